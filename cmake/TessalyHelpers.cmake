@@ -1,0 +1,68 @@
+# Shared build rules: one static library per subsystem folder and one test
+# executable per folder, each test class registered with CTest as
+# <folder>_<Name>.
+
+# Lean precompiled header for the large libraries: a handful of Qt headers,
+# never the umbrella headers.
+set(TESSALY_PCH_HEADERS
+  <QString> <QStringList> <QList> <QHash> <QMap> <QObject> <QVariant>
+  <QDir> <QFileInfo> <QWidget>)
+
+# tessaly_add_library(<folder> [PCH] SOURCES ... [LIBS ...])
+# Creates the static library tessaly_<folder>. Sources include headers by
+# their path from the repository root ("platform/Registry.h").
+function(tessaly_add_library folder)
+  cmake_parse_arguments(ARG "PCH" "" "SOURCES;LIBS" ${ARGN})
+  set(target tessaly_${folder})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC
+    "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(ARG_PCH)
+    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_HEADERS})
+  endif()
+endfunction()
+
+# tessaly_add_tests(<folder> SOURCES tst_A.cpp ... [LIBS ...]
+#                   [LABELS A=database B=server] [TIMEOUT seconds])
+# Builds bin/tests_<folder> from the sources plus the shared test main and
+# adds one CTest test per tst_<Name>.cpp, named <folder>_<Name>.
+function(tessaly_add_tests folder)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(exe tests_${folder})
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE tessaly_testmain ${ARG_LIBS})
+  target_compile_options(${exe} PRIVATE -Wall -Wno-unused-parameter)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  foreach(src IN LISTS ARG_SOURCES)
+    get_filename_component(stem "${src}" NAME_WE)
+    if(stem MATCHES "^tst_(.+)$")
+      set(name "${CMAKE_MATCH_1}")
+      add_test(NAME ${folder}_${name} COMMAND ${exe} ${stem})
+      set(labels "${folder}")
+      foreach(pair IN LISTS ARG_LABELS)
+        if(pair MATCHES "^${name}=(.+)$")
+          list(APPEND labels "${CMAKE_MATCH_1}")
+        endif()
+      endforeach()
+      set_tests_properties(${folder}_${name} PROPERTIES
+        LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT})
+    endif()
+  endforeach()
+endfunction()
+
+# Copies a source folder of installation-root files into the build tree on
+# every build, so the program runs from the build tree.
+function(tessaly_copy_data_tree src dst)
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${src}/*")
+  set(stamp "${CMAKE_BINARY_DIR}/data.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${src}" "${dst}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${data_files}
+    COMMENT "Copying installation-root data files")
+  add_custom_target(tessaly_data ALL DEPENDS "${stamp}")
+endfunction()

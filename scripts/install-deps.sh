@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project builds, tests or runs with.
+# Idempotent: apt-get update runs only when a package is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake ninja-build ccache g++ bison
+  qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
+  libqscintilla2-qt6-dev qt6-webengine-dev
+  # PHP: embedded engine, syntax checks, debugger
+  php8.2-cli php8.2-cgi libphp8.2-embed php8.2-dev php-xdebug
+  # local web server and database peers of the tests
+  apache2 libapache2-mod-php8.2 postgresql-15
+  # headless runs and fonts
+  xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}"
