@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class TRegistry
 {
@@ -68,5 +69,10 @@ public:
     // Called with a message when a damaged file has been set aside. The
     // default reports through the prompt service; the event log replaces it
     // once it exists.
+    // An empty handler restores the default.
     static void SetDamageHandler(std::function<void(const QString &message)> handler);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };
