@@ -4,7 +4,8 @@
 // form (its `lang`) that answers the text of a key in the active language.
 //
 // Language 1 is always English, the texts built into the program; the
-// translation file only adds further languages. The file is UTF-8 text:
+// translation file only adds further languages. The file is UTF-8 text (a
+// file that is not valid UTF-8 is read as Windows-1252):
 //
 //   ; comment (also "#")
 //   [Languages]

@@ -4,13 +4,12 @@
 #include "platform/Registry.h"
 #include "platform/StringList.h"
 #include "platform/TextEncoding.h"
+#include "platform/Waiting.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -22,7 +21,6 @@
 #include <QSysInfo>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -307,32 +305,29 @@ void AddComboTextToItems(QComboBox *Combo)
 
 namespace {
 
-// Waits for a started process, keeping the event loop running.
+// Waits for a started process while the event loop keeps running; kills it
+// when the wait ends for another reason than its end.
 TRunOutcome waitForProcess(QProcess &process, const TRunOptions &options)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (options.cancelled && options.cancelled())
-            loop.exit(int(TRunOutcome::Cancelled));
-        else if (QCoreApplication::closingDown())
-            loop.exit(int(TRunOutcome::Cancelled));
-        else if (options.timeoutMs > 0 && clock.elapsed() >= options.timeoutMs)
-            loop.exit(int(TRunOutcome::TimedOut));
-    });
-    poll.start();
-    TRunOutcome outcome = TRunOutcome::Finished;
-    if (process.state() != QProcess::NotRunning)
-        outcome = TRunOutcome(loop.exec());
-    if (outcome != TRunOutcome::Finished) {
+    TRunOutcome stop = TRunOutcome::Finished;
+    const bool ended = WaitUntil(
+        [&] {
+            if (process.state() == QProcess::NotRunning)
+                return true;
+            if ((options.cancelled && options.cancelled()) || QCoreApplication::closingDown()) {
+                stop = TRunOutcome::Cancelled;
+                return true;
+            }
+            return false;
+        },
+        options.timeoutMs > 0 ? options.timeoutMs : -1);
+    if (!ended)
+        stop = TRunOutcome::TimedOut;
+    if (stop != TRunOutcome::Finished) {
         process.kill();
         process.waitForFinished(5000);
     }
-    return outcome;
+    return stop;
 }
 
 }  // namespace

@@ -575,8 +575,6 @@ private slots:
         QCOMPARE(pages.currentWidget()->geometry().top(), 0);
         pages.setCurrentIndex(1);
         QCOMPARE(pages.currentWidget()->geometry().size(), pages.size());
-        if (qEnvironmentVariableIsSet("TESSALY_SHOTS"))
-            pages.grab().save(sandboxPath(QStringLiteral("../borderless.png")));
         Common().RemovePageControlBorder(nullptr);
     }
 
