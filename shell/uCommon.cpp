@@ -6,14 +6,12 @@
 #include "platform/TextEncoding.h"
 #include "platform/Waiting.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -407,7 +405,6 @@ void PostKeyToWindow(QWidget *Window, int Key, int Flags)
         const QChar c(Key);
         text = (Flags & pkShift) ? QString(c.toUpper()) : QString(c.toLower());
     }
-    QPointer<QWidget> guard(target);
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Key, modifiers, text));
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Key, modifiers, text));
     QCoreApplication::processEvents();
