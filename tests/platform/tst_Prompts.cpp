@@ -40,7 +40,14 @@ class tst_Prompts : public QObject
 {
     Q_OBJECT
 
+    // The shared test main installs a service that fails on any unscripted
+    // question; these tests exercise the real dialogs underneath it.
+    TPromptService *FTestGuard = nullptr;
+
 private slots:
+    void initTestCase() { FTestGuard = SetPromptService(nullptr); }
+    void cleanupTestCase() { SetPromptService(FTestGuard); }
+
     void scriptAnswersInOrderAndRecords()
     {
         TPromptScript script;
