@@ -41,10 +41,9 @@ void LoadConnections(TKeldaDrivers &drivers, const QString &fileName);
 // The connections file of the user: the user data folder + "connections.xml".
 QString ConnectionsFileName();
 
-// Text encoding of the file. Writing uses the ANSI code page (Windows-1252)
-// without byte-order mark; a text with characters outside it is written as
-// UTF-8 with a byte-order mark instead, so nothing is lost. Reading honours
-// a byte-order mark; without one, text that is valid UTF-8 is read as such
-// and anything else as Windows-1252.
+// Text encoding of the file: written as UTF-8 without byte-order mark (the
+// ANSI code page of stored files means UTF-8 here). Reading honours a UTF-8
+// or UTF-16 byte-order mark; without one, text that is valid UTF-8 is read as
+// such and anything else, as older files hold, as Windows-1252.
 QByteArray EncodeConnectionsText(const QString &text);
 QString DecodeConnectionsText(const QByteArray &bytes);

@@ -282,11 +282,10 @@ void tst_connections::encodingRoundTrip_data()
     QTest::addColumn<QByteArray>("nameBytes");
     QTest::addColumn<bool>("utf8");
     QTest::newRow("ascii") << "Plain" << QByteArray("Plain") << false;
-    QTest::newRow("code page letters") << "Büro €" << QByteArray("B\xFCro \x80") << false;
-    QTest::newRow("outside the code page") << "База"
-        << QByteArray("\xD0\x91\xD0\xB0\xD0\xB7\xD0\xB0") << true;
-    // Code page bytes that would also read as UTF-8 ("é") are written as UTF-8.
-    QTest::newRow("looks like UTF-8") << "Ã©" << QByteArray("\xC3\x83\xC2\xA9") << true;
+    QTest::newRow("western letters") << "Büro €" << QByteArray("B\xC3\xBCro \xE2\x82\xAC") << false;
+    QTest::newRow("cyrillic") << "База"
+        << QByteArray("\xD0\x91\xD0\xB0\xD0\xB7\xD0\xB0") << false;
+    QTest::newRow("text that looks like mis-decoded UTF-8") << "Ã©" << QByteArray("\xC3\x83\xC2\xA9") << false;
 }
 
 void tst_connections::encodingRoundTrip()
