@@ -6,6 +6,12 @@
 
 namespace {
 
+const QRegularExpression &blanks()
+{
+    static const QRegularExpression re(QStringLiteral("\\s+"));
+    return re;
+}
+
 const QString IncludePrefixes[] = {
     QStringLiteral("include::"),
     QStringLiteral("include_once::"),
@@ -196,8 +202,7 @@ void TXDebugProfiler::readEvents(const QString &eventsLine)
 {
     // "events: Time" (old: one column in 100 ns) or
     // "events: Time_(10ns) Memory_(bytes)": take the time column and its unit.
-    const QStringList events = eventsLine.mid(7).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                       Qt::SkipEmptyParts);
+    const QStringList events = eventsLine.mid(7).split(blanks(), Qt::SkipEmptyParts);
     FTimeColumn = 0;
     FMsPerUnit = 1e-4;
     for (int i = 0; i < events.size(); ++i) {
@@ -219,7 +224,7 @@ void TXDebugProfiler::readEvents(const QString &eventsLine)
 bool TXDebugProfiler::isCostLine(const QString &costLine)
 {
     const QString trimmed = costLine.trimmed();
-    const int blank = trimmed.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    const int blank = trimmed.indexOf(blanks());
     bool ok = false;
     if (blank > 0)
         trimmed.left(blank).toInt(&ok);
@@ -230,12 +235,11 @@ bool TXDebugProfiler::isCostLine(const QString &costLine)
 // Parts that are no number read as -1. A line without a blank gives nothing.
 bool TXDebugProfiler::readCostLine(const QString &costLine, int &lineNo, qint64 &cost) const
 {
-    const QStringList parts = costLine.split(QRegularExpression(QStringLiteral("\\s+")),
-                                             Qt::SkipEmptyParts);
-    if (parts.size() < 2 || !costLine.trimmed().contains(QRegularExpression(QStringLiteral("\\s"))))
+    if (!costLine.contains(u' ') && !costLine.contains(u'\t'))
         return false;
+    const QStringList parts = costLine.split(blanks(), Qt::SkipEmptyParts);
     bool ok = false;
-    lineNo = parts[0].toInt(&ok);
+    lineNo = parts.value(0).toInt(&ok);
     if (!ok)
         lineNo = -1;
     cost = -1;
