@@ -113,49 +113,6 @@ TColor strToIntDef(const QString &text, TColor def)
     return TColor(negative ? -value : value);
 }
 
-// Windows-style system colour numbers mapped onto the palette roles that
-// play the same part.
-QColor systemColor(int index)
-{
-    const QPalette palette = qGuiApp ? QGuiApplication::palette() : QPalette();
-    const auto c = [&palette](QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active) {
-        return palette.color(group, role);
-    };
-    switch (index) {
-    case 0: return c(QPalette::Mid);                                 // scroll bar
-    case 1: return c(QPalette::Dark);                                // desktop
-    case 2: return c(QPalette::Highlight);                           // active caption
-    case 3: return c(QPalette::Mid);                                 // inactive caption
-    case 4: return c(QPalette::Window);                              // menu
-    case 5: return c(QPalette::Base);                                // window
-    case 6: return c(QPalette::Shadow);                              // window frame
-    case 7: return c(QPalette::WindowText);                          // menu text
-    case 8: return c(QPalette::Text);                                // window text
-    case 9: return c(QPalette::HighlightedText);                     // caption text
-    case 10: return c(QPalette::Window);                             // active border
-    case 11: return c(QPalette::Window);                             // inactive border
-    case 12: return c(QPalette::Dark);                               // application workspace
-    case 13: return c(QPalette::Highlight);                          // highlight
-    case 14: return c(QPalette::HighlightedText);                    // highlight text
-    case 15: return c(QPalette::Button);                             // button face
-    case 16: return c(QPalette::Mid);                                // button shadow
-    case 17: return c(QPalette::Text, QPalette::Disabled);           // grey text
-    case 18: return c(QPalette::ButtonText);                         // button text
-    case 19: return c(QPalette::WindowText, QPalette::Disabled);     // inactive caption text
-    case 20: return c(QPalette::Light);                              // button highlight
-    case 21: return c(QPalette::Shadow);                             // 3D dark shadow
-    case 22: return c(QPalette::Midlight);                           // 3D light
-    case 23: return c(QPalette::ToolTipText);                        // info text
-    case 24: return c(QPalette::ToolTipBase);                        // info background
-    case 26: return c(QPalette::Link);                               // hot light
-    case 27: return c(QPalette::Highlight);                          // gradient active caption
-    case 28: return c(QPalette::Mid);                                // gradient inactive caption
-    case 29: return c(QPalette::Highlight);                          // menu highlight
-    case 30: return c(QPalette::Window);                             // menu bar
-    default: return QColor(0, 0, 0);
-    }
-}
-
 struct Tables {
     QStringList names;
     QStringList values;
@@ -221,14 +178,6 @@ TColor HTMLColorToColor(const QString &text)
     const QString hex = QString::number(quint32(value), 16).rightJustified(6, u'0');
     return rgb(hex.mid(0, 2).toInt(nullptr, 16), hex.mid(2, 2).toInt(nullptr, 16),
                hex.mid(4, 2).toInt(nullptr, 16));
-}
-
-TColor ColorToRGB(TColor color)
-{
-    if ((quint32(color) & 0xFF000000u) != 0xFF000000u)
-        return color;
-    const QColor c = systemColor(color & 0xFF);
-    return rgb(c.red(), c.green(), c.blue());
 }
 
 void SplitColor(TColor color, int &red, int &green, int &blue)

@@ -4,6 +4,8 @@
 // web colours. Used by the colour editors of the plug-in packages and by the
 // IDE's own HTML tools.
 
+#include "platform/ColorText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,12 +13,10 @@
 
 namespace dunmark {
 
-// A colour value: red in the low byte, green in the next, blue in the third
-// (red + green*256 + blue*65536). A high byte of FF marks a system colour
-// whose low byte is the system colour's number.
-using TColor = qint32;
-inline constexpr TColor clNone = 0x1FFFFFFF;
-inline constexpr TColor clDefault = 0x20000000;
+// The IDE's colour value (0x00BBGGRR, system colours 0xFF0000nn).
+using ::TColor;
+using ::clNone;
+using ::clDefault;
 
 // "#" + RRGGBB + "=" + name, 141 lines (LightSalmon and MediumSlateBlue
 // appear twice; #9966CC is named Amethyst).
@@ -38,6 +38,6 @@ void SplitColor(TColor color, int &red, int &green, int &blue);
 QString colorToWebColorName(TColor color);
 // System colours resolved to their current value from the application's
 // palette; other colours unchanged.
-TColor ColorToRGB(TColor color);
+using ::ColorToRGB;
 
 }  // namespace dunmark

@@ -27,8 +27,6 @@ QString hexOf(const QColor &c)
         .toUpper();
 }
 
-constexpr TColor clBtnFace = TColor(0xFF00000F);
-constexpr TColor clHighlight = TColor(0xFF00000D);
 
 }  // namespace
 
