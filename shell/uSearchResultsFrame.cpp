@@ -191,8 +191,11 @@ void TSearchResultsFrame::AddResult(int position, const QString &fileName, const
     result->FFileName = fileName;
     result->FSearchText = searchText;
     result->FLine = line;
-    result->FColumn = column;
     result->FText = QString(lineText).replace(QLatin1Char('\t'), FiveBlanks);
+    // The column counts characters of the line as found; the shown line has
+    // its tabs widened, so the hit starts that much further right.
+    result->FColumn = int(QString(lineText.left(column)).replace(QLatin1Char('\t'), FiveBlanks).size()) +
+                      std::max(0, column - int(lineText.size()));
     result->FMarkId = -1;
     if (FGrouped) {
         int group = groupIndex(fileName);
