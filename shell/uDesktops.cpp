@@ -1,0 +1,593 @@
+#include "shell/uDesktops.h"
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "shell/uCommon.h"
+#include "shell/uConfigurationOptions.h"
+#include "shell/uDMLocalization.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSet>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QTabBar>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// The version of the main window's saved state in desktop files.
+constexpr int LayoutVersion = 1;
+const QString Docking = QStringLiteral("Docking");
+const QString WindowPrefix = QStringLiteral("Window.");
+
+QString localText(const char *key, const char *english)
+{
+    if (dmlocalization) {
+        const QString text = dmlocalization->lang->GetText(QString::fromLatin1(key));
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(english);
+}
+
+QString areaName(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::LeftDockWidgetArea: return QStringLiteral("Left");
+    case Qt::RightDockWidgetArea: return QStringLiteral("Right");
+    case Qt::TopDockWidgetArea: return QStringLiteral("Top");
+    case Qt::BottomDockWidgetArea: return QStringLiteral("Bottom");
+    default: return QStringLiteral("None");
+    }
+}
+
+Qt::DockWidgetArea areaOf(const QString &name)
+{
+    if (name.compare(QLatin1String("Left"), Qt::CaseInsensitive) == 0)
+        return Qt::LeftDockWidgetArea;
+    if (name.compare(QLatin1String("Right"), Qt::CaseInsensitive) == 0)
+        return Qt::RightDockWidgetArea;
+    if (name.compare(QLatin1String("Top"), Qt::CaseInsensitive) == 0)
+        return Qt::TopDockWidgetArea;
+    if (name.compare(QLatin1String("Bottom"), Qt::CaseInsensitive) == 0)
+        return Qt::BottomDockWidgetArea;
+    return Qt::NoDockWidgetArea;
+}
+
+bool isSide(Qt::DockWidgetArea area)
+{
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+// The dock widgets of the main window that a desktop describes.
+QList<QDockWidget *> docksOf(QMainWindow *mainWindow)
+{
+    QList<QDockWidget *> docks;
+    for (QDockWidget *dock : mainWindow->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!dock->objectName().isEmpty())
+            docks.append(dock);
+    return docks;
+}
+
+int scaled(int value, double ratio)
+{
+    return int(std::lround(value * ratio));
+}
+
+struct TWindowEntry
+{
+    QDockWidget *dock = nullptr;
+    Qt::DockWidgetArea area = Qt::NoDockWidgetArea;
+    int group = -1;
+    int tab = 0;
+    bool visible = true;
+    bool current = true;
+    bool floating = false;
+    QRect bounds;
+};
+
+QList<TWindowEntry> readEntries(QMainWindow *mainWindow, const TIniFile &ini)
+{
+    QList<TWindowEntry> entries;
+    for (const QString &section : ini.ReadSections()) {
+        if (!section.startsWith(WindowPrefix, Qt::CaseInsensitive))
+            continue;
+        QDockWidget *dock = mainWindow->findChild<QDockWidget *>(section.mid(WindowPrefix.size()),
+                                                                 Qt::FindDirectChildrenOnly);
+        if (!dock)
+            continue;
+        TWindowEntry e;
+        e.dock = dock;
+        e.area = areaOf(ini.ReadString(section, QStringLiteral("Area")));
+        e.group = ini.ReadInteger(section, QStringLiteral("Group"), -1);
+        e.tab = ini.ReadInteger(section, QStringLiteral("Tab"), 0);
+        e.visible = ini.ReadBool(section, QStringLiteral("Visible"), true);
+        e.current = ini.ReadBool(section, QStringLiteral("Current"), true);
+        e.floating = ini.ReadBool(section, QStringLiteral("Floating"), false);
+        e.bounds = QRect(ini.ReadInteger(section, QStringLiteral("Left"), dock->x()),
+                         ini.ReadInteger(section, QStringLiteral("Top"), dock->y()),
+                         ini.ReadInteger(section, QStringLiteral("Width"), dock->width()),
+                         ini.ReadInteger(section, QStringLiteral("Height"), dock->height()));
+        entries.append(e);
+    }
+    return entries;
+}
+
+// Places the windows as the sections say: each area's tab groups in order,
+// split along the area, the tabs of a group in order.
+void rebuild(QMainWindow *mainWindow, const QList<TWindowEntry> &entries)
+{
+    for (Qt::DockWidgetArea area :
+         {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea}) {
+        std::map<int, QList<TWindowEntry>> groups;
+        for (const TWindowEntry &e : entries)
+            if (e.area == area && !e.floating && e.group >= 0)
+                groups[e.group].append(e);
+        QDockWidget *previous = nullptr;
+        for (auto &[number, members] : groups) {
+            std::stable_sort(members.begin(), members.end(),
+                             [](const TWindowEntry &a, const TWindowEntry &b) { return a.tab < b.tab; });
+            QDockWidget *first = members.first().dock;
+            first->setFloating(false);
+            if (!previous)
+                mainWindow->addDockWidget(area, first);
+            else
+                mainWindow->splitDockWidget(previous, first, isSide(area) ? Qt::Vertical : Qt::Horizontal);
+            for (int i = 1; i < members.size(); ++i) {
+                members[i].dock->setFloating(false);
+                mainWindow->tabifyDockWidget(first, members[i].dock);
+            }
+            previous = first;
+        }
+        for (const TWindowEntry &e : entries)
+            if (e.area == area && !e.floating && e.group < 0)
+                mainWindow->addDockWidget(area, e.dock);
+    }
+    for (const TWindowEntry &e : entries) {
+        if (e.floating)
+            e.dock->setFloating(true);
+        e.dock->setVisible(e.visible);
+    }
+    for (const TWindowEntry &e : entries)
+        if (e.visible && e.current && !e.floating)
+            e.dock->raise();
+}
+
+}  // namespace
+
+// ---- Dock layout ------------------------------------------------------------------
+
+void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
+{
+    for (const QString &section : ini.ReadSections())
+        if (section.compare(Docking, Qt::CaseInsensitive) == 0 || section.startsWith(WindowPrefix, Qt::CaseInsensitive))
+            ini.EraseSection(section);
+    ini.WriteString(Docking, QStringLiteral("State"),
+                    QString::fromLatin1(mainWindow->saveState(LayoutVersion).toBase64()));
+
+    const QList<QDockWidget *> docks = docksOf(mainWindow);
+    // The tab groups, each in tab order: the main window's tab bars carry
+    // the dock widget of every tab.
+    struct TGroup
+    {
+        Qt::DockWidgetArea area;
+        QList<QDockWidget *> members;
+        QDockWidget *current;
+        int position;
+        int number = 0;
+    };
+    QList<TGroup> groups;
+    QHash<QDockWidget *, int> groupOf;
+    for (QTabBar *bar : mainWindow->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->count() == 0)
+            continue;
+        TGroup group{Qt::NoDockWidgetArea, {}, nullptr, 0};
+        for (int i = 0; i < bar->count(); ++i) {
+            const quintptr id = bar->tabData(i).value<quintptr>();
+            for (QDockWidget *dock : docks)
+                if (reinterpret_cast<quintptr>(dock) == id && !groupOf.contains(dock))
+                    group.members.append(dock);
+        }
+        if (group.members.size() != bar->count())
+            continue;
+        const int current = bar->currentIndex();
+        group.current = group.members.value(current >= 0 ? current : 0);
+        for (QDockWidget *dock : std::as_const(group.members))
+            groupOf.insert(dock, int(groups.size()));
+        groups.append(group);
+    }
+    for (QDockWidget *dock : docks) {
+        if (groupOf.contains(dock) || dock->isFloating() || dock->isHidden())
+            continue;
+        if (mainWindow->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
+            continue;
+        groupOf.insert(dock, int(groups.size()));
+        groups.append(TGroup{Qt::NoDockWidgetArea, {dock}, dock, 0});
+    }
+    for (TGroup &group : groups) {
+        group.area = mainWindow->dockWidgetArea(group.current);
+        const QRect g = group.current->geometry();
+        group.position = isSide(group.area) ? g.y() : g.x();
+    }
+    // Groups are numbered along their area.
+    for (TGroup &group : groups)
+        for (const TGroup &other : std::as_const(groups))
+            if (other.area == group.area && other.position < group.position)
+                ++group.number;
+
+    for (QDockWidget *dock : docks) {
+        const QString section = WindowPrefix + dock->objectName();
+        const int group = groupOf.value(dock, -1);
+        QRect bounds = dock->geometry();
+        bool current = true;
+        int tab = 0;
+        if (group >= 0) {
+            const TGroup &g = groups[group];
+            bounds = g.current->geometry();
+            current = g.current == dock;
+            tab = int(g.members.indexOf(dock));
+        }
+        ini.WriteString(section, QStringLiteral("Caption"), dock->windowTitle());
+        ini.WriteString(section, QStringLiteral("Area"), areaName(mainWindow->dockWidgetArea(dock)));
+        ini.WriteInteger(section, QStringLiteral("Group"), group >= 0 ? groups[group].number : -1);
+        ini.WriteInteger(section, QStringLiteral("Tab"), tab);
+        ini.WriteBool(section, QStringLiteral("Current"), current);
+        ini.WriteBool(section, QStringLiteral("Visible"), !dock->isHidden());
+        ini.WriteBool(section, QStringLiteral("Floating"), dock->isFloating());
+        ini.WriteInteger(section, QStringLiteral("Left"), bounds.x());
+        ini.WriteInteger(section, QStringLiteral("Top"), bounds.y());
+        ini.WriteInteger(section, QStringLiteral("Width"), bounds.width());
+        ini.WriteInteger(section, QStringLiteral("Height"), bounds.height());
+    }
+}
+
+bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy)
+{
+    const QString state = ini.ReadString(Docking, QStringLiteral("State"));
+    const QList<TWindowEntry> entries = readEntries(mainWindow, ini);
+    if (state.isEmpty() && entries.isEmpty())
+        return false;
+    const bool restored =
+        !state.isEmpty() && mainWindow->restoreState(QByteArray::fromBase64(state.toLatin1()), LayoutVersion);
+    if (!restored)
+        rebuild(mainWindow, entries);
+
+    // Sizes as saved, scaled to this work area: across the area always,
+    // along it where the area holds more than one group.
+    QHash<int, QSet<int>> groupsOfArea;
+    for (const TWindowEntry &e : entries)
+        if (!e.floating && e.group >= 0)
+            groupsOfArea[e.area].insert(e.group);
+    QList<QDockWidget *> horizontal, vertical;
+    QList<int> widths, heights;
+    for (const TWindowEntry &e : entries) {
+        if (!e.visible)
+            continue;
+        if (e.floating) {
+            e.dock->setGeometry(QRect(scaled(e.bounds.x(), sx), scaled(e.bounds.y(), sy),
+                                      scaled(e.bounds.width(), sx), scaled(e.bounds.height(), sy)));
+            continue;
+        }
+        if (!e.current || e.area == Qt::NoDockWidgetArea)
+            continue;
+        const bool along = groupsOfArea.value(e.area).size() > 1;
+        if (isSide(e.area) || along) {
+            horizontal.append(e.dock);
+            widths.append(scaled(e.bounds.width(), sx));
+        }
+        if (!isSide(e.area) || along) {
+            vertical.append(e.dock);
+            heights.append(scaled(e.bounds.height(), sy));
+        }
+    }
+    if (!horizontal.isEmpty())
+        mainWindow->resizeDocks(horizontal, widths, Qt::Horizontal);
+    if (!vertical.isEmpty())
+        mainWindow->resizeDocks(vertical, heights, Qt::Vertical);
+    return true;
+}
+
+// ---- Desktops ---------------------------------------------------------------------
+
+TDesktops::TDesktops()
+{
+    WorkArea = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    };
+    ScreenSize = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().size() : QSize(1024, 768);
+    };
+    DesktopFolder = [] { return GetUserDataDir(); };
+}
+
+TDesktops::~TDesktops()
+{
+    for (const QPointer<QAction> &action : std::as_const(FDesktopMenuItems))
+        if (action)
+            action->deleteLater();
+}
+
+bool TDesktops::IsValidDesktopName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && IsValidFileName(name) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+QString TDesktops::DesktopFileName(const QString &name) const
+{
+    return PathJoin(DesktopFolder(), name + QStringLiteral(".dst"));
+}
+
+QStringList TDesktops::GetDesktopNames() const
+{
+    QStringList names;
+    const QDir folder(DesktopFolder());
+    for (const QString &file : folder.entryList(QDir::Files | QDir::CaseSensitive | QDir::Hidden)) {
+        if (file.endsWith(QLatin1String(".dst")) && file.size() > 4)
+            names.append(file.left(file.size() - 4));
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+bool TDesktops::SaveDesktop(const QString &fileName)
+{
+    TIniFile ini(fileName);
+    // The file is written afresh: the layout first, then the window keys.
+    ini.SetText(QString());
+    if (FMainForm)
+        DockLayout::Write(FMainForm, ini);
+    ini.WriteBool(QStringLiteral("EditWindow"), QStringLiteral("Docked"),
+                  IsEditWindowDocked ? IsEditWindowDocked() : true);
+    const QRect work = WorkArea();
+    ini.WriteInteger(QStringLiteral("Screen"), QStringLiteral("Width"), work.width());
+    ini.WriteInteger(QStringLiteral("Screen"), QStringLiteral("Height"), work.height());
+    if (FMainForm) {
+        const Qt::WindowStates states = FMainForm->windowState();
+        const QRect bounds = states & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)
+                                 ? FMainForm->normalGeometry()
+                                 : FMainForm->geometry();
+        const int state = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), bounds.x());
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), bounds.y());
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), bounds.width());
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), bounds.height());
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("State"), state);
+    }
+    return ini.UpdateFile();
+}
+
+bool TDesktops::LoadDesktop(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    if (OnBeforeLoad)
+        OnBeforeLoad();
+    struct TAfter
+    {
+        TDesktops *d;
+        ~TAfter()
+        {
+            if (d->OnAfterLoad)
+                d->OnAfterLoad();
+        }
+    } after{this};
+
+    const TIniFile ini(fileName);
+    const QSize screen = ScreenSize();
+    const int savedWidth = ini.ReadInteger(QStringLiteral("Screen"), QStringLiteral("Width"), screen.width());
+    const int savedHeight = ini.ReadInteger(QStringLiteral("Screen"), QStringLiteral("Height"), screen.height());
+    const QRect work = WorkArea();
+    const double sx = savedWidth > 0 ? double(work.width()) / savedWidth : 1.0;
+    const double sy = savedHeight > 0 ? double(work.height()) / savedHeight : 1.0;
+
+    if (SetEditWindowDocked)
+        SetEditWindowDocked(ini.ReadBool(QStringLiteral("EditWindow"), QStringLiteral("Docked"), true));
+    if (!FMainForm)
+        return true;
+
+    // The main window first, so that the dock sizes set afterwards stay.
+    const QRect present = FMainForm->geometry();
+    const QRect bounds(
+        scaled(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), present.x()), sx),
+        scaled(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), present.y()), sy),
+        scaled(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), present.width()), sx),
+        scaled(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), present.height()), sy));
+    const int state = ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("State"), 0);
+    FMainForm->setWindowState(FMainForm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    FMainForm->setGeometry(bounds);
+    if (state == 2)
+        FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
+    else if (state == 1)
+        FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMinimized);
+
+    DockLayout::Read(FMainForm, ini, sx, sy);
+    return true;
+}
+
+bool TDesktops::SaveDesktopAs(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    if (!IsValidDesktopName(name)) {
+        MessageDlg(QStringLiteral("\"%1\" is not a valid desktop name: a name must not contain any of %2")
+                       .arg(name, QString::fromLatin1(InvalidFileNameChars)),
+                   mtError, mbOK);
+        return false;
+    }
+    const QString fileName = DesktopFileName(name);
+    if (QFileInfo::exists(fileName)) {
+        const QString question = localText("IDS_58", "\"%s\" already exists. Replace it?");
+        if (MessageDlg(QString(question).replace(QStringLiteral("%s"), name), mtConfirmation, mbYes | mbNo) != mrYes)
+            return false;
+    }
+    if (!SaveDesktop(fileName)) {
+        MessageDlg(QStringLiteral("Could not write the desktop file %1.").arg(fileName), mtError, mbOK);
+        return false;
+    }
+    if (OnDesktopsChanged)
+        OnDesktopsChanged();
+    return true;
+}
+
+void TDesktops::LoadNamedDesktop(const QString &name)
+{
+    if (!IsValidDesktopName(name))
+        return;
+    FCurrentDesktop = name;
+    LoadDesktop(DesktopFileName(name));
+}
+
+void TDesktops::LoadCurrentDesktop()
+{
+    const QString name = GetCurrentDesktopName();
+    if (!name.trimmed().isEmpty())
+        LoadNamedDesktop(name);
+}
+
+bool TDesktops::DeleteDesktop(const QString &name)
+{
+    if (!IsValidDesktopName(name))
+        return false;
+    const QString fileName = DesktopFileName(name);
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    if (!QFile::remove(fileName)) {
+        MessageDlg(QStringLiteral("Could not delete the desktop file %1.").arg(fileName), mtError, mbOK);
+        return false;
+    }
+    if (OnDesktopsChanged)
+        OnDesktopsChanged();
+    return true;
+}
+
+void TDesktops::SaveTempDesktop()
+{
+    FTempDesktopFile = GetUniqueTempFileName(QStringLiteral(".dst"));
+    SaveDesktop(FTempDesktopFile);
+}
+
+void TDesktops::RestoreTempDesktop()
+{
+    if (FTempDesktopFile.isEmpty() || !QFileInfo(FTempDesktopFile).isFile())
+        return;
+    // Twice: the second pass settles sizes that depend on the first.
+    LoadDesktop(FTempDesktopFile);
+    LoadDesktop(FTempDesktopFile);
+    QFile::remove(FTempDesktopFile);
+    FCurrentDesktop.clear();
+}
+
+void TDesktops::LoadDebugDesktop()
+{
+    const QString name = GetDebugDesktopName();
+    if (name != FCurrentDesktop)
+        LoadNamedDesktop(name);
+}
+
+QString TDesktops::GetCurrentDesktopName()
+{
+    return GetStringOption(QStringLiteral("Desktop"), QStringLiteral("Current"));
+}
+
+QString TDesktops::GetDebugDesktopName()
+{
+    return GetStringOption(QStringLiteral("Desktop"), QStringLiteral("Debug"));
+}
+
+void TDesktops::SetCurrentDesktopName(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return;
+    SetStringOption(QStringLiteral("Desktop"), QStringLiteral("Current"), name);
+    GetOptionsManager()->savetoregistry();
+}
+
+void TDesktops::SetDebugDesktopName(const QString &name)
+{
+    SetStringOption(QStringLiteral("Desktop"), QStringLiteral("Debug"), name);
+    GetOptionsManager()->savetoregistry();
+}
+
+void TDesktops::RefreshDesktopMenu(QAction *saveDesktopItem)
+{
+    for (const QPointer<QAction> &action : std::as_const(FDesktopMenuItems)) {
+        if (!action)
+            continue;
+        for (QObject *user : action->associatedObjects())
+            if (auto *widget = qobject_cast<QWidget *>(user))
+                widget->removeAction(action);
+        action->deleteLater();
+    }
+    FDesktopMenuItems.clear();
+    if (!saveDesktopItem)
+        return;
+    QMenu *menu = nullptr;
+    for (QObject *user : saveDesktopItem->associatedObjects())
+        if ((menu = qobject_cast<QMenu *>(user)))
+            break;
+    if (!menu)
+        return;
+    for (QAction *action : menu->actions())
+        if (action->isSeparator())
+            menu->removeAction(action);
+    QObject *owner = FActionOwner ? FActionOwner.data() : static_cast<QObject *>(menu);
+    for (const QString &name : GetDesktopNames()) {
+        auto *action = new QAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), owner);
+        action->setData(name);
+        QObject::connect(action, &QAction::triggered, action, [this, name] { LoadNamedDesktop(name); });
+        menu->insertAction(saveDesktopItem, action);
+        FDesktopMenuItems.append(action);
+    }
+    auto *separator = new QAction(owner);
+    separator->setSeparator(true);
+    menu->insertAction(saveDesktopItem, separator);
+    FDesktopMenuItems.append(separator);
+}
+
+namespace {
+
+// Copies the files of a folder that match a pattern into another folder,
+// never over a file that is already there.
+void copyNew(const QString &from, const QString &pattern, const QString &to)
+{
+    const QDir source(from);
+    if (!source.exists())
+        return;
+    for (const QString &name : source.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
+        const QString target = PathJoin(to, name);
+        if (!QFileInfo::exists(target))
+            QFile::copy(source.filePath(name), target);
+    }
+}
+
+}  // namespace
+
+void TDesktops::PrepareUserFolder(const QString &programDir, const QString &installRoot,
+                                  const QString &userDataDir)
+{
+    QDir().mkpath(userDataDir);
+    copyNew(programDir, QStringLiteral("*.dst"), userDataDir);
+    const QString keymappings = PathJoin(userDataDir, QStringLiteral("Keymappings"));
+    QDir().mkpath(keymappings);
+    copyNew(programDir, QStringLiteral("*.kmp"), keymappings);
+    const QString templates = PathJoin(userDataDir, QStringLiteral("templates"));
+    QDir().mkpath(templates);
+    copyNew(PathJoin(programDir, QStringLiteral("templates")), QStringLiteral("*.tpl"), templates);
+    copyNew(PathJoin(installRoot, QStringLiteral("ObjRepos")), QStringLiteral("HelpInsight*"), userDataDir);
+}

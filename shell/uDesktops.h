@@ -1,0 +1,114 @@
+#pragma once
+// Named desktops: window layouts saved as "<name>.dst" in the user data
+// folder, and the temporary desktop kept while debugging.
+//
+// A desktop file is an INI file (kept as exact text). It holds first the
+// dock layout: the main window's saved state in [Docking] and one
+// [Window.<name>] section per tool window with its area, tab group, tab,
+// visibility and bounds; then [EditWindow] Docked, [Screen] Width/Height
+// (the work area when saved) and [MainForm] Left/Top/Width/Height/State.
+// Loading on another work area scales every saved position and size by the
+// ratio of the work areas. When the saved state is missing or does not fit
+// the windows of this build, the layout is rebuilt from the window
+// sections, so hand-written desktops work too.
+//
+// Desktop names are file names: a name that is not a valid file name
+// ("../x") is refused.
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QObject;
+class TIniFile;
+
+// The dock layout part of a desktop file.
+namespace DockLayout {
+// Writes the layout of the main window's dock widgets (those with an
+// object name) into the file's [Docking] and [Window.*] sections.
+void Write(QMainWindow *mainWindow, TIniFile &ini);
+// Restores the layout written by Write, scaling saved positions and sizes
+// by sx horizontally and sy vertically. Returns false when the file holds
+// no layout.
+bool Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy);
+}  // namespace DockLayout
+
+class TDesktops
+{
+public:
+    TDesktops();
+    ~TDesktops();
+
+    // ---- Links ----
+    QPointer<QMainWindow> FMainForm;
+    // The screen's work area and full size (the primary screen's unless
+    // replaced).
+    std::function<QRect()> WorkArea;
+    std::function<QSize()> ScreenSize;
+    // The folder desktops live in (the user data folder unless replaced).
+    std::function<QString()> DesktopFolder;
+    // The edit window inside the main window or floating (absent: docked).
+    std::function<bool()> IsEditWindowDocked;
+    std::function<void(bool docked)> SetEditWindowDocked;
+    // Around a load: hiding and showing windows that must not be in the
+    // way, and registering drop targets again (run also after a failure).
+    std::function<void()> OnBeforeLoad;
+    std::function<void()> OnAfterLoad;
+    // The list of saved desktops changed (desktop menu, IDE Insight, combo).
+    std::function<void()> OnDesktopsChanged;
+
+    // Name of the desktop loaded last.
+    QString FCurrentDesktop;
+    // The temporary desktop kept while debugging.
+    QString FTempDesktopFile;
+
+    static bool IsValidDesktopName(const QString &name);
+    // The file of a desktop (the name untrimmed, with ".dst").
+    QString DesktopFileName(const QString &name) const;
+    // The names of the saved desktops, sorted.
+    QStringList GetDesktopNames() const;
+
+    bool SaveDesktop(const QString &fileName);
+    // Nothing happens (false) when the file does not exist.
+    bool LoadDesktop(const QString &fileName);
+    // Saves under a name; asks before replacing an existing desktop. False
+    // when nothing was saved (blank or invalid name, replacing declined).
+    bool SaveDesktopAs(const QString &name);
+    void LoadNamedDesktop(const QString &name);
+    void LoadCurrentDesktop();
+    // Deletes a saved desktop; false when there was none of that name.
+    bool DeleteDesktop(const QString &name);
+    void SaveTempDesktop();
+    void RestoreTempDesktop();
+    void LoadDebugDesktop();
+
+    static QString GetCurrentDesktopName();
+    static QString GetDebugDesktopName();
+    // Stores a non-blank name and writes the options store.
+    static void SetCurrentDesktopName(const QString &name);
+    static void SetDebugDesktopName(const QString &name);
+
+    // Puts one item per saved desktop, then a separator, in front of the
+    // Save Desktop item of its menu (removing the previous ones and the
+    // separators of that menu first).
+    void RefreshDesktopMenu(QAction *saveDesktopItem);
+    const QList<QPointer<QAction>> &DesktopMenuItems() const { return FDesktopMenuItems; }
+    // The owner of the desktop items' actions.
+    QPointer<QObject> FActionOwner;
+
+    // Copies the default layouts, key mappings, code templates and Help
+    // Insight files into the user data folder; files already there are
+    // kept.
+    static void PrepareUserFolder(const QString &programDir, const QString &installRoot,
+                                  const QString &userDataDir);
+
+private:
+    QList<QPointer<QAction>> FDesktopMenuItems;
+};
