@@ -185,6 +185,10 @@ void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
         QDockWidget *current;
         int position;
         int number = 0;
+        QTabBar *bar = nullptr;
+        // The group's extent: its window with the tab bar (what the main
+        // window sizes when the group is resized).
+        QRect bounds() const { return bar ? current->geometry().united(bar->geometry()) : current->geometry(); }
     };
     QList<TGroup> groups;
     QHash<QDockWidget *, int> groupOf;
@@ -192,6 +196,7 @@ void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
         if (bar->count() == 0)
             continue;
         TGroup group{Qt::NoDockWidgetArea, {}, nullptr, 0};
+        group.bar = bar;
         for (int i = 0; i < bar->count(); ++i) {
             const quintptr id = bar->tabData(i).value<quintptr>();
             for (QDockWidget *dock : docks)
@@ -216,7 +221,7 @@ void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
     }
     for (TGroup &group : groups) {
         group.area = mainWindow->dockWidgetArea(group.current);
-        const QRect g = group.current->geometry();
+        const QRect g = group.bounds();
         group.position = isSide(group.area) ? g.y() : g.x();
     }
     // Groups are numbered along their area.
@@ -233,7 +238,7 @@ void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
         int tab = 0;
         if (group >= 0) {
             const TGroup &g = groups[group];
-            bounds = g.current->geometry();
+            bounds = g.bounds();
             current = g.current == dock;
             tab = int(g.members.indexOf(dock));
         }
