@@ -133,6 +133,8 @@ void rebuild(QMainWindow *mainWindow, const QList<TWindowEntry> &entries)
         for (const TWindowEntry &e : entries)
             if (e.area == area && !e.floating && e.group >= 0)
                 groups[e.group].append(e);
+        // The groups are split first: a window split off a tabbed one would
+        // join its tabs.
         QDockWidget *previous = nullptr;
         for (auto &[number, members] : groups) {
             std::stable_sort(members.begin(), members.end(),
@@ -143,11 +145,13 @@ void rebuild(QMainWindow *mainWindow, const QList<TWindowEntry> &entries)
                 mainWindow->addDockWidget(area, first);
             else
                 mainWindow->splitDockWidget(previous, first, isSide(area) ? Qt::Vertical : Qt::Horizontal);
+            previous = first;
+        }
+        for (auto &[number, members] : groups) {
             for (int i = 1; i < members.size(); ++i) {
                 members[i].dock->setFloating(false);
-                mainWindow->tabifyDockWidget(first, members[i].dock);
+                mainWindow->tabifyDockWidget(members.first().dock, members[i].dock);
             }
-            previous = first;
         }
         for (const TWindowEntry &e : entries)
             if (e.area == area && !e.floating && e.group < 0)
@@ -193,7 +197,9 @@ void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
     QList<TGroup> groups;
     QHash<QDockWidget *, int> groupOf;
     for (QTabBar *bar : mainWindow->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (bar->count() == 0)
+        // Unused tab bars and the bar of a group with one open window are
+        // put out of sight; their tabs say nothing.
+        if (bar->count() < 2 || bar->isHidden())
             continue;
         TGroup group{Qt::NoDockWidgetArea, {}, nullptr, 0};
         group.bar = bar;
@@ -297,6 +303,7 @@ bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, d
     }
     if (!horizontal.isEmpty())
         mainWindow->resizeDocks(horizontal, widths, Qt::Horizontal);
+
     if (!vertical.isEmpty())
         mainWindow->resizeDocks(vertical, heights, Qt::Vertical);
     return true;

@@ -1,0 +1,421 @@
+#include "shell/uCreateToolWindows.h"
+
+#include "platform/Prompts.h"
+#include "shell/Translations.h"
+#include "shell/uDMLocalization.h"
+#include "shell/uDeleteDesktopForm.h"
+#include "shell/uDesktops.h"
+#include "shell/uEventLog.h"
+#include "shell/uMessages.h"
+#include "shell/uSelectDebugDesktopForm.h"
+#include "shell/uWindowList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTabBar>
+
+namespace {
+
+TToolWindowSet GWindows;
+
+TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const char *caption)
+{
+    auto *window = new TToolWindowBase(mainForm);
+    window->setObjectName(QString::fromLatin1(name));
+    window->setWindowTitle(QString::fromLatin1(caption));
+    return window;
+}
+
+void focusContent(QDockWidget *window)
+{
+    if (auto *log = qobject_cast<TEventLog *>(window))
+        log->FocusContent();
+    else if (auto *messages = qobject_cast<TMessages *>(window))
+        messages->FocusContent();
+    else if (window->widget() && window->widget()->isEnabled())
+        window->widget()->setFocus();
+}
+
+QMainWindow *mainWindowOf(QDockWidget *window)
+{
+    for (QWidget *w = window->parentWidget(); w; w = w->parentWidget())
+        if (auto *main = qobject_cast<QMainWindow *>(w))
+            return main;
+    return nullptr;
+}
+
+}  // namespace
+
+QList<QDockWidget *> TToolWindowSet::All() const
+{
+    QList<QDockWidget *> all;
+    for (QDockWidget *w : std::initializer_list<QDockWidget *>{
+             ObjectInspector, ProjectManager, DataExplorer, ToolPalette, Structure, EventLog, Refactorings,
+             BreakpointList, CallStack, WatchList, LocalVariables, GlobalVariables, Messages, Templates})
+        if (w)
+            all.append(w);
+    return all;
+}
+
+TToolWindowSet &ToolWindows()
+{
+    return GWindows;
+}
+
+void CreateToolWindows(QMainWindow *mainForm)
+{
+    TToolWindowSet &w = GWindows;
+    w.ObjectInspector = createToolWindow(mainForm, "ObjectInspector", "Object Inspector");
+    w.ProjectManager = createToolWindow(mainForm, "ProjectManager", "Project Manager");
+    w.DataExplorer = createToolWindow(mainForm, "DatabaseExplorer", "Data Explorer");
+    w.ToolPalette = createToolWindow(mainForm, "ToolPalette", "Tool Palette");
+    w.Structure = createToolWindow(mainForm, "Structure", "Structure");
+    w.EventLog = new TEventLog(mainForm);
+    EventLog = w.EventLog;
+    w.Refactorings = createToolWindow(mainForm, "Refactorings", "Refactorings");
+    w.BreakpointList = createToolWindow(mainForm, "BreakpointList", "Breakpoint List");
+    w.CallStack = createToolWindow(mainForm, "CallStack", "Call Stack");
+    w.WatchList = createToolWindow(mainForm, "WatchList", "Watch List");
+    w.LocalVariables = createToolWindow(mainForm, "LocalVariables", "Local Variables");
+    w.GlobalVariables = createToolWindow(mainForm, "GlobalVariables", "Global Variables");
+    w.Messages = new TMessages(mainForm);
+    Messages = w.Messages;
+    w.Templates = createToolWindow(mainForm, "Templates", "Templates");
+    ApplyDefaultLayout(mainForm, w);
+}
+
+void ApplyDefaultLayout(QMainWindow *mainForm, const TToolWindowSet &w)
+{
+    // The side panels run the full height; the bottom panel lies between
+    // them, under the edit window.
+    mainForm->setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    mainForm->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    mainForm->setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+    mainForm->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    for (QDockWidget *window : w.All())
+        window->setFloating(false);
+
+    // Bottom: one tab group, Event Log first, Breakpoint List in front.
+    mainForm->addDockWidget(Qt::BottomDockWidgetArea, w.EventLog);
+    for (QDockWidget *page : {static_cast<QDockWidget *>(w.BreakpointList), static_cast<QDockWidget *>(w.Refactorings),
+                              static_cast<QDockWidget *>(w.CallStack), static_cast<QDockWidget *>(w.WatchList),
+                              static_cast<QDockWidget *>(w.LocalVariables),
+                              static_cast<QDockWidget *>(w.GlobalVariables), static_cast<QDockWidget *>(w.Messages)})
+        mainForm->tabifyDockWidget(w.EventLog, page);
+
+    // Left: the Structure window above the Object Inspector.
+    mainForm->addDockWidget(Qt::LeftDockWidgetArea, w.Structure);
+    mainForm->splitDockWidget(w.Structure, w.ObjectInspector, Qt::Vertical);
+
+    // Right: Project Manager and Data Explorer above Tool Palette and
+    // Templates.
+    // (A window split off a tabbed one would join its tabs: split first.)
+    mainForm->addDockWidget(Qt::RightDockWidgetArea, w.ProjectManager);
+    mainForm->splitDockWidget(w.ProjectManager, w.ToolPalette, Qt::Vertical);
+    mainForm->tabifyDockWidget(w.ProjectManager, w.DataExplorer);
+    mainForm->tabifyDockWidget(w.ToolPalette, w.Templates);
+
+    for (QDockWidget *window : w.All())
+        window->show();
+    w.Templates->hide();
+    w.BreakpointList->raise();
+    w.Structure->raise();
+    w.ObjectInspector->raise();
+    w.DataExplorer->raise();
+    w.ProjectManager->raise();
+    w.ToolPalette->raise();
+
+    mainForm->resizeDocks({w.BreakpointList}, {145}, Qt::Vertical);
+    mainForm->resizeDocks({w.ObjectInspector, w.ProjectManager}, {273, 288}, Qt::Horizontal);
+    ShowWholeTabCaptions(mainForm);
+}
+
+void ShowWholeTabCaptions(QMainWindow *mainForm)
+{
+    // Whole captions; the bar scrolls when they do not fit.
+    for (QTabBar *bar : mainForm->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        bar->setElideMode(Qt::ElideNone);
+        bar->setUsesScrollButtons(true);
+    }
+}
+
+void FreeToolWindows()
+{
+    TToolWindowSet &w = GWindows;
+    auto free = [](auto &window) {
+        delete window.data();
+        window = nullptr;
+    };
+    free(w.ToolPalette);
+    free(w.ProjectManager);
+    free(w.Messages);
+    free(w.Templates);
+    free(w.GlobalVariables);
+    free(w.ObjectInspector);
+    free(w.Structure);
+    free(w.EventLog);
+    free(w.Refactorings);
+    free(w.BreakpointList);
+    free(w.CallStack);
+    free(w.LocalVariables);
+    free(w.WatchList);
+    free(w.DataExplorer);
+    EventLog = nullptr;
+    Messages = nullptr;
+}
+
+QList<QDockWidget *> TabGroupOf(QDockWidget *window)
+{
+    QMainWindow *main = mainWindowOf(window);
+    if (main && !window->isFloating()) {
+        for (QTabBar *bar : main->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+            // A group's tab bar shows only with two open windows or more.
+            if (bar->isHidden() || bar->count() < 2)
+                continue;
+            QList<QDockWidget *> group;
+            bool found = false;
+            for (int i = 0; i < bar->count(); ++i) {
+                const quintptr id = bar->tabData(i).value<quintptr>();
+                for (QDockWidget *dock : main->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                    if (reinterpret_cast<quintptr>(dock) == id) {
+                        group.append(dock);
+                        found = found || dock == window;
+                    }
+            }
+            if (found)
+                return group;
+        }
+    }
+    return {window};
+}
+
+void ShowToolWindow(QDockWidget *window, bool withTabSiblings)
+{
+    if (!window)
+        return;
+    // A closed window goes back to its place first, then its group follows.
+    window->show();
+    if (withTabSiblings)
+        for (QDockWidget *sibling : TabGroupOf(window))
+            sibling->show();
+    window->raise();
+    if (window->isFloating())
+        window->activateWindow();
+    focusContent(window);
+}
+
+// ---- Commands --------------------------------------------------------------------
+
+TToolWindowCommands::TToolWindowCommands(QMainWindow *mainForm, TDesktops *desktops, QObject *owner)
+    : QObject(owner), FMainForm(mainForm), FDesktops(desktops)
+{
+    FFloatingWindows.SetSorted(true);
+    FFloatingWindows.SetDuplicates(TStringList::dupIgnore);
+    lang = new TLanguageTexts(QStringLiteral("BasePersonality"), this);
+    lang->SetEnglishText(QStringLiteral("IDS_20"), QStringLiteral("Save Desktop"));
+    lang->SetEnglishText(QStringLiteral("IDS_21"), QStringLiteral("&Save current desktop as:"));
+    lang->SetEnglishText(QStringLiteral("IDS_86"), QStringLiteral("Default Layout"));
+    lang->SetEnglishText(QStringLiteral("IDS_97"), QStringLiteral("(no windows)"));
+    if (dmlocalization)
+        lang->SetDispatcher(dmlocalization->dispatcher);
+    ExecDialog = [](QDialog *dialog) { return dialog->exec(); };
+}
+
+TToolWindowCommands::~TToolWindowCommands()
+{
+    delete FDesktopCombo;
+}
+
+bool TToolWindowCommands::canFocus(QWidget *window)
+{
+    return window && window->isVisible() && window->isEnabled();
+}
+
+void TToolWindowCommands::focusWindow(QWidget *window)
+{
+    if (!canFocus(window))
+        return;
+    window->raise();
+    window->activateWindow();
+    if (auto *dock = qobject_cast<QDockWidget *>(window))
+        focusContent(dock);
+    else
+        window->setFocus();
+}
+
+void TToolWindowCommands::CollectFloatingWindows()
+{
+    FFloatingWindows.Clear();
+    if (!FMainForm)
+        return;
+    const QList<QDockWidget *> docks = FMainForm->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = docks.crbegin(); it != docks.crend(); ++it) {
+        QDockWidget *dock = *it;
+        if (dock->isFloating() && dock->isVisible())
+            FFloatingWindows.AddObject(dock->windowTitle(), QVariant::fromValue<QObject *>(dock));
+    }
+}
+
+void TToolWindowCommands::BuildWindowMenu(QMenu *windowMenu)
+{
+    if (windowMenu)
+        FWindowMenu = windowMenu;
+    CollectFloatingWindows();
+    QMenu *menu = FWindowMenu;
+    if (!menu)
+        return;
+    // Entries belong to the menu and go with it; Next Window stays.
+    menu->clear();
+    for (int i = 0; i < FFloatingWindows.Count(); ++i) {
+        auto *window = qobject_cast<QWidget *>(FFloatingWindows.Objects(i).value<QObject *>());
+        if (!canFocus(window))
+            continue;
+        auto *action = new QAction(window->windowIcon(), FFloatingWindows[i], menu);
+        action->setData(QVariant::fromValue<QObject *>(window));
+        QPointer<QWidget> target(window);
+        connect(action, &QAction::triggered, this, [target] { focusWindow(target); });
+        menu->addAction(action);
+    }
+    const bool any = FFloatingWindows.Count() > 0;
+    if (FNextWindowCommand)
+        FNextWindowCommand->setEnabled(any);
+    if (!any) {
+        QAction *none = menu->addAction(lang->GetText(QStringLiteral("IDS_97")));
+        none->setEnabled(false);
+    }
+    menu->addSeparator();
+    if (FNextWindowCommand)
+        menu->addAction(FNextWindowCommand);
+}
+
+bool TToolWindowCommands::WindowNextWindowCommandUpdate()
+{
+    CollectFloatingWindows();
+    const bool any = FFloatingWindows.Count() > 0;
+    if (FNextWindowCommand)
+        FNextWindowCommand->setEnabled(any);
+    return any;
+}
+
+void TToolWindowCommands::WindowNextWindowCommandExecute()
+{
+    BuildWindowMenu(nullptr);
+    if (FFloatingWindows.Count() == 0)
+        return;
+    int index = -1;
+    for (int i = 0; i < FFloatingWindows.Count(); ++i)
+        if (FFloatingWindows.Objects(i).value<QObject *>() == QApplication::activeWindow())
+            index = i;
+    const int next = index < 0 || index + 1 >= FFloatingWindows.Count() ? 0 : index + 1;
+    focusWindow(qobject_cast<QWidget *>(FFloatingWindows.Objects(next).value<QObject *>()));
+}
+
+void TToolWindowCommands::ViewWindowListCommandExecute()
+{
+    TWindowListDlg dialog(FMainForm);
+    BuildWindowMenu(nullptr);
+    for (int i = 0; i < FFloatingWindows.Count(); ++i)
+        dialog.lbWindowList->addItem(FFloatingWindows[i]);
+    const QString mainCaption = FMainForm ? FMainForm->windowTitle() : QString();
+    if (FMainForm)
+        dialog.lbWindowList->addItem(mainCaption);
+    if (QWidget *active = QApplication::activeWindow()) {
+        const QList<QListWidgetItem *> items =
+            dialog.lbWindowList->findItems(active->windowTitle(), Qt::MatchExactly);
+        if (!items.isEmpty())
+            dialog.lbWindowList->setCurrentItem(items.first());
+    }
+    if (ExecDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QList<QListWidgetItem *> selected = dialog.lbWindowList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString caption = selected.first()->text();
+    const int index = FFloatingWindows.IndexOf(caption);
+    if (index >= 0)
+        focusWindow(qobject_cast<QWidget *>(FFloatingWindows.Objects(index).value<QObject *>()));
+    else if (FMainForm && caption == mainCaption)
+        focusWindow(FMainForm);
+}
+
+// ---- Desktops ------------------------------------------------------------------------
+
+QComboBox *TToolWindowCommands::CreateDesktopCombo()
+{
+    if (!FDesktopCombo) {
+        FDesktopCombo = new QComboBox;
+        FDesktopCombo->setObjectName(QStringLiteral("DesktopCombo"));
+        FDesktopCombo->setFixedWidth(123);
+        FDesktopCombo->setEditable(false);
+    }
+    return FDesktopCombo;
+}
+
+QStringList TToolWindowCommands::GetDesktopNames() const
+{
+    return FDesktops ? FDesktops->GetDesktopNames() : QStringList();
+}
+
+void TToolWindowCommands::FillDesktopCombo()
+{
+    QComboBox *combo = CreateDesktopCombo();
+    combo->disconnect(this);
+    combo->clear();
+    combo->addItems(GetDesktopNames());
+    QString name = TDesktops::GetCurrentDesktopName();
+    if (name.trimmed().isEmpty())
+        name = lang->GetText(QStringLiteral("IDS_86"));
+    combo->setCurrentIndex(combo->findText(name, Qt::MatchExactly));
+    connect(combo, &QComboBox::activated, this, &TToolWindowCommands::DesktopComboCloseUp);
+}
+
+void TToolWindowCommands::DesktopComboCloseUp(int index)
+{
+    if (!FDesktopCombo || index < 0 || !FDesktops)
+        return;
+    const QString name = FDesktopCombo->itemText(index);
+    FDesktops->LoadNamedDesktop(name);
+    TDesktops::SetCurrentDesktopName(name);
+}
+
+void TToolWindowCommands::DesktopSaveCurrentDesktopExecute()
+{
+    QString name = CreateDesktopCombo()->currentText();
+    if (!InputQuery(lang->GetText(QStringLiteral("IDS_20")), lang->GetText(QStringLiteral("IDS_21")), name))
+        return;
+    if (!FDesktops || !FDesktops->SaveDesktopAs(name))
+        return;
+    TDesktops::SetCurrentDesktopName(name);
+    if (FDesktopCombo->findText(name, Qt::MatchExactly) < 0)
+        FDesktopCombo->addItem(name);
+    FDesktopCombo->setCurrentIndex(FDesktopCombo->findText(name, Qt::MatchExactly));
+}
+
+void TToolWindowCommands::DesktopDeleteCommandExecute()
+{
+    TDeleteSavedDesktopForm dialog(FMainForm);
+    dialog.lbDesktops->addItems(GetDesktopNames());
+    if (ExecDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QString name = dialog.SelectedName();
+    if (!name.isEmpty() && FDesktops)
+        FDesktops->DeleteDesktop(name);
+}
+
+void TToolWindowCommands::DesktopSetDebugDesktopExecute()
+{
+    TfrmSelectDebugDesktop dialog(FMainForm);
+    const QStringList names = GetDesktopNames();
+    dialog.SetChangeHandlerAttached(false);
+    dialog.cbDesktops->addItems(names);
+    dialog.FInitialIndex = int(names.indexOf(TDesktops::GetDebugDesktopName()));
+    dialog.cbDesktops->setCurrentIndex(dialog.FInitialIndex >= 0 ? dialog.FInitialIndex : int(names.size()) - 1);
+    dialog.SetChangeHandlerAttached(true);
+    if (ExecDialog(&dialog) != QDialog::Accepted)
+        return;
+    TDesktops::SetDebugDesktopName(dialog.cbDesktops->currentText());
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The IDE's shared dockable tool windows, their default layout around the
+// edit window, and the commands over them: showing a tool window (with its
+// tab group), the Window menu and Next Window over floating windows, the
+// Window List, and the desktop commands (save, delete, debug desktop, the
+// desktop combo).
+//
+// Default layout: along the bottom one tab group (Event Log first, then
+// Breakpoint List, Refactorings, Call Stack, Watch List, Local Variables,
+// Global Variables, Messages; Breakpoint List in front; 145 high); on the
+// left the Structure window above the Object Inspector (273 wide); on the
+// right the Project Manager and Data Explorer tab group above the Tool
+// Palette and Templates tab group (288 wide; Templates hidden).
+//
+// Windows whose content other parts of the IDE build are created here as
+// plain tool windows with their names and captions; those parts fill them.
+
+#include "platform/StringList.h"
+
+#include <QDockWidget>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QMainWindow;
+class QMenu;
+class TDesktops;
+class TEventLog;
+class TLanguageTexts;
+class TMessages;
+
+// The tool window type of the IDE's windows.
+using TToolWindowBase = QDockWidget;
+
+// The IDE's tool windows (null before CreateToolWindows and after
+// FreeToolWindows).
+struct TToolWindowSet
+{
+    QPointer<TToolWindowBase> ObjectInspector;
+    QPointer<TToolWindowBase> ProjectManager;
+    QPointer<TToolWindowBase> DataExplorer;
+    QPointer<TToolWindowBase> ToolPalette;
+    QPointer<TToolWindowBase> Structure;
+    QPointer<TEventLog> EventLog;
+    QPointer<TToolWindowBase> Refactorings;
+    QPointer<TToolWindowBase> BreakpointList;
+    QPointer<TToolWindowBase> CallStack;
+    QPointer<TToolWindowBase> WatchList;
+    QPointer<TToolWindowBase> LocalVariables;
+    QPointer<TToolWindowBase> GlobalVariables;
+    QPointer<TMessages> Messages;
+    QPointer<TToolWindowBase> Templates;
+
+    // Every window, in the order of creation.
+    QList<QDockWidget *> All() const;
+};
+TToolWindowSet &ToolWindows();
+
+// Creates the tool windows, in their order, as children of the main window
+// and docks them into the default layout.
+void CreateToolWindows(QMainWindow *mainForm);
+// Docks the windows of the set into the default layout.
+void ApplyDefaultLayout(QMainWindow *mainForm, const TToolWindowSet &windows);
+// The tab bars of the main window's tab groups show whole captions.
+void ShowWholeTabCaptions(QMainWindow *mainForm);
+// Frees the tool windows (at exit), in the order the IDE frees them.
+void FreeToolWindows();
+
+// Shows a tool window and puts the focus on its content. With
+// withTabSiblings, the other windows of its tab group are shown first.
+void ShowToolWindow(QDockWidget *window, bool withTabSiblings);
+// The windows docked in the same tab group as the window (itself
+// included), in tab order; just the window when it is in no tab group.
+QList<QDockWidget *> TabGroupOf(QDockWidget *window);
+
+// The commands over tool windows, floating windows and desktops that the
+// base personality's View, Window and desktop commands run.
+class TToolWindowCommands : public QObject
+{
+    Q_OBJECT
+public:
+    TToolWindowCommands(QMainWindow *mainForm, TDesktops *desktops, QObject *owner = nullptr);
+    ~TToolWindowCommands() override;
+
+    QPointer<QMainWindow> FMainForm;
+    TDesktops *FDesktops;
+    TLanguageTexts *lang = nullptr;
+
+    // Caption to window of every visible floating tool window, sorted,
+    // without duplicates (of two windows with one caption the first found).
+    TStringList FFloatingWindows;
+    // The Window menu's Next Window command.
+    QPointer<QAction> FNextWindowCommand;
+    // The saved-desktop chooser of the Desktop toolbar.
+    QComboBox *FDesktopCombo = nullptr;
+
+    void CollectFloatingWindows();
+    // Rebuilds the Window menu: one entry per floating window (or "(no
+    // windows)"), a separator and Next Window.
+    void BuildWindowMenu(QMenu *windowMenu);
+    QPointer<QMenu> FWindowMenu;
+    void WindowNextWindowCommandExecute();
+    // Whether Next Window has a window to go to.
+    bool WindowNextWindowCommandUpdate();
+    void ViewWindowListCommandExecute();
+
+    // Desktops.
+    QComboBox *CreateDesktopCombo();
+    QStringList GetDesktopNames() const;
+    void FillDesktopCombo();
+    void DesktopComboCloseUp(int index);
+    void DesktopSaveCurrentDesktopExecute();
+    void DesktopDeleteCommandExecute();
+    void DesktopSetDebugDesktopExecute();
+
+    // Runs a dialog modally (tests replace it to answer the dialog).
+    std::function<int(QDialog *dialog)> ExecDialog;
+
+private:
+    static bool canFocus(QWidget *window);
+    static void focusWindow(QWidget *window);
+};

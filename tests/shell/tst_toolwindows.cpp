@@ -1,0 +1,387 @@
+// The tool windows: the default layout, showing a window with its tab
+// group, the Window menu and Next Window over floating windows, the Window
+// List, and the desktop commands with their dialogs.
+
+#include "tests/common/TestSupport.h"
+
+#include "platform/Prompts.h"
+#include "shell/uCommon.h"
+#include "shell/uConfigurationOptions.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uDeleteDesktopForm.h"
+#include "shell/uDesktops.h"
+#include "shell/uEventLog.h"
+#include "shell/uMessages.h"
+#include "shell/uRegisteredOptions.h"
+#include "shell/uSelectDebugDesktopForm.h"
+#include "shell/uWindowList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+struct TIDEFixture
+{
+    std::unique_ptr<QMainWindow> main = std::make_unique<QMainWindow>();
+    TDesktops desktops;
+    std::unique_ptr<TToolWindowCommands> commands;
+
+    TIDEFixture()
+    {
+        main->setWindowTitle(QStringLiteral("Corvane"));
+        main->setCentralWidget(new QLabel(QStringLiteral("edit window")));
+        main->resize(1280, 800);
+        CreateToolWindows(main.get());
+        desktops.FMainForm = main.get();
+        commands = std::make_unique<TToolWindowCommands>(main.get(), &desktops);
+    }
+    ~TIDEFixture()
+    {
+        commands.reset();
+        FreeToolWindows();
+    }
+    void show()
+    {
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+    QTabBar *barOf(QDockWidget *window) const
+    {
+        for (QTabBar *bar : main->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; !bar->isHidden() && bar->count() > 1 && i < bar->count(); ++i)
+                if (bar->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(window))
+                    return bar;
+        return nullptr;
+    }
+    static QStringList tabs(QTabBar *bar)
+    {
+        QStringList list;
+        for (int i = 0; bar && i < bar->count(); ++i)
+            list.append(bar->tabText(i));
+        return list;
+    }
+    // The extent of a window's group: the window with its tab bar.
+    QRect extent(QDockWidget *window) const
+    {
+        QTabBar *bar = barOf(window);
+        return bar ? window->geometry().united(bar->geometry()) : window->geometry();
+    }
+};
+
+QStringList menuTexts(const QMenu &menu)
+{
+    QStringList list;
+    for (QAction *a : menu.actions())
+        list.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    return list;
+}
+
+}  // namespace
+
+class tst_toolwindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!GetOptionsManager()->getoptionvalues(QStringLiteral("Desktop")))
+            RegisterOptionCategories();
+    }
+
+    void cleanup()
+    {
+        QDir folder(GetUserDataDir());
+        for (const QString &name : folder.entryList({QStringLiteral("*.dst")}, QDir::Files))
+            folder.remove(name);
+    }
+
+    void defaultLayout()
+    {
+        TIDEFixture f;
+        f.show();
+        const TToolWindowSet &w = ToolWindows();
+        QCOMPARE(w.All().size(), 14);
+        QCOMPARE(w.EventLog.data(), EventLog);
+        QCOMPARE(w.Messages.data(), Messages);
+        QCOMPARE(w.ObjectInspector->windowTitle(), QStringLiteral("Object Inspector"));
+        QCOMPARE(w.DataExplorer->windowTitle(), QStringLiteral("Data Explorer"));
+
+        // Bottom: one tab group, Event Log first, Breakpoint List in front.
+        for (QDockWidget *window : {static_cast<QDockWidget *>(w.EventLog), static_cast<QDockWidget *>(w.Messages),
+                                    static_cast<QDockWidget *>(w.CallStack)})
+            QCOMPARE(f.main->dockWidgetArea(window), Qt::BottomDockWidgetArea);
+        QTabBar *bottom = f.barOf(w.EventLog);
+        QVERIFY(bottom);
+        QCOMPARE(FixtureTabs(bottom),
+                 (QStringList{"Event Log", "Breakpoint List", "Refactorings", "Call Stack", "Watch List",
+                              "Local Variables", "Global Variables", "Messages"}));
+        QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Breakpoint List"));
+        QCOMPARE(f.extent(w.BreakpointList).height(), 145);
+
+        // Left: Structure above the Object Inspector, 273 wide.
+        QCOMPARE(f.main->dockWidgetArea(w.Structure), Qt::LeftDockWidgetArea);
+        QCOMPARE(f.main->dockWidgetArea(w.ObjectInspector), Qt::LeftDockWidgetArea);
+        QVERIFY(w.Structure->geometry().bottom() < w.ObjectInspector->geometry().top());
+        QCOMPARE(w.ObjectInspector->width(), 273);
+        QVERIFY(!f.barOf(w.Structure));
+
+        // Right: Project Manager group above the Tool Palette, 288 wide.
+        QCOMPARE(f.main->dockWidgetArea(w.ProjectManager), Qt::RightDockWidgetArea);
+        QTabBar *projects = f.barOf(w.ProjectManager);
+        QCOMPARE(FixtureTabs(projects), (QStringList{"Project Manager", "Data Explorer"}));
+        QCOMPARE(projects->tabText(projects->currentIndex()), QStringLiteral("Project Manager"));
+        QVERIFY(f.extent(w.ProjectManager).bottom() < w.ToolPalette->geometry().top());
+        QCOMPARE(w.ProjectManager->width(), 288);
+        QCOMPARE(w.ToolPalette->width(), 288);
+        QVERIFY(w.Templates->isHidden());
+        QCOMPARE(f.main->dockWidgetArea(w.Templates), Qt::RightDockWidgetArea);
+        QVERIFY(!w.ToolPalette->isHidden());
+
+        // The Window menu with no floating window.
+        QMenu windowMenu;
+        QAction next(QStringLiteral("&Next Window"));
+        f.commands->FNextWindowCommand = &next;
+        f.commands->BuildWindowMenu(&windowMenu);
+        QCOMPARE(menuTexts(windowMenu), (QStringList{"(no windows)", "-", "&Next Window"}));
+        QVERIFY(!next.isEnabled());
+        QVERIFY(!f.commands->WindowNextWindowCommandUpdate());
+
+        if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+            f.main->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/defaultlayout.png"));
+    }
+
+    void showingAWindowBringsItsGroup()
+    {
+        TIDEFixture f;
+        f.show();
+        const TToolWindowSet &w = ToolWindows();
+        w.Messages->hide();
+        w.WatchList->hide();
+        QCoreApplication::processEvents();
+        QVERIFY(!FixtureTabs(f.barOf(w.EventLog)).contains(QStringLiteral("Messages")));
+        ShowToolWindow(w.Messages, true);
+        QCoreApplication::processEvents();
+        QVERIFY(!w.Messages->isHidden());
+        QTabBar *bottom = f.barOf(w.EventLog);
+        QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Messages"));
+        QCOMPARE(f.main->dockWidgetArea(w.Messages), Qt::BottomDockWidgetArea);
+        // A window closed before stays closed: the group shows its open pages.
+        QVERIFY(w.WatchList->isHidden());
+
+        // The Templates window comes back to its tab group.
+        ShowToolWindow(w.Templates, false);
+        QCoreApplication::processEvents();
+        QCOMPARE(FixtureTabs(f.barOf(w.ToolPalette)), (QStringList{"Tool Palette", "Templates"}));
+        QTabBar *palette = f.barOf(w.Templates);
+        QCOMPARE(palette->tabText(palette->currentIndex()), QStringLiteral("Templates"));
+        QCOMPARE(TabGroupOf(w.Structure), QList<QDockWidget *>{w.Structure});
+    }
+
+    void floatingWindowsInTheWindowMenu()
+    {
+        TIDEFixture f;
+        f.show();
+        const TToolWindowSet &w = ToolWindows();
+        // Two floating windows share a caption: one entry.
+        for (QDockWidget *window : {static_cast<QDockWidget *>(w.CallStack), static_cast<QDockWidget *>(w.WatchList),
+                                    static_cast<QDockWidget *>(w.Structure)}) {
+            window->setFloating(true);
+            window->show();
+        }
+        w.WatchList->setWindowTitle(QStringLiteral("Call Stack"));
+        QCoreApplication::processEvents();
+        QMenu windowMenu;
+        QAction next(QStringLiteral("&Next Window"));
+        f.commands->FNextWindowCommand = &next;
+        f.commands->BuildWindowMenu(&windowMenu);
+        QCOMPARE(menuTexts(windowMenu), (QStringList{"Call Stack", "Structure", "-", "&Next Window"}));
+        QVERIFY(next.isEnabled());
+        QCOMPARE(f.commands->FFloatingWindows.Count(), 2);
+
+        // From the main window, Next Window goes to the first caption.
+        f.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+        QWidget *first = qobject_cast<QWidget *>(f.commands->FFloatingWindows.Objects(0).value<QObject *>());
+        f.commands->WindowNextWindowCommandExecute();
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        f.commands->WindowNextWindowCommandExecute();
+        QVERIFY(QTest::qWaitForWindowActive(w.Structure));
+
+        // The Window List names them and the main window.
+        QStringList listed;
+        f.commands->ExecDialog = [&](QDialog *dialog) {
+            auto *list = static_cast<TWindowListDlg *>(dialog)->lbWindowList;
+            for (int i = 0; i < list->count(); ++i)
+                listed.append(list->item(i)->text());
+            list->setCurrentRow(list->count() - 1);
+            return int(QDialog::Accepted);
+        };
+        f.commands->ViewWindowListCommandExecute();
+        QCOMPARE(listed, (QStringList{"Call Stack", "Structure", "Corvane"}));
+        QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    }
+
+    void windowListKeepsItsSize()
+    {
+        {
+            TWindowListDlg dialog;
+            dialog.show();
+            dialog.resize(400, 300);
+            dialog.reject();
+        }
+        TWindowListDlg again;
+        again.show();
+        QCOMPARE(again.size(), QSize(400, 300));
+        again.reject();
+    }
+
+    void desktopComboShowsTheCurrentDesktop()
+    {
+        TIDEFixture f;
+        testsupport::writeFile(GetUserDataDir() + QStringLiteral("Default Layout.dst"), "");
+        testsupport::writeFile(GetUserDataDir() + QStringLiteral("Debug Layout.dst"), "");
+        SetStringOption(QStringLiteral("Desktop"), QStringLiteral("Current"), QString());
+        f.commands->FillDesktopCombo();
+        QComboBox *combo = f.commands->FDesktopCombo;
+        QCOMPARE(combo->width(), 123);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentText(), QStringLiteral("Default Layout"));
+        SetStringOption(QStringLiteral("Desktop"), QStringLiteral("Current"), QStringLiteral("Gone"));
+        f.commands->FillDesktopCombo();
+        QCOMPARE(combo->currentIndex(), -1);
+
+        // Choosing a desktop loads it and makes it current.
+        emit combo->activated(0);
+        QCOMPARE(f.desktops.FCurrentDesktop, QStringLiteral("Debug Layout"));
+        QCOMPARE(TDesktops::GetCurrentDesktopName(), QStringLiteral("Debug Layout"));
+        TDesktops::SetCurrentDesktopName(QStringLiteral("Default Layout"));
+    }
+
+    void saveDesktopCommand()
+    {
+        TIDEFixture f;
+        f.commands->FillDesktopCombo();
+        {
+            TPromptScript script;
+            script.AnswerInput(QStringLiteral("Mine"));
+            f.commands->DesktopSaveCurrentDesktopExecute();
+            QCOMPARE(script.Asked()[0].caption, QStringLiteral("Save Desktop"));
+            QCOMPARE(script.Asked()[0].text, QStringLiteral("&Save current desktop as:"));
+            QCOMPARE(script.Asked()[0].value, QString());
+        }
+        QVERIFY(QFile::exists(GetUserDataDir() + QStringLiteral("Mine.dst")));
+        QCOMPARE(TDesktops::GetCurrentDesktopName(), QStringLiteral("Mine"));
+        QCOMPARE(f.commands->FDesktopCombo->currentText(), QStringLiteral("Mine"));
+
+        // Declining the overwrite question changes nothing.
+        f.commands->FDesktopCombo->addItem(QStringLiteral("Other"));
+        testsupport::writeFile(GetUserDataDir() + QStringLiteral("Other.dst"), "kept");
+        {
+            TPromptScript script;
+            script.AnswerInput(QStringLiteral("Other")).Answer(mrNo);
+            f.commands->DesktopSaveCurrentDesktopExecute();
+            QCOMPARE(script.Asked()[0].value, QStringLiteral("Mine"));
+        }
+        QCOMPARE(TDesktops::GetCurrentDesktopName(), QStringLiteral("Mine"));
+        QCOMPARE(f.commands->FDesktopCombo->currentText(), QStringLiteral("Mine"));
+        QFile other(GetUserDataDir() + QStringLiteral("Other.dst"));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("kept"));
+        TDesktops::SetCurrentDesktopName(QStringLiteral("Default Layout"));
+    }
+
+    void deleteDesktopCommand()
+    {
+        TIDEFixture f;
+        testsupport::writeFile(GetUserDataDir() + QStringLiteral("A.dst"), "");
+        testsupport::writeFile(GetUserDataDir() + QStringLiteral("B.dst"), "");
+        f.commands->ExecDialog = [](QDialog *dialog) {
+            auto *form = static_cast<TDeleteSavedDesktopForm *>(dialog);
+            // Nothing selected: Delete cannot be chosen.
+            if (form->btnDelete->isEnabled())
+                return int(QDialog::Rejected);
+            form->lbDesktops->setCurrentRow(1);
+            return form->btnDelete->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+        f.commands->DesktopDeleteCommandExecute();
+        QCOMPARE(f.desktops.GetDesktopNames(), QStringList{QStringLiteral("A")});
+    }
+
+    void setDebugDesktopCommand()
+    {
+        TIDEFixture f;
+        testsupport::writeFile(GetUserDataDir() + QStringLiteral("Debug Layout.dst"), "");
+        testsupport::writeFile(GetUserDataDir() + QStringLiteral("Default Layout.dst"), "");
+        testsupport::writeFile(GetUserDataDir() + QStringLiteral("Wide.dst"), "");
+        bool okAtFirst = true, okAfterSame = true, okAfterOther = false;
+        f.commands->ExecDialog = [&](QDialog *dialog) {
+            auto *form = static_cast<TfrmSelectDebugDesktop *>(dialog);
+            okAtFirst = form->btnOk->isEnabled();
+            [&] { QCOMPARE(form->cbDesktops->currentText(), QStringLiteral("Debug Layout")); }();
+            form->cbDesktops->setCurrentIndex(2);
+            form->cbDesktops->setCurrentIndex(form->FInitialIndex);
+            okAfterSame = form->btnOk->isEnabled();
+            form->cbDesktops->setCurrentIndex(2);
+            okAfterOther = form->btnOk->isEnabled();
+            return int(QDialog::Accepted);
+        };
+        f.commands->DesktopSetDebugDesktopExecute();
+        QVERIFY(!okAtFirst);
+        QVERIFY(!okAfterSame);
+        QVERIFY(okAfterOther);
+        QCOMPARE(TDesktops::GetDebugDesktopName(), QStringLiteral("Wide"));
+
+        // A debug desktop that is not listed: the last entry is chosen.
+        f.commands->ExecDialog = [&](QDialog *dialog) {
+            auto *form = static_cast<TfrmSelectDebugDesktop *>(dialog);
+            [&] {
+                QCOMPARE(form->FInitialIndex, -1);
+                QCOMPARE(form->cbDesktops->currentText(), QStringLiteral("Wide"));
+                QVERIFY(!form->btnOk->isEnabled());
+            }();
+            return int(QDialog::Rejected);
+        };
+        TDesktops::SetDebugDesktopName(QStringLiteral("Gone"));
+        f.commands->DesktopSetDebugDesktopExecute();
+        QCOMPARE(TDesktops::GetDebugDesktopName(), QStringLiteral("Gone"));
+        TDesktops::SetDebugDesktopName(QStringLiteral("Debug Layout"));
+    }
+
+    void defaultLayoutSurvivesADesktop()
+    {
+        TIDEFixture f;
+        f.show();
+        QVERIFY(f.desktops.SaveDesktopAs(QStringLiteral("Default Layout")));
+        const TToolWindowSet &w = ToolWindows();
+        w.Messages->setFloating(true);
+        f.main->addDockWidget(Qt::LeftDockWidgetArea, w.EventLog);
+        f.desktops.LoadNamedDesktop(QStringLiteral("Default Layout"));
+        QCoreApplication::processEvents();
+        QVERIFY(!w.Messages->isFloating());
+        QTabBar *bottom = f.barOf(w.EventLog);
+        QCOMPARE(FixtureTabs(bottom),
+                 (QStringList{"Event Log", "Breakpoint List", "Refactorings", "Call Stack", "Watch List",
+                              "Local Variables", "Global Variables", "Messages"}));
+        QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Breakpoint List"));
+        QCOMPARE(f.extent(w.BreakpointList).height(), 145);
+        QCOMPARE(w.ObjectInspector->width(), 273);
+        QVERIFY(w.Templates->isHidden());
+    }
+
+private:
+    static QStringList FixtureTabs(QTabBar *bar) { return TIDEFixture::tabs(bar); }
+};
+
+TESSALY_TEST(tst_toolwindows)
+#include "tst_toolwindows.moc"
