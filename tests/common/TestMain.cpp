@@ -5,6 +5,8 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "platform/Prompts.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -25,6 +27,24 @@ std::map<std::string, testsupport::TestFactory> &tests()
 }
 
 std::string g_sandbox;
+
+// Offscreen, a real dialog would wait for a click that never comes and the
+// test would hang until its time-out: a question no test scripted fails at
+// once, naming the text.
+class TUnscriptedPromptService : public TPromptService
+{
+public:
+    TModalResult MessageDlg(const QString &text, TMsgDlgType, TMsgDlgButtons, int) override
+    {
+        qFatal("unscripted question: %s", qPrintable(text));
+        return mrCancel;
+    }
+    bool InputQuery(const QString &caption, const QString &prompt, QString &) override
+    {
+        qFatal("unscripted input query: %s / %s", qPrintable(caption), qPrintable(prompt));
+        return false;
+    }
+};
 
 void makeDir(const std::string &path, mode_t mode)
 {
@@ -100,6 +120,8 @@ int main(int argc, char **argv)
         first = 2;
     }
     QApplication app(argc, argv);
+    TUnscriptedPromptService unscripted;
+    SetPromptService(&unscripted);
     QStringList args{QString::fromLocal8Bit(argv[0])};
     for (int i = first; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -1,0 +1,96 @@
+#include "platform/Paths.h"
+
+#include <QDir>
+
+namespace {
+
+int lastSeparator(const QString &path)
+{
+    return path.lastIndexOf(QLatin1Char('/'));
+}
+
+}  // namespace
+
+QString PathJoin(const QString &first, const QString &second)
+{
+    if (second.isEmpty())
+        return first;
+    if (first.isEmpty())
+        return second;
+    int start = 0;
+    while (start < second.size() && second[start] == QLatin1Char('/'))
+        ++start;
+    QString head = first;
+    while (head.size() > 1 && head.endsWith(QLatin1Char('/')))
+        head.chop(1);
+    if (head == QLatin1String("/"))
+        return head + second.mid(start);
+    return head + QLatin1Char('/') + second.mid(start);
+}
+
+QString FromStoredPath(const QString &stored)
+{
+    QString path = stored;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+bool SameFileName(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+QString IncludeTrailingPathDelimiter(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString ExcludeTrailingPathDelimiter(const QString &path)
+{
+    QString result = path;
+    while (result.size() > 1 && result.endsWith(QLatin1Char('/')))
+        result.chop(1);
+    return result;
+}
+
+QString ExtractFileName(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString ExtractFilePath(const QString &path)
+{
+    return path.left(lastSeparator(path) + 1);
+}
+
+QString ExtractFileDir(const QString &path)
+{
+    const int sep = lastSeparator(path);
+    if (sep < 0)
+        return {};
+    return sep == 0 ? QStringLiteral("/") : path.left(sep);
+}
+
+QString ExtractFileExt(const QString &path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > lastSeparator(path) ? path.mid(dot) : QString();
+}
+
+QString ChangeFileExt(const QString &path, const QString &extension)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > lastSeparator(path) ? path.left(dot) : path;
+    return stem + extension;
+}
+
+QString ExpandFileName(const QString &name, const QString &baseDir)
+{
+    if (name.startsWith(QLatin1Char('/')) || baseDir.isEmpty())
+        return QDir::cleanPath(name);
+    return QDir::cleanPath(PathJoin(baseDir, name));
+}

@@ -1,0 +1,293 @@
+#include "platform/Prompts.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPushButton>
+#include <QThread>
+#include <QtDebug>
+#include <atomic>
+
+namespace {
+
+struct ButtonInfo
+{
+    TMsgDlgBtn button;
+    QMessageBox::StandardButton standard;  // NoButton: a button of our own
+    const char *ownCaption;
+    QMessageBox::ButtonRole ownRole;
+    const char *name;
+};
+
+// In the order the buttons are offered.
+const ButtonInfo kButtons[] = {
+    {mbYes, QMessageBox::Yes, nullptr, QMessageBox::YesRole, "Yes"},
+    {mbNo, QMessageBox::No, nullptr, QMessageBox::NoRole, "No"},
+    {mbOK, QMessageBox::Ok, nullptr, QMessageBox::AcceptRole, "OK"},
+    {mbCancel, QMessageBox::Cancel, nullptr, QMessageBox::RejectRole, "Cancel"},
+    {mbAbort, QMessageBox::Abort, nullptr, QMessageBox::RejectRole, "Abort"},
+    {mbRetry, QMessageBox::Retry, nullptr, QMessageBox::AcceptRole, "Retry"},
+    {mbIgnore, QMessageBox::Ignore, nullptr, QMessageBox::AcceptRole, "Ignore"},
+    {mbAll, QMessageBox::NoButton, "&All", QMessageBox::YesRole, "All"},
+    {mbNoToAll, QMessageBox::NoToAll, nullptr, QMessageBox::NoRole, "No to All"},
+    {mbYesToAll, QMessageBox::YesToAll, nullptr, QMessageBox::YesRole, "Yes to All"},
+    {mbHelp, QMessageBox::Help, nullptr, QMessageBox::HelpRole, "Help"},
+};
+
+QString buttonsText(TMsgDlgButtons buttons)
+{
+    QStringList names;
+    for (const ButtonInfo &b : kButtons)
+        if (buttons & b.button)
+            names << QString::fromLatin1(b.name);
+    return names.join(QLatin1Char('|'));
+}
+
+QMutex g_mutex;
+std::function<void(int)> g_helpHandler;
+
+class TDialogPromptService : public TPromptService
+{
+public:
+    TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons,
+                            int helpContext) override
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            qWarning().noquote() << "Message without a window:" << text;
+            return mrCancel;
+        }
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            TModalResult result = mrCancel;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] { result = MessageDlg(text, type, buttons, helpContext); },
+                Qt::BlockingQueuedConnection);
+            return result;
+        }
+        if ((buttons & ~TMsgDlgButtons(mbHelp)) == 0)
+            buttons |= mbOK;
+
+        QMessageBox box(QApplication::activeWindow());
+        static const char *const captions[] = {"Warning", "Error", "Information", "Confirm"};
+        switch (type) {
+        case mtWarning: box.setIcon(QMessageBox::Warning); break;
+        case mtError: box.setIcon(QMessageBox::Critical); break;
+        case mtInformation: box.setIcon(QMessageBox::Information); break;
+        case mtConfirmation: box.setIcon(QMessageBox::Question); break;
+        case mtCustom: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        box.setWindowTitle(type == mtCustom ? QGuiApplication::applicationDisplayName()
+                                            : QString::fromLatin1(captions[type]));
+        box.setText(text);
+
+        QList<QPair<QAbstractButton *, TMsgDlgBtn>> made;
+        for (const ButtonInfo &b : kButtons) {
+            if (!(buttons & b.button))
+                continue;
+            QAbstractButton *button =
+                b.standard != QMessageBox::NoButton
+                    ? static_cast<QAbstractButton *>(box.addButton(b.standard))
+                    : box.addButton(QObject::tr(b.ownCaption), b.ownRole);
+            made.append({button, b.button});
+        }
+        // Pressing Escape cancels where a Cancel-like button exists.
+        for (TMsgDlgBtn esc : {mbCancel, mbNo, mbAbort, mbOK})
+            if (buttons & esc) {
+                for (const auto &[widget, id] : made)
+                    if (id == esc)
+                        box.setEscapeButton(widget);
+                break;
+            }
+
+        for (;;) {
+            box.exec();
+            QAbstractButton *clicked = box.clickedButton();
+            TMsgDlgBtn which = TMsgDlgBtn(0);
+            for (const auto &[widget, id] : made)
+                if (widget == clicked)
+                    which = id;
+            if (which == mbHelp) {
+                std::function<void(int)> help;
+                {
+                    QMutexLocker lock(&g_mutex);
+                    help = g_helpHandler;
+                }
+                if (help)
+                    help(helpContext);
+                continue;
+            }
+            return which ? ModalResultOfButton(which) : mrCancel;
+        }
+    }
+
+    bool InputQuery(const QString &caption, const QString &prompt, QString &value) override
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            qWarning().noquote() << "Question without a window:" << prompt;
+            return false;
+        }
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            bool result = false;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] { result = InputQuery(caption, prompt, value); },
+                Qt::BlockingQueuedConnection);
+            return result;
+        }
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                                   QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = text;
+        return ok;
+    }
+};
+
+TDialogPromptService g_dialogService;
+std::atomic<TPromptService *> g_service{nullptr};
+
+}  // namespace
+
+TModalResult ModalResultOfButton(TMsgDlgBtn button)
+{
+    switch (button) {
+    case mbYes: return mrYes;
+    case mbNo: return mrNo;
+    case mbOK: return mrOk;
+    case mbCancel: return mrCancel;
+    case mbAbort: return mrAbort;
+    case mbRetry: return mrRetry;
+    case mbIgnore: return mrIgnore;
+    case mbAll: return mrAll;
+    case mbNoToAll: return mrNoToAll;
+    case mbYesToAll: return mrYesToAll;
+    case mbHelp: return mrNone;
+    }
+    return mrNone;
+}
+
+TPromptService::~TPromptService() = default;
+
+TPromptService *SetPromptService(TPromptService *service)
+{
+    return g_service.exchange(service);
+}
+
+TPromptService *PromptService()
+{
+    TPromptService *service = g_service.load();
+    return service ? service : &g_dialogService;
+}
+
+void SetPromptHelpHandler(std::function<void(int helpContext)> handler)
+{
+    QMutexLocker lock(&g_mutex);
+    g_helpHandler = std::move(handler);
+}
+
+TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons,
+                        int helpContext)
+{
+    return PromptService()->MessageDlg(text, type, buttons, helpContext);
+}
+
+void ShowMessage(const QString &text)
+{
+    PromptService()->MessageDlg(text, mtCustom, mbOK, 0);
+}
+
+bool InputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    return PromptService()->InputQuery(caption, prompt, value);
+}
+
+// --- TPromptScript -------------------------------------------------------
+
+TPromptScript::TPromptScript()
+{
+    FPrevious = SetPromptService(this);
+}
+
+TPromptScript::~TPromptScript()
+{
+    SetPromptService(FPrevious);
+}
+
+TPromptScript &TPromptScript::Answer(TModalResult result)
+{
+    FAnswers.append({false, result, false, {}});
+    return *this;
+}
+
+TPromptScript &TPromptScript::AnswerInput(const QString &text)
+{
+    FAnswers.append({true, mrOk, true, text});
+    return *this;
+}
+
+TPromptScript &TPromptScript::CancelInput()
+{
+    FAnswers.append({true, mrCancel, false, {}});
+    return *this;
+}
+
+void TPromptScript::SetFailureHandler(std::function<void(const QString &message)> handler)
+{
+    FFailure = std::move(handler);
+}
+
+void TPromptScript::fail(const QString &message)
+{
+    if (FFailure)
+        FFailure(message);
+    else
+        qFatal("%s", qPrintable(message));
+}
+
+TModalResult TPromptScript::MessageDlg(const QString &text, TMsgDlgType type,
+                                       TMsgDlgButtons buttons, int helpContext)
+{
+    TAsked asked;
+    asked.kind = TAsked::Message;
+    asked.text = text;
+    asked.type = type;
+    asked.buttons = buttons;
+    asked.helpContext = helpContext;
+    FAsked.append(asked);
+
+    const QString what = QStringLiteral("message \"%1\" [%2]").arg(text, buttonsText(buttons));
+    if (FAnswers.isEmpty() || FAnswers.first().input) {
+        fail(QStringLiteral("Unscripted prompt: %1").arg(what));
+        return mrCancel;
+    }
+    const TModalResult result = FAnswers.takeFirst().result;
+    bool offered = false;
+    for (const ButtonInfo &b : kButtons)
+        if ((buttons & b.button) && ModalResultOfButton(b.button) == result)
+            offered = true;
+    if (!offered) {
+        fail(QStringLiteral("Scripted result %1 is not a button of %2").arg(result).arg(what));
+        return mrCancel;
+    }
+    return result;
+}
+
+bool TPromptScript::InputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    TAsked asked;
+    asked.kind = TAsked::Input;
+    asked.text = prompt;
+    asked.caption = caption;
+    asked.value = value;
+    FAsked.append(asked);
+
+    if (FAnswers.isEmpty() || !FAnswers.first().input) {
+        fail(QStringLiteral("Unscripted prompt: input \"%1\" / \"%2\"").arg(caption, prompt));
+        return false;
+    }
+    const TAnswer answer = FAnswers.takeFirst();
+    if (answer.accepted)
+        value = answer.text;
+    return answer.accepted;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Waiting while the window stays alive: the event loop runs until a
+// condition holds or a time-out passes.
+//
+// A TWaitGuard stands for one waiting operation (waiting for a parse, for the
+// local server to start, ...). While a wait with a guard runs, events are
+// processed, and a handler among them may start the same operation again; a
+// nested WaitUntil with the same guard then returns false at once instead of
+// waiting inside the wait.
+
+#include <functional>
+
+class TWaitGuard
+{
+public:
+    bool Busy() const { return FBusy; }
+
+private:
+    friend bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard);
+    bool FBusy = false;
+};
+
+// Returns true as soon as condition() holds (at once when it already does),
+// false when timeoutMs passed first or the guard is busy. A negative
+// timeoutMs waits without a limit. The condition is tested every few
+// milliseconds and whenever the event loop is asked to exit. Without an
+// application object it only sleeps between the tests.
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard = nullptr);
