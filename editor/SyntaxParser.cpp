@@ -446,9 +446,10 @@ QString TSyntaxParser::StyleNameAt(int pos)
 // ---------------------------------------------------------------------------
 // Block ranges
 
-const std::vector<TSyntaxRange> &TSyntaxParser::Ranges()
+const std::vector<TSyntaxRange> &TSyntaxParser::Ranges(bool complete)
 {
-    Parse(-1);
+    if (complete)
+        Parse(-1);
     if (!FRangesValid || FRangesTokenCount != int(FTokens.size()))
         ComputeRanges();
     return FRanges;

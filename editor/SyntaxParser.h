@@ -86,8 +86,9 @@ public:
     // default style of the analyzer in charge between tokens.
     QString StyleNameAt(int pos);
 
-    // Block ranges of the whole text, in the order their openers appear.
-    const std::vector<TSyntaxRange> &Ranges();
+    // Block ranges in the order their openers appear: of the whole text, or
+    // (complete false) of the tokens made so far.
+    const std::vector<TSyntaxRange> &Ranges(bool complete = true);
     // For a token that opens or closes a highlighted range: the token at the
     // other end; -1 otherwise.
     int PairedToken(int tokenIndex);
