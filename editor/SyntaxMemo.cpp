@@ -326,6 +326,14 @@ void TSyntaxMemo::SetTextSource(TSyntaxTextSource *source)
         FTextSource->Detach(this);
     FTextSource = source;
     if (source) {
+        // The first view hands its coding settings to the shared lines.
+        if (source->Memos().isEmpty()) {
+            TSyntaxMemoLines *shared = source->Lines();
+            shared->TextCoding = FLines->TextCoding;
+            shared->TextFormat = FLines->TextFormat;
+            shared->Charset = FLines->Charset;
+            shared->SkipSignature = FLines->SkipSignature;
+        }
         setDocument(source->Document());
         source->Attach(this);
     } else {

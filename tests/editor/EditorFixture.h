@@ -39,6 +39,7 @@ struct TEditorFixture
         Editor->SetSyntaxAnalyzer(pick ? pick(Syntaxes) : Syntaxes.phpSyntax.get());
         Editor->ApplyEditorOptions();
         Editor->resize(800, 500);
+        Editor->show();
     }
     ~TEditorFixture()
     {
