@@ -900,7 +900,7 @@ void TSyntaxMemo::SetNonPrinted(const TNonPrinted &np)
         if (breaks)
             SendScintilla(SCI_SETREPRESENTATION, eol, mark.constData());
         else
-            SendScintilla(SCI_CLEARREPRESENTATION, eol);
+            SendScintilla(SCI_CLEARREPRESENTATION, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(eol)), 0L);
     }
 }
 
@@ -1514,9 +1514,10 @@ void TSyntaxMemo::focusInEvent(QFocusEvent *e)
 
 void TSyntaxMemo::mouseMoveEvent(QMouseEvent *e)
 {
+    // The handler comes last: it may set the cursor Scintilla just chose.
+    QsciScintilla::mouseMoveEvent(e);
     if (OnMouseMove)
         OnMouseMove(e->modifiers(), e->position().toPoint());
-    QsciScintilla::mouseMoveEvent(e);
 }
 
 void TSyntaxMemo::mousePressEvent(QMouseEvent *e)

@@ -848,6 +848,17 @@ void TCodeEditor::keyPressEvent(QKeyEvent *e)
 // ---------------------------------------------------------------------------
 // Code browsing and overlays
 
+bool TCodeEditor::IsBrowsable(int token) const
+{
+    // Identifiers and variables; key words share the identifier type but
+    // lead nowhere.
+    TSyntaxParser *p = Parser();
+    if (!p || token < 0 || token >= int(p->Tokens().size()))
+        return false;
+    const TSyntaxToken &t = p->Tokens().at(token);
+    return t.Type == 2 && p->NodeAnalyzer(t.Node)->KeyWordStyle(t.Type, p->TokenText(t)) < 0;
+}
+
 void TCodeEditor::CodeBrowseMove(Qt::KeyboardModifiers modifiers, QPoint point)
 {
     if (!FCodeBrowsing)
@@ -859,7 +870,7 @@ void TCodeEditor::CodeBrowseMove(Qt::KeyboardModifiers modifiers, QPoint point)
     if (modifiers & Qt::ControlModifier) {
         const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, point.x(), point.y());
         const int token = pos >= 0 ? TokenIndexAt(PosToStrPos(int(pos))) : -1;
-        if (token >= 0 && Parser()->Tokens().at(token).Type == 2) {
+        if (IsBrowsable(token)) {
             viewport()->setCursor(Qt::PointingHandCursor);
             FHoveredToken = token;
         } else {
@@ -883,7 +894,7 @@ bool TCodeEditor::CodeBrowseDown(Qt::MouseButton button, Qt::KeyboardModifiers m
     if (pos >= 0) {
         const int offset = PosToStrPos(int(pos));
         const int token = TokenIndexAt(offset);
-        if (token >= 0 && Parser()->Tokens().at(token).Type == 2) {
+        if (IsBrowsable(token)) {
             const QPoint caret = StrPosToCaretPos(offset);
             const QString identifier = GetIdentifierAtPos(caret, false).trimmed();
             if (FOnCodeBrowse)

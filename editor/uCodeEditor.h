@@ -150,6 +150,7 @@ private:
     void CodeBrowseMove(Qt::KeyboardModifiers modifiers, QPoint point);
     bool CodeBrowseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
     bool CanSyncEdit(const QString &word) const;
+    bool IsBrowsable(int token) const;
     void GetGutterImage(int line, QList<TGutterObject> &objects);
     const TSyntaxStyle *NamedStyle(const QString &name) const;
     void ApplyStyleToMark(TMemoBookmark *mark, const QString &styleName);
