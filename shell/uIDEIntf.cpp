@@ -1,6 +1,7 @@
 #include "shell/uIDEIntf.h"
 
 #include "editor/SyntaxAnalyzer.h"
+#include "editor/TextSource.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -1304,8 +1305,21 @@ void TIDEIntf::ApplySourceOptions(TCodeEditor *editor, const QString &fileName)
         }
         if (!settings.HasExtension(extension))
             continue;
-        editor->ApplySourceSettings(settings);
-        editor->FSourceType = name;
+        TSourceSettingsValues values;
+        values.cbAutoIndentMode = settings.cbAutoIndentMode;
+        values.cbOptimalFill = settings.cbOptimalFill;
+        values.cbBackspaceUnindents = settings.cbBackspaceUnindents;
+        values.cbKeepTrailingBlanks = settings.cbKeepTrailingBlanks;
+        values.cbUseTabCharacter = settings.cbUseTabCharacter;
+        values.cbSmartTab = settings.cbSmartTab;
+        values.BlockIndent = settings.BlockIndent;
+        values.cbShowTabCharacter = settings.cbShowTabCharacter;
+        values.cbShowSpaceCharacter = settings.cbShowSpaceCharacter;
+        values.cbShowLineBreaks = settings.cbShowLineBreaks;
+        values.TabStops = settings.TabStops;
+        values.cbHighlightCurrentLine = settings.cbHighlightCurrentLine;
+        editor->ApplySourceSettings(values);
+        editor->SetSourceType(name);
         return;
     }
 }
@@ -1374,8 +1388,7 @@ void TIDEIntf::ShowSearchBar(TCodeEditor *editor)
         bar->HideMatchesFound();
         bar->HideWrappedAround();
         if (!editor->hasSelectedText()) {
-            const QPoint caret = editor->CaretPos();
-            bar->SetSearchText(editor->wordAtLineIndex(caret.y(), caret.x()));
+            bar->SetSearchText(editor->WordAt(editor->CaretStrPos()));
             bar->SetSearchSelection(false);
         } else {
             bar->SetSearchText(editor->selectedText());
@@ -1396,7 +1409,7 @@ void TIDEIntf::HideSearchBar()
 void TIDEIntf::ResetEditorMousePos()
 {
     if (TCodeEditor *editor = GetActiveEditor())
-        editor->FMousePos = QPoint(-1, -1);
+        editor->MousePos = QPoint(-1, -1);
 }
 
 int TIDEIntf::GetActiveViewIndex() const

@@ -1,5 +1,6 @@
 #include "shell/uSourceModule.h"
 
+#include "editor/TextSource.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -102,7 +103,24 @@ bool TSourceModule::IsReadOnlyFile(const QString &fileName)
 
 QString TSourceModule::BookmarksKey() const
 {
-    return TIDEIntf::GetRegistryKey() + QStringLiteral("bookmarks\\") + FFileName;
+    return TCodeEditor::BookmarkRegistryKey(FFileName);
+}
+
+void TSourceModule::SetTextModified(bool modified)
+{
+    TSourceModule *master = FMasterView ? qobject_cast<TSourceModule *>(FMasterView) : this;
+    if (!master)
+        master = this;
+    const bool was = IsTextModified();
+    master->FTextModified = modified;
+    for (TModule *view : master->FViews)
+        if (auto *source = qobject_cast<TSourceModule *>(view))
+            source->FTextModified = modified;
+    FTextModified = modified;
+    if (!modified && FEditor)
+        FEditor->setModified(false);
+    if (was != IsTextModified())
+        RepaintTab();
 }
 
 // ---- Overrides ----------------------------------------------------------------
@@ -221,7 +239,8 @@ void TSourceModule::UpdateStatusBar()
         if (FHistoryFrame)
             FHistoryFrame->UpdateStatusBar(statusBar);
     } else if (FEditor) {
-        FEditor->UpdateStatusBar(statusBar);
+        TStatusBarPanels panels(statusBar);
+        FEditor->UpdateStatusBar(&panels);
     }
 }
 
@@ -244,8 +263,7 @@ void TSourceModule::Rename(const QString &newFileName)
         SetFileName(newFileName);
         if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
             breakpoints->RenameFile(oldName, newFileName);
-        if (FEditor)
-            FEditor->SetModified(true);
+        SetTextModified(true);
         Save();
     } catch (...) {
         FFileName = oldName;
@@ -291,11 +309,9 @@ void TSourceModule::SaveFile()
         Abort();
     }
     Hub()->BackupFile(FFileName);
-    if (FEditor) {
-        FEditor->SetModified(true);
+    if (FEditor)
         FEditor->SaveToFile(FFileName);
-        FEditor->SetModified(false);
-    }
+    SetTextModified(false);
     TModule::SaveFile();
     FIsNew = false;
     RepaintTab();
@@ -311,7 +327,7 @@ void TSourceModule::RevertTo(const QString &fileName)
     FEditor->LoadFromFile(fileName);
     // The text differs from the module's file now, whatever the editor's
     // state was before loading.
-    FEditor->SetModified(true);
+    SetTextModified(true);
     RepaintTab();
     SetChangeTime(QFileInfo(fileName).lastModified());
 }
@@ -329,12 +345,12 @@ void TSourceModule::Print()
 
 bool TSourceModule::IsModified()
 {
-    return (FEditor && FEditor->Modified()) || FIsNew;
+    return IsTextModified() || FIsNew;
 }
 
 bool TSourceModule::IsTextModified()
 {
-    return FEditor && FEditor->Modified();
+    return FTextModified || (FEditor && FEditor->isModified());
 }
 
 void TSourceModule::LoadFromFile(const QString &fileName)
@@ -344,7 +360,7 @@ void TSourceModule::LoadFromFile(const QString &fileName)
     FEditor->LoadFromFile(fileName);
     FEditor->setReadOnly(IsReadOnlyFile(fileName));
     FEditor->ResetLineStates();
-    FEditor->SetModified(false);
+    SetTextModified(false);
     SetFileName(fileName);
     FEditor->LoadBookmarks(BookmarksKey());
     if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
@@ -450,7 +466,8 @@ void TSourceModule::EditorStateChanged()
 
 void TSourceModule::EditorChange()
 {
-    if (FDestroying || !FEditor)
+    // Bulk rewrites (refactorings) suspend the editor's change handling.
+    if (FDestroying || !FEditor || FEditor->ChangeHandlingSuspended())
         return;
     FEditor->ClearErrorMarks();
     FEditor->update();

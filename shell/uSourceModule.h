@@ -94,6 +94,10 @@ public:
     virtual void DelayedUpdate();
 
     // ---- Other operations ----
+    // Marks the text modified (or not) apart from the editor's own edits,
+    // for every view of the file: a reverted or renamed file must be written
+    // by the next save.
+    void SetTextModified(bool modified);
     void CreateHistoryFrame();
     void EditorStateChanged();
     void EditorChange();
@@ -121,6 +125,7 @@ public:
     static bool IsReadOnlyFile(const QString &fileName);
 
 protected:
+    bool FTextModified = false;
     void HandOverTo(TModule *newMaster) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

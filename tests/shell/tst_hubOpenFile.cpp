@@ -140,7 +140,9 @@ private slots:
         } else {
             QCOMPARE(ide.Hub->GetActiveModule(), module);
             QCOMPARE(source->FEditor->CaretPos(), QPoint(0, line));
-            QCOMPARE(source->FEditor->FHighlighted, source->FEditor->CaretPosToStrPos(QPoint(0, line)));
+            const TMemoBookmark *highlight = source->FEditor->FindBookmark(TCodeEditor::HighlightLineId);
+            QVERIFY(highlight);
+            QCOMPARE(highlight->Line(), line);
         }
     }
 

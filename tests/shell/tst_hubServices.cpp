@@ -108,7 +108,7 @@ private slots:
         THubFixture ide;
         TCountingModule *module = openCounting(ide, a);
         module->FEditor->insert(QStringLiteral("x"));
-        module->FEditor->SetModified(false);
+        module->SetTextModified(false);
         ide.Hub->CloseModule(module, false);
         QVERIFY(!ide.Hub->IsDelayedCallArmed());
         QTest::qWait(600);

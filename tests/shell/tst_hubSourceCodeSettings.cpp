@@ -230,7 +230,7 @@ private slots:
                                 nullptr);
         TCodeEditor *editor = ide.Hub->CreateCodeEditor();
         ide.Hub->SetEditorSyntax(editor, fileName);
-        QCOMPARE(editor->FSourceType, sourceType);
+        QCOMPARE(editor->SourceType(), sourceType);
         delete editor;
     }
 };

@@ -130,7 +130,7 @@ private slots:
         ide.Hub->CloseModule(module, true);
         again = ide.Open(file);
         QVERIFY(again->FEditor->isReadOnly());
-        again->FEditor->SetModified(true);
+        again->SetTextModified(true);
         TPromptScript none;
         QVERIFY_THROWS_EXCEPTION(EAbort, again->Save());
         QCOMPARE(none.Asked().size(), 0);
