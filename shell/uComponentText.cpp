@@ -1,7 +1,5 @@
 #include "shell/uComponentText.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
@@ -13,7 +11,12 @@ bool isIdentStart(QChar c)
 
 bool isIdentChar(QChar c)
 {
-    return isIdentStart(c) || (c.unicode() < 128 && c.isDigit()) || c == QLatin1Char('.');
+    return isIdentStart(c) || (c.unicode() < 128 && c.isDigit());
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
 }  // namespace
@@ -21,6 +24,18 @@ bool isIdentChar(QChar c)
 EComponentTextError::EComponentTextError(const QString &message)
     : std::runtime_error(message.toStdString())
 {
+}
+
+bool TComponentValue::IsBoolean() const
+{
+    return ValueKind == Identifier
+           && (TextValue.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+               || TextValue.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0);
+}
+
+bool TComponentValue::BooleanValue() const
+{
+    return ValueKind == Identifier && TextValue.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }
 
 QString QuoteComponentText(const QString &value)
@@ -31,8 +46,7 @@ QString QuoteComponentText(const QString &value)
     bool inQuotes = false;
     const QList<uint> codes = value.toUcs4();
     for (uint code : codes) {
-        const bool printable = code >= 32 && code <= 126;
-        if (printable) {
+        if (code >= 32 && code <= 126) {
             if (!inQuotes) {
                 out += QLatin1Char('\'');
                 inQuotes = true;
@@ -66,18 +80,40 @@ TComponentTextWriter::TComponentTextWriter(const QString &className, const QStri
 
 void TComponentTextWriter::WriteText(const QString &name, const QString &value)
 {
-    FText += QStringLiteral("  ") + name + QStringLiteral(" = ") + QuoteComponentText(value) + LineEnd;
+    FText += FIndent + name + QStringLiteral(" = ") + QuoteComponentText(value) + LineEnd;
 }
 
 void TComponentTextWriter::WriteBoolean(const QString &name, bool value)
 {
-    FText += QStringLiteral("  ") + name + QStringLiteral(" = ")
-             + (value ? QStringLiteral("True") : QStringLiteral("False")) + LineEnd;
+    FText += FIndent + name + QStringLiteral(" = ") + (value ? QStringLiteral("True") : QStringLiteral("False"))
+             + LineEnd;
 }
 
 void TComponentTextWriter::WriteInteger(const QString &name, qint64 value)
 {
-    FText += QStringLiteral("  ") + name + QStringLiteral(" = ") + QString::number(value) + LineEnd;
+    FText += FIndent + name + QStringLiteral(" = ") + QString::number(value) + LineEnd;
+}
+
+void TComponentTextWriter::WriteTextList(const QString &name, const QStringList &values)
+{
+    FText += FIndent + name + QStringLiteral(" = (");
+    for (const QString &value : values)
+        FText += LineEnd + FIndent + QStringLiteral("  ") + QuoteComponentText(value);
+    FText += QStringLiteral(")") + LineEnd;
+}
+
+void TComponentTextWriter::WriteCollection(const QString &name, int count,
+                                           const std::function<void(int, TComponentTextWriter &)> &item)
+{
+    FText += FIndent + name + QStringLiteral(" = <");
+    for (int i = 0; i < count; ++i) {
+        TComponentTextWriter itemWriter;
+        itemWriter.FIndent = FIndent + QStringLiteral("    ");
+        item(i, itemWriter);
+        FText += LineEnd + FIndent + QStringLiteral("  item") + LineEnd + itemWriter.FText + FIndent
+                 + QStringLiteral("  end");
+    }
+    FText += QStringLiteral(">") + LineEnd;
 }
 
 QString TComponentTextWriter::Text() const
@@ -88,183 +124,280 @@ QString TComponentTextWriter::Text() const
 // ---- Reader -----------------------------------------------------------------
 
 TComponentTextReader::TComponentTextReader(const QString &text)
+    : FText(text)
 {
-    QString normalised = text;
-    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    FLines = normalised.split(QLatin1Char('\n'));
-}
-
-TComponentTextObject TComponentTextReader::ReadAll()
-{
-    return Read([](const TComponentProperty &) {});
 }
 
 void TComponentTextReader::Fail(const QString &what) const
 {
-    throw EComponentTextError(QStringLiteral("Line %1: %2").arg(FLine + 1).arg(what));
+    int line = 1;
+    for (int i = 0; i < FPos && i < FText.size(); ++i) {
+        if (FText[i] == QLatin1Char('\n') || (FText[i] == QLatin1Char('\r')
+                                               && (i + 1 >= FText.size() || FText[i + 1] != QLatin1Char('\n'))))
+            ++line;
+    }
+    throw EComponentTextError(QStringLiteral("Line %1: %2").arg(line).arg(what));
 }
 
 void TComponentTextReader::SkipBlanks()
 {
-    const QString &line = FLines[FLine];
-    while (FColumn < line.size() && line[FColumn].isSpace())
-        ++FColumn;
+    while (!AtEnd() && FText[FPos].isSpace())
+        ++FPos;
 }
 
-bool TComponentTextReader::AtLineEnd() const
+bool TComponentTextReader::PeekWord(const char *word)
 {
-    return FColumn >= FLines[FLine].size();
+    SkipBlanks();
+    const QLatin1String w(word);
+    if (FText.mid(FPos, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+        return false;
+    const int after = FPos + int(w.size());
+    return after >= FText.size() || !isIdentChar(FText[after]);
 }
 
-TComponentTextObject TComponentTextReader::ReadHeader()
+void TComponentTextReader::Expect(QChar c)
 {
-    while (FLine < FLines.size() && FLines[FLine].trimmed().isEmpty())
-        ++FLine;
-    if (FLine >= FLines.size())
-        Fail(QStringLiteral("Object expected"));
-    static const QRegularExpression header(
-        QStringLiteral("^\\s*(?:object|inherited|inline)\\s+(?:([A-Za-z_][A-Za-z0-9_]*)\\s*:\\s*)?"
-                       "([A-Za-z_][A-Za-z0-9_.]*)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = header.match(FLines[FLine]);
-    if (!match.hasMatch())
-        Fail(QStringLiteral("Object expected"));
-    TComponentTextObject object;
-    object.ComponentName = match.captured(1);
-    object.ClassName = match.captured(2);
-    ++FLine;
+    SkipBlanks();
+    if (Peek() != c)
+        Fail(QStringLiteral("\"%1\" expected").arg(c));
+    ++FPos;
+}
+
+QString TComponentTextReader::ReadName()
+{
+    SkipBlanks();
+    if (AtEnd() || !isIdentStart(Peek()))
+        Fail(QStringLiteral("Identifier expected"));
+    const int start = FPos;
+    while (!AtEnd() && (isIdentChar(Peek()) || Peek() == QLatin1Char('.')))
+        ++FPos;
+    return FText.mid(start, FPos - start);
+}
+
+TComponentTextObject TComponentTextReader::Read(const std::function<void(const TComponentProperty &)> &onProperty)
+{
+    TComponentTextObject object = ReadObject(onProperty);
+    SkipBlanks();
+    if (!AtEnd())
+        Fail(QStringLiteral("Text after the object's \"end\""));
     return object;
 }
 
-bool TComponentTextReader::NextProperty(TComponentProperty &property)
+TComponentTextObject TComponentTextReader::ReadObject(const std::function<void(const TComponentProperty &)> &onProperty)
 {
-    while (FLine < FLines.size() && FLines[FLine].trimmed().isEmpty())
-        ++FLine;
-    if (FLine >= FLines.size())
-        Fail(QStringLiteral("\"end\" expected"));
-    const QString trimmed = FLines[FLine].trimmed();
-    if (trimmed.compare(QLatin1String("end"), Qt::CaseInsensitive) == 0) {
-        ++FLine;
-        return false;
+    if (!PeekWord("object") && !PeekWord("inherited") && !PeekWord("inline"))
+        Fail(QStringLiteral("\"object\" expected"));
+    ReadName();
+    TComponentTextObject object;
+    object.ClassName = ReadName();
+    SkipBlanks();
+    if (Peek() == QLatin1Char(':')) {
+        ++FPos;
+        object.ComponentName = object.ClassName;
+        object.ClassName = ReadName();
     }
-    FColumn = 0;
     SkipBlanks();
-    const QString &line = FLines[FLine];
-    const int start = FColumn;
-    if (AtLineEnd() || !isIdentStart(line[FColumn]))
-        Fail(QStringLiteral("Property name expected"));
-    while (FColumn < line.size() && isIdentChar(line[FColumn]))
-        ++FColumn;
-    property.Name = line.mid(start, FColumn - start);
-    SkipBlanks();
-    if (AtLineEnd() || line[FColumn] != QLatin1Char('='))
-        Fail(QStringLiteral("\"=\" expected"));
-    ++FColumn;
-    SkipBlanks();
-    property.Value = ReadValue(property.IsIdentifier);
-    SkipBlanks();
-    if (!AtLineEnd())
-        Fail(QStringLiteral("Line end expected"));
-    ++FLine;
-    return true;
+    // "[n]": the position of an inherited child; not needed here.
+    if (Peek() == QLatin1Char('[')) {
+        while (!AtEnd() && Peek() != QLatin1Char(']'))
+            ++FPos;
+        Expect(QLatin1Char(']'));
+    }
+    for (;;) {
+        SkipBlanks();
+        if (AtEnd())
+            Fail(QStringLiteral("\"end\" expected"));
+        if (PeekWord("end")) {
+            FPos += 3;
+            return object;
+        }
+        if (PeekWord("object") || PeekWord("inherited") || PeekWord("inline")) {
+            object.Children.append(ReadObject({}));
+            continue;
+        }
+        TComponentProperty property = ReadProperty();
+        if (onProperty)
+            onProperty(property);
+        object.Properties.append(std::move(property));
+    }
 }
 
-QVariant TComponentTextReader::ReadValue(bool &isIdentifier)
+TComponentProperty TComponentTextReader::ReadProperty()
 {
-    isIdentifier = false;
-    if (AtLineEnd())
+    TComponentProperty property;
+    property.Name = ReadName();
+    Expect(QLatin1Char('='));
+    property.Value = ReadValue();
+    return property;
+}
+
+TComponentValue TComponentTextReader::ReadValue()
+{
+    SkipBlanks();
+    if (AtEnd())
         Fail(QStringLiteral("Value expected"));
-    const QString &line = FLines[FLine];
-    const QChar c = line[FColumn];
-    if (c == QLatin1Char('\'') || c == QLatin1Char('#'))
-        return ReadTextValue();
-    if (c == QLatin1Char('-') || c == QLatin1Char('+') || (c.unicode() < 128 && c.isDigit())) {
-        const int start = FColumn;
-        ++FColumn;
-        while (FColumn < line.size() && line[FColumn].unicode() < 128 && line[FColumn].isDigit())
-            ++FColumn;
+    TComponentValue value;
+    const QChar c = Peek();
+    if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
+        value.ValueKind = TComponentValue::Text;
+        value.TextValue = ReadTextValue();
+    } else if (c == QLatin1Char('-') || c == QLatin1Char('+') || isDigit(c)) {
+        const int start = FPos;
+        ++FPos;
+        bool number = false;
+        while (!AtEnd() && (isDigit(Peek()) || Peek() == QLatin1Char('.') || Peek() == QLatin1Char('e')
+                            || Peek() == QLatin1Char('E'))) {
+            if (!isDigit(Peek()))
+                number = true;
+            ++FPos;
+        }
+        const QString digits = FText.mid(start, FPos - start);
         bool ok = false;
-        const qint64 number = line.mid(start, FColumn - start).toLongLong(&ok);
+        if (number) {
+            value.ValueKind = TComponentValue::Number;
+            value.NumberValue = digits.toDouble(&ok);
+        } else {
+            value.ValueKind = TComponentValue::Integer;
+            value.IntegerValue = digits.toLongLong(&ok);
+        }
         if (!ok)
             Fail(QStringLiteral("Number expected"));
-        return QVariant(number);
+    } else if (c == QLatin1Char('$')) {
+        ++FPos;
+        const int start = FPos;
+        while (!AtEnd() && isIdentChar(Peek()))
+            ++FPos;
+        bool ok = false;
+        value.ValueKind = TComponentValue::Integer;
+        value.IntegerValue = FText.mid(start, FPos - start).toLongLong(&ok, 16);
+        if (!ok)
+            Fail(QStringLiteral("Hexadecimal number expected"));
+    } else if (c == QLatin1Char('[')) {
+        ++FPos;
+        value.ValueKind = TComponentValue::Set;
+        SkipBlanks();
+        while (Peek() != QLatin1Char(']')) {
+            value.SetValue << ReadName();
+            SkipBlanks();
+            if (Peek() == QLatin1Char(','))
+                ++FPos;
+            else if (Peek() != QLatin1Char(']'))
+                Fail(QStringLiteral("\"]\" expected"));
+            SkipBlanks();
+        }
+        ++FPos;
+    } else if (c == QLatin1Char('(')) {
+        ++FPos;
+        value.ValueKind = TComponentValue::List;
+        for (;;) {
+            SkipBlanks();
+            if (AtEnd())
+                Fail(QStringLiteral("\")\" expected"));
+            if (Peek() == QLatin1Char(')')) {
+                ++FPos;
+                break;
+            }
+            value.ListValue.append(ReadValue());
+        }
+    } else if (c == QLatin1Char('<')) {
+        ++FPos;
+        value.ValueKind = TComponentValue::Collection;
+        for (;;) {
+            SkipBlanks();
+            if (AtEnd())
+                Fail(QStringLiteral("\">\" expected"));
+            if (Peek() == QLatin1Char('>')) {
+                ++FPos;
+                break;
+            }
+            if (!PeekWord("item"))
+                Fail(QStringLiteral("\"item\" expected"));
+            FPos += 4;
+            SkipBlanks();
+            if (Peek() == QLatin1Char('[')) {
+                while (!AtEnd() && Peek() != QLatin1Char(']'))
+                    ++FPos;
+                Expect(QLatin1Char(']'));
+            }
+            QList<TComponentProperty> item;
+            for (;;) {
+                SkipBlanks();
+                if (AtEnd())
+                    Fail(QStringLiteral("\"end\" expected"));
+                if (PeekWord("end")) {
+                    FPos += 3;
+                    break;
+                }
+                item.append(ReadProperty());
+            }
+            value.Items.append(item);
+        }
+    } else if (c == QLatin1Char('{')) {
+        ++FPos;
+        value.ValueKind = TComponentValue::Binary;
+        QByteArray hex;
+        while (!AtEnd() && Peek() != QLatin1Char('}')) {
+            if (!Peek().isSpace())
+                hex += char(Peek().toLatin1());
+            ++FPos;
+        }
+        Expect(QLatin1Char('}'));
+        value.BinaryValue = QByteArray::fromHex(hex);
+    } else if (isIdentStart(c)) {
+        value.ValueKind = TComponentValue::Identifier;
+        value.TextValue = ReadName();
+    } else {
+        Fail(QStringLiteral("Value expected"));
     }
-    if (isIdentStart(c)) {
-        const int start = FColumn;
-        while (FColumn < line.size() && isIdentChar(line[FColumn]))
-            ++FColumn;
-        const QString word = line.mid(start, FColumn - start);
-        if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            return QVariant(true);
-        if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            return QVariant(false);
-        isIdentifier = true;
-        return QVariant(word);
-    }
-    Fail(QStringLiteral("Unsupported value"));
+    return value;
 }
 
 QString TComponentTextReader::ReadTextValue()
 {
     QString value;
     for (;;) {
-        const QString &line = FLines[FLine];
-        if (AtLineEnd())
-            Fail(QStringLiteral("Text expected"));
-        const QChar c = line[FColumn];
+        const QChar c = Peek();
         if (c == QLatin1Char('\'')) {
-            ++FColumn;
+            ++FPos;
             for (;;) {
-                if (FColumn >= line.size())
+                if (AtEnd() || Peek() == QLatin1Char('\n') || Peek() == QLatin1Char('\r'))
                     Fail(QStringLiteral("Unterminated text"));
-                if (line[FColumn] == QLatin1Char('\'')) {
-                    if (FColumn + 1 < line.size() && line[FColumn + 1] == QLatin1Char('\'')) {
+                if (Peek() == QLatin1Char('\'')) {
+                    if (FPos + 1 < FText.size() && FText[FPos + 1] == QLatin1Char('\'')) {
                         value += QLatin1Char('\'');
-                        FColumn += 2;
+                        FPos += 2;
                         continue;
                     }
-                    ++FColumn;
+                    ++FPos;
                     break;
                 }
-                value += line[FColumn];
-                ++FColumn;
+                value += Peek();
+                ++FPos;
             }
         } else if (c == QLatin1Char('#')) {
-            ++FColumn;
-            const int start = FColumn;
-            while (FColumn < line.size() && line[FColumn].unicode() < 128 && line[FColumn].isDigit())
-                ++FColumn;
+            ++FPos;
+            const int start = FPos;
+            while (!AtEnd() && isDigit(Peek()))
+                ++FPos;
             bool ok = false;
-            const uint code = line.mid(start, FColumn - start).toUInt(&ok);
+            const uint code = FText.mid(start, FPos - start).toUInt(&ok);
             if (!ok || code > 0x10FFFF)
                 Fail(QStringLiteral("Character code expected"));
             const char32_t ch = code;
             value += QString::fromUcs4(&ch, 1);
         } else {
-            break;
-        }
-        // A "+" at the end of the line continues the text on the next line.
-        const int save = FColumn;
-        SkipBlanks();
-        if (!AtLineEnd() && line[FColumn] == QLatin1Char('+')) {
-            ++FColumn;
+            // A "+" joins the next segments, also across a line break.
+            const int save = FPos;
             SkipBlanks();
-            if (AtLineEnd()) {
-                if (FLine + 1 >= FLines.size())
-                    Fail(QStringLiteral("Text expected"));
-                ++FLine;
-                FColumn = 0;
+            if (Peek() == QLatin1Char('+')) {
+                ++FPos;
                 SkipBlanks();
+                if (Peek() == QLatin1Char('\'') || Peek() == QLatin1Char('#'))
+                    continue;
+                Fail(QStringLiteral("Text expected"));
             }
-            continue;
+            FPos = save;
+            return value;
         }
-        FColumn = save;
-        if (AtLineEnd())
-            break;
-        const QChar next = line[FColumn];
-        if (next != QLatin1Char('\'') && next != QLatin1Char('#'))
-            break;
     }
-    return value;
 }

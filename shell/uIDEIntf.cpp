@@ -1,11 +1,13 @@
 #include "shell/uIDEIntf.h"
 
 #include "editor/SyntaxAnalyzer.h"
+#include "editor/TemplatePopup.h"
 #include "editor/TextSource.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
+#include "platform/TextEncoding.h"
 #include "shell/uAbort.h"
 #include "shell/uApacheConfig.h"
 #include "shell/uCommon.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
+#include <QSaveFile>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -1320,6 +1323,15 @@ void TIDEIntf::ApplySourceOptions(TCodeEditor *editor, const QString &fileName)
         values.cbHighlightCurrentLine = settings.cbHighlightCurrentLine;
         editor->ApplySourceSettings(values);
         editor->SetSourceType(name);
+        // The editor offers the templates of its type only.
+        if (TTemplatePopup *templates = editor->GetTemplatePopup()) {
+            templates->Templates.clear();
+            try {
+                LoadCodeTemplates(templates, name);
+            } catch (const EComponentTextError &error) {
+                qWarning("Code templates of %s: %s", qPrintable(name), error.what());
+            }
+        }
         return;
     }
 }
@@ -1354,6 +1366,70 @@ void TIDEIntf::ApplyEditorFont()
         analyzer->Styles.first().FontName = font.FontName;
         analyzer->Styles.first().FontPixels = font.FontPixels;
     }
+}
+
+QString TIDEIntf::CodeTemplatesFileName(const QString &typeName)
+{
+    return GetUserDataDir() + QStringLiteral("templates/") + typeName + QStringLiteral(".tpl");
+}
+
+void TIDEIntf::LoadCodeTemplates(TTemplatePopup *templates, const QString &typeName)
+{
+    if (!templates)
+        return;
+    QFile file(CodeTemplatesFileName(typeName));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = DecodeText(file.readAll());
+    if (text.trimmed().isEmpty())
+        return;
+    const TComponentTextObject object = TComponentTextReader(text).Read();
+    for (const TComponentProperty &property : object.Properties) {
+        if (property.Name.compare(QLatin1String("Templates"), Qt::CaseInsensitive) != 0
+            || property.Value.ValueKind != TComponentValue::Collection)
+            continue;
+        QList<TCodeTemplate> list;
+        for (const QList<TComponentProperty> &item : property.Value.Items) {
+            TCodeTemplate entry;
+            for (const TComponentProperty &field : item) {
+                const QString name = field.Name.toLower();
+                if (name == QLatin1String("name") && field.Value.IsText())
+                    entry.Name = field.Value.TextValue;
+                else if (name == QLatin1String("description") && field.Value.IsText())
+                    entry.Description = field.Value.TextValue;
+                else if (name == QLatin1String("advanced") && field.Value.IsBoolean())
+                    entry.Advanced = field.Value.BooleanValue();
+                else if (name == QLatin1String("code.strings") && field.Value.ValueKind == TComponentValue::List)
+                    for (const TComponentValue &line : field.Value.ListValue)
+                        entry.Code << line.TextValue;
+            }
+            list << entry;
+        }
+        templates->Templates = list;
+    }
+}
+
+void TIDEIntf::SaveCodeTemplates(TTemplatePopup *templates, const QString &typeName)
+{
+    if (!templates)
+        return;
+    const QString fileName = CodeTemplatesFileName(typeName);
+    QDir().mkpath(ExtractFileDir(fileName));
+    TComponentTextWriter writer(QStringLiteral("TTemplatePopup"));
+    const QList<TCodeTemplate> list = templates->Templates;
+    writer.WriteCollection(QStringLiteral("Templates"), int(list.size()), [&list](int i, TComponentTextWriter &item) {
+        const TCodeTemplate &entry = list[i];
+        item.WriteText(QStringLiteral("Name"), entry.Name);
+        if (!entry.Description.isEmpty())
+            item.WriteText(QStringLiteral("Description"), entry.Description);
+        if (!entry.Code.isEmpty())
+            item.WriteTextList(QStringLiteral("Code.Strings"), entry.Code);
+        if (entry.Advanced)
+            item.WriteBoolean(QStringLiteral("Advanced"), true);
+    });
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writer.Text().toUtf8()) < 0 || !file.commit())
+        throw ESilentException(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
 void TIDEIntf::SaveSyntaxScheme(const QString &name, const TSyntaxAnalyzer *analyzer)

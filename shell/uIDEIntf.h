@@ -38,6 +38,7 @@ class TProjectManagerLink;
 class TSourceModule;
 class TSyntaxAnalyzer;
 class TSyntaxManager;
+class TTemplatePopup;
 class TToolWindowsLink;
 
 // A module's method that the delay timer calls.
@@ -232,6 +233,16 @@ public:
     void ApplyEditorOptions();
     void ApplySourceOptionsToAll();
     void ApplyEditorFont();
+    // Code templates of a source file type: the ".tpl" file of the type in
+    // the user data folder's "templates" folder. Loading replaces the
+    // templates of the popup when the file names them; a missing or empty
+    // file leaves the popup as it is. Raises EComponentTextError for a file
+    // that is not in the component text form.
+    void LoadCodeTemplates(TTemplatePopup *templates, const QString &typeName);
+    // Writes the whole file (creating the folder); raises ESilentException
+    // when it cannot be written.
+    void SaveCodeTemplates(TTemplatePopup *templates, const QString &typeName);
+    static QString CodeTemplatesFileName(const QString &typeName);
     void SaveSyntaxScheme(const QString &name, const TSyntaxAnalyzer *analyzer);
     void SaveSyntaxSchemes();
     void ShowSearchBar(TCodeEditor *editor);

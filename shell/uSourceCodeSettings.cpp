@@ -66,21 +66,19 @@ void TSourceCodeSettings::setAsString(const QString &text)
     TComponentTextReader reader(text);
     reader.Read([this](const TComponentProperty &property) {
         for (const TBoolProperty &p : BoolProperties) {
-            if (property.Name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0) {
-                if (property.Value.typeId() != QMetaType::Bool)
-                    throw EComponentTextError(
-                        QStringLiteral("Invalid property value of %1").arg(property.Name));
-                this->*p.member = property.Value.toBool();
-                return;
-            }
+            if (property.Name.compare(QLatin1String(p.name), Qt::CaseInsensitive) != 0)
+                continue;
+            if (!property.Value.IsBoolean())
+                throw EComponentTextError(QStringLiteral("Invalid property value of %1").arg(property.Name));
+            this->*p.member = property.Value.BooleanValue();
+            return;
         }
         auto setText = [&](const TTextProperty &p) {
             if (property.Name.compare(QLatin1String(p.name), Qt::CaseInsensitive) != 0)
                 return false;
-            if (property.Value.typeId() != QMetaType::QString || property.IsIdentifier)
-                throw EComponentTextError(
-                    QStringLiteral("Invalid property value of %1").arg(property.Name));
-            this->*p.member = property.Value.toString();
+            if (!property.Value.IsText())
+                throw EComponentTextError(QStringLiteral("Invalid property value of %1").arg(property.Name));
+            this->*p.member = property.Value.TextValue;
             return true;
         };
         for (const TTextProperty &p : LeadingTextProperties)
@@ -89,8 +87,8 @@ void TSourceCodeSettings::setAsString(const QString &text)
         for (const TTextProperty &p : TrailingTextProperties)
             if (setText(p))
                 return;
-        throw EComponentTextError(QStringLiteral("Error reading TSourceCodeSettings.%1: Property %1 does not exist")
-                                      .arg(property.Name));
+        throw EComponentTextError(
+            QStringLiteral("Error reading TSourceCodeSettings.%1: Property %1 does not exist").arg(property.Name));
     });
 }
 

@@ -245,6 +245,7 @@ private slots:
             TPromptScript script;
             script.Answer(mrCancel);
             QVERIFY_THROWS_EXCEPTION(EAbort, ide.Hub->CloseAll());
+            QCOMPARE(script.Asked().size(), 1);
             QCOMPARE(script.Asked().first().text,
                      QStringLiteral("This current debug session must end before the requested operation can "
                                     "complete."));

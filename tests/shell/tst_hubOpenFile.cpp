@@ -251,6 +251,7 @@ private slots:
         TPromptScript script;
         script.Answer(mrOk);
         QCOMPARE(ide.Hub->OpenProject(FFolder + QStringLiteral("/gone.phprj")), nullptr);
+        QCOMPARE(script.Asked().size(), 1);
         QCOMPARE(script.Asked().first().text,
                  QStringLiteral("Unable to load project %1\nCannot open file \"%1\".")
                      .arg(FFolder + QStringLiteral("/gone.phprj")));

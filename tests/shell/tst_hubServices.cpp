@@ -49,6 +49,8 @@ void touchLater(const QString &fileName, const QByteArray &content, int seconds)
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
+    // Written out first, so that closing the file does not stamp it again.
+    QVERIFY(file.flush());
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
 }
 
@@ -143,6 +145,7 @@ private slots:
             TPromptScript script;
             script.Answer(mrYes);
             ide.Hub->CheckModifiedFiles();
+            QCOMPARE(script.Asked().size(), 1);
             QVERIFY(script.Asked().first().text.contains(QLatin1String("In-memory changes to this module")));
         }
         QCOMPARE(module->FEditor->text(), QStringLiteral("changed again"));

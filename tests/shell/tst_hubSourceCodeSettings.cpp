@@ -6,6 +6,7 @@
 #include "tests/shell/HubFixture.h"
 
 #include "editor/SyntaxAnalyzer.h"
+#include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
 #include "shell/uComponentText.h"
@@ -231,6 +232,100 @@ private slots:
         TCodeEditor *editor = ide.Hub->CreateCodeEditor();
         ide.Hub->SetEditorSyntax(editor, fileName);
         QCOMPARE(editor->SourceType(), sourceType);
+        delete editor;
+    }
+
+    void codeTemplatesRoundTrip()
+    {
+        THubFixture ide;
+        TTemplatePopup popup;
+        popup.Templates = {TCodeTemplate{QStringLiteral("fore"), QStringLiteral("foreach loop"),
+                                         {QStringLiteral("foreach ($| as $value) {"), QStringLiteral("}")}, false},
+                           TCodeTemplate{QStringLiteral("it's"), QString(), {QStringLiteral("a\tb")}, true}};
+        ide.Hub->SaveCodeTemplates(&popup, QStringLiteral("PHP"));
+        const QString fileName = ide.Hub->CodeTemplatesFileName(QStringLiteral("PHP"));
+        QVERIFY(fileName.endsWith(QLatin1String("/templates/PHP.tpl")));
+        QCOMPARE(ReadText(fileName).toUtf8(),
+                 QByteArray("object TTemplatePopup\r\n"
+                            "  Templates = <\r\n"
+                            "    item\r\n"
+                            "      Name = 'fore'\r\n"
+                            "      Description = 'foreach loop'\r\n"
+                            "      Code.Strings = (\r\n"
+                            "        'foreach ($| as $value) {'\r\n"
+                            "        '}')\r\n"
+                            "    end\r\n"
+                            "    item\r\n"
+                            "      Name = 'it''s'\r\n"
+                            "      Code.Strings = (\r\n"
+                            "        'a'#9'b')\r\n"
+                            "      Advanced = True\r\n"
+                            "    end>\r\n"
+                            "end\r\n"));
+        TTemplatePopup read;
+        ide.Hub->LoadCodeTemplates(&read, QStringLiteral("PHP"));
+        QCOMPARE(read.Templates.size(), 2);
+        QCOMPARE(read.Templates[0].Name, QStringLiteral("fore"));
+        QCOMPARE(read.Templates[0].Description, QStringLiteral("foreach loop"));
+        QCOMPARE(read.Templates[0].Code, popup.Templates[0].Code);
+        QCOMPARE(read.Templates[1].Name, QStringLiteral("it's"));
+        QCOMPARE(read.Templates[1].Code, QStringList{QStringLiteral("a\tb")});
+        QVERIFY(read.Templates[1].Advanced);
+        QVERIFY(!read.Templates[0].Advanced);
+    }
+
+    void codeTemplatesReaderAcceptsEveryForm()
+    {
+        THubFixture ide;
+        testsupport::writeFile(ide.Hub->CodeTemplatesFileName(QStringLiteral("Forms")),
+                               "object TTemplatePopup\n"
+                               "  Width = 320\n"
+                               "  Ratio = -1.5\n"
+                               "  Options = [ctIncludeOwn, ctFiltered]\n"
+                               "  Kind = tkSomething\n"
+                               "  Glyph = {\n    0A0B0C}\n"
+                               "  Templates = <\n"
+                               "    item\n"
+                               "      Name = 'cl'\n"
+                               "      Description = 'class ' +\n"
+                               "        'declaration'\n"
+                               "      Code.Strings = (\n"
+                               "        'class |'\n"
+                               "        '{'#9'}')\n"
+                               "      Unknown = 7\n"
+                               "    end>\n"
+                               "  object Child: TChild\n"
+                               "    Tag = 1\n"
+                               "  end\n"
+                               "end\n");
+        TTemplatePopup read;
+        ide.Hub->LoadCodeTemplates(&read, QStringLiteral("Forms"));
+        QCOMPARE(read.Templates.size(), 1);
+        QCOMPARE(read.Templates[0].Description, QStringLiteral("class declaration"));
+        QCOMPARE(read.Templates[0].Code, (QStringList{QStringLiteral("class |"), QStringLiteral("{\t}")}));
+
+        // A missing or empty file leaves the templates as they are.
+        testsupport::writeFile(ide.Hub->CodeTemplatesFileName(QStringLiteral("Empty")), "  \n");
+        ide.Hub->LoadCodeTemplates(&read, QStringLiteral("Empty"));
+        ide.Hub->LoadCodeTemplates(&read, QStringLiteral("Missing"));
+        QCOMPARE(read.Templates.size(), 1);
+
+        testsupport::writeFile(ide.Hub->CodeTemplatesFileName(QStringLiteral("Broken")),
+                               "object TTemplatePopup\n  Templates = <\n    item\n      Name = 'x\n");
+        QVERIFY_THROWS_EXCEPTION(EComponentTextError, ide.Hub->LoadCodeTemplates(&read, QStringLiteral("Broken")));
+    }
+
+    void editorGetsTheTemplatesOfItsType()
+    {
+        THubFixture ide;
+        ide.Hub->RegisterSyntax(analyzer(QStringLiteral("Tpl"), {QStringLiteral("tplx")}), nullptr);
+        testsupport::writeFile(ide.Hub->CodeTemplatesFileName(QStringLiteral("Tpl")),
+                               "object TTemplatePopup\n  Templates = <\n    item\n      Name = 'x'\n    end>\nend\n");
+        TCodeEditor *editor = ide.Hub->CreateCodeEditor();
+        ide.Hub->SetEditorSyntax(editor, QStringLiteral("/a/page.tplx"));
+        QVERIFY(editor->GetTemplatePopup());
+        QCOMPARE(editor->GetTemplatePopup()->Templates.size(), 1);
+        QCOMPARE(editor->GetTemplatePopup()->Templates[0].Name, QStringLiteral("x"));
         delete editor;
     }
 };
