@@ -7,6 +7,8 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
+#include "shell/uHubEditorServices.h"
+#include "shell/uStatusPanels.h"
 #include "shell/uConfigurationOptions.h"
 
 #include <QDir>
@@ -233,6 +235,27 @@ private slots:
         QVERIFY(ide.Window->FSearchBar.FSelectionOnly);
         ide.Hub->HideSearchBar();
         QVERIFY(!ide.Window->FSearchShown);
+    }
+
+    void editorServicesReachTheHub()
+    {
+        struct TInstalled
+        {
+            THubCodeEditorServices services;
+            TInstalled() { SetCodeEditorServices(&services); }
+            ~TInstalled() { SetCodeEditorServices(nullptr); }
+        } installed;
+        const QString file = testsupport::writeFile(FFolder + QStringLiteral("/served.php"), "one\ntwo words\n");
+        THubFixture ide;
+        TSourceModule *module = ide.Open(file);
+        ide.Hub->ActivateModule(module);
+        module->FEditor->SetCaretPos(QPoint(4, 1));
+        module->FEditor->DoEditorChange();
+        QCOMPARE(StatusPanelText(ide.Window->FStatusBar, 1), QStringLiteral("2: 5"));
+        module->FEditor->ShowFind();
+        QVERIFY(ide.Window->FSearchShown);
+        QCOMPARE(ide.Window->FSearchBar.FEditor, module->FEditor.data());
+        QCOMPARE(ide.Window->FSearchBar.FText, QStringLiteral("words"));
     }
 
     void fileListings()
