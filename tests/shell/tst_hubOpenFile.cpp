@@ -257,6 +257,33 @@ private slots:
                      .arg(FFolder + QStringLiteral("/gone.phprj")));
     }
 
+    void projectDialogs()
+    {
+        const QString group = testsupport::writeFile(FFolder + QStringLiteral("/dialog/all.groupproj"), "[G]\n");
+        const QString project = testsupport::writeFile(FFolder + QStringLiteral("/dialog/shop.phprj"), "[P]\n");
+        const QString page = testsupport::writeFile(FFolder + QStringLiteral("/dialog/page.php"), "<?php\n");
+        TTestProjects projects;
+        THubFixture ide;
+        ide.Hub->SetProjectManager(&projects);
+        ide.Hub->RegisterProjectType(QStringLiteral(".phprj"), &QObject::staticMetaObject, QStringLiteral("Projects"));
+        ide.Hub->RegisterProjectGroupType(QStringLiteral(".groupproj"), &QObject::staticMetaObject,
+                                          QStringLiteral("Groups"));
+        ide.Base.FOpenNames = {group, project};
+        ide.Hub->OpenProjectGroupDialog();
+        QCOMPARE(ide.Base.FFilters.last(),
+                 QStringLiteral("Corvane project file (*.groupproj;*.phprj)|*.groupproj;*.phprj|"
+                                "Corvane project groups (*.groupproj)|*.groupproj|"
+                                "Corvane projects (*.phprj)|*.phprj|Any file (*.*)|*.*"));
+        // The group first, then every chosen file through the project opener.
+        QCOMPARE(projects.FOpenedGroups, (QStringList{group, group}));
+        QCOMPARE(projects.FOpened, QStringList{project});
+
+        ide.Base.FOpenNames = {page};
+        QObject project2;
+        ide.Hub->AddFilesToProject(&project2);
+        QCOMPARE(ide.Hub->GetActiveFileName(), page);
+    }
+
     void openDialogFilter()
     {
         THubFixture ide;
