@@ -1,6 +1,7 @@
 #include "shell/uIDEIntf.h"
 
 #include "editor/SyntaxAnalyzer.h"
+#include "editor/MemoLines.h"
 #include "editor/TemplatePopup.h"
 #include "editor/TextSource.h"
 #include "editor/uCodeEditor.h"
@@ -418,18 +419,14 @@ void TIDEIntf::LoadMarkupTemplate(const QString &extension, const QString &templ
     const QString fileName = GetInstallRoot() + QStringLiteral("/ObjRepos/en/Markup/") + templateName + extension;
     if (QFileInfo(fileName).isFile()) {
         editor->LoadFromFile(fileName);
-        for (int line = 0; line < editor->lines(); ++line) {
-            QString text = editor->text(line);
-            const int column = text.indexOf(QLatin1Char('|'));
+        TSyntaxMemoLines *lines = editor->GetLines();
+        for (int line = 0; line < lines->Count(); ++line) {
+            QString text = lines->Strings(line);
+            const int column = int(text.indexOf(QLatin1Char('|')));
             if (column < 0)
                 continue;
-            int end = int(text.size());
-            while (end > 0 && (text[end - 1] == QLatin1Char('\n') || text[end - 1] == QLatin1Char('\r')))
-                --end;
-            QString content = text.left(end);
-            content.remove(QLatin1Char('|'));
-            editor->setSelection(line, 0, line, end);
-            editor->replaceSelectedText(content);
+            text.remove(QLatin1Char('|'));
+            lines->SetStrings(line, text);
             editor->SetCaretPos(QPoint(column, line));
             break;
         }
