@@ -1,5 +1,6 @@
 #include "shell/uCreateToolWindows.h"
 
+#include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "shell/Translations.h"
 #include "shell/uDMLocalization.h"
@@ -206,6 +207,64 @@ void ShowToolWindow(QDockWidget *window, bool withTabSiblings)
     if (window->isFloating())
         window->activateWindow();
     focusContent(window);
+}
+
+// ---- The hub's link ----------------------------------------------------------------
+
+void TToolWindowsHubLink::ShowStructureTree(bool clear)
+{
+    // The Structure window's tree comes with the code explorer; until then
+    // the window itself is brought to the front.
+    Q_UNUSED(clear);
+    if (GWindows.Structure && !GWindows.Structure->isHidden())
+        GWindows.Structure->raise();
+}
+
+void TToolWindowsHubLink::LogEvent(const QString &text, int kind)
+{
+    if (GWindows.EventLog)
+        GWindows.EventLog->AddLine(text, TColor(kind));
+}
+
+void TToolWindowsHubLink::ClearEventLog()
+{
+    if (GWindows.EventLog)
+        GWindows.EventLog->Clear();
+}
+
+void TToolWindowsHubLink::SetProjectManagerCaption(const QString &caption)
+{
+    // A tab showing the window follows its title.
+    if (GWindows.ProjectManager)
+        GWindows.ProjectManager->setWindowTitle(caption);
+}
+
+bool TToolWindowsHubLink::ProjectManagerExists() const
+{
+    return !GWindows.ProjectManager.isNull();
+}
+
+void TToolWindowsHubLink::ShowSplash()
+{
+    if (ShowSplashHook)
+        ShowSplashHook();
+}
+
+void TToolWindowsHubLink::HideSplash()
+{
+    if (HideSplashHook)
+        HideSplashHook();
+}
+
+void TToolWindowsHubLink::ShowHelpBrowser(const QString &url)
+{
+    if (ShowHelpBrowserHook)
+        ShowHelpBrowserHook(url);
+}
+
+void TToolWindowsHubLink::FreeToolWindows()
+{
+    ::FreeToolWindows();
 }
 
 // ---- Commands --------------------------------------------------------------------

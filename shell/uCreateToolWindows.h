@@ -16,6 +16,7 @@
 // plain tool windows with their names and captions; those parts fill them.
 
 #include "platform/StringList.h"
+#include "shell/uHubLinks.h"
 
 #include <QDockWidget>
 #include <QList>
@@ -75,6 +76,36 @@ void ShowToolWindow(QDockWidget *window, bool withTabSiblings);
 // The windows docked in the same tab group as the window (itself
 // included), in tab order; just the window when it is in no tab group.
 QList<QDockWidget *> TabGroupOf(QDockWidget *window);
+
+// What the hub asks of the tool windows. Windows whose content other parts
+// of the IDE build (Structure, Tool Palette, Watch List, Refactorings) answer
+// as absent or do nothing until those parts give them their content; the
+// splash screen and the help browser are handed to the hooks.
+class TToolWindowsHubLink : public TToolWindowsLink
+{
+public:
+    void ShowStructureTree(bool clear) override;
+    void HideHTMLToolbar() override {}
+    bool PaletteExists() const override { return false; }
+    QString PaletteCategory() const override { return QString(); }
+    bool PaletteNonVisualOnly() const override { return false; }
+    void SetPaletteCategory(const QString &, bool) override {}
+    // Adds a line in a colour (the kind is the line's colour).
+    void LogEvent(const QString &text, int kind) override;
+    void ClearEventLog() override;
+    void ResetWatchList() override {}
+    void RemoveAllRefactorings() override {}
+    void SetProjectManagerCaption(const QString &caption) override;
+    bool ProjectManagerExists() const override;
+    void ShowSplash() override;
+    void HideSplash() override;
+    void ShowHelpBrowser(const QString &url) override;
+    void FreeToolWindows() override;
+
+    std::function<void()> ShowSplashHook;
+    std::function<void()> HideSplashHook;
+    std::function<void(const QString &url)> ShowHelpBrowserHook;
+};
 
 // The commands over tool windows, floating windows and desktops that the
 // base personality's View, Window and desktop commands run.

@@ -4,6 +4,7 @@
 #include "shell/Translations.h"
 #include "shell/uDMLocalization.h"
 #include "shell/uHelpIntf.h"
+#include "shell/uIDEIntf.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -295,6 +296,8 @@ void TEventLog::stringgridDblClick()
         return;
     if (OnOpenFileAt)
         OnOpenFileAt(fileName, line);
+    else if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->OpenFileAt(fileName, QPoint(0, line - 1), true, true);
 }
 
 void TEventLog::FocusContent()
@@ -326,6 +329,8 @@ void TEventLog::AddCommentCommandExecute()
         return;
     if (OnLogEvent)
         OnLogEvent(text, clWindowText);
+    else if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->ToolWindows())
+        hub->LogEvent(text, clWindowText);
     else
         AddLine(text, clWindowText);
 }

@@ -89,9 +89,9 @@ public:
     virtual void FocusContent();
 
     // Opens a file at a line (from 1), activating it; the hub's OpenFileAt
-    // unless replaced.
+    // when not set.
     std::function<void(const QString &fileName, int line)> OnOpenFileAt;
-    // Adds a comment line; the hub's LogEvent unless replaced.
+    // Adds a comment line; the hub's LogEvent when not set.
     std::function<void(const QString &text, TColor color)> OnLogEvent;
 
     void ClearEventsCommandExecute();

@@ -19,6 +19,7 @@
 #include "shell/uGetSystemIcon.h"
 #include "shell/uHelpIntf.h"
 #include "shell/uHubLinks.h"
+#include "shell/uIDEDesktops.h"
 #include "shell/uOpenFileName.h"
 #include "shell/uSourceCodeSettings.h"
 #include "shell/uSourceModule.h"
@@ -685,14 +686,6 @@ void TIDEIntf::AddFilesToProject(QObject *project)
             FProjectManager->AddFileToProject(project, file);
     OpenFile(files.first(), true);
     ActivateLastModule();
-}
-
-void TIDEIntf::AddReopenFile(const QString &)
-{
-}
-
-void TIDEIntf::RemoveFromReopenLists(const QString &)
-{
 }
 
 // ---- Backups, delayed calls, modified files -------------------------------------

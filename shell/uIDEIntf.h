@@ -40,6 +40,11 @@ class TSyntaxAnalyzer;
 class TSyntaxManager;
 class TTemplatePopup;
 class TToolWindowsLink;
+class QDockWidget;
+class TBrowseHistory;
+class TDesktops;
+class TReopenLists;
+struct TIDEDesktopParts;
 
 // A module's method that the delay timer calls.
 using TDelayedMethod = void (TModule::*)();
@@ -162,11 +167,45 @@ public:
     void OpenProjectDialog();
     void OpenProjectGroupDialog();
     void AddFilesToProject(QObject *project);
-    // The reopen lists: a closed file goes to the top of the recent files,
-    // an opened one leaves them. Kept by the reopen menu; nothing happens
-    // until it exists.
+
+    // ---- Reopen lists, navigation history and desktops (uIDEDesktops) ----
+    TReopenLists &ReopenLists();
+    TBrowseHistory &BrowseHistory();
+    TDesktops &Desktops();
+    void LoadReopenLists();
+    void SaveReopenLists();
+    // A closed file goes to the top of the recent files, an opened one
+    // leaves them.
     void AddReopenFile(const QString &fileName);
+    void AddReopenProject(const QString &fileName);
     void RemoveFromReopenLists(const QString &fileName);
+    void RefreshReopenMenu();
+    // column and line from 1.
+    void AddBrowseHistoryEntry(const QString &fileName, int column, int line);
+    void AddCurrentPositionToHistory();
+    void GotoBrowseHistoryEntry();
+    void RefreshBrowseHistoryMenus();
+    bool SaveDesktop(const QString &fileName);
+    bool LoadDesktop(const QString &fileName);
+    bool SaveDesktopAs(const QString &name);
+    void LoadNamedDesktop(const QString &name);
+    void LoadCurrentDesktop();
+    bool DeleteDesktop(const QString &name);
+    void SaveTempDesktop();
+    void RestoreTempDesktop();
+    void LoadDebugDesktop();
+    QString GetCurrentDesktopName() const;
+    QString GetDebugDesktopName() const;
+    void SetCurrentDesktopName(const QString &name);
+    void SetDebugDesktopName(const QString &name);
+    void RefreshDesktopMenu();
+    bool IsEditWindowDocked() const;
+    void DockEditWindow();
+    void UndockEditWindow();
+    void ToggleEditWindowDocking();
+    void PrepareUserFolder();
+    // Shows a tool window (with its tab group) and focuses its content.
+    void ShowToolWindow(QDockWidget *window, bool withTabSiblings);
 
     // ---- Backups, delayed calls, modified files, server configuration ----
     // Copies the file into "__history" beside it before it is overwritten;
@@ -288,6 +327,9 @@ private:
     TProjectManagerLink *FProjectManager = nullptr;
     TBreakpointLink *FBreakpoints = nullptr;
     TToolWindowsLink *FToolWindows = nullptr;
+    // Made on first use (uIDEDesktops).
+    TIDEDesktopParts &DesktopParts() const;
+    mutable std::unique_ptr<TIDEDesktopParts> FDesktopParts;
 };
 
 // The hub of the running IDE, created on first use.

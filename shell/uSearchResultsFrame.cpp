@@ -1,6 +1,10 @@
 #include "shell/uSearchResultsFrame.h"
 
+#include "editor/SyntaxMemo.h"
+#include "editor/uCodeEditor.h"
 #include "shell/Translations.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uSourceModule.h"
 #include "shell/uDMLocalization.h"
 #include "shell/uHelpIntf.h"
 #include "shell/uMessages.h"
@@ -41,9 +45,60 @@ public:
 
 }  // namespace
 
+namespace {
+
+// The IDE's host: the hub's modules and the code editors' search-hit marks.
+class THubSearchResultsHost : public TSearchResultsHost
+{
+public:
+    static TSourceModule *source(QWidget *module) { return qobject_cast<TSourceModule *>(module); }
+
+    QWidget *FindModule(const QString &fileName) override
+    {
+        TIDEIntf *hub = ExistingIDEIntf();
+        return hub ? hub->FindModule(fileName) : nullptr;
+    }
+    QWidget *OpenFile(const QString &fileName) override
+    {
+        TIDEIntf *hub = ExistingIDEIntf();
+        return hub ? hub->OpenFile(fileName, true) : nullptr;
+    }
+    int AddSearchResultMark(QWidget *module, int index, int position) override
+    {
+        TSourceModule *m = source(module);
+        return m && m->FEditor ? m->FEditor->AddSearchResultMark(index, position) : -1;
+    }
+    void ActivateModule(QWidget *module) override
+    {
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            if (auto *m = qobject_cast<TModule *>(module))
+                hub->ActivateModule(m);
+    }
+    void GotoMark(QWidget *module, int markId, int position, bool focusEditor) override
+    {
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            hub->SetActiveViewIndex(0);
+        TSourceModule *m = source(module);
+        if (!m || !m->FEditor)
+            return;
+        TCodeEditor *editor = m->FEditor;
+        // The mark has moved with every edit since the search.
+        const TMemoBookmark *mark = markId >= 0 ? editor->FindBookmark(markId) : nullptr;
+        const int at = mark ? mark->Position() : position;
+        editor->SetCaretPos(editor->StrPosToCaretPos(at));
+        editor->ScrollCaretIntoView();
+        editor->HighlightLine(at);
+        if (focusEditor && editor->isVisible())
+            editor->setFocus();
+    }
+};
+
+}  // namespace
+
 TSearchResultsHost *SearchResultsHost()
 {
-    return GHost;
+    static THubSearchResultsHost hubHost;
+    return GHost ? GHost : &hubHost;
 }
 
 void SetSearchResultsHost(TSearchResultsHost *host)

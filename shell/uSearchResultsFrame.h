@@ -60,8 +60,8 @@ public:
     virtual void GotoMark(QWidget *module, int markId, int position, bool focusEditor) = 0;
 };
 
-// The host frames use when they have none of their own (set when the IDE
-// wires its tool windows; null until then).
+// The host frames use when they have none of their own: the one set, else
+// the IDE's (the hub's modules and their code editors).
 TSearchResultsHost *SearchResultsHost();
 void SetSearchResultsHost(TSearchResultsHost *host);
 

@@ -6,7 +6,10 @@
 
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
+#include "editor/uCodeEditor.h"
+#include "shell/uCreateToolWindows.h"
 #include "shell/uEventLog.h"
+#include "tests/shell/HubFixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -191,6 +194,53 @@ private slots:
         QCOMPARE(opened, path);
         QCOMPARE(openedLine, 3);
         QVERIFY(QFile::exists(opened));
+    }
+
+    void doubleClickOpensThroughTheHub_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("line");
+        QTest::newRow("php -l on this platform") << "PHP Parse error:  syntax error in %1 on line 3" << 3;
+        QTest::newRow("windows wording") << "Parse error: syntax error, unexpected '}' in %1 on line 4" << 4;
+        QTest::newRow("no line number") << "Warning: x in %1 on line" << 1;
+    }
+
+    void doubleClickOpensThroughTheHub()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, line);
+        PrepareOptions();
+        THubFixture ide;
+        const QString path = testsupport::writeFile(TestFolder(QStringLiteral("eventlog")) + QStringLiteral("/x.php"),
+                                                    "<?php\n$a = 1;\nfunction f( {\n}\n");
+        TEventLog log;
+        TToolWindowsHubLink link;
+        ide.Hub->SetToolWindows(&link);
+        ToolWindows().EventLog = &log;
+        ide.Hub->LogEvent(pattern.arg(path), clRed);
+        ToolWindows().EventLog = nullptr;
+        ide.Hub->SetToolWindows(nullptr);
+        QCOMPARE(log.Line(0), pattern.arg(path));
+        QCOMPARE(log.RowColor(0), clRed);
+        log.stringgridDblClick();
+        auto *module = qobject_cast<TSourceModule *>(ide.Hub->GetActiveModule());
+        QVERIFY(module);
+        QCOMPARE(module->GetFileName(), path);
+        QCOMPARE(module->FEditor->CaretPos(), QPoint(0, line - 1));
+    }
+
+    void windowsPathMissingHereIsReported()
+    {
+        PrepareOptions();
+        THubFixture ide;
+        TEventLog log;
+        log.AddLine(QStringLiteral("PHP Parse error: x in C:\\site\\index.php on line 12"), clRed);
+        TPromptScript script;
+        script.Answer(mrOk);
+        log.stringgridDblClick();
+        QCOMPARE(script.Asked().size(), 1);
+        QVERIFY(script.Asked()[0].text.contains(QStringLiteral("C:\\site\\index.php")));
+        QVERIFY(!ide.Hub->GetActiveModule());
     }
 
     void savesTheLines()

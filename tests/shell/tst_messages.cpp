@@ -5,7 +5,10 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/StringList.h"
+#include "editor/SyntaxMemo.h"
+#include "editor/uCodeEditor.h"
 #include "shell/uMessages.h"
+#include "tests/shell/HubFixture.h"
 #include "shell/uSearchResultsFrame.h"
 
 #include <QApplication>
@@ -344,6 +347,47 @@ private slots:
                               "ClearMessagesCommand", "SaveMessagesCommand", "CloseTabCommand", "-",
                               "ClearAllMessagesCommand", "SaveAllMessagesCommand", "-", "CopyCommand",
                               "SelectAllCommand", "-", "ViewEditorCommand", "-"}));
+    }
+
+    void hitFoundInTheCodeEditorAfterEdits()
+    {
+        PrepareOptions();
+        THubFixture ide;
+        const QByteArray text = "<?php\n$one = 1;\nfind_me();\n$two = find_me();\n";
+        const QString path = testsupport::writeFile(TestFolder(QStringLiteral("marks")) + QStringLiteral("/a.php"), text);
+        const int first = text.indexOf("find_me");
+        const int second = text.indexOf("find_me", first + 1);
+
+        TSearchResultsFrame frame;  // the IDE's own host: hub and code editor
+        frame.FSearchText = QStringLiteral("find_me");
+        frame.AddResult(first, path, frame.FSearchText, 3, 0, QStringLiteral("find_me();"));
+        frame.AddResult(second, path, frame.FSearchText, 4, 7, QStringLiteral("$two = find_me();"));
+        frame.vtResults->expandAll();
+        const QModelIndex group = frame.Model()->index(0, 0);
+        frame.vtResults->selectionModel()->select(frame.Model()->index(0, 0, group),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        frame.GotoResult(true);
+        auto *module = qobject_cast<TSourceModule *>(ide.Hub->GetActiveModule());
+        QVERIFY(module);
+        TCodeEditor *editor = module->FEditor;
+        QCOMPARE(editor->CaretPos(), QPoint(0, 2));
+        QVERIFY(editor->FindBookmark(1000));
+        QVERIFY(editor->FindBookmark(1001));
+        QCOMPARE(frame.GetResult(frame.Model()->index(1, 0, group))->FMarkId, 1001);
+
+        // Two lines inserted above the hits: the second hit is found where
+        // its text went.
+        editor->InsertLineAt(0, QStringLiteral("// one"));
+        editor->InsertLineAt(0, QStringLiteral("// two"));
+        frame.vtResults->selectionModel()->select(frame.Model()->index(1, 0, group),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        frame.GotoResult(false);
+        QCOMPARE(editor->CaretPos(), QPoint(7, 5));
+        QCOMPARE(editor->LineText(5), QStringLiteral("$two = find_me();"));
+        const TMemoBookmark *highlight = editor->FindBookmark(TCodeEditor::HighlightLineId);
+        QVERIFY(highlight);
+        QCOMPARE(highlight->Line(), 5);
+        QCOMPARE(ide.Hub->FModules.size(), 1);
     }
 
     void hitFoundThroughItsMarkAfterEdits_data()

@@ -8,6 +8,8 @@
 #include "shell/uConfigurationOptions.h"
 #include "shell/uRegisteredOptions.h"
 #include "shell/uReopenLists.h"
+#include "tests/shell/HubFixture.h"
+#include "editor/uCodeEditor.h"
 
 #include <QAction>
 #include <QMenu>
@@ -212,6 +214,36 @@ private slots:
         QCOMPARE(history.FBrowseHistoryIndex, 1);
         QVERIFY(history.Forward());
         QCOMPARE(history.FBrowseHistoryIndex, 2);
+    }
+
+    void hubKeepsClosedFilesAndVisitedPlaces()
+    {
+        PrepareOptions();
+        THubFixture ide;
+        const QString folder = TestFolder(QStringLiteral("hubreopen"));
+        const QString a = testsupport::writeFile(folder + QStringLiteral("/a.php"), "<?php\n\n\n$a = 1;\n");
+        const QString b = testsupport::writeFile(folder + QStringLiteral("/B.php"), "<?php\n");
+        ide.Hub->LoadReopenLists();
+        TSourceModule *moduleA = ide.Open(a);
+        TSourceModule *moduleB = ide.Open(b);
+        QVERIFY(moduleA && moduleB);
+        ide.Hub->CloseModule(moduleB, true);
+        QCOMPARE(ide.Hub->ReopenLists().FReopenFiles.ToStringList(), QStringList{b});
+        // Opening it again takes it off the list.
+        moduleB = ide.Open(b);
+        QVERIFY(ide.Hub->ReopenLists().FReopenFiles.IsEmpty());
+
+        // The place before a jump is remembered, and Back goes there.
+        ide.Hub->ActivateModule(moduleA);
+        moduleA->FEditor->SetCaretPos(QPoint(2, 3));
+        ide.Hub->AddCurrentPositionToHistory();
+        ide.Hub->ActivateModule(moduleB);
+        ide.Hub->AddCurrentPositionToHistory();
+        QCOMPARE(ide.Hub->BrowseHistory().FBrowseHistory.ToStringList(),
+                 (QStringList{a + QStringLiteral("|4|"), b + QStringLiteral("|1|")}));
+        QVERIFY(ide.Hub->BrowseHistory().Back());
+        QCOMPARE(ide.Hub->GetActiveModule(), moduleA);
+        QCOMPARE(moduleA->FEditor->CaretPos(), QPoint(2, 3));
     }
 
     void historyEntryParts_data()
