@@ -5,8 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build ccache g++ bison
+  cmake ninja-build ccache g++ bison python3
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
+  libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-odbc
   libqscintilla2-qt6-dev qt6-webengine-dev
   # PHP: embedded engine, syntax checks, debugger
   php8.2-cli php8.2-cgi libphp8.2-embed php8.2-dev php-xdebug
