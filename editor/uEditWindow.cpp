@@ -1,5 +1,7 @@
 #include "editor/uEditWindow.h"
 
+#include "editor/uCodeEditor.h"
+
 #include "platform/ImageList.h"
 #include "shell/Translations.h"
 #include "shell/uAbort.h"

@@ -14,9 +14,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -53,14 +61,83 @@ QString RuntimeFolder()
     return dir;
 }
 
+// The socket address of a path; false when the path is too long for one.
+bool SocketAddress(const QString &name, sockaddr_un &address)
+{
+    const QByteArray path = QFile::encodeName(name);
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    if (path.size() >= int(sizeof(address.sun_path)))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+// A connected socket to the name (-1 when nobody answers). Plain sockets:
+// the sending process has no application object and no event loop.
+int ConnectTo(const QString &name, int timeoutMs)
+{
+    sockaddr_un address;
+    if (!SocketAddress(name, address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Whether an IDE answers on the name.
 bool Alive(const QString &name)
 {
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    const bool alive = probe.waitForConnected(500);
-    probe.abort();
-    return alive;
+    const int fd = ConnectTo(name, 500);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// A listening socket on the name, readable and writable by its owner only;
+// -1 with errno set when the name cannot be had.
+int ListenOn(const QString &name)
+{
+    sockaddr_un address;
+    if (!SocketAddress(name, address)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const mode_t old = ::umask(0077);
+    const int bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+    const int saved = errno;
+    ::umask(old);
+    if (bound != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        errno = bound != 0 ? saved : errno;
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 void Report(const QString &text)
@@ -118,35 +195,45 @@ int SendCommandLineToInstance(const QString &serverName, const QString &commandL
             *error = why;
         return -1;
     };
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(1000))
+    const int fd = ConnectTo(serverName, 1000);
+    if (fd < 0)
         return fail(QStringLiteral("no running IDE answers"));
+    auto closeFd = qScopeGuard([fd] { ::close(fd); });
     // Only an IDE of this same user may receive the command line.
-    if (PeerUid(socket.socketDescriptor()) != long(::geteuid())) {
-        socket.abort();
+    if (PeerUid(fd) != long(::geteuid()))
         return fail(QStringLiteral("the IDE's socket belongs to another user"));
-    }
     QByteArray frame;
     {
         QDataStream out(&frame, QIODevice::WriteOnly);
         out << UM_RESTOREAPPLICATION << UM_PREVIOUSINSTPARAMS << commandLine;
     }
-    socket.write(frame);
-    if (!socket.waitForBytesWritten(5000))
+    if (!WriteAll(fd, frame))
         return fail(QStringLiteral("the running IDE did not take the command line"));
+    // The answer comes once the IDE has opened the text (which may show a
+    // message first).
+    QByteArray answerBytes;
     QDeadlineTimer deadline(answerMs);
-    while (socket.bytesAvailable() < qint64(sizeof(qint32))) {
-        if (socket.state() != QLocalSocket::ConnectedState)
-            return fail(QStringLiteral("the running IDE closed the connection"));
-        if (deadline.hasExpired())
+    while (answerBytes.size() < int(sizeof(qint32))) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
             return fail(QStringLiteral("the running IDE did not answer"));
-        socket.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 1000)));
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::min<qint64>(left < 0 ? 1000 : left, 1000)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        char buffer[16];
+        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(QStringLiteral("the running IDE closed the connection"));
+        answerBytes.append(buffer, n);
     }
-    QDataStream in(&socket);
+    QDataStream in(answerBytes);
     qint32 answer = 0;
     in >> answer;
-    socket.disconnectFromServer();
     return answer;
 }
 
@@ -198,34 +285,45 @@ TInstanceServer::~TInstanceServer()
 
 bool TInstanceServer::Listening() const
 {
-    return FServer && FServer->isListening();
+    return FListenFd >= 0 || (FServer && FServer->isListening());
 }
 
 bool TInstanceServer::Take()
 {
-    if (Listening())
+    if (Listening()) {
+        Adopt();
         return true;
+    }
     QDir().mkpath(QFileInfo(FName).absolutePath());
     // Starts that race each other decide one after the other.
     QLockFile lock(FName + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000))
         return false;
+    int fd = ListenOn(FName);
+    if (fd < 0 && errno == EADDRINUSE && !Alive(FName)) {
+        // A socket file that nobody answers on: left by an IDE that ended
+        // without removing it.
+        ::unlink(QFile::encodeName(FName).constData());
+        fd = ListenOn(FName);
+    }
+    if (fd < 0)
+        return false;
+    FListenFd = fd;
+    Adopt();
+    return true;
+}
+
+void TInstanceServer::Adopt()
+{
+    if (FListenFd < 0 || !QCoreApplication::instance())
+        return;
     if (!FServer) {
         FServer = new QLocalServer(this);
-        FServer->setSocketOptions(QLocalServer::UserAccessOption);
         connect(FServer, &QLocalServer::newConnection, this, &TInstanceServer::newConnection);
     }
-    if (FServer->listen(FName))
-        return true;
-    if (FServer->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    if (Alive(FName))
-        return false;
-    // A socket file that nobody answers on: left by an IDE that ended
-    // without removing it.
-    QLocalServer::removeServer(FName);
-    return FServer->listen(FName);
+    if (FServer->listen(qintptr(FListenFd)))
+        FListenFd = -1;
 }
 
 void TInstanceServer::KeepTrying(int intervalMs)
@@ -241,6 +339,7 @@ void TInstanceServer::KeepTrying(int intervalMs)
 
 void TInstanceServer::SetReceiver(TInstanceReceiver *receiver)
 {
+    Adopt();
     FReceiver = receiver;
     if (!FReceiver)
         return;
@@ -253,11 +352,19 @@ void TInstanceServer::SetReceiver(TInstanceReceiver *receiver)
 
 void TInstanceServer::Close()
 {
+    const bool owned = Listening();
     if (FServer) {
         FServer->close();
         delete FServer;
         FServer = nullptr;
     }
+    if (FListenFd >= 0) {
+        ::close(FListenFd);
+        FListenFd = -1;
+    }
+    // The name goes with this IDE.
+    if (owned)
+        ::unlink(QFile::encodeName(FName).constData());
 }
 
 void TInstanceServer::newConnection()

@@ -100,6 +100,8 @@ public:
     void KeepTrying(int intervalMs);
     void SetReceiver(TInstanceReceiver *receiver);
     void Close();
+    // Serves the name through the event loop once an application exists.
+    void Adopt();
 
 private:
     void newConnection();
@@ -107,6 +109,8 @@ private:
 
     QString FName;
     QLocalServer *FServer = nullptr;
+    // The listening socket taken before the application existed.
+    int FListenFd = -1;
     TInstanceReceiver *FReceiver = nullptr;
     QList<QLocalSocket *> FWaiting;
     QHash<QLocalSocket *, QByteArray> FBuffers;

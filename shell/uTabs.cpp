@@ -426,6 +426,7 @@ void TTabSet::TabsChanged()
 {
     if (FFirstIndex >= FTabs->Count())
         FFirstIndex = std::max(0, FTabs->Count() - 1);
+    DoLayout();
     update();
 }
 
@@ -734,6 +735,18 @@ void TTabSet::DoLayout()
     }
     stop -= FEndMargin;
     const int start = FStartMargin + FEdgeWidth;
+    // Tabs scrolled out at the front come back once there is room for
+    // them all (the strip grew, or tabs after them closed).
+    if (FFirstIndex > 0 && !FShrinkToFit) {
+        QList<int> widths;
+        for (int i = 0; i < count; ++i)
+            widths.append(ItemWidth(i));
+        QList<TTabPos> positions, sorted;
+        while (FFirstIndex > 0 &&
+               TTabLayout::Positions(widths, start, stop, true, FFirstIndex - 1, false, FEdgeWidth, positions,
+                                     sorted) == count - (FFirstIndex - 1))
+            --FFirstIndex;
+    }
     FVisibleTabs = CalcTabPositions(start, stop, true, FFirstIndex);
     if (FAutoScroll && FVisibleTabs < count) {
         const int fitting = FVisibleTabs;
@@ -962,6 +975,15 @@ void TTabSet::changeEvent(QEvent *event)
 
 void TTabSet::resizeEvent(QResizeEvent *event)
 {
+    // The scroller is placed before painting: moving a child while the
+    // strip paints leaves its old place unpainted.
+    DoLayout();
     update();
     QWidget::resizeEvent(event);
+}
+
+void TTabSet::showEvent(QShowEvent *event)
+{
+    DoLayout();
+    QWidget::showEvent(event);
 }

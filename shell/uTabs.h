@@ -272,6 +272,7 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     // Replaces the scroller (the editor tab strip brings its own).
     void SetScroller(TScroller *scroller);

@@ -41,7 +41,9 @@ struct TWindow
             hub->OpenFile(file, true);
         hub->ActivateLastModule();
         window->FTabSet->show();
+        QCoreApplication::processEvents();
         window->FTabSet->grab();
+
     }
     ~TWindow()
     {
@@ -90,6 +92,7 @@ private slots:
 void tst_editwindow::dragReordersTabsAndPages()
 {
     TWindow w;
+    QCOMPARE(w.window->FTabSet->VisibleTabs(), 3);
     QCOMPARE(w.tabOrder(), w.files);
     QCOMPARE(w.pageOrder(), w.files);
     // Drag the third tab over the first: it passes the second.

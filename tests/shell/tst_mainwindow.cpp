@@ -9,6 +9,7 @@
 #include "editor/uEditWindow.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
+#include "shell/uDropTargets.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
 #include "shell/uModules.h"
@@ -217,6 +218,11 @@ void tst_mainwindow::grabWithPhpFile()
     QCOMPARE(ide.captions().size(), 2);
     const QImage shot = ide.form->grab().toImage();
     QVERIFY(!shot.isNull());
+    // Nothing of the tab strip is left unpainted.
+    QWidget *strip = ide.form->FMainEditWindow->Window()->findChild<QWidget *>("TabSet");
+    const int y = strip->mapTo(ide.form, QPoint(0, 3)).y();
+    for (int x = 0; x < shot.width(); x += 4)
+        QVERIFY2(shot.pixelColor(x, y) != QColor(Qt::black), qPrintable(QString::number(x)));
     if (qEnvironmentVariableIsSet("TESSALY_SAVE_GRABS"))
         shot.save(testsupport::sandboxDir() + "/../mainwindow.png");
 }

@@ -305,6 +305,16 @@ void tst_tabset::scrollKeepsSelectionVisible()
     QVERIFY(strip.FirstIndex() + strip.VisibleTabs() > 11);
     strip.SetTabIndex(0);
     QCOMPARE(strip.FirstIndex(), 0);
+    // Scrolled to the end, then the strip grows: the tabs at the front
+    // come back instead of leaving room unused.
+    strip.SetTabIndex(11);
+    strip.DoLayout();
+    QVERIFY(strip.FirstIndex() > 0);
+    strip.resize(3000, 23);
+    strip.DoLayout();
+    QCOMPARE(strip.FirstIndex(), 0);
+    QCOMPARE(strip.VisibleTabs(), 12);
+    QVERIFY(!strip.IDEScroller()->Scrolling());
 }
 
 void tst_tabset::stripMarks()
