@@ -260,6 +260,12 @@ TWebBrowser *TEditWindow::Browser()
         FBrowser->show();
         FBrowser->lower();
         connect(FBrowser, &TWebBrowser::ProgressChange, this, &TEditWindow::wbProgressChange);
+        // Every page is laid out from the same narrow width, so a page's
+        // measure never depends on the page shown before it (a body fills
+        // at least the browser's width).
+        connect(FBrowser, &QWebEngineView::loadStarted, this, [this] {
+            FBrowser->resize(190, FBrowser->height());
+        });
         FBrowser->Navigate(QStringLiteral("about:blank"));
     }
     return FBrowser;

@@ -6,10 +6,6 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace {
-QPointer<TDropFileTarget> g_target;
-}
-
 TDropFileTarget::TDropFileTarget(QObject *owner) : QObject(owner)
 {
 }
@@ -94,25 +90,4 @@ bool TDropFileTarget::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool RegisterFileDropTarget(QWidget *control)
-{
-    return g_target && g_target->Register(control);
-}
-
-void UnregisterFileDropTarget(QWidget *control)
-{
-    if (g_target)
-        g_target->Unregister(control);
-}
-
-void SetIDEDropTarget(TDropFileTarget *target)
-{
-    g_target = target;
-}
-
-TDropFileTarget *IDEDropTarget()
-{
-    return g_target;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Dropping files on the IDE: the main window's file drop target accepts
-// local files dropped on any control registered with it and reports them,
-// in the order given, to its OnDrop handler (the main window opens them).
+// local files dropped on any control registered with it (through the hub's
+// RegisterDropTarget) and reports them, in the order given, to its OnDrop
+// handler (the main window opens them).
 
 #include <QList>
 #include <QObject>
@@ -35,11 +36,3 @@ protected:
 private:
     QList<QPointer<QWidget>> FTargets;
 };
-
-// Registers a control with the running IDE's file drop target (nothing when
-// the IDE has none yet); true when registered.
-bool RegisterFileDropTarget(QWidget *control);
-void UnregisterFileDropTarget(QWidget *control);
-// The IDE's file drop target (the main window's), null when none.
-void SetIDEDropTarget(TDropFileTarget *target);
-TDropFileTarget *IDEDropTarget();

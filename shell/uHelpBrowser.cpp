@@ -3,6 +3,7 @@
 #include "shell/Translations.h"
 #include "shell/uCommon.h"
 #include "shell/uDMLocalization.h"
+#include "shell/uIDEIntf.h"
 #include "shell/uWebBrowser.h"
 
 #include <QApplication>
@@ -17,9 +18,13 @@ namespace {
 
 QPointer<TfrmHelpBrowser> g_helpBrowser;
 
-// The product title shown in the caption.
+// The product title shown in the caption: the hub's, else the product
+// name.
 QString ProductTitle()
 {
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (!hub->FProductTitle.isEmpty())
+            return hub->FProductTitle;
     return strsProductName;
 }
 

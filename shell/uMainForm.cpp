@@ -113,7 +113,6 @@ TMainForm::TMainForm(const QStringList &parameters, QWidget *owner)
     DropFileTarget = new TDropFileTarget(this);
     DropFileTarget->setObjectName(QStringLiteral("DropFileTarget"));
     DropFileTarget->OnDrop = [this](const QStringList &files) { DropFileTargetDrop(files); };
-    SetIDEDropTarget(DropFileTarget);
 
     lang = new TLanguageTexts(QStringLiteral("MainForm"), this);
 
@@ -292,8 +291,6 @@ void TMainForm::FormDestroy()
 {
     if (TIDEIntf *hub = ExistingIDEIntf())
         hub->UnregisterDropTarget(this);
-    if (IDEDropTarget() == DropFileTarget)
-        SetIDEDropTarget(nullptr);
 }
 
 void TMainForm::DropFileTargetDrop(const QStringList &files)

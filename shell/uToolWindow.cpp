@@ -1,6 +1,6 @@
 #include "shell/uToolWindow.h"
 
-#include "shell/uDropTargets.h"
+#include "shell/uIDEIntf.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -38,7 +38,8 @@ TToolWindow::TToolWindow(QWidget *owner) : QDockWidget(owner)
 
 TToolWindow::~TToolWindow()
 {
-    UnregisterFileDropTarget(this);
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->UnregisterDropTarget(this);
 }
 
 void TToolWindow::FocusContent()
@@ -87,8 +88,12 @@ void TToolWindow::showEvent(QShowEvent *event)
 {
     QDockWidget::showEvent(event);
     // Files dropped on a tool window open in the IDE.
-    if (!FDropTarget)
-        FDropTarget = RegisterFileDropTarget(this);
+    if (!FDropTarget) {
+        if (TIDEIntf *hub = ExistingIDEIntf()) {
+            hub->RegisterDropTarget(this);
+            FDropTarget = hub->MainForm() != nullptr;
+        }
+    }
 }
 
 void TToolWindow::contextMenuEvent(QContextMenuEvent *event)

@@ -6,8 +6,10 @@
 TWebBrowser::TWebBrowser(QWidget *parent) : QWebEngineView(parent)
 {
     connect(this, &QWebEngineView::loadStarted, this, [this] { FReadyState = READYSTATE_LOADING; });
+    // Complete is reported once, when the load has finished.
     connect(this, &QWebEngineView::loadProgress, this, [this](int percent) {
-        emit ProgressChange(percent * 100, 10000);
+        if (percent < 100)
+            emit ProgressChange(percent * 100, 10000);
     });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
         FReadyState = READYSTATE_COMPLETE;

@@ -4,6 +4,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "shell/uDropTargets.h"
+#include "shell/uEditWindowIntf.h"
+#include "shell/uIDEIntf.h"
 #include "shell/uSplash.h"
 #include "shell/uToolWindow.h"
 
@@ -34,6 +36,17 @@ public:
             list->setFocus();
     }
     QListWidget *list;
+};
+
+// The main window as the hub sees it, with a real drop target.
+class TDropHost : public TMainFormIntf
+{
+public:
+    QWidget *Window() override { return nullptr; }
+    void UpdateContentWindow(bool) override {}
+    bool RegisterDropTarget(QWidget *control) override { return target.Register(control); }
+    void UnregisterDropTarget(QWidget *control) override { target.Unregister(control); }
+    TDropFileTarget target;
 };
 
 }  // namespace
@@ -87,8 +100,9 @@ void tst_toolwindow::stayOnTopToggles()
 
 void tst_toolwindow::dropTargetAfterShowing()
 {
-    TDropFileTarget target;
-    SetIDEDropTarget(&target);
+    TDropHost host;
+    TDropFileTarget &target = host.target;
+    IDEIntf()->SetMainForm(&host);
     {
         QMainWindow main;
         auto *window = new TToolWindow(&main);
@@ -101,7 +115,7 @@ void tst_toolwindow::dropTargetAfterShowing()
         delete window;
         QCOMPARE(target.IsRegistered(window), false);
     }
-    SetIDEDropTarget(nullptr);
+    IDEIntf()->SetMainForm(nullptr);
 }
 
 void tst_toolwindow::droppedFilesInOrder()
