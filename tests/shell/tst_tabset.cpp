@@ -7,11 +7,13 @@
 #include "platform/ImageList.h"
 #include "shell/uIDETabset.h"
 #include "shell/uTabs.h"
+#include "shell/uThemingSupport.h"
 #include "shell/uViewForm.h"
 
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -71,6 +73,7 @@ private slots:
     void buttonBlock();
     void openTabsList();
     void edgesReloadAfterColourChange();
+    void themedStrip();
 };
 
 void tst_tabset::layout_data()
@@ -463,6 +466,35 @@ void tst_tabset::edgesReloadAfterColourChange()
     const QImage edge = strip.EdgeImageList()->Image(3).toImage();
     QCOMPARE(edge.pixelColor(0, 5), QColor(255, 0, 0));
     QVERIFY(!shot.isNull());
+}
+
+void tst_tabset::themedStrip()
+{
+    TThemeSupport theme;
+    theme.SetAppWorkSpace(0x00D6DBE9);
+    theme.SetDockWindowsActiveTitleBackgroundBottomColor(0x0080E3FF);
+    theme.SetDockWindowsActiveTitleBackgroundTopColor(0x00FFFCF4);
+    theme.SetDockWindowsActiveTitleBackgroundMiddleColor(0x00C2E8FF);
+    theme.SetDockWindowsTitleActiveFontColor(0x00000000);
+    theme.SetDockWindowsTitleInactiveFontColor(0x00FFFFFF);
+    ThemeSupport = &theme;
+    auto restore = qScopeGuard([] { ThemeSupport = nullptr; });
+    TIDETabset strip;
+    strip.resize(400, 23);
+    strip.SetBackgroundColor(theme.AppWorkSpace());
+    strip.Tabs()->Add(QStringLiteral("first.php"));
+    strip.Tabs()->Add(QStringLiteral("second.php"));
+    strip.Tabs()->Add(QStringLiteral("third.php"));
+    strip.SetTabIndex(1);
+    const QImage shot = strip.grab().toImage();
+    if (qEnvironmentVariableIsSet("TESSALY_SAVE_GRABS"))
+        shot.scaled(shot.size() * 3).save(testsupport::sandboxDir() + "/../tabset-theme.png");
+    // The selected tab carries the theme's active colour at its bottom,
+    // the others show the work space behind them.
+    const QRect selected = strip.ItemRect(1);
+    QVERIFY(Near(shot.pixelColor(selected.center().x(), strip.height() - 4), QColor(0xFF, 0xE3, 0x80), 10));
+    const QRect other = strip.ItemRect(2);
+    QVERIFY(Near(shot.pixelColor(other.right() - 2, strip.height() - 6), QColor(0xE9, 0xDB, 0xD6), 10));
 }
 
 TESSALY_TEST(tst_tabset)
