@@ -6,6 +6,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "editor/uCodeEditor.h"
+#include "editor/SyntaxAnalyzer.h"
 #include "editor/uEditWindow.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
@@ -69,6 +70,7 @@ private slots:
     void handOffOpensOnePath();
     void droppedFiles();
     void themedGlyphs();
+    void savedSyntaxScheme();
     void grabWithPhpFile();
 };
 
@@ -204,6 +206,28 @@ void tst_mainwindow::themedGlyphs()
     QCOMPARE(list->Image(1).toImage().pixelColor(3, 3), QColor(Qt::blue));
     QCOMPARE(list->Image(1).toImage().pixelColor(0, 0).alpha(), 0);
     QCOMPARE(list->Image(2).toImage().pixelColor(3, 3), QColor(Qt::red));
+}
+
+void tst_mainwindow::savedSyntaxScheme()
+{
+    TSyntaxAnalyzer analyzer(QStringLiteral("SchemeTest"));
+    TSyntaxStyle comment;
+    comment.Name = QStringLiteral("Comment");
+    comment.Color = QColor(0, 128, 0);
+    analyzer.Styles << comment;
+    // Nothing saved: the analyzer keeps its own scheme.
+    TMainForm::LoadSyntaxScheme(analyzer.LexerName, &analyzer);
+    QCOMPARE(analyzer.Styles.at(0).Color, QColor(0, 128, 0));
+    IDEIntf()->SaveSyntaxScheme(analyzer.LexerName, &analyzer);
+    analyzer.Styles[0].Color = QColor(255, 0, 0);
+    analyzer.Styles[0].Bold = true;
+    TMainForm::LoadSyntaxScheme(analyzer.LexerName, &analyzer);
+    QCOMPARE(analyzer.Styles.at(0).Color, QColor(0, 128, 0));
+    QVERIFY(!analyzer.Styles.at(0).Bold);
+    // A scheme saved under another name does not touch it.
+    analyzer.Styles[0].Color = QColor(1, 2, 3);
+    TMainForm::LoadSyntaxScheme(QStringLiteral("OtherLexer"), &analyzer);
+    QCOMPARE(analyzer.Styles.at(0).Color, QColor(1, 2, 3));
 }
 
 void tst_mainwindow::grabWithPhpFile()
