@@ -257,6 +257,17 @@ void TMainForm::FormShow()
             hub->ActivateLastModule();
         }
     }
+    // 15. The themed menu bar (a vertical gradient) and tool bar dock.
+    if (ThemeSupport) {
+        const QPalette pal = palette();
+        MainMenuBar->setStyleSheet(
+            QStringLiteral("QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                           "stop:0 %1, stop:1 %2); }")
+                .arg(ColorToQColor(ThemeSupport->MenuTopColor(), pal).name(),
+                     ColorToQColor(ThemeSupport->MenuBottomColor(), pal).name()));
+        ControlBar->setStyleSheet(QStringLiteral("QToolBar { background: %1; }")
+                                      .arg(ColorToQColor(ThemeSupport->ControlBarColor(), pal).name()));
+    }
     // 9. The splash goes.
     if (hub->ToolWindows())
         hub->HideSplash();
