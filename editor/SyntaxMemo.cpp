@@ -187,7 +187,8 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     });
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { HideHint(); });
 
-    FHintWindow = new TPlainHintWindow(this);
+    // The HTML hint window from the start when the IDE has one.
+    FHintWindow = HtmlHintFactory() ? HtmlHintFactory()(this) : new TPlainHintWindow(this);
     FHintWindow->SetColor(HintProps.Color);
     UpdateGutter();
     ApplySpecialStyles();
