@@ -1,6 +1,11 @@
 // The full PHP grammar: the published PHP 5.2 language grammar, production
-// for production and in its order. Its actions build the code element model
-// of the parsed file (see php_language_syntax.h).
+// for production and in its order (364 rules with the 17 actions in the
+// middle of rules). Its actions compile nothing: they record declarations,
+// includes, variables and inferred types into the file's model through the
+// builder operations of TPHPParser (php_language_syntax.h). A rule without
+// an action takes the value of its first symbol; an action that sets only
+// part of the value leaves the rest as the previous shift or reduction left
+// it.
 %class TPHPParser
 %expect 2
 
@@ -145,10 +150,10 @@ unticked_statement:
 	|	T_BREAK expr ';'
 	|	T_CONTINUE ';'
 	|	T_CONTINUE expr ';'
-	|	T_RETURN ';'
-	|	T_RETURN expr_without_variable ';'
-	|	T_RETURN variable ';'
-	|	T_GLOBAL global_var_list ';'
+	|	T_RETURN ';'				{ NoteReturnType(nullptr); }
+	|	T_RETURN expr_without_variable ';'	{ NoteReturnType(&$2); }
+	|	T_RETURN variable ';'			{ NoteReturnType(&$2); }
+	|	T_GLOBAL global_var_list ';'		{ AddGlobals($2.trad); }
 	|	T_STATIC static_var_list ';'
 	|	T_ECHO echo_expr_list ';'
 	|	T_INLINE_HTML
@@ -200,17 +205,32 @@ class_declaration_statement:
 ;
 
 is_reference:
-		%empty
-	|	'&'
+		%empty		{ $$.trad = QString(); }
+	|	'&'		{ $$.trad = QStringLiteral("&"); }
 ;
 
 unticked_function_declaration_statement:
-		T_FUNCTION is_reference T_STRING '(' parameter_list ')' '{' inner_statement_list '}'
+		T_FUNCTION is_reference T_STRING
+			{ MarkStartPos($3.trad, true, false); BeginFunction($2.trad, $3.trad); FTrackVariables = false; }
+		'(' parameter_list ')' '{'
+			{ SetOpenBracePos(FCurrentFunction); }
+		inner_statement_list '}'
+			{ EndFunction(); }
 ;
 
 unticked_class_declaration_statement:
-		class_entry_type T_STRING extends_from implements_list '{' class_statement_list '}'
-	|	interface_entry T_STRING interface_extends_list '{' class_statement_list '}'
+		class_entry_type T_STRING
+			{ MarkStartPos($2.trad, true, false); }
+		extends_from implements_list '{'
+			{ BeginClass($2.trad, false, $5.trad, $4.trad); }
+		class_statement_list '}'
+			{ EndClass(); }
+	|	interface_entry T_STRING
+			{ MarkStartPos($2.trad, true, false); }
+		interface_extends_list '{'
+			{ BeginClass($2.trad, true, QString(), $4.trad); }
+		class_statement_list '}'
+			{ EndClass(); }
 ;
 
 class_entry_type:
@@ -220,8 +240,8 @@ class_entry_type:
 ;
 
 extends_from:
-		%empty
-	|	T_EXTENDS fully_qualified_class_name
+		%empty						{ $$.trad = QString(); }
+	|	T_EXTENDS fully_qualified_class_name		{ $$.trad = $2.trad; }
 ;
 
 interface_entry:
@@ -229,18 +249,18 @@ interface_entry:
 ;
 
 interface_extends_list:
-		%empty
-	|	T_EXTENDS interface_list
+		%empty				{ $$.trad = QString(); }
+	|	T_EXTENDS interface_list	{ $$.trad = $2.trad; }
 ;
 
 implements_list:
-		%empty
-	|	T_IMPLEMENTS interface_list
+		%empty				{ $$.trad = QString(); }
+	|	T_IMPLEMENTS interface_list	{ $$.trad = $2.trad; }
 ;
 
 interface_list:
 		fully_qualified_class_name
-	|	interface_list ',' fully_qualified_class_name
+	|	interface_list ',' fully_qualified_class_name	{ $$.trad = $1.trad + ListSeparator() + $3.trad; }
 ;
 
 foreach_optional_arg:
@@ -317,50 +337,57 @@ new_else_single:
 ;
 
 parameter_list:
-		non_empty_parameter_list
-	|	%empty
+		non_empty_parameter_list	{ $$.trad = $1.trad; FTrackVariables = true; }
+	|	%empty				{ $$.trad = QString(); FTrackVariables = true; }
 ;
 
 non_empty_parameter_list:
-		optional_class_type T_VARIABLE
-	|	optional_class_type '&' T_VARIABLE
-	|	optional_class_type '&' T_VARIABLE '=' static_scalar
-	|	optional_class_type T_VARIABLE '=' static_scalar
+		optional_class_type T_VARIABLE				{ AddParameter($1.trad, false, nullptr, $2.trad); }
+	|	optional_class_type '&' T_VARIABLE			{ AddParameter($1.trad, true, nullptr, $3.trad); }
+	|	optional_class_type '&' T_VARIABLE '=' static_scalar	{ AddParameter($1.trad, true, &$5.trad, $3.trad); }
+	|	optional_class_type T_VARIABLE '=' static_scalar	{ AddParameter($1.trad, false, &$4.trad, $2.trad); }
 	|	non_empty_parameter_list ',' optional_class_type T_VARIABLE
+			{ AddParameter($3.trad, false, nullptr, $4.trad); }
 	|	non_empty_parameter_list ',' optional_class_type '&' T_VARIABLE
+			{ AddParameter($3.trad, true, nullptr, $5.trad); }
 	|	non_empty_parameter_list ',' optional_class_type '&' T_VARIABLE '=' static_scalar
+			{ AddParameter($3.trad, true, &$7.trad, $5.trad); }
 	|	non_empty_parameter_list ',' optional_class_type T_VARIABLE '=' static_scalar
+			{ AddParameter($3.trad, false, &$6.trad, $4.trad); }
 ;
 
 optional_class_type:
-		%empty
-	|	T_STRING
-	|	T_ARRAY
+		%empty		{ $$.trad = QString(); MarkStartPos(QString(), false, false); }
+	|	T_STRING	{ MarkStartPos($1.trad, true, false); }
+	|	T_ARRAY		{ $$.trad = QStringLiteral("array"); MarkStartPos($$.trad, true, false); }
 ;
 
 function_call_parameter_list:
 		non_empty_function_call_parameter_list
-	|	%empty
+	|	%empty		{ $$.trad = QString(); }
 ;
 
 non_empty_function_call_parameter_list:
 		expr_without_variable
 	|	variable
-	|	'&' w_variable
+	|	'&' w_variable		{ $$.trad = u'&' + $2.trad; }
 	|	non_empty_function_call_parameter_list ',' expr_without_variable
+			{ $$.trad = $1.trad + ListSeparator() + $3.trad; }
 	|	non_empty_function_call_parameter_list ',' variable
+			{ $$.trad = $1.trad + ListSeparator() + $3.trad; }
 	|	non_empty_function_call_parameter_list ',' '&' w_variable
+			{ $$.trad = $1.trad + ListSeparator() + u'&' + $4.trad; }
 ;
 
 global_var_list:
-		global_var_list ',' global_var
+		global_var_list ',' global_var		{ $$.trad = $1.trad + ListSeparator() + $3.trad; }
 	|	global_var
 ;
 
 global_var:
 		T_VARIABLE
-	|	'$' r_variable
-	|	'$' '{' expr '}'
+	|	'$' r_variable		{ $$.trad = u'$' + $2.trad; }
+	|	'$' '{' expr '}'	{ $$.trad = QStringLiteral("${") + $3.trad + u'}'; }
 ;
 
 static_var_list:
@@ -376,50 +403,77 @@ class_statement_list:
 ;
 
 class_statement:
-		variable_modifiers class_variable_declaration ';'
+		variable_modifiers
+			{ FPendingModifiers = $1.constant; }
+		class_variable_declaration ';'
+			{ FPendingModifiers = 0; $1.constant = 0; }
 	|	class_constant_declaration ';'
-	|	method_modifiers T_FUNCTION is_reference T_STRING '(' parameter_list ')' method_body
+	|	method_modifiers T_FUNCTION is_reference T_STRING
+			{
+			  MarkStartPos($4.trad, true, false);
+			  BeginMethod($1.constant, $3.trad, $4.trad);
+			  FTrackVariables = false;
+			  $1.constant = 0;
+			}
+		'(' parameter_list ')' method_body
+			{ EndFunction(); }
 ;
 
 method_body:
 		';'
-	|	'{' inner_statement_list '}'
+	|	'{'
+			{ SetOpenBracePos(FCurrentFunction); }
+		inner_statement_list '}'
 ;
 
 variable_modifiers:
 		non_empty_member_modifiers
-	|	T_VAR
+	|	T_VAR		{ $$.constant = mmPublic; }
 ;
 
 method_modifiers:
-		%empty
+		%empty		{ $$.constant = mmPublic; }
 	|	non_empty_member_modifiers
 ;
 
 non_empty_member_modifiers:
 		member_modifier
-	|	non_empty_member_modifiers member_modifier
+	|	non_empty_member_modifiers member_modifier	{ $$.constant = $1.constant | $2.constant; }
 ;
 
 member_modifier:
-		T_PUBLIC
-	|	T_PROTECTED
-	|	T_PRIVATE
-	|	T_STATIC
-	|	T_ABSTRACT
-	|	T_FINAL
+		T_PUBLIC	{ $$.constant = mmPublic; }
+	|	T_PROTECTED	{ $$.constant = mmProtected; }
+	|	T_PRIVATE	{ $$.constant = mmPrivate; }
+	|	T_STATIC	{ $$.constant = mmStatic; }
+	|	T_ABSTRACT	{ $$.constant = mmAbstract; }
+	|	T_FINAL		{ $$.constant = mmFinal; }
 ;
 
 class_variable_declaration:
 		class_variable_declaration ',' T_VARIABLE
-	|	class_variable_declaration ',' T_VARIABLE '=' static_scalar
+			{ MarkStartPos($3.trad, true, true); AddClassField($3, nullptr); }
+	|	class_variable_declaration ',' T_VARIABLE
+			{ MarkStartPos($3.trad, true, true); }
+		'=' static_scalar
+			{ AddClassField($3, &$6); }
 	|	T_VARIABLE
-	|	T_VARIABLE '=' static_scalar
+			{ MarkStartPos($1.trad, true, true); AddClassField($1, nullptr); }
+	|	T_VARIABLE
+			{ MarkStartPos($1.trad, true, true); }
+		'=' static_scalar
+			{ AddClassField($1, &$4); }
 ;
 
 class_constant_declaration:
-		class_constant_declaration ',' T_STRING '=' static_scalar
-	|	T_CONST T_STRING '=' static_scalar
+		class_constant_declaration ',' T_STRING
+			{ MarkStartPos($3.trad, true, false); }
+		'=' static_scalar
+			{ AddClassConstant($3.trad, $6); }
+	|	T_CONST T_STRING
+			{ MarkStartPos($2.trad, true, false); }
+		'=' static_scalar
+			{ AddClassConstant($2.trad, $5); }
 ;
 
 echo_expr_list:
@@ -439,10 +493,18 @@ non_empty_for_expr:
 
 expr_without_variable:
 		T_LIST '(' assignment_list ')' '=' expr
-	|	variable '=' expr
+	|	variable '='
+			{
+			  // An object access on the left has resolved its chain already.
+			  if ($1.parsedType != ptClassMember)
+			      BeginVariableChain($1);
+			  FChainStarted = true;
+			}
+		expr
+			{ FChainStarted = false; NoteAssignment($1.trad, $4); }
 	|	variable '=' '&' variable
 	|	variable '=' '&' T_NEW class_name_reference ctor_arguments
-	|	T_NEW class_name_reference ctor_arguments
+	|	T_NEW class_name_reference ctor_arguments	{ $$.trad = $2.trad; $$.opType = otNew; }
 	|	T_CLONE expr
 	|	variable T_PLUS_EQUAL expr
 	|	variable T_MINUS_EQUAL expr
@@ -488,26 +550,36 @@ expr_without_variable:
 	|	expr '>' expr
 	|	expr T_IS_GREATER_OR_EQUAL expr
 	|	expr T_INSTANCEOF class_name_reference
-	|	'(' expr ')'
+	|	'(' expr ')'		{ $$ = $2; }
 	|	expr '?' expr ':' expr
 	|	internal_functions_in_yacc
-	|	T_INT_CAST expr
-	|	T_DOUBLE_CAST expr
-	|	T_STRING_CAST expr
-	|	T_ARRAY_CAST expr
-	|	T_OBJECT_CAST expr
-	|	T_BOOL_CAST expr
+	|	T_INT_CAST expr		{ $$.aType = stInteger; }
+	|	T_DOUBLE_CAST expr	{ $$.aType = stDouble; }
+	|	T_STRING_CAST expr	{ $$.aType = stString; }
+	|	T_ARRAY_CAST expr	{ $$.aType = stArray; }
+	|	T_OBJECT_CAST expr	{ $$.aType = stObject; }
+	|	T_BOOL_CAST expr	{ $$.aType = stBoolean; }
 	|	T_UNSET_CAST expr
 	|	T_EXIT exit_expr
 	|	'@' expr
 	|	scalar
-	|	T_ARRAY '(' array_pair_list ')'
+	|	T_ARRAY '(' array_pair_list ')'	{ $$ = $1; $$.trad = QStringLiteral("array"); $$.aType = stArray; }
 	|	'`' encaps_list '`'
 	|	T_PRINT expr
 ;
 
 function_call:
-		T_STRING '(' function_call_parameter_list ')'
+		T_STRING '('
+			{ MarkStartPos(QString(), false, false); }
+		function_call_parameter_list ')'
+			{
+			  if ($1.trad.compare(QStringLiteral("define"), Qt::CaseInsensitive) == 0)
+			      AddDefine($4.trad);
+			  else if ($1.trad.compare(QStringLiteral("use_unit"), Qt::CaseInsensitive) == 0)
+			      AddInclude($4.trad, ikUseUnit);
+			  $$ = $1;
+			  $$.trad = $1.trad + u'(' + $4.trad + u')';
+			}
 	|	fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' function_call_parameter_list ')'
 	|	fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects '(' function_call_parameter_list ')'
 	|	variable_without_objects '(' function_call_parameter_list ')'
@@ -561,14 +633,14 @@ common_scalar:
 static_scalar:
 		common_scalar
 	|	T_STRING
-	|	'+' static_scalar
-	|	'-' static_scalar
-	|	T_ARRAY '(' static_array_pair_list ')'
+	|	'+' static_scalar	{ $$ = $2; $$.trad = u'+' + $2.trad; }
+	|	'-' static_scalar	{ $$ = $2; $$.trad = u'-' + $2.trad; }
+	|	T_ARRAY '(' static_array_pair_list ')'	{ $$ = $1; $$.trad = QStringLiteral("array"); $$.aType = stArray; }
 	|	static_class_constant
 ;
 
 static_class_constant:
-		T_STRING T_PAAMAYIM_NEKUDOTAYIM T_STRING
+		T_STRING T_PAAMAYIM_NEKUDOTAYIM T_STRING	{ $$ = $1; $$.trad = $1.trad + QStringLiteral("::") + $3.trad; }
 ;
 
 scalar:
@@ -576,8 +648,8 @@ scalar:
 	|	T_STRING_VARNAME
 	|	class_constant
 	|	common_scalar
-	|	'"' encaps_list '"'
-	|	T_START_HEREDOC encaps_list T_END_HEREDOC
+	|	'"' encaps_list '"'			{ $$.trad = u'"' + $2.trad + u'"'; $$.aType = stString; }
+	|	T_START_HEREDOC encaps_list T_END_HEREDOC	{ $$.aType = stString; }
 ;
 
 static_array_pair_list:
@@ -615,22 +687,40 @@ rw_variable:
 ;
 
 variable:
-		base_variable_with_function_calls T_OBJECT_OPERATOR object_property method_or_not variable_properties
+		base_variable_with_function_calls T_OBJECT_OPERATOR
+			{ BeginObjectChain($1); }
+		object_property method_or_not
+			{ ResolveChainMember($4, $5); }
+		variable_properties
+			{
+			  $$.trad = $1.trad + QStringLiteral("->") + $4.trad + $5.trad + $7.trad;
+			  $$.parsedType = ptClassMember;
+			  EndObjectChain();
+			}
 	|	base_variable_with_function_calls
+			{
+			  $$ = $1;
+			  if ($1.parsedType == ptVariable)
+			      BeginVariableChain($1);
+			}
 ;
 
 variable_properties:
-		variable_properties variable_property
-	|	%empty
+		variable_properties variable_property	{ $$.trad = $1.trad + $2.trad; }
+	|	%empty					{ $$.trad = QString(); $$.parsedType = ptNone; }
 ;
 
 variable_property:
 		T_OBJECT_OPERATOR object_property method_or_not
+			{
+			  $$.trad = QStringLiteral("->") + $2.trad + $3.trad;
+			  ResolveChainMember($2, $3);
+			}
 ;
 
 method_or_not:
-		'(' function_call_parameter_list ')'
-	|	%empty
+		'(' function_call_parameter_list ')'	{ $$.trad = u'(' + $2.trad + u')'; }
+	|	%empty					{ $$.trad = QString(); }
 ;
 
 variable_without_objects:
@@ -640,11 +730,12 @@ variable_without_objects:
 
 static_member:
 		fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects
+			{ $$.trad = $1.trad + QStringLiteral("::") + $3.trad; $$.parsedType = ptStaticMember; }
 ;
 
 base_variable_with_function_calls:
-		base_variable
-	|	function_call
+		base_variable		{ $$ = $1; $$.parsedType = ptVariable; }
+	|	function_call		{ $$ = $1; $$.parsedType = ptFunctionCall; }
 ;
 
 base_variable:
@@ -654,18 +745,18 @@ base_variable:
 ;
 
 reference_variable:
-		reference_variable '[' dim_offset ']'
-	|	reference_variable '{' expr '}'
+		reference_variable '[' dim_offset ']'	{ $$.trad = $1.trad + u'[' + $3.trad + u']'; }
+	|	reference_variable '{' expr '}'		{ $$.trad = $1.trad + u'{' + $3.trad + u'}'; }
 	|	compound_variable
 ;
 
 compound_variable:
-		T_VARIABLE
-	|	'$' '{' expr '}'
+		T_VARIABLE		{ $$ = $1; $$.parsedType = ptVariable; }
+	|	'$' '{' expr '}'	{ $$.trad = QStringLiteral("${") + $3.trad + u'}'; }
 ;
 
 dim_offset:
-		%empty
+		%empty		{ $$.trad = QString(); }
 	|	expr
 ;
 
@@ -718,9 +809,9 @@ non_empty_array_pair_list:
 ;
 
 encaps_list:
-		encaps_list encaps_var
-	|	encaps_list T_ENCAPSED_AND_WHITESPACE
-	|	%empty
+		encaps_list encaps_var			{ $$.trad = $1.trad + $2.trad; }
+	|	encaps_list T_ENCAPSED_AND_WHITESPACE	{ $$.trad = $1.trad + $2.trad; }
+	|	%empty					{ $$.trad = QString(); }
 ;
 
 encaps_var:
@@ -741,11 +832,11 @@ encaps_var_offset:
 internal_functions_in_yacc:
 		T_ISSET '(' isset_variables ')'
 	|	T_EMPTY '(' variable ')'
-	|	T_INCLUDE expr
-	|	T_INCLUDE_ONCE expr
+	|	T_INCLUDE expr		{ AddInclude($2.trad, ikInclude); }
+	|	T_INCLUDE_ONCE expr	{ AddInclude($2.trad, ikIncludeOnce); }
 	|	T_EVAL '(' expr ')'
-	|	T_REQUIRE expr
-	|	T_REQUIRE_ONCE expr
+	|	T_REQUIRE expr		{ AddInclude($2.trad, ikRequire); }
+	|	T_REQUIRE_ONCE expr	{ AddInclude($2.trad, ikRequireOnce); }
 ;
 
 isset_variables:
