@@ -266,9 +266,9 @@ void tst_modelbuild::syntaxErrorKeepsWhatWasBuilt()
     QCOMPARE(p.parser.yynerrs, 1);
     QCOMPARE(modeldump::dumpList(p.list),
              golden({"unit /x/broken.php",
-                     "  function a value=() type=void @2:10-2:15 brace=2:14",
+                     "  function a value=() type=void @2:10-2:16 brace=2:15",
                      "  class B @3:7 brace=3:10",
-                     "    method c value=() type=void vis=public @4:14 brace=4:19",
+                     "    method c type=void vis=public @4:14 brace=4:19",
                      "      local $x @5:9"}));
 }
 
