@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
@@ -187,7 +188,8 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     });
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { HideHint(); });
 
-    FHintWindow = new TPlainHintWindow(this);
+    // The HTML hint window from the start when the IDE has one.
+    FHintWindow = HtmlHintFactory() ? HtmlHintFactory()(this) : new TPlainHintWindow(this);
     FHintWindow->SetColor(HintProps.Color);
     UpdateGutter();
     ApplySpecialStyles();
@@ -646,7 +648,7 @@ void TSyntaxMemo::DefineImageMarker(int marker, const QImage &image)
 
 int TSyntaxMemo::LineState(int line) const
 {
-    return line >= 0 && line < int(FLineStates.size()) ? FLineStates[line] : lsUnchanged;
+    return line >= 0 && line < int(FLineStates.size()) ? int(FLineStates[line]) : int(lsUnchanged);
 }
 
 void TSyntaxMemo::SetLineState(int line, int state)
@@ -715,7 +717,7 @@ void TSyntaxMemo::UpdateGutter()
     for (int s : {StyleNumber, StyleNumberMark}) {
         SendScintilla(SCI_STYLESETFONT, s, family.constData());
         SendScintilla(SCI_STYLESETSIZEFRACTIONAL, s,
-                      long(LineNumbers.Font.pointSizeF() * SC_FONT_SIZE_MULTIPLIER));
+                      long(LineNumbers.Font.pointSizeF() * double(SC_FONT_SIZE_MULTIPLIER)));
         SendScintilla(SCI_STYLESETBACK, s, Rgb(numberBack));
     }
     SendScintilla(SCI_STYLESETFORE, StyleNumber, Rgb(LineNumbers.FontColor));
@@ -788,7 +790,7 @@ void TSyntaxMemo::UpdateFoldGlyphs()
     SendScintilla(SCI_MARKERDEFINE, SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED);
     SendScintilla(SCI_MARKERDEFINE, SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED);
     SendScintilla(SCI_MARKERDEFINE, SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNER);
-    for (int m = SC_MARKNUM_FOLDEREND; m <= SC_MARKNUM_FOLDEROPEN; ++m) {
+    for (int m = int(SC_MARKNUM_FOLDEREND); m <= int(SC_MARKNUM_FOLDEROPEN); ++m) {
         SendScintilla(SCI_MARKERSETFORE, m, back);
         SendScintilla(SCI_MARKERSETBACK, m, pen);
         SendScintilla(SCI_MARKERSETBACKSELECTED, m, pen);
@@ -1568,6 +1570,29 @@ void TSyntaxMemo::leaveEvent(QEvent *e)
     if (OnMouseLeave)
         OnMouseLeave();
     QsciScintilla::leaveEvent(e);
+}
+
+void TSyntaxMemo::paintEvent(QPaintEvent *e)
+{
+    QsciScintilla::paintEvent(e);
+    // Without the focus Scintilla draws no caret; the option keeps it shown.
+    if (!(FOptions & soAlwaysShowCaret) || hasFocus())
+        return;
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, pos));
+    const int h = int(SendScintilla(SCI_TEXTHEIGHT, line));
+    int margins = 0;
+    for (int m = 0; m < 4; ++m)
+        margins += marginWidth(m);
+    if (x < margins || y < 0 || y > viewport()->height())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(QRect(x, y, std::max(1, int(SendScintilla(SCI_GETCARETWIDTH))), h),
+                     QColor(int(SendScintilla(SCI_GETCARETFORE)) & 0xFF,
+                            (int(SendScintilla(SCI_GETCARETFORE)) >> 8) & 0xFF,
+                            (int(SendScintilla(SCI_GETCARETFORE)) >> 16) & 0xFF));
 }
 
 void TSyntaxMemo::resizeEvent(QResizeEvent *e)
