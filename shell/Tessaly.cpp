@@ -4,6 +4,7 @@
 // event loop, and the release of the instance name at the end.
 
 #include "editor/uEditWindow.h"
+#include "shell/uCreateToolWindows.h"
 #include "shell/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
     // personalities follow as they come.
     auto *form = new TMainForm(parameters);
     new Tdmlocalization(&app);
+    // The shared tool windows in their default layout.
+    CreateToolWindows(form);
 
     // 4. Themed glyphs replace the stock ones.
     if (ThemeSupport)

@@ -7,8 +7,11 @@
 #include "shell/uDeleteDesktopForm.h"
 #include "shell/uDesktops.h"
 #include "shell/uEventLog.h"
+#include "shell/uHelpBrowser.h"
+#include "shell/uIDEIntf.h"
 #include "shell/uMessages.h"
 #include "shell/uSelectDebugDesktopForm.h"
+#include "shell/uSplash.h"
 #include "shell/uWindowList.h"
 
 #include <QAction>
@@ -17,6 +20,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTabBar>
 
 namespace {
@@ -33,10 +37,8 @@ TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const
 
 void focusContent(QDockWidget *window)
 {
-    if (auto *log = qobject_cast<TEventLog *>(window))
-        log->FocusContent();
-    else if (auto *messages = qobject_cast<TMessages *>(window))
-        messages->FocusContent();
+    if (auto *tool = qobject_cast<TToolWindow *>(window))
+        tool->FocusContent();
     else if (window->widget() && window->widget()->isEnabled())
         window->widget()->setFocus();
 }
@@ -69,6 +71,10 @@ TToolWindowSet &ToolWindows()
 
 void CreateToolWindows(QMainWindow *mainForm)
 {
+    // The hub reaches the tool windows through this link.
+    static TToolWindowsHubLink link;
+    if (TIDEIntf *hub = IDEIntf(); !hub->ToolWindows())
+        hub->SetToolWindows(&link);
     TToolWindowSet &w = GWindows;
     w.ObjectInspector = createToolWindow(mainForm, "ObjectInspector", "Object Inspector");
     w.ProjectManager = createToolWindow(mainForm, "ProjectManager", "Project Manager");
@@ -86,6 +92,11 @@ void CreateToolWindows(QMainWindow *mainForm)
     w.Messages = new TMessages(mainForm);
     Messages = w.Messages;
     w.Templates = createToolWindow(mainForm, "Templates", "Templates");
+    // The main window is shown on the whole work area; laid out at that size
+    // from the start, the side panels keep their widths when it appears.
+    if (!mainForm->isVisible())
+        if (const QScreen *screen = mainForm->screen())
+            mainForm->setGeometry(screen->availableGeometry());
     ApplyDefaultLayout(mainForm, w);
 }
 
@@ -246,20 +257,17 @@ bool TToolWindowsHubLink::ProjectManagerExists() const
 
 void TToolWindowsHubLink::ShowSplash()
 {
-    if (ShowSplashHook)
-        ShowSplashHook();
+    ShowSplashScreen();
 }
 
 void TToolWindowsHubLink::HideSplash()
 {
-    if (HideSplashHook)
-        HideSplashHook();
+    HideSplashScreen();
 }
 
 void TToolWindowsHubLink::ShowHelpBrowser(const QString &url)
 {
-    if (ShowHelpBrowserHook)
-        ShowHelpBrowserHook(url);
+    OpenHelpBrowser(url);
 }
 
 void TToolWindowsHubLink::FreeToolWindows()

@@ -17,6 +17,7 @@
 
 #include "platform/StringList.h"
 #include "shell/uHubLinks.h"
+#include "shell/uToolWindow.h"
 
 #include <QDockWidget>
 #include <QList>
@@ -34,7 +35,7 @@ class TLanguageTexts;
 class TMessages;
 
 // The tool window type of the IDE's windows.
-using TToolWindowBase = QDockWidget;
+using TToolWindowBase = TToolWindow;
 
 // The IDE's tool windows (null before CreateToolWindows and after
 // FreeToolWindows).
@@ -101,10 +102,6 @@ public:
     void HideSplash() override;
     void ShowHelpBrowser(const QString &url) override;
     void FreeToolWindows() override;
-
-    std::function<void()> ShowSplashHook;
-    std::function<void()> HideSplashHook;
-    std::function<void(const QString &url)> ShowHelpBrowserHook;
 };
 
 // The commands over tool windows, floating windows and desktops that the

@@ -162,7 +162,7 @@ private:
 
 // ---- The window -------------------------------------------------------------
 
-TEventLog::TEventLog(QWidget *owner) : QDockWidget(owner)
+TEventLog::TEventLog(QWidget *owner) : TToolWindow(owner)
 {
     setObjectName(QStringLiteral("EventLog"));
     setWindowTitle(QStringLiteral("Event Log"));
@@ -205,7 +205,15 @@ TEventLog::TEventLog(QWidget *owner) : QDockWidget(owner)
     pmEventLog->addAction(SaveEventstoFile1);
     pmEventLog->addAction(AddComment1);
     pmEventLog->addSeparator();
-    connect(pmEventLog, &QMenu::aboutToShow, this, &TEventLog::UpdateActions);
+    StayonTop2 = StayOnTopCommand;
+    Dockable2 = DockableCommand;
+    pmEventLog->addAction(StayonTop2);
+    pmEventLog->addAction(Dockable2);
+    connect(pmEventLog, &QMenu::aboutToShow, this, [this] {
+        UpdateActions();
+        DockableCommandUpdate();
+        StayOnTopCommandUpdate();
+    });
     stringgrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(stringgrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { pmEventLog->popup(stringgrid->viewport()->mapToGlobal(at)); });
@@ -302,6 +310,7 @@ void TEventLog::stringgridDblClick()
 
 void TEventLog::FocusContent()
 {
+    TToolWindow::FocusContent();
     if (stringgrid->isVisible() && stringgrid->isEnabled())
         stringgrid->setFocus();
 }

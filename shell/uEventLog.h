@@ -10,8 +10,8 @@
 
 #include "platform/ColorText.h"
 #include "platform/StringList.h"
+#include "shell/uToolWindow.h"
 
-#include <QDockWidget>
 #include <QString>
 #include <QTableWidget>
 #include <functional>
@@ -45,7 +45,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
-class TEventLog : public QDockWidget
+class TEventLog : public TToolWindow
 {
     Q_OBJECT
 public:
@@ -86,7 +86,7 @@ public:
     // Opens the file named by the selected row at its line.
     void stringgridDblClick();
     // Puts the keyboard focus on the grid.
-    virtual void FocusContent();
+    void FocusContent() override;
 
     // Opens a file at a line (from 1), activating it; the hub's OpenFileAt
     // when not set.

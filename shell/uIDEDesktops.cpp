@@ -3,10 +3,81 @@
 #include "editor/uCodeEditor.h"
 #include "shell/uCommon.h"
 #include "shell/uCreateToolWindows.h"
+#include "shell/uEditWindowIntf.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uMainForm.h"
 #include "shell/uSourceModule.h"
 
 #include <QCoreApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <algorithm>
+
+namespace {
+
+// The edit window of the IDE's main window, when both exist.
+QWidget *mainEditWindow()
+{
+    return MainForm && MainForm->FMainEditWindow ? MainForm->FMainEditWindow->Window() : nullptr;
+}
+
+// The height of the strip of menu bar and tool bars at the main window's top.
+int toolbarStripHeight(TMainForm *form)
+{
+    int bottom = form->menuBar() && form->menuBar()->isVisible() ? form->menuBar()->geometry().bottom() + 1 : 0;
+    for (QToolBar *bar : form->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && !bar->isFloating() && form->toolBarArea(bar) == Qt::TopToolBarArea)
+            bottom = std::max(bottom, bar->geometry().bottom() + 1);
+    return bottom;
+}
+
+bool editWindowDocked()
+{
+    QWidget *window = mainEditWindow();
+    return !window || window->parentWidget();
+}
+
+// Puts the edit window back into the main window, which grows down to the
+// edit window's bottom edge.
+void dockEditWindow()
+{
+    QWidget *window = mainEditWindow();
+    if (!window || window->parentWidget())
+        return;
+    const QRect form = MainForm->geometry();
+    const QRect edit = window->geometry();
+    const QRect bounds(QPoint(form.left(), form.top()), QPoint(form.right(), std::max(form.bottom(), edit.bottom())));
+    window->hide();
+    window->setParent(MainForm->contentpanel, Qt::Widget);
+    MainForm->contentpanel->layout()->addWidget(window);
+    MainForm->setMinimumHeight(0);
+    MainForm->setMaximumHeight(QWIDGETSIZE_MAX);
+    MainForm->setGeometry(bounds);
+    window->show();
+}
+
+// Makes the edit window a window of its own in the main window's former
+// place; the main window keeps only its strip of menu and tool bars.
+void undockEditWindow()
+{
+    QWidget *window = mainEditWindow();
+    if (!window || window->parentWidget() != MainForm->contentpanel)
+        return;
+    const QRect form = MainForm->geometry();
+    window->hide();
+    MainForm->contentpanel->layout()->removeWidget(window);
+    window->setParent(nullptr, Qt::Window);
+    window->setWindowTitle(MainForm->windowTitle());
+    window->setGeometry(form);
+    const int strip = std::max(1, toolbarStripHeight(MainForm));
+    MainForm->setFixedHeight(strip);
+    window->move(form.left(), MainForm->geometry().bottom() + 1);
+    window->show();
+}
+
+}  // namespace
 
 TIDEDesktopParts &TIDEIntf::DesktopParts() const
 {
@@ -16,8 +87,29 @@ TIDEDesktopParts &TIDEIntf::DesktopParts() const
         FDesktopParts->Browse.OnOpenFileAt = [hub](const QString &fileName, int column, int line) {
             hub->OpenFileAt(fileName, QPoint(column, line), true, true);
         };
-        FDesktopParts->Desktops.OnDesktopsChanged = [hub] { hub->RefreshDesktopMenu(); };
+        TDesktops &desktops = FDesktopParts->Desktops;
+        desktops.OnDesktopsChanged = [hub] { hub->RefreshDesktopMenu(); };
+        desktops.IsEditWindowDocked = [] { return editWindowDocked(); };
+        desktops.SetEditWindowDocked = [](bool docked) {
+            if (docked)
+                dockEditWindow();
+            else
+                undockEditWindow();
+        };
+        desktops.OnAfterLoad = [hub] {
+            // Files dropped anywhere open in the IDE again.
+            if (hub->MainForm())
+                hub->RegisterDropTarget(hub->MainForm()->Window());
+            if (QWidget *edit = mainEditWindow())
+                hub->RegisterDropTarget(edit);
+            hub->RegisterModuleDropTargets();
+            if (::MainForm)
+                ShowWholeTabCaptions(::MainForm);
+        };
     }
+    // The main window's layout is what a desktop keeps.
+    if (!FDesktopParts->Desktops.FMainForm && FMainForm)
+        FDesktopParts->Desktops.FMainForm = qobject_cast<QMainWindow *>(FMainForm->Window());
     return *FDesktopParts;
 }
 

@@ -195,6 +195,9 @@ void TMainForm::FormCreate()
         hub->ShowSplash();
     else
         ShowSplashScreen();
+    // 5. The default layouts, key mappings, templates and Help Insight files
+    // in the user data folder.
+    hub->PrepareUserFolder();
     // 6. Every registered option from the settings.
     GetOptionsManager()->loadfromregistry();
     // 8. The main edit window, inside this window and current.
@@ -209,6 +212,8 @@ void TMainForm::FormCreate()
     }
     // 9. Files dropped on this window open in the IDE.
     hub->RegisterDropTarget(this);
+    // 12. The recently closed files and projects.
+    hub->LoadReopenLists();
     // 14. The themed look of the work area.
     if (ThemeSupport) {
         QPalette pal = palette();
@@ -273,6 +278,9 @@ void TMainForm::FormShow()
         hub->HideSplash();
     else
         HideSplashScreen();
+    // 10. The desktop used last, and 13. the saved desktops in their menu.
+    hub->LoadCurrentDesktop();
+    hub->RefreshDesktopMenu();
     hub->UpdateTitle();
 }
 

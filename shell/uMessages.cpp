@@ -22,7 +22,7 @@ namespace {
 const char *PageNameProperty = "PageName";
 }
 
-TMessages::TMessages(QWidget *owner) : QDockWidget(owner)
+TMessages::TMessages(QWidget *owner) : TToolWindow(owner)
 {
     setObjectName(QStringLiteral("Messages"));
     setWindowTitle(QStringLiteral("Messages"));
@@ -101,7 +101,12 @@ TMessages::TMessages(QWidget *owner) : QDockWidget(owner)
     pmMessages->addSeparator();
     pmMessages->addAction(ViewEditorCommand);
     pmMessages->addSeparator();
-    connect(pmMessages, &QMenu::aboutToShow, this, &TMessages::UpdateActions);
+    Dockable2 = DockableCommand;
+    pmMessages->addAction(Dockable2);
+    connect(pmMessages, &QMenu::aboutToShow, this, [this] {
+        UpdateActions();
+        DockableCommandUpdate();
+    });
     for (QWidget *w : {static_cast<QWidget *>(content), static_cast<QWidget *>(tsTabs)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
@@ -292,6 +297,7 @@ void TMessages::FocusContent()
     } else if (tsTabs->isVisible() && tsTabs->isEnabled()) {
         tsTabs->setFocus();
     }
+    TToolWindow::FocusContent();
 }
 
 void TMessages::CloseTab()

@@ -5,7 +5,8 @@
 // Tab i of the tab strip shows page i of the notebook, and the tab names
 // always equal the page names.
 
-#include <QDockWidget>
+#include "shell/uToolWindow.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,7 +18,7 @@ class QTabBar;
 class TLanguageTexts;
 class TSearchResultsFrame;
 
-class TMessages : public QDockWidget
+class TMessages : public TToolWindow
 {
     Q_OBJECT
 public:
@@ -68,7 +69,7 @@ public:
     // Shows page index (the tab strip's change handler).
     void tsTabsChange(int newTab);
     // The results of the last tab take the focus, else the tab strip.
-    virtual void FocusContent();
+    void FocusContent() override;
 
     // The text "Save All Messages" writes: every tab's name followed by its
     // lines indented by two blanks.

@@ -4,10 +4,15 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "shell/uCommon.h"
 #include "shell/uConfigurationOptions.h"
+#include "editor/uEditWindow.h"
 #include "shell/uCreateToolWindows.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uMainForm.h"
+#include "shell/uModules.h"
 #include "shell/uDeleteDesktopForm.h"
 #include "shell/uDesktops.h"
 #include "shell/uEventLog.h"
@@ -104,6 +109,61 @@ private slots:
         QDir folder(GetUserDataDir());
         for (const QString &name : folder.entryList({QStringLiteral("*.dst")}, QDir::Files))
             folder.remove(name);
+    }
+
+    // The program's start: main window, tool windows, first showing (which
+    // loads the current desktop; a fresh user has none).
+    void freshStartShowsTheDefaultLayout()
+    {
+        SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+        auto *form = new TMainForm({});
+        CreateToolWindows(form);
+        QVERIFY(IDEIntf()->ToolWindows());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCoreApplication::processEvents();
+        const TToolWindowSet &w = ToolWindows();
+        QTabBar *bottom = nullptr;
+        for (QTabBar *bar : form->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!bar->isHidden() && bar->count() == 8)
+                bottom = bar;
+        QVERIFY(bottom);
+        QCOMPARE(bottom->tabText(0), QStringLiteral("Event Log"));
+        QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Breakpoint List"));
+        QCOMPARE(w.BreakpointList->geometry().united(bottom->geometry()).height(), 145);
+        QCOMPARE(w.ObjectInspector->width(), 273);
+        QCOMPARE(w.ProjectManager->width(), 288);
+        QVERIFY(w.Templates->isHidden());
+        QCOMPARE(form->dockWidgetArea(w.Messages), Qt::BottomDockWidgetArea);
+        // Logging through the hub reaches the Event Log.
+        IDEIntf()->LogEvent(QStringLiteral("Syntax Checking x.php"), clBlue);
+        QCOMPARE(w.EventLog->Line(0), QStringLiteral("Syntax Checking x.php"));
+        if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+            form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/mainwindow.png"));
+
+        // The edit window leaves the main window and comes back.
+        QWidget *edit = form->FMainEditWindow->Window();
+        QVERIFY(IDEIntf()->IsEditWindowDocked());
+        const QRect before = form->geometry();
+        IDEIntf()->ToggleEditWindowDocking();
+        QVERIFY(!IDEIntf()->IsEditWindowDocked());
+        QVERIFY(edit->isWindow());
+        QCOMPARE(edit->geometry().width(), before.width());
+        QVERIFY(form->height() < before.height() / 2);
+        // A desktop keeps that state.
+        QVERIFY(IDEIntf()->SaveDesktopAs(QStringLiteral("Floating Editor")));
+        IDEIntf()->ToggleEditWindowDocking();
+        QVERIFY(IDEIntf()->IsEditWindowDocked());
+        QCOMPARE(edit->parentWidget(), form->contentpanel);
+        QVERIFY(form->height() >= before.height());
+        IDEIntf()->LoadNamedDesktop(QStringLiteral("Floating Editor"));
+        QVERIFY(!IDEIntf()->IsEditWindowDocked());
+        IDEIntf()->DockEditWindow();
+        QVERIFY(IDEIntf()->IsEditWindowDocked());
+
+        QVERIFY(form->close());
+        QVERIFY(ToolWindows().All().isEmpty());
+        delete form;
     }
 
     void defaultLayout()
