@@ -8,7 +8,11 @@
 #include "shell/uDesktops.h"
 #include "shell/uEventLog.h"
 #include "shell/uHelpBrowser.h"
+#include "shell/uEditWindowIntf.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uMainForm.h"
+#include "shell/uModules.h"
+#include "shell/uSourceModule.h"
 #include "shell/uMessages.h"
 #include "shell/uSelectDebugDesktopForm.h"
 #include "shell/uSplash.h"
@@ -21,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabBar>
 
 namespace {
@@ -407,6 +412,78 @@ void TToolWindowCommands::ViewWindowListCommandExecute()
         focusWindow(qobject_cast<QWidget *>(FFloatingWindows.Objects(index).value<QObject *>()));
     else if (FMainForm && caption == mainCaption)
         focusWindow(FMainForm);
+}
+
+// ---- Editor tabs ----------------------------------------------------------------------
+
+void TToolWindowCommands::activatePage(int step)
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    QStackedWidget *pages = hub ? hub->CurrentPageControl() : nullptr;
+    if (!pages || pages->count() == 0)
+        return;
+    const int count = pages->count();
+    const int index = ((pages->currentIndex() + step) % count + count) % count;
+    pages->setCurrentIndex(index);
+    hub->ActivateModule(qobject_cast<TModule *>(pages->widget(index)));
+}
+
+void TToolWindowCommands::ViewNextSourceExecute()
+{
+    activatePage(1);
+}
+
+void TToolWindowCommands::ViewPreviousSourceExecute()
+{
+    activatePage(-1);
+}
+
+void TToolWindowCommands::NewEditWindow1Click()
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TModule *active = hub ? hub->GetActiveModule() : nullptr;
+    if (!active)
+        return;
+    TEditWindowIntf *window = CreateEditWindow(nullptr);
+    if (!window)
+        return;
+    QWidget *w = window->Window();
+    w->setWindowFlags(Qt::Window);
+    window->MakeCurrent();
+    QMetaObject::invokeMethod(w, "ArrangeTopPanel", Qt::DirectConnection);
+    w->show();
+    window->MakeCurrent();
+    if (TModule *view = active->NewEditWindow())
+        hub->ActivateModule(view);
+}
+
+void TToolWindowCommands::FillPagesMenu(QMenu *pagesMenu)
+{
+    if (!pagesMenu)
+        return;
+    pagesMenu->clear();
+    TIDEIntf *hub = ExistingIDEIntf();
+    TEditWindowIntf *window = hub ? hub->CurrentEditWindow() : nullptr;
+    TModuleTabStrip *tabs = window ? window->TabSet() : nullptr;
+    if (!tabs)
+        return;
+    for (int i = 0; i < tabs->TabCount(); ++i) {
+        TModule *module = tabs->TabModule(i);
+        if (!module)
+            continue;
+        const auto *source = qobject_cast<TSourceModule *>(module);
+        QString caption = source ? source->GetFileName() : module->Caption();
+        QAction *item = pagesMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setCheckable(true);
+        item->setChecked(i == tabs->TabIndex());
+        item->setData(i);
+        item->setProperty("Tag", i);
+        QPointer<TModule> target(module);
+        connect(item, &QAction::triggered, this, [target] {
+            if (TIDEIntf *h = ExistingIDEIntf(); h && target)
+                h->ActivateModule(target);
+        });
+    }
 }
 
 // ---- Desktops ------------------------------------------------------------------------

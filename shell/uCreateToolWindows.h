@@ -144,10 +144,22 @@ public:
     void DesktopDeleteCommandExecute();
     void DesktopSetDebugDesktopExecute();
 
+    // Editor tabs.
+    // The next (previous) page of the current edit window, wrapping around,
+    // becomes the active module.
+    void ViewNextSourceExecute();
+    void ViewPreviousSourceExecute();
+    // A further edit window with a new view of the active module.
+    void NewEditWindow1Click();
+    // Refills the tab strip menu's Pages submenu: one checkable item per
+    // tab (the full file name of a source module), the active one checked.
+    void FillPagesMenu(QMenu *pagesMenu);
+
     // Runs a dialog modally (tests replace it to answer the dialog).
     std::function<int(QDialog *dialog)> ExecDialog;
 
 private:
+    void activatePage(int step);
     static bool canFocus(QWidget *window);
     static void focusWindow(QWidget *window);
 };

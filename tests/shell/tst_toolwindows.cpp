@@ -166,6 +166,66 @@ private slots:
         delete form;
     }
 
+    void editorTabsCommands()
+    {
+        const QString folder = testsupport::sandboxDir() + QStringLiteral("/tmp/tabs/");
+        const QString a = testsupport::writeFile(folder + QStringLiteral("a.php"), "<?php\n");
+        const QString b = testsupport::writeFile(folder + QStringLiteral("b&c.php"), "<?php\n");
+        const QString c = testsupport::writeFile(folder + QStringLiteral("c.php"), "<?php\n");
+        SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+        auto *form = new TMainForm({a, b, c});
+        CreateToolWindows(form);
+        TDesktops desktops;
+        TToolWindowCommands commands(form, &desktops);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TIDEIntf *hub = IDEIntf();
+        auto fileOf = [](TModule *m) { return m ? m->GetFileName() : QString(); };
+        QCOMPARE(fileOf(hub->GetActiveModule()), c);
+        const int pages = hub->CurrentPageControl()->count();
+        // Next wraps around to the first tab, previous back to the last.
+        commands.ViewNextSourceExecute();
+        QCOMPARE(hub->GetActiveModule(), qobject_cast<TModule *>(hub->CurrentPageControl()->widget(0)));
+        commands.ViewPreviousSourceExecute();
+        QCOMPARE(fileOf(hub->GetActiveModule()), c);
+        commands.ViewPreviousSourceExecute();
+        QCOMPARE(fileOf(hub->GetActiveModule()), b);
+
+        QMenu pagesMenu;
+        commands.FillPagesMenu(&pagesMenu);
+        QCOMPARE(pagesMenu.actions().size(), pages);
+        QStringList texts;
+        for (QAction *item : pagesMenu.actions())
+            texts << item->text();
+        QVERIFY(texts.contains(a));
+        QVERIFY(texts.contains(QString(b).replace(QStringLiteral("&"), QStringLiteral("&&"))));
+        QAction *checked = nullptr;
+        for (QAction *item : pagesMenu.actions())
+            if (item->isChecked())
+                checked = item;
+        QVERIFY(checked);
+        QCOMPARE(checked->text(), QString(b).replace(QStringLiteral("&"), QStringLiteral("&&")));
+        pagesMenu.actions()[texts.indexOf(a)]->trigger();
+        QCOMPARE(fileOf(hub->GetActiveModule()), a);
+
+        // A new edit window shows a second view of the active file.
+        TEditWindowIntf *main = hub->CurrentEditWindow();
+        commands.NewEditWindow1Click();
+        QCOMPARE(hub->FEditWindows.size(), 2);
+        QVERIFY(hub->CurrentEditWindow() != main);
+        TModule *view = hub->GetActiveModule();
+        QCOMPARE(fileOf(view), a);
+        QVERIFY(view->FMasterView);
+        TEditWindowIntf *second = hub->CurrentEditWindow();
+        QVERIFY(second->Window()->isWindow());
+
+        for (TModule *module : hub->FModules)
+            module->FCloseQuietly = true;
+        QVERIFY(form->close());
+        delete second->Window();
+        delete form;
+    }
+
     void defaultLayout()
     {
         TIDEFixture f;
