@@ -1,6 +1,7 @@
 #include "shell/uDockToolBar.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QLayout>
 #include <QProxyStyle>
 
@@ -33,6 +34,8 @@ private:
 
 int controlWidth(const QWidget *control)
 {
+    if (control->minimumWidth() == control->maximumWidth())
+        return control->minimumWidth();
     return control->testAttribute(Qt::WA_Resized) ? control->width() : control->sizeHint().width();
 }
 
@@ -98,7 +101,8 @@ void TDockToolBar::fitWidth()
         setMaximumWidth(QWIDGETSIZE_MAX);
         return;
     }
-    const int width = FittedWidth();
+    // A bar that hosts a wider widget (the palette) keeps its minimum.
+    const int width = std::max(FittedWidth(), minimumWidth());
     setMaximumWidth(width);
     resize(width, height());
 }
