@@ -181,7 +181,7 @@ TColor StringToColor(const QString &text)
 
 bool IsSystemColor(TColor color)
 {
-    return color < 0;
+    return (quint32(color) & 0xFF000000u) == 0xFF000000u;
 }
 
 TColor ColorToRGB(TColor color)
@@ -208,7 +208,7 @@ QColor ColorToQColor(TColor color, const QPalette &palette)
         return QColor();
     if (IsSystemColor(color)) {
         SystemRole r;
-        if (!systemRole(color & 0xFF, r) || (quint32(color) & 0x7FFFFF00u))
+        if (!systemRole(color & 0xFF, r) || (quint32(color) & 0x00FFFF00u))
             return QColor();
         return palette.color(r.group, r.role);
     }

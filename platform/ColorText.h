@@ -1,6 +1,6 @@
 #pragma once
 // Colours as the IDE stores them: a 32-bit TColor with the classic layout.
-// 0x00BBGGRR is an RGB colour; 0x80000000 | n is system colour n (resolved
+// 0x00BBGGRR is an RGB colour; 0xFF000000 | n is system colour n (resolved
 // through the application palette); clNone and clDefault are markers.
 // Colour texts are the named colours ("clBtnFace", "clRed"), and otherwise
 // "$" followed by eight hex digits ("$00BBGGRR").
@@ -13,7 +13,7 @@
 
 using TColor = std::int32_t;
 
-inline constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
+inline constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000u);
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build ccache g++ bison
+  cmake ninja-build ccache g++ bison python3
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
   libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-odbc
   libqscintilla2-qt6-dev qt6-webengine-dev libxslt1-dev pkg-config

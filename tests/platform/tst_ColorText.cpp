@@ -21,20 +21,20 @@ private slots:
             {"clWhite", 0xFFFFFF}, {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
             {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0}, {"clNone", 0x1FFFFFFF},
             {"clDefault", 0x20000000},
-            {"clScrollBar", 0x80000000}, {"clBackground", 0x80000001},
-            {"clActiveCaption", 0x80000002}, {"clInactiveCaption", 0x80000003},
-            {"clMenu", 0x80000004}, {"clWindow", 0x80000005}, {"clWindowFrame", 0x80000006},
-            {"clMenuText", 0x80000007}, {"clWindowText", 0x80000008},
-            {"clCaptionText", 0x80000009}, {"clActiveBorder", 0x8000000A},
-            {"clInactiveBorder", 0x8000000B}, {"clAppWorkSpace", 0x8000000C},
-            {"clHighlight", 0x8000000D}, {"clHighlightText", 0x8000000E},
-            {"clBtnFace", 0x8000000F}, {"clBtnShadow", 0x80000010}, {"clGrayText", 0x80000011},
-            {"clBtnText", 0x80000012}, {"clInactiveCaptionText", 0x80000013},
-            {"clBtnHighlight", 0x80000014}, {"cl3DDkShadow", 0x80000015},
-            {"cl3DLight", 0x80000016}, {"clInfoText", 0x80000017}, {"clInfoBk", 0x80000018},
-            {"clHotLight", 0x8000001A}, {"clGradientActiveCaption", 0x8000001B},
-            {"clGradientInactiveCaption", 0x8000001C}, {"clMenuHighlight", 0x8000001D},
-            {"clMenuBar", 0x8000001E},
+            {"clScrollBar", 0xFF000000}, {"clBackground", 0xFF000001},
+            {"clActiveCaption", 0xFF000002}, {"clInactiveCaption", 0xFF000003},
+            {"clMenu", 0xFF000004}, {"clWindow", 0xFF000005}, {"clWindowFrame", 0xFF000006},
+            {"clMenuText", 0xFF000007}, {"clWindowText", 0xFF000008},
+            {"clCaptionText", 0xFF000009}, {"clActiveBorder", 0xFF00000A},
+            {"clInactiveBorder", 0xFF00000B}, {"clAppWorkSpace", 0xFF00000C},
+            {"clHighlight", 0xFF00000D}, {"clHighlightText", 0xFF00000E},
+            {"clBtnFace", 0xFF00000F}, {"clBtnShadow", 0xFF000010}, {"clGrayText", 0xFF000011},
+            {"clBtnText", 0xFF000012}, {"clInactiveCaptionText", 0xFF000013},
+            {"clBtnHighlight", 0xFF000014}, {"cl3DDkShadow", 0xFF000015},
+            {"cl3DLight", 0xFF000016}, {"clInfoText", 0xFF000017}, {"clInfoBk", 0xFF000018},
+            {"clHotLight", 0xFF00001A}, {"clGradientActiveCaption", 0xFF00001B},
+            {"clGradientInactiveCaption", 0xFF00001C}, {"clMenuHighlight", 0xFF00001D},
+            {"clMenuBar", 0xFF00001E},
         };
         for (const auto &[name, value] : table)
             QTest::newRow(name) << QString(name) << value;
@@ -62,9 +62,9 @@ private slots:
         QTest::newRow("lower hex") << "$00abcdef" << true << 0xABCDEFu << "$00ABCDEF";
         QTest::newRow("0x hex") << "0x00102030" << true << 0x102030u << "$00102030";
         QTest::newRow("high bits") << "$FFFFFFFF" << true << 0xFFFFFFFFu << "$FFFFFFFF";
-        QTest::newRow("system pattern") << "$8000000F" << true << 0x8000000Fu << "clBtnFace";
+        QTest::newRow("system pattern") << "$FF00000F" << true << 0xFF00000Fu << "clBtnFace";
         QTest::newRow("decimal") << "16777215" << true << 0xFFFFFFu << "clWhite";
-        QTest::newRow("negative decimal") << "-16777201" << true << 0xFF00000Fu << "$FF00000F";
+        QTest::newRow("negative decimal") << "-2147483633" << true << 0x8000000Fu << "$8000000F";
         QTest::newRow("blanks around") << "  clRed " << true << 0xFFu << "clRed";
         QTest::newRow("nine hex digits") << "$123456789" << false << 0u << "";
         QTest::newRow("bad hex") << "$12G" << false << 0u << "";

@@ -1,0 +1,54 @@
+# Build-time generators of scanner and parser tables. The generated files are
+# build outputs in the calling folder's binary directory and are never
+# committed; each is included by the .cpp that defines its scanner or parser
+# class ("#include \"<folder>/<name>_scanner.inc\"").
+
+find_program(TESSALY_PYTHON3 python3 REQUIRED)
+find_program(TESSALY_BISON bison REQUIRED)
+set(TESSALY_SCANNERGEN "${CMAKE_SOURCE_DIR}/tools/scannergen.py"
+  CACHE INTERNAL "scanner generator")
+set(TESSALY_PARSERGEN "${CMAKE_SOURCE_DIR}/tools/parsergen.py"
+  CACHE INTERNAL "parser generator")
+
+# tessaly_add_scanner(<target> <rulefile> [NAME <stem>])
+# Generates <stem>_scanner.inc (default stem: the rule file's name) from a
+# rule file and makes <target> depend on it.
+function(tessaly_add_scanner target rulefile)
+  cmake_parse_arguments(ARG "" "NAME" "" ${ARGN})
+  get_filename_component(src "${rulefile}" ABSOLUTE)
+  if(NOT ARG_NAME)
+    get_filename_component(ARG_NAME "${rulefile}" NAME_WE)
+  endif()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_scanner.inc")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND "${TESSALY_PYTHON3}" "${TESSALY_SCANNERGEN}" "${src}" -o "${out}"
+    DEPENDS "${src}" "${TESSALY_SCANNERGEN}"
+    COMMENT "Generating scanner tables ${ARG_NAME}_scanner.inc"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${out}")
+  set_source_files_properties("${out}" PROPERTIES HEADER_FILE_ONLY TRUE)
+endfunction()
+
+# tessaly_add_parser(<target> <grammarfile> [NAME <stem>])
+# Generates <stem>_parser.inc (tables and action routine) and
+# <stem>_tokens.h (token numbers) from a grammar file through bison's XML
+# report, and makes <target> depend on them.
+function(tessaly_add_parser target grammarfile)
+  cmake_parse_arguments(ARG "" "NAME" "" ${ARGN})
+  get_filename_component(src "${grammarfile}" ABSOLUTE)
+  if(NOT ARG_NAME)
+    get_filename_component(ARG_NAME "${grammarfile}" NAME_WE)
+  endif()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_parser.inc")
+  set(tokens "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_tokens.h")
+  add_custom_command(OUTPUT "${out}" "${tokens}"
+    COMMAND "${TESSALY_PYTHON3}" "${TESSALY_PARSERGEN}" "${src}"
+            -o "${out}" --tokens "${tokens}" --bison "${TESSALY_BISON}"
+    DEPENDS "${src}" "${TESSALY_PARSERGEN}"
+    BYPRODUCTS "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_parser.bison.y"
+               "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_parser.bison.xml"
+    COMMENT "Generating parser tables ${ARG_NAME}_parser.inc"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${out}" "${tokens}")
+  set_source_files_properties("${out}" "${tokens}" PROPERTIES HEADER_FILE_ONLY TRUE)
+endfunction()

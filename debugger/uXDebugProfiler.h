@@ -1,0 +1,97 @@
+#pragma once
+// Reader of Xdebug profiler files (the cachegrind text format) into a call
+// tree with inclusive and self times in milliseconds.
+//
+// Both layouts Xdebug has written are read: the old one (one cost column in
+// units of 100 ns, names in full, the summary after {main} followed by its
+// self cost) and the current one (name compression "fl=(1) /path" and later
+// "fl=(1)", "cfl=" lines before each call, several cost columns named by
+// "events:" with their unit, such as "Time_(10ns) Memory_(bytes)", and the
+// summary of the whole run at the end).
+
+#include "debugger/uProfilerList.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <stdexcept>
+
+class EInvalidProfilerFileFormat : public std::runtime_error
+{
+public:
+    explicit EInvalidProfilerFileFormat(const QString &message);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+class TXDebugProfiler
+{
+public:
+    TXDebugProfiler() = default;
+    ~TXDebugProfiler();
+    TXDebugProfiler(const TXDebugProfiler &) = delete;
+    TXDebugProfiler &operator=(const TXDebugProfiler &) = delete;
+
+    // Reads a profile. A missing file changes nothing; an unreadable one, or
+    // one without "cmd" or "events:", leaves the profile empty. A malformed
+    // block raises EInvalidProfilerFileFormat; what was read stays, without
+    // root or totals.
+    void LoadFromFile(const QString &path);
+    void Clear();
+
+    // The function of this file (exactly) and name (case ignored), or null.
+    TProfFunc *FindFunction(const QString &file, const QString &name) const;
+    // A new call of the function, which is created when it is new.
+    TProfInstance *AddInstance(const QString &file, const QString &name);
+
+    // "include::C:\www\lib\db.php" becomes "include::db.php" (also for
+    // include_once, require and require_once); other names stay.
+    static QString ShortFunctionName(const QString &name);
+    // The image index of the kind of function the name stands for.
+    static int FunctionKind(const QString &name);
+
+    // Shares of the root's inclusive time T; with T not above 0 the
+    // inclusive shares are 100 and the self shares 0.
+    double InclusivePercent(const TProfFunc *func) const;
+    double SelfPercent(const TProfFunc *func) const;
+    double AvgInclusivePercent(const TProfFunc *func) const;
+    double AvgSelfPercent(const TProfFunc *func) const;
+    // Shares of the parent's inclusive time; 0 without a parent or when that
+    // time is not above 0.
+    static double InclusivePercentOfParent(const TProfInstance *instance);
+    static double SelfPercentOfParent(const TProfInstance *instance);
+
+    QString Cmd() const { return FCmd; }
+    const QList<TProfFunc *> &Functions() const { return FFunctions; }
+    TProfInstance *RootInstance() const { return FRoot; }
+    // Milliseconds per unit of the time column the file names.
+    double MsPerCostUnit() const { return FMsPerUnit; }
+
+private:
+    QString line(int index) const;
+    bool isBeforeLast(int index) const { return index < FLines.size() - 1; }
+    bool isBlank(int index) const;
+    void skipBlankLines();
+    bool seek(const QString &prefix);
+    void readEvents(const QString &line);
+    bool readCostLine(const QString &line, int &lineNo, qint64 &cost) const;
+    static bool isCostLine(const QString &line);
+    QString expandFile(const QString &value);
+    QString expandFunction(const QString &value);
+    void ReadFunctionBlock();
+    void ReadCalls();
+    void ReadSummary();
+    void ComputeTotals();
+
+    QStringList FLines;
+    int FCurLine = -1;
+    QString FCmd;
+    QList<TProfFunc *> FFunctions;
+    QList<TProfInstance *> FPending;
+    TProfInstance *FCurInst = nullptr;
+    TProfInstance *FRoot = nullptr;
+
+    int FTimeColumn = 0;
+    double FMsPerUnit = 1e-4;
+    QHash<QString, QString> FFileNames;
+    QHash<QString, QString> FFunctionNames;
+};

@@ -1,0 +1,125 @@
+// The scanner generator as a build step: clear messages for faulty rule
+// files, and the same output for the same input.
+
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    QString errors;
+};
+
+RunResult runGenerator(const QString &ruleFile, const QString &output)
+{
+    QProcess p;
+    p.start(QStringLiteral(TESSALY_PYTHON3),
+            {QStringLiteral(TESSALY_SCANNERGEN), ruleFile, QStringLiteral("-o"), output});
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class tst_scanner_generator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void faultyRuleFiles_data();
+    void faultyRuleFiles();
+    void sameInputSameOutput();
+    void conditionsAndRuleCount();
+};
+
+void tst_scanner_generator::faultyRuleFiles_data()
+{
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<QString>("message");
+    const QByteArray head = "%class TX\n%x STR\n%%\n";
+    QTest::newRow("no class") << QByteArray("%%\n\"a\" ;\n") << QStringLiteral(":1: error: missing %class");
+    QTest::newRow("no rules section") << QByteArray("%class TX\n")
+                                      << QStringLiteral("missing '%%' before the rules");
+    QTest::newRow("undefined name") << head + "{FOO}+  ;\n" << QStringLiteral(":4: error: undefined name {FOO}");
+    QTest::newRow("self reference") << QByteArray("%class TX\nA a{A}\n%%\n{A} ;\n")
+                                    << QStringLiteral("refers to itself");
+    QTest::newRow("empty match") << head + "\"a\" ;\n[a-z]*  ;\n"
+                                 << QStringLiteral(":5: error: the pattern matches the empty text");
+    QTest::newRow("undeclared condition") << head + "<NOPE>\"a\"  ;\n"
+                                          << QStringLiteral(":4: error: undeclared condition 'NOPE'");
+    QTest::newRow("unterminated action") << head + "\"a\"  { yyreturn(1);\n\"b\" ;\n"
+                                         << QStringLiteral(":4: error: unterminated action");
+    QTest::newRow("character above 255") << head + QByteArray("\"\xd0\x96\"  ;\n")
+                                         << QStringLiteral("above 255");
+    QTest::newRow("two slashes") << head + "a/b/c  ;\n" << QStringLiteral("one '/' only");
+    QTest::newRow("reversed repetition") << head + "a{3,1}  ;\n"
+                                         << QStringLiteral("maximum below its minimum");
+    QTest::newRow("reversed range") << head + "[z-a]  ;\n" << QStringLiteral("reversed range");
+    QTest::newRow("unbalanced parenthesis") << head + "(ab  ;\n" << QStringLiteral("missing ')'");
+    QTest::newRow("shared action at the end") << head + "\"a\"  |\n"
+                                              << QStringLiteral("cannot share the next rule's action");
+    QTest::newRow("unknown directive") << QByteArray("%class TX\n%option yylineno\n%%\n")
+                                       << QStringLiteral(":2: error: unknown directive %option");
+}
+
+void tst_scanner_generator::faultyRuleFiles()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(QString, message);
+    const QString dir = testsupport::sandboxDir() + QStringLiteral("/faulty");
+    const QString file = testsupport::writeFile(dir + QStringLiteral("/rules.l"), rules);
+    const QString out = dir + QStringLiteral("/rules_scanner.inc");
+    QFile::remove(out);
+    const RunResult r = runGenerator(file, out);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.errors.contains(message), qPrintable(r.errors));
+    QVERIFY2(r.errors.startsWith(file), qPrintable(r.errors));
+    QVERIFY(!QFile::exists(out));
+}
+
+void tst_scanner_generator::sameInputSameOutput()
+{
+    const QString rules = QStringLiteral(TESSALY_LANGUAGE_TEST_DIR) + QStringLiteral("/toy_scanner.l");
+    const QString out = testsupport::sandboxDir() + QStringLiteral("/toy_scanner.inc");
+    QCOMPARE(runGenerator(rules, out).exitCode, 0);
+    const QByteArray first = readAll(out);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(QFile::remove(out));
+    QCOMPARE(runGenerator(rules, out).exitCode, 0);
+    QCOMPARE(readAll(out), first);
+}
+
+void tst_scanner_generator::conditionsAndRuleCount()
+{
+    const QString dir = testsupport::sandboxDir() + QStringLiteral("/conditions");
+    const QString file = testsupport::writeFile(
+        dir + QStringLiteral("/c.l"),
+        "%class TC\n%x A\n%s B\n%x C\n%%\n\"a\" ;\n<A,C>\"b\" ;\n<*>\"c\" ;\n");
+    const QString out = dir + QStringLiteral("/c_scanner.inc");
+    const RunResult r = runGenerator(file, out);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    const QByteArray text = readAll(out);
+    // The predefined condition is 2; declared ones follow in even numbers.
+    QVERIFY(text.contains("INITIAL = 2,"));
+    QVERIFY(text.contains("A = 4,"));
+    QVERIFY(text.contains("B = 6,"));
+    QVERIFY(text.contains("C = 8\n"));
+    QVERIFY(text.contains("// 3 rules,"));
+    QVERIFY(text.contains("int TC::yylex()"));
+    QVERIFY(text.contains("void TC::yyaction(int yyruleno)"));
+}
+
+TESSALY_TEST(tst_scanner_generator)
+#include "tst_scanner_generator.moc"
