@@ -5,10 +5,13 @@
 #include "tests/common/TestSupport.h"
 
 #include "tests/shell/MenusFixture.h"
+#include "shell/uCommon.h"
 #include "shell/uDMLocalization.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMap>
@@ -40,6 +43,8 @@ private slots:
     void sharedEditHandsOver();
     void searchCommandsOnlyInTheEditor();
     void newMenuLocalizedOnlyWhenDefault();
+    void xslProducer();
+    void helpInsightWithoutStyleSheet();
 };
 
 void tst_commands::namesAreUnique()
@@ -485,6 +490,45 @@ void tst_commands::newMenuLocalizedOnlyWhenDefault()
     QCOMPARE(GetStringOption(QStringLiteral("NewMenu"), QStringLiteral("Items")),
              QStringList({strsPackage, strsBigUnit, strsYarrowApplication, strsForm}).join(QLatin1Char('|'))
                  + QStringLiteral("|Separator"));
+}
+
+void tst_commands::xslProducer()
+{
+    const QString sheet = testsupport::writeFile(
+        QDir::tempPath() + QStringLiteral("/hi.xsl"),
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:output method=\"html\"/>"
+        "<xsl:template match=\"/help\"><p><xsl:value-of select=\"name\"/></p></xsl:template>"
+        "</xsl:stylesheet>");
+    TXSLPageProducer producer;
+    producer.SetXSLFile(sheet);
+    producer.SetXML("<help><name>strlen &amp;$x</name></help>");
+    QString page, error;
+    QVERIFY2(producer.Content(page, error), qPrintable(error));
+    QCOMPARE(page.trimmed(), QStringLiteral("<p>strlen &amp;$x</p>"));
+    // Malformed XML is reported, never half transformed.
+    producer.SetXML("<help><name>x</help>");
+    QVERIFY(!producer.Content(page, error));
+    QVERIFY(!error.isEmpty());
+    // No external entity is read.
+    const QString secret = testsupport::writeFile(QDir::tempPath() + QStringLiteral("/secret.txt"), "SECRET");
+    producer.SetXML(QStringLiteral("<!DOCTYPE help [<!ENTITY s SYSTEM \"file://%1\">]><help><name>&s;</name></help>")
+                        .arg(secret)
+                        .toUtf8());
+    producer.Content(page, error);
+    QVERIFY(!page.contains(QStringLiteral("SECRET")));
+}
+
+void tst_commands::helpInsightWithoutStyleSheet()
+{
+    TMenusFixture f;
+    // The installation has no style sheet here: the page says why.
+    const QString file = f.personality->TransformHelpInsight(QStringLiteral("<help>a &$b & $c</help>"));
+    QCOMPARE(file, GetUserDataDir() + QStringLiteral("helpinsight.html"));
+    QFile page(file);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(page.readAll()).contains(QStringLiteral("HelpInsight.xsl")));
+    QCOMPARE(QString::fromUtf8(f.personality->producer.XML()), QStringLiteral("<help>a &amp;$b &amp;$c</help>"));
 }
 
 TESSALY_TEST(tst_commands)
