@@ -1,0 +1,227 @@
+#pragma once
+// A syntax analyzer: the rule tables that describe one language for the
+// code editor. The tables are plain data; TSyntaxParser runs them over a text
+// and TSyntaxLexer shows the result in a memo.
+//
+// - Styles: every analyzer of the IDE carries the same thirty styles in the
+//   same order (TStandardStyle), so that marks, overlays and the colour
+//   scheme can address them by index or name whatever the language.
+// - Token rules are regular expressions tried in order at each position;
+//   blanks between tokens are skipped. A rule may be limited to the inside
+//   of a lexer block ("inside tag"), which token rules open and close.
+// - Block rules turn tokens into ranges (brace pairs, folding, the
+//   Structure tree). The first block rule of a language with key words is
+//   its key word detector.
+// - Sub-analyzer rules switch to another analyzer for a stretch of text
+//   (HTML outside the PHP tags, JavaScript inside script blocks).
+
+#include <QColor>
+#include <QList>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The thirty styles shared by every analyzer, by index.
+enum TStandardStyle {
+    ssWhitespace = 0,
+    ssComment,
+    ssReservedWord,
+    ssIdentifier,
+    ssVariable,
+    ssSymbol,
+    ssString,
+    ssNumber,
+    ssHotLink,
+    ssBraceHighlight,
+    ssLineHighlight,
+    ssPlainText,
+    ssMarkedBlock,
+    ssSearchMatch,
+    ssExecutionPoint,
+    ssEnabledBreak,
+    ssDisabledBreak,
+    ssErrorLine,
+    ssRightMargin,
+    ssCodeFoldingTree,
+    ssFoldedCode,
+    ssLineNumber,
+    ssSyncEditBackground,
+    ssSyncEditHighlight,
+    ssDiffAddition,
+    ssDiffDeletion,
+    ssDiffMove,
+    ssModifiedLine,
+    ssSyntaxError,
+    ssAdditionalSearchMatch,
+    StandardStyleCount
+};
+
+// The names of the thirty styles, in index order.
+const QStringList &StandardStyleNames();
+
+struct TSyntaxStyle
+{
+    QString Name;
+    QString FontName = QStringLiteral("Courier New");
+    int FontPixels = 13;  // font height in pixels
+    QColor Color;         // text colour; invalid = keep the colour underneath
+    QColor BgColor;       // background; invalid = keep the colour underneath
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool WavyUnderline = false;  // drawn in Color when set, else in the text colour
+    QColor UnderlineColor;       // colour of the wavy underline
+};
+
+// A block that limits token rules to its inside ("inside tag").
+struct TLexerBlock
+{
+    QString Name;
+    int OpenTokenType = -1;   // a token of this type opens the block...
+    QString OpenText;         // ...when its text equals this (empty: any text)
+    int CloseTokenType = -1;
+    QString CloseText;
+    bool Nested = false;      // counts openings (CSS rule sets inside @media)
+};
+
+struct TTokenRule
+{
+    QString Name;
+    int Style = ssWhitespace;
+    int TokenType = 0;
+    QString Expression;         // the expression as written in the table
+    QRegularExpression Regex;   // compiled by TSyntaxAnalyzer::AddTokenRule
+    int Block = -1;             // index of the limiting lexer block, -1: none
+};
+
+// What opens or closes a block range: a token of one of the types whose text
+// is one of the tags (no tags: any text).
+struct TBlockCondition
+{
+    QList<int> TokenTypes;
+    QStringList Tags;
+    bool IgnoreCase = false;
+
+    bool Matches(int tokenType, QStringView text) const;
+};
+
+enum class TBlockKind {
+    KeyWords,      // identifier tokens whose text is a tag take Style
+    Pair,          // Open ... Close, nested, matched per rule
+    TagPair,       // an HTML element: "<name ...>" ... "</name>"
+    Token,         // one token that spans lines (an HTML comment)
+    Function,      // a key word that owns the next brace pair (JavaScript)
+    Property,      // "name:" up to ";" or the end of the enclosing pair (CSS)
+};
+
+enum class TTreeCaption {
+    None,            // not shown in the Structure tree
+    TextBefore,      // the text between the previous range boundary and the opener (CSS selector)
+    KeyWordAndName,  // the opening key word followed by the next identifier ("function foo")
+    OpenerText,      // the opening token's text (CSS property name)
+    TagName,         // an HTML element's name; its attributes become children
+};
+
+struct TBlockRule
+{
+    QString Name;
+    TBlockKind Kind = TBlockKind::Pair;
+    TBlockCondition Open;    // for KeyWords: the key word list
+    TBlockCondition Close;
+    int Style = -1;          // KeyWords: the style of a key word
+    bool Highlight = false;  // both ends highlighted while the caret is on one
+    bool Collapsible = true;
+    TTreeCaption Tree = TTreeCaption::None;
+    QString CollapsedText = QStringLiteral("...");  // %s stands for the tag name
+    QStringList ClosedTags;  // TagPair: elements that form a block on their own
+    int PairRule = -1;       // Function, Property: the Pair rule they lean on
+};
+
+class TSyntaxAnalyzer;
+
+// Switches to another analyzer. The child starts where Start matched (after
+// the matched text, which the parent lexes itself) or at the start of the
+// text; it runs up to the next match of End, which the parent lexes again.
+struct TSubAnalyzerRule
+{
+    TSyntaxAnalyzer *Analyzer = nullptr;  // not owned
+    bool FromTextStart = false;
+    QString StartExpression;
+    QRegularExpression Start;
+    QString EndExpression;
+    QRegularExpression End;
+    // When the child ends, its state is kept and taken up again at its next
+    // start (HTML interrupted by a PHP block goes on where it was).
+    bool Resume = false;
+};
+
+class TSyntaxAnalyzer
+{
+public:
+    explicit TSyntaxAnalyzer(const QString &lexerName = QString());
+    TSyntaxAnalyzer(const TSyntaxAnalyzer &other) = default;
+    TSyntaxAnalyzer &operator=(const TSyntaxAnalyzer &other) = default;
+
+    // The copy the hub keeps at registration; sub-analyzer links are copied
+    // as they are (they are set on the copies afterwards).
+    TSyntaxAnalyzer *Clone() const { return new TSyntaxAnalyzer(*this); }
+
+    QString LexerName;
+    QStringList Extensions;   // without dots, lower case
+    QString FileMask;         // a wildcard such as "cachegrind.out.*"; empty: none
+    QString LineComment;
+    QStringList TokenTypeNames;
+
+    QList<TSyntaxStyle> Styles;
+    QList<TLexerBlock> LexerBlocks;
+    QList<TTokenRule> TokenRules;
+    QList<TBlockRule> BlockRules;
+    QList<TSubAnalyzerRule> SubAnalyzers;
+
+    // Names of the styles used for the editor's special states.
+    QString MarkedBlockStyle = QStringLiteral("Marked block");
+    QString SearchMarkStyle = QStringLiteral("Search Match");
+    QString AdditionalSearchMarkStyle = QStringLiteral("Additional search match highlight");
+    QString CurrentLineStyle = QStringLiteral("Line Highlight");
+    QString DefaultStyle = QStringLiteral("Whitespace");
+    QString CollapseStyle = QStringLiteral("Folded code");
+    bool CurrentLineEnabled = true;  // the editor switches it per source type
+
+    // Adds the thirty standard styles with their common defaults.
+    void AddStandardStyles();
+    int StyleIndex(const QString &name) const;  // -1 when absent
+    const TSyntaxStyle *StyleByName(const QString &name) const;
+    TSyntaxStyle *StyleByName(const QString &name);
+
+    // Compiles the expression with the analyzers' dialect: case-insensitive,
+    // multi-line, extended; "(?s)" at its start lets "." match line breaks.
+    // Line ends are CR, LF and CR LF alike. Returns the rule's index.
+    int AddTokenRule(const QString &name, int style, int tokenType, const QString &expression,
+                     int block = -1);
+    int AddLexerBlock(const TLexerBlock &block);
+    int AddBlockRule(const TBlockRule &rule);
+    void AddSubAnalyzer(TSyntaxAnalyzer *analyzer, bool fromTextStart, const QString &start,
+                        const QString &end, bool resume);
+
+    // True when a file name fits the extensions or the file mask.
+    bool MatchesFileName(const QString &fileName) const;
+
+    // The key word style for an identifier token, or -1 when it is no key word.
+    int KeyWordStyle(int tokenType, QStringView text) const;
+
+    // Compiles an expression of the dialect; invalid expressions give an
+    // invalid QRegularExpression (a programming error in a rule table).
+    static QRegularExpression CompileExpression(const QString &expression, bool caseSensitive = false);
+
+private:
+    struct TKeyWordSet
+    {
+        int TokenTypeMask = 0;
+        int Style = -1;
+        bool IgnoreCase = false;
+        QSet<QString> Words;
+    };
+    void RebuildKeyWords();
+    QList<TKeyWordSet> FKeyWords;
+};

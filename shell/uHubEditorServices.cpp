@@ -1,0 +1,25 @@
+#include "shell/uHubEditorServices.h"
+
+#include "shell/uIDEIntf.h"
+
+TStatusPanels *THubCodeEditorServices::StatusBar()
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    QStatusBar *statusBar = hub ? hub->GetStatusBar() : nullptr;
+    if (!statusBar)
+        return nullptr;
+    FPanels = TStatusBarPanels(statusBar);
+    return &FPanels;
+}
+
+void THubCodeEditorServices::ShowSearchBar(TCodeEditor *editor)
+{
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->ShowSearchBar(editor);
+}
+
+void THubCodeEditorServices::HideSearchBar()
+{
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->HideSearchBar();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The hub's part of what the code editor asks of the IDE: the status bar of
+// the current edit window and its search bar. The IDE installs it (or a
+// class built on it that adds the base personality's part) with
+// SetCodeEditorServices at start-up.
+
+#include "editor/CodeEditorServices.h"
+#include "shell/uStatusPanels.h"
+
+class THubCodeEditorServices : public TCodeEditorServices
+{
+public:
+    // The panels of the current edit window's status bar (null without one).
+    TStatusPanels *StatusBar() override;
+    void ShowSearchBar(TCodeEditor *editor) override;
+    void HideSearchBar() override;
+
+private:
+    TStatusBarPanels FPanels{nullptr};
+};

@@ -1,0 +1,159 @@
+#pragma once
+// The hub's links to the parts of the IDE that it calls but does not own:
+// the personalities, the project manager, the breakpoint list, the tool
+// windows and the History view. Each part installs its link when it is
+// created (TIDEIntf::SetLinks...); while a link is absent the hub skips the
+// steps that need it, so nothing of that part happens.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QMetaObject;
+class QObject;
+class QStatusBar;
+class QWidget;
+class TCodeEditor;
+class TModule;
+class TSourceModule;
+
+// The base personality: shared editor objects, file dialogs, the execution
+// point and the Run > Stop command.
+class TBasePersonalityLink
+{
+public:
+    virtual ~TBasePersonalityLink() = default;
+    // Gives a new code editor the shared key mapping and editor popup menu.
+    virtual void SetupCodeEditor(TCodeEditor *editor) = 0;
+    // The Save As dialog; the chosen full name, empty when cancelled.
+    virtual QString AskSaveFileName(const QString &proposedName) = 0;
+    // The open dialog with a title and a filter ("description|masks|...");
+    // the chosen files, empty when cancelled.
+    virtual QStringList AskOpenFileNames(const QString &title, const QString &filter) = 0;
+    // The current execution point of the debugger (file empty when none).
+    virtual QString ExecutionPointFile() const = 0;
+    virtual int ExecutionPointLine() const = 0;
+    virtual void ClearExecutionPoint() = 0;
+    // Run > Stop: ends the running debug session.
+    virtual void StopRunning() = 0;
+    // The caption of Help > About.
+    virtual void SetAboutCaption(const QString &caption) = 0;
+};
+
+// The debug session state kept by the PHP personality.
+class TDebugSessionLink
+{
+public:
+    virtual ~TDebugSessionLink() = default;
+    virtual bool IsDebugging() const = 0;
+    virtual bool IsPaused() const = 0;
+};
+
+// The project model. Projects and groups are the project manager's objects;
+// the hub passes them on without looking inside.
+class TProjectManagerLink
+{
+public:
+    virtual ~TProjectManagerLink() = default;
+    // Creates a project of the class (and the group when there is none),
+    // makes it the group's active project and loads it from the file.
+    virtual QObject *OpenProject(const QMetaObject *projectClass, const QString &fileName) = 0;
+    // Creates a group of the class that then loads the file.
+    virtual QObject *OpenProjectGroup(const QMetaObject *groupClass, const QString &fileName) = 0;
+    // Whether the project of that file is loaded.
+    virtual bool FindProject(const QString &fileName) const = 0;
+    // The loaded project that holds the file, null when none.
+    virtual QObject *FindProjectForFile(const QString &fileName) const = 0;
+    // Closes a file of a project; a new file that was not saved while
+    // closing (TIDEIntf::FModuleSaved) leaves the project.
+    virtual void CloseFileOfProject(QObject *project, TModule *module) = 0;
+    virtual void AddFileToProject(QObject *project, const QString &fileName) = 0;
+    virtual void FileRenamed(const QString &oldName, const QString &newName) = 0;
+    // Saves the group, its projects and their files.
+    virtual void SaveAll() = 0;
+    // Closes the group, asking about modified projects; Cancel raises EAbort.
+    virtual void CloseAll() = 0;
+    virtual bool HasActiveProject() const = 0;
+    virtual QString ActiveProjectMainScript() const = 0;
+    virtual QString ActiveProjectParameters() const = 0;
+    // The Project Manager window's update lock.
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+    virtual void EndTreeEdit() = 0;
+};
+
+// The breakpoint list shared by the editors and the debugger.
+class TBreakpointLink
+{
+public:
+    virtual ~TBreakpointLink() = default;
+    // The breakpoints of the module's file appear in its editor.
+    virtual void AttachModule(TSourceModule *module) = 0;
+    // The breakpoints of the file forget the module.
+    virtual void DetachModule(TModule *module) = 0;
+    virtual void RenameFile(const QString &oldName, const QString &newName) = 0;
+    // Deletes the breakpoint at the line (from 1) of the module's file, or
+    // creates one there with the condition, pass count and group; returns
+    // the new breakpoint, null when one was deleted.
+    virtual QObject *ToggleBreakpoint(TSourceModule *module, int line, const QString &condition,
+                                      int passCount, const QString &group) = 0;
+};
+
+// The tool windows and toolbars that modules and the hub update.
+class TToolWindowsLink
+{
+public:
+    virtual ~TToolWindowsLink() = default;
+    // Brings the Structure window's tree to the front, emptied first when
+    // clear is set.
+    virtual void ShowStructureTree(bool clear) = 0;
+    virtual void HideHTMLToolbar() = 0;
+    // The tool palette (absent: PaletteExists false and nothing happens).
+    virtual bool PaletteExists() const = 0;
+    virtual QString PaletteCategory() const = 0;
+    virtual bool PaletteNonVisualOnly() const = 0;
+    // Clears the palette filters and shows the category ("+" separated).
+    virtual void SetPaletteCategory(const QString &category, bool nonVisualOnly) = 0;
+    virtual void LogEvent(const QString &text, int kind) = 0;
+    virtual void ClearEventLog() = 0;
+    virtual void ResetWatchList() = 0;
+    virtual void RemoveAllRefactorings() = 0;
+    // The caption of the Project Manager window (when it exists).
+    virtual void SetProjectManagerCaption(const QString &caption) = 0;
+    virtual bool ProjectManagerExists() const = 0;
+    virtual void ShowSplash() = 0;
+    virtual void HideSplash() = 0;
+    virtual void ShowHelpBrowser(const QString &url) = 0;
+    virtual void FreeToolWindows() = 0;
+};
+
+// The History view of a source module: the revisions of its files in the
+// "__history" folder beside them.
+class THistoryFrameIntf
+{
+public:
+    virtual ~THistoryFrameIntf() = default;
+    virtual QWidget *Widget() = 0;
+    // The files whose revisions it shows.
+    virtual void ClearFileNames() = 0;
+    virtual void AddFileName(const QString &fileName) = 0;
+    virtual void SetFileName(const QString &fileName) = 0;
+    virtual void FillFileNames() = 0;
+    virtual void RefreshRevisions() = 0;
+    virtual void UpdateStatusBar(QStatusBar *statusBar) = 0;
+};
+
+// The welcome page module's own operations.
+class TWelcomePageIntf
+{
+public:
+    virtual ~TWelcomePageIntf() = default;
+    // Its tab caption and the browser panel in view 0.
+    virtual void SetupView() = 0;
+    virtual void Navigate(const QString &url) = 0;
+    virtual QString BrowserURL() const = 0;
+    // The text of its address box.
+    virtual QString AddressText() const = 0;
+    // Loads the start page again.
+    virtual void Home() = 0;
+};

@@ -1,0 +1,308 @@
+#pragma once
+// The IDE hub: the one object through which every part of the IDE opens files
+// and projects, creates, finds, activates and closes module tabs, reaches the
+// active module and its editor, and uses the shared services around editing
+// (backups, the delay timer, the modified-file check, the local server's
+// configuration, the title, per-file-type editor settings).
+//
+// Registries: syntax analyzers paired with module classes (the first
+// analyzer is the default one), project and project-group extensions paired
+// with their classes, option pages. Extensions and names compare without
+// regard to case, always as whole items of their lists.
+//
+// Everything runs on the main thread.
+
+#include "platform/StringList.h"
+#include "shell/uModules.h"
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+
+class QMetaObject;
+class QStatusBar;
+class QTimer;
+class TBasePersonalityLink;
+class TBreakpointLink;
+class TCodeEditor;
+class TDebugSessionLink;
+class TEditWindowIntf;
+class TMainFormIntf;
+class TProjectManagerLink;
+class TSourceModule;
+class TSyntaxAnalyzer;
+class TSyntaxManager;
+class TTemplatePopup;
+class TToolWindowsLink;
+
+// A module's method that the delay timer calls.
+using TDelayedMethod = void (TModule::*)();
+
+class TIDEIntf : public QObject
+{
+    Q_OBJECT
+public:
+    // The first hub constructed becomes the IDE's hub (IDEIntf()) while it
+    // lives.
+    explicit TIDEIntf(QObject *owner = nullptr);
+    ~TIDEIntf() override;
+
+    // ---- Fields ----
+    QString FProductName;
+    QString FProjectFileName;
+    QString FModuleCaption;
+    // Keys of the file-type icons in FFileTypeImages, in the order added.
+    TStringList FFileTypeKeys;
+    // The icons of file types shown on module tabs (index = key index).
+    QList<QIcon> FFileTypeImages;
+    QString FProductTitle;
+    QString FAboutText;
+    QString FWebsite;
+    QTimer *FDelayTimer = nullptr;
+    // Set whenever a module writes its file; cleared just before a module
+    // is closed.
+    bool FModuleSaved = false;
+    TStringList FInstalledProducts;
+    // Option page paths ("Editor Options|Display") with the frame class.
+    TStringList FOptionPages;
+    bool FResetLayoutOnExit = false;
+    TModule *FWelcomePage = nullptr;
+    QList<TEditWindowIntf *> FEditWindows;
+    // Every open module including the welcome page, oldest first.
+    QList<TModule *> FModules;
+    TEditWindowIntf *FMainEditWindow = nullptr;
+    QList<const TModuleClass *> FModuleClasses;
+    QList<TSyntaxAnalyzer *> FSyntaxAnalyzers;
+    // "extension=description" with the class as object.
+    TStringList FProjectTypes;
+    TStringList FProjectGroupTypes;
+    bool FCheckingModifiedFiles = false;
+
+    // ---- Links to the rest of the IDE ----
+    void SetMainForm(TMainFormIntf *mainForm) { FMainForm = mainForm; }
+    TMainFormIntf *MainForm() const { return FMainForm; }
+    void SetBasePersonality(TBasePersonalityLink *link) { FBasePersonality = link; }
+    TBasePersonalityLink *BasePersonality() const { return FBasePersonality; }
+    void SetDebugSession(TDebugSessionLink *link) { FDebugSession = link; }
+    TDebugSessionLink *DebugSession() const { return FDebugSession; }
+    void SetProjectManager(TProjectManagerLink *link) { FProjectManager = link; }
+    TProjectManagerLink *ProjectManager() const { return FProjectManager; }
+    void SetBreakpoints(TBreakpointLink *link) { FBreakpoints = link; }
+    TBreakpointLink *Breakpoints() const { return FBreakpoints; }
+    void SetToolWindows(TToolWindowsLink *link) { FToolWindows = link; }
+    TToolWindowsLink *ToolWindows() const { return FToolWindows; }
+    // The class of the welcome page module (it implements TWelcomePageIntf).
+    void SetWelcomePageClass(const TModuleClass *moduleClass) { FWelcomePageClass = moduleClass; }
+
+    // ---- Edit windows ----
+    // Each edit window adds itself when created and removes itself when
+    // destroyed; the current one is set by TEditWindowIntf::MakeCurrent.
+    void AddEditWindow(TEditWindowIntf *window);
+    void RemoveEditWindow(TEditWindowIntf *window);
+    void SetCurrentEditWindow(TEditWindowIntf *window);
+    TEditWindowIntf *CurrentEditWindow() const { return FCurrentEditWindow; }
+    // The edit window whose page control this is (null when none).
+    TEditWindowIntf *EditWindowOfPageControl(const QWidget *pageControl) const;
+    // The current edit window's page control (null when none).
+    QStackedWidget *CurrentPageControl() const;
+
+    // ---- Registries ----
+    TSyntaxAnalyzer *RegisterSyntax(const TSyntaxAnalyzer &analyzer, const TModuleClass *moduleClass);
+    void RegisterProjectType(const QString &extension, const QMetaObject *projectClass, const QString &description);
+    void RegisterProjectGroupType(const QString &extension, const QMetaObject *groupClass, const QString &description);
+    bool IsProjectFile(const QString &fileName) const;
+    bool IsProjectGroupFile(const QString &fileName) const;
+    bool ContainsProjectFile(const QStringList &fileNames) const;
+    void RegisterOptionsPage(const QString &path, const QMetaObject *frameClass);
+    TSyntaxAnalyzer *GetDefaultSyntax() const;
+    const TModuleClass *ModuleClassForFile(const QString &fileName) const;
+    QString GetOpenDialogFilter() const;
+
+    // ---- Module creation ----
+    TCodeEditor *CreateCodeEditor();
+    TModule *CreateModulePage(const QStringList &viewNames, const TModuleClass *moduleClass);
+    void CreateModuleEditor(const QString &fileName, TSourceModule *module);
+    TModule *CreateModule(const QString &fileName, const TModuleClass *moduleClass, bool isNew);
+    void PlaceModuleEditor(TSourceModule *module);
+    void ShowModuleEditor(TSourceModule *module);
+    void LoadMarkupTemplate(const QString &extension, const QString &templateName, TCodeEditor *editor);
+
+    // ---- Lookup ----
+    // The first (oldest) source module of that file; null when none.
+    TSourceModule *FindModule(const QString &fileName) const;
+    TSourceModule *FindModuleFromLast(const QString &fileName) const;
+    void GetOpenFileNames(QStringList &fileNames) const;
+    TModule *GetActiveModule() const;
+    TCodeEditor *GetActiveEditor() const;
+    QString GetActiveFileName() const;
+    bool ActiveEditorCanFocus() const;
+    QString GetRunFileName() const;
+    QString GetRunParameters() const;
+    bool HasActiveProject() const;
+    bool HasActiveProjectOrModule() const;
+    TSyntaxManager *GetSyntaxManager() const { return FSyntaxManager.get(); }
+    QStatusBar *GetStatusBar() const;
+    QWidget *GetActiveControl() const;
+    // The product's settings key "\Software\Maravel\Corvane\4.0\".
+    static QString GetRegistryKey();
+
+    // ---- File opening ----
+    TModule *OpenFile(const QString &fileName, bool reportMissing);
+    TModule *OpenAndActivateFile(const QString &fileName);
+    // position: x the column, y the line, both from 0.
+    TModule *OpenFileAt(const QString &fileName, QPoint position, bool reportMissing, bool activate);
+    QObject *OpenProject(const QString &fileName);
+    QObject *OpenProjectGroup(const QString &fileName);
+    void OpenProjectDialog();
+    void OpenProjectGroupDialog();
+    void AddFilesToProject(QObject *project);
+    // The reopen lists: a closed file goes to the top of the recent files,
+    // an opened one leaves them. Kept by the reopen menu; nothing happens
+    // until it exists.
+    void AddReopenFile(const QString &fileName);
+    void RemoveFromReopenLists(const QString &fileName);
+
+    // ---- Backups, delayed calls, modified files, server configuration ----
+    // Copies the file into "__history" beside it before it is overwritten;
+    // returns the copy's name (empty when nothing was copied).
+    QString BackupFile(const QString &fileName);
+    void StartDelayedCall(TModule *module, TDelayedMethod method);
+    void StopDelayedCall();
+    void CancelDelayedCall(TModule *module, TDelayedMethod method);
+    bool IsDelayedCallArmed() const;
+    void CheckModifiedFiles();
+    // Writes the local server's configuration for the folder of fileName
+    // and returns the user's server folder.
+    QString WriteApacheConfig(const QString &fileName);
+    static QString BackslashToSlash(const QString &text);
+
+    // ---- Title, About box, splash, help ----
+    void UpdateTitle();
+    void SetProductName(const QString &name);
+    void SetProjectFileName(const QString &fileName);
+    void SetModuleCaption(const QString &caption);
+    void SetProductTitle(const QString &title);
+    void SetAboutText(const QString &text);
+    void SetWebsite(const QString &text);
+    void AddInstalledProduct(const QString &name, const QString &value);
+    // The main window title as UpdateTitle builds it.
+    QString Title() const;
+    void ShowSplash();
+    void HideSplash();
+    void InitHelp();
+    void ShowHelpBrowser(const QString &url);
+    void BringToFront();
+    void LogEvent(const QString &text, int kind);
+    void ClearEventLog();
+
+    // ---- Activation and closing ----
+    void ActivateModule(TModule *module);
+    void ActivateLastModule();
+    void CreateWelcomePage();
+    void ShowWelcomePage();
+    void MoveWelcomePageFirst();
+    void MoveTab(int index, int newIndex);
+    void ShowInWelcomeBrowser(const QString &url);
+    QString GetWelcomeBrowserURL() const;
+    // The close operations raise EAbort when a save question is cancelled;
+    // the module that asked and every module not yet closed stay open.
+    void CloseModule(TModule *module, bool quietly);
+    void CloseActiveModule();
+    void CloseAllOther(TModule *keep);
+    void CloseAllModules();
+    void CloseEditWindowModules();
+    void CloseModulesOpenedWhileDebugging();
+    void CloseAll();
+    bool CloseAllBeforeOpeningProjects(const QStringList &fileNames);
+    void AfterProjectChange();
+    void SaveAll();
+    void RegisterModuleDropTargets();
+    // Runs the module's close step and deletes it.
+    static void FreeModule(TModule *module);
+
+    // ---- Editor, file and tool-window services ----
+    void SetEditorSyntax(TCodeEditor *editor, const QString &fileName);
+    void ApplySourceOptions(TCodeEditor *editor, const QString &fileName);
+    void RefreshAllEditorSyntax();
+    void ApplyEditorOptions();
+    void ApplySourceOptionsToAll();
+    void ApplyEditorFont();
+    // Code templates of a source file type: the ".tpl" file of the type in
+    // the user data folder's "templates" folder. Loading replaces the
+    // templates of the popup when the file names them; a missing or empty
+    // file leaves the popup as it is. Raises EComponentTextError for a file
+    // that is not in the component text form.
+    void LoadCodeTemplates(TTemplatePopup *templates, const QString &typeName);
+    // Writes the whole file (creating the folder); raises ESilentException
+    // when it cannot be written.
+    void SaveCodeTemplates(TTemplatePopup *templates, const QString &typeName);
+    static QString CodeTemplatesFileName(const QString &typeName);
+    void SaveSyntaxScheme(const QString &name, const TSyntaxAnalyzer *analyzer);
+    void SaveSyntaxSchemes();
+    void ShowSearchBar(TCodeEditor *editor);
+    void HideSearchBar();
+    void ResetEditorMousePos();
+    int GetActiveViewIndex() const;
+    void SetActiveViewIndex(int index);
+    int GetFileImageIndex(const QString &fileName);
+    // An empty icon adds no image and gives -1.
+    int AddFileTypeImage(const QString &key, const QIcon &icon);
+    static void FindFilesRecursive(const QString &folder, const QString &mask, bool addFolders, bool recurse,
+                                   QStringList &list);
+    static void ListFiles(const QString &folder, const QString &mask, bool namesOnly, QStringList &list);
+    static void ListFolders(const QString &pathMask, QStringList &list);
+    static void FindFormTranslations(const QString &unitFileName, QStringList &list);
+    static QString ExtractFormLanguage(const QString &formFileName);
+    void RegisterDropTarget(QWidget *control);
+    void UnregisterDropTarget(QWidget *control);
+    void ShowToolPanels(bool show);
+    void FreeToolWindows();
+    void SetPaletteCategory(const QString &category, bool nonVisualOnly);
+    QString GetBrowserPath(int index) const;
+    QString GetSelectedBrowserName() const;
+    QString GetSelectedBrowserPath() const;
+
+private:
+    void DelayTimerFired();
+    // Activates the tab at index of the current tab strip (none: nothing).
+    void ActivateTab(int index);
+    void CloseThroughProjectOrModule(TModule *module);
+    bool SourceOptionsFit(const QString &setName, const QString &extension) const;
+    void EnsureSourceSettings(const TSyntaxAnalyzer *analyzer);
+
+    std::unique_ptr<TSyntaxManager> FSyntaxManager;
+    TEditWindowIntf *FCurrentEditWindow = nullptr;
+    QPointer<TModule> FDelayModule;
+    TDelayedMethod FDelayMethod = nullptr;
+    const TModuleClass *FWelcomePageClass = nullptr;
+
+    TMainFormIntf *FMainForm = nullptr;
+    TBasePersonalityLink *FBasePersonality = nullptr;
+    TDebugSessionLink *FDebugSession = nullptr;
+    TProjectManagerLink *FProjectManager = nullptr;
+    TBreakpointLink *FBreakpoints = nullptr;
+    TToolWindowsLink *FToolWindows = nullptr;
+};
+
+// The hub of the running IDE, created on first use.
+TIDEIntf *IDEIntf();
+// The hub when one exists, else null (never creates it).
+TIDEIntf *ExistingIDEIntf();
+// Frees the hub created by IDEIntf() (at program end).
+void FreeIDEIntf();
+
+// Whether two names denote the same file: the same name, or two names of
+// one existing file (links). File names are case-sensitive here.
+bool IsSameFile(const QString &a, const QString &b);
+
+// A localized message text of the hub by its key, the English text when no
+// translation is active.
+QString HubText(const char *key, const char *english);
+// Fills each "%s" of a message text with the next argument, in order.
+QString FormatHubText(const QString &text, std::initializer_list<QString> arguments);

@@ -1,0 +1,558 @@
+#include "shell/uSourceModule.h"
+
+#include "editor/TextSource.h"
+#include "editor/uCodeEditor.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "shell/uAbort.h"
+#include "shell/uCommon.h"
+#include "shell/uDMLocalization.h"
+#include "shell/uEditWindowIntf.h"
+#include "shell/uHubLinks.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uStatusPanels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+namespace {
+
+TSourceModule::THistoryFrameFactory &historyFrameFactory()
+{
+    static TSourceModule::THistoryFrameFactory factory;
+    return factory;
+}
+
+TDelayedMethod delayedUpdateMethod()
+{
+    return static_cast<TDelayedMethod>(&TSourceModule::DelayedUpdate);
+}
+
+// Keeps the Project Manager window's tree still while files are saved.
+class TProjectUpdateLock
+{
+public:
+    TProjectUpdateLock()
+        : FLink(ExistingIDEIntf() ? ExistingIDEIntf()->ProjectManager() : nullptr)
+    {
+        if (FLink)
+            FLink->BeginUpdate();
+    }
+    ~TProjectUpdateLock()
+    {
+        if (FLink)
+            FLink->EndUpdate();
+    }
+    TProjectUpdateLock(const TProjectUpdateLock &) = delete;
+    TProjectUpdateLock &operator=(const TProjectUpdateLock &) = delete;
+
+private:
+    TProjectManagerLink *FLink;
+};
+
+}  // namespace
+
+TSourceModule::TSourceModule(QWidget *owner)
+    : TModule(owner)
+{
+    FTextSource = new TSyntaxTextSource(this);
+    FBreakpointCount = 0;
+    SetChangeTime(QDateTime::currentDateTime());
+    FAnalysedChangeTime = QDateTime();
+    FStructureMarkCount = 0;
+}
+
+TSourceModule::~TSourceModule()
+{
+    if (!FDestroying) {
+        // Deleted without the close step: close quietly (see TModule).
+        FCloseQuietly = true;
+        try {
+            BeforeDestruction();
+        } catch (...) {
+        }
+    }
+}
+
+void TSourceModule::BeforeDestruction()
+{
+    if (FDestroying)
+        return;
+    TModule::BeforeDestruction();
+    SetEditor(nullptr);
+    if (Hub())
+        Hub()->AddReopenFile(FFileName);
+}
+
+void TSourceModule::SetHistoryFrameFactory(THistoryFrameFactory factory)
+{
+    historyFrameFactory() = std::move(factory);
+}
+
+bool TSourceModule::IsReadOnlyFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return false;
+    return !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
+}
+
+QString TSourceModule::BookmarksKey() const
+{
+    return TCodeEditor::BookmarkRegistryKey(FFileName);
+}
+
+void TSourceModule::SetTextModified(bool modified)
+{
+    TSourceModule *master = FMasterView ? qobject_cast<TSourceModule *>(FMasterView) : this;
+    if (!master)
+        master = this;
+    const bool was = IsTextModified();
+    master->FTextModified = modified;
+    for (TModule *view : master->FViews)
+        if (auto *source = qobject_cast<TSourceModule *>(view))
+            source->FTextModified = modified;
+    FTextModified = modified;
+    if (!modified && FEditor)
+        FEditor->setModified(false);
+    if (was != IsTextModified())
+        RepaintTab();
+}
+
+// ---- Overrides ----------------------------------------------------------------
+
+int TSourceModule::GetImageIndex()
+{
+    return Hub()->GetFileImageIndex(FFileName);
+}
+
+void TSourceModule::GetFileLines(const QString &fileName, QStringList &lines)
+{
+    if (!FEditor || !IsSameFile(fileName, FFileName))
+        return;
+    QString text = FEditor->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines = text.split(QLatin1Char('\n'));
+}
+
+bool TSourceModule::IsChangedOnDisk()
+{
+    if (FIsNew)
+        return false;
+    const QFileInfo info(FFileName);
+    if (!info.exists())
+        return false;
+    return info.lastModified() != FFileDate || int(info.permissions()) != FFileAttr;
+}
+
+void TSourceModule::UpdateFileStamp()
+{
+    const QFileInfo info(FFileName);
+    if (!info.exists())
+        return;
+    FFileDate = info.lastModified();
+    FFileAttr = int(info.permissions());
+}
+
+void TSourceModule::Reload()
+{
+    LoadFromFile(FFileName);
+}
+
+TModule *TSourceModule::NewEditWindow()
+{
+    TIDEIntf *hub = Hub();
+    auto *view = qobject_cast<TSourceModule *>(hub->CreateModule(FFileName, ModuleClass<TSourceModule>(), true));
+    if (!view)
+        return nullptr;
+    TSourceModule *master = FMasterView ? static_cast<TSourceModule *>(FMasterView) : this;
+    TSyntaxTextSource *shared = master->FTextSource;
+    if (view->FEditor && shared)
+        view->FEditor->SetTextSource(shared);
+    if (view->FTextSource != shared) {
+        delete view->FTextSource;
+        view->FTextSource = shared;
+    }
+    if (view->FEditor && FEditor) {
+        view->FEditor->SetCaretPos(FEditor->CaretPos());
+        view->FEditor->SetTopLine(FEditor->TopLine());
+        view->FEditor->SetScrollPosX(FEditor->ScrollPosX());
+    }
+    // The view shows a file that is already on disk when this one is.
+    view->FIsNew = FIsNew;
+    view->FFileDate = FFileDate;
+    view->FFileAttr = FFileAttr;
+    LinkNewView(view);
+    return view;
+}
+
+void TSourceModule::HandOverTo(TModule *newMaster)
+{
+    // The new master owns the shared text buffer from now on.
+    if (FTextSource && FTextSource->parent() == this)
+        FTextSource->setParent(newMaster);
+}
+
+void TSourceModule::RegisterDropTargets()
+{
+    if (FEditor)
+        Hub()->RegisterDropTarget(FEditor);
+}
+
+void TSourceModule::UnregisterDropTargets()
+{
+    if (FEditor && Hub())
+        Hub()->UnregisterDropTarget(FEditor);
+}
+
+void TSourceModule::Activated()
+{
+    TModule::Activated();
+    Hub()->StartDelayedCall(this, delayedUpdateMethod());
+    if (FEditor && FEditor->isVisible() && FEditor->isEnabled() && FEditor->focusPolicy() != Qt::NoFocus)
+        FEditor->setFocus();
+}
+
+void TSourceModule::NotebookPageChanged()
+{
+    TModule::NotebookPageChanged();
+    if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory)
+        RefreshHistory();
+}
+
+void TSourceModule::UpdateStatusBar()
+{
+    TIDEIntf *hub = Hub();
+    if (hub->FMainEditWindow)
+        if (QWidget *macros = hub->FMainEditWindow->MacroToolbar())
+            macros->setVisible(true);
+    QStatusBar *statusBar = hub->GetStatusBar();
+    if (!statusBar)
+        return;
+    SetStatusPanels(statusBar, {60, 80, 75, 75, 50}, {1});
+    if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory) {
+        if (FHistoryFrame)
+            FHistoryFrame->UpdateStatusBar(statusBar);
+    } else if (FEditor) {
+        TStatusBarPanels panels(statusBar);
+        FEditor->UpdateStatusBar(&panels);
+    }
+}
+
+QString TSourceModule::GetFileName() const
+{
+    return FFileName;
+}
+
+void TSourceModule::Rename(const QString &newFileName)
+{
+    const bool sameFile = IsSameFile(newFileName, FFileName);
+    if (!sameFile && QFileInfo::exists(newFileName))
+        throw ESilentException(FormatHubText(HubText("IDS_266", "Unable to rename '%s' to '%s'"),
+                                             {FFileName, newFileName}));
+    const bool differentName = newFileName != FFileName;
+    if (!sameFile && differentName)
+        QDir().mkpath(ExtractFileDir(newFileName));
+    const QString oldName = FFileName;
+    try {
+        SetFileName(newFileName);
+        if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
+            breakpoints->RenameFile(oldName, newFileName);
+        SetTextModified(true);
+        Save();
+    } catch (...) {
+        FFileName = oldName;
+        FDisplayName = ExtractFileName(oldName);
+        SetCaption(FDisplayName);
+        throw;
+    }
+    // The old file goes only when it is another file than the new one.
+    if (!sameFile && differentName)
+        QFile::remove(oldName);
+}
+
+void TSourceModule::Save()
+{
+    TProjectUpdateLock lock;
+    if (FIsNew)
+        SaveAs();
+    else if (IsModified())
+        SaveFile();
+}
+
+void TSourceModule::SaveAs()
+{
+    TProjectUpdateLock lock;
+    const QString proposed = FIsNew ? ExtractFileName(FFileName) : FFileName;
+    TBasePersonalityLink *base = Hub()->BasePersonality();
+    const QString chosen = base ? base->AskSaveFileName(proposed) : QString();
+    if (chosen.isEmpty())
+        Abort();
+    SetFileName(chosen);
+    SaveFile();
+    if (FEditor)
+        Hub()->SetEditorSyntax(FEditor, chosen);
+}
+
+void TSourceModule::SaveFile()
+{
+    if (QFileInfo::exists(FFileName) && IsReadOnlyFile(FFileName)) {
+        if (!FEditor || !FEditor->isReadOnly())
+            MessageDlg(FormatHubText(QStringLiteral("'%s' is a read-only file."), {FFileName}), mtWarning, mbOK, 0);
+        // Nothing was written: the module stays modified and whatever asked
+        // for the save (a close, Save All) stops here.
+        Abort();
+    }
+    Hub()->BackupFile(FFileName);
+    if (FEditor)
+        FEditor->SaveToFile(FFileName);
+    SetTextModified(false);
+    TModule::SaveFile();
+    FIsNew = false;
+    RepaintTab();
+    UpdateFileStamp();
+    if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory)
+        RefreshHistory();
+}
+
+void TSourceModule::RevertTo(const QString &fileName)
+{
+    if (!FEditor)
+        return;
+    FEditor->LoadFromFile(fileName);
+    // The text differs from the module's file now, whatever the editor's
+    // state was before loading.
+    SetTextModified(true);
+    RepaintTab();
+    SetChangeTime(QFileInfo(fileName).lastModified());
+}
+
+bool TSourceModule::CanPrint()
+{
+    return FNotebook && FNotebook->PageIndex() == 0;
+}
+
+void TSourceModule::Print()
+{
+    if (FEditor)
+        FEditor->Print(FFileName);
+}
+
+bool TSourceModule::IsModified()
+{
+    return IsTextModified() || FIsNew;
+}
+
+bool TSourceModule::IsTextModified()
+{
+    return FTextModified || (FEditor && FEditor->isModified());
+}
+
+void TSourceModule::LoadFromFile(const QString &fileName)
+{
+    if (!FEditor)
+        return;
+    FEditor->LoadFromFile(fileName);
+    FEditor->setReadOnly(IsReadOnlyFile(fileName));
+    FEditor->ResetLineStates();
+    SetTextModified(false);
+    SetFileName(fileName);
+    FEditor->LoadBookmarks(BookmarksKey());
+    if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
+        breakpoints->AttachModule(this);
+    UpdateFileStamp();
+    FIsNew = false;
+}
+
+void TSourceModule::QuerySave()
+{
+    TIDEIntf *hub = Hub();
+    if (hub)
+        hub->CancelDelayedCall(this, delayedUpdateMethod());
+    TModule::QuerySave();
+    if (FEditor && QFileInfo::exists(FFileName))
+        FEditor->SaveBookmarks(BookmarksKey());
+    if (TBasePersonalityLink *base = hub ? hub->BasePersonality() : nullptr)
+        if (!base->ExecutionPointFile().isEmpty() && IsSameFile(base->ExecutionPointFile(), FFileName))
+            base->ClearExecutionPoint();
+}
+
+// ---- Own operations -----------------------------------------------------------
+
+void TSourceModule::SetEditor(TCodeEditor *editor)
+{
+    if (editor == FEditor)
+        return;
+    FEditor = editor;
+    if (editor)
+        HookEditorEvents();
+}
+
+void TSourceModule::SetFileName(const QString &fileName)
+{
+    if (fileName == FFileName)
+        return;
+    if (TProjectManagerLink *projects = Hub()->ProjectManager())
+        projects->FileRenamed(FFileName, fileName);
+    FFileName = fileName;
+    FDisplayName = ExtractFileName(fileName);
+    SetCaption(FDisplayName);
+}
+
+void TSourceModule::HookEditorEvents()
+{
+    if (!FEditor)
+        return;
+    connect(FEditor, &QsciScintilla::textChanged, this, &TSourceModule::EditorChange, Qt::UniqueConnection);
+    connect(FEditor, &QsciScintilla::modificationChanged, this, &TSourceModule::EditorStateChanged,
+            Qt::UniqueConnection);
+    if (QWidget *viewport = FEditor->viewport())
+        viewport->installEventFilter(this);
+}
+
+bool TSourceModule::eventFilter(QObject *watched, QEvent *event)
+{
+    if (FEditor && watched == FEditor->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint point = mouse->position().toPoint();
+        const long position = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
+                                                     static_cast<unsigned long>(FEditor->SendScintilla(
+                                                         QsciScintillaBase::SCI_GETMARGINLEFT)),
+                                                     static_cast<long>(point.y()));
+        const int line = int(FEditor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                    static_cast<unsigned long>(position)));
+        GutterClick(line, mouse->button(), mouse->modifiers(), point);
+    }
+    return TModule::eventFilter(watched, event);
+}
+
+void TSourceModule::AddHistoryFiles()
+{
+    if (FHistoryFrame)
+        FHistoryFrame->AddFileName(FFileName);
+}
+
+void TSourceModule::DelayedUpdate()
+{
+    Hub()->StopDelayedCall();
+}
+
+void TSourceModule::CreateHistoryFrame()
+{
+    if (FHistoryFrame || !historyFrameFactory())
+        return;
+    QWidget *page = FNotebook ? FNotebook->widget(FNotebook->IndexOfPage(strsHistory)) : nullptr;
+    if (!page)
+        return;
+    FHistoryFrame = historyFrameFactory()(this, page);
+    if (!FHistoryFrame)
+        return;
+    QWidget *frame = FHistoryFrame->Widget();
+    frame->hide();
+    if (page->layout())
+        page->layout()->addWidget(frame);
+    frame->show();
+}
+
+void TSourceModule::EditorStateChanged()
+{
+    RepaintTab();
+}
+
+void TSourceModule::EditorChange()
+{
+    // Bulk rewrites (refactorings) suspend the editor's change handling.
+    if (FDestroying || !FEditor || FEditor->ChangeHandlingSuspended())
+        return;
+    FEditor->ClearErrorMarks();
+    FEditor->update();
+    // Every change gets its own time, also two within one millisecond.
+    QDateTime now = QDateTime::currentDateTime();
+    if (FChangeTime.isValid() && now <= FChangeTime)
+        now = FChangeTime.addMSecs(1);
+    SetChangeTime(now);
+    Hub()->StartDelayedCall(this, delayedUpdateMethod());
+}
+
+void TSourceModule::GutterClick(int line, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint point)
+{
+    if (button == Qt::LeftButton && point.x() <= 25 && line >= 0)
+        AddBreakpoint(line + 1, QString(), 0, QString());
+}
+
+QObject *TSourceModule::AddBreakpoint(int line, const QString &condition, int passCount, const QString &group)
+{
+    if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
+        return breakpoints->ToggleBreakpoint(this, line, condition, passCount, group);
+    return nullptr;
+}
+
+void TSourceModule::GotoStructureNode(TStructureNodeData *nodeData)
+{
+    if (!FEditor || !nodeData)
+        return;
+    if (nodeData->HasElement) {
+        const QString target = nodeData->FileName.isEmpty() ? FFileName : nodeData->FileName;
+        if (!IsSameFile(target, FFileName)) {
+            TIDEIntf *hub = Hub();
+            auto *other = qobject_cast<TSourceModule *>(hub->OpenFile(target, true));
+            if (!other)
+                return;
+            hub->ActivateModule(other);
+            other->GotoStructureNode(nodeData);
+            return;
+        }
+        if (nodeData->Mark == 0) {
+            const int id = StructureMarkBase + FStructureMarkCount;
+            const int offset = FEditor->CaretPosToStrPos(QPoint(nodeData->Column - 1, nodeData->Line - 1));
+            FEditor->SetBookmark(id, offset);
+            nodeData->Mark = id;
+            ++FStructureMarkCount;
+        }
+    } else if (nodeData->Mark == 0) {
+        return;
+    }
+    ShowCodeView();
+    Activated();
+    if (const TMemoBookmark *mark = FEditor->FindBookmark(nodeData->Mark)) {
+        FEditor->SetCaretPos(FEditor->StrPosToCaretPos(mark->Position()));
+        FEditor->ScrollCaretIntoView();
+    }
+}
+
+void TSourceModule::RefreshHistory()
+{
+    if (FChangeTime == FHistoryStamp)
+        return;
+    if (!FHistoryFrame)
+        CreateHistoryFrame();
+    if (FHistoryFrame) {
+        FHistoryFrame->ClearFileNames();
+        AddHistoryFiles();
+        FHistoryFrame->SetFileName(FFileName);
+        FHistoryFrame->FillFileNames();
+        FHistoryFrame->RefreshRevisions();
+    }
+    if (FEditor)
+        FEditor->DoEditorChange();
+    FHistoryStamp = FChangeTime;
+}
+
+void TSourceModule::SetChangeTime(const QDateTime &time)
+{
+    if (time == FChangeTime)
+        return;
+    FHistoryStamp = FChangeTime;
+    FChangeTime = time;
+}
+
+void TSourceModule::ShowCodeView()
+{
+    if (FNotebook && FNotebook->IndexOfPage(strsCode) >= 0)
+        Hub()->SetActiveViewIndex(FNotebook->IndexOfPage(strsCode));
+}

@@ -1,0 +1,131 @@
+#pragma once
+// TSourceModule: a module for a text file edited in a code editor. It holds
+// the file name, the code editor of its Code view and the text buffer that
+// all views of the file share, the History view, time stamps for change
+// detection, and arms the hub's delay timer after every edit.
+
+#include "shell/uModules.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QStatusBar;
+class TCodeEditor;
+class THistoryFrameIntf;
+class TSyntaxTextSource;
+
+// What the Structure window keeps for a node: its code element's place (the
+// element's file, empty for the module's own file, and its column and line,
+// both from 1) and the editor mark placed for it (0 until one is placed).
+struct TStructureNodeData
+{
+    bool HasElement = false;
+    QString FileName;
+    int Column = 1;
+    int Line = 1;
+    int Mark = 0;
+};
+
+class TSourceModule : public TModule
+{
+    Q_OBJECT
+public:
+    explicit TSourceModule(QWidget *owner = nullptr);
+    ~TSourceModule() override;
+
+    // Editor marks of Structure-window nodes: StructureMarkBase + n, apart
+    // from bookmarks (90..99), the execution point and highlighted line
+    // (998, 999), search hits (1000 + i), error marks (100000 + n) and
+    // breakpoints (200000 + n).
+    static constexpr int StructureMarkBase = 300000;
+
+    QString FFileName;
+    QDateTime FChangeTime;
+    QPointer<TCodeEditor> FEditor;
+    QDateTime FFileDate;
+    // The file's permission bits when it was last loaded or written.
+    int FFileAttr = 0;
+    // The text buffer; all views of the file share the master's, which owns
+    // it.
+    TSyntaxTextSource *FTextSource = nullptr;
+    THistoryFrameIntf *FHistoryFrame = nullptr;
+    int FStructureMarkCount = 0;
+    int FBreakpointCount = 0;
+    QDateTime FHistoryStamp;
+    QDateTime FAnalysedChangeTime;
+
+    // ---- Overrides ----
+    int GetImageIndex() override;
+    void GetFileLines(const QString &fileName, QStringList &lines) override;
+    bool IsChangedOnDisk() override;
+    void UpdateFileStamp() override;
+    void Reload() override;
+    TModule *NewEditWindow() override;
+    void RegisterDropTargets() override;
+    void UnregisterDropTargets() override;
+    void Activated() override;
+    void NotebookPageChanged() override;
+    void UpdateStatusBar() override;
+    QString GetFileName() const override;
+    void Rename(const QString &newFileName) override;
+    void Save() override;
+    void SaveAs() override;
+    // Writes the file (after a backup copy). A read-only file is not
+    // written: the user is told (unless the editor itself is read-only) and
+    // EAbort ends the operation, so nothing counts it as saved.
+    void SaveFile() override;
+    void RevertTo(const QString &fileName) override;
+    bool CanPrint() override;
+    void Print() override;
+    bool IsModified() override;
+    bool IsTextModified() override;
+    void LoadFromFile(const QString &fileName) override;
+    void QuerySave() override;
+    void BeforeDestruction() override;
+
+    // ---- Own virtual operations ----
+    virtual void SetEditor(TCodeEditor *editor);
+    virtual void SetFileName(const QString &fileName);
+    virtual void HookEditorEvents();
+    virtual void AddHistoryFiles();
+    // Runs once per pause in typing (the hub's delay timer); stops the timer.
+    virtual void DelayedUpdate();
+
+    // ---- Other operations ----
+    // Marks the text modified (or not) apart from the editor's own edits,
+    // for every view of the file: a reverted or renamed file must be written
+    // by the next save.
+    void SetTextModified(bool modified);
+    void CreateHistoryFrame();
+    void EditorStateChanged();
+    void EditorChange();
+    // A click in the editor's gutter: line from 0, x from the gutter's left.
+    void GutterClick(int line, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint point);
+    // Toggles the breakpoint at the line (from 1); the new breakpoint, or
+    // null when one was removed or there is no breakpoint list.
+    QObject *AddBreakpoint(int line, const QString &condition, int passCount, const QString &group);
+    void GotoStructureNode(TStructureNodeData *nodeData);
+    void RefreshHistory();
+    void SetChangeTime(const QDateTime &time);
+    void SetFileDate(const QDateTime &date) { FFileDate = date; }
+    void SetFileAttr(int attr) { FFileAttr = attr; }
+    void ShowCodeView();
+
+    // The settings key of the file's bookmarks.
+    QString BookmarksKey() const;
+    // The History view frame of a module (set by the History view's unit;
+    // without it the History view stays empty).
+    using THistoryFrameFactory = std::function<THistoryFrameIntf *(TSourceModule *module, QWidget *parent)>;
+    static void SetHistoryFrameFactory(THistoryFrameFactory factory);
+
+    // Whether a file has the read-only attribute: its owner may not write it
+    // (or this process may not).
+    static bool IsReadOnlyFile(const QString &fileName);
+
+protected:
+    bool FTextModified = false;
+    void HandOverTo(TModule *newMaster) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

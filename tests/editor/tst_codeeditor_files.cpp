@@ -1,0 +1,341 @@
+// Loading and saving through the code editor: byte-order marks, the ".bom"
+// marker of UTF-8 files, code pages, text that is not valid in its coding,
+// and the question asked when the code page cannot hold the text.
+
+#include "EditorFixture.h"
+#include "editor/MemoLines.h"
+#include "platform/Prompts.h"
+#include "shell/uCommon.h"
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace editortest;
+
+namespace {
+
+QString Dir()
+{
+    const QString dir = testsupport::sandboxDir() + QStringLiteral("/files");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QByteArray ReadBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Touch(const QString &file)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+// Sets an editor option (in memory) for the life of the object.
+struct TOptionOverride
+{
+    QString Category, Name, Old;
+    TOptionOverride(const QString &category, const QString &name, const QString &value)
+        : Category(category), Name(name), Old(GetStringOption(category, name))
+    {
+        SetStringOption(category, name, value);
+    }
+    ~TOptionOverride() { SetStringOption(Category, Name, Old); }
+};
+
+}  // namespace
+
+class tst_codeeditor_files : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { EnsureOptions(); }
+    void roundTrip_data();
+    void roundTrip();
+    void bomMarkerNames_data();
+    void bomMarkerNames();
+    void utf8BomBecomesMarker();
+    void sharedMarker();
+    void asciiSaveDeletesMarker();
+    void unicodeOptionIgnoresMarker();
+    void questionYesWritesUtf8();
+    void questionNoLosesCharacters();
+    void codePageHoldsText_data();
+    void codePageHoldsText();
+    void missingFileRaises();
+    void unwritableFileRaises();
+};
+
+void tst_codeeditor_files::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("marker");       // a ".bom" marker beside the file
+    QTest::addColumn<QString>("charset");   // "Editor Options"/"CharacterSet"
+    QTest::addColumn<QString>("text");      // the text the editor shows
+    QTest::addColumn<int>("coding");        // the coding after loading
+    QTest::addColumn<QByteArray>("saved");  // the bytes a save writes back
+    QTest::addColumn<bool>("markerAfter");
+
+    const QString cafe = QStringLiteral("caf\u00e9 \u20ac\n");
+    QTest::newRow("utf-8 with marker") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\n") << true << "0" << cafe
+                                       << int(tcUTF8) << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\n") << true;
+    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x82\xAC\n") << false
+                                                << "0" << cafe << int(tcUTF8)
+                                                << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\n") << true;
+    QTest::newRow("utf-8 without marker (the default page)")
+        << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\n") << false << "0" << cafe << int(tcAnsi)
+        << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\n") << false;
+    QTest::newRow("utf-16 little-endian") << QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0 \0\xAC\x20\n\0", 16) << false
+                                          << "0" << cafe << int(tcUnicode)
+                                          << QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0 \0\xAC\x20\n\0", 16) << false;
+    QTest::newRow("utf-16 big-endian") << QByteArray("\xFE\xFF\0c\0a\0f\0\xE9\0 \x20\xAC\0\n", 16) << false << "0"
+                                       << cafe << int(tcSwapUnicode)
+                                       << QByteArray("\xFE\xFF\0c\0a\0f\0\xE9\0 \x20\xAC\0\n", 16) << false;
+    QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x80\n") << false << "1" << cafe << int(tcAnsi)
+                                  << QByteArray("caf\xE9 \x80\n") << false;
+    QTest::newRow("windows-1251") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\n") << false << "2"
+                                  << QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442\n") << int(tcAnsi)
+                                  << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\n") << false;
+    // Not UTF-8: read byte for byte through the Western page, written back
+    // unchanged, undefined bytes of that page included.
+    QTest::newRow("not valid utf-8") << QByteArray("caf\xE9\n\x81\x8D\x8F\x90\x9D\xFF\n") << false << "0"
+                                     << QStringLiteral("caf\u00e9\n\u0081\u008d\u008f\u0090\u009d\u00ff\n")
+                                     << int(tcAnsi) << QByteArray("caf\xE9\n\x81\x8D\x8F\x90\x9D\xFF\n") << false;
+    QTest::newRow("marker on a file that is not utf-8") << QByteArray("caf\xE9\n") << true << "0"
+                                                        << QStringLiteral("caf\u00e9\n") << int(tcAnsi)
+                                                        << QByteArray("caf\xE9\n") << false;
+    QTest::newRow("empty file") << QByteArray() << false << "0" << QString() << int(tcAnsi) << QByteArray() << false;
+}
+
+void tst_codeeditor_files::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, marker);
+    QFETCH(QString, charset);
+    QFETCH(QString, text);
+    QFETCH(int, coding);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, markerAfter);
+    TOptionOverride cs(QStringLiteral("Editor Options"), QStringLiteral("CharacterSet"), charset);
+    const QString file = Dir() + QStringLiteral("/round.php");
+    QFile::remove(TextCoding::BomFileName(file));
+    testsupport::writeFile(file, bytes);
+    if (marker)
+        Touch(TextCoding::BomFileName(file));
+
+    TEditorFixture f;
+    f.Editor->LoadFromFile(file);
+    QCOMPARE(f.Editor->text(), text);
+    QCOMPARE(f.Editor->GetLines()->TextCoding, coding);
+    QVERIFY(!f.Editor->isModified());
+
+    f.Editor->SaveToFile(file);  // an unexpected question fails the test
+    QCOMPARE(ReadBytes(file), saved);
+    QCOMPARE(QFileInfo::exists(TextCoding::BomFileName(file)), markerAfter);
+
+    // And once more: nothing changes on a second round.
+    TEditorFixture g;
+    g.Editor->LoadFromFile(file);
+    QCOMPARE(g.Editor->text(), text);
+    g.Editor->SaveToFile(file);
+    QCOMPARE(ReadBytes(file), saved);
+}
+
+void tst_codeeditor_files::bomMarkerNames_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("php") << "/p/page.php" << "/p/page.bom";
+    QTest::newRow("html") << "/p/page.html" << "/p/page.bom";
+    QTest::newRow("form file") << "/p/unit.xml.php" << "/p/unit.xml.bom";
+    QTest::newRow("no extension") << "/p/Makefile" << "/p/Makefile.bom";
+    QTest::newRow("dot in folder") << "/p.d/Makefile" << "/p.d/Makefile.bom";
+    QTest::newRow("dot file") << "/p/.htaccess" << "/p/.htaccess.bom";
+}
+
+void tst_codeeditor_files::bomMarkerNames()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, marker);
+    QCOMPARE(TextCoding::BomFileName(file), marker);
+}
+
+void tst_codeeditor_files::utf8BomBecomesMarker()
+{
+    const QString file = Dir() + QStringLiteral("/bom.php");
+    testsupport::writeFile(file, QByteArray("\xEF\xBB\xBF<?php echo '\xC3\xA4';\n"));
+    QFile::remove(TextCoding::BomFileName(file));
+    {
+        TEditorFixture f;
+        f.Editor->LoadFromFile(file);
+        QCOMPARE(f.Editor->GetLines()->TextCoding, int(tcUTF8));
+        QVERIFY(!QFileInfo::exists(TextCoding::BomFileName(file)));
+        f.Editor->SaveToFile(file);
+    }
+    QCOMPARE(ReadBytes(file), QByteArray("<?php echo '\xC3\xA4';\n"));
+    QCOMPARE(ReadBytes(TextCoding::BomFileName(file)), QByteArray());
+    TEditorFixture g;
+    g.Editor->LoadFromFile(file);
+    QCOMPARE(g.Editor->GetLines()->TextCoding, int(tcUTF8));
+    QCOMPARE(g.Editor->text(), QStringLiteral("<?php echo '\u00e4';\n"));
+}
+
+void tst_codeeditor_files::sharedMarker()
+{
+    // index.php saved as UTF-8 makes index.html beside it load as UTF-8.
+    const QString php = Dir() + QStringLiteral("/index.php");
+    const QString html = Dir() + QStringLiteral("/index.html");
+    testsupport::writeFile(php, QByteArray("\xEF\xBB\xBFx"));
+    testsupport::writeFile(html, QByteArray("<p>\xC3\xBC</p>"));
+    {
+        TEditorFixture f;
+        f.Editor->LoadFromFile(php);
+        f.Editor->SaveToFile(php);
+    }
+    TOptionOverride cs(QStringLiteral("Editor Options"), QStringLiteral("CharacterSet"), QStringLiteral("1"));
+    TEditorFixture g;
+    g.Editor->LoadFromFile(html);
+    QCOMPARE(g.Editor->GetLines()->TextCoding, int(tcUTF8));
+    QCOMPARE(g.Editor->text(), QStringLiteral("<p>\u00fc</p>"));
+}
+
+void tst_codeeditor_files::asciiSaveDeletesMarker()
+{
+    TOptionOverride cs(QStringLiteral("Editor Options"), QStringLiteral("CharacterSet"), QStringLiteral("1"));
+    const QString file = Dir() + QStringLiteral("/plain.php");
+    testsupport::writeFile(file, QByteArray("<?php $a = '\xE9';\n"));
+    QFile::remove(TextCoding::BomFileName(file));
+    TEditorFixture f;
+    f.Editor->LoadFromFile(file);
+    QCOMPARE(f.Editor->GetLines()->TextCoding, int(tcAnsi));
+    Touch(TextCoding::BomFileName(file));  // a stale marker from elsewhere
+    f.Editor->SaveToFile(file);             // asks nothing: the page holds every character
+    QVERIFY(!QFileInfo::exists(TextCoding::BomFileName(file)));
+    QCOMPARE(ReadBytes(file), QByteArray("<?php $a = '\xE9';\n"));
+}
+
+void tst_codeeditor_files::unicodeOptionIgnoresMarker()
+{
+    TOptionOverride enc(QStringLiteral("Editor Options"), QStringLiteral("TextEncoding"), QStringLiteral("1"));
+    const QString file = Dir() + QStringLiteral("/wide.php");
+    testsupport::writeFile(file, QByteArray("a\0b\0", 4));
+    Touch(TextCoding::BomFileName(file));
+    TEditorFixture f;
+    QCOMPARE(f.Editor->GetLines()->TextCoding, int(tcUnicode));
+    f.Editor->LoadFromFile(file);
+    QCOMPARE(f.Editor->GetLines()->TextCoding, int(tcUnicode));
+    QCOMPARE(f.Editor->text(), QStringLiteral("ab"));
+}
+
+void tst_codeeditor_files::questionYesWritesUtf8()
+{
+    TOptionOverride cs(QStringLiteral("Editor Options"), QStringLiteral("CharacterSet"), QStringLiteral("1"));
+    const QString file = Dir() + QStringLiteral("/intl.php");
+    QFile::remove(file);
+    QFile::remove(TextCoding::BomFileName(file));
+    TEditorFixture f;
+    f.Editor->setText(QStringLiteral("<?php echo '\u0416\u00e9';\n"));
+    TPromptScript script;
+    script.Answer(mrYes);
+    f.Editor->SaveToFile(file);
+    QCOMPARE(script.Asked().size(), 1);
+    QCOMPARE(script.Asked().first().text,
+             QStringLiteral("File %1 contains international characters. Do you wish to save this file in UTF8 "
+                            "encoding? If you choose 'NO', the international characters will be lost.")
+                 .arg(file));
+    QCOMPARE(script.Asked().first().type, mtConfirmation);
+    QCOMPARE(script.Asked().first().buttons, mbYesNo);
+    QCOMPARE(ReadBytes(file), QByteArray("<?php echo '\xD0\x96\xC3\xA9';\n"));
+    QCOMPARE(ReadBytes(TextCoding::BomFileName(file)), QByteArray());
+    TEditorFixture g;
+    g.Editor->LoadFromFile(file);
+    QCOMPARE(g.Editor->GetLines()->TextCoding, int(tcUTF8));
+    QCOMPARE(g.Editor->text(), QStringLiteral("<?php echo '\u0416\u00e9';\n"));
+}
+
+void tst_codeeditor_files::questionNoLosesCharacters()
+{
+    TOptionOverride cs(QStringLiteral("Editor Options"), QStringLiteral("CharacterSet"), QStringLiteral("1"));
+    const QString file = Dir() + QStringLiteral("/lost.php");
+    TEditorFixture f;
+    f.Editor->setText(QStringLiteral("\u0416\u00e9"));
+    TPromptScript script;
+    script.Answer(mrNo);
+    f.Editor->SaveToFile(file);
+    QCOMPARE(ReadBytes(file), QByteArray("?\xE9"));
+    QVERIFY(!QFileInfo::exists(TextCoding::BomFileName(file)));
+    QCOMPARE(f.Editor->GetLines()->TextCoding, int(tcAnsi));
+}
+
+void tst_codeeditor_files::codePageHoldsText_data()
+{
+    QTest::addColumn<QString>("charset");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("default page is utf-8") << "0" << QStringLiteral("\u0416\u65e5") << QByteArray("\xD0\x96\xE6\x97\xA5");
+    QTest::newRow("shift-jis") << "14" << QStringLiteral("\u65e5\u672c") << QByteArray("\x93\xFA\x96\x7B");
+    QTest::newRow("cyrillic") << "2" << QStringLiteral("\u0416") << QByteArray("\xC6");
+    QTest::newRow("central europe") << "8" << QStringLiteral("\u0159") << QByteArray("\xF8");
+    QTest::newRow("greek") << "5" << QStringLiteral("\u03a9") << QByteArray("\xD9");
+}
+
+void tst_codeeditor_files::codePageHoldsText()
+{
+    // No question when the code page holds every character.
+    QFETCH(QString, charset);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    TOptionOverride cs(QStringLiteral("Editor Options"), QStringLiteral("CharacterSet"), charset);
+    const QString file = Dir() + QStringLiteral("/page.txt");
+    TEditorFixture f;
+    f.Editor->setText(text);
+    f.Editor->SaveToFile(file);
+    QCOMPARE(ReadBytes(file), bytes);
+    TEditorFixture g;
+    g.Editor->LoadFromFile(file);
+    QCOMPARE(g.Editor->text(), text);
+}
+
+void tst_codeeditor_files::missingFileRaises()
+{
+    TEditorFixture f;
+    f.Editor->setText(QStringLiteral("kept"));
+    bool raised = false;
+    try {
+        f.Editor->LoadFromFile(Dir() + QStringLiteral("/no/such/file.php"));
+    } catch (const ESilentException &e) {
+        raised = true;
+        QVERIFY(e.Message().contains(QStringLiteral("file.php")));
+    }
+    QVERIFY(raised);
+    QCOMPARE(f.Editor->text(), QStringLiteral("kept"));
+}
+
+void tst_codeeditor_files::unwritableFileRaises()
+{
+    // A folder stands where the file should go: the save fails, raises, and
+    // leaves everything as it was.
+    const QString target = Dir() + QStringLiteral("/taken.php");
+    QDir().mkpath(target);
+    TEditorFixture f;
+    f.Editor->setText(QStringLiteral("new"));
+    bool raised = false;
+    try {
+        f.Editor->SaveToFile(target);
+    } catch (const ESilentException &e) {
+        raised = true;
+        QVERIFY(e.Message().contains(QStringLiteral("taken.php")));
+    }
+    QVERIFY(raised);
+    QVERIFY(QFileInfo(target).isDir());
+    QVERIFY(!QFileInfo::exists(TextCoding::BomFileName(target)));
+}
+
+TESSALY_TEST(tst_codeeditor_files)
+#include "tst_codeeditor_files.moc"

@@ -1,0 +1,381 @@
+// Marks of the code editor: ids by range, their look, following the text
+// through edits, dying with their line, handlers, and the line states.
+
+#include "EditorFixture.h"
+#include "editor/CodeEditorServices.h"
+#include "editor/SyncEditing.h"
+#include "tests/common/TestSupport.h"
+
+#include <QTest>
+
+using namespace editortest;
+
+namespace {
+
+const QString Text = QStringLiteral(
+    "<?php\n"            // 0
+    "$a = 1;\n"          // 1
+    "$b = 2;\n"          // 2
+    "function f() {\n"   // 3
+    "  return $a;\n"     // 4
+    "}\n"                // 5
+    "?>\n");             // 6
+
+void Type(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClicks(w, QString(c));
+    }
+}
+
+int LineOf(TCodeEditor *e, int id)
+{
+    TMemoBookmark *m = e->FindBookmark(id);
+    return m ? m->Line() : -1;
+}
+
+}  // namespace
+
+class tst_codeeditor_marks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { EnsureOptions(); }
+    void marksFollowInsertedLines();
+    void marksFollowTypedText_data();
+    void marksFollowTypedText();
+    void lineDeletionDestroysMark();
+    void joiningLinesKeepsMark();
+    void looksByRange();
+    void toggleBookmark();
+    void highlightLine();
+    void errorMarksRenumber();
+    void executionPoint();
+    void breakpointEnabledAndStyle();
+    void unknownIdsDoNothing();
+    void lineStates();
+    void scriptedSyncEditing();
+    void syncEditingSkipsKeyWords();
+};
+
+void tst_codeeditor_marks::marksFollowInsertedLines()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    const int bp = e->AddBreakpointMark(7, 5);  // "  return $a;", counted from 1
+    const int bm = e->SetBookmarkAt(2, 0, 2);
+    const int err = e->AddErrorMark(QPoint(1, 1));
+    QCOMPARE(bp, 200007);
+    QCOMPARE(bm, 92);
+    QCOMPARE(err, 100001);
+    int moved = 0;
+    e->SetBreakpointMarkHandlers(bp, &moved, nullptr, [&](TMemoBookmark *m) {
+        ++*static_cast<int *>(m->Data);
+    });
+    // Two lines above all of them.
+    e->SetCaretPos(QPoint(0, 1));
+    e->insert(QStringLiteral("// one\n// two\n"));
+    QCOMPARE(LineOf(e, bp), 6);
+    QCOMPARE(LineOf(e, bm), 4);
+    QCOMPARE(LineOf(e, err), 3);
+    QCOMPARE(e->LineText(LineOf(e, bp)), QStringLiteral("  return $a;"));
+    QCOMPARE(e->LineText(LineOf(e, bm)), QStringLiteral("$b = 2;"));
+    QCOMPARE(moved, 1);
+    // Ids stay, nothing else appeared.
+    QStringList ids;
+    for (TMemoBookmark *m : e->Bookmarks())
+        ids << QString::number(m->Id);
+    ids.sort();
+    QCOMPARE(ids, QStringList({"100001", "200007", "92"}));
+    // Undo takes them back.
+    e->undo();
+    QCOMPARE(LineOf(e, bp), 4);
+    QCOMPARE(LineOf(e, bm), 2);
+}
+
+void tst_codeeditor_marks::marksFollowTypedText_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("line");
+    QTest::newRow("line break at the mark's line start") << QPoint(0, 2) << "\n" << 3;
+    QTest::newRow("line break at the end of the line above") << QPoint(7, 1) << "\n" << 3;
+    QTest::newRow("text at the line start") << QPoint(0, 2) << "xx" << 2;
+    QTest::newRow("line break below") << QPoint(7, 2) << "\n" << 2;
+}
+
+void tst_codeeditor_marks::marksFollowTypedText()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, typed);
+    QFETCH(int, line);
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    const int bp = e->AddBreakpointMark(1, 3);
+    e->SetCaretPos(at);
+    Type(e, typed);
+    QCOMPARE(LineOf(e, bp), line);
+    QVERIFY(e->LineText(line).contains(QStringLiteral("$b = 2;")));
+}
+
+void tst_codeeditor_marks::lineDeletionDestroysMark()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    const int bp = e->AddBreakpointMark(1, 3);
+    QStringList events;
+    e->SetBreakpointMarkHandlers(bp, nullptr, [&](TMemoBookmark *m) { events << QStringLiteral("deleted %1").arg(m->Id); },
+                                 [&](TMemoBookmark *) { events << QStringLiteral("moved"); });
+    // Delete "$b = 2;\n" as a whole.
+    const int a = e->StrPosToPos(e->CaretPosToStrPos(QPoint(0, 2)));
+    const int b = e->StrPosToPos(e->CaretPosToStrPos(QPoint(0, 3)));
+    e->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, a, b - a);
+    QVERIFY(!e->FindBookmark(bp));
+    QCOMPARE(events, QStringList({"deleted 200001"}));
+}
+
+void tst_codeeditor_marks::joiningLinesKeepsMark()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    const int bp = e->AddBreakpointMark(1, 3);
+    // Backspace at the start of the mark's line joins it to the line above.
+    e->SetCaretPos(QPoint(0, 2));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QVERIFY(e->FindBookmark(bp));
+    QCOMPARE(LineOf(e, bp), 1);
+    // Deleting the first character keeps it as well.
+    e->SetCaretPos(QPoint(0, 3));
+    const int bp2 = e->AddBreakpointMark(2, 4);
+    QTest::keyClick(e, Qt::Key_Delete);
+    QVERIFY(e->FindBookmark(bp2));
+}
+
+void tst_codeeditor_marks::looksByRange()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    const TSyntaxAnalyzer *a = e->GetSyntaxAnalyzer();
+    TMemoBookmark *bm = e->FindBookmark(e->SetBookmarkAt(4, 2, 1));
+    QCOMPARE(bm->ImageIndex, 4);
+    QCOMPARE(bm->Band, 0);
+    QVERIFY(!bm->BgColor.isValid());
+    TMemoBookmark *bp = e->FindBookmark(e->AddBreakpointMark(3, 2));
+    QCOMPARE(bp->ImageIndex, 14);
+    QCOMPARE(bp->BgColor, a->StyleByName("Enabled break")->BgColor);
+    QCOMPARE(bp->ForeColor, a->StyleByName("Enabled break")->Color);
+    TMemoBookmark *hit = e->FindBookmark(e->AddSearchResultMark(5, 3));
+    QCOMPARE(hit->Id, 1005);
+    QCOMPARE(hit->ImageIndex, -1);
+    QVERIFY(!hit->BgColor.isValid());
+    e->HighlightLine(e->CaretPosToStrPos(QPoint(0, 4)));
+    TMemoBookmark *hl = e->FindBookmark(999);
+    QCOMPARE(hl->BgColor, QColor(Qt::red));
+    QCOMPARE(hl->ForeColor, QColor(Qt::white));
+}
+
+void tst_codeeditor_marks::toggleBookmark()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    e->ToggleBookmark(3, 2, 1);
+    QCOMPARE(LineOf(e, 93), 1);
+    QCOMPARE(e->FindBookmark(93)->Position(), e->CaretPosToStrPos(QPoint(2, 1)));
+    e->ToggleBookmark(3, 0, 4);  // another line: moves there
+    QCOMPARE(LineOf(e, 93), 4);
+    e->ToggleBookmark(3, 5, 4);  // the same line: removed
+    QVERIFY(!e->FindBookmark(93));
+    e->ToggleBookmark(3, 0, 2);
+    e->RemoveBookmark(93);
+    QVERIFY(!e->FindBookmark(93));
+}
+
+void tst_codeeditor_marks::highlightLine()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    e->HighlightLine(e->CaretPosToStrPos(QPoint(0, 2)));
+    e->HighlightLine(e->CaretPosToStrPos(QPoint(0, 4)));
+    int count = 0;
+    for (TMemoBookmark *m : e->Bookmarks())
+        count += m->Id == 999;
+    QCOMPARE(count, 1);  // moved, not a second one
+    QCOMPARE(LineOf(e, 999), 4);
+    // A caret move drops it (the editor learns of it when it repaints).
+    e->SetCaretPos(QPoint(1, 1));
+    QTRY_VERIFY(!e->FindBookmark(999));
+    // So does a text change.
+    e->HighlightLine(e->CaretPosToStrPos(QPoint(0, 4)));
+    QVERIFY(e->FindBookmark(999));
+    e->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x");
+    QVERIFY(!e->FindBookmark(999));
+    // And the focus leaving the editor.
+    e->HighlightLine(e->CaretPosToStrPos(QPoint(0, 4)));
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(e, &out);
+    QVERIFY(!e->FindBookmark(999));
+    // A mark 999 set by someone else is cleared too.
+    e->SetBookmark(999, 0);
+    e->ClearHighlightLine();
+    QVERIFY(!e->FindBookmark(999));
+}
+
+void tst_codeeditor_marks::errorMarksRenumber()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    QCOMPARE(e->AddErrorMark(QPoint(0, 1)), 100001);
+    QCOMPARE(e->AddErrorMark(QPoint(0, 2)), 100002);
+    QCOMPARE(e->ErrorTokens().size(), 2);
+    QCOMPARE(e->AddErrorMark(QPoint(7, 1)), -1);  // after the end of "$a = 1;": no token
+    e->ClearErrorMarks();
+    QVERIFY(e->ErrorTokens().isEmpty());
+    QVERIFY(e->FindBookmark(100001));             // the marks stay
+    QCOMPARE(e->AddErrorMark(QPoint(2, 4)), 100001);
+    QCOMPARE(LineOf(e, 100001), 4);               // the old mark moved
+    int count = 0;
+    for (TMemoBookmark *m : e->Bookmarks())
+        count += m->Id == 100001;
+    QCOMPARE(count, 1);
+}
+
+void tst_codeeditor_marks::executionPoint()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    e->ShowExecutionPoint(5);
+    TMemoBookmark *m = e->FindBookmark(998);
+    QVERIFY(m);
+    QCOMPARE(m->Line(), 4);
+    QCOMPARE(m->ImageIndex, 16);
+    QCOMPARE(m->BgColor, QColor(0xCC, 0x99, 0x99));
+    QCOMPARE(e->CaretPos(), QPoint(0, 4));
+    QCOMPARE(CodeEditorServices()->ExecutionPointMark(), m);
+    // In another editor the old one goes away.
+    TEditorFixture g;
+    g.Editor->setText(Text);
+    g.Editor->ShowExecutionPoint(2);
+    QVERIFY(!e->FindBookmark(998));
+    QVERIFY(g.Editor->FindBookmark(998));
+    CodeEditorServices()->ClearExecutionPoint();
+    QVERIFY(!g.Editor->FindBookmark(998));
+    QVERIFY(!CodeEditorServices()->ExecutionPointMark());
+}
+
+void tst_codeeditor_marks::breakpointEnabledAndStyle()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    const int id = e->AddBreakpointMark(4, 2);
+    e->SetBreakpointMarkEnabled(id, false);
+    TMemoBookmark *m = e->FindBookmark(id);
+    QCOMPARE(m->ImageIndex, 15);
+    QCOMPARE(m->ForeColor, QColor(128, 128, 128));
+    e->SetBreakpointMarkEnabled(id, true);
+    QCOMPARE(m->ImageIndex, 14);
+    QCOMPARE(m->ForeColor, QColor(Qt::black));
+    e->SetBreakpointMarkStyle(id, false);  // from the cached "Disabled break"
+    QCOMPARE(m->ForeColor, QColor(128, 128, 128));
+    e->SetBreakpointMarkHint(id, QStringLiteral("Condition: $a > 1"));
+    QCOMPARE(m->Hint, QStringLiteral("Condition: $a > 1"));
+    e->MoveBreakpointMark(id, 6);
+    QCOMPARE(m->Line(), 5);
+    e->RemoveBreakpointMark(id);
+    QVERIFY(!e->FindBookmark(id));
+}
+
+void tst_codeeditor_marks::unknownIdsDoNothing()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    e->RemoveBookmark(12345);
+    e->SetBreakpointMarkEnabled(200099, true);
+    e->SetBreakpointMarkHint(200099, QStringLiteral("x"));
+    e->MoveBreakpointMark(200099, 2);
+    e->SetBreakpointMarkHandlers(200099, nullptr, nullptr, nullptr);
+    QVERIFY(e->Bookmarks().isEmpty());
+}
+
+void tst_codeeditor_marks::lineStates()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    e->ResetLineStates();
+    for (int l = 0; l < e->lines(); ++l)
+        QCOMPARE(e->LineState(l), int(lsUnchanged));
+    e->SetCaretPos(QPoint(7, 1));
+    QTest::keyClicks(e, QStringLiteral(" // one"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QTest::keyClicks(e, QStringLiteral("$c = 3;"));
+    QCOMPARE(e->LineState(0), int(lsUnchanged));
+    QCOMPARE(e->LineState(1), int(lsModified));
+    QCOMPARE(e->LineState(2), int(lsNew));
+    QCOMPARE(e->LineState(3), int(lsUnchanged));
+    e->MarkLinesSaved();
+    QCOMPARE(e->LineState(1), int(lsSaved));
+    QCOMPARE(e->LineState(2), int(lsSaved));
+    QCOMPARE(e->LineState(3), int(lsUnchanged));
+}
+
+void tst_codeeditor_marks::scriptedSyncEditing()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    const QString text = QStringLiteral("<?php\n$total = $count + $count;\necho $total;\n");
+    e->setText(text);
+    // The button sits on the line of the selection's end.
+    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, e->StrPosToPos(6), e->StrPosToPos(int(text.size()) - 1));
+    QList<TGutterObject> objects;
+    e->OnGetGutterImage(2, objects);
+    QCOMPARE(objects.size(), 1);
+    QCOMPARE(objects.first().Hint, QStringLiteral("Create sync range"));
+    objects.first().OnClick();
+    QVERIFY(e->SyncEditing()->Active());
+    QCOMPARE(e->SyncEditing()->Words(0), QStringList({"$total", "$count"}));
+    // Typing in one occurrence changes the others.
+    e->SetCaretPos(QPoint(6, 1));  // after "$total" on line 1
+    QTest::keyClicks(e, QStringLiteral("Sum"));
+    QTRY_COMPARE(e->text(), QStringLiteral("<?php\n$totalSum = $count + $count;\necho $totalSum;\n"));
+    // Without a selection the button removes the range.
+    e->SetCaretPos(QPoint(0, 1));
+    objects.clear();
+    e->OnGetGutterImage(1, objects);
+    QCOMPARE(objects.first().Hint, QStringLiteral("Remove sync range"));
+    objects.first().OnClick();
+    QVERIFY(!e->SyncEditing()->Active());
+}
+
+void tst_codeeditor_marks::syncEditingSkipsKeyWords()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    const QString text = QStringLiteral("<?php\necho $a; echo $a;\n");
+    e->setText(text);
+    QVERIFY(!e->OnCanSyncEdit(QStringLiteral("echo")));
+    QVERIFY(!e->OnCanSyncEdit(QStringLiteral("ECHO")));
+    QVERIFY(e->OnCanSyncEdit(QStringLiteral("$a")));
+    QVERIFY(e->SyncEditing()->AddRange(6, int(text.size())));
+    QCOMPARE(e->SyncEditing()->Words(0), QStringList({"$a"}));
+    // Nothing to synchronize: no range.
+    e->SyncEditing()->Clear();
+    QVERIFY(!e->SyncEditing()->AddRange(0, 5));
+}
+
+TESSALY_TEST(tst_codeeditor_marks)
+#include "tst_codeeditor_marks.moc"

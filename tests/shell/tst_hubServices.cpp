@@ -1,0 +1,320 @@
+// Services of the hub around editing: the shared delay timer, the check for
+// files changed on disk, the title, file-type icons, the search bar, file
+// listings and the browser settings.
+
+#include "tests/common/TestSupport.h"
+#include "tests/shell/HubFixture.h"
+
+#include "editor/uCodeEditor.h"
+#include "platform/Prompts.h"
+#include "shell/uHubEditorServices.h"
+#include "shell/uStatusPanels.h"
+#include "shell/uConfigurationOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+class TCountingModule : public TSourceModule
+{
+    Q_OBJECT
+public:
+    void DelayedUpdate() override
+    {
+        TSourceModule::DelayedUpdate();
+        ++FUpdates;
+    }
+    int FUpdates = 0;
+};
+
+class TTestDebugSession : public TDebugSessionLink
+{
+public:
+    bool IsDebugging() const override { return FDebugging; }
+    bool IsPaused() const override { return FPaused; }
+    bool FDebugging = false;
+    bool FPaused = false;
+};
+
+TCountingModule *openCounting(THubFixture &ide, const QString &fileName)
+{
+    auto *module = qobject_cast<TCountingModule *>(
+        ide.Hub->CreateModule(fileName, ModuleClass<TCountingModule>(), false));
+    module->LoadFromFile(fileName);
+    return module;
+}
+
+void touchLater(const QString &fileName, const QByteArray &content, int seconds)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    // Written out first, so that closing the file does not stamp it again.
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+class tst_hubServices : public QObject
+{
+    Q_OBJECT
+
+    QString FFolder;
+
+private slots:
+    void initTestCase()
+    {
+        PrepareOptions();
+        FFolder = TestFolder(QStringLiteral("services"));
+    }
+
+    void onlyTheLastEditedModuleGetsItsDelayedUpdate()
+    {
+        const QString a = testsupport::writeFile(FFolder + QStringLiteral("/a.php"), "a");
+        const QString b = testsupport::writeFile(FFolder + QStringLiteral("/b.php"), "b");
+        THubFixture ide;
+        TCountingModule *moduleA = openCounting(ide, a);
+        TCountingModule *moduleB = openCounting(ide, b);
+        ide.Hub->StopDelayedCall();
+
+        moduleA->FEditor->insert(QStringLiteral("x"));
+        QVERIFY(ide.Hub->IsDelayedCallArmed());
+        QTest::qWait(100);
+        moduleB->FEditor->insert(QStringLiteral("y"));
+        QTest::qWait(300);
+        QCOMPARE(moduleB->FUpdates, 0);  // the 500 ms start anew with every edit
+        QTRY_COMPARE_WITH_TIMEOUT(moduleB->FUpdates, 1, 2000);
+        QTest::qWait(700);
+        QCOMPARE(moduleA->FUpdates, 0);
+        QCOMPARE(moduleB->FUpdates, 1);  // once per pause in typing
+        QVERIFY(!ide.Hub->IsDelayedCallArmed());
+    }
+
+    void closingAnotherModuleKeepsThePendingCall()
+    {
+        const QString a = testsupport::writeFile(FFolder + QStringLiteral("/c.php"), "c");
+        const QString b = testsupport::writeFile(FFolder + QStringLiteral("/d.php"), "d");
+        THubFixture ide;
+        TCountingModule *moduleA = openCounting(ide, a);
+        TCountingModule *moduleB = openCounting(ide, b);
+        moduleB->FEditor->insert(QStringLiteral("y"));
+        ide.Hub->CloseModule(moduleA, true);
+        QVERIFY(ide.Hub->IsDelayedCallArmed());
+        QTRY_COMPARE_WITH_TIMEOUT(moduleB->FUpdates, 1, 2000);
+    }
+
+    void closingTheArmedModuleCancelsItsCall()
+    {
+        const QString a = testsupport::writeFile(FFolder + QStringLiteral("/e.php"), "e");
+        THubFixture ide;
+        TCountingModule *module = openCounting(ide, a);
+        module->FEditor->insert(QStringLiteral("x"));
+        module->SetTextModified(false);
+        ide.Hub->CloseModule(module, false);
+        QVERIFY(!ide.Hub->IsDelayedCallArmed());
+        QTest::qWait(600);
+    }
+
+    void fileChangedOnDiskIsNoticed()
+    {
+        const QString file = testsupport::writeFile(FFolder + QStringLiteral("/changed.php"), "original");
+        THubFixture ide;
+        TSourceModule *module = ide.Open(file);
+        ide.Hub->CheckModifiedFiles();  // nothing changed: no question
+        touchLater(file, "changed outside", 5);
+        QVERIFY(module->IsChangedOnDisk());
+        {
+            TPromptScript script;
+            script.Answer(mrNo);
+            ide.Hub->CheckModifiedFiles();
+            QCOMPARE(script.Asked().size(), 1);
+            QCOMPARE(script.Asked().first().text,
+                     QStringLiteral("Module %1's time/date on disk has changed. Reload?").arg(file));
+            QCOMPARE(script.Asked().first().buttons, mbYesNo);
+        }
+        QCOMPARE(module->FEditor->text(), QStringLiteral("original"));
+        {
+            TPromptScript none;
+            ide.Hub->CheckModifiedFiles();  // the same change is not reported again
+            QCOMPARE(none.Asked().size(), 0);
+        }
+        module->FEditor->setText(QStringLiteral("edited"));
+        touchLater(file, "changed again", 10);
+        {
+            TPromptScript script;
+            script.Answer(mrYes);
+            ide.Hub->CheckModifiedFiles();
+            QCOMPARE(script.Asked().size(), 1);
+            QVERIFY(script.Asked().first().text.contains(QLatin1String("In-memory changes to this module")));
+        }
+        QCOMPARE(module->FEditor->text(), QStringLiteral("changed again"));
+        QVERIFY(!module->IsModified());
+
+        QFile::remove(file);
+        QVERIFY(!module->IsChangedOnDisk());
+    }
+
+    void title()
+    {
+        TTestDebugSession debug;
+        THubFixture ide;
+        ide.Hub->SetDebugSession(&debug);
+        ide.Hub->SetProductName(QStringLiteral("Corvane"));
+        QCOMPARE(ide.MainForm.FWindow.windowTitle(), QStringLiteral("Corvane"));
+        ide.Hub->SetProjectFileName(QStringLiteral("/home/me/shop.phprj"));
+        ide.Hub->SetModuleCaption(QStringLiteral("index.php"));
+        QCOMPARE(ide.MainForm.FWindow.windowTitle(), QStringLiteral("shop - Corvane - index.php"));
+        debug.FDebugging = true;
+        ide.Hub->UpdateTitle();
+        QCOMPARE(ide.MainForm.FWindow.windowTitle(), QStringLiteral("shop - Corvane - index.php [Running]"));
+        debug.FPaused = true;
+        ide.Hub->UpdateTitle();
+        QCOMPARE(ide.MainForm.FWindow.windowTitle(), QStringLiteral("shop - Corvane - index.php [Stopped]"));
+    }
+
+    void activeModuleSetsTheCaptions()
+    {
+        const QString file = testsupport::writeFile(FFolder + QStringLiteral("/caption.php"), "x");
+        THubFixture ide;
+        ide.Hub->SetProductName(QStringLiteral("Corvane"));
+        TSourceModule *module = ide.Open(file);
+        ide.Hub->ActivateModule(module);
+        QCOMPARE(ide.Window->FCaption, QStringLiteral("caption.php"));
+        QCOMPARE(ide.MainForm.FWindow.windowTitle(), QStringLiteral("Corvane - caption.php"));
+        QCOMPARE(ide.Window->FViews.Views(), (QStringList{QStringLiteral("Code"), QStringLiteral("History")}));
+        QCOMPARE(ide.Hub->GetActiveViewIndex(), 0);
+    }
+
+    void aboutBoxTexts()
+    {
+        THubFixture ide;
+        ide.Hub->SetProductTitle(QStringLiteral("Corvane 4"));
+        QCOMPARE(ide.Base.FAboutCaption, QStringLiteral("&About Corvane 4"));
+        ide.Hub->AddInstalledProduct(QStringLiteral("PHP"), QStringLiteral("8.2"));
+        ide.Hub->AddInstalledProduct(QStringLiteral("php"), QStringLiteral("5.0"));
+        QCOMPARE(ide.Hub->FInstalledProducts.ToStringList(), QStringList{QStringLiteral("PHP=8.2")});
+    }
+
+    void fileTypeIcons()
+    {
+        THubFixture ide;
+        const int php = ide.Hub->GetFileImageIndex(QStringLiteral("/a/index.php"));
+        QVERIFY(php >= 0);
+        QCOMPARE(ide.Hub->GetFileImageIndex(QStringLiteral("/b/other.PHP")), php);
+        const int one = ide.Hub->GetFileImageIndex(QStringLiteral("/x/one.exe"));
+        const int two = ide.Hub->GetFileImageIndex(QStringLiteral("/x/two.exe"));
+        QVERIFY(one != two);
+        QCOMPARE(ide.Hub->AddFileTypeImage(QStringLiteral("welcome"), QIcon()), -1);
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        const int welcome = ide.Hub->AddFileTypeImage(QStringLiteral("welcome"), QIcon(pixmap));
+        QCOMPARE(welcome, int(ide.Hub->FFileTypeImages.size()) - 1);
+        QCOMPARE(ide.Hub->FFileTypeKeys.IndexOf(QStringLiteral("welcome")), welcome);
+        QCOMPARE(ide.Hub->AddFileTypeImage(QStringLiteral("welcome"), QIcon(pixmap)), welcome);
+    }
+
+    void searchBarTakesTheWordOrTheSelection()
+    {
+        const QString file = testsupport::writeFile(FFolder + QStringLiteral("/search.php"),
+                                                    "$total = compute($price);\nsecond line\n");
+        THubFixture ide;
+        TSourceModule *module = ide.Open(file);
+        ide.Hub->ActivateModule(module);
+        module->FEditor->SetCaretPos(QPoint(11, 0));
+        ide.Hub->ShowSearchBar(module->FEditor);
+        QVERIFY(ide.Window->FSearchShown);
+        QCOMPARE(ide.Window->FSearchBar.FEditor, module->FEditor.data());
+        QCOMPARE(ide.Window->FSearchBar.FText, QStringLiteral("compute"));
+        QVERIFY(!ide.Window->FSearchBar.FSelectionOnly);
+        module->FEditor->setSelection(0, 9, 1, 6);
+        ide.Hub->ShowSearchBar(module->FEditor);
+        QCOMPARE(ide.Window->FSearchBar.FText, QStringLiteral("compute($price);\nsecond"));
+        QVERIFY(ide.Window->FSearchBar.FSelectionOnly);
+        ide.Hub->HideSearchBar();
+        QVERIFY(!ide.Window->FSearchShown);
+    }
+
+    void editorServicesReachTheHub()
+    {
+        struct TInstalled
+        {
+            THubCodeEditorServices services;
+            TInstalled() { SetCodeEditorServices(&services); }
+            ~TInstalled() { SetCodeEditorServices(nullptr); }
+        } installed;
+        const QString file = testsupport::writeFile(FFolder + QStringLiteral("/served.php"), "one\ntwo words\n");
+        THubFixture ide;
+        TSourceModule *module = ide.Open(file);
+        ide.Hub->ActivateModule(module);
+        module->FEditor->SetCaretPos(QPoint(4, 1));
+        module->FEditor->DoEditorChange();
+        QCOMPARE(StatusPanelText(ide.Window->FStatusBar, 1), QStringLiteral("2: 5"));
+        module->FEditor->ShowFind();
+        QVERIFY(ide.Window->FSearchShown);
+        QCOMPARE(ide.Window->FSearchBar.FEditor, module->FEditor.data());
+        QCOMPARE(ide.Window->FSearchBar.FText, QStringLiteral("words"));
+    }
+
+    void fileListings()
+    {
+        const QString folder = TestFolder(QStringLiteral("listings"));
+        testsupport::writeFile(folder + QStringLiteral("/unit1.php"), "");
+        testsupport::writeFile(folder + QStringLiteral("/unit1.xml.php"), "");
+        testsupport::writeFile(folder + QStringLiteral("/unit1.de.xml.php"), "");
+        testsupport::writeFile(folder + QStringLiteral("/unit1.fr.xml.php"), "");
+        testsupport::writeFile(folder + QStringLiteral("/sub/deep/page.php"), "");
+        testsupport::writeFile(folder + QStringLiteral("/sub/notes.txt"), "");
+
+        QStringList found;
+        TIDEIntf::FindFilesRecursive(folder, QStringLiteral("*.php"), true, true, found);
+        QCOMPARE(found, (QStringList{folder + QStringLiteral("/unit1.de.xml.php"),
+                                     folder + QStringLiteral("/unit1.fr.xml.php"),
+                                     folder + QStringLiteral("/unit1.php"), folder + QStringLiteral("/unit1.xml.php"),
+                                     folder + QStringLiteral("/sub"), folder + QStringLiteral("/sub/deep/page.php")}));
+
+        QStringList translations;
+        TIDEIntf::FindFormTranslations(folder + QStringLiteral("/unit1.php"), translations);
+        QCOMPARE(translations, (QStringList{folder + QStringLiteral("/unit1.de.xml.php"),
+                                            folder + QStringLiteral("/unit1.fr.xml.php")}));
+
+        QStringList names;
+        TIDEIntf::ListFiles(folder + QLatin1Char('/'), QStringLiteral("unit1.*"), true, names);
+        QCOMPARE(names, (QStringList{QStringLiteral("unit1.de.xml"), QStringLiteral("unit1.fr.xml"),
+                                     QStringLiteral("unit1"), QStringLiteral("unit1.xml")}));
+    }
+
+    void formLanguage_data()
+    {
+        QTest::addColumn<QString>("formFile");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("translated") << QStringLiteral("/site/unit1.de.xml.php") << QStringLiteral("de");
+        QTest::newRow("untranslated") << QStringLiteral("/site/unit1.xml.php") << QString();
+        QTest::newRow("dot in the folder") << QStringLiteral("/my.site/unit1.xml.php") << QString();
+        QTest::newRow("not a form file") << QStringLiteral("/site/unit1.de.php") << QString();
+    }
+
+    void formLanguage()
+    {
+        QFETCH(QString, formFile);
+        QFETCH(QString, language);
+        QCOMPARE(TIDEIntf::ExtractFormLanguage(formFile), language);
+    }
+
+    void browsers()
+    {
+        THubFixture ide;
+        SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"),
+                        QStringLiteral("Firefox=/usr/bin/firefox\nChromium=/usr/bin/chromium"));
+        SetStringOption(QStringLiteral("Browsers"), QStringLiteral("SelectedBrowser"), QStringLiteral("Chromium"));
+        QCOMPARE(ide.Hub->GetBrowserPath(0), QStringLiteral("/usr/bin/firefox"));
+        QCOMPARE(ide.Hub->GetBrowserPath(5), QString());
+        QCOMPARE(ide.Hub->GetSelectedBrowserName(), QStringLiteral("Chromium"));
+        QCOMPARE(ide.Hub->GetSelectedBrowserPath(), QStringLiteral("/usr/bin/chromium"));
+    }
+};
+
+TESSALY_TEST(tst_hubServices)
+#include "tst_hubServices.moc"
