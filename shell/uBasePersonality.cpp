@@ -128,6 +128,8 @@ TBasePersonality::TBasePersonality(TIDEMenus *hub, TBaseCommandContext *context,
     imOIEditorImages = new TImageList(QStringLiteral("imOIEditorImages"), this);
     syncimages = new TImageList(QStringLiteral("syncimages"), this, QSize(20, 16));
     QWidget *window = hub && hub->MenuHost() ? hub->MenuHost()->Window() : nullptr;
+    if (hub)
+        hub->FMacroRecorder = &macroRecorder;
     reopenMenu = new QMenu(window);
     reopenMenu->setObjectName(QStringLiteral("reopenMenu"));
     editorPopup = new TPopupActionBar(QStringLiteral("editorPopup"), window);
@@ -144,6 +146,10 @@ TBasePersonality::TBasePersonality(TIDEMenus *hub, TBaseCommandContext *context,
 
 TBasePersonality::~TBasePersonality()
 {
+    if (OnDestroy)
+        OnDestroy();
+    if (FHub && FHub->FMacroRecorder == &macroRecorder)
+        FHub->FMacroRecorder = nullptr;
     for (QMenu *menu : {static_cast<QMenu *>(reopenMenu), static_cast<QMenu *>(editorPopup),
                         static_cast<QMenu *>(pmBreakpoints), static_cast<QMenu *>(pmIDETabset)})
         delete menu;
@@ -264,6 +270,12 @@ void TBasePersonality::assignShortcutScopes()
         router->AddRoute(watchAdd, nullptr);
         FRouters.append(router);
     }
+}
+
+void TBasePersonality::AdoptContext(std::unique_ptr<TBaseCommandContext> context)
+{
+    FOwnedContext = std::move(context);
+    FContext = FOwnedContext.get();
 }
 
 TAction *TBasePersonality::Action(const QString &name) const

@@ -24,6 +24,8 @@
 
 #include <QHash>
 #include <QObject>
+#include <functional>
+#include <memory>
 #include <QPointer>
 #include <QStringList>
 
@@ -115,6 +117,8 @@ public:
     TImageList *syncimages;
     TLanguageTexts *lang;
     TXSLPageProducer producer;
+    // The IDE's one keyboard macro.
+    TKeyMacroRecorder macroRecorder;
     // The commands of context-menu items that have no command of their own
     // (the bookmark entries, New Edit Window); not linked, so they take no
     // keys.
@@ -133,6 +137,13 @@ public:
     QString FLastUpdatedFile;
     QString FLastServerFolder;
     QComboBox *FDesktopCombo = nullptr;
+
+    // Takes ownership of the context the personality was created with.
+    void AdoptContext(std::unique_ptr<TBaseCommandContext> context);
+    TBaseCommandContext *Context() const { return FContext; }
+    TIDEMenus *Hub() const { return FHub; }
+    // Run when the personality goes (undoes what was installed for it).
+    std::function<void()> OnDestroy;
 
     // ---- Commands
     TAction *Action(const QString &name) const;
@@ -197,6 +208,7 @@ private:
 
     TIDEMenus *FHub;
     TBaseCommandContext *FContext;
+    std::unique_ptr<TBaseCommandContext> FOwnedContext;
     QHash<QString, TAction *> FActions;
     QHash<QString, TEnableRule> FRules;
     QList<TShortcutRouter *> FRouters;

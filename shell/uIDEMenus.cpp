@@ -1,5 +1,7 @@
 #include "shell/uIDEMenus.h"
 
+#include "editor/CodeEditorServices.h"
+#include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
 #include "shell/uCommon.h"
 #include "shell/uConfigurationOptions.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QMainWindow>
+#include <Qsci/qscimacro.h>
 
 // ---- TMainFormBands --------------------------------------------------------
 
@@ -564,4 +567,87 @@ void TIDEMenus::ShowCustomizeDialog()
 {
     if (FMenuHost && FMenuHost->FCustomizeDlg)
         FMenuHost->FCustomizeDlg->Show();
+}
+
+// ---- Keyboard macros -------------------------------------------------------
+
+TKeyMacroRecorder::TKeyMacroRecorder() = default;
+
+TKeyMacroRecorder::~TKeyMacroRecorder()
+{
+    delete FRecording.data();
+}
+
+bool TKeyMacroRecorder::IsRecording() const
+{
+    return !FRecording.isNull();
+}
+
+void TKeyMacroRecorder::Start(TSyntaxMemo *editor)
+{
+    if (!editor || FRecording)
+        return;
+    // The macro goes with the editor it records in, should that close first.
+    FRecording = new QsciMacro(editor);
+    FRecording->startRecording();
+}
+
+void TKeyMacroRecorder::Stop()
+{
+    if (!FRecording)
+        return;
+    FRecording->endRecording();
+    FMacro = FRecording->save();
+    delete FRecording.data();
+}
+
+void TKeyMacroRecorder::Play(TSyntaxMemo *editor)
+{
+    if (!editor || FMacro.isEmpty() || FRecording)
+        return;
+    QsciMacro macro(editor);
+    if (macro.load(FMacro))
+        macro.play();
+}
+
+namespace {
+
+void refreshStatusBar(TSyntaxMemo *memo)
+{
+    if (auto *editor = dynamic_cast<TCodeEditor *>(memo))
+        editor->UpdateStatusBar(CodeEditorServices()->StatusBar());
+}
+
+}  // namespace
+
+bool TIDEMenus::IsRecordingMacro() const
+{
+    return FMacroRecorder && FMacroRecorder->IsRecording();
+}
+
+bool TIDEMenus::CanPlayMacro() const
+{
+    return FMacroRecorder && FMacroRecorder->HasMacro() && !FMacroRecorder->IsRecording();
+}
+
+void TIDEMenus::PlayMacro()
+{
+    if (FMacroRecorder)
+        FMacroRecorder->Play(MacroEditor());
+}
+
+void TIDEMenus::StartMacroRecording()
+{
+    TSyntaxMemo *editor = MacroEditor();
+    if (!editor || !FMacroRecorder)
+        return;
+    FMacroRecorder->Start(editor);
+    refreshStatusBar(editor);
+}
+
+void TIDEMenus::StopMacroRecording()
+{
+    if (FMacroRecorder)
+        FMacroRecorder->Stop();
+    refreshStatusBar(MacroEditor());
 }

@@ -29,6 +29,8 @@
 
 class QMainWindow;
 class QToolBar;
+class QsciMacro;
+class TSyntaxMemo;
 class TCustomizeDlg;
 class TDockToolBar;
 
@@ -118,6 +120,25 @@ private:
     QList<QMetaObject::Connection> FConnections;
 };
 
+// The IDE's one keyboard macro: the keystrokes recorded in one editor,
+// played into whichever editor is active.
+class TKeyMacroRecorder
+{
+public:
+    TKeyMacroRecorder();
+    ~TKeyMacroRecorder();
+    bool IsRecording() const;
+    // At least one recorded command.
+    bool HasMacro() const { return !FMacro.isEmpty(); }
+    void Start(TSyntaxMemo *editor);
+    void Stop();
+    void Play(TSyntaxMemo *editor);
+
+private:
+    QPointer<QsciMacro> FRecording;
+    QString FMacro;
+};
+
 // A weak reference to a menu or tool bar item.
 class TItemRef
 {
@@ -188,6 +209,17 @@ public:
     void SavePaletteRegInfo();
 
     void ShowCustomizeDialog();
+
+    // ---- Keyboard macros (the base personality's recorder)
+    bool IsRecordingMacro() const;
+    bool CanPlayMacro() const;
+    void PlayMacro();
+    void StartMacroRecording();
+    void StopMacroRecording();
+    // The editor macros record from and play into (none here; the hub
+    // answers its active editor).
+    virtual TSyntaxMemo *MacroEditor() const { return nullptr; }
+    TKeyMacroRecorder *FMacroRecorder = nullptr;
 
     // The layout (tool bars and the "Syntax", "Palette" and "NewMenu"
     // settings) is thrown away when the IDE closes.

@@ -4,7 +4,13 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "tests/shell/HubFixture.h"
 #include "tests/shell/MenusFixture.h"
+#include "editor/MemoLines.h"
+#include "editor/SyntaxAnalyzer.h"
+#include "editor/uCodeEditor.h"
+#include "shell/uBaseHubCommands.h"
+#include "shell/uSyntaxManager.h"
 #include "shell/uCommon.h"
 #include "shell/uDMLocalization.h"
 
@@ -45,7 +51,51 @@ private slots:
     void newMenuLocalizedOnlyWhenDefault();
     void xslProducer();
     void helpInsightWithoutStyleSheet();
+    void nothingOpenWithTheHub_data();
+    void nothingOpenWithTheHub();
+    void fileCommandsWithTheHub();
+    void editorCommands();
+    void keyboardMacro();
+    void dialogFilter();
 };
+
+namespace {
+
+// The hub with its test edit window, a main window with the menu components
+// and the base personality created on the hub.
+struct THubMenus
+{
+    THubFixture ide;
+    QMainWindow window;
+    TMainFormBands *bands;
+    TBasePersonality *personality;
+
+    THubMenus()
+    {
+        PrepareOptions();
+        bands = new TMainFormBands(&window);
+        ide.Hub->SetMenuHost(bands);
+        personality = CreateBasePersonality(ide.Hub.get());
+    }
+    ~THubMenus() { delete personality; }
+    TAction *action(const char *name) const { return personality->Action(QString::fromLatin1(name)); }
+    void update() const { bands->ActionManager->UpdateActions(); }
+    // Shows the edit window and gives the active editor the focus.
+    bool focusEditor()
+    {
+        ide.Window->show();
+        ide.Window->activateWindow();
+        if (!QTest::qWaitForWindowActive(ide.Window.get()))
+            return false;
+        TCodeEditor *editor = ide.Hub->GetActiveEditor();
+        if (!editor)
+            return false;
+        editor->setFocus();
+        return QTest::qWaitFor([editor] { return THubCommandContext::FocusedCodeEditor() == editor; });
+    }
+};
+
+}  // namespace
 
 void tst_commands::namesAreUnique()
 {
@@ -529,6 +579,165 @@ void tst_commands::helpInsightWithoutStyleSheet()
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(page.readAll()).contains(QStringLiteral("HelpInsight.xsl")));
     QCOMPARE(QString::fromUtf8(f.personality->producer.XML()), QStringLiteral("<help>a &amp;$b &amp;$c</help>"));
+}
+
+void tst_commands::nothingOpenWithTheHub_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    for (const char *name : {"FileSaveCommand", "RunInDebuggerCommand", "RunRunCommand", "RunStepOverCommand",
+                             "RunStepIntoCommand", "WatchAddCommand", "FileSaveAllCommand", "FilePrintCommand",
+                             "EditCopyCommand", "ToggleCommentCommand", "MacroRecordCommandFake"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    for (const char *name : {"FileOpenCommand", "FileNewCommand", "FileCloseAllCommand", "FileExitCommand",
+                             "FileOpenProjectCommand", "ViewWelcomePageCommand"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+}
+
+void tst_commands::nothingOpenWithTheHub()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    THubMenus f;
+    f.update();
+    QCOMPARE(f.personality->Action(name)->isEnabled(), enabled);
+}
+
+void tst_commands::fileCommandsWithTheHub()
+{
+    THubMenus f;
+    // The plain-text syntax is the hub's first, hence its default.
+    QCOMPARE(f.ide.Hub->GetDefaultSyntax()->LexerName, QStringLiteral("no syntax"));
+    const QString folder = TestFolder(QStringLiteral("menus-files"));
+    const QString a = testsupport::writeFile(folder + QStringLiteral("/a.txt"), "alpha\n");
+    const QString b = testsupport::writeFile(folder + QStringLiteral("/b.txt"), "beta\n");
+    // File > Open opens every chosen file and activates the last.
+    f.ide.Base.FOpenNames = {a, b};
+    QVERIFY(f.action("FileOpenCommand")->Execute());
+    QCOMPARE(f.ide.Hub->FModules.size(), 2);
+    QCOMPARE(f.ide.Hub->GetActiveFileName(), b);
+    f.update();
+    QVERIFY(f.action("FileSaveCommand")->isEnabled());
+    QVERIFY(f.action("FileCloseCommand")->isEnabled());
+    QVERIFY(f.action("CloseAllOtherPagesCommand")->isEnabled());
+    QVERIFY(f.action("ReadOnlyCommand")->Visible());
+    QVERIFY(!f.action("FileSaveAllCommand")->isEnabled());
+    QCOMPARE(f.action("FileFormatAnsiCommand")->isChecked(),
+             f.ide.Hub->GetActiveEditor()->GetLines()->TextCoding == 0);
+    // An edit enables Save All; Save writes the file.
+    f.ide.Hub->GetActiveEditor()->insertAt(QStringLiteral("x"), 0, 0);
+    f.update();
+    QVERIFY(f.action("FileSaveAllCommand")->isEnabled());
+    QVERIFY(f.action("FileSaveCommand")->Execute());
+    QCOMPARE(ReadText(b), QStringLiteral("xbeta\n"));
+    // Read Only toggles the editor.
+    QVERIFY(f.action("ReadOnlyCommand")->Execute());
+    QVERIFY(f.ide.Hub->GetActiveEditor()->isReadOnly());
+    f.update();
+    QVERIFY(f.action("ReadOnlyCommand")->isChecked());
+    // Close closes the active tab, Close All the rest.
+    QVERIFY(f.action("FileCloseCommand")->Execute());
+    QCOMPARE(f.ide.Hub->FModules.size(), 1);
+    QVERIFY(f.action("FileCloseAllCommand")->Execute());
+    QCOMPARE(f.ide.Hub->FModules.size(), 0);
+    f.update();
+    QVERIFY(!f.action("FileSaveCommand")->isEnabled());
+    QVERIFY(!f.action("ReadOnlyCommand")->Visible());
+}
+
+void tst_commands::editorCommands()
+{
+    THubMenus f;
+    const QString folder = TestFolder(QStringLiteral("menus-editor"));
+    const QString file = testsupport::writeFile(folder + QStringLiteral("/e.txt"),
+                                                "one Ä two\n// two\nthree\n");
+    QVERIFY(f.ide.Open(file));
+    QVERIFY(f.focusEditor());
+    TCodeEditor *editor = f.ide.Hub->GetActiveEditor();
+    f.update();
+    QVERIFY(f.action("SearchFindCommand")->isEnabled());
+    QVERIFY(f.action("EditSelectAllCommand")->isEnabled());
+    QVERIFY(!f.action("EditCopyCommand")->isEnabled());
+
+    // Upper case changes only a to z.
+    editor->setSelection(0, 0, 0, 9);
+    f.update();
+    QVERIFY(f.action("EditCopyCommand")->isEnabled());
+    QVERIFY(f.action("EditToUpperCaseCommand")->Execute());
+    QCOMPARE(editor->text(0), QStringLiteral("ONE Ä TWO\n"));
+    editor->setSelection(0, 0, 0, 9);
+    QVERIFY(f.action("EditCopyCommand")->Execute());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ONE Ä TWO"));
+    f.update();
+    QVERIFY(f.action("EditUndoCommand")->isEnabled());
+
+    // Toggle Comment over three lines of which only the middle one is
+    // commented.
+    editor->setSelection(0, 1, 2, 2);
+    QVERIFY(f.action("ToggleCommentCommand")->Execute());
+    QCOMPARE(editor->text(0), QStringLiteral("//ONE Ä TWO\n"));
+    QCOMPARE(editor->text(1), QStringLiteral(" two\n"));
+    QCOMPARE(editor->text(2), QStringLiteral("//three\n"));
+
+    // Bookmarks: toggle 3 on line 2, go there from elsewhere, clear.
+    editor->setCursorPosition(2, 1);
+    f.update();
+    QVERIFY(!f.action("ClearBookmarksCommand")->isEnabled());
+    QVERIFY(f.action("ToggleBookmark3Command")->Execute());
+    QVERIFY(editor->FindBookmark(TCodeEditor::BookmarkBase + 3));
+    editor->setCursorPosition(0, 0);
+    QVERIFY(f.action("GotoBookmark3Command")->Execute());
+    QCOMPARE(editor->CaretPos().y(), 2);
+    f.update();
+    QVERIFY(f.action("ClearBookmarksCommand")->isEnabled());
+    QVERIFY(f.action("ClearBookmarksCommand")->Execute());
+    QVERIFY(!editor->FindBookmark(TCodeEditor::BookmarkBase + 3));
+
+    // The personality's link gives each editor its context menu.
+    TBasePersonalityHubLink link(f.personality, f.ide.Hub.get());
+    link.SetupCodeEditor(editor);
+    QCOMPARE(editor->contextMenuPolicy(), Qt::CustomContextMenu);
+    link.SetAboutCaption(QStringLiteral("&About Corvane"));
+    QCOMPARE(f.action("HelpAboutCommand")->Caption(), QStringLiteral("&About Corvane"));
+}
+
+void tst_commands::keyboardMacro()
+{
+    THubMenus f;
+    const QString folder = TestFolder(QStringLiteral("menus-macro"));
+    QVERIFY(f.ide.Open(testsupport::writeFile(folder + QStringLiteral("/m.txt"), "\n")));
+    QVERIFY(f.focusEditor());
+    TCodeEditor *editor = f.ide.Hub->GetActiveEditor();
+    f.update();
+    TAction *record = f.action("MacroRecordCommandFake");
+    TAction *stop = f.action("MacroStopCommandFake");
+    TAction *play = f.action("MacroPlayCommandFake");
+    QVERIFY(record->isEnabled());
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(!play->isEnabled());
+    QVERIFY(record->Execute());
+    QVERIFY(f.ide.Hub->IsRecordingMacro());
+    // While recording Shift+Ctrl+R reaches only Stop.
+    QVERIFY(record->ShortCuts().isEmpty());
+    QVERIFY(f.action("MacroRecordCommand")->ShortCuts().isEmpty());
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    f.update();
+    QVERIFY(stop->isEnabled());
+    QVERIFY(!record->isEnabled());
+    QVERIFY(stop->Execute());
+    QVERIFY(!f.ide.Hub->IsRecordingMacro());
+    QCOMPARE(record->ShortCuts(), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Shift+R"))}));
+    f.update();
+    QVERIFY(play->isEnabled());
+    QVERIFY(play->Execute());
+    QCOMPARE(editor->text(0), QStringLiteral("abab\n"));
+}
+
+void tst_commands::dialogFilter()
+{
+    QCOMPARE(DialogFilterFromPairs(QStringLiteral("Corvane File (*.php;*.txt)|*.php;*.txt|Text (*.txt)|*.txt|")),
+             QStringLiteral("Corvane File (*.php *.txt);;Text (*.txt)"));
+    QCOMPARE(DialogFilterFromPairs(QStringLiteral("Any|*.*")), QStringLiteral("Any (*.*)"));
 }
 
 TESSALY_TEST(tst_commands)
