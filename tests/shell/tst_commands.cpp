@@ -57,6 +57,7 @@ private slots:
     void editorCommands();
     void keyboardMacro();
     void dialogFilter();
+    void commandsWaitingForTheirParts();
 };
 
 namespace {
@@ -731,6 +732,28 @@ void tst_commands::keyboardMacro()
     QVERIFY(play->isEnabled());
     QVERIFY(play->Execute());
     QCOMPARE(editor->text(0), QStringLiteral("abab\n"));
+}
+
+void tst_commands::commandsWaitingForTheirParts()
+{
+    THubMenus f;
+    const QStringList waiting = f.personality->CommandsWithoutHandler();
+    // What the hub can do has its handler ...
+    for (const char *name : {"FileOpenCommand", "FileOpenProjectCommand", "FileOpenFileAtCursorCommand",
+                             "FileSaveCommand", "FileSaveAsCommand", "FileSaveAllCommand", "FileCloseCommand",
+                             "FileClosePageCommand", "FileCloseAllCommand", "CloseAllOtherPagesCommand",
+                             "FilePrintCommand", "FileExitCommand", "ReadOnlyCommand", "EditToUpperCaseCommand",
+                             "ToggleCommentCommand", "ClearBookmarksCommand", "MacroPlayCommandFake",
+                             "ViewWelcomePageCommand", "ViewToolbarsCustomizeCommand"})
+        QVERIFY2(!waiting.contains(QString::fromLatin1(name)), name);
+    // ... the rest waits for its part of the IDE, disabled meanwhile.
+    QVERIFY(waiting.contains(QStringLiteral("RunInDebuggerCommand")));
+    QVERIFY(waiting.contains(QStringLiteral("ToolsOptionsCommand")));
+    const QString folder = TestFolder(QStringLiteral("menus-waiting"));
+    QVERIFY(f.ide.Open(testsupport::writeFile(folder + QStringLiteral("/w.txt"), "w\n")));
+    f.update();
+    for (const QString &name : waiting)
+        QVERIFY2(!f.personality->Action(name)->isEnabled(), qPrintable(name));
 }
 
 void tst_commands::dialogFilter()
