@@ -10,18 +10,28 @@ set(TESSALY_SCANNERGEN "${CMAKE_SOURCE_DIR}/tools/scannergen.py"
 set(TESSALY_PARSERGEN "${CMAKE_SOURCE_DIR}/tools/parsergen.py"
   CACHE INTERNAL "parser generator")
 
-# tessaly_add_scanner(<target> <rulefile> [NAME <stem>])
+# tessaly_add_scanner(<target> <rulefile> [NAME <stem>] [CLASS <class>]
+#                     [DEFINES <name>...])
 # Generates <stem>_scanner.inc (default stem: the rule file's name) from a
-# rule file and makes <target> depend on it.
+# rule file and makes <target> depend on it. CLASS replaces the file's
+# %class and DEFINES switch on its %ifdef sections, so that one rule file
+# can give several scanners.
 function(tessaly_add_scanner target rulefile)
-  cmake_parse_arguments(ARG "" "NAME" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;CLASS" "DEFINES" ${ARGN})
   get_filename_component(src "${rulefile}" ABSOLUTE)
   if(NOT ARG_NAME)
     get_filename_component(ARG_NAME "${rulefile}" NAME_WE)
   endif()
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_scanner.inc")
+  set(extra "")
+  if(ARG_CLASS)
+    list(APPEND extra --class "${ARG_CLASS}")
+  endif()
+  foreach(d IN LISTS ARG_DEFINES)
+    list(APPEND extra -D "${d}")
+  endforeach()
   add_custom_command(OUTPUT "${out}"
-    COMMAND "${TESSALY_PYTHON3}" "${TESSALY_SCANNERGEN}" "${src}" -o "${out}"
+    COMMAND "${TESSALY_PYTHON3}" "${TESSALY_SCANNERGEN}" "${src}" -o "${out}" ${extra}
     DEPENDS "${src}" "${TESSALY_SCANNERGEN}"
     COMMENT "Generating scanner tables ${ARG_NAME}_scanner.inc"
     VERBATIM)

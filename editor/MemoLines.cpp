@@ -119,7 +119,9 @@ void TSyntaxMemoLines::LoadFromBytes(const QByteArray &bytes)
     if (format >= 0)
         TextFormat = format;
     if (FMemo) {
+        // A loaded text starts without undo history: undo never empties it.
         FMemo->setText(text);
+        FMemo->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         FMemo->setModified(false);
     }
 }

@@ -1,5 +1,7 @@
 #include "editor/SyntaxMemo.h"
 
+#include <QFontDatabase>
+
 #include "editor/MemoHints.h"
 #include "editor/MemoLines.h"
 #include "editor/SyncEditing.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
@@ -97,6 +100,9 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     SendScintilla(SCI_SETAUTOMATICFOLD, SC_AUTOMATICFOLD_SHOW | SC_AUTOMATICFOLD_CHANGE);
     SendScintilla(SCI_FOLDDISPLAYTEXTSETSTYLE, SC_FOLDDISPLAYTEXT_BOXED);
     setEolMode(EolUnix);
+    // Text without an analyzer (plain files) is still code: a fixed-pitch
+    // font, so columns and the right margin line up.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The horizontal scroll bar follows the widest line seen.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, true);
@@ -187,7 +193,8 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     });
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { HideHint(); });
 
-    FHintWindow = new TPlainHintWindow(this);
+    // The HTML hint window from the start when the IDE has one.
+    FHintWindow = HtmlHintFactory() ? HtmlHintFactory()(this) : new TPlainHintWindow(this);
     FHintWindow->SetColor(HintProps.Color);
     UpdateGutter();
     ApplySpecialStyles();
@@ -646,7 +653,7 @@ void TSyntaxMemo::DefineImageMarker(int marker, const QImage &image)
 
 int TSyntaxMemo::LineState(int line) const
 {
-    return line >= 0 && line < int(FLineStates.size()) ? FLineStates[line] : lsUnchanged;
+    return line >= 0 && line < int(FLineStates.size()) ? int(FLineStates[line]) : int(lsUnchanged);
 }
 
 void TSyntaxMemo::SetLineState(int line, int state)
@@ -715,7 +722,7 @@ void TSyntaxMemo::UpdateGutter()
     for (int s : {StyleNumber, StyleNumberMark}) {
         SendScintilla(SCI_STYLESETFONT, s, family.constData());
         SendScintilla(SCI_STYLESETSIZEFRACTIONAL, s,
-                      long(LineNumbers.Font.pointSizeF() * SC_FONT_SIZE_MULTIPLIER));
+                      long(LineNumbers.Font.pointSizeF() * double(SC_FONT_SIZE_MULTIPLIER)));
         SendScintilla(SCI_STYLESETBACK, s, Rgb(numberBack));
     }
     SendScintilla(SCI_STYLESETFORE, StyleNumber, Rgb(LineNumbers.FontColor));
@@ -788,7 +795,7 @@ void TSyntaxMemo::UpdateFoldGlyphs()
     SendScintilla(SCI_MARKERDEFINE, SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED);
     SendScintilla(SCI_MARKERDEFINE, SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED);
     SendScintilla(SCI_MARKERDEFINE, SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNER);
-    for (int m = SC_MARKNUM_FOLDEREND; m <= SC_MARKNUM_FOLDEROPEN; ++m) {
+    for (int m = int(SC_MARKNUM_FOLDEREND); m <= int(SC_MARKNUM_FOLDEROPEN); ++m) {
         SendScintilla(SCI_MARKERSETFORE, m, back);
         SendScintilla(SCI_MARKERSETBACK, m, pen);
         SendScintilla(SCI_MARKERSETBACKSELECTED, m, pen);
@@ -1568,6 +1575,29 @@ void TSyntaxMemo::leaveEvent(QEvent *e)
     if (OnMouseLeave)
         OnMouseLeave();
     QsciScintilla::leaveEvent(e);
+}
+
+void TSyntaxMemo::paintEvent(QPaintEvent *e)
+{
+    QsciScintilla::paintEvent(e);
+    // Without the focus Scintilla draws no caret; the option keeps it shown.
+    if (!(FOptions & soAlwaysShowCaret) || hasFocus())
+        return;
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, pos));
+    const int h = int(SendScintilla(SCI_TEXTHEIGHT, line));
+    int margins = 0;
+    for (int m = 0; m < 4; ++m)
+        margins += marginWidth(m);
+    if (x < margins || y < 0 || y > viewport()->height())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(QRect(x, y, std::max(1, int(SendScintilla(SCI_GETCARETWIDTH))), h),
+                     QColor(int(SendScintilla(SCI_GETCARETFORE)) & 0xFF,
+                            (int(SendScintilla(SCI_GETCARETFORE)) >> 8) & 0xFF,
+                            (int(SendScintilla(SCI_GETCARETFORE)) >> 16) & 0xFF));
 }
 
 void TSyntaxMemo::resizeEvent(QResizeEvent *e)

@@ -1,6 +1,7 @@
 #include "editor/SyntaxParser.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -8,6 +9,27 @@ namespace {
 constexpr int MaxNesting = 6;
 
 bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
+
+// The text is checked once when it is set (lone surrogates replaced), so
+// the expressions need not check the whole text again at every match.
+constexpr QRegularExpression::MatchOption NoSubjectCheck = QRegularExpression::DontCheckSubjectStringMatchOption;
+
+QString ValidUtf16(const QString &text)
+{
+    if (text.isValidUtf16())
+        return text;
+    QString s = text;
+    QChar *d = s.data();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i].isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (d[i].isSurrogate()) {
+            d[i] = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return s;
+}
 
 }  // namespace
 
@@ -43,16 +65,15 @@ void TSyntaxParser::AddNode(TSyntaxAnalyzer *analyzer, int parent, int rule, int
 
 void TSyntaxParser::SetText(const QString &text)
 {
-    FText = text;
+    FText = ValidUtf16(text);
     ComputeLines();
     StartFresh();
 }
 
 void TSyntaxParser::ChangeText(const QString &text, int changedFrom)
 {
-    FText = text;
+    FText = ValidUtf16(text);
     ComputeLines();
-    FRangesValid = false;
     if (FTokens.empty() || changedFrom <= 0) {
         StartFresh();
         return;
@@ -106,7 +127,7 @@ int TSyntaxParser::LineOfPos(int pos) const
 void TSyntaxParser::StartFresh()
 {
     FTokens.clear();
-    FRangesValid = false;
+    FRangesDirtyFrom = 0;
     FPos = 0;
     FDone = FNodes.empty();
     FStack.clear();
@@ -193,7 +214,7 @@ void TSyntaxParser::Restart(int tokenIndex)
 {
     const TSyntaxToken token = FTokens[tokenIndex];
     FTokens.resize(tokenIndex);
-    FRangesValid = false;
+    FRangesDirtyFrom = std::min(FRangesDirtyFrom, std::max(0, tokenIndex - 1));
     FPos = token.Start;
     FDone = false;
     FPendingRule = -1;
@@ -213,7 +234,8 @@ int TSyntaxParser::FindEnd(int node, int from, int bound) const
     const TSubAnalyzerRule &rule = FNodes[n.Parent].Analyzer->SubAnalyzers.at(n.Rule);
     if (rule.EndExpression.isEmpty() || from >= bound)
         return bound;
-    const QRegularExpressionMatch m = rule.End.match(QStringView(FText).left(bound), from);
+    const QRegularExpressionMatch m = rule.End.match(QStringView(FText).left(bound), from,
+                                                     QRegularExpression::NormalMatch, NoSubjectCheck);
     if (m.hasMatch())
         return std::min<int>(int(m.capturedStart()), bound);
     return bound;
@@ -316,7 +338,7 @@ void TSyntaxParser::Parse(int upTo)
                     continue;
                 const QRegularExpressionMatch m = sub.Start.match(
                     view, FPos, QRegularExpression::NormalMatch,
-                    QRegularExpression::AnchorAtOffsetMatchOption);
+                    QRegularExpression::AnchorAtOffsetMatchOption | NoSubjectCheck);
                 if (!m.hasMatch())
                     continue;
                 if (m.capturedEnd() <= FPos) {
@@ -344,7 +366,7 @@ void TSyntaxParser::Parse(int upTo)
                 continue;
             const QRegularExpressionMatch m = rule.Regex.match(
                 tokenView, FPos, QRegularExpression::NormalMatch,
-                QRegularExpression::AnchorAtOffsetMatchOption);
+                QRegularExpression::AnchorAtOffsetMatchOption | NoSubjectCheck);
             if (!m.hasMatch() || m.capturedLength() <= 0)
                 continue;
             TSyntaxToken t;
@@ -450,30 +472,52 @@ const std::vector<TSyntaxRange> &TSyntaxParser::Ranges(bool complete)
 {
     if (complete)
         Parse(-1);
-    if (!FRangesValid || FRangesTokenCount != int(FTokens.size()))
-        ComputeRanges();
+    // Ranges are built along the tokens and kept; after a change they are
+    // built again from the last checkpoint before the first changed token.
+    if (FRangesDirtyFrom < FRangeState.TokenIndex) {
+        while (!FRangeCheckpoints.empty() && FRangeCheckpoints.back().TokenIndex > FRangesDirtyFrom)
+            FRangeCheckpoints.pop_back();
+        if (FRangeCheckpoints.empty()) {
+            FRangeState = TRangeState();
+            FRanges.clear();
+        } else {
+            FRangeState = FRangeCheckpoints.back();
+            FRanges.resize(size_t(FRangeState.RangeCount));
+            for (const int ri : FRangeState.Nesting)
+                FRanges[ri].EndToken = -1;
+            for (auto it = FRangeState.Open.cbegin(); it != FRangeState.Open.cend(); ++it)
+                for (const int ri : it.value())
+                    FRanges[ri].EndToken = -1;
+            for (auto it = FRangeState.PendingAngle.cbegin(); it != FRangeState.PendingAngle.cend(); ++it)
+                for (const int ri : it.value())
+                    FRanges[ri].EndToken = -1;
+        }
+    }
+    FRangesDirtyFrom = INT_MAX;
+    // A token is taken once the one after it is known (names follow "<",
+    // "function" and property names).
+    const int last = FDone ? int(FTokens.size()) : int(FTokens.size()) - 1;
+    for (int i = FRangeState.TokenIndex; i < last; ++i) {
+        if (i % 1024 == 0) {
+            FRangeState.RangeCount = int(FRanges.size());
+            FRangeState.TokenIndex = i;
+            FRangeCheckpoints.push_back(FRangeState);
+        }
+        StepRanges(i);
+    }
+    FRangeState.TokenIndex = std::max(FRangeState.TokenIndex, last);
+    FRangeState.RangeCount = int(FRanges.size());
     return FRanges;
 }
 
-void TSyntaxParser::ComputeRanges()
+void TSyntaxParser::StepRanges(int i)
 {
-    FRanges.clear();
-    FRangesValid = true;
-    FRangesTokenCount = int(FTokens.size());
-
-    // Open ranges per (node, rule), and every open range in opening order
-    // for the parent links.
-    QHash<qint64, std::vector<int>> open;
-    std::vector<int> nesting;
+    TRangeState &st = FRangeState;
     auto key = [](int node, int rule) { return (qint64(node) << 32) | quint32(rule); };
-    QHash<int, int> pendingFunction;   // node -> range waiting for its body
-    QHash<qint64, int> functionOfPair; // pair range -> function range
-    QHash<int, int> openProperty;      // node -> open property range
-
     auto closeNesting = [&](int rangeIndex) {
-        auto it = std::find(nesting.begin(), nesting.end(), rangeIndex);
-        if (it != nesting.end())
-            nesting.erase(it);
+        auto it = std::find(st.Nesting.begin(), st.Nesting.end(), rangeIndex);
+        if (it != st.Nesting.end())
+            st.Nesting.erase(it);
     };
     auto newRange = [&](int rule, int node, int tok, const TBlockRule &br) {
         TSyntaxRange r;
@@ -482,167 +526,202 @@ void TSyntaxParser::ComputeRanges()
         r.StartToken = tok;
         r.Collapsible = br.Collapsible;
         r.Highlight = br.Highlight;
-        r.Parent = nesting.empty() ? -1 : nesting.back();
+        r.Parent = st.Nesting.empty() ? -1 : st.Nesting.back();
         FRanges.push_back(r);
         return int(FRanges.size()) - 1;
     };
-    auto nextTokenOfNode = [&](int i, int node) -> int {
-        const int j = i + 1;
+    auto nextTokenOfNode = [&](int k, int node) -> int {
+        const int j = k + 1;
         if (j < int(FTokens.size()) && FTokens[j].Node == node)
             return j;
         return -1;
     };
 
-    for (int i = 0; i < int(FTokens.size()); ++i) {
-        const TSyntaxToken &t = FTokens[i];
-        const TSyntaxAnalyzer *a = FNodes[t.Node].Analyzer;
-        const QStringView text = TokenText(t);
-        for (int r = 0; r < a->BlockRules.size(); ++r) {
-            const TBlockRule &br = a->BlockRules.at(r);
-            switch (br.Kind) {
-            case TBlockKind::KeyWords:
+    const TSyntaxToken &t = FTokens[i];
+    const TSyntaxAnalyzer *a = FNodes[t.Node].Analyzer;
+    const QStringView text = TokenText(t);
+    // A ">" ends the tags that wait for it.
+    if (text == QLatin1String(">")) {
+        auto pending = st.PendingAngle.find(t.Node);
+        if (pending != st.PendingAngle.end()) {
+            for (const int ri : pending.value())
+                FRanges[ri].EndToken = i;
+            st.PendingAngle.erase(pending);
+        }
+    }
+    for (int r = 0; r < a->BlockRules.size(); ++r) {
+        const TBlockRule &br = a->BlockRules.at(r);
+        switch (br.Kind) {
+        case TBlockKind::KeyWords:
+            break;
+        case TBlockKind::Pair: {
+            std::vector<int> &stack = st.Open[key(t.Node, r)];
+            if (br.Close.Matches(t.Type, text) && !stack.empty()) {
+                const int ri = stack.back();
+                stack.pop_back();
+                FRanges[ri].EndToken = i;
+                closeNesting(ri);
+                if (auto f = st.FunctionOfPair.constFind(ri); f != st.FunctionOfPair.constEnd()) {
+                    FRanges[f.value()].EndToken = i;
+                    closeNesting(f.value());
+                }
+                // A property entry ends with the block that holds it.
+                if (auto p = st.OpenProperty.constFind(t.Node); p != st.OpenProperty.constEnd()) {
+                    if (FRanges[p.value()].Parent == ri || FRanges[p.value()].Parent < 0) {
+                        FRanges[p.value()].EndToken = i;
+                        closeNesting(p.value());
+                        st.OpenProperty.remove(t.Node);
+                    }
+                }
+            } else if (br.Open.Matches(t.Type, text)) {
+                const int ri = newRange(r, t.Node, i, br);
+                stack.push_back(ri);
+                if (auto f = st.PendingFunction.constFind(t.Node);
+                    f != st.PendingFunction.constEnd()
+                    && a->BlockRules.at(FRanges[f.value()].Rule).PairRule == r) {
+                    st.FunctionOfPair.insert(ri, f.value());
+                    st.PendingFunction.remove(t.Node);
+                }
+                st.Nesting.push_back(ri);
+            }
+            break;
+        }
+        case TBlockKind::Token: {
+            if (br.Open.Matches(t.Type, text)) {
+                const int ri = newRange(r, t.Node, i, br);
+                FRanges[ri].EndToken = i;
+            }
+            break;
+        }
+        case TBlockKind::Function: {
+            if (br.Open.Matches(t.Type, text)) {
+                const int ri = newRange(r, t.Node, i, br);
+                // The name is the identifier right after the key word.
+                const int j = nextTokenOfNode(i, t.Node);
+                if (j >= 0 && FTokens[j].Type == t.Type && !br.Open.Matches(FTokens[j].Type, TokenText(FTokens[j])))
+                    FRanges[ri].Name = TokenText(FTokens[j]).toString();
+                st.PendingFunction.insert(t.Node, ri);
+                st.Nesting.push_back(ri);
+            }
+            break;
+        }
+        case TBlockKind::Property: {
+            if (auto p = st.OpenProperty.constFind(t.Node);
+                p != st.OpenProperty.constEnd() && br.Close.Matches(t.Type, text)) {
+                FRanges[p.value()].EndToken = i;
+                closeNesting(p.value());
+                st.OpenProperty.remove(t.Node);
                 break;
-            case TBlockKind::Pair: {
-                std::vector<int> &stack = open[key(t.Node, r)];
-                if (br.Close.Matches(t.Type, text) && !stack.empty()) {
+            }
+            if (!br.Open.Matches(t.Type, text) || st.OpenProperty.contains(t.Node))
+                break;
+            // A name followed by ":" inside a block of the pair rule.
+            const int j = nextTokenOfNode(i, t.Node);
+            if (j < 0 || TokenText(FTokens[j]) != QLatin1String(":"))
+                break;
+            if (br.PairRule >= 0 && st.Open.value(key(t.Node, br.PairRule)).empty())
+                break;
+            const int ri = newRange(r, t.Node, i, br);
+            FRanges[ri].Name = text.toString();
+            st.OpenProperty.insert(t.Node, ri);
+            st.Nesting.push_back(ri);
+            break;
+        }
+        case TBlockKind::TagPair: {
+            // "<" name ... opens, "</" name ... closes the element.
+            if (!br.Open.Matches(t.Type, text) && !br.Close.Matches(t.Type, text))
+                break;
+            const int j = nextTokenOfNode(i, t.Node);
+            if (j < 0)
+                break;
+            const QString name = TokenText(FTokens[j]).toString().toLower();
+            if (name.isEmpty() || !name.at(0).isLetter())
+                break;
+            std::vector<int> &stack = st.Open[key(t.Node, r)];
+            if (br.Close.Matches(t.Type, text)) {
+                auto found = std::find_if(stack.rbegin(), stack.rend(),
+                                          [&](int ri) { return FRanges[ri].Name == name; });
+                if (found == stack.rend())
+                    break;
+                // The closing tag's ">" ends the element; elements left open
+                // inside end with it, before the closing tag.
+                const int target = *found;
+                while (!stack.empty()) {
                     const int ri = stack.back();
                     stack.pop_back();
-                    FRanges[ri].EndToken = i;
                     closeNesting(ri);
-                    if (auto f = functionOfPair.constFind(ri); f != functionOfPair.constEnd()) {
-                        FRanges[f.value()].EndToken = i;
-                        closeNesting(f.value());
-                    }
-                    // A property entry ends with the block that holds it.
-                    if (auto p = openProperty.constFind(t.Node); p != openProperty.constEnd()) {
-                        if (FRanges[p.value()].Parent == ri || FRanges[p.value()].Parent < 0) {
-                            FRanges[p.value()].EndToken = i;
-                            closeNesting(p.value());
-                            openProperty.remove(t.Node);
-                        }
-                    }
-                } else if (br.Open.Matches(t.Type, text)) {
-                    const int ri = newRange(r, t.Node, i, br);
-                    stack.push_back(ri);
-                    if (auto f = pendingFunction.constFind(t.Node);
-                        f != pendingFunction.constEnd()
-                        && a->BlockRules.at(FRanges[f.value()].Rule).PairRule == r) {
-                        functionOfPair.insert(ri, f.value());
-                        pendingFunction.remove(t.Node);
-                    }
-                    nesting.push_back(ri);
-                }
-                break;
-            }
-            case TBlockKind::Token: {
-                if (br.Open.Matches(t.Type, text)) {
-                    const int ri = newRange(r, t.Node, i, br);
-                    FRanges[ri].EndToken = i;
-                }
-                break;
-            }
-            case TBlockKind::Function: {
-                if (br.Open.Matches(t.Type, text)) {
-                    const int ri = newRange(r, t.Node, i, br);
-                    // The name is the identifier right after the key word.
-                    const int j = nextTokenOfNode(i, t.Node);
-                    if (j >= 0 && FTokens[j].Type == t.Type && !br.Open.Matches(FTokens[j].Type, TokenText(FTokens[j])))
-                        FRanges[ri].Name = TokenText(FTokens[j]).toString();
-                    pendingFunction.insert(t.Node, ri);
-                    nesting.push_back(ri);
-                }
-                break;
-            }
-            case TBlockKind::Property: {
-                if (auto p = openProperty.constFind(t.Node);
-                    p != openProperty.constEnd() && br.Close.Matches(t.Type, text)) {
-                    FRanges[p.value()].EndToken = i;
-                    closeNesting(p.value());
-                    openProperty.remove(t.Node);
-                    break;
-                }
-                if (!br.Open.Matches(t.Type, text) || openProperty.contains(t.Node))
-                    break;
-                // A name followed by ":" inside a block of the pair rule.
-                const int j = nextTokenOfNode(i, t.Node);
-                if (j < 0 || TokenText(FTokens[j]) != QLatin1String(":"))
-                    break;
-                if (br.PairRule >= 0 && open.value(key(t.Node, br.PairRule)).empty())
-                    break;
-                const int ri = newRange(r, t.Node, i, br);
-                FRanges[ri].Name = text.toString();
-                openProperty.insert(t.Node, ri);
-                nesting.push_back(ri);
-                break;
-            }
-            case TBlockKind::TagPair: {
-                // "<" name ... opens, "</" name ... closes the element.
-                if (!br.Open.Matches(t.Type, text) && !br.Close.Matches(t.Type, text))
-                    break;
-                const int j = nextTokenOfNode(i, t.Node);
-                if (j < 0)
-                    break;
-                const QString name = TokenText(FTokens[j]).toString().toLower();
-                if (name.isEmpty() || !name.at(0).isLetter())
-                    break;
-                std::vector<int> &stack = open[key(t.Node, r)];
-                if (br.Close.Matches(t.Type, text)) {
-                    auto found = std::find_if(stack.rbegin(), stack.rend(),
-                                              [&](int ri) { return FRanges[ri].Name == name; });
-                    if (found == stack.rend())
+                    if (ri == target) {
+                        FRanges[ri].EndToken = j;
+                        st.PendingAngle[t.Node].push_back(ri);
                         break;
-                    // The closing tag's ">" ends the element; elements left
-                    // open inside end with it.
-                    int endTok = j;
-                    for (int k = j; k < int(FTokens.size()) && FTokens[k].Node == t.Node; ++k) {
-                        endTok = k;
-                        if (TokenText(FTokens[k]) == QLatin1String(">"))
-                            break;
                     }
-                    const int target = *found;
-                    while (!stack.empty()) {
-                        const int ri = stack.back();
-                        stack.pop_back();
-                        FRanges[ri].EndToken = ri == target ? endTok : std::max(FRanges[ri].StartToken, i - 1);
-                        closeNesting(ri);
-                        if (ri == target)
-                            break;
-                    }
-                } else {
-                    const int ri = newRange(r, t.Node, i, br);
-                    FRanges[ri].Name = name;
-                    if (br.ClosedTags.contains(name, Qt::CaseInsensitive)) {
-                        int endTok = j;
-                        for (int k = j; k < int(FTokens.size()) && FTokens[k].Node == t.Node; ++k) {
-                            endTok = k;
-                            if (TokenText(FTokens[k]) == QLatin1String(">"))
-                                break;
-                        }
-                        FRanges[ri].EndToken = endTok;
-                        FRanges[ri].Collapsible = false;
-                    } else {
-                        stack.push_back(ri);
-                        nesting.push_back(ri);
-                    }
+                    FRanges[ri].EndToken = std::max(FRanges[ri].StartToken, i - 1);
                 }
-                break;
+            } else {
+                const int ri = newRange(r, t.Node, i, br);
+                FRanges[ri].Name = name;
+                if (br.ClosedTags.contains(name, Qt::CaseInsensitive)) {
+                    FRanges[ri].EndToken = j;
+                    FRanges[ri].Collapsible = false;
+                    st.PendingAngle[t.Node].push_back(ri);
+                } else {
+                    stack.push_back(ri);
+                    st.Nesting.push_back(ri);
+                }
             }
-            }
+            break;
+        }
         }
     }
 }
 
 int TSyntaxParser::PairedToken(int tokenIndex)
 {
-    if (tokenIndex < 0)
+    if (tokenIndex < 0 || tokenIndex >= int(FTokens.size()))
         return -1;
-    for (const TSyntaxRange &r : Ranges()) {
-        if (!r.Highlight || r.EndToken < 0)
+    // Brackets are paired by walking from the bracket to its partner,
+    // parsing further only as far as that takes.
+    const TSyntaxToken t = FTokens[tokenIndex];
+    const TSyntaxAnalyzer *a = FNodes[t.Node].Analyzer;
+    const QStringView text = TokenText(t);
+    for (const TBlockRule &br : a->BlockRules) {
+        if (br.Kind != TBlockKind::Pair || !br.Highlight)
             continue;
-        if (r.StartToken == tokenIndex)
-            return r.EndToken;
-        if (r.EndToken == tokenIndex)
-            return r.StartToken;
+        const bool opens = br.Open.Matches(t.Type, text);
+        const bool closes = !opens && br.Close.Matches(t.Type, text);
+        if (!opens && !closes)
+            continue;
+        int depth = 0;
+        if (opens) {
+            for (int k = tokenIndex + 1;; ++k) {
+                if (k >= int(FTokens.size())) {
+                    if (FDone)
+                        return -1;
+                    Parse(FPos + 4096);
+                    if (k >= int(FTokens.size()))
+                        return -1;
+                }
+                const TSyntaxToken &u = FTokens[k];
+                if (u.Node != t.Node)
+                    continue;
+                const QStringView ut = TokenText(u);
+                if (br.Open.Matches(u.Type, ut))
+                    ++depth;
+                else if (br.Close.Matches(u.Type, ut) && depth-- == 0)
+                    return k;
+            }
+        }
+        for (int k = tokenIndex - 1; k >= 0; --k) {
+            const TSyntaxToken &u = FTokens[k];
+            if (u.Node != t.Node)
+                continue;
+            const QStringView ut = TokenText(u);
+            if (br.Close.Matches(u.Type, ut))
+                ++depth;
+            else if (br.Open.Matches(u.Type, ut) && depth-- == 0)
+                return k;
+        }
+        return -1;
     }
     return -1;
 }

@@ -132,7 +132,7 @@ private:
     void PushChild(int rule);
     void PopFinished();
     void ComputeLines();
-    void ComputeRanges();
+    void StepRanges(int tokenIndex);
 
     std::vector<TNode> FNodes;
     QString FText;
@@ -151,7 +151,20 @@ private:
     std::vector<std::vector<int>> FStates;
     QHash<QByteArray, int> FStateIndexes;
 
+    // Building the block ranges along the tokens.
+    struct TRangeState
+    {
+        int TokenIndex = 0;   // the next token to take
+        int RangeCount = 0;
+        QHash<qint64, std::vector<int>> Open;  // (node, rule) -> open ranges
+        std::vector<int> Nesting;              // open ranges in opening order
+        QHash<int, int> PendingFunction;       // node -> function waiting for its body
+        QHash<int, int> FunctionOfPair;        // brace range -> its function
+        QHash<int, int> OpenProperty;          // node -> open property entry
+        QHash<int, std::vector<int>> PendingAngle;  // node -> tags waiting for ">"
+    };
     std::vector<TSyntaxRange> FRanges;
-    bool FRangesValid = false;
-    int FRangesTokenCount = -1;
+    TRangeState FRangeState;
+    std::vector<TRangeState> FRangeCheckpoints;
+    int FRangesDirtyFrom = 0;
 };

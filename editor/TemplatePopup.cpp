@@ -114,11 +114,6 @@ void TTemplatePopup::Fill()
         }
         item->setData(0, Qt::UserRole, i);
     }
-    if ((Options & ctIncludeOwn) && matches.isEmpty() && !FFilter.isEmpty()) {
-        auto *item = new QTreeWidgetItem(FList);
-        item->setText(0, FFilter);
-        item->setData(0, Qt::UserRole, -1);
-    }
     FList->resizeColumnToContents(0);
     if (FList->topLevelItemCount() > 0)
         FList->setCurrentItem(FList->topLevelItem(0));

@@ -23,7 +23,7 @@ struct TCodeTemplate
 };
 
 enum TTemplateOption {
-    ctIncludeOwn = 1,       // the word typed so far is offered too when it names no template
+    ctIncludeOwn = 1,       // the popup's own templates are offered (it has no others)
     ctEnableSearch = 2,     // typing while the list is open narrows it
     ctDisplayShortCut = 4,  // the shortcut is shown beside the description
     ctRightDesc = 8,        // the description is the right-hand column

@@ -244,6 +244,7 @@ void TCodeEditor::ApplyEditorOptions()
     if (TSyntaxAnalyzer *a = GetSyntaxAnalyzer(); a && !a->Styles.isEmpty()) {
         const TSyntaxStyle &s = a->Styles.first();
         QFont f(s.FontName);
+        f.setStyleHint(QFont::TypeWriter);
         f.setPointSizeF(s.FontPixels * 72.0 / 96.0);
         setFont(f);
         ApplyColorScheme();

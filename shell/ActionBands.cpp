@@ -38,49 +38,6 @@ QString stripAmpersands(QString text)
 
 }  // namespace
 
-// ---- TImageList ------------------------------------------------------------
-
-TImageList::TImageList(const QString &name, QObject *owner, QSize size) : QObject(owner), FSize(size)
-{
-    setObjectName(name);
-}
-
-QIcon TImageList::Icon(int index) const
-{
-    return FImages.value(index);
-}
-
-int TImageList::Add(const QIcon &icon)
-{
-    FImages.append(icon);
-    emit Changed();
-    return int(FImages.size()) - 1;
-}
-
-void TImageList::Replace(int index, const QIcon &icon)
-{
-    if (index < 0 || index >= FImages.size())
-        return;
-    FImages[index] = icon;
-    emit Changed();
-}
-
-int TImageList::AddImages(const TImageList *other)
-{
-    const int first = Count();
-    if (other && other != this) {
-        FImages.append(other->FImages);
-        emit Changed();
-    }
-    return first;
-}
-
-void TImageList::Clear()
-{
-    FImages.clear();
-    emit Changed();
-}
-
 // ---- TAction ---------------------------------------------------------------
 
 TAction::TAction(const QString &name, TActionList *list) : QAction(list), FActionList(list)
@@ -127,7 +84,7 @@ void TAction::SetImageIndex(int index)
 {
     FImageIndex = index;
     const TImageList *images = FActionList ? FActionList->Images() : nullptr;
-    setIcon(images && index >= 0 ? images->Icon(index) : QIcon());
+    setIcon(images && index >= 0 && index < images->Count() ? QIcon(images->Image(index)) : QIcon());
 }
 
 void TAction::SetShortCut(const QKeySequence &key)

@@ -28,6 +28,8 @@
 // where the focus is. An action that only carries a shortcut for an invisible
 // menu item stays visible to Qt and is simply kept out of the menus.
 
+#include "platform/ImageList.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
@@ -55,33 +57,6 @@ class QToolButton;
 class TActionList;
 class TActionManager;
 class TActionBarItem;
-
-// ---- Images ----------------------------------------------------------------
-
-class TImageList : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TImageList(const QString &name, QObject *owner = nullptr, QSize size = QSize(16, 16));
-
-    int Count() const { return int(FImages.size()); }
-    QSize ImageSize() const { return FSize; }
-    // An empty icon for an index out of range.
-    QIcon Icon(int index) const;
-    int Add(const QIcon &icon);
-    void Replace(int index, const QIcon &icon);
-    // Appends all images of another list; returns the index of the first one
-    // appended (the count before, also when the other list is empty).
-    int AddImages(const TImageList *other);
-    void Clear();
-
-signals:
-    void Changed();
-
-private:
-    QList<QIcon> FImages;
-    QSize FSize;
-};
 
 // ---- Actions ---------------------------------------------------------------
 

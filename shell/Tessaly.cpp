@@ -1,27 +1,59 @@
-// The main block of the IDE program.
-#include "shell/uConfigurationOptions.h"
+// The main block of the IDE program: one IDE per user when started with
+// files (a later start hands its command line to the running IDE and
+// ends), then the main window and the personalities in a fixed order, the
+// event loop, and the release of the instance name at the end.
+
+#include "editor/uEditWindow.h"
 #include "shell/uDMLocalization.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uMainForm.h"
 #include "shell/uRegisteredOptions.h"
+#include "shell/uSingleInstance.h"
+#include "shell/uThemingSupport.h"
+#include "shell/uWebBrowser.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <unistd.h>
+#include <QStringList>
 
 int main(int argc, char **argv)
 {
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters << QString::fromLocal8Bit(argv[i]);
+
+    // 1. Another IDE of this user takes the command line.
+    if (!CheckSingleInstance(parameters))
+        return ForwardCommandLine(parameters);
+
+    // 2. The application.
+    PrepareWebEngine();
     QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tessaly"));
+    app.setQuitOnLastWindowClosed(false);
 
-    // Every option category with its defaults, then the stored values.
+    // What unit initialisation provides before the main window: the option
+    // categories with their defaults, and the hub.
     RegisterOptionCategories();
-    GetOptionsManager()->loadfromregistry();
+    IDEIntf();
+    SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
 
-    // The texts of the chosen language (owned by the application).
+    // 3. The main window first, then the localization module; the
+    // personalities follow as they come.
+    auto *form = new TMainForm(parameters);
     new Tdmlocalization(&app);
 
-    QMainWindow window;
-    window.setWindowTitle(strsProductName);
-    window.show();
-    return app.exec();
+    // 4. Themed glyphs replace the stock ones.
+    if (ThemeSupport)
+        LoadThemedImages(form, ThemedActionsFolder());
+
+    // 5. The event loop until the main window has closed.
+    QObject::connect(form, &TMainForm::FormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    form->show();
+    const int result = app.exec();
+
+    delete form;
+    // 6. The name goes with the IDE.
+    ReleaseInstanceMutex();
+    FreeIDEIntf();
+    return result;
 }

@@ -22,6 +22,17 @@
 
 TBasePersonality *BasePersonality = nullptr;
 
+namespace {
+
+TImageList *newImageList(const char *name, QObject *owner, int width = 16, int height = 16)
+{
+    auto *list = new TImageList(owner, width, height);
+    list->setObjectName(QString::fromLatin1(name));
+    return list;
+}
+
+}  // namespace
+
 TBaseCommandContext::~TBaseCommandContext() = default;
 
 namespace {
@@ -114,7 +125,7 @@ TBasePersonality::TBasePersonality(TIDEMenus *hub, TBaseCommandContext *context,
     if (dmlocalization)
         lang->SetDispatcher(dmlocalization->dispatcher);
 
-    MainImageList = new TImageList(QStringLiteral("MainImageList"), this);
+    MainImageList = newImageList("MainImageList", this);
     ActionList = new TActionList(QStringLiteral("ActionList"), this);
     ActionList->SetCaption(QStringLiteral("ActionList"));
     ActionList->SetImages(MainImageList);
@@ -122,11 +133,11 @@ TBasePersonality::TBasePersonality(TIDEMenus *hub, TBaseCommandContext *context,
     alMacros->SetCaption(QStringLiteral("alMacros"));
     alMacros->SetImages(MainImageList);
     PopupItemActions = new TActionList(QStringLiteral("PopupItemActions"), this);
-    imgExtra = new TImageList(QStringLiteral("imgExtra"), this);
-    imgExtra->Add(standardIcon(QStyle::SP_DesktopIcon));
-    imOverlap = new TImageList(QStringLiteral("imOverlap"), this, QSize(8, 8));
-    imOIEditorImages = new TImageList(QStringLiteral("imOIEditorImages"), this);
-    syncimages = new TImageList(QStringLiteral("syncimages"), this, QSize(20, 16));
+    imgExtra = newImageList("imgExtra", this);
+    imgExtra->Add(standardIcon(QStyle::SP_DesktopIcon).pixmap(16, 16));
+    imOverlap = newImageList("imOverlap", this, 8, 8);
+    imOIEditorImages = newImageList("imOIEditorImages", this);
+    syncimages = newImageList("syncimages", this, 20, 16);
     QWidget *window = hub && hub->MenuHost() ? hub->MenuHost()->Window() : nullptr;
     if (hub)
         hub->FMacroRecorder = &macroRecorder;
@@ -239,7 +250,7 @@ void TBasePersonality::createImages()
     };
     for (const Picture &pic : pictures)
         if (TAction *a = Action(QString::fromLatin1(pic.command)))
-            a->SetImageIndex(MainImageList->Add(pic.icon));
+            a->SetImageIndex(MainImageList->Add(pic.icon.pixmap(16, 16)));
 }
 
 // Qt fires nothing on a key that two enabled commands share, and a window-wide

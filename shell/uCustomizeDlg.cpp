@@ -187,9 +187,9 @@ QSize imageSizeOf(const TCustomizeFrm *form, const TAction *action)
 {
     if (action && action->ActionList() && action->ActionList()->Images()
         && action->ActionList()->Images()->Count() > 0)
-        return action->ActionList()->Images()->ImageSize();
+        return QSize(action->ActionList()->Images()->Width(), action->ActionList()->Images()->Height());
     if (form->FActionManager && form->FActionManager->Images() && form->FActionManager->Images()->Count() > 0)
-        return form->FActionManager->Images()->ImageSize();
+        return QSize(form->FActionManager->Images()->Width(), form->FActionManager->Images()->Height());
     return QSize();
 }
 
@@ -216,10 +216,8 @@ void TActionsListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     int textLeft = option.rect.left() + 6;
     const TImageList *images = action->ActionList() ? action->ActionList()->Images() : nullptr;
     if (images && action->ImageIndex() >= 0 && action->ImageIndex() < images->Count()) {
-        const QSize size = images->ImageSize();
-        images->Icon(action->ImageIndex())
-            .paint(painter, QRect(option.rect.left() + 2, option.rect.top() + 2, size.width(), size.height()));
-        textLeft = option.rect.left() + size.width() + 6;
+        images->Draw(*painter, option.rect.left() + 2, option.rect.top() + 2, action->ImageIndex());
+        textLeft = option.rect.left() + images->Width() + 6;
     }
     QString text = action->Caption().isEmpty() ? action->Name() : action->Caption();
     text.remove(QLatin1Char('&'));
@@ -249,7 +247,8 @@ TCustomizeFrm::TCustomizeFrm(QWidget *parent) : QDialog(parent, Qt::Tool)
     if (dmlocalization)
         lang->SetDispatcher(dmlocalization->dispatcher);
 
-    ActionImages = new TImageList(QStringLiteral("ActionImages"), this);
+    ActionImages = new TImageList(this, 16, 16);
+    ActionImages->setObjectName(QStringLiteral("ActionImages"));
     ActionList1 = new TActionList(QStringLiteral("ActionList1"), this);
     ActionList1->SetImages(ActionImages);
     ResetActn = ActionList1->Add(QStringLiteral("ResetActn"));

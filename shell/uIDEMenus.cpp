@@ -19,7 +19,8 @@
 
 TMainFormBands::TMainFormBands(QMainWindow *window) : QObject(window), FWindow(window)
 {
-    ImageList = new TImageList(QStringLiteral("ImageList"), this);
+    ImageList = new TImageList(this, 16, 16);
+    ImageList->setObjectName(QStringLiteral("ImageList"));
     ActionList = new TActionList(QStringLiteral("ActionList"), this);
     ActionList->SetImages(ImageList);
     Action1 = ActionList->Add(QStringLiteral("Action1"));
@@ -263,7 +264,11 @@ void TIDEMenus::LinkActionList(TActionList *actionList)
 
 int TIDEMenus::AddImages(TImageList *imageList)
 {
-    return FMenuHost ? FMenuHost->ImageList->AddImages(imageList) : 0;
+    if (!FMenuHost || !imageList)
+        return 0;
+    const int first = FMenuHost->ImageList->Count();
+    FMenuHost->ImageList->AddImages(*imageList);
+    return first;
 }
 
 TDockToolBar *TIDEMenus::CreateToolbar(const QString &caption, int index)

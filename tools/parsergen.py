@@ -670,6 +670,11 @@ def generate(g, yyd, actions, gotos, output, tokens_path):
             tok.append(f"    {name} = {257 + i},\n")
         tok.append("};\n")
     tok.append(f"constexpr int yymaxtoken = {256 + len(g.named_tokens)};\n")
+    if g.named_tokens:
+        tok.append("// The names of the tokens from 257, for messages and tests.\n")
+        tok.append("inline constexpr const char *yytoknames[] = {\n")
+        tok += [f"    {c_string(n)},\n" for n in g.named_tokens]
+        tok.append("};\n")
     tok.append(f"}}  // namespace {namespace}\n")
     write_if_changed(tokens_path, ''.join(tok))
 

@@ -8,7 +8,12 @@ that defines the scanner class; the run time that walks the tables is
 TLexerParserBase (language/dlib.h). The notation and the table form are
 described in docs/ARCHITECTURE.md ("language/").
 
-Usage: scannergen.py RULEFILE -o OUTPUT.inc
+Usage: scannergen.py RULEFILE -o OUTPUT.inc [--class NAME] [-D NAME]...
+
+One rule file can serve several scanners: --class replaces the file's
+%class, and -D NAME switches on the lines between "%ifdef NAME" (or
+"%ifndef NAME") and the matching "%else"/"%endif". Conditional lines may
+stand anywhere in the file; lines left out keep their line numbers.
 """
 
 import argparse
@@ -308,9 +313,46 @@ class Rule:
         self.action_line = action_line
 
 
+def select_lines(text, defines, path):
+    """Blanks the lines that %ifdef/%ifndef/%else/%endif leave out."""
+    out = []
+    stack = []  # (active before, condition taken, in else)
+    active = True
+    for number, raw in enumerate(text.split('\n'), start=1):
+        words = raw.split()
+        directive = words[0] if words else ''
+        if directive in ('%ifdef', '%ifndef'):
+            if len(words) != 2 or not re.fullmatch(r'[A-Za-z_]\w*', words[1]):
+                raise GenError(path, number, f"{directive} takes one name")
+            taken = (words[1] in defines) == (directive == '%ifdef')
+            stack.append((active, taken, False, number))
+            active = active and taken
+            out.append('')
+            continue
+        if directive == '%else':
+            if not stack or stack[-1][2]:
+                raise GenError(path, number, "%else without %ifdef")
+            outer, taken, _, start = stack[-1]
+            stack[-1] = (outer, taken, True, start)
+            active = outer and not taken
+            out.append('')
+            continue
+        if directive == '%endif':
+            if not stack:
+                raise GenError(path, number, "%endif without %ifdef")
+            active = stack.pop()[0]
+            out.append('')
+            continue
+        out.append(raw if active else '')
+    if stack:
+        raise GenError(path, stack[-1][3], "%ifdef without %endif")
+    return '\n'.join(out)
+
+
 class RuleFile:
-    def __init__(self, path):
+    def __init__(self, path, class_name=None, defines=()):
         self.path = path
+        self.class_override = class_name
         self.class_name = None
         self.prefix = None
         self.conditions = [('INITIAL', True)]  # name, inclusive
@@ -320,8 +362,10 @@ class RuleFile:
         self.rules = []
         self.tail_code = None  # (line, text)
         with open(path, encoding='utf-8') as f:
-            self.text = f.read()
+            self.text = select_lines(f.read(), set(defines), path)
         self.parse()
+        if class_name:
+            self.class_name = class_name
 
     def fail(self, line, message):
         raise GenError(self.path, line, message)
@@ -378,7 +422,7 @@ class RuleFile:
             self.definitions[m.group(1)] = (m.group(2).strip(), lineno)
         else:
             self.fail(len(lines), "missing '%%' before the rules")
-        if not self.class_name:
+        if not self.class_name and not self.class_override:
             self.fail(1, "missing %class")
         self.parse_rules(lines, i)
 
@@ -776,6 +820,10 @@ def generate(rf, output):
     names = ',\n'.join(f"    {name} = {2 * (i + 1)}" for i, (name, _) in enumerate(rf.conditions))
     out.append(f"\nnamespace {prefix}_conditions {{\nenum : int {{\n{names}\n}};\n}}\n")
     out.append(f"using namespace {prefix}_conditions;\n\n")
+    out.append(f"namespace {prefix}_info {{\n"
+               f"constexpr int yyrulecount = {len(rf.rules)};\n"
+               f"constexpr int yystatecount = {len(automaton)};\n"
+               f"constexpr int yyconditioncount = {len(rf.conditions)};\n}}\n\n")
 
     charsets = {}
     marks, matches, trans = [], [], []
@@ -869,9 +917,12 @@ def main(argv):
     parser = argparse.ArgumentParser(description="Builds scanner tables from a rule file.")
     parser.add_argument('rulefile')
     parser.add_argument('-o', '--output', required=True)
+    parser.add_argument('--class', dest='class_name', help="the scanner class (replaces %%class)")
+    parser.add_argument('-D', dest='defines', action='append', default=[],
+                        help="switches on the %%ifdef NAME sections")
     args = parser.parse_args(argv)
     try:
-        rf = RuleFile(args.rulefile)
+        rf = RuleFile(args.rulefile, args.class_name, args.defines)
         generate(rf, args.output)
     except GenError as e:
         print(e, file=sys.stderr)

@@ -4,11 +4,13 @@
 
 #include "EditorFixture.h"
 #include "editor/CodeEditorServices.h"
+#include "editor/MemoHints.h"
 #include "editor/SyntaxLexer.h"
 #include "editor/SyntaxParser.h"
 #include "editor/TemplatePopup.h"
 #include "tests/common/TestSupport.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace editortest;
@@ -84,6 +86,7 @@ private slots:
     void scrollCaretIntoView();
     void templates();
     void servicesToldOfDestruction();
+    void hintWindows();
 };
 
 void tst_codeeditor_behaviour::scanners_data()
@@ -559,6 +562,45 @@ void tst_codeeditor_behaviour::servicesToldOfDestruction()
     }
     SetCodeEditorServices(nullptr);
     QVERIFY(services.Calls.contains(QStringLiteral("destroyed")));
+}
+
+namespace {
+class THtmlHint : public TSyntHintWindow
+{
+public:
+    using TSyntHintWindow::TSyntHintWindow;
+    void ActivateHint(const QRect &rect, const QString &text) override
+    {
+        FCaption = text;
+        setGeometry(rect);
+        show();
+    }
+    QRect CalcHintRect(int, const QString &) override { return QRect(0, 0, 10, 10); }
+    bool IsHTML() const override { return true; }
+};
+}  // namespace
+
+void tst_codeeditor_behaviour::hintWindows()
+{
+    TSyntaxMemo::SetHTMLHintWindowFactory([](TSyntaxMemo *memo) { return new THtmlHint(memo); });
+    {
+        TEditorFixture f;
+        TCodeEditor *e = f.Editor.get();
+        QVERIFY(e->HintWindow()->IsHTML());
+        QCOMPARE(e->HintWindow()->Color(), QColor(0xFF, 0xFF, 0xC6));
+        QPointer<TSyntHintWindow> html = e->HintWindow();
+        e->UseHTMLHintWindow();
+        QCOMPARE(e->HintWindow(), html.data());  // no switch when it is one already
+        e->UsePlainHintWindow();
+        QVERIFY(!e->HintWindow()->IsHTML());
+        QVERIFY(html.isNull());                  // the old window is freed
+        e->UseHTMLHintWindow();
+        QVERIFY(e->HintWindow()->IsHTML());
+    }
+    TSyntaxMemo::SetHTMLHintWindowFactory(nullptr);
+    TEditorFixture g;
+    g.Editor->UseHTMLHintWindow();
+    QVERIFY(!g.Editor->HintWindow()->IsHTML());  // no HTML window in this program
 }
 
 TESSALY_TEST(tst_codeeditor_behaviour)

@@ -134,6 +134,7 @@ void tst_codeeditor_files::roundTrip()
     QCOMPARE(f.Editor->text(), text);
     QCOMPARE(f.Editor->GetLines()->TextCoding, coding);
     QVERIFY(!f.Editor->isModified());
+    QVERIFY(!f.Editor->isUndoAvailable());
 
     f.Editor->SaveToFile(file);  // an unexpected question fails the test
     QCOMPARE(ReadBytes(file), saved);

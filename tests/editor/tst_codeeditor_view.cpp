@@ -89,6 +89,16 @@ void tst_codeeditor_view::grabPhpFile()
         for (int x = 60; x < image.width(); x += 2)
             colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() > 5);
+
+    // Without the focus the caret stays drawn.
+    e->clearFocus();
+    e->SetCaretPos(QPoint(4, 9));  // inside the blank line 10
+    QTest::qWait(20);
+    const long pos = e->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const int x = int(e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+    const QImage unfocused = e->viewport()->grab().toImage();
+    QCOMPARE(QColor(unfocused.pixel(x, y + 4)), QColor(Qt::black));
 }
 
 void tst_codeeditor_view::widgetStyles_data()

@@ -189,6 +189,10 @@ void tst_syntax_blocks::incrementalEqualsFresh_data()
         "<?php\n/* comment\n over lines */\n$a = <<<EOT\nheredoc $x\nEOT;\n"
         "if ($a == \"?>\") { echo 'quoted'; } // line\n# hash\n?>\n"
         "<p>text &amp; more</p>\n<!-- html\ncomment -->\n</body>\n</html>\n");
+    QString longPage;
+    for (int i = 0; i < 40; ++i)
+        longPage += QStringLiteral("<div id=\"d%1\">\n<?php if ($a[%1]) { f(\"x\"); } ?>\n<br>\n<p>t</div>\n").arg(i);
+    QTest::newRow("long page") << "PHP" << longPage;
     QTest::newRow("css") << "CSS" << QStringLiteral(
         "/* a */\nbody { color: red; }\n@media screen {\n  p { margin: 0 }\n}\n#x{a:b}\n");
 }
@@ -217,8 +221,10 @@ void tst_syntax_blocks::incrementalEqualsFresh()
         }
         inc.ChangeText(text, pos);
         // Ask only up to a point now and then, as the editor does.
-        if (step % 3 == 0)
+        if (step % 3 == 0) {
             inc.Parse(pos + 40);
+            inc.Ranges(false);
+        }
         inc.Parse();
         TSyntaxParser fresh(a);
         fresh.SetText(text);
@@ -232,6 +238,16 @@ void tst_syntax_blocks::incrementalEqualsFresh()
             if (x[i].Start != y[i].Start || x[i].End != y[i].End || x[i].Style != y[i].Style
                 || x[i].Node != y[i].Node || x[i].Type != y[i].Type)
                 QFAIL(qPrintable(QStringLiteral("step %1 token %2 differs: %3").arg(step).arg(i).arg(text)));
+        }
+        // The ranges built on from a checkpoint equal those of a fresh parse.
+        const auto &rx = inc.Ranges();
+        const auto &ry = fresh.Ranges();
+        if (rx.size() != ry.size())
+            QFAIL(qPrintable(QStringLiteral("step %1: %2 ranges instead of %3").arg(step).arg(rx.size()).arg(ry.size())));
+        for (size_t i = 0; i < rx.size(); ++i) {
+            if (rx[i].StartToken != ry[i].StartToken || rx[i].EndToken != ry[i].EndToken || rx[i].Rule != ry[i].Rule
+                || rx[i].Parent != ry[i].Parent || rx[i].Name != ry[i].Name || rx[i].Collapsible != ry[i].Collapsible)
+                QFAIL(qPrintable(QStringLiteral("step %1 range %2 differs").arg(step).arg(i)));
         }
     }
 }

@@ -15,11 +15,11 @@ struct RunResult {
     QString errors;
 };
 
-RunResult runGenerator(const QString &ruleFile, const QString &output)
+RunResult runGenerator(const QString &ruleFile, const QString &output, const QStringList &extra = {})
 {
     QProcess p;
     p.start(QStringLiteral(TESSALY_PYTHON3),
-            {QStringLiteral(TESSALY_SCANNERGEN), ruleFile, QStringLiteral("-o"), output});
+            QStringList{QStringLiteral(TESSALY_SCANNERGEN), ruleFile, QStringLiteral("-o"), output} + extra);
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -42,6 +42,9 @@ private slots:
     void faultyRuleFiles();
     void sameInputSameOutput();
     void conditionsAndRuleCount();
+    void variants();
+    void faultyVariants_data();
+    void faultyVariants();
 };
 
 void tst_scanner_generator::faultyRuleFiles_data()
@@ -119,6 +122,61 @@ void tst_scanner_generator::conditionsAndRuleCount()
     QVERIFY(text.contains("// 3 rules,"));
     QVERIFY(text.contains("int TC::yylex()"));
     QVERIFY(text.contains("void TC::yyaction(int yyruleno)"));
+}
+
+void tst_scanner_generator::variants()
+{
+    // One rule file, several scanners: the class is given on the command
+    // line and -D switches sections on.
+    const QString dir = testsupport::sandboxDir() + QStringLiteral("/variants");
+    const QString file = testsupport::writeFile(
+        dir + QStringLiteral("/v.l"),
+        "%class TV\n%ifdef SKIP\n%skip 7\n%endif\n%%\n\"a\" ;\n%ifdef EXTRA\n\"b\" ;\n%ifndef MORE\n\"c\" ;\n"
+        "%else\n\"d\" ;\n\"e\" ;\n%endif\n%endif\n\"f\" { yyreturn(1); }\n");
+    const QString out = dir + QStringLiteral("/v_scanner.inc");
+    RunResult r = runGenerator(file, out);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QByteArray text = readAll(out);
+    QVERIFY(text.contains("// 2 rules,"));
+    QVERIFY(text.contains("int TV::yylex()"));
+    QVERIFY(text.contains("yyskip[] = {0};"));
+    // Lines left out keep the numbering of the lines after them.
+    QVERIFY(text.contains("#line 16 "));
+    r = runGenerator(file, out, {QStringLiteral("--class"), QStringLiteral("TOther"), QStringLiteral("-D"),
+                                 QStringLiteral("EXTRA"), QStringLiteral("-D"), QStringLiteral("SKIP")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    text = readAll(out);
+    QVERIFY(text.contains("// 4 rules,"));
+    QVERIFY(text.contains("int TOther::yylex()"));
+    QVERIFY(!text.contains("TV::"));
+    QVERIFY(text.contains("yyskip[] = {7};"));
+    r = runGenerator(file, out, {QStringLiteral("-D"), QStringLiteral("EXTRA"), QStringLiteral("-D"), QStringLiteral("MORE")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(readAll(out).contains("// 5 rules,"));
+    QVERIFY(readAll(out).contains("constexpr int yyrulecount = 5;"));
+}
+
+void tst_scanner_generator::faultyVariants_data()
+{
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing endif") << QByteArray("%class TX\n%%\n%ifdef A\n\"a\" ;\n")
+                                   << QStringLiteral(":3: error: %ifdef without %endif");
+    QTest::newRow("stray endif") << QByteArray("%class TX\n%%\n%endif\n") << QStringLiteral(":3: error: %endif without %ifdef");
+    QTest::newRow("second else") << QByteArray("%class TX\n%%\n%ifdef A\n%else\n%else\n%endif\n")
+                                 << QStringLiteral(":5: error: %else without %ifdef");
+    QTest::newRow("no name") << QByteArray("%class TX\n%%\n%ifndef\n%endif\n") << QStringLiteral(":3: error: %ifndef takes one name");
+}
+
+void tst_scanner_generator::faultyVariants()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(QString, message);
+    const QString dir = testsupport::sandboxDir() + QStringLiteral("/faulty_variants");
+    const QString file = testsupport::writeFile(dir + QStringLiteral("/rules.l"), rules);
+    const RunResult r = runGenerator(file, dir + QStringLiteral("/rules_scanner.inc"));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.errors.contains(message), qPrintable(r.errors));
 }
 
 TESSALY_TEST(tst_scanner_generator)

@@ -1,0 +1,42 @@
+#include "language/uErrorInsight.h"
+
+#include "language/php_language_syntax_error_insight.h"
+#include "language/uClosingTags.h"
+
+TErrorInsight::TErrorInsight(QObject *owner)
+    : QObject(owner),
+      FParser(std::make_unique<TPHPParserErrorInsight>()),
+      FScanner(std::make_unique<TPHPLexerErrorInsight>())
+{
+    FParser->FScanner = FScanner.get();
+    FParser->OnError = [this](const QString &message, int code) { ParserError(message, code); };
+}
+
+TErrorInsight::~TErrorInsight()
+{
+    FScanner.reset();
+    FParser.reset();
+}
+
+void TErrorInsight::SetSource(const QStringList &lines)
+{
+    FScanner->FLines = EndStatementsAtClosingTags(lines);
+}
+
+int TErrorInsight::Execute()
+{
+    FScanner->FreeStateStack();
+    FScanner->yylineno = 0;
+    FScanner->yyclear();
+    const int result = FParser->yyparse();
+    FScanner->FreeStateStack();
+    return result;
+}
+
+void TErrorInsight::ParserError(const QString &message, int code)
+{
+    FErrorCol = FScanner->yycolno - int(FScanner->yytext.size());
+    FErrorLine = FScanner->yylineno;
+    if (OnError)
+        OnError(this, message, code);
+}

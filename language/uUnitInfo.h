@@ -1,0 +1,58 @@
+#pragma once
+// The model of one PHP file: its top-level elements in the order the
+// parser created them, the file's name, its date and editor change counter
+// at parse time, and the parse generation that last confirmed it. A file
+// is never reparsed in place: each parse makes a new unit and marks the
+// old one for deletion.
+
+#include "language/uElementInfo.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TClassFuncElementInfo;
+
+class TUnitInfo {
+public:
+    // File dates are milliseconds since the epoch (64 bits, so that a file
+    // rewritten within the same second is seen as changed).
+    static constexpr qint64 DateUnknown = -1;
+    static constexpr qint64 DateDeleted = -999999;  // marked for deletion
+
+    TUnitInfo();
+    ~TUnitInfo();
+    TUnitInfo(const TUnitInfo &) = delete;
+    TUnitInfo &operator=(const TUnitInfo &) = delete;
+
+    QString fileName;  // the full path, as the parser received it
+    int timeStamp = 0;  // the parse generation that created or last confirmed it
+    qint64 unitDate = DateUnknown;
+    int ticks = 0;  // the editor's change counter at parse time (0 from disk)
+    // The unit's include elements in parse order (also items of the unit).
+    std::vector<TElementInfo *> includes;
+
+    const std::vector<std::unique_ptr<TElementInfo>> &items() const { return FItems; }
+    int Count() const { return int(FItems.size()); }
+    TElementInfo *Items(int index) const { return FItems[std::size_t(index)].get(); }
+    // Adds a top-level element (owned from now on) and returns it.
+    TElementInfo *Add(std::unique_ptr<TElementInfo> element);
+
+    // Ignoring case.
+    TElementInfo *findId(const QString &aIdName) const;
+    TElementInfo *findIdCase(const QString &aIdName) const;
+    TElementInfo *findExactId(const QString &aIdName) const;
+    TElementInfo *findExactIdOfType(const QString &aIdName, TElementType aEType) const;
+    // The first function of that name, ignoring case.
+    TClassFuncElementInfo *findFunctionId(const QString &aFuncIdName) const;
+    TElementInfo *findVarId(const QString &aVarName) const;
+
+    void markToBeDeleted() { unitDate = DateDeleted; }
+    bool markedToBeDeleted() const { return unitDate == DateDeleted; }
+    // The file name without folder and extension.
+    QString getUnitName() const;
+
+private:
+    std::vector<std::unique_ptr<TElementInfo>> FItems;
+};

@@ -1,0 +1,424 @@
+#include "shell/uMainForm.h"
+
+#include "editor/SyntaxAnalyzer.h"
+#include "platform/ImageList.h"
+#include "platform/Registry.h"
+#include "shell/Translations.h"
+#include "shell/uAbort.h"
+#include "shell/uCommon.h"
+#include "shell/uConfigurationOptions.h"
+#include "shell/uDMLocalization.h"
+#include "shell/uDropTargets.h"
+#include "shell/uHubLinks.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uSplash.h"
+#include "shell/uSyntaxManager.h"
+#include "shell/uThemingSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcStartup, "tessaly.startup", QtWarningMsg)
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+TEditWindowFactory g_editWindowFactory;
+}
+
+void SetEditWindowFactory(TEditWindowFactory factory)
+{
+    g_editWindowFactory = std::move(factory);
+}
+
+TEditWindowIntf *CreateEditWindow(QWidget *owner)
+{
+    return g_editWindowFactory ? g_editWindowFactory(owner) : nullptr;
+}
+
+void LoadThemedImages(QObject *owner, const QString &folder)
+{
+    if (!owner || !QFileInfo(folder).isDir())
+        return;
+    const QList<TImageList *> lists = owner->findChildren<TImageList *>(QString(), Qt::FindDirectChildrenOnly);
+    for (TImageList *list : lists) {
+        for (int i = 0; i < list->Count(); ++i) {
+            const QString file = QDir(folder).filePath(QStringLiteral("%1_%2.bmp").arg(list->objectName()).arg(i));
+            if (!QFileInfo(file).isFile())
+                continue;
+            QImage image(file);
+            if (image.isNull())
+                continue;
+            QPixmap pixmap = QPixmap::fromImage(image);
+            pixmap.setMask(pixmap.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
+            list->Replace(i, pixmap);
+        }
+    }
+}
+
+TMainForm::TMainForm(const QStringList &parameters, QWidget *owner)
+    : QMainWindow(owner), FParameters(parameters)
+{
+    MainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+
+    ActionList = new QObject(this);
+    ActionList->setObjectName(QStringLiteral("ActionList"));
+    ImageList = new TImageList(this, 16, 16);
+    ImageList->setObjectName(QStringLiteral("ImageList"));
+    Action1 = new QAction(QStringLiteral("Action1"), ActionList);
+    Action1->setObjectName(QStringLiteral("Action1"));
+    Action1Update();
+
+    MainMenuBar = new QMenuBar(this);
+    MainMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
+    setMenuBar(MainMenuBar);
+    ControlBar = new QToolBar(this);
+    ControlBar->setObjectName(QStringLiteral("ControlBar"));
+    ControlBar->setMovable(false);
+    ControlBar->hide();
+    addToolBar(Qt::TopToolBarArea, ControlBar);
+
+    contentpanel = new QWidget(this);
+    contentpanel->setObjectName(QStringLiteral("contentpanel"));
+    auto *content = new QVBoxLayout(contentpanel);
+    content->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(contentpanel);
+
+    imFileTypes = new TImageList(this, 16, 16);
+    imFileTypes->setObjectName(QStringLiteral("imFileTypes"));
+    imgGutter = new TImageList(this, 16, 16);
+    imgGutter->setObjectName(QStringLiteral("imgGutter"));
+
+    pmToolbars = new QMenu(this);
+    pmToolbars->setObjectName(QStringLiteral("pmToolbars"));
+    N2 = pmToolbars->addSeparator();
+    Customize2 = pmToolbars->addAction(QStringLiteral("&Customize..."));
+    Customize2->setObjectName(QStringLiteral("Customize2"));
+    connect(Customize2, &QAction::triggered, this, &TMainForm::Customize2Click);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    DropFileTarget = new TDropFileTarget(this);
+    DropFileTarget->setObjectName(QStringLiteral("DropFileTarget"));
+    DropFileTarget->OnDrop = [this](const QStringList &files) { DropFileTargetDrop(files); };
+
+    lang = new TLanguageTexts(QStringLiteral("MainForm"), this);
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            appEventsActivate();
+        else if (state == Qt::ApplicationInactive)
+            appEventsDeactivate();
+    });
+
+    TIDEIntf *hub = IDEIntf();
+    hub->SetMainForm(this);
+    if (hub->FProductName.isEmpty())
+        hub->SetProductName(strsProductName);
+    FormCreate();
+    hub->UpdateTitle();
+    SetInstanceReceiver(this);
+}
+
+TMainForm::~TMainForm()
+{
+    SetInstanceReceiver(nullptr);
+    FormDestroy();
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (hub->MainForm() == this)
+            hub->SetMainForm(nullptr);
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+TModuleTabStrip *TMainForm::FTabSet() const
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TEditWindowIntf *window = hub ? hub->CurrentEditWindow() : nullptr;
+    return window ? window->TabSet() : nullptr;
+}
+
+QStackedWidget *TMainForm::FPageControl() const
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TEditWindowIntf *window = hub ? hub->CurrentEditWindow() : nullptr;
+    return window ? window->PageControl() : nullptr;
+}
+
+QStatusBar *TMainForm::FStatusBar() const
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TEditWindowIntf *window = hub ? hub->CurrentEditWindow() : nullptr;
+    return window ? window->StatusBar() : nullptr;
+}
+
+TViewTabStrip *TMainForm::FViewTabs() const
+{
+    return FMainEditWindow ? FMainEditWindow->ViewTabs() : nullptr;
+}
+
+QWidget *TMainForm::FMacroToolbar() const
+{
+    return FMainEditWindow ? FMainEditWindow->MacroToolbar() : nullptr;
+}
+
+TSyntaxManager *TMainForm::SyntaxManager() const
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    return hub ? hub->GetSyntaxManager() : nullptr;
+}
+
+void TMainForm::FormCreate()
+{
+    TIDEIntf *hub = IDEIntf();
+    // 1. The theme exists only when its file does.
+    if (QFileInfo(ThemeFileName()).isFile()) {
+        auto *theme = new TThemeSupport(this);
+        theme->setObjectName(QStringLiteral("ThemeSupport"));
+        ThemeSupport = theme;
+        theme->loadfromfile(ThemeFileName());
+    }
+    // 4. The splash while the IDE starts.
+    if (hub->ToolWindows())
+        hub->ShowSplash();
+    else
+        ShowSplashScreen();
+    // 6. Every registered option from the settings.
+    GetOptionsManager()->loadfromregistry();
+    // 8. The main edit window, inside this window and current.
+    if (TEditWindowIntf *window = CreateEditWindow(nullptr)) {
+        FMainEditWindow = window;
+        hub->FMainEditWindow = window;
+        QWidget *w = window->Window();
+        w->setParent(contentpanel, Qt::Widget);
+        contentpanel->layout()->addWidget(w);
+        w->show();
+        window->MakeCurrent();
+    }
+    // 9. Files dropped on this window open in the IDE.
+    hub->RegisterDropTarget(this);
+    // 14. The themed look of the work area.
+    if (ThemeSupport) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, ColorToQColor(ThemeSupport->AppWorkSpace()));
+        setPalette(pal);
+        contentpanel->setPalette(pal);
+        contentpanel->setAutoFillBackground(true);
+    }
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    TIDEIntf *hub = IDEIntf();
+    // 1. The whole work area of the screen.
+    if (QScreen *screen = this->screen())
+        setGeometry(screen->availableGeometry());
+    // 2. The saved colour schemes.
+    loadSyntaxFromRegistry();
+    // 5. No module yet: the tab strip and the views are hidden.
+    UpdateContentWindow(false);
+    // 6. The view tabs and the macro tool bar in the status bar.
+    if (FMainEditWindow)
+        QMetaObject::invokeMethod(FMainEditWindow->Window(), "ArrangeTopPanel", Qt::DirectConnection);
+    // 7. The welcome page, first of all tabs.
+    hub->CreateWelcomePage();
+    hub->MoveWelcomePageFirst();
+    // 8. The files named on the command line, in order, the last active.
+    const QString first = FParameters.value(0);
+    if (!first.isEmpty()) {
+        if (first == QLatin1String("-selftest")) {
+            qCInfo(lcStartup) << "self-test runner requested";
+        } else {
+            for (const QString &parameter : FParameters) {
+                TModule *module = hub->OpenFile(parameter, true);
+                qCInfo(lcStartup).noquote() << (module ? "opened" : "not opened") << parameter;
+            }
+            hub->ActivateLastModule();
+        }
+    }
+    // 15. The themed menu bar (a vertical gradient) and tool bar dock.
+    if (ThemeSupport) {
+        const QPalette pal = palette();
+        MainMenuBar->setStyleSheet(
+            QStringLiteral("QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                           "stop:0 %1, stop:1 %2); }")
+                .arg(ColorToQColor(ThemeSupport->MenuTopColor(), pal).name(),
+                     ColorToQColor(ThemeSupport->MenuBottomColor(), pal).name()));
+        ControlBar->setStyleSheet(QStringLiteral("QToolBar { background: %1; }")
+                                      .arg(ColorToQColor(ThemeSupport->ControlBarColor(), pal).name()));
+    }
+    // 9. The splash goes.
+    if (hub->ToolWindows())
+        hub->HideSplash();
+    else
+        HideSplashScreen();
+    hub->UpdateTitle();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    TIDEIntf *hub = IDEIntf();
+    try {
+        hub->CloseAll();
+    } catch (const EAbort &) {
+        return false;
+    }
+    hub->FreeToolWindows();
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit FormClosed();
+}
+
+void TMainForm::FormDestroy()
+{
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->UnregisterDropTarget(this);
+}
+
+void TMainForm::DropFileTargetDrop(const QStringList &files)
+{
+    TIDEIntf *hub = IDEIntf();
+    TModule *last = nullptr;
+    for (const QString &file : files)
+        last = hub->OpenFile(file, true);
+    if (last)
+        hub->ActivateModule(last);
+}
+
+void TMainForm::appEventsActivate()
+{
+    TIDEIntf *hub = IDEIntf();
+    hub->ResetEditorMousePos();
+    hub->CheckModifiedFiles();
+}
+
+void TMainForm::appEventsDeactivate()
+{
+}
+
+void TMainForm::Customize2Click()
+{
+}
+
+void TMainForm::Action1Update()
+{
+    Action1->setEnabled(false);
+}
+
+void TMainForm::loadSyntaxFromRegistry()
+{
+    TSyntaxManager *manager = SyntaxManager();
+    if (!manager)
+        return;
+    for (int i = 0; i < manager->Count(); ++i)
+        if (TSyntaxAnalyzer *analyzer = manager->Analyzer(i))
+            LoadSyntaxScheme(analyzer->LexerName, analyzer);
+}
+
+void TMainForm::LoadSyntaxScheme(const QString &lexerName, TSyntaxAnalyzer *analyzer)
+{
+    if (!analyzer)
+        return;
+    TRegistry registry;
+    if (!registry.OpenKeyReadOnly(TIDEIntf::GetRegistryKey() + QStringLiteral("Syntax")))
+        return;
+    const QString sizeName = lexerName + QStringLiteral("_size");
+    if (!registry.ValueExists(sizeName))
+        return;
+    const int size = registry.ReadInteger(sizeName);
+    const QByteArray bytes = registry.ReadBinaryData(lexerName).left(size);
+    if (size <= 0 || bytes.size() < size)
+        return;
+    ReadSyntaxScheme(bytes, *analyzer);
+}
+
+void TMainForm::SyncFileTypeImages()
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    if (!hub)
+        return;
+    for (int i = imFileTypes->Count(); i < hub->FFileTypeImages.size(); ++i)
+        imFileTypes->Add(hub->FFileTypeImages.at(i).pixmap(imFileTypes->Width(), imFileTypes->Height()));
+}
+
+void TMainForm::UpdateContentWindow(bool show)
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TEditWindowIntf *window = hub ? hub->CurrentEditWindow() : nullptr;
+    if (window) {
+        if (QWidget *w = window->Window()) {
+            if (auto *tabs = w->findChild<QWidget *>(QStringLiteral("TabSet")))
+                tabs->setVisible(show);
+            if (auto *views = w->findChild<QWidget *>(QStringLiteral("tsModuleViewController")))
+                views->setVisible(show);
+        }
+        if (window->PageControl())
+            window->PageControl()->setVisible(show);
+    }
+    if (!show && hub && hub->ToolWindows()) {
+        hub->ToolWindows()->ShowStructureTree(true);
+        hub->ToolWindows()->HideHTMLToolbar();
+        hub->SetPaletteCategory(QStringLiteral("Repository"), false);
+    }
+}
+
+bool TMainForm::RegisterDropTarget(QWidget *control)
+{
+    return DropFileTarget->Register(control);
+}
+
+void TMainForm::UnregisterDropTarget(QWidget *control)
+{
+    DropFileTarget->Unregister(control);
+}
+
+void TMainForm::UMRestoreApplication()
+{
+    if (isMinimized())
+        showNormal();
+    else if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->BringToFront();
+}
+
+qint32 TMainForm::UMPreviousInstParams(const QString &commandLine)
+{
+    // The answer is given first: the text is taken whatever its opening
+    // reports.
+    const qint32 answer = InstanceAccepted;
+    const QString path = commandLine.trimmed();
+    qCInfo(lcStartup).noquote() << "handed over:" << path;
+    if (TIDEIntf *hub = ExistingIDEIntf()) {
+        TModule *module = hub->OpenAndActivateFile(path);
+        qCInfo(lcStartup).noquote() << (module ? "opened" : "not opened") << path;
+    }
+    return answer;
+}

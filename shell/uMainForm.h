@@ -1,0 +1,135 @@
+#pragma once
+// The IDE's main window: the menu bar and the tool bars on top, the dock
+// areas of the tool windows, and the main edit window in which module tabs
+// live. It owns what the whole IDE shares through the hub: the main action
+// list and its images, the file-type images of the module tabs, the gutter
+// images, the file drop target and the toolbar popup menu.
+//
+// It is created first of all windows, before the localization module and
+// the personalities exist (FormCreate must not rely on them), and shown
+// after all of them (FormShow). It receives the hand-off of a second start
+// (restore request and command line).
+
+#include "shell/uEditWindowIntf.h"
+#include "shell/uSingleInstance.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QStackedWidget;
+class QStatusBar;
+class QToolBar;
+class TDropFileTarget;
+class TImageList;
+class TLanguageTexts;
+class TModule;
+class TSyntaxAnalyzer;
+class TSyntaxManager;
+
+// Builds an edit window (the edit window lives in the editor library,
+// which builds on this one); set by the program before the main window is
+// created.
+using TEditWindowFactory = std::function<TEditWindowIntf *(QWidget *owner)>;
+void SetEditWindowFactory(TEditWindowFactory factory);
+TEditWindowIntf *CreateEditWindow(QWidget *owner);
+
+// Replaces images of every image list owned by `owner` with the files
+// "<list name>_<index>.bmp" of `folder` (magenta transparent) where such a
+// file exists; the lists keep their size and order. Nothing when the folder
+// does not exist.
+void LoadThemedImages(QObject *owner, const QString &folder);
+
+class TMainForm : public QMainWindow, public TMainFormIntf, public TInstanceReceiver
+{
+    Q_OBJECT
+public:
+    // parameters: the command line's parameters (without the program).
+    explicit TMainForm(const QStringList &parameters, QWidget *owner = nullptr);
+    ~TMainForm() override;
+
+    // ---- components ----
+    QObject *ActionList = nullptr;
+    TImageList *ImageList = nullptr;
+    QMenuBar *MainMenuBar = nullptr;
+    QAction *Action1 = nullptr;
+    QToolBar *ControlBar = nullptr;
+    QWidget *contentpanel = nullptr;
+    TImageList *imFileTypes = nullptr;
+    QMenu *pmToolbars = nullptr;
+    QAction *N2 = nullptr;
+    QAction *Customize2 = nullptr;
+    TImageList *imgGutter = nullptr;
+    TDropFileTarget *DropFileTarget = nullptr;
+    TLanguageTexts *lang = nullptr;
+
+    // ---- fields ----
+    // The main edit window.
+    TEditWindowIntf *FMainEditWindow = nullptr;
+    QToolBar *FUnitsToolbar = nullptr;
+    QToolBar *FPaletteToolbar = nullptr;
+
+    // The current edit window's controls (they follow the current edit
+    // window).
+    TModuleTabStrip *FTabSet() const;
+    QStackedWidget *FPageControl() const;
+    QStatusBar *FStatusBar() const;
+    TViewTabStrip *FViewTabs() const;
+    QWidget *FMacroToolbar() const;
+
+    TSyntaxManager *SyntaxManager() const;
+
+    // ---- handlers ----
+    void FormCreate();
+    void FormShow();
+    // False when the close was cancelled (a save question answered
+    // Cancel); the IDE then stays open with every tab.
+    bool FormCloseQuery();
+    void FormDestroy();
+    void DropFileTargetDrop(const QStringList &files);
+    void appEventsActivate();
+    void appEventsDeactivate();
+    void Customize2Click();
+    void Action1Update();
+
+    // Loads the saved colour scheme of every analyzer of the syntax
+    // manager.
+    void loadSyntaxFromRegistry();
+    // The saved scheme of one analyzer: the binary value named by its lexer
+    // name in the "Syntax" key, of the length stored beside it.
+    static void LoadSyntaxScheme(const QString &lexerName, TSyntaxAnalyzer *analyzer);
+
+    // Appends the hub's file-type icons that the image list lacks.
+    void SyncFileTypeImages();
+
+    // ---- TMainFormIntf ----
+    QWidget *Window() override { return this; }
+    void UpdateContentWindow(bool show) override;
+    bool RegisterDropTarget(QWidget *control) override;
+    void UnregisterDropTarget(QWidget *control) override;
+
+    // ---- TInstanceReceiver ----
+    void UMRestoreApplication() override;
+    qint32 UMPreviousInstParams(const QString &commandLine) override;
+
+    // The parameters the IDE was started with.
+    QStringList Parameters() const { return FParameters; }
+
+signals:
+    // The window was closed (its close was allowed).
+    void FormClosed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QStringList FParameters;
+    bool FShown = false;
+};
+
+// The main window of the running IDE (null before it exists).
+extern TMainForm *MainForm;
