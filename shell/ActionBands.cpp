@@ -386,6 +386,8 @@ void TActionBarItem::SetActionBar(TCustomActionBar *bar)
             // The user can close a tool bar from outside (its window's own
             // menu): the item follows.
             connect(tb, &QToolBar::visibilityChanged, this, [this, tb](bool) {
+                if (FManager && FManager->FArranging)
+                    return;
                 if (FActionBarWidget == tb && tb->isHidden() == FVisible) {
                     FVisible = !tb->isHidden();
                     emit VisibleChanged(FVisible);
@@ -1430,6 +1432,7 @@ void TActionManager::ArrangeBands()
             return a.bar->BandLeft < b.bar->BandLeft;
         return a.order < b.order;
     });
+    FArranging = true;
     for (const Band &b : bands)
         if (FHost->toolBarBreak(b.tb))
             FHost->removeToolBarBreak(b.tb);
@@ -1444,6 +1447,7 @@ void TActionManager::ArrangeBands()
         FHost->addToolBar(Qt::TopToolBarArea, b.tb);
         b.tb->setVisible(b.bar->Visible());
     }
+    FArranging = false;
 }
 
 void TActionManager::CaptureBandPositions()

@@ -587,6 +587,8 @@ private:
     bool FShortCutsInTips = false;
     QTimer *FIdleTimer;
     bool FUpdating = false;
+    // Bars are taken off and put back while arranging: that is no hiding.
+    bool FArranging = false;
 };
 
 // The band of a bar on the control bar: the tool bar itself, or the tool bar

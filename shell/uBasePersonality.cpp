@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextEdit>
@@ -138,7 +139,9 @@ TBasePersonality::TBasePersonality(TIDEMenus *hub, TBaseCommandContext *context,
     imOverlap = newImageList("imOverlap", this, 8, 8);
     imOIEditorImages = newImageList("imOIEditorImages", this);
     syncimages = newImageList("syncimages", this, 20, 16);
-    QWidget *window = hub && hub->MenuHost() ? hub->MenuHost()->Window() : nullptr;
+    // The popup menus belong to the personality (no parent window), so they
+    // go with it whichever goes first.
+    QWidget *window = nullptr;
     if (hub)
         hub->FMacroRecorder = &macroRecorder;
     reopenMenu = new QMenu(window);
@@ -247,10 +250,25 @@ void TBasePersonality::createImages()
         {"EditRedoCommand", standardIcon(QStyle::SP_ArrowRight)},
         {"EditDeleteCommand", standardIcon(QStyle::SP_TrashIcon)},
         {"ToolsOptionsCommand", standardIcon(QStyle::SP_FileDialogListView)},
+        {"MacroRecordCommand", drawnIcon([](QPainter &p) {
+             p.setBrush(QColor(0xD0, 0x20, 0x20));
+             p.setPen(Qt::NoPen);
+             p.drawEllipse(QRectF(3, 3, 10, 10));
+         })},
+        {"MacroStopCommand", drawnIcon([](QPainter &p) { p.fillRect(QRect(4, 4, 8, 8), QColor(0x30, 0x30, 0x30)); })},
+        {"MacroPlayCommand", drawnIcon([](QPainter &p) {
+             p.setBrush(QColor(0x20, 0x90, 0x20));
+             p.setPen(Qt::NoPen);
+             p.drawPolygon(QPolygonF({QPointF(4, 3), QPointF(13, 8), QPointF(4, 13)}));
+         })},
     };
     for (const Picture &pic : pictures)
         if (TAction *a = Action(QString::fromLatin1(pic.command)))
             a->SetImageIndex(MainImageList->Add(pic.icon.pixmap(16, 16)));
+    // The macro commands' twins show the same pictures.
+    for (const char *name : {"MacroRecord", "MacroStop", "MacroPlay"})
+        Action(QString::fromLatin1(name) + QStringLiteral("CommandFake"))
+            ->SetImageIndex(Action(QString::fromLatin1(name) + QStringLiteral("Command"))->ImageIndex());
 }
 
 // Qt fires nothing on a key that two enabled commands share, and a window-wide
@@ -582,8 +600,17 @@ void TBasePersonality::DataModuleCreate()
     FLastUpdatedFile.clear();
     FLastServerFolder.clear();
 
-    if (FHub)
-        FHub->AddImages(MainImageList);
+    // The pictures join the main window's image list, and the commands draw
+    // from there (so themed pictures that replace its images show).
+    if (FHub && FHub->MenuHost()) {
+        const int first = FHub->AddImages(MainImageList);
+        for (TActionList *list : {ActionList, alMacros}) {
+            list->SetImages(FHub->MenuHost()->ImageList);
+            for (TAction *a : list->Actions())
+                if (a->ImageIndex() >= 0)
+                    a->SetImageIndex(a->ImageIndex() + first);
+        }
+    }
 
     FDesktopCombo = new QComboBox;
     FDesktopCombo->setObjectName(QStringLiteral("FDesktopCombo"));

@@ -136,7 +136,8 @@ public:
     QString FLastOptionsPage;
     QString FLastUpdatedFile;
     QString FLastServerFolder;
-    QComboBox *FDesktopCombo = nullptr;
+    // Lives on the Desktop tool bar (and goes with it).
+    QPointer<QComboBox> FDesktopCombo;
 
     // Takes ownership of the context the personality was created with.
     void AdoptContext(std::unique_ptr<TBaseCommandContext> context);

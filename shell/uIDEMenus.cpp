@@ -19,7 +19,9 @@
 
 TMainFormBands::TMainFormBands(QMainWindow *window) : QObject(window), FWindow(window)
 {
-    ImageList = new TImageList(this, 16, 16);
+    // The window owns the shared image list (themed pictures replace the
+    // images of the lists it owns).
+    ImageList = new TImageList(window, 16, 16);
     ImageList->setObjectName(QStringLiteral("ImageList"));
     ActionList = new TActionList(QStringLiteral("ActionList"), this);
     ActionList->SetImages(ImageList);
@@ -160,7 +162,6 @@ void TIDEMenus::SetMenuHost(TMainFormBands *host)
     FMenuHost = host;
     if (!host)
         return;
-    QObject::connect(host->Customize2, &QAction::triggered, host, [this] { ShowCustomizeDialog(); });
     host->FCustomizeDlg->OnCloseButton = [this] {
         // Buttons the user moved keep their drop-downs.
         FindRunToolbarButtons();

@@ -162,8 +162,7 @@ public:
 
     // The main window's components (set when the main window is created).
     TMainFormBands *MenuHost() const { return FMenuHost; }
-    // Also binds the tool bar popup's Customize item and the Customize
-    // dialog's Close button to the hub.
+    // Also binds the Customize dialog's Close button to the hub.
     void SetMenuHost(TMainFormBands *host);
     TActionManager *ActionManager() const;
 

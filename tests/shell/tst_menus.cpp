@@ -5,6 +5,14 @@
 
 #include "tests/shell/MenusFixture.h"
 
+#include "editor/uCodeEditor.h"
+#include "editor/uEditWindow.h"
+#include "shell/uBaseHubCommands.h"
+#include "shell/uDMLocalization.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uMainForm.h"
+#include "shell/uModules.h"
+
 #include <QMenuBar>
 #include <QTest>
 
@@ -26,6 +34,7 @@ private slots:
     void sharedHandlers();
     void sharedHandlersGoWithTheirAction();
     void updateSharedActionBaseTestFirst();
+    void offscreenStart();
 };
 
 namespace {
@@ -355,6 +364,67 @@ void tst_menus::updateSharedActionBaseTestFirst()
     hub.UpdateSharedAction(&action, false);
     QVERIFY(!action.isEnabled());
     QCOMPARE(asked, 1);
+}
+
+// The IDE as the program builds it: the main window, the localization
+// module, the base personality; then shown with a file open.
+void tst_menus::offscreenStart()
+{
+    ensureOptionCategories();
+    SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+    const QString file = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/home/work/start.php"),
+                                                "<?php\necho 'menus';\n");
+    auto *form = new TMainForm({file});
+    auto *localization = new Tdmlocalization(form);
+    TBasePersonality *base = CreateBasePersonality(IDEIntf());
+    TIDEIntf *hub = IDEIntf();
+
+    // The main menu by help context.
+    for (int hc : {1000, 1005, 1010, 1020, 1040, 1060, 2000, 3000, 4000, 4500, 4560, 4700, 4900, 5000, 7000, 7010,
+                   9000, 10000, 11000, 11005})
+        QVERIFY2(hub->FindMenuItem(hc), qPrintable(QString::number(hc)));
+    QCOMPARE(hub->FindMenuItem(1000)->Parent(), form->FBands->MainMenu->Items());
+    // The eight tool bars by tag, in order, after the menu bar.
+    QList<int> tags;
+    for (TActionBarItem *bar : form->ActionManager->ActionBars())
+        tags.append(bar->Tag());
+    QCOMPARE(tags, QList<int>({0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000}));
+    QCOMPARE(form->FPaletteToolbar(), hub->FindToolbar(8000));
+    QCOMPARE(form->FUnitsToolbar(), hub->FindToolbar(7000));
+    // The option pages in their order.
+    QStringList pages;
+    for (int i = 0; i < hub->FOptionPages.Count(); ++i)
+        pages.append(hub->FOptionPages.Strings(i));
+    QCOMPARE(pages.first(), QStringLiteral("Environment Options"));
+    QCOMPARE(pages.mid(6, 1), QStringList({"Editor Options"}));
+    QCOMPARE(pages.last(), QStringLiteral("Debugger"));
+    QCOMPARE(pages.size(), 14);
+
+    form->resize(1100, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->resize(1100, 700);
+    QTRY_VERIFY(hub->GetActiveEditor() != nullptr);
+    // The editor's context menu and the File menu's state with a file open.
+    form->ActionManager->UpdateActions();
+    QVERIFY(base->Action(QStringLiteral("FileSaveCommand"))->isEnabled());
+    QVERIFY(base->Action(QStringLiteral("FileCloseAllCommand"))->isEnabled());
+    QVERIFY(!base->Action(QStringLiteral("RunStepOverCommand"))->isEnabled());
+    QCOMPARE(hub->GetActiveEditor()->contextMenuPolicy(), Qt::CustomContextMenu);
+    QTest::qWait(50);
+    // Showing and arranging the bars hides none of them.
+    for (int tag : {1000, 2000, 3000, 4000, 5000, 6000, 7000}) {
+        QVERIFY2(hub->FindToolbar(tag)->ActionClient()->Visible(), qPrintable(QString::number(tag)));
+        QVERIFY2(hub->FindToolbar(tag)->isVisible(), qPrintable(QString::number(tag)));
+    }
+    QVERIFY(!hub->FindToolbar(8000)->isVisible());
+    grabForReview(form, QStringLiteral("ide-window"));
+
+    for (TModule *module : hub->FModules)
+        module->FCloseQuietly = true;
+    delete base;
+    delete form;
+    Q_UNUSED(localization);
 }
 
 TESSALY_TEST(tst_menus)

@@ -30,6 +30,7 @@ private slots:
     void resetLayoutOnExit();
     void runButtonsFoundAgain();
     void droppedItems();
+    void picturesFromTheSharedList();
 };
 
 namespace {
@@ -362,6 +363,21 @@ void tst_toolbars::droppedItems()
     QCOMPARE(buttonNames(view), QStringList({"FileSaveCommand", "ViewUnitsCommand"}));
     QCOMPARE(buttonNames(custom).first(), QStringLiteral("FileOpenCommand"));
     QCOMPARE(view->maximumWidth(), view->FittedWidth());
+}
+
+void tst_toolbars::picturesFromTheSharedList()
+{
+    TMenusFixture f;
+    TAction *save = f.action("FileSaveCommand");
+    QCOMPARE(save->ActionList()->Images(), f.bands->ImageList);
+    QCOMPARE(f.bands->ImageList->Count(), f.personality->MainImageList->Count());
+    QVERIFY(save->ImageIndex() >= 0);
+    // A picture replaced in the shared list (a themed glyph) shows on the
+    // command.
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    f.bands->ImageList->Replace(save->ImageIndex(), red);
+    QCOMPARE(save->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 }
 
 TESSALY_TEST(tst_toolbars)
