@@ -607,6 +607,15 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
 
     BindHubCommands(personality, hub);
 
+    // The editor tab strip's context menu.
+    if (TEditWindowIntf *window = hub->FMainEditWindow)
+        if (QWidget *strip = window->Window()->findChild<QWidget *>(QStringLiteral("TabSet"))) {
+            TPopupActionBar *popup = personality->pmIDETabset;
+            strip->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(strip, &QWidget::customContextMenuRequested, popup,
+                             [strip, popup](const QPoint &pos) { popup->popup(strip->mapToGlobal(pos)); });
+        }
+
     std::shared_ptr<TBasePersonalityHubLink> link;
     if (!hub->BasePersonality()) {
         link = std::make_shared<TBasePersonalityHubLink>(personality, hub);

@@ -13,6 +13,7 @@
 #include "shell/uMainForm.h"
 #include "shell/uModules.h"
 
+#include <QFile>
 #include <QMenuBar>
 #include <QTest>
 
@@ -411,6 +412,9 @@ void tst_menus::offscreenStart()
     QVERIFY(base->Action(QStringLiteral("FileCloseAllCommand"))->isEnabled());
     QVERIFY(!base->Action(QStringLiteral("RunStepOverCommand"))->isEnabled());
     QCOMPARE(hub->GetActiveEditor()->contextMenuPolicy(), Qt::CustomContextMenu);
+    QWidget *strip = form->FMainEditWindow->Window()->findChild<QWidget *>(QStringLiteral("TabSet"));
+    QVERIFY(strip);
+    QCOMPARE(strip->contextMenuPolicy(), Qt::CustomContextMenu);
     QTest::qWait(50);
     // Showing and arranging the bars hides none of them.
     for (int tag : {1000, 2000, 3000, 4000, 5000, 6000, 7000}) {
@@ -419,9 +423,21 @@ void tst_menus::offscreenStart()
     }
     QVERIFY(!hub->FindToolbar(8000)->isVisible());
     grabForReview(form, QStringLiteral("ide-window"));
+    if (qEnvironmentVariableIsSet("TESSALY_GRAB_DIR")) {
+        for (QMenu *menu : {static_cast<QMenu *>(base->editorPopup), static_cast<QMenu *>(base->pmIDETabset)}) {
+            menu->popup(form->mapToGlobal(QPoint(100, 100)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            grabForReview(menu, menu->objectName());
+            menu->hide();
+        }
+    }
 
     for (TModule *module : hub->FModules)
         module->FCloseQuietly = true;
+    // Closing saves the arrangement.
+    QFile::remove(TIDEMenus::ToolbarsFileName());
+    QVERIFY(form->close());
+    QVERIFY(QFile::exists(TIDEMenus::ToolbarsFileName()));
     delete base;
     delete form;
     Q_UNUSED(localization);
