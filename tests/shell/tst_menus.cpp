@@ -434,6 +434,28 @@ void tst_menus::offscreenStart()
 
     for (TModule *module : hub->FModules)
         module->FCloseQuietly = true;
+    // Keys without a visible menu item work from the editor: Shift+Ctrl+R
+    // starts and stops a recording, Ctrl+n goes to bookmark n.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TCodeEditor *editor = hub->GetActiveEditor();
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(hub->IsRecordingMacro());
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!hub->IsRecordingMacro());
+    QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->text(0).left(3), QStringLiteral("xx<"));
+    editor->setCursorPosition(1, 0);
+    editor->ToggleBookmark(3, 0, 1);
+    editor->setCursorPosition(0, 0);
+    QTest::keyClick(editor, Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(editor->CaretPos().y(), 1);
+    editor->undo();
+    editor->undo();
+
     // Closing saves the arrangement.
     QFile::remove(TIDEMenus::ToolbarsFileName());
     QVERIFY(form->close());
