@@ -9,6 +9,8 @@ set(TESSALY_SCANNERGEN "${CMAKE_SOURCE_DIR}/tools/scannergen.py"
   CACHE INTERNAL "scanner generator")
 set(TESSALY_PARSERGEN "${CMAKE_SOURCE_DIR}/tools/parsergen.py"
   CACHE INTERNAL "parser generator")
+set(TESSALY_GENUTIL "${CMAKE_SOURCE_DIR}/tools/genutil.py"
+  CACHE INTERNAL "what the generators share")
 
 # tessaly_add_scanner(<target> <rulefile> [NAME <stem>] [CLASS <class>]
 #                     [DEFINES <name>...])
@@ -32,7 +34,7 @@ function(tessaly_add_scanner target rulefile)
   endforeach()
   add_custom_command(OUTPUT "${out}"
     COMMAND "${TESSALY_PYTHON3}" "${TESSALY_SCANNERGEN}" "${src}" -o "${out}" ${extra}
-    DEPENDS "${src}" "${TESSALY_SCANNERGEN}"
+    DEPENDS "${src}" "${TESSALY_SCANNERGEN}" "${TESSALY_GENUTIL}"
     COMMENT "Generating scanner tables ${ARG_NAME}_scanner.inc"
     VERBATIM)
   target_sources(${target} PRIVATE "${out}")
@@ -54,7 +56,7 @@ function(tessaly_add_parser target grammarfile)
   add_custom_command(OUTPUT "${out}" "${tokens}"
     COMMAND "${TESSALY_PYTHON3}" "${TESSALY_PARSERGEN}" "${src}"
             -o "${out}" --tokens "${tokens}" --bison "${TESSALY_BISON}"
-    DEPENDS "${src}" "${TESSALY_PARSERGEN}"
+    DEPENDS "${src}" "${TESSALY_PARSERGEN}" "${TESSALY_GENUTIL}"
     BYPRODUCTS "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_parser.bison.y"
                "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_parser.bison.xml"
     COMMENT "Generating parser tables ${ARG_NAME}_parser.inc"

@@ -1,5 +1,7 @@
 #include "editor/SyntaxMemo.h"
 
+#include <QFontDatabase>
+
 #include "editor/MemoHints.h"
 #include "editor/MemoLines.h"
 #include "editor/SyncEditing.h"
@@ -98,6 +100,9 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     SendScintilla(SCI_SETAUTOMATICFOLD, SC_AUTOMATICFOLD_SHOW | SC_AUTOMATICFOLD_CHANGE);
     SendScintilla(SCI_FOLDDISPLAYTEXTSETSTYLE, SC_FOLDDISPLAYTEXT_BOXED);
     setEolMode(EolUnix);
+    // Text without an analyzer (plain files) is still code: a fixed-pitch
+    // font, so columns and the right margin line up.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The horizontal scroll bar follows the widest line seen.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, true);

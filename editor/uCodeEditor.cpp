@@ -38,6 +38,20 @@ QString Without(const QString &set, const QString &chars)
     return s;
 }
 
+// The text around a column of the line: leftwards up to a character of
+// leftStop, rightwards (unless upToCol) up to a character of rightStop.
+QString TextAround(const QString &line, int col, const QString &leftStop, const QString &rightStop,
+                   bool upToCol)
+{
+    int a = col, b = col;
+    while (a > 0 && !leftStop.contains(line.at(a - 1)))
+        --a;
+    if (!upToCol)
+        while (b < line.size() && !rightStop.contains(line.at(b)))
+            ++b;
+    return line.mid(a, b - a);
+}
+
 QString LocalizedText(const char *key, const char *english)
 {
     if (dmlocalization && dmlocalization->lang) {
@@ -244,6 +258,7 @@ void TCodeEditor::ApplyEditorOptions()
     if (TSyntaxAnalyzer *a = GetSyntaxAnalyzer(); a && !a->Styles.isEmpty()) {
         const TSyntaxStyle &s = a->Styles.first();
         QFont f(s.FontName);
+        f.setStyleHint(QFont::TypeWriter);
         f.setPointSizeF(s.FontPixels * 72.0 / 96.0);
         setFont(f);
         ApplyColorScheme();
@@ -693,14 +708,7 @@ QString TCodeEditor::GetExpressionAtPos(QPoint pos, bool upToPos) const
     if (line.trimmed().isEmpty())
         return QString();
     const QString stop = Without(Delimiters(), QStringLiteral("->:"));
-    const int col = std::clamp(pos.x(), 0, int(line.size()));
-    int a = col, b = col;
-    while (a > 0 && !stop.contains(line.at(a - 1)))
-        --a;
-    if (!upToPos)
-        while (b < line.size() && !stop.contains(line.at(b)))
-            ++b;
-    return line.mid(a, b - a);
+    return TextAround(line, std::clamp(pos.x(), 0, int(line.size())), stop, stop, upToPos);
 }
 
 QString TCodeEditor::GetIdentifierAtPos(QPoint pos, bool upToPos) const
@@ -708,15 +716,9 @@ QString TCodeEditor::GetIdentifierAtPos(QPoint pos, bool upToPos) const
     const QString line = LineText(pos.y());
     if (line.trimmed().isEmpty())
         return QString();
-    const QString stop = Without(Delimiters(), QStringLiteral("->:"));
-    const int col = std::clamp(pos.x(), 0, int(line.size()));
-    int a = col, b = col;
-    while (a > 0 && !stop.contains(line.at(a - 1)))
-        --a;
-    if (!upToPos)
-        while (b < line.size() && !Delimiters().contains(line.at(b)))
-            ++b;
-    return line.mid(a, b - a);
+    // An expression's "->" and "::" are part of it on the left only.
+    return TextAround(line, std::clamp(pos.x(), 0, int(line.size())),
+                      Without(Delimiters(), QStringLiteral("->:")), Delimiters(), upToPos);
 }
 
 QString TCodeEditor::GetFileNameAtPos(QPoint pos) const
@@ -726,12 +728,7 @@ QString TCodeEditor::GetFileNameAtPos(QPoint pos) const
     const int col = std::clamp(pos.x(), 0, int(line.size()));
     if (col >= line.size() || stop.contains(line.at(col)))
         return QString();
-    int a = col, b = col;
-    while (a > 0 && !stop.contains(line.at(a - 1)))
-        --a;
-    while (b < line.size() && !stop.contains(line.at(b)))
-        ++b;
-    return line.mid(a, b - a);
+    return TextAround(line, col, stop, stop, false);
 }
 
 QPair<QPoint, QPoint> TCodeEditor::GetSelectionRect() const

@@ -63,7 +63,7 @@ void TElementInfo::processDocInfo()
     processedDocInfo = true;
 }
 
-void TElementInfo::clone(const TElementInfo *source)
+void TElementInfo::copyDeclaration(const TElementInfo *source)
 {
     line = source->line;
     col = source->col;
@@ -75,6 +75,11 @@ void TElementInfo::clone(const TElementInfo *source)
     visibility = source->visibility;
     stringType = source->stringType;
     extraInfo = source->extraInfo;
+}
+
+void TElementInfo::clone(const TElementInfo *source)
+{
+    copyDeclaration(source);
     parent = source->parent;
     parentUnit = source->parentUnit;
 }
@@ -211,16 +216,7 @@ void TClassFuncElementInfo::getParsInList(std::vector<TElementInfo *> &aList) co
 
 void TClassFuncElementInfo::clone(const TClassFuncElementInfo *source)
 {
-    line = source->line;
-    col = source->col;
-    endLine = source->endLine;
-    endCol = source->endCol;
-    display = source->display;
-    value = source->value;
-    elementType = source->elementType;
-    visibility = source->visibility;
-    stringType = source->stringType;
-    extraInfo = source->extraInfo;
+    copyDeclaration(source);
     extends = source->extends;
     implements = source->implements;
     returnInfo = source->returnInfo;

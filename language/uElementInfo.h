@@ -139,6 +139,11 @@ public:
     void clone(const TElementInfo *source);
     // "function", "class", "method", "field", "variable" or "".
     QString elementTypeToString() const;
+
+protected:
+    // Position, name, value, kind, visibility, type and extra text; not the
+    // links to the parent, the unit or the doc comment.
+    void copyDeclaration(const TElementInfo *source);
 };
 
 // An element with children: a function, method, class or interface.

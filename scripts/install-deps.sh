@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build ccache g++ bison python3
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
   libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-odbc
-  libqscintilla2-qt6-dev qt6-webengine-dev
+  libqscintilla2-qt6-dev qt6-webengine-dev libxslt1-dev pkg-config
   # PHP: embedded engine, syntax checks, debugger
   php8.2-cli php8.2-cgi libphp8.2-embed php8.2-dev php-xdebug
   # local web server and database peers of the tests

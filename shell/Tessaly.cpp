@@ -4,7 +4,7 @@
 // event loop, and the release of the instance name at the end.
 
 #include "editor/uEditWindow.h"
-#include "shell/uCreateToolWindows.h"
+#include "shell/uBaseHubCommands.h"
 #include "shell/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
@@ -42,8 +42,11 @@ int main(int argc, char **argv)
     // personalities follow as they come.
     auto *form = new TMainForm(parameters);
     new Tdmlocalization(&app);
-    // The shared tool windows in their default layout.
-    CreateToolWindows(form);
+    TBasePersonality *base = CreateBasePersonality(IDEIntf());
+    if (auto *editWindow = dynamic_cast<TEditWindow *>(form->FMainEditWindow))
+        editWindow->SetMacroActions(base->Action(QStringLiteral("MacroPlayCommand")),
+                                    base->Action(QStringLiteral("MacroRecordCommand")),
+                                    base->Action(QStringLiteral("MacroStopCommand")));
 
     // 4. Themed glyphs replace the stock ones.
     if (ThemeSupport)
@@ -54,6 +57,8 @@ int main(int argc, char **argv)
     form->show();
     const int result = app.exec();
 
+    // The personality's commands go before the window that shows them.
+    delete base;
     delete form;
     // 6. The name goes with the IDE.
     ReleaseInstanceMutex();

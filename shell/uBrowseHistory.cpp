@@ -1,7 +1,6 @@
 #include "shell/uBrowseHistory.h"
 
-#include <QAction>
-#include <QMenu>
+#include "shell/ActionBands.h"
 
 TBrowseHistory::TBrowseHistory()
 {
@@ -10,7 +9,9 @@ TBrowseHistory::TBrowseHistory()
 
 TBrowseHistory::~TBrowseHistory()
 {
-    clearActions();
+    for (const QPointer<TAction> &action : std::as_const(FActions))
+        if (action && !FActionOwner)
+            delete action.data();
 }
 
 void TBrowseHistory::AddBrowseHistoryEntry(const QString &fileName, int column, int line)
@@ -95,50 +96,50 @@ void TBrowseHistory::BrowseHistoryItemClick(int index)
 
 void TBrowseHistory::clearActions()
 {
-    // An entry may be rebuilding the menus from its own triggered signal:
-    // the actions leave the menus at once and are deleted afterwards.
-    for (const QPointer<QAction> &action : std::as_const(FActions)) {
-        if (!action)
-            continue;
-        for (QObject *user : action->associatedObjects())
-            if (auto *widget = qobject_cast<QWidget *>(user))
-                widget->removeAction(action);
-        action->deleteLater();
-    }
+    // An entry may be rebuilding the drop-downs from its own handler: the
+    // actions are deleted once control returns to the event loop.
+    for (const QPointer<TAction> &action : std::as_const(FActions))
+        if (action)
+            action->deleteLater();
     FActions.clear();
 }
 
 void TBrowseHistory::RefreshBrowseHistoryMenus()
 {
+    TActionClientItem *back = BackMenu ? BackMenu() : nullptr;
+    TActionClientItem *forward = ForwardMenu ? ForwardMenu() : nullptr;
+    if (back)
+        back->Clear();
+    if (forward)
+        forward->Clear();
     clearActions();
-    auto addItem = [this](QMenu *menu, int index) {
-        QObject *owner = FActionOwner ? FActionOwner.data() : static_cast<QObject *>(menu);
+    auto addItem = [this](TActionClientItem *menu, int index) {
         QString caption = FBrowseHistory[index];
         caption.replace(QLatin1Char('|'), QLatin1Char(' '));
-        auto *action = new QAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")), owner);
-        action->setData(index);
-        action->setProperty("Tag", index);
-        QObject::connect(action, &QAction::triggered, action, [this, index] { BrowseHistoryItemClick(index); });
+        auto *action = new TAction(QStringLiteral("BrowseHistoryItem"), FActionOwner.data());
+        action->SetCaption(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->SetTag(index);
+        action->OnExecute = [this](TAction *a) { BrowseHistoryItemClick(a->Tag()); };
+        action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
         FActions.append(action);
-        menu->addAction(action);
+        menu->Add()->SetAction(action);
     };
-    auto addEmpty = [this](QMenu *menu) {
-        auto *action = new QAction(QString(), menu);
-        FActions.append(action);
-        menu->addAction(action);
-    };
-    if (FBrowseBackMenu) {
-        FBrowseBackMenu->clear();
+    if (back) {
         for (int i = FBrowseHistoryIndex - 1; i >= 0; --i)
-            addItem(FBrowseBackMenu, i);
-        if (FBrowseBackMenu->actions().isEmpty())
-            addEmpty(FBrowseBackMenu);
+            addItem(back, i);
+        if (!back->HasItems())
+            back->Add();
     }
-    if (FBrowseForwardMenu) {
-        FBrowseForwardMenu->clear();
+    if (forward) {
         for (int i = FBrowseHistoryIndex + 1; i < FBrowseHistory.Count(); ++i)
-            addItem(FBrowseForwardMenu, i);
-        if (FBrowseForwardMenu->actions().isEmpty())
-            addEmpty(FBrowseForwardMenu);
+            addItem(forward, i);
+        if (!forward->HasItems())
+            forward->Add();
+    }
+    if (OnMenuChanged) {
+        if (back)
+            OnMenuChanged(back);
+        if (forward)
+            OnMenuChanged(forward);
     }
 }

@@ -12,9 +12,9 @@
 #include <QString>
 #include <functional>
 
-class QAction;
-class QMenu;
 class QObject;
+class TAction;
+class TActionClientItem;
 
 class TBrowseHistory
 {
@@ -26,9 +26,11 @@ public:
     int FBrowseHistoryIndex = -1;
 
     // The drop-downs of the Back and Forward buttons (either may be absent).
-    QPointer<QMenu> FBrowseBackMenu;
-    QPointer<QMenu> FBrowseForwardMenu;
-    // The owner of the drop-down entries' actions.
+    std::function<TActionClientItem *()> BackMenu;
+    std::function<TActionClientItem *()> ForwardMenu;
+    // Called after the drop-downs' items changed.
+    std::function<void(TActionClientItem *menu)> OnMenuChanged;
+    // The owner of the drop-down entries' actions (none: freed here).
     QPointer<QObject> FActionOwner;
     // Opens a file at a position (column and line from 0), reporting a
     // missing file and activating it; the hub's OpenFileAt.
@@ -53,5 +55,5 @@ public:
 
 private:
     void clearActions();
-    QList<QPointer<QAction>> FActions;
+    QList<QPointer<TAction>> FActions;
 };

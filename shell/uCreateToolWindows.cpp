@@ -2,28 +2,31 @@
 
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
+#include "shell/ActionBands.h"
 #include "shell/Translations.h"
+#include "shell/uAbort.h"
+#include "shell/uBasePersonality.h"
 #include "shell/uDMLocalization.h"
 #include "shell/uDeleteDesktopForm.h"
 #include "shell/uDesktops.h"
+#include "shell/uEditWindowIntf.h"
 #include "shell/uEventLog.h"
 #include "shell/uHelpBrowser.h"
-#include "shell/uEditWindowIntf.h"
+#include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uIDEMenus.h"
 #include "shell/uMainForm.h"
-#include "shell/uModules.h"
-#include "shell/uSourceModule.h"
 #include "shell/uMessages.h"
+#include "shell/uModules.h"
 #include "shell/uSelectDebugDesktopForm.h"
+#include "shell/uSourceModule.h"
 #include "shell/uSplash.h"
 #include "shell/uWindowList.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMenu>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -299,7 +302,29 @@ TToolWindowCommands::TToolWindowCommands(QMainWindow *mainForm, TDesktops *deskt
 
 TToolWindowCommands::~TToolWindowCommands()
 {
-    delete FDesktopCombo;
+    if (FOwnsCombo)
+        delete FDesktopCombo.data();
+    for (QList<QPointer<TAction>> *list : {&FWindowActions, &FPageActions})
+        for (const QPointer<TAction> &action : std::as_const(*list))
+            delete action.data();
+}
+
+void TToolWindowCommands::dropActions(QList<QPointer<TAction>> &actions)
+{
+    // A menu entry may be rebuilding its menu from its own handler.
+    for (const QPointer<TAction> &action : std::as_const(actions))
+        if (action)
+            action->deleteLater();
+    actions.clear();
+}
+
+TAction *TToolWindowCommands::makeAction(const QString &caption, QList<QPointer<TAction>> &actions)
+{
+    auto *action = new TAction(QString(), static_cast<QObject *>(nullptr));
+    action->SetCaption(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
+    actions.append(action);
+    return action;
 }
 
 bool TToolWindowCommands::canFocus(QWidget *window)
@@ -332,36 +357,35 @@ void TToolWindowCommands::CollectFloatingWindows()
     }
 }
 
-void TToolWindowCommands::BuildWindowMenu(QMenu *windowMenu)
+void TToolWindowCommands::BuildWindowMenu(TActionClientItem *windowMenu)
 {
-    if (windowMenu)
-        FWindowMenu = windowMenu;
     CollectFloatingWindows();
-    QMenu *menu = FWindowMenu;
+    TActionClientItem *menu = windowMenu ? windowMenu : FindWindowMenu ? FindWindowMenu() : nullptr;
     if (!menu)
         return;
-    // Entries belong to the menu and go with it; Next Window stays.
-    menu->clear();
+    menu->Clear();
+    dropActions(FWindowActions);
     for (int i = 0; i < FFloatingWindows.Count(); ++i) {
         auto *window = qobject_cast<QWidget *>(FFloatingWindows.Objects(i).value<QObject *>());
         if (!canFocus(window))
             continue;
-        auto *action = new QAction(window->windowIcon(), FFloatingWindows[i], menu);
-        action->setData(QVariant::fromValue<QObject *>(window));
+        TAction *action = makeAction(FFloatingWindows[i], FWindowActions);
+        action->setIcon(window->windowIcon());
+        action->SetTagObject(window);
         QPointer<QWidget> target(window);
-        connect(action, &QAction::triggered, this, [target] { focusWindow(target); });
-        menu->addAction(action);
+        action->OnExecute = [target](TAction *) { focusWindow(target); };
+        menu->Add()->SetAction(action);
     }
     const bool any = FFloatingWindows.Count() > 0;
     if (FNextWindowCommand)
         FNextWindowCommand->setEnabled(any);
-    if (!any) {
-        QAction *none = menu->addAction(lang->GetText(QStringLiteral("IDS_97")));
-        none->setEnabled(false);
-    }
-    menu->addSeparator();
+    if (!any)
+        menu->Insert(0)->SetCaption(lang->GetText(QStringLiteral("IDS_97")));
+    menu->Add()->SetCaption(QStringLiteral("-"));
     if (FNextWindowCommand)
-        menu->addAction(FNextWindowCommand);
+        menu->Add()->SetAction(FNextWindowCommand);
+    if (menu->Menu())
+        TActionMainMenuBar::FillMenu(menu->Menu(), menu);
 }
 
 bool TToolWindowCommands::WindowNextWindowCommandUpdate()
@@ -457,33 +481,36 @@ void TToolWindowCommands::NewEditWindow1Click()
         hub->ActivateModule(view);
 }
 
-void TToolWindowCommands::FillPagesMenu(QMenu *pagesMenu)
+void TToolWindowCommands::FillPagesMenu(TActionClientItem *pagesMenu)
 {
     if (!pagesMenu)
         return;
-    pagesMenu->clear();
+    pagesMenu->Clear();
+    dropActions(FPageActions);
     TIDEIntf *hub = ExistingIDEIntf();
     TEditWindowIntf *window = hub ? hub->CurrentEditWindow() : nullptr;
     TModuleTabStrip *tabs = window ? window->TabSet() : nullptr;
-    if (!tabs)
-        return;
-    for (int i = 0; i < tabs->TabCount(); ++i) {
+    for (int i = 0; tabs && i < tabs->TabCount(); ++i) {
         TModule *module = tabs->TabModule(i);
         if (!module)
             continue;
         const auto *source = qobject_cast<TSourceModule *>(module);
-        QString caption = source ? source->GetFileName() : module->Caption();
-        QAction *item = pagesMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        TAction *item = makeAction(source ? source->GetFileName() : module->Caption(), FPageActions);
         item->setCheckable(true);
         item->setChecked(i == tabs->TabIndex());
-        item->setData(i);
-        item->setProperty("Tag", i);
+        item->SetTag(i);
         QPointer<TModule> target(module);
-        connect(item, &QAction::triggered, this, [target] {
+        item->OnExecute = [target](TAction *) {
             if (TIDEIntf *h = ExistingIDEIntf(); h && target)
                 h->ActivateModule(target);
-        });
+        };
+        pagesMenu->Add()->SetAction(item);
     }
+    // An empty submenu keeps its place.
+    if (!pagesMenu->HasItems())
+        pagesMenu->Add()->SetVisible(false);
+    if (pagesMenu->Menu())
+        TActionMainMenuBar::FillMenu(pagesMenu->Menu(), pagesMenu);
 }
 
 // ---- Desktops ------------------------------------------------------------------------
@@ -491,6 +518,7 @@ void TToolWindowCommands::FillPagesMenu(QMenu *pagesMenu)
 QComboBox *TToolWindowCommands::CreateDesktopCombo()
 {
     if (!FDesktopCombo) {
+        FOwnsCombo = true;
         FDesktopCombo = new QComboBox;
         FDesktopCombo->setObjectName(QStringLiteral("DesktopCombo"));
         FDesktopCombo->setFixedWidth(123);
@@ -562,4 +590,139 @@ void TToolWindowCommands::DesktopSetDebugDesktopExecute()
     if (ExecDialog(&dialog) != QDialog::Accepted)
         return;
     TDesktops::SetDebugDesktopName(dialog.cbDesktops->currentText());
+}
+
+// ---- Binding to the base personality ------------------------------------------------
+
+int VisibleFloatingWindowCount(QMainWindow *mainForm)
+{
+    int count = 0;
+    if (mainForm)
+        for (QDockWidget *dock : mainForm->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            count += dock->isFloating() && dock->isVisible();
+    return count;
+}
+
+TToolWindowCommands *BindToolWindowCommands(TBasePersonality *p, TIDEIntf *hub)
+{
+    QMainWindow *main = hub->MenuHost() ? hub->MenuHost()->Window() : nullptr;
+    auto *commands = new TToolWindowCommands(main, &hub->Desktops(), p);
+    commands->setObjectName(QStringLiteral("ToolWindowCommands"));
+    commands->FDesktopCombo = p->FDesktopCombo;
+    commands->FNextWindowCommand = p->Action(QStringLiteral("WindowNextWindowCommand"));
+    commands->FindWindowMenu = [hub] { return hub->FindMenuItem(10000); };
+
+    auto on = [p](const char *name, std::function<void()> work) {
+        p->SetCommandHandler(QString::fromLatin1(name), [work](TAction *) {
+            try {
+                work();
+            } catch (const EAbort &) {
+                // A cancelled question ends the command quietly.
+            }
+        });
+    };
+
+    // ---- View: tool windows (with their tab group where it says so)
+    auto show = [on](const char *name, std::function<QDockWidget *()> window, bool group) {
+        on(name, [window, group] { ShowToolWindow(window(), group); });
+    };
+    const TToolWindowSet &w = ToolWindows();
+    show("ViewProjectManagerCommand", [&w] { return w.ProjectManager.data(); }, false);
+    show("ViewToolPaletteCommand", [&w] { return w.ToolPalette.data(); }, false);
+    show("ViewMessagesCommand", [&w] { return w.Messages.data(); }, true);
+    show("ViewMessageViewCommand", [&w] { return w.Messages.data(); }, true);
+    show("ViewObjectInspectorCommand", [&w] { return w.ObjectInspector.data(); }, false);
+    show("ViewObjectTreeviewCommand", [&w] { return w.Structure.data(); }, false);
+    show("ViewBreakpointsCommand", [&w] { return w.BreakpointList.data(); }, true);
+    show("ViewCallStackCommand", [&w] { return w.CallStack.data(); }, true);
+    show("ViewWatchesCommand", [&w] { return w.WatchList.data(); }, true);
+    show("ViewLocalVariablesCommand", [&w] { return w.LocalVariables.data(); }, true);
+    show("ViewGlobalVariablesCommand", [&w] { return w.GlobalVariables.data(); }, true);
+    show("ViewLogWindowCommand", [&w] { return w.EventLog.data(); }, true);
+    show("ViewDataExplorerCommand", [&w] { return w.DataExplorer.data(); }, false);
+    show("ViewTemplatesCommand", [&w] { return w.Templates.data(); }, false);
+
+    // ---- View and Window: edit windows, floating windows
+    on("ViewDockEditWindowCommand", [hub] { hub->ToggleEditWindowDocking(); });
+    on("ViewWindowListCommand", [commands] { commands->ViewWindowListCommandExecute(); });
+    on("WindowNextWindowCommand", [commands] { commands->WindowNextWindowCommandExecute(); });
+    on("ViewNextSource", [commands] { commands->ViewNextSourceExecute(); });
+    on("ViewPreviousSource", [commands] { commands->ViewPreviousSourceExecute(); });
+    on("NewEditWindow1", [commands] { commands->NewEditWindow1Click(); });
+    if (hub->MenuHost() && hub->MenuHost()->MainMenuBar)
+        QObject::connect(hub->MenuHost()->MainMenuBar, &TActionMainMenuBar::Popup, commands,
+                         [commands](TActionClientItem *item) {
+                             if (item && item->HelpContext() == 10000)
+                                 commands->BuildWindowMenu(item);
+                         });
+    QObject::connect(p, &TBasePersonality::IDETabsetPopup, commands, [p, commands] {
+        for (TActionClientItem *item : p->pmIDETabset->Items()->Items())
+            if (item->Caption() == QLatin1String("&Pages"))
+                commands->FillPagesMenu(item);
+    });
+
+    // ---- Desktops
+    on("DesktopSaveCurrentDesktop", [commands] { commands->DesktopSaveCurrentDesktopExecute(); });
+    on("DesktopDeleteCommand", [commands] { commands->DesktopDeleteCommandExecute(); });
+    on("DesktopSetDebugDesktop", [commands] { commands->DesktopSetDebugDesktopExecute(); });
+    TDesktops &desktops = hub->Desktops();
+    desktops.FActionOwner = p;
+    // The personality may go before the hub: its parts are reached through
+    // guarded pointers.
+    QPointer<TToolWindowCommands> guarded(commands);
+    QPointer<TBasePersonality> personality(p);
+    desktops.OnDesktopsChanged = [hub, guarded] {
+        hub->RefreshDesktopMenu();
+        if (guarded)
+            guarded->FillDesktopCombo();
+    };
+    commands->FillDesktopCombo();
+
+    // ---- Navigation history
+    on("BrowseBackCommand", [hub] { hub->BrowseHistory().Back(); });
+    on("BrowseForwardCommand", [hub] { hub->BrowseHistory().Forward(); });
+    TBrowseHistory &history = hub->BrowseHistory();
+    history.FActionOwner = p;
+    history.BackMenu = [hub] { return hub->FBrowseBackMenu.get(); };
+    history.ForwardMenu = [hub] { return hub->FBrowseForwardMenu.get(); };
+    history.OnMenuChanged = [](TActionClientItem *item) { RefreshItemMenu(item); };
+
+    // ---- Reopen: a recent file opens and shows; a recent project replaces
+    // everything open.
+    p->SetCommandHandler(QStringLiteral("FileReopenItemCommand"), [hub](TAction *a) {
+        const TStringList &files = hub->ReopenLists().FReopenFiles;
+        if (a->Tag() < 0 || a->Tag() >= files.Count())
+            return;
+        if (TModule *module = hub->OpenFile(files[a->Tag()], true))
+            hub->ActivateModule(module);
+    });
+    p->SetCommandHandler(QStringLiteral("FileReopenProjectCommand"), [hub](TAction *a) {
+        const TStringList &projects = hub->ReopenLists().FReopenProjects;
+        if (a->Tag() < 0 || a->Tag() >= projects.Count())
+            return;
+        const QString project = projects[a->Tag()];
+        try {
+            hub->CloseAll();
+        } catch (const EAbort &) {
+            return;
+        }
+        hub->OpenFile(project, true);
+    });
+    TReopenLists &reopen = hub->ReopenLists();
+    reopen.MakeEntryAction = [personality](const TReopenLists::TEntry &entry) -> TAction * {
+        if (!personality)
+            return nullptr;
+        TAction *command = personality->Action(entry.Project ? QStringLiteral("FileReopenProjectCommand")
+                                                             : QStringLiteral("FileReopenItemCommand"));
+        auto *action = new TAction(command->Name(), static_cast<QObject *>(personality.data()));
+        action->OnExecute = command->OnExecute;
+        action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
+        return action;
+    };
+    hub->RefreshReopenMenuHook = [hub] { hub->RefreshReopenMenu(); };
+
+    hub->RefreshReopenMenu();
+    hub->RefreshBrowseHistoryMenus();
+    hub->RefreshDesktopMenu();
+    return commands;
 }

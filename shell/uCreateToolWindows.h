@@ -25,14 +25,17 @@
 #include <QPointer>
 #include <functional>
 
-class QAction;
 class QComboBox;
 class QMainWindow;
-class QMenu;
+class TAction;
+class TActionClientItem;
+class TBasePersonality;
 class TDesktops;
+class TIDEIntf;
 class TEventLog;
 class TLanguageTexts;
 class TMessages;
+class TToolWindowCommands;
 
 // The tool window type of the IDE's windows.
 using TToolWindowBase = TToolWindow;
@@ -70,6 +73,14 @@ void ApplyDefaultLayout(QMainWindow *mainForm, const TToolWindowSet &windows);
 void ShowWholeTabCaptions(QMainWindow *mainForm);
 // Frees the tool windows (at exit), in the order the IDE frees them.
 void FreeToolWindows();
+
+// The number of visible floating tool windows of the main window.
+int VisibleFloatingWindowCount(QMainWindow *mainForm);
+
+// Gives the base personality's View, Window, history, desktop and reopen
+// commands their work, the Window menu its rebuilding, the tab strip menu
+// its Pages, and the hub its reopen, history and desktop menus.
+TToolWindowCommands *BindToolWindowCommands(TBasePersonality *personality, TIDEIntf *hub);
 
 // Shows a tool window and puts the focus on its content. With
 // withTabSiblings, the other windows of its tab group are shown first.
@@ -121,15 +132,17 @@ public:
     // without duplicates (of two windows with one caption the first found).
     TStringList FFloatingWindows;
     // The Window menu's Next Window command.
-    QPointer<QAction> FNextWindowCommand;
-    // The saved-desktop chooser of the Desktop toolbar.
-    QComboBox *FDesktopCombo = nullptr;
+    QPointer<TAction> FNextWindowCommand;
+    // The saved-desktop chooser of the Desktop toolbar (made here when none
+    // is given).
+    QPointer<QComboBox> FDesktopCombo;
 
     void CollectFloatingWindows();
-    // Rebuilds the Window menu: one entry per floating window (or "(no
-    // windows)"), a separator and Next Window.
-    void BuildWindowMenu(QMenu *windowMenu);
-    QPointer<QMenu> FWindowMenu;
+    // Rebuilds the Window menu (the given item, else the one found by
+    // FindWindowMenu): one entry per floating window (or "(no windows)"), a
+    // separator and Next Window; an open menu shows the new items at once.
+    void BuildWindowMenu(TActionClientItem *windowMenu);
+    std::function<TActionClientItem *()> FindWindowMenu;
     void WindowNextWindowCommandExecute();
     // Whether Next Window has a window to go to.
     bool WindowNextWindowCommandUpdate();
@@ -153,12 +166,18 @@ public:
     void NewEditWindow1Click();
     // Refills the tab strip menu's Pages submenu: one checkable item per
     // tab (the full file name of a source module), the active one checked.
-    void FillPagesMenu(QMenu *pagesMenu);
+    void FillPagesMenu(TActionClientItem *pagesMenu);
 
     // Runs a dialog modally (tests replace it to answer the dialog).
     std::function<int(QDialog *dialog)> ExecDialog;
 
 private:
+    // Actions of the rebuilt menus, freed on the next rebuild.
+    void dropActions(QList<QPointer<TAction>> &actions);
+    TAction *makeAction(const QString &caption, QList<QPointer<TAction>> &actions);
+    QList<QPointer<TAction>> FWindowActions;
+    QList<QPointer<TAction>> FPageActions;
+    bool FOwnsCombo = false;
     void activatePage(int step);
     static bool canFocus(QWidget *window);
     static void focusWindow(QWidget *window);

@@ -3,21 +3,20 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "shell/ActionBands.h"
 #include "shell/uCommon.h"
 #include "shell/uConfigurationOptions.h"
 #include "shell/uDMLocalization.h"
 
-#include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QSet>
 #include <QMainWindow>
-#include <QMenu>
 #include <QScreen>
+#include <QSet>
 #include <QTabBar>
 #include <algorithm>
 #include <cmath>
@@ -326,9 +325,9 @@ TDesktops::TDesktops()
 
 TDesktops::~TDesktops()
 {
-    for (const QPointer<QAction> &action : std::as_const(FDesktopMenuItems))
-        if (action)
-            action->deleteLater();
+    for (const QPointer<TAction> &action : std::as_const(FDesktopActions))
+        if (action && !FActionOwner)
+            delete action.data();
 }
 
 bool TDesktops::IsValidDesktopName(const QString &name)
@@ -536,40 +535,36 @@ void TDesktops::SetDebugDesktopName(const QString &name)
     GetOptionsManager()->savetoregistry();
 }
 
-void TDesktops::RefreshDesktopMenu(QAction *saveDesktopItem)
+void TDesktops::RefreshDesktopMenu(TActionClientItem *saveDesktopItem)
 {
-    for (const QPointer<QAction> &action : std::as_const(FDesktopMenuItems)) {
-        if (!action)
-            continue;
-        for (QObject *user : action->associatedObjects())
-            if (auto *widget = qobject_cast<QWidget *>(user))
-                widget->removeAction(action);
-        action->deleteLater();
-    }
-    FDesktopMenuItems.clear();
-    if (!saveDesktopItem)
-        return;
-    QMenu *menu = nullptr;
-    for (QObject *user : saveDesktopItem->associatedObjects())
-        if ((menu = qobject_cast<QMenu *>(user)))
-            break;
+    for (const auto &[item, alive] : std::as_const(FDesktopItems))
+        if (!alive.expired())
+            item->Free();
+    FDesktopItems.clear();
+    for (const QPointer<TAction> &action : std::as_const(FDesktopActions))
+        if (action)
+            action->deleteLater();
+    FDesktopActions.clear();
+    TActionClientItem *menu = saveDesktopItem ? saveDesktopItem->Parent() : nullptr;
     if (!menu)
         return;
-    for (QAction *action : menu->actions())
-        if (action->isSeparator())
-            menu->removeAction(action);
-    QObject *owner = FActionOwner ? FActionOwner.data() : static_cast<QObject *>(menu);
+    for (TActionClientItem *item : QList<TActionClientItem *>(menu->Items()))
+        if (item->IsSeparator())
+            item->Free();
+    auto insert = [&] {
+        TActionClientItem *item = menu->Insert(saveDesktopItem->Index());
+        FDesktopItems.append({item, item->AliveToken()});
+        return item;
+    };
     for (const QString &name : GetDesktopNames()) {
-        auto *action = new QAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), owner);
-        action->setData(name);
-        QObject::connect(action, &QAction::triggered, action, [this, name] { LoadNamedDesktop(name); });
-        menu->insertAction(saveDesktopItem, action);
-        FDesktopMenuItems.append(action);
+        auto *action = new TAction(QStringLiteral("DesktopItem"), FActionOwner.data());
+        action->SetCaption(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->OnExecute = [this, name](TAction *) { LoadNamedDesktop(name); };
+        action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
+        FDesktopActions.append(action);
+        insert()->SetAction(action);
     }
-    auto *separator = new QAction(owner);
-    separator->setSeparator(true);
-    menu->insertAction(saveDesktopItem, separator);
-    FDesktopMenuItems.append(separator);
+    insert()->SetCaption(QStringLiteral("-"));
 }
 
 namespace {

@@ -22,11 +22,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
-class QAction;
 class QMainWindow;
-class QMenu;
 class QObject;
+class TAction;
+class TActionClientItem;
 class TIniFile;
 
 // The dock layout part of a desktop file.
@@ -98,9 +99,10 @@ public:
     // Puts one item per saved desktop, then a separator, in front of the
     // Save Desktop item of its menu (removing the previous ones and the
     // separators of that menu first).
-    void RefreshDesktopMenu(QAction *saveDesktopItem);
-    const QList<QPointer<QAction>> &DesktopMenuItems() const { return FDesktopMenuItems; }
-    // The owner of the desktop items' actions.
+    void RefreshDesktopMenu(TActionClientItem *saveDesktopItem);
+    // The actions of the items made by the last RefreshDesktopMenu.
+    const QList<QPointer<TAction>> &DesktopMenuActions() const { return FDesktopActions; }
+    // The owner of the desktop items' actions (none: freed here).
     QPointer<QObject> FActionOwner;
 
     // Copies the default layouts, key mappings, code templates and Help
@@ -110,5 +112,8 @@ public:
                                   const QString &userDataDir);
 
 private:
-    QList<QPointer<QAction>> FDesktopMenuItems;
+    QList<QPointer<TAction>> FDesktopActions;
+    // The items made by the last RefreshDesktopMenu, with the tokens that
+    // tell whether the menu still holds them.
+    QList<QPair<TActionClientItem *, std::weak_ptr<int>>> FDesktopItems;
 };

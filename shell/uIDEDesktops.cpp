@@ -1,6 +1,8 @@
 #include "shell/uIDEDesktops.h"
 
 #include "editor/uCodeEditor.h"
+#include "shell/ActionBands.h"
+#include "shell/uBasePersonality.h"
 #include "shell/uCommon.h"
 #include "shell/uCreateToolWindows.h"
 #include "shell/uEditWindowIntf.h"
@@ -14,6 +16,16 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <algorithm>
+
+void RefreshItemMenu(TActionClientItem *item)
+{
+    if (!item)
+        return;
+    if (item->Menu())
+        TActionMainMenuBar::FillMenu(item->Menu(), item);
+    else if (item->Bar())
+        item->Bar()->Changed();
+}
 
 namespace {
 
@@ -87,6 +99,7 @@ TIDEDesktopParts &TIDEIntf::DesktopParts() const
         FDesktopParts->Browse.OnOpenFileAt = [hub](const QString &fileName, int column, int line) {
             hub->OpenFileAt(fileName, QPoint(column, line), true, true);
         };
+        FDesktopParts->Reopen.OnChanged = [hub] { hub->RefreshReopenMenu(); };
         TDesktops &desktops = FDesktopParts->Desktops;
         desktops.OnDesktopsChanged = [hub] { hub->RefreshDesktopMenu(); };
         desktops.IsEditWindowDocked = [] { return editWindowDocked(); };
@@ -157,7 +170,17 @@ void TIDEIntf::RemoveFromReopenLists(const QString &fileName)
 
 void TIDEIntf::RefreshReopenMenu()
 {
-    ReopenLists().RefreshReopenMenu();
+    // Nothing until File > Reopen exists.
+    TActionClientItem *menu = FReopenMenu.get();
+    if (!menu)
+        return;
+    TActionClientItem *dropDown = FReopenDropDown.get();
+    TAction *customize = ::BasePersonality ? ::BasePersonality->Action(QStringLiteral("FileReopenCustomizeCommand"))
+                                           : nullptr;
+    ReopenLists().RefreshReopenMenu(menu, dropDown, ::BasePersonality ? ::BasePersonality->reopenMenu : nullptr,
+                                    customize);
+    RefreshItemMenu(menu);
+    RefreshItemMenu(dropDown);
 }
 
 // ---- Navigation history ---------------------------------------------------------------
@@ -255,9 +278,11 @@ void TIDEIntf::SetDebugDesktopName(const QString &name)
 
 void TIDEIntf::RefreshDesktopMenu()
 {
-    TIDEDesktopParts &parts = DesktopParts();
-    if (parts.SaveDesktopMenuItem)
-        parts.Desktops.RefreshDesktopMenu(parts.SaveDesktopMenuItem());
+    TActionClientItem *save = ::BasePersonality ? ::BasePersonality->FSaveDesktopMenuItem.get() : nullptr;
+    if (!save)
+        return;
+    Desktops().RefreshDesktopMenu(save);
+    RefreshItemMenu(save->Parent());
 }
 
 // ---- Edit window -----------------------------------------------------------------------
@@ -294,9 +319,7 @@ void TIDEIntf::ToggleEditWindowDocking()
 
 void TIDEIntf::PrepareUserFolder()
 {
-    TIDEDesktopParts &parts = DesktopParts();
-    if (parts.ResetToolbarsOnNewBuild)
-        parts.ResetToolbarsOnNewBuild();
+    ResetToolbarsOnNewBuild();
     TDesktops::PrepareUserFolder(QCoreApplication::applicationDirPath(), GetInstallRoot(), GetUserDataDir());
 }
 

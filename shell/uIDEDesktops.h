@@ -7,20 +7,16 @@
 #include "shell/uDesktops.h"
 #include "shell/uReopenLists.h"
 
-#include <QPointer>
-#include <functional>
 
-class QAction;
+class TActionClientItem;
 
 struct TIDEDesktopParts
 {
     TReopenLists Reopen;
     TBrowseHistory Browse;
     TDesktops Desktops;
-    // The Save Desktop item of View > Desktops, before which the saved
-    // desktops are listed (absent until the menus exist).
-    std::function<QAction *()> SaveDesktopMenuItem;
-    // Resets the tool bars when the build number changed (run first when
-    // the user folder is prepared).
-    std::function<void()> ResetToolbarsOnNewBuild;
 };
+
+// Shows the changed sub-items of a menu item: an open or shown menu is
+// refilled at once, a bar not yet shown is rebuilt when it next shows.
+void RefreshItemMenu(TActionClientItem *item);

@@ -524,6 +524,11 @@ QStatusBar *TIDEIntf::GetStatusBar() const
     return FCurrentEditWindow ? FCurrentEditWindow->StatusBar() : nullptr;
 }
 
+TSyntaxMemo *TIDEIntf::MacroEditor() const
+{
+    return GetActiveEditor();
+}
+
 QWidget *TIDEIntf::GetActiveControl() const
 {
     return QApplication::focusWidget();

@@ -13,6 +13,7 @@
 // Everything runs on the main thread.
 
 #include "platform/StringList.h"
+#include "shell/uIDEMenus.h"
 #include "shell/uModules.h"
 
 #include <QIcon>
@@ -49,7 +50,8 @@ struct TIDEDesktopParts;
 // A module's method that the delay timer calls.
 using TDelayedMethod = void (TModule::*)();
 
-class TIDEIntf : public QObject
+// The menu, tool bar and shared-command operations come from TIDEMenus.
+class TIDEIntf : public QObject, public TIDEMenus
 {
     Q_OBJECT
 public:
@@ -76,7 +78,6 @@ public:
     TStringList FInstalledProducts;
     // Option page paths ("Editor Options|Display") with the frame class.
     TStringList FOptionPages;
-    bool FResetLayoutOnExit = false;
     TModule *FWelcomePage = nullptr;
     QList<TEditWindowIntf *> FEditWindows;
     // Every open module including the welcome page, oldest first.
@@ -151,6 +152,8 @@ public:
     QString GetRunParameters() const;
     bool HasActiveProject() const;
     bool HasActiveProjectOrModule() const;
+    // The editor keyboard macros play into and record from.
+    TSyntaxMemo *MacroEditor() const override;
     TSyntaxManager *GetSyntaxManager() const { return FSyntaxManager.get(); }
     QStatusBar *GetStatusBar() const;
     QWidget *GetActiveControl() const;

@@ -8,6 +8,9 @@
 #include "shell/uCommon.h"
 #include "shell/uConfigurationOptions.h"
 #include "shell/uDMLocalization.h"
+#include "shell/uBasePersonality.h"
+#include "shell/uCustomizeDlg.h"
+#include "shell/uDockToolBar.h"
 #include "shell/uDropTargets.h"
 #include "shell/uHubLinks.h"
 #include "shell/uIDEIntf.h"
@@ -74,22 +77,15 @@ TMainForm::TMainForm(const QStringList &parameters, QWidget *owner)
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
 
-    ActionList = new QObject(this);
-    ActionList->setObjectName(QStringLiteral("ActionList"));
-    ImageList = new TImageList(this, 16, 16);
-    ImageList->setObjectName(QStringLiteral("ImageList"));
-    Action1 = new QAction(QStringLiteral("Action1"), ActionList);
-    Action1->setObjectName(QStringLiteral("Action1"));
-    Action1Update();
-
-    MainMenuBar = new QMenuBar(this);
-    MainMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
-    setMenuBar(MainMenuBar);
-    ControlBar = new QToolBar(this);
-    ControlBar->setObjectName(QStringLiteral("ControlBar"));
-    ControlBar->setMovable(false);
-    ControlBar->hide();
-    addToolBar(Qt::TopToolBarArea, ControlBar);
+    FBands = new TMainFormBands(this);
+    ActionList = FBands->ActionList;
+    ImageList = FBands->ImageList;
+    Action1 = FBands->Action1;
+    Action1->OnUpdate = [this](TAction *) { Action1Update(); };
+    MainMenuBar = FBands->MainMenuBar;
+    ControlBar = FBands->MenuBand;
+    ActionManager = FBands->ActionManager;
+    FCustomizeDlg = FBands->FCustomizeDlg;
 
     contentpanel = new QWidget(this);
     contentpanel->setObjectName(QStringLiteral("contentpanel"));
@@ -102,13 +98,10 @@ TMainForm::TMainForm(const QStringList &parameters, QWidget *owner)
     imgGutter = new TImageList(this, 16, 16);
     imgGutter->setObjectName(QStringLiteral("imgGutter"));
 
-    pmToolbars = new QMenu(this);
-    pmToolbars->setObjectName(QStringLiteral("pmToolbars"));
-    N2 = pmToolbars->addSeparator();
-    Customize2 = pmToolbars->addAction(QStringLiteral("&Customize..."));
-    Customize2->setObjectName(QStringLiteral("Customize2"));
+    pmToolbars = FBands->pmToolbars;
+    N2 = FBands->N2;
+    Customize2 = FBands->Customize2;
     connect(Customize2, &QAction::triggered, this, &TMainForm::Customize2Click);
-    setContextMenuPolicy(Qt::DefaultContextMenu);
 
     DropFileTarget = new TDropFileTarget(this);
     DropFileTarget->setObjectName(QStringLiteral("DropFileTarget"));
@@ -125,6 +118,7 @@ TMainForm::TMainForm(const QStringList &parameters, QWidget *owner)
 
     TIDEIntf *hub = IDEIntf();
     hub->SetMainForm(this);
+    hub->SetMenuHost(FBands);
     if (hub->FProductName.isEmpty())
         hub->SetProductName(strsProductName);
     FormCreate();
@@ -195,8 +189,9 @@ void TMainForm::FormCreate()
         hub->ShowSplash();
     else
         ShowSplashScreen();
-    // 5. The default layouts, key mappings, templates and Help Insight files
-    // in the user data folder.
+    // 5. The user folder: a new build of the program starts with its own
+    // tool bars; the default layouts, key mappings, templates and Help
+    // Insight files are copied in.
     hub->PrepareUserFolder();
     // 6. Every registered option from the settings.
     GetOptionsManager()->loadfromregistry();
@@ -214,6 +209,8 @@ void TMainForm::FormCreate()
     hub->RegisterDropTarget(this);
     // 12. The recently closed files and projects.
     hub->LoadReopenLists();
+    // 13. The main action list's keys work everywhere in the IDE.
+    hub->LinkActionList(ActionList);
     // 14. The themed look of the work area.
     if (ThemeSupport) {
         QPalette pal = palette();
@@ -262,6 +259,10 @@ void TMainForm::FormShow()
             hub->ActivateLastModule();
         }
     }
+    // 11. The saved tool bars.
+    hub->LoadToolbars();
+    // 14. The component palette's settings.
+    hub->ReadPaletteRegInfo(QStringLiteral("Repository"));
     // 15. The themed menu bar (a vertical gradient) and tool bar dock.
     if (ThemeSupport) {
         const QPalette pal = palette();
@@ -292,6 +293,14 @@ bool TMainForm::FormCloseQuery()
     } catch (const EAbort &) {
         return false;
     }
+    // 3. The tool bars and the palette settings.
+    hub->SaveToolbars();
+    hub->SavePaletteRegInfo();
+    // 4. The personalities finish.
+    if (BasePersonality)
+        BasePersonality->SaveState();
+    // 5. The reopen menu goes with the menus.
+    hub->FReopenMenu = TItemRef();
     hub->FreeToolWindows();
     return true;
 }
@@ -335,6 +344,17 @@ void TMainForm::appEventsDeactivate()
 
 void TMainForm::Customize2Click()
 {
+    IDEIntf()->ShowCustomizeDialog();
+}
+
+TDockToolBar *TMainForm::FUnitsToolbar() const
+{
+    return FBands->FUnitsToolbar;
+}
+
+TDockToolBar *TMainForm::FPaletteToolbar() const
+{
+    return FBands->FPaletteToolbar;
 }
 
 void TMainForm::Action1Update()

@@ -19,7 +19,13 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
+class TAction;
+class TActionList;
+class TActionMainMenuBar;
+class TActionManager;
+class TCustomizeDlg;
+class TDockToolBar;
+class TMainFormBands;
 class QStackedWidget;
 class QStatusBar;
 class QToolBar;
@@ -52,10 +58,15 @@ public:
     ~TMainForm() override;
 
     // ---- components ----
-    QObject *ActionList = nullptr;
+    // The menu and tool bar components (TMainFormBands): the main action
+    // list, its images, the main menu bar on the first band of the tool bar
+    // area (ControlBar), the action manager and the tool bars' popup.
+    TMainFormBands *FBands = nullptr;
+    TActionList *ActionList = nullptr;
     TImageList *ImageList = nullptr;
-    QMenuBar *MainMenuBar = nullptr;
-    QAction *Action1 = nullptr;
+    TActionMainMenuBar *MainMenuBar = nullptr;
+    TActionManager *ActionManager = nullptr;
+    TAction *Action1 = nullptr;
     QToolBar *ControlBar = nullptr;
     QWidget *contentpanel = nullptr;
     TImageList *imFileTypes = nullptr;
@@ -69,8 +80,11 @@ public:
     // ---- fields ----
     // The main edit window.
     TEditWindowIntf *FMainEditWindow = nullptr;
-    QToolBar *FUnitsToolbar = nullptr;
-    QToolBar *FPaletteToolbar = nullptr;
+    // The tool bar customize dialog, bound to ActionManager.
+    TCustomizeDlg *FCustomizeDlg = nullptr;
+    // The tool bars with tag 7000 and 8000 (the base personality builds them).
+    TDockToolBar *FUnitsToolbar() const;
+    TDockToolBar *FPaletteToolbar() const;
 
     // The current edit window's controls (they follow the current edit
     // window).

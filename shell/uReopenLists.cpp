@@ -1,5 +1,6 @@
 #include "shell/uReopenLists.h"
 
+#include "shell/ActionBands.h"
 #include "shell/uConfigurationOptions.h"
 
 #include <QAction>
@@ -27,7 +28,8 @@ TReopenLists::TReopenLists()
 
 TReopenLists::~TReopenLists()
 {
-    clearEntries();
+    for (const QPointer<TAction> &action : std::as_const(FEntryActions))
+        delete action.data();
 }
 
 void TReopenLists::LoadReopenLists()
@@ -43,6 +45,13 @@ void TReopenLists::SaveReopenLists()
     GetOptionsManager()->savetoregistry();
 }
 
+void TReopenLists::changed()
+{
+    SaveReopenLists();
+    if (OnChanged)
+        OnChanged();
+}
+
 void TReopenLists::add(TStringList &list, const QString &fileName, const char *maxOption)
 {
     if (!QFileInfo(fileName).isFile() || list.IndexOf(fileName) >= 0)
@@ -50,8 +59,7 @@ void TReopenLists::add(TStringList &list, const QString &fileName, const char *m
     list.Insert(0, fileName);
     if (list.Count() > GetIntegerOption(Reopen, QString::fromLatin1(maxOption)))
         list.Delete(list.Count() - 1);
-    SaveReopenLists();
-    RefreshReopenMenu();
+    changed();
 }
 
 void TReopenLists::AddReopenFile(const QString &fileName)
@@ -75,8 +83,7 @@ bool TReopenLists::RemoveFromReopenLists(const QString &fileName)
             return false;
         FReopenProjects.Delete(index);
     }
-    SaveReopenLists();
-    RefreshReopenMenu();
+    changed();
     return true;
 }
 
@@ -96,68 +103,71 @@ QList<TReopenLists::TEntry> TReopenLists::MenuEntries() const
 
 void TReopenLists::clearEntries()
 {
-    // An entry may be rebuilding the menus from its own triggered signal:
-    // the actions leave the menus at once and are deleted afterwards.
-    for (const QPointer<QAction> &action : std::as_const(FEntryActions)) {
-        if (!action)
-            continue;
-        for (QObject *user : action->associatedObjects())
-            if (auto *widget = qobject_cast<QWidget *>(user))
-                widget->removeAction(action);
-        action->deleteLater();
-    }
+    // An entry may be rebuilding the menus from its own handler: the actions
+    // are deleted once control returns to the event loop.
+    for (const QPointer<TAction> &action : std::as_const(FEntryActions))
+        if (action)
+            action->deleteLater();
     FEntryActions.clear();
 }
 
-void TReopenLists::RefreshReopenMenu()
+void TReopenLists::RefreshReopenMenu(TActionClientItem *menu, TActionClientItem *dropDown, QMenu *popup,
+                                     TAction *customize)
 {
-    if (!FReopenMenu)
-        return;
+    if (menu)
+        menu->Clear();
+    if (dropDown)
+        dropDown->Clear();
+    if (popup)
+        popup->clear();
     clearEntries();
-    // Separators belong to the menu and go with clear(); the Customize
-    // command belongs to the personality and stays.
-    FReopenMenu->clear();
-    if (FReopenPopup)
-        FReopenPopup->clear();
-    if (FReopenDropDown)
-        FReopenDropDown->clear();
 
+    auto separator = [](TActionClientItem *parent) {
+        if (parent)
+            parent->Add()->SetCaption(QStringLiteral("-"));
+    };
     bool separated = false;
     for (const TEntry &entry : MenuEntries()) {
         if (!entry.Project && !separated) {
             separated = true;
-            FReopenMenu->addSeparator();
-            if (FReopenDropDown)
-                FReopenDropDown->addSeparator();
+            separator(menu);
+            separator(dropDown);
         }
-        auto *action = new QAction(entry.Caption, FActionOwner ? FActionOwner.data() : FReopenMenu.data());
-        action->setData(entry.Index);
-        action->setProperty("Tag", entry.Index);
-        const int index = entry.Index;
-        const bool project = entry.Project;
-        QObject::connect(action, &QAction::triggered, action, [this, index, project] {
-            if (project && OnReopenProject)
-                OnReopenProject(index);
-            else if (!project && OnReopenFile)
-                OnReopenFile(index);
-        });
+        TAction *action = MakeEntryAction ? MakeEntryAction(entry) : nullptr;
+        if (!action) {
+            action = new TAction(QString(), static_cast<QObject *>(nullptr));
+            const int index = entry.Index;
+            const bool project = entry.Project;
+            action->OnExecute = [this, index, project](TAction *) {
+                if (project && OnReopenProject)
+                    OnReopenProject(index);
+                else if (!project && OnReopenFile)
+                    OnReopenFile(index);
+            };
+            action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
+        }
+        action->SetCaption(entry.Caption);
+        action->SetTag(entry.Index);
         FEntryActions.append(action);
-        FReopenMenu->addAction(action);
-        if (FReopenDropDown)
-            FReopenDropDown->addAction(action);
-        if (FReopenPopup) {
-            QAction *item = FReopenPopup->addAction(menuText(entry.Path));
-            item->setData(entry.Index);
+        if (menu)
+            menu->Add()->SetAction(action);
+        if (dropDown)
+            dropDown->Add()->SetAction(action);
+        if (popup) {
+            QAction *item = popup->addAction(menuText(entry.Path));
             item->setProperty("Tag", entry.Index);
-            QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+            QPointer<TAction> target(action);
+            QObject::connect(item, &QAction::triggered, item, [target] {
+                if (target)
+                    target->Execute();
+            });
         }
     }
     if (!separated) {
-        FReopenMenu->addSeparator();
-        if (FReopenDropDown)
-            FReopenDropDown->addSeparator();
+        separator(menu);
+        separator(dropDown);
     }
-    FReopenMenu->addSeparator();
-    if (FCustomizeAction)
-        FReopenMenu->addAction(FCustomizeAction);
+    separator(menu);
+    if (menu && customize)
+        menu->Add()->SetAction(customize);
 }

@@ -12,9 +12,9 @@
 #include <QString>
 #include <functional>
 
-class QAction;
 class QMenu;
-class QObject;
+class TAction;
+class TActionClientItem;
 
 class TReopenLists
 {
@@ -25,21 +25,6 @@ public:
     TStringList FReopenFiles;
     TStringList FReopenProjects;
 
-    // ---- Menus (any of them may be absent) ----
-    // File > Reopen.
-    QPointer<QMenu> FReopenMenu;
-    // The drop-down of the Open toolbar button.
-    QPointer<QMenu> FReopenDropDown;
-    // The base personality's reopen popup (entries with the bare path).
-    QPointer<QMenu> FReopenPopup;
-    // The Customize... command that ends File > Reopen (kept on rebuilds).
-    QPointer<QAction> FCustomizeAction;
-    // The owner of the entries' actions.
-    QPointer<QObject> FActionOwner;
-    // Run with the entry's index (its Tag) when an entry is chosen.
-    std::function<void(int index)> OnReopenProject;
-    std::function<void(int index)> OnReopenFile;
-
     // One menu entry: "&0 /path/p.phprj" for project 0, "&A /path/x.php" for
     // the first file with ten projects allowed.
     struct TEntry
@@ -49,6 +34,17 @@ public:
         bool Project = false;
         int Index = 0;
     };
+
+    // ---- Menus ----
+    // The action of an entry: made by MakeEntryAction (the IDE gives it the
+    // reopen commands' handlers), else a plain action that runs
+    // OnReopenProject or OnReopenFile with the entry's index. The entries'
+    // actions are freed when the menus are rebuilt.
+    std::function<TAction *(const TEntry &entry)> MakeEntryAction;
+    std::function<void(int index)> OnReopenProject;
+    std::function<void(int index)> OnReopenFile;
+    // Called after a list changed, to rebuild the menus.
+    std::function<void()> OnChanged;
 
     void LoadReopenLists();
     // Stores both lists in their options and writes the options store.
@@ -63,13 +59,19 @@ public:
 
     // The entries of the menus in order: projects, then files.
     QList<TEntry> MenuEntries() const;
-    void RefreshReopenMenu();
+    // Fills File > Reopen (projects, a separator, files, a separator and
+    // the Customize command), the Open button's drop-down (projects, a
+    // separator, files) and the reopen popup (the bare paths). Any of them
+    // may be absent.
+    void RefreshReopenMenu(TActionClientItem *menu, TActionClientItem *dropDown, QMenu *popup,
+                           TAction *customize);
     // The actions of the entries made by the last RefreshReopenMenu.
-    const QList<QPointer<QAction>> &EntryActions() const { return FEntryActions; }
+    const QList<QPointer<TAction>> &EntryActions() const { return FEntryActions; }
 
 private:
     void add(TStringList &list, const QString &fileName, const char *maxOption);
+    void changed();
     void clearEntries();
 
-    QList<QPointer<QAction>> FEntryActions;
+    QList<QPointer<TAction>> FEntryActions;
 };

@@ -23,10 +23,10 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-
-class GenError(Exception):
-    def __init__(self, path, line, message):
-        super().__init__(f"{path}:{line}: error: {message}")
+# The build runs the generators from the source tree: no bytecode cache there.
+sys.dont_write_bytecode = True
+from genutil import (GenError, c_array, c_pair_array, cpp_block_end, cpp_skip_end,
+                     resolve_line_resets, write_if_changed)
 
 
 IDENT = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
@@ -45,42 +45,6 @@ class Token:
 
     def __repr__(self):
         return f"{self.kind}:{self.text!r}@{self.line}"
-
-
-def skip_cpp(text, i, path, line):
-    """Returns the index after the C++ text in braces starting at text[i]."""
-    depth = 0
-    n = len(text)
-    while i < n:
-        c = text[i]
-        if c in '"\'':
-            j = i + 1
-            while j < n and text[j] != c:
-                if text[j] == '\\':
-                    j += 1
-                elif text[j] == '\n':
-                    break
-                j += 1
-            i = j + 1
-            continue
-        if text.startswith('//', i):
-            j = text.find('\n', i)
-            i = n if j < 0 else j
-            continue
-        if text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            if j < 0:
-                raise GenError(path, line, "unterminated comment in action")
-            i = j + 2
-            continue
-        if c == '{':
-            depth += 1
-        elif c == '}':
-            depth -= 1
-            if depth == 0:
-                return i + 1
-        i += 1
-    raise GenError(path, line, "unterminated action (missing '}')")
 
 
 def char_literal_code(body, path, line):
@@ -157,7 +121,7 @@ def tokenize(text, path):
             i += m.end()
             continue
         if c == '{':
-            j = skip_cpp(text, i, path, line)
+            j = cpp_block_end(text, i, path, line)
             tokens.append(Token('action', text[i:j], line))
             line += text.count('\n', i, j)
             i = j
@@ -588,27 +552,13 @@ def translate_action(g, rule, code, line):
     i = 0
     n = len(code)
     while i < n:
+        end = cpp_skip_end(code, i)
+        if end is not None:
+            end = n if end < 0 else end
+            out.append(code[i:end])
+            i = end
+            continue
         c = code[i]
-        if c in '"\'':
-            j = i + 1
-            while j < n and code[j] != c:
-                if code[j] == '\\':
-                    j += 1
-                j += 1
-            out.append(code[i:j + 1])
-            i = j + 1
-            continue
-        if code.startswith('//', i):
-            j = code.find('\n', i)
-            j = n if j < 0 else j
-            out.append(code[i:j])
-            i = j
-            continue
-        if code.startswith('/*', i):
-            j = code.find('*/', i + 2)
-            out.append(code[i:j + 2])
-            i = j + 2
-            continue
         if c == '$':
             if code.startswith('$$', i):
                 out.append('yyval')
@@ -633,20 +583,6 @@ def translate_action(g, rule, code, line):
 
 # --------------------------------------------------------------------------
 # Output
-
-
-def c_int_array(name, values, per_line=16):
-    values = list(values) or [0]
-    body = '\n'.join('    ' + ', '.join(str(v) for v in values[i:i + per_line]) + ','
-                     for i in range(0, len(values), per_line))
-    return f"const int {name}[] = {{\n{body}\n}};\n"
-
-
-def c_pair_array(type_name, name, pairs, per_line=8):
-    pairs = list(pairs) or [(0, 0)]
-    body = '\n'.join('    ' + ' '.join(f"{{{a}, {b}}}," for a, b in pairs[i:i + per_line])
-                     for i in range(0, len(pairs), per_line))
-    return f"const {type_name} {name}[] = {{\n{body}\n}};\n"
 
 
 def c_string(s):
@@ -691,10 +627,10 @@ def generate(g, yyd, actions, gotos, output, tokens_path):
     for entries in gotos:
         goto_list += entries
         goto_start.append(len(goto_list))
-    out.append(c_int_array(f"{prefix}_yyd", yyd))
-    out.append(c_int_array(f"{prefix}_yyactstart", act_start))
+    out.append(c_array('int', f"{prefix}_yyd", yyd))
+    out.append(c_array('int', f"{prefix}_yyactstart", act_start))
     out.append(c_pair_array('TParserAction', f"{prefix}_yya", act_list))
-    out.append(c_int_array(f"{prefix}_yygotostart", goto_start))
+    out.append(c_array('int', f"{prefix}_yygotostart", goto_start))
     out.append(c_pair_array('TParserAction', f"{prefix}_yyg", goto_list))
     rules = [(2, -1)]
     nonterminal_index = {name: -2 - i for i, name in enumerate(g.nonterminals)}
@@ -736,25 +672,7 @@ def generate(g, yyd, actions, gotos, output, tokens_path):
     if g.tail_code and g.tail_code[1].strip():
         out.append(f'\n#line {g.tail_code[0]} "{source}"\n{g.tail_code[1].rstrip()}\n#line RESET\n')
 
-    result = []
-    for line in ''.join(out).split('\n'):
-        if line == '#line RESET':
-            line = f'#line {len(result) + 2} "{out_path}"'
-        result.append(line)
-    write_if_changed(output, '\n'.join(result))
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    tmp = path + '.tmp'
-    with open(tmp, 'w', encoding='utf-8', newline='\n') as f:
-        f.write(text)
-    os.replace(tmp, path)
+    write_if_changed(output, resolve_line_resets(''.join(out), out_path))
 
 
 def main(argv):

@@ -21,13 +21,13 @@ import os
 import re
 import sys
 
+# The build runs the generators from the source tree: no bytecode cache there.
+sys.dont_write_bytecode = True
+from genutil import (GenError, c_array, c_pair_array, cpp_block_end, resolve_line_resets,
+                     write_if_changed)
+
 FOLDED_AWAY = sum(1 << c for c in range(ord('A'), ord('Z') + 1))
 UNIVERSE = ((1 << 256) - 1) & ~1 & ~FOLDED_AWAY  # char 0 never has a transition
-
-
-class GenError(Exception):
-    def __init__(self, path, line, message):
-        super().__init__(f"{path}:{line}: error: {message}")
 
 
 def fold(mask):
@@ -504,7 +504,7 @@ class RuleFile:
             if pos >= end:
                 action = ''
             elif body[pos] == '{':
-                close = self.match_brace(body, pos, line)
+                close = cpp_block_end(body, pos, self.path, line) - 1
                 action = body[pos:close + 1]
                 line += body.count('\n', pos, close)
                 pos = close + 1
@@ -525,41 +525,6 @@ class RuleFile:
                                    head, tail, action, action_line))
         if self.rules and self.rules[-1].action == '|':
             self.fail(self.rules[-1].line, "the last rule cannot share the next rule's action")
-
-    def match_brace(self, body, pos, line):
-        depth = 0
-        i = pos
-        n = len(body)
-        while i < n:
-            c = body[i]
-            if c in '"\'':
-                j = i + 1
-                while j < n and body[j] != c:
-                    if body[j] == '\\':
-                        j += 1
-                    if j < n and body[j] == '\n':
-                        break
-                    j += 1
-                i = j + 1
-                continue
-            if body.startswith('//', i):
-                j = body.find('\n', i)
-                i = n if j < 0 else j
-                continue
-            if body.startswith('/*', i):
-                j = body.find('*/', i + 2)
-                if j < 0:
-                    self.fail(line, "unterminated comment in action")
-                i = j + 2
-                continue
-            if c == '{':
-                depth += 1
-            elif c == '}':
-                depth -= 1
-                if depth == 0:
-                    return i
-            i += 1
-        self.fail(line, "unterminated action (missing '}')")
 
 
 # --------------------------------------------------------------------------
@@ -791,16 +756,6 @@ def minimise(entry_count, info, transitions, classes):
 # Output
 
 
-def c_array(type_name, name, values, per_line=16):
-    values = list(values)
-    if not values:
-        values = [0]  # C++ has no arrays of length 0; never read
-    lines = []
-    for i in range(0, len(values), per_line):
-        lines.append('    ' + ', '.join(str(v) for v in values[i:i + per_line]) + ',')
-    return f"const {type_name} {name}[] = {{\n" + '\n'.join(lines) + "\n};\n"
-
-
 def line_directive(line, path):
     return f'#line {line} "{path}"\n'
 
@@ -851,12 +806,7 @@ def generate(rf, output):
     out.append(c_array('int', f'{prefix}_yymatchstart', match_start))
     out.append(c_array('int', f'{prefix}_yymatches', matches))
     out.append(c_array('int', f'{prefix}_yytransstart', trans_start))
-    out.append(f"const TScannerTransition {prefix}_yytrans[] = {{\n")
-    for i in range(0, len(trans), 8):
-        out.append('    ' + ' '.join(f"{{{cs}, {t}}}," for cs, t in trans[i:i + 8]) + '\n')
-    if not trans:
-        out.append("    {0, 0},\n")
-    out.append("};\n\n")
+    out.append(c_pair_array('TScannerTransition', f'{prefix}_yytrans', trans) + '\n')
     skip_values = rf.skip or ['0']
     out.append(f"const int {prefix}_yyskip[] = {{{', '.join(skip_values)}}};\n\n")
     out.append(f"const TScannerTables {prefix}_yytables = {{\n"
@@ -890,27 +840,7 @@ def generate(rf, output):
         out.append(rf.tail_code[1].rstrip('\n') + '\n')
         out.append('#line RESET\n')
 
-    text = ''.join(out)
-    # Point the compiler back at the generated file after each user block.
-    result = []
-    for i, line in enumerate(text.split('\n')):
-        if line == '#line RESET':
-            line = f'#line {len(result) + 2} "{out_path}"'
-        result.append(line)
-    write_if_changed(output, '\n'.join(result))
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    tmp = path + '.tmp'
-    with open(tmp, 'w', encoding='utf-8', newline='\n') as f:
-        f.write(text)
-    os.replace(tmp, path)
+    write_if_changed(output, resolve_line_resets(''.join(out), out_path))
 
 
 def main(argv):

@@ -4,6 +4,7 @@
 
 #include "dataexplorer/uKeldaDriver.h"
 #include "tests/common/TestSupport.h"
+#include "tests/dataexplorer/MetadataNames.h"
 #include "tests/dataexplorer/PgTestServer.h"
 
 #include <QSignalSpy>
@@ -11,37 +12,7 @@
 
 namespace {
 
-QStringList tableNames(const TKldSQLConnection &c)
-{
-    QStringList names;
-    for (int t = 0; t < c.TableCount(); ++t)
-        names << c.GetTableName(t);
-    return names;
-}
-
-QStringList fieldNames(const TKldSQLConnection &c, int t)
-{
-    QStringList names;
-    for (int f = 0; f < c.FieldCount(t); ++f)
-        names << c.GetFieldName(t, f);
-    return names;
-}
-
-QStringList indexNames(const TKldSQLConnection &c, int t)
-{
-    QStringList names;
-    for (int i = 0; i < c.IndexCount(t); ++i)
-        names << c.GetIndexName(t, i);
-    return names;
-}
-
-QStringList indexFieldNames(const TKldSQLConnection &c, int t, int i)
-{
-    QStringList names;
-    for (int f = 0; f < c.IndexFieldCount(t, i); ++f)
-        names << c.GetIndexFieldName(t, i, f);
-    return names;
-}
+using namespace metadatanames;
 
 const char *const kFixture = R"sql(
 CREATE SCHEMA fixture;

@@ -5,6 +5,7 @@
 
 #include "dataexplorer/uKldSQLConnection.h"
 #include "tests/common/TestSupport.h"
+#include "tests/dataexplorer/MetadataNames.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 namespace {
+
+using namespace metadatanames;
 
 // Creates a database file with the statements.
 bool createDatabase(const QString &file, const QStringList &statements, QString *why)
@@ -42,41 +45,9 @@ void run(TSQLConnection &c, const QString &sql, const QVariantList &values = {})
     q.Open();
 }
 
-QStringList tableNames(const TKldSQLConnection &c)
-{
-    QStringList names;
-    for (int t = 0; t < c.TableCount(); ++t)
-        names << c.GetTableName(t);
-    return names;
-}
-
 int tableIndex(const TKldSQLConnection &c, const QString &name)
 {
     return int(tableNames(c).indexOf(name));
-}
-
-QStringList fieldNames(const TKldSQLConnection &c, int t)
-{
-    QStringList names;
-    for (int f = 0; f < c.FieldCount(t); ++f)
-        names << c.GetFieldName(t, f);
-    return names;
-}
-
-QStringList indexNames(const TKldSQLConnection &c, int t)
-{
-    QStringList names;
-    for (int i = 0; i < c.IndexCount(t); ++i)
-        names << c.GetIndexName(t, i);
-    return names;
-}
-
-QStringList indexFieldNames(const TKldSQLConnection &c, int t, int i)
-{
-    QStringList names;
-    for (int f = 0; f < c.IndexFieldCount(t, i); ++f)
-        names << c.GetIndexFieldName(t, i, f);
-    return names;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "editor/SyntaxParser.h"
 #include "php_personality/uPHPSyntaxes.h"
+#include "tests/editor/AnalyzerByName.h"
 #include "tests/common/TestSupport.h"
 
 #include <QRandomGenerator>
@@ -56,15 +57,6 @@ void tst_syntax_blocks::bracePairs_data()
     QTest::newRow("js square") << "Javascript" << js << int(js.indexOf('[')) << int(js.indexOf(']'));
 }
 
-static TSyntaxAnalyzer *byName(TPHPSyntaxes &s, const QString &name)
-{
-    for (TSyntaxAnalyzer *a : {s.phpSyntax.get(), s.htmlSyntax.get(), s.cssSyntax.get(),
-                               s.jsSyntax.get(), s.cgSyntax.get()})
-        if (a->LexerName == name)
-            return a;
-    return nullptr;
-}
-
 void tst_syntax_blocks::bracePairs()
 {
     QFETCH(QString, analyzer);
@@ -72,7 +64,7 @@ void tst_syntax_blocks::bracePairs()
     QFETCH(int, from);
     QFETCH(int, to);
     TPHPSyntaxes s;
-    TSyntaxParser p(byName(s, analyzer));
+    TSyntaxParser p(analyzerByName(s, analyzer));
     p.SetText(text);
     const int i = p.TokenIndexAt(from);
     QVERIFY(i >= 0);
@@ -204,7 +196,7 @@ void tst_syntax_blocks::incrementalEqualsFresh()
     QFETCH(QString, analyzer);
     QFETCH(QString, text);
     TPHPSyntaxes s;
-    TSyntaxAnalyzer *a = byName(s, analyzer);
+    TSyntaxAnalyzer *a = analyzerByName(s, analyzer);
     TSyntaxParser inc(a);
     inc.SetText(text);
     inc.Parse();

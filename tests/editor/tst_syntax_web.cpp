@@ -3,6 +3,7 @@
 
 #include "editor/SyntaxParser.h"
 #include "php_personality/uPHPSyntaxes.h"
+#include "tests/editor/AnalyzerByName.h"
 #include "tests/common/TestSupport.h"
 
 #include <QTest>
@@ -111,15 +112,6 @@ void tst_syntax_web::styles_data()
     QTest::newRow("js var") << "Javascript" << js << "var" << 0 << "Reserved word";
 }
 
-static TSyntaxAnalyzer *byName(TPHPSyntaxes &s, const QString &name)
-{
-    for (TSyntaxAnalyzer *a : {s.phpSyntax.get(), s.htmlSyntax.get(), s.cssSyntax.get(),
-                               s.jsSyntax.get(), s.cgSyntax.get()})
-        if (a->LexerName == name)
-            return a;
-    return nullptr;
-}
-
 void tst_syntax_web::styles()
 {
     QFETCH(QString, analyzer);
@@ -128,7 +120,7 @@ void tst_syntax_web::styles()
     QFETCH(int, shift);
     QFETCH(QString, style);
     TPHPSyntaxes syntaxes;
-    TSyntaxParser parser(byName(syntaxes, analyzer));
+    TSyntaxParser parser(analyzerByName(syntaxes, analyzer));
     parser.SetText(text);
     const int pos = int(text.indexOf(probe));
     QVERIFY2(pos >= 0, qPrintable(probe));

@@ -4,37 +4,24 @@
 
 #include "language/dyacclib.h"
 #include "tests/common/TestSupport.h"
+#include "tests/language/GeneratorRun.h"
 #include "tests/language/ToyParsers.h"
 #include "tests/language/toy_calc_tokens.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    QString errors;
-};
+using generatorrun::readAll;
+using generatorrun::RunResult;
+using generatorrun::runPython;
 
 RunResult runGenerator(const QString &grammar, const QString &output, const QString &tokens)
 {
-    QProcess p;
-    p.start(QStringLiteral(TESSALY_PYTHON3),
-            {QStringLiteral(TESSALY_PARSERGEN), grammar, QStringLiteral("-o"), output,
-             QStringLiteral("--tokens"), tokens, QStringLiteral("--bison"),
-             QStringLiteral(TESSALY_BISON)});
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return runPython({QStringLiteral(TESSALY_PARSERGEN), grammar, QStringLiteral("-o"), output,
+                      QStringLiteral("--tokens"), tokens, QStringLiteral("--bison"),
+                      QStringLiteral(TESSALY_BISON)});
 }
 
 }  // namespace

@@ -2,34 +2,22 @@
 // files, and the same output for the same input.
 
 #include "tests/common/TestSupport.h"
+#include "tests/language/GeneratorRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    QString errors;
-};
+using generatorrun::readAll;
+using generatorrun::RunResult;
+using generatorrun::runPython;
 
 RunResult runGenerator(const QString &ruleFile, const QString &output, const QStringList &extra = {})
 {
-    QProcess p;
-    p.start(QStringLiteral(TESSALY_PYTHON3),
-            QStringList{QStringLiteral(TESSALY_SCANNERGEN), ruleFile, QStringLiteral("-o"), output} + extra);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return runPython(QStringList{QStringLiteral(TESSALY_SCANNERGEN), ruleFile, QStringLiteral("-o"), output} +
+                     extra);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
+#include "shell/ActionBands.h"
 #include "shell/uCommon.h"
 #include "shell/uConfigurationOptions.h"
 #include "shell/uDesktops.h"
@@ -332,26 +333,29 @@ private slots:
         testsupport::writeFile(GetUserDataDir() + QStringLiteral("notes.txt"), "");
         QCOMPARE(desktops.GetDesktopNames(), (QStringList{"A", "b", "c&d"}));
 
-        QMenu menu;
-        QAction save(QStringLiteral("&Save Desktop..."));
-        QAction del(QStringLiteral("Dele&te..."));
-        menu.addSeparator();
-        menu.addAction(&save);
-        menu.addAction(&del);
-        QObject owner;
-        desktops.FActionOwner = &owner;
-        desktops.RefreshDesktopMenu(&save);
-        QStringList items;
-        for (QAction *a : menu.actions())
-            items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, (QStringList{"A", "b", "c&&d", "-", "&Save Desktop...", "Dele&te..."}));
-        desktops.RefreshDesktopMenu(&save);
-        items.clear();
-        for (QAction *a : menu.actions())
-            items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, (QStringList{"A", "b", "c&&d", "-", "&Save Desktop...", "Dele&te..."}));
-        QString loaded;
-        menu.actions()[2]->trigger();
+        TActionClientItem menu(nullptr);
+        TAction save(QStringLiteral("DesktopSaveCurrentDesktop"), static_cast<QObject *>(nullptr));
+        save.SetCaption(QStringLiteral("&Save Desktop..."));
+        TAction del(QStringLiteral("DesktopDeleteCommand"), static_cast<QObject *>(nullptr));
+        del.SetCaption(QStringLiteral("Dele&te..."));
+        menu.Add()->SetCaption(QStringLiteral("-"));
+        TActionClientItem *saveItem = menu.Add();
+        saveItem->SetAction(&save);
+        menu.Add()->SetAction(&del);
+        auto items = [&] {
+            QStringList list;
+            for (TActionClientItem *item : menu.Items())
+                list.append(item->IsSeparator() ? QStringLiteral("-") : item->DisplayCaption());
+            return list;
+        };
+        desktops.RefreshDesktopMenu(saveItem);
+        QCOMPARE(items(), (QStringList{"A", "b", "c&&d", "-", "&Save Desktop...", "Dele&te..."}));
+        desktops.RefreshDesktopMenu(saveItem);
+        QCOMPARE(items(), (QStringList{"A", "b", "c&&d", "-", "&Save Desktop...", "Dele&te..."}));
+        QFile::remove(GetUserDataDir() + QStringLiteral("b.dst"));
+        desktops.RefreshDesktopMenu(saveItem);
+        QCOMPARE(items(), (QStringList{"A", "c&&d", "-", "&Save Desktop...", "Dele&te..."}));
+        menu.Item(1)->Action()->Execute();
         QCOMPARE(desktops.FCurrentDesktop, QStringLiteral("c&d"));
     }
 

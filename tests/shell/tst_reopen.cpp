@@ -4,6 +4,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Registry.h"
+#include "shell/ActionBands.h"
 #include "shell/uBrowseHistory.h"
 #include "shell/uConfigurationOptions.h"
 #include "shell/uRegisteredOptions.h"
@@ -22,11 +23,11 @@ QString file(const QString &name)
     return testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/tmp/reopen/") + name, "x");
 }
 
-QStringList captions(const QMenu &menu)
+QStringList captions(const TActionClientItem &menu)
 {
     QStringList list;
-    for (QAction *a : menu.actions())
-        list.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (TActionClientItem *item : menu.Items())
+        list.append(item->IsSeparator() ? QStringLiteral("-") : item->DisplayCaption());
     return list;
 }
 
@@ -137,39 +138,51 @@ private slots:
         SetStringOption(QStringLiteral("Reopen"), QStringLiteral("MaxProjects"), QStringLiteral("10"));
 
         // The menus: File > Reopen, the Open button's drop-down, the popup.
-        QMenu reopen, dropDown, popup;
-        QAction customize(QStringLiteral("Customize..."));
-        QObject owner;
-        lists.FReopenMenu = &reopen;
-        lists.FReopenDropDown = &dropDown;
-        lists.FReopenPopup = &popup;
-        lists.FCustomizeAction = &customize;
-        lists.FActionOwner = &owner;
+        TActionClientItem reopen(nullptr), dropDown(nullptr);
+        QMenu popup;
+        TAction customize(QStringLiteral("FileReopenCustomizeCommand"), static_cast<QObject *>(nullptr));
+        customize.SetCaption(QStringLiteral("&Properties..."));
         QList<int> reopenedProjects, reopenedFiles;
         lists.OnReopenProject = [&](int i) { reopenedProjects.append(i); };
         lists.OnReopenFile = [&](int i) { reopenedFiles.append(i); };
-        lists.RefreshReopenMenu();
+        lists.RefreshReopenMenu(&reopen, &dropDown, &popup, &customize);
         QCOMPARE(captions(reopen),
                  (QStringList{"&0 " + p0, "&1 " + p1, "&2 " + p2Shown, "-", "&A " + f0, "&B " + f1, "-",
-                              "Customize..."}));
+                              "&Properties..."}));
         QCOMPARE(captions(dropDown), (QStringList{"&0 " + p0, "&1 " + p1, "&2 " + p2Shown, "-", "&A " + f0,
                                                   "&B " + f1}));
-        QCOMPARE(captions(popup), (QStringList{p0, p1, p2Shown, f0, f1}));
-        reopen.actions()[1]->trigger();
-        reopen.actions()[5]->trigger();
+        QStringList popupTexts;
+        for (QAction *a : popup.actions())
+            popupTexts << a->text();
+        QCOMPARE(popupTexts, (QStringList{p0, p1, p2Shown, f0, f1}));
+        reopen.Item(1)->Action()->Execute();
+        reopen.Item(5)->Action()->Execute();
         popup.actions()[3]->trigger();
         QCOMPARE(reopenedProjects, QList<int>{1});
         QCOMPARE(reopenedFiles, (QList<int>{1, 0}));
-        QCOMPARE(reopen.actions()[4]->property("Tag").toInt(), 0);
+        QCOMPARE(reopen.Item(4)->Action()->Tag(), 0);
+        QCOMPARE(reopen.Item(5)->Action()->Tag(), 1);
+        // The rendered menu shows the same.
+        QMenu shown;
+        TActionMainMenuBar::FillMenu(&shown, &reopen);
+        QCOMPARE(shown.actions().size(), 8);
+        QCOMPARE(shown.actions()[4]->text(), "&A " + f0);
 
         // Rebuilding replaces the entries and keeps Customize.
         lists.RemoveFromReopenLists(p1);
+        lists.RefreshReopenMenu(&reopen, &dropDown, &popup, &customize);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(captions(reopen), (QStringList{"&0 " + p0, "&1 " + p2Shown, "-", "&A " + f0, "&B " + f1, "-",
-                                                "Customize..."}));
-        QCOMPARE(owner.findChildren<QAction *>().size(), 4);
+                                                "&Properties..."}));
+        QCOMPARE(lists.EntryActions().size(), 4);
         QVERIFY(lists.RemoveFromReopenLists(f0));
         QVERIFY(!lists.RemoveFromReopenLists(f0));
+
+        // Without projects the files follow one separator.
+        TReopenLists files;
+        files.AddReopenFile(f1);
+        files.RefreshReopenMenu(&reopen, nullptr, nullptr, nullptr);
+        QCOMPARE(captions(reopen), (QStringList{"-", "&A " + f1, "-"}));
     }
 
     void historyKeepsOneEntryPerPlace()
@@ -177,9 +190,9 @@ private slots:
         TBrowseHistory history;
         QList<std::tuple<QString, int, int>> visits;
         history.OnOpenFileAt = [&](const QString &f, int column, int line) { visits.append({f, column, line}); };
-        QMenu back, forward;
-        history.FBrowseBackMenu = &back;
-        history.FBrowseForwardMenu = &forward;
+        TActionClientItem back(nullptr), forward(nullptr);
+        history.BackMenu = [&] { return &back; };
+        history.ForwardMenu = [&] { return &forward; };
 
         history.AddBrowseHistoryEntry(QStringLiteral("/p/A.php"), 5, 10);
         history.AddBrowseHistoryEntry(QStringLiteral("/p/b.php"), 1, 3);
@@ -207,7 +220,7 @@ private slots:
         QCOMPARE(captions(forward), (QStringList{"/p/A.php 10 ", "/p/a.php 10 "}));
 
         // A drop-down entry goes to its place.
-        forward.actions()[1]->trigger();
+        forward.Item(1)->Action()->Execute();
         QCOMPARE(history.FBrowseHistoryIndex, 2);
         QCOMPARE(visits.last(), std::make_tuple(QStringLiteral("/p/a.php"), 0, 9));
         QVERIFY(history.Back());

@@ -6,11 +6,17 @@
 
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
+#include "shell/ActionBands.h"
+#include "shell/uBaseHubCommands.h"
+#include "shell/uBasePersonality.h"
 #include "shell/uCommon.h"
 #include "shell/uConfigurationOptions.h"
 #include "editor/uEditWindow.h"
+#include "tests/shell/MenusFixture.h"
 #include "shell/uCreateToolWindows.h"
+#include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uIDEMenus.h"
 #include "shell/uMainForm.h"
 #include "shell/uModules.h"
 #include "shell/uDeleteDesktopForm.h"
@@ -83,11 +89,11 @@ struct TIDEFixture
     }
 };
 
-QStringList menuTexts(const QMenu &menu)
+QStringList menuTexts(const TActionClientItem &menu)
 {
     QStringList list;
-    for (QAction *a : menu.actions())
-        list.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (TActionClientItem *item : menu.Items())
+        list.append(item->IsSeparator() ? QStringLiteral("-") : item->DisplayCaption());
     return list;
 }
 
@@ -117,12 +123,15 @@ private slots:
     {
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         auto *form = new TMainForm({});
-        CreateToolWindows(form);
-        QVERIFY(IDEIntf()->ToolWindows());
+        TIDEIntf *hub = IDEIntf();
+        // The base personality creates the tool windows and binds the commands.
+        TBasePersonality *base = CreateBasePersonality(hub);
+        QVERIFY(hub->ToolWindows());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QCoreApplication::processEvents();
         const TToolWindowSet &w = ToolWindows();
+        QCOMPARE(w.All().size(), 14);
         QTabBar *bottom = nullptr;
         for (QTabBar *bar : form->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
             if (!bar->isHidden() && bar->count() == 8)
@@ -135,34 +144,80 @@ private slots:
         QCOMPARE(w.ProjectManager->width(), 288);
         QVERIFY(w.Templates->isHidden());
         QCOMPARE(form->dockWidgetArea(w.Messages), Qt::BottomDockWidgetArea);
-        // Logging through the hub reaches the Event Log.
-        IDEIntf()->LogEvent(QStringLiteral("Syntax Checking x.php"), clBlue);
+
+        // The Window menu as it opens, without floating windows.
+        TActionClientItem *windowMenu = hub->FindMenuItem(10000);
+        QVERIFY(windowMenu);
+        emit hub->MenuHost()->MainMenuBar->Popup(windowMenu);
+        QCOMPARE(menuTexts(*windowMenu), (QStringList{"(no windows)", "-", "&Next Window"}));
+        TAction *next = base->Action(QStringLiteral("WindowNextWindowCommand"));
+        next->Update();
+        QVERIFY(!next->isEnabled());
+
+        // View > Event Log brings the log to the front of its group.
+        QVERIFY(base->Action(QStringLiteral("ViewLogWindowCommand"))->Execute());
+        QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Event Log"));
+        // Logging through the hub reaches it.
+        hub->LogEvent(QStringLiteral("Syntax Checking x.php"), clBlue);
         QCOMPARE(w.EventLog->Line(0), QStringLiteral("Syntax Checking x.php"));
-        if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
-            form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/mainwindow.png"));
+        grabForReview(form, QStringLiteral("mainwindow"));
+
+        // A saved desktop shows in View > Desktops and in the combo.
+        QVERIFY(hub->SaveDesktopAs(QStringLiteral("Floating Editor")));
+        TActionClientItem *save = base->FSaveDesktopMenuItem.get();
+        QVERIFY(save);
+        QCOMPARE(save->Parent()->Item(0)->DisplayCaption(), QStringLiteral("Floating Editor"));
+        QVERIFY(save->Parent()->Item(1)->IsSeparator());
+        QVERIFY(base->FDesktopCombo->findText(QStringLiteral("Floating Editor")) >= 0);
 
         // The edit window leaves the main window and comes back.
         QWidget *edit = form->FMainEditWindow->Window();
-        QVERIFY(IDEIntf()->IsEditWindowDocked());
+        QVERIFY(hub->IsEditWindowDocked());
         const QRect before = form->geometry();
-        IDEIntf()->ToggleEditWindowDocking();
-        QVERIFY(!IDEIntf()->IsEditWindowDocked());
+        QVERIFY(base->Action(QStringLiteral("ViewDockEditWindowCommand"))->Execute());
+        QVERIFY(!hub->IsEditWindowDocked());
         QVERIFY(edit->isWindow());
         QCOMPARE(edit->geometry().width(), before.width());
         QVERIFY(form->height() < before.height() / 2);
         // A desktop keeps that state.
-        QVERIFY(IDEIntf()->SaveDesktopAs(QStringLiteral("Floating Editor")));
-        IDEIntf()->ToggleEditWindowDocking();
-        QVERIFY(IDEIntf()->IsEditWindowDocked());
+        QVERIFY(hub->SaveDesktopAs(QStringLiteral("Undocked")));
+        hub->ToggleEditWindowDocking();
+        QVERIFY(hub->IsEditWindowDocked());
         QCOMPARE(edit->parentWidget(), form->contentpanel);
         QVERIFY(form->height() >= before.height());
-        IDEIntf()->LoadNamedDesktop(QStringLiteral("Floating Editor"));
-        QVERIFY(!IDEIntf()->IsEditWindowDocked());
-        IDEIntf()->DockEditWindow();
-        QVERIFY(IDEIntf()->IsEditWindowDocked());
+        hub->LoadNamedDesktop(QStringLiteral("Undocked"));
+        QVERIFY(!hub->IsEditWindowDocked());
+        hub->DockEditWindow();
+        QVERIFY(hub->IsEditWindowDocked());
 
+        // Closed files go to File > Reopen.
+        const QString file = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/tmp/r/x.php"),
+                                                    "<?php\n");
+        TModule *module = hub->OpenFile(file, true);
+        QVERIFY(module);
+        hub->CloseModule(module, true);
+        TActionClientItem *reopen = hub->FReopenMenu.get();
+        QVERIFY(reopen);
+        QCOMPARE(menuTexts(*reopen), (QStringList{"-", "&A " + file, "-", "&Properties..."}));
+        QVERIFY(reopen->Item(1)->Action()->Execute());
+        QCOMPARE(hub->GetActiveModule()->GetFileName(), file);
+
+        // Back and Forward follow the navigation history.
+        TAction *back = base->Action(QStringLiteral("BrowseBackCommand"));
+        back->Update();
+        QVERIFY(!back->isEnabled());
+        hub->AddBrowseHistoryEntry(file, 1, 1);
+        hub->AddBrowseHistoryEntry(file, 1, 2);
+        back->Update();
+        QVERIFY(back->isEnabled());
+        QVERIFY(back->Execute());
+        QCOMPARE(hub->BrowseHistory().FBrowseHistoryIndex, 0);
+
+        for (TModule *m : hub->FModules)
+            m->FCloseQuietly = true;
         QVERIFY(form->close());
         QVERIFY(ToolWindows().All().isEmpty());
+        delete base;
         delete form;
     }
 
@@ -191,21 +246,20 @@ private slots:
         commands.ViewPreviousSourceExecute();
         QCOMPARE(fileOf(hub->GetActiveModule()), b);
 
-        QMenu pagesMenu;
+        TActionClientItem pagesMenu(nullptr);
         commands.FillPagesMenu(&pagesMenu);
-        QCOMPARE(pagesMenu.actions().size(), pages);
-        QStringList texts;
-        for (QAction *item : pagesMenu.actions())
-            texts << item->text();
+        QCOMPARE(pagesMenu.Count(), pages);
+        const QStringList texts = menuTexts(pagesMenu);
         QVERIFY(texts.contains(a));
         QVERIFY(texts.contains(QString(b).replace(QStringLiteral("&"), QStringLiteral("&&"))));
-        QAction *checked = nullptr;
-        for (QAction *item : pagesMenu.actions())
-            if (item->isChecked())
-                checked = item;
+        TAction *checked = nullptr;
+        for (TActionClientItem *item : pagesMenu.Items())
+            if (item->Action()->isChecked())
+                checked = item->Action();
         QVERIFY(checked);
         QCOMPARE(checked->text(), QString(b).replace(QStringLiteral("&"), QStringLiteral("&&")));
-        pagesMenu.actions()[texts.indexOf(a)]->trigger();
+        QCOMPARE(checked->Tag(), texts.indexOf(checked->text()));
+        pagesMenu.Item(int(texts.indexOf(a)))->Action()->Execute();
         QCOMPARE(fileOf(hub->GetActiveModule()), a);
 
         // A new edit window shows a second view of the active file.
@@ -269,8 +323,9 @@ private slots:
         QVERIFY(!w.ToolPalette->isHidden());
 
         // The Window menu with no floating window.
-        QMenu windowMenu;
-        QAction next(QStringLiteral("&Next Window"));
+        TActionClientItem windowMenu(nullptr);
+        TAction next(QStringLiteral("WindowNextWindowCommand"), static_cast<QObject *>(nullptr));
+        next.SetCaption(QStringLiteral("&Next Window"));
         f.commands->FNextWindowCommand = &next;
         f.commands->BuildWindowMenu(&windowMenu);
         QCOMPARE(menuTexts(windowMenu), (QStringList{"(no windows)", "-", "&Next Window"}));
@@ -321,8 +376,9 @@ private slots:
         }
         w.WatchList->setWindowTitle(QStringLiteral("Call Stack"));
         QCoreApplication::processEvents();
-        QMenu windowMenu;
-        QAction next(QStringLiteral("&Next Window"));
+        TActionClientItem windowMenu(nullptr);
+        TAction next(QStringLiteral("WindowNextWindowCommand"), static_cast<QObject *>(nullptr));
+        next.SetCaption(QStringLiteral("&Next Window"));
         f.commands->FNextWindowCommand = &next;
         f.commands->BuildWindowMenu(&windowMenu);
         QCOMPARE(menuTexts(windowMenu), (QStringList{"Call Stack", "Structure", "-", "&Next Window"}));

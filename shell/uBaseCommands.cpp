@@ -1,0 +1,268 @@
+#include "shell/uBaseCommands.h"
+
+#include <QHash>
+
+namespace {
+
+using R = TEnableRule;
+
+constexpr unsigned NH = cfNoHandler;
+constexpr unsigned HDR = cfMenuHeader;
+
+const QList<TCommandDef> &table()
+{
+    static const QList<TCommandDef> commands = {
+        // ---- Menu headers and submenu holders
+        {"FileCommand", "&File", "", "", 1000, "", "", R::Always, HDR, 0},
+        {"FileNewCommand", "&New", "", "", 1005, "", "", R::Always, HDR, 0},
+        {"FileReopenCommand", "&Reopen", "", "", 1040, "", "", R::Always, HDR, 0},
+        {"EditCommand", "&Edit", "", "", 2000, "", "", R::Always, HDR, 0},
+        {"SearchCommand", "&Search", "", "", 3000, "", "", R::Always, HDR, 0},
+        {"ViewCommand", "&View", "", "", 4000, "", "", R::Always, HDR, 0},
+        {"ViewDebugWindowsCommand", "&Debug Windows", "", "", 0, "View", "", R::Always, HDR, 0},
+        {"ViewDesktopsCommand", "Des&ktops", "", "", 0, "View", "", R::Always, HDR, 0},
+        {"ViewHistoryCommand", "Histor&y", "", "", 0, "View", "", R::Always, HDR, 0},
+        {"ViewToolbarsCommand", "Toolba&rs", "", "", 4900, "View", "", R::Always, HDR, 0},
+        {"RefactorCommand", "Refact&or", "", "", 5000, "", "", R::Always, HDR, 0},
+        {"ProjectCommand", "&Project", "", "", 0, "", "", R::Always, HDR, 0},
+        {"RunCommand", "&Run", "", "", 7000, "", "", R::Always, HDR, 0},
+        {"ToolsCommand", "&Tools", "", "", 9000, "", "", R::Always, HDR, 0},
+        {"WindowCommand", "&Window", "", "", 10000, "", "", R::Always, HDR, 0},
+        {"HelpCommand", "&Help", "", "", 11000, "", "", R::Always, HDR, 0},
+        {"EditConversionsCommand", "Con&versions", "", "", 0, "Edit", "", R::Selection, HDR, 0},
+
+        // ---- File
+        {"FileNewOtherCommand", "&Other...", "", "", 1010, "", "New Items", R::Always, 0, 0},
+        {"FileNewCustomizeCommand", "&Customize...", "", "", 0, "", "", R::Always, 0, 0},
+        {"FileOpenCommand", "&Open...", "", "Ctrl+O", 1020, "File", "Open", R::Always, 0, 0},
+        {"FileOpenProjectCommand", "Open Pro&ject...", "Ctrl+F11", "", 1060, "File", "Open Project", R::Always, 0, 0},
+        {"FileOpenFileAtCursorCommand", "Open File &at Cursor", "Ctrl+Return", "", 0, "", "Open File at Cursor",
+         R::Editor, 0, 0},
+        {"FileReopenItemCommand", "FileReopenItemCommand", "", "", 0, "", "", R::Always, 0, 0},
+        {"FileReopenProjectCommand", "FileReopenProjectCommand", "", "", 0, "", "", R::Always, 0, 0},
+        {"FileReopenCustomizeCommand", "&Properties...", "", "", 0, "", "", R::Always, 0, 0},
+        {"FileSaveCommand", "&Save", "Ctrl+S", "", 0, "File", "Save", R::ProjectOrModule, 0, 0},
+        {"FileSaveAsCommand", "Save &As...", "", "", 0, "File", "Save As", R::Always, 0, 0},
+        {"FileSaveProjectAsCommand", "Sav&e Project As...", "", "", 0, "File", "", R::Project, 0, 0},
+        {"FileSaveAllCommand", "Sa&ve All", "Ctrl+Shift+S", "", 0, "File", "Save All", R::SomethingModified, 0, 0},
+        {"FileCloseCommand", "&Close", "", "Ctrl+F4", 0, "File", "Close", R::Always, 0, 0},
+        {"FileClosePageCommand", "&Close Page", "Ctrl+F4", "", 0, "", "", R::Always, 0, 0},
+        {"FileCloseAllCommand", "C&lose All", "", "", 0, "File", "Close All", R::Always, 0, 0},
+        {"CloseAllOtherPagesCommand", "Close All &Other Pages", "Ctrl+Shift+F4", "", 0, "", "", R::MoreThanOneTab,
+         0, 0},
+        {"CloseAllPagesOpenedWhileDebuggingCommand", "C&lose All Pages Opened While Debugging", "", "", 0, "", "",
+         R::DebugOpenedPagesExist, 0, 0},
+        {"OpenedWhileDebuggingCommand", "Opened &While Debugging", "", "", 0, "", "",
+         R::ActiveOpenedWhileDebugging, 0, 0},
+        {"FileUseUnitCommand", "Use Unit...", "Alt+F11", "", 0, "File", "", R::Project, 0, 0},
+        {"FilePrintCommand", "&Print...", "", "", 0, "File", "Print", R::ModuleCanPrint, 0, 0},
+        {"FileExitCommand", "E&xit", "", "", 0, "File", "Exit", R::Always, 0, 0},
+        {"ReadOnlyCommand", "R&ead Only", "", "", 0, "", "", R::ReadOnlyState, 0, 0},
+        {"FileFormatBigEndianUCS2Command", "Big Endian UCS-2", "", "", 0, "", "", R::EditorTextFormat, 0, 2},
+        {"FileFormatLittleEndianUCS2Command", "Little Endian UCS-2", "", "", 0, "", "", R::EditorTextFormat, 0, 1},
+        {"FileFormatUTF8Command", "UTF8", "", "", 0, "", "", R::EditorTextFormat, 0, 3},
+        {"FileFormatAnsiCommand", "ANSI", "", "", 0, "", "", R::EditorTextFormat, 0, 0},
+        {"PropertiesCommand", "P&roperties", "", "", 0, "", "", R::Always, 0, 0},
+
+        // ---- Edit
+        {"EditUndoCommand", "&Undo", "Ctrl+Z", "", 2010, "Edit", "Undo", R::SharedUndo, 0, 0},
+        {"EditRedoCommand", "&Redo", "Ctrl+Shift+Z", "", 2020, "Edit", "Redo", R::SharedRedo, 0, 0},
+        {"EditCutCommand", "Cu&t", "Ctrl+X", "", 2030, "Edit", "Cut", R::SharedCutCopy, 0, 0},
+        {"EditCopyCommand", "&Copy", "Ctrl+C", "", 2040, "Edit", "Copy", R::SharedCutCopy, 0, 0},
+        {"EditPasteCommand", "&Paste", "Ctrl+V", "", 2050, "Edit", "Paste", R::SharedPaste, 0, 0},
+        {"EditDeleteCommand", "&Delete", "Ctrl+Del", "", 2060, "Edit", "Delete", R::SharedDelete, 0, 0},
+        {"EditSelectAllCommand", "Se&lect All", "Ctrl+A", "", 2070, "Edit", "Select All", R::SharedSelectAll, 0, 0},
+        {"EditToUpperCaseCommand", "To &Upper Case", "", "", 0, "Edit", "", R::Selection, 0, 0},
+        {"EditToLowerCaseCommand", "To &Lower Case", "", "", 0, "Edit", "", R::Selection, 0, 0},
+        {"ToggleCommentCommand", "Toggle Com&ment", "Ctrl+/", "", 0, "", "", R::Editor, 0, 0},
+
+        // ---- Search
+        {"SearchFindCommand", "&Find...", "Ctrl+F", "", 0, "Search", "Find", R::SharedSearch, 0, 0},
+        {"SearchReplaceCommand", "&Replace...", "Ctrl+R", "", 0, "Search", "Replace", R::SharedSearch, 0, 0},
+        {"SearchAgainCommand", "&Search Again", "F3", "", 0, "Search", "Search Again", R::SharedSearch, 0, 0},
+        {"SearchIncrementalSearchCommand", "&Incremental Search", "Ctrl+E", "", 0, "Search", "Incremental Search",
+         R::SharedSearch, 0, 0},
+        {"SearchGotoLineNumberCommand", "&Go to Line Number...", "Alt+K", "", 0, "Search", "Go to Line Number",
+         R::SharedSearch, 0, 0},
+        {"SearchFindInFilesCommand", "Fin&d in Files...", "Ctrl+Shift+F", "", 0, "Search", "Find in Files",
+         R::Always, 0, 0},
+        {"SearchIDEInsightCommand", "IDE Insight...", "Ctrl+.", "F6", 0, "", "", R::Always, 0, 0},
+
+        // ---- View and Window
+        {"ViewProjectManagerCommand", "&Project Manager", "Ctrl+Alt+F11", "", 0, "View", "View Project Manager",
+         R::Always, 0, 0},
+        {"ViewToolPaletteCommand", "Too&l Palette", "Ctrl+Alt+P", "", 0, "View", "View Tool Palette", R::Always, 0,
+         0},
+        {"ViewMessagesCommand", "&Messages", "", "", 0, "View", "View Messages Window", R::Always, 0, 0},
+        {"ViewMessageViewCommand", "Message &View", "", "", 0, "View", "", R::Always, 0, 0},
+        {"ViewObjectInspectorCommand", "&Object Inspector", "F11", "", 0, "View", "View Object Inspector",
+         R::Always, 0, 0},
+        {"ViewObjectTreeviewCommand", "&Structure", "Shift+Alt+F11", "", 0, "View", "View Object Treeview",
+         R::Always, 0, 0},
+        {"ViewBreakpointsCommand", "&Breakpoints", "Ctrl+Alt+B", "", 0, "Debug", "View Breakpoints", R::Always, 0,
+         0},
+        {"ViewCallStackCommand", "Call &Stack", "Ctrl+Alt+S", "", 0, "Debug", "", R::Always, 0, 0},
+        {"ViewWatchesCommand", "&Watches", "Ctrl+Alt+W", "", 0, "Debug", "View Watches", R::Always, 0, 0},
+        {"ViewLocalVariablesCommand", "&Local Variables", "Ctrl+Alt+L", "", 0, "Debug", "", R::Always, 0, 0},
+        {"ViewGlobalVariablesCommand", "&Global Variables", "Ctrl+Alt+G", "", 0, "", "", R::Always, 0, 0},
+        {"ViewLogWindowCommand", "&Event Log", "Ctrl+Alt+V", "", 0, "Debug", "View Log Window", R::Always, 0, 0},
+        {"ViewDataExplorerCommand", "Data E&xplorer", "", "", 4560, "View", "View Data Explorer", R::Always, 0, 0},
+        {"ViewTemplatesCommand", "T&emplates", "", "", 0, "View", "", R::Always, 0, 0},
+        {"ViewFileBrowserCommand", "File &Browser", "", "", 0, "View", "", R::Always, 0, 0},
+        {"ViewWelcomePageCommand", "Welco&me Page", "", "", 0, "View", "", R::Always, 0, 0},
+        {"ViewUnitsCommand", "&Units...", "Ctrl+F12", "", 4500, "View", "View Units", R::EditorTabExists, 0, 0},
+        {"ViewHelpInsightCommand", "&Help Insight", "Ctrl+Shift+H", "", 0, "View", "", R::ActiveEditorCanFocus, 0,
+         0},
+        {"ViewDockEditWindowCommand", "Dock Edit Window", "", "", 0, "View", "", R::Always,
+         cfAutoCheck | cfChecked, 0},
+        {"ViewToolbarsCustomizeCommand", "&Customize...", "", "", 0, "View", "", R::Always, 0, 0},
+        {"ViewWindowListCommand", "Window List...", "Alt+0", "", 0, "View", "", R::Always, 0, 0},
+        {"ViewNextSource", "View &Next Source", "Ctrl+Tab", "", 0, "View", "View Next Source", R::Always, 0, 0},
+        {"ViewPreviousSource", "View Previous &Source", "Ctrl+Shift+Tab", "", 0, "View", "View Previous Source",
+         R::Always, 0, 0},
+        {"DesktopSaveCurrentDesktop", "&Save Desktop...", "", "", 4700, "View", "Save current desktop", R::Always,
+         0, 0},
+        {"DesktopDeleteCommand", "Dele&te...", "", "", 0, "View", "", R::Always, 0, 0},
+        {"DesktopSetDebugDesktop", "Set &Debug Desktop...", "", "", 0, "View", "Set Debug Desktop", R::Always, 0,
+         0},
+        {"BrowseBackCommand", "&Back", "Alt+Left", "Alt+Left", 0, "History", "Back", R::HistoryBack, 0, 0},
+        {"BrowseForwardCommand", "&Forward", "Alt+Right", "Alt+Right", 0, "History", "Forward", R::HistoryForward,
+         0, 0},
+        {"WindowNextWindowCommand", "&Next Window", "Alt+End", "", 0, "Window", "", R::FloatingWindows, 0, 0},
+
+        // ---- Project
+        {"ProjectAddtoProjectCommand", "&Add to Project...", "Shift+F11", "", 0, "Project", "Add to Project",
+         R::Project, 0, 0},
+        {"ProjectRemovefromProjectCommand", "&Remove from Project...", "", "", 0, "Project", "Remove from Project",
+         R::Project, 0, 0},
+        {"ProjectAddNewProjectCommand", "Add &New Project...", "", "", 0, "Project", "", R::ProjectManagerCommand, 0,
+         0},
+        {"ProjectAddExistingProjectCommand", "Add &Existing Project...", "", "", 0, "Project", "",
+         R::ProjectManagerCommand, 0, 0},
+        {"ProjectSyntaxCheckCommand", "&Syntax Check", "Ctrl+F9", "", 0, "Project", "", R::Project, 0, 0},
+        {"ProjectOptionsCommand", "&Options...", "Ctrl+Shift+F11", "", 0, "Project", "", R::Project, 0, 0},
+
+        // ---- Run and debugger
+        {"RunInDebuggerCommand", "&Run", "F9", "", 0, "Run", "Run", R::ProjectOrModule, 0, 0},
+        {"RunRunCommand", "Run Without &Debugging", "Ctrl+Shift+F9", "", 7010, "Run", "Run Without Debugging",
+         R::ProjectOrModule, 0, 0},
+        {"RunParametersCommand", "&Parameters...", "", "", 0, "Run", "", R::Project, 0, 0},
+        {"RunStepOverCommand", "&Step Over", "F8", "", 0, "Run", "Step Over", R::ProjectOrModule, 0, 0},
+        {"RunStepIntoCommand", "&Trace Into", "F7", "", 0, "Run", "Step Into", R::ProjectOrModule, 0, 0},
+        {"RunToCursorCommand", "Run to &Cursor", "F4", "", 0, "Run", "", R::ProjectOrModule, 0, 0},
+        {"RunShowExecutionPointCommand", "S&how Execution Point", "", "", 0, "Run", "", R::Debugging, 0, 0},
+        {"RunStopCommand", "Program R&eset", "Ctrl+F2", "", 0, "Run", "Stops current debugging action",
+         R::Debugging, 0, 0},
+        {"WatchAddCommand", "Add &Watch...", "Ctrl+F5", "", 0, "", "", R::ProjectOrModule, 0, 0},
+        {"AddWatchAtCursorCommand", "Add &Watch at Cursor", "Ctrl+F5", "", 0, "", "", R::ActiveEditorFocused, 0,
+         0},
+        {"EvaluateModifyCommand", "&Evaluate/Modify...", "Ctrl+F7", "", 0, "", "", R::Always, 0, 0},
+        {"BreakpointAddCommand", "Add &Breakpoint...", "", "", 0, "Breakpoint", "", R::Editor, 0, 0},
+        {"BreakpointToggleCommand", "Toggle Brea&kpoint", "F5", "", 0, "Breakpoint", "", R::Editor, 0, 0},
+        {"BreakpointEnabledCommand", "&Enabled", "Shift+F5", "", 0, "Breakpoint", "", R::Always, 0, 0},
+        {"BreakpointEnabledCommandFake", "BreakpointEnabledCommandFake", "Shift+F5", "", 0, "Breakpoint", "",
+         R::Always, 0, 0},
+        {"BreakpointGutterPropertiesCommand", "&Breakpoint Properties...", "", "", 0, "Breakpoint", "", R::Always,
+         0, 0},
+        {"SetupBrowsersCommand", "Setup Browsers...", "", "", 0, "", "", R::Always, 0, 0},
+
+        // ---- Bookmarks
+        {"ToggleBookmark0Command", "Toggle Bookmark &0", "Ctrl+Shift+0", "", 0, "", "", R::Editor, 0, 0},
+        {"ToggleBookmark1Command", "Toggle Bookmark &1", "Ctrl+Shift+1", "", 0, "", "", R::Editor, 0, 1},
+        {"ToggleBookmark2Command", "Toggle Bookmark &2", "Ctrl+Shift+2", "", 0, "", "", R::Editor, 0, 2},
+        {"ToggleBookmark3Command", "Toggle Bookmark &3", "Ctrl+Shift+3", "", 0, "", "", R::Editor, 0, 3},
+        {"ToggleBookmark4Command", "Toggle Bookmark &4", "Ctrl+Shift+4", "", 0, "", "", R::Editor, 0, 4},
+        {"ToggleBookmark5Command", "Toggle Bookmark &5", "Ctrl+Shift+5", "", 0, "", "", R::Editor, 0, 5},
+        {"ToggleBookmark6Command", "Toggle Bookmark &6", "Ctrl+Shift+6", "", 0, "", "", R::Editor, 0, 6},
+        {"ToggleBookmark7Command", "Toggle Bookmark &7", "Ctrl+Shift+7", "", 0, "", "", R::Editor, 0, 7},
+        {"ToggleBookmark8Command", "Toggle Bookmark &8", "Ctrl+Shift+8", "", 0, "", "", R::Editor, 0, 8},
+        {"ToggleBookmark9Command", "Toggle Bookmark &9", "Ctrl+Shift+9", "", 0, "", "", R::Editor, 0, 9},
+        {"GotoBookmark0Command", "Bookmark &0", "Ctrl+0", "", 0, "", "", R::Editor, 0, 0},
+        {"GotoBookmark1Command", "Bookmark &1", "Ctrl+1", "", 0, "", "", R::Editor, 0, 1},
+        {"GotoBookmark2Command", "Bookmark &2", "Ctrl+2", "", 0, "", "", R::Editor, 0, 2},
+        {"GotoBookmark3Command", "Bookmark &3", "Ctrl+3", "", 0, "", "", R::Editor, 0, 3},
+        {"GotoBookmark4Command", "Bookmark &4", "Ctrl+4", "", 0, "", "", R::Editor, 0, 4},
+        {"GotoBookmark5Command", "Bookmark &5", "Ctrl+5", "", 0, "", "", R::Editor, 0, 5},
+        {"GotoBookmark6Command", "Bookmark &6", "Ctrl+6", "", 0, "", "", R::Editor, 0, 6},
+        {"GotoBookmark7Command", "Bookmark &7", "Ctrl+7", "", 0, "", "", R::Editor, 0, 7},
+        {"GotoBookmark8Command", "Bookmark &8", "Ctrl+8", "", 0, "", "", R::Editor, 0, 8},
+        {"GotoBookmark9Command", "Bookmark &9", "Ctrl+9", "", 0, "", "", R::Editor, 0, 9},
+        {"ClearBookmarksCommand", "Clear &Bookmarks", "", "", 0, "", "", R::BookmarksExist, 0, 0},
+
+        // ---- Macros (alMacros)
+        {"MacroRecordCommand", "MacroRecordCommand", "", "Ctrl+Shift+R", 0, "", "Record Macro", R::MacroRecord,
+         cfMacroList, 0},
+        {"MacroStopCommand", "Stop Recording Macro", "", "Ctrl+Shift+R", 0, "", "", R::MacroStop, cfMacroList, 0},
+        {"MacroPlayCommand", "Playback Macro", "", "Ctrl+Shift+P", 0, "", "", R::MacroPlay, cfMacroList, 0},
+        {"MacroRecordCommandFake", "MacroRecordCommandFake", "", "Ctrl+Shift+R", 0, "", "", R::MacroRecord,
+         cfMacroList, 0},
+        {"MacroStopCommandFake", "MacroStopCommandFake", "", "Ctrl+Shift+R", 0, "", "", R::MacroStop, cfMacroList,
+         0},
+        {"MacroPlayCommandFake", "MacroPlayCommandFake", "", "Ctrl+Shift+P", 0, "", "", R::MacroPlay, cfMacroList,
+         0},
+
+        // ---- Tools and Help
+        {"ToolsOptionsCommand", "&Options...", "", "", 0, "Tools", "Options", R::Always, 0, 0},
+        {"HelpSearchContext", "Topic &Search", "F1", "", 11005, "Help", "Help Search", R::Always, 0, 0},
+        {"HelpAboutCommand", "&About", "", "", 0, "Help", "Corvane", R::Always, 0, 0},
+
+        // ---- Declared without execute handler
+        {"FileNewTemplatedFormCommand", "&Templated Form", "", "", 0, "", "", R::None, NH, 0},
+        {"FileNewFormCommand", "&Form", "", "", 0, "", "", R::None, NH, 0},
+        {"FileNewDataModuleCommand", "Data &Module", "", "", 0, "", "", R::None, NH, 0},
+        {"FileNewProjectCommand", "&Application", "", "", 0, "", "", R::None, NH, 0},
+        {"RepaintControlCommand", "&Repaint", "Ctrl+Shift+F12", "", 0, "", "", R::None, NH, 0},
+        {"EditAutoCompleteCommand", "AutoComplete", "", "", 0, "", "", R::None, NH, 0},
+        {"ProjectExpandCommand", "ProjectExpandCommand", "Ctrl+Shift+=", "", 0, "", "", R::None, NH, 0},
+        {"ProjectCollapseCommand", "ProjectCollapseCommand", "Ctrl+Shift+Num+/", "", 0, "", "", R::None, NH, 0},
+        {"SearchFindMatchingBracket", "Find &Matching Bracket", "Ctrl+F3", "", 0, "", "", R::None, NH, 0},
+        {"FileCloseAllOtherPagesCommand", "&Close All Other Pages", "", "", 0, "", "", R::None, NH, 0},
+        {"ViewNewEditWindowCommand", "&New Edit Window", "", "", 0, "View", "", R::None, NH, 0},
+        {"ProjectAddToRepositoryCommand", "Add &to Repository...", "", "", 0, "Project", "", R::None, NH, 0},
+        {"ProjectViewSourceCommand", "&View Source", "", "", 0, "Project", "", R::None, NH, 0},
+        {"RunStepOutCommand", "Step &Out", "Shift+F8", "", 0, "Run", "", R::None, NH | cfInvisible, 0},
+        {"RunToggleBreakpoint", "To&ggle Breakpoint", "F5", "", 0, "Run", "", R::None, NH, 0},
+        {"RunEvaluateModifyCommand", "E&valuate/Modify...", "Ctrl+F7", "", 0, "Run", "", R::None, NH, 0},
+        {"ToolsRepositoryCommand", "&Repository...", "", "", 0, "Tools", "", R::None, NH | cfInvisible, 0},
+        {"ToolsConfigureCommand", "Configure &Tools...", "", "", 0, "Tools", "", R::None, NH | cfInvisible, 0},
+        {"HelpIndexCommand", "&Index", "", "", 11020, "Help", "", R::None, NH, 0},
+        {"HelpSearchCommand", "&Search", "", "", 0, "Help", "", R::None, NH, 0},
+        {"HelpTableOfContentsCommand", "&Table of Commands", "", "", 0, "Help", "", R::None, NH, 0},
+        {"HelpCloseCommand", "HelpCloseCommand", "Esc", "", 0, "", "", R::None, NH, 0},
+        {"dummyaction", "dummyaction", "", "", 0, "", "", R::None, NH, 0},
+        {"WatchEditCommand", "Edit Watch...", "Ctrl+E", "", 0, "", "", R::None, NH, 0},
+        {"WatchEnableCommand", "E&nable Watch", "", "", 0, "", "", R::None, NH, 0},
+        {"WatchDeleteCommand", "&Delete Watch", "Ctrl+D", "", 0, "", "", R::None, NH, 0},
+        {"WatchEnableAllCommand", "Enab&le All Watches", "", "", 0, "", "", R::None, NH, 0},
+        {"WatchDisableAllCommand", "Disa&ble All Watches", "", "", 0, "", "", R::None, NH, 0},
+        {"WatchDeleteAllCommand", "Dele&te All Watches", "", "", 0, "", "", R::None, NH, 0},
+        {"BreakpointDeleteCommand", "&Delete", "Del", "", 0, "Breakpoint", "", R::None, NH, 0},
+        {"BreakpointPropertiesCommand", "P&roperties", "Return", "", 0, "Breakpoint", "", R::None, NH, 0},
+        {"BreakpointDeleteAllCommand", "Delete &All", "", "", 0, "Breakpoint", "", R::None, NH, 0},
+        {"BreakpointDisableAllCommand", "D&isable All", "", "", 0, "Breakpoint", "", R::None, NH, 0},
+        {"BreakpointEnableAllCommand", "&Enable All", "", "", 0, "Breakpoint", "", R::None, NH, 0},
+        {"BreakpointEnableDisableCommand", "E&nable", "Ctrl+N", "", 0, "Breakpoint", "", R::None, NH, 0},
+        {"ViewMessagesPopupCommand", "&View Messages", "", "", 0, "", "", R::ReadOnlyState, NH, 0},
+    };
+    return commands;
+}
+
+}  // namespace
+
+const QList<TCommandDef> &BaseCommandTable()
+{
+    return table();
+}
+
+const TCommandDef *FindBaseCommand(const QString &name)
+{
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> map;
+        const QList<TCommandDef> &t = table();
+        for (int i = 0; i < t.size(); ++i)
+            map.insert(QString::fromLatin1(t[i].name), i);
+        return map;
+    }();
+    const auto it = index.constFind(name);
+    return it == index.cend() ? nullptr : &table()[*it];
+}

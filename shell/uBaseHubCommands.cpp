@@ -1,0 +1,656 @@
+#include "shell/uBaseHubCommands.h"
+
+#include "editor/CodeEditorServices.h"
+#include "editor/MemoLines.h"
+#include "editor/SyntaxAnalyzer.h"
+#include "editor/uCodeEditor.h"
+#include "platform/Prompts.h"
+#include "shell/uAbort.h"
+#include "shell/uCommon.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uEditWindowIntf.h"
+#include "shell/uIDEDesktops.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uSourceModule.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMimeData>
+
+namespace {
+
+TSourceModule *activeSourceModule(const TIDEIntf *hub)
+{
+    return qobject_cast<TSourceModule *>(hub->GetActiveModule());
+}
+
+// The modules of the current edit window's tabs.
+QList<TModule *> tabModules(const TIDEIntf *hub)
+{
+    QList<TModule *> modules;
+    TEditWindowIntf *window = hub->CurrentEditWindow();
+    TModuleTabStrip *tabs = window ? window->TabSet() : nullptr;
+    if (tabs)
+        for (int i = 0; i < tabs->TabCount(); ++i)
+            if (TModule *m = tabs->TabModule(i))
+                modules.append(m);
+    return modules;
+}
+
+// Runs a command's work: a failure is shown by its message, a cancelled
+// question ends the command quietly.
+void guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const EAbort &) {
+    } catch (const ESilentException &e) {
+        MessageDlg(e.Message(), mtError, mbOK);
+    }
+}
+
+// Changes only the letters a to z and A to Z.
+QString plainCase(const QString &text, bool upper)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (upper && u >= 'a' && u <= 'z')
+            c = QChar(u - 'a' + 'A');
+        else if (!upper && u >= 'A' && u <= 'Z')
+            c = QChar(u - 'A' + 'a');
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- THubCommandContext ------------------------------------------------------
+
+THubCommandContext::THubCommandContext(TIDEIntf *hub) : FHub(hub)
+{
+}
+
+TCodeEditor *THubCommandContext::FocusedCodeEditor()
+{
+    // The editor's viewport may hold the focus for it.
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto *editor = qobject_cast<TCodeEditor *>(w))
+            return editor;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+bool THubCommandContext::HasActiveEditor() const
+{
+    return FHub->GetActiveEditor() != nullptr;
+}
+
+bool THubCommandContext::ActiveEditorCanFocus() const
+{
+    return FHub->ActiveEditorCanFocus();
+}
+
+bool THubCommandContext::ActiveEditorFocused() const
+{
+    TCodeEditor *editor = FHub->GetActiveEditor();
+    return editor && FocusedCodeEditor() == editor;
+}
+
+bool THubCommandContext::HasActiveProject() const
+{
+    return FHub->HasActiveProject();
+}
+
+bool THubCommandContext::HasActiveProjectOrModule() const
+{
+    return FHub->HasActiveProjectOrModule();
+}
+
+bool THubCommandContext::SomethingModified() const
+{
+    for (TModule *m : tabModules(FHub))
+        if (m != FHub->FWelcomePage && (m->IsModified() || m->FIsNew))
+            return true;
+    return false;
+}
+
+int THubCommandContext::EditorTabCount() const
+{
+    return int(tabModules(FHub).size());
+}
+
+bool THubCommandContext::WelcomePageOpen() const
+{
+    return FHub->FWelcomePage != nullptr;
+}
+
+bool THubCommandContext::DebugOpenedModulesExist() const
+{
+    for (TModule *m : FHub->FModules)
+        if (m->FOpenedWhileDebugging)
+            return true;
+    return false;
+}
+
+bool THubCommandContext::ActiveModuleOpenedWhileDebugging() const
+{
+    TModule *m = FHub->GetActiveModule();
+    return m && m->FOpenedWhileDebugging;
+}
+
+bool THubCommandContext::ActiveModuleCanPrint() const
+{
+    TModule *m = FHub->GetActiveModule();
+    return m && m->CanPrint();
+}
+
+bool THubCommandContext::ActiveIsSourceModule() const
+{
+    return activeSourceModule(FHub) != nullptr;
+}
+
+bool THubCommandContext::ActiveEditorReadOnly() const
+{
+    TCodeEditor *editor = FHub->GetActiveEditor();
+    return editor && editor->isReadOnly();
+}
+
+int THubCommandContext::ActiveEditorTextFormat() const
+{
+    TCodeEditor *editor = FHub->GetActiveEditor();
+    return editor && editor->GetLines() ? editor->GetLines()->TextCoding : -1;
+}
+
+bool THubCommandContext::ActiveEditorHasBookmarks() const
+{
+    TCodeEditor *editor = FHub->GetActiveEditor();
+    if (!editor)
+        return false;
+    for (int n = 0; n <= 9; ++n)
+        if (editor->FindBookmark(TCodeEditor::BookmarkBase + n))
+            return true;
+    return false;
+}
+
+bool THubCommandContext::FocusedEditor() const
+{
+    return FocusedCodeEditor() != nullptr;
+}
+
+bool THubCommandContext::FocusedEditorHasSelection() const
+{
+    TCodeEditor *editor = FocusedCodeEditor();
+    return editor && editor->hasSelectedText();
+}
+
+bool THubCommandContext::FocusedEditorCanUndo() const
+{
+    TCodeEditor *editor = FocusedCodeEditor();
+    return editor && editor->isUndoAvailable();
+}
+
+bool THubCommandContext::FocusedEditorCanRedo() const
+{
+    TCodeEditor *editor = FocusedCodeEditor();
+    return editor && editor->isRedoAvailable();
+}
+
+bool THubCommandContext::FocusedEditorCanPaste() const
+{
+    TCodeEditor *editor = FocusedCodeEditor();
+    return editor && !editor->isReadOnly() && TBasePersonality::ClipboardHasText();
+}
+
+void THubCommandContext::FocusedEditorDo(const QString &command)
+{
+    TCodeEditor *editor = FocusedCodeEditor();
+    if (command == QLatin1String("SearchIncrementalSearchCommand")) {
+        // Incremental search works on the active editor.
+        if (TCodeEditor *active = FHub->GetActiveEditor())
+            active->StartIncrementalSearch();
+        return;
+    }
+    if (!editor)
+        return;
+    if (command == QLatin1String("EditUndoCommand"))
+        editor->undo();
+    else if (command == QLatin1String("EditRedoCommand"))
+        editor->redo();
+    else if (command == QLatin1String("EditCutCommand"))
+        editor->cut();
+    else if (command == QLatin1String("EditCopyCommand"))
+        editor->copy();
+    else if (command == QLatin1String("EditPasteCommand"))
+        editor->paste();
+    else if (command == QLatin1String("EditDeleteCommand"))
+        editor->removeSelectedText();
+    else if (command == QLatin1String("EditSelectAllCommand"))
+        editor->selectAll(true);
+    else if (command == QLatin1String("SearchFindCommand"))
+        editor->ShowFind();
+    else if (command == QLatin1String("SearchReplaceCommand"))
+        editor->ShowReplace();
+    else if (command == QLatin1String("SearchAgainCommand"))
+        editor->FindNext(true);
+    else if (command == QLatin1String("SearchGotoLineNumberCommand"))
+        editor->GotoLineNumber();
+}
+
+bool THubCommandContext::IsDebugging() const
+{
+    return FHub->DebugSession() && FHub->DebugSession()->IsDebugging();
+}
+
+bool THubCommandContext::IsRecordingMacro() const
+{
+    return FHub->IsRecordingMacro();
+}
+
+bool THubCommandContext::CanPlayMacro() const
+{
+    return FHub->CanPlayMacro();
+}
+
+void THubCommandContext::RegisterOptionsPage(const QString &path, const QMetaObject *frameClass)
+{
+    FHub->RegisterOptionsPage(path, frameClass);
+}
+
+void THubCommandContext::InitHelp()
+{
+    FHub->InitHelp();
+}
+
+bool THubCommandContext::HistoryCanGoBack() const
+{
+    return FHub->BrowseHistory().CanGoBack();
+}
+
+bool THubCommandContext::HistoryCanGoForward() const
+{
+    return FHub->BrowseHistory().CanGoForward();
+}
+
+int THubCommandContext::VisibleFloatingWindows() const
+{
+    return VisibleFloatingWindowCount(FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr);
+}
+
+void THubCommandContext::RefreshReopenMenu()
+{
+    if (FHub->RefreshReopenMenuHook)
+        FHub->RefreshReopenMenuHook();
+}
+
+// ---- TBasePersonalityHubLink ------------------------------------------------
+
+TBasePersonalityHubLink::TBasePersonalityHubLink(TBasePersonality *personality, TIDEIntf *hub)
+    : FPersonality(personality), FHub(hub)
+{
+    FOpenFolder = personality->GetDefaultProjectsDir();
+}
+
+void TBasePersonalityHubLink::SetupCodeEditor(TCodeEditor *editor)
+{
+    if (!editor)
+        return;
+    TPopupActionBar *popup = FPersonality->editorPopup;
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(editor, &QWidget::customContextMenuRequested, popup, [editor, popup](const QPoint &pos) {
+        popup->popup(editor->mapToGlobal(pos));
+    });
+}
+
+QString DialogFilterFromPairs(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        const QString masks = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        // A description that already names its masks keeps them once.
+        if (!description.contains(QLatin1Char('(')))
+            description += QStringLiteral(" (%1)").arg(masks);
+        else
+            description = description.left(description.indexOf(QLatin1Char('('))).trimmed()
+                          + QStringLiteral(" (%1)").arg(masks);
+        entries.append(description);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
+{
+    const QFileInfo info(proposedName);
+    QString folder = info.path();
+    if (folder.isEmpty() || folder == QLatin1String("."))
+        folder = FPersonality->FLastFolder.isEmpty() ? FPersonality->GetDefaultProjectsDir()
+                                                     : FPersonality->FLastFolder;
+    QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
+    const QString chosen = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
+        folder + QLatin1Char('/') + info.fileName(), DialogFilterFromPairs(FHub->GetOpenDialogFilter()));
+    if (!chosen.isEmpty())
+        FPersonality->SetLastFolder(QFileInfo(chosen).path());
+    return chosen;
+}
+
+QStringList TBasePersonalityHubLink::AskOpenFileNames(const QString &title, const QString &filter)
+{
+    QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(parent, title, FOpenFolder, DialogFilterFromPairs(filter));
+    if (!chosen.isEmpty())
+        FOpenFolder = QFileInfo(chosen.first()).path();
+    return chosen;
+}
+
+QString TBasePersonalityHubLink::ExecutionPointFile() const
+{
+    return FPersonality->FExecutionPointFile;
+}
+
+int TBasePersonalityHubLink::ExecutionPointLine() const
+{
+    return FPersonality->FExecutionPointLine;
+}
+
+void TBasePersonalityHubLink::ClearExecutionPoint()
+{
+    FPersonality->FExecutionPointFile.clear();
+    FPersonality->FExecutionPointLine = 0;
+}
+
+void TBasePersonalityHubLink::SetAboutCaption(const QString &caption)
+{
+    if (TAction *about = FPersonality->Action(QStringLiteral("HelpAboutCommand")))
+        about->SetCaption(caption);
+}
+
+// ---- TBaseCodeEditorServices ------------------------------------------------
+
+TBaseCodeEditorServices::TBaseCodeEditorServices(TBasePersonality *personality, TIDEIntf *hub)
+    : FPersonality(personality), FHub(hub)
+{
+}
+
+QMenu *TBaseCodeEditorServices::BreakpointsMenu()
+{
+    return FPersonality->pmBreakpoints;
+}
+
+bool TBaseCodeEditorServices::MacroRecording()
+{
+    return FHub->IsRecordingMacro();
+}
+
+// ---- Commands ----------------------------------------------------------------
+
+void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
+{
+    auto on = [p](const char *name, std::function<void(TAction *)> work) {
+        p->SetCommandHandler(QString::fromLatin1(name), [work](TAction *a) { guarded([&] { work(a); }); });
+    };
+    auto endTreeEdit = [hub] {
+        if (hub->ProjectManager())
+            hub->ProjectManager()->EndTreeEdit();
+    };
+
+    // ---- File
+    auto openFiles = [hub](const QString &initialName) {
+        TBasePersonalityLink *link = hub->BasePersonality();
+        if (!link)
+            return;
+        auto *ownLink = dynamic_cast<TBasePersonalityHubLink *>(link);
+        if (ownLink) {
+            if (TSourceModule *m = activeSourceModule(hub); m && !m->FFileName.isEmpty())
+                ownLink->FOpenFolder = QFileInfo(m->FFileName).path();
+            if (!initialName.isEmpty())
+                ownLink->FOpenFolder = QDir(ownLink->FOpenFolder).filePath(initialName);
+        }
+        const QStringList names = link->AskOpenFileNames(QStringLiteral("Open"), hub->GetOpenDialogFilter());
+        if (names.isEmpty())
+            return;
+        TProjectManagerLink *pm = hub->ProjectManager();
+        if (pm)
+            pm->BeginUpdate();
+        struct EndUpdate
+        {
+            TProjectManagerLink *pm;
+            ~EndUpdate()
+            {
+                if (pm)
+                    pm->EndUpdate();
+            }
+        } end{pm};
+        if (hub->ContainsProjectFile(names)) {
+            if (hub->CloseAllBeforeOpeningProjects(names))
+                for (const QString &name : names)
+                    hub->OpenFile(name, true);
+            return;
+        }
+        for (const QString &name : names)
+            hub->OpenFile(name, true);
+        hub->ActivateLastModule();
+    };
+    on("FileOpenCommand", [openFiles](TAction *) { openFiles(QString()); });
+    on("FileOpenProjectCommand", [hub](TAction *) { hub->OpenProjectGroupDialog(); });
+    on("FileOpenFileAtCursorCommand", [hub, openFiles](TAction *) {
+        TCodeEditor *editor = hub->GetActiveEditor();
+        if (!editor)
+            return;
+        const QPoint caret = editor->CaretPos();
+        if (editor->text(caret.y()).trimmed().isEmpty())
+            return;
+        const QString name = editor->GetFileNameAtPos(caret);
+        if (name.isEmpty())
+            return;
+        QStringList candidates;
+        if (TSourceModule *m = activeSourceModule(hub))
+            candidates << QFileInfo(m->FFileName).dir().filePath(name);
+        candidates << GetInstallRoot() + QLatin1Char('/') + name
+                   << GetInstallRoot() + QStringLiteral("/vorn/") + name;
+        for (const QString &path : candidates) {
+            if (QFileInfo(path).isFile()) {
+                if (TModule *module = hub->OpenFile(path, true))
+                    hub->ActivateModule(module);
+                return;
+            }
+        }
+        openFiles(name);
+    });
+    on("FileSaveCommand", [hub, endTreeEdit](TAction *) {
+        endTreeEdit();
+        if (TModule *m = hub->GetActiveModule())
+            m->Save();
+    });
+    on("FileSaveAsCommand", [hub](TAction *) {
+        if (TModule *m = hub->GetActiveModule())
+            m->SaveAs();
+    });
+    on("FileSaveAllCommand", [hub, endTreeEdit](TAction *) {
+        endTreeEdit();
+        hub->SaveAll();
+    });
+    on("FileCloseCommand", [hub](TAction *) { hub->CloseActiveModule(); });
+    on("FileClosePageCommand", [hub](TAction *) { hub->CloseActiveModule(); });
+    on("FileCloseAllCommand", [hub](TAction *) { hub->CloseAll(); });
+    on("CloseAllOtherPagesCommand", [hub](TAction *) {
+        if (TModule *m = hub->GetActiveModule())
+            hub->CloseAllOther(m);
+    });
+    on("CloseAllPagesOpenedWhileDebuggingCommand", [hub](TAction *) { hub->CloseModulesOpenedWhileDebugging(); });
+    on("OpenedWhileDebuggingCommand", [hub](TAction *) {
+        if (TModule *m = hub->GetActiveModule()) {
+            m->FOpenedWhileDebugging = false;
+            m->RepaintTab();
+        }
+    });
+    on("FilePrintCommand", [hub](TAction *) {
+        if (TModule *m = hub->GetActiveModule())
+            m->Print();
+    });
+    on("ReadOnlyCommand", [hub](TAction *) {
+        TSourceModule *m = activeSourceModule(hub);
+        if (m && m->FEditor) {
+            m->FEditor->setReadOnly(!m->FEditor->isReadOnly());
+            m->FEditor->UpdateStatusBar(CodeEditorServices()->StatusBar());
+        }
+    });
+    for (const char *name : {"FileFormatBigEndianUCS2Command", "FileFormatLittleEndianUCS2Command",
+                             "FileFormatUTF8Command", "FileFormatAnsiCommand"})
+        on(name, [hub](TAction *a) {
+            if (TCodeEditor *editor = hub->GetActiveEditor())
+                editor->GetLines()->TextCoding = a->Tag();
+        });
+
+    // ---- Edit
+    auto convertCase = [hub](bool upper) {
+        TCodeEditor *editor = hub->GetActiveEditor();
+        if (editor && editor->hasSelectedText())
+            editor->replaceSelectedText(plainCase(editor->selectedText(), upper));
+    };
+    on("EditToUpperCaseCommand", [convertCase](TAction *) { convertCase(true); });
+    on("EditToLowerCaseCommand", [convertCase](TAction *) { convertCase(false); });
+    on("ToggleCommentCommand", [hub](TAction *) {
+        TCodeEditor *editor = hub->GetActiveEditor();
+        TSyntaxAnalyzer *analyzer = editor ? editor->GetSyntaxAnalyzer() : nullptr;
+        if (!analyzer || analyzer->LineComment.isEmpty())
+            return;
+        const QString comment = analyzer->LineComment;
+        int fromLine, fromIndex, toLine, toIndex;
+        editor->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
+        if (fromLine < 0) {
+            int index;
+            editor->getCursorPosition(&fromLine, &index);
+            toLine = fromLine;
+        }
+        editor->beginUndoAction();
+        for (int line = fromLine; line <= toLine; ++line) {
+            QString text = editor->text(line);
+            QString body = text;
+            while (body.endsWith(QLatin1Char('\n')) || body.endsWith(QLatin1Char('\r')))
+                body.chop(1);
+            const int at = body.indexOf(comment);
+            if (body.trimmed().startsWith(comment)) {
+                editor->setSelection(line, at, line, at + int(comment.size()));
+                editor->removeSelectedText();
+            } else {
+                editor->insertAt(comment, line, 0);
+            }
+        }
+        editor->endUndoAction();
+    });
+
+    // ---- Bookmarks
+    auto toggleBookmark = [hub](int n) {
+        if (TCodeEditor *editor = hub->GetActiveEditor()) {
+            const QPoint caret = editor->CaretPos();
+            editor->ToggleBookmark(n, caret.x(), caret.y());
+        }
+    };
+    auto gotoBookmark = [hub](int n) {
+        TCodeEditor *editor = hub->GetActiveEditor();
+        if (!editor)
+            return;
+        if (TMemoBookmark *mark = editor->FindBookmark(TCodeEditor::BookmarkBase + n)) {
+            editor->SetCaretPos(editor->StrPosToCaretPos(mark->Position()));
+            editor->ScrollCaretIntoView();
+        }
+    };
+    for (int n = 0; n <= 9; ++n) {
+        p->SetCommandHandler(QStringLiteral("ToggleBookmark%1Command").arg(n),
+                             [toggleBookmark](TAction *a) { toggleBookmark(a->Tag()); });
+        p->SetCommandHandler(QStringLiteral("Bookmark91_%1").arg(n),
+                             [toggleBookmark](TAction *a) { toggleBookmark(a->Tag()); });
+        p->SetCommandHandler(QStringLiteral("GotoBookmark%1Command").arg(n),
+                             [gotoBookmark](TAction *a) { gotoBookmark(a->Tag()); });
+        p->SetCommandHandler(QStringLiteral("Bookmark92_%1").arg(n),
+                             [gotoBookmark](TAction *a) { gotoBookmark(a->Tag()); });
+    }
+    on("ClearBookmarksCommand", [hub](TAction *) {
+        if (TCodeEditor *editor = hub->GetActiveEditor())
+            for (int n = 0; n <= 9; ++n)
+                editor->RemoveBookmark(TCodeEditor::BookmarkBase + n);
+    });
+
+    // ---- Macros: while recording, Shift+Ctrl+R reaches only Stop.
+    const QKeySequence recordKey(QStringLiteral("Ctrl+Shift+R"));
+    auto setRecordKey = [p, recordKey](bool on) {
+        for (const char *name : {"MacroRecordCommand", "MacroRecordCommandFake"}) {
+            TAction *a = p->Action(QString::fromLatin1(name));
+            if (on)
+                a->AddSecondaryShortCut(recordKey);
+            else
+                a->ClearSecondaryShortCuts();
+        }
+    };
+    for (const char *name : {"MacroRecordCommand", "MacroRecordCommandFake"})
+        on(name, [hub, setRecordKey](TAction *) {
+            hub->StartMacroRecording();
+            if (hub->IsRecordingMacro())
+                setRecordKey(false);
+        });
+    for (const char *name : {"MacroStopCommand", "MacroStopCommandFake"})
+        on(name, [hub, setRecordKey](TAction *) {
+            hub->StopMacroRecording();
+            setRecordKey(true);
+        });
+    for (const char *name : {"MacroPlayCommand", "MacroPlayCommandFake"})
+        on(name, [hub](TAction *) { hub->PlayMacro(); });
+
+    // ---- View
+    on("ViewWelcomePageCommand", [hub](TAction *) { hub->ShowWelcomePage(); });
+}
+
+TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
+{
+    auto context = std::make_unique<THubCommandContext>(hub);
+    THubCommandContext *ctx = context.get();
+    auto *personality = new TBasePersonality(hub, ctx, owner);
+    personality->AdoptContext(std::move(context));
+
+    // Plain text: the first syntax, so the default for unknown files.
+    TSyntaxAnalyzer nosyntax(QStringLiteral("no syntax"));
+    nosyntax.LineComment = QStringLiteral("//");
+    nosyntax.AddStandardStyles();
+    hub->RegisterSyntax(nosyntax, ModuleClass<TSourceModule>());
+
+    BindHubCommands(personality, hub);
+
+    // The tool windows in their default layout, and the commands over them,
+    // the reopen lists, the history and the desktops.
+    if (hub->MenuHost())
+        CreateToolWindows(hub->MenuHost()->Window());
+    BindToolWindowCommands(personality, hub);
+
+    // The editor tab strip's context menu.
+    if (TEditWindowIntf *window = hub->FMainEditWindow)
+        if (QWidget *strip = window->Window()->findChild<QWidget *>(QStringLiteral("TabSet"))) {
+            TPopupActionBar *popup = personality->pmIDETabset;
+            strip->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(strip, &QWidget::customContextMenuRequested, popup,
+                             [strip, popup](const QPoint &pos) { popup->popup(strip->mapToGlobal(pos)); });
+        }
+
+    std::shared_ptr<TBasePersonalityHubLink> link;
+    if (!hub->BasePersonality()) {
+        link = std::make_shared<TBasePersonalityHubLink>(personality, hub);
+        hub->SetBasePersonality(link.get());
+    }
+    auto services = std::make_shared<TBaseCodeEditorServices>(personality, hub);
+    SetCodeEditorServices(services.get());
+    personality->OnDestroy = [hub, link, services] {
+        if (link && hub->BasePersonality() == link.get())
+            hub->SetBasePersonality(nullptr);
+        if (CodeEditorServices() == services.get())
+            SetCodeEditorServices(nullptr);
+    };
+    return personality;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The base personality over the hub: the answers its enabling rules get from
+// the hub and the code editors, the work of the commands whose hub
+// operations exist, the hub's link to the personality and the personality's
+// part of the code editor's services.
+//
+// Commands whose work another part of the IDE brings (tool windows, the
+// debugger, the Options dialog, the About box, IDE Insight, find in files,
+// the project manager's commands ...) stay without handler here and hence
+// disabled; that part gives them their handler when it exists.
+
+#include "shell/uBasePersonality.h"
+#include "shell/uHubEditorServices.h"
+#include "shell/uHubLinks.h"
+
+#include <memory>
+
+class TCodeEditor;
+class TIDEIntf;
+
+class THubCommandContext : public TBaseCommandContext
+{
+public:
+    explicit THubCommandContext(TIDEIntf *hub);
+
+    bool HasActiveEditor() const override;
+    bool ActiveEditorCanFocus() const override;
+    bool ActiveEditorFocused() const override;
+    bool HasActiveProject() const override;
+    bool HasActiveProjectOrModule() const override;
+    bool SomethingModified() const override;
+    int EditorTabCount() const override;
+    bool WelcomePageOpen() const override;
+    bool DebugOpenedModulesExist() const override;
+    bool ActiveModuleOpenedWhileDebugging() const override;
+    bool ActiveModuleCanPrint() const override;
+    bool ActiveIsSourceModule() const override;
+    bool ActiveEditorReadOnly() const override;
+    int ActiveEditorTextFormat() const override;
+    bool ActiveEditorHasBookmarks() const override;
+    bool HistoryCanGoBack() const override;
+    bool HistoryCanGoForward() const override;
+    int VisibleFloatingWindows() const override;
+    bool FocusedEditor() const override;
+    bool FocusedEditorHasSelection() const override;
+    bool FocusedEditorCanUndo() const override;
+    bool FocusedEditorCanRedo() const override;
+    bool FocusedEditorCanPaste() const override;
+    void FocusedEditorDo(const QString &command) override;
+    bool IsDebugging() const override;
+    bool IsRecordingMacro() const override;
+    bool CanPlayMacro() const override;
+    void RegisterOptionsPage(const QString &path, const QMetaObject *frameClass) override;
+    void InitHelp() override;
+    void RefreshReopenMenu() override;
+
+    // The code editor that has the focus (null when the focus is elsewhere).
+    static TCodeEditor *FocusedCodeEditor();
+
+private:
+    TIDEIntf *FHub;
+};
+
+// What the hub asks of the base personality.
+class TBasePersonalityHubLink : public TBasePersonalityLink
+{
+public:
+    TBasePersonalityHubLink(TBasePersonality *personality, TIDEIntf *hub);
+
+    // The editor popup menu on every code editor the hub creates.
+    void SetupCodeEditor(TCodeEditor *editor) override;
+    QString AskSaveFileName(const QString &proposedName) override;
+    QStringList AskOpenFileNames(const QString &title, const QString &filter) override;
+    QString ExecutionPointFile() const override;
+    int ExecutionPointLine() const override;
+    void ClearExecutionPoint() override;
+    // No debug session exists before the debugger does.
+    void StopRunning() override {}
+    void SetAboutCaption(const QString &caption) override;
+
+    // The folder the open dialog starts in.
+    QString FOpenFolder;
+
+private:
+    TBasePersonality *FPersonality;
+    TIDEIntf *FHub;
+};
+
+// The code editor's services with the base personality's part: the
+// breakpoint marks' menu and the macro recording state.
+class TBaseCodeEditorServices : public THubCodeEditorServices
+{
+public:
+    explicit TBaseCodeEditorServices(TBasePersonality *personality, TIDEIntf *hub);
+    QMenu *BreakpointsMenu() override;
+    bool MacroRecording() override;
+
+private:
+    TBasePersonality *FPersonality;
+    TIDEIntf *FHub;
+};
+
+// Converts a filter of "description|masks|description|masks" pairs into
+// Qt's ";;"-separated "description (masks)" form.
+QString DialogFilterFromPairs(const QString &filter);
+
+// Creates the base personality on the hub: its commands, menus and tool
+// bars, the plain-text syntax registered for source modules, the work of
+// the commands whose hub operations exist, the hub's link to it (unless the
+// hub has one) and its part of the code editor's services.
+TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner = nullptr);
+
+// Gives the commands whose hub operations exist their execute handlers.
+void BindHubCommands(TBasePersonality *personality, TIDEIntf *hub);
