@@ -345,6 +345,13 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
     if (!c)
         c = &none;
     using R = TEnableRule;
+    // A shared edit command: the hub weighs the base test against a focused
+    // edit box; the base test runs only when there is a hub to ask.
+    const auto updateShared = [this, action](bool (TBasePersonality::*baseTest)() const) {
+        if (FHub)
+            FHub->UpdateSharedAction(action, (this->*baseTest)());
+        return action->isEnabled();
+    };
     bool enabled = true;
     switch (rule) {
     case R::None:
@@ -371,37 +378,13 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
         enabled = c->HasActiveEditor();
         action->setChecked(c->ActiveEditorTextFormat() == action->Tag());
         break;
-    case R::SharedUndo:
-        if (FHub)
-            FHub->UpdateSharedAction(action, CanUndo());
-        enabled = action->isEnabled();
-        break;
-    case R::SharedRedo:
-        if (FHub)
-            FHub->UpdateSharedAction(action, CanRedo());
-        enabled = action->isEnabled();
-        break;
-    case R::SharedCutCopy:
-        if (FHub)
-            FHub->UpdateSharedAction(action, HasSelection());
-        enabled = action->isEnabled();
-        break;
-    case R::SharedPaste:
-        if (FHub)
-            FHub->UpdateSharedAction(action, CanPaste());
-        enabled = action->isEnabled();
-        break;
-    case R::SharedDelete:
-        if (FHub)
-            FHub->UpdateSharedAction(action, CanDelete());
-        enabled = action->isEnabled();
-        break;
+    case R::SharedUndo: enabled = updateShared(&TBasePersonality::CanUndo); break;
+    case R::SharedRedo: enabled = updateShared(&TBasePersonality::CanRedo); break;
+    case R::SharedCutCopy: enabled = updateShared(&TBasePersonality::HasSelection); break;
+    case R::SharedPaste: enabled = updateShared(&TBasePersonality::CanPaste); break;
+    case R::SharedDelete: enabled = updateShared(&TBasePersonality::CanDelete); break;
     case R::SharedSelectAll:
-    case R::SharedSearch:
-        if (FHub)
-            FHub->UpdateSharedAction(action, EditorFocused());
-        enabled = action->isEnabled();
-        break;
+    case R::SharedSearch: enabled = updateShared(&TBasePersonality::EditorFocused); break;
     case R::Selection: enabled = HasSelection(); break;
     case R::HistoryBack: enabled = c->HistoryCanGoBack(); break;
     case R::HistoryForward: enabled = c->HistoryCanGoForward(); break;

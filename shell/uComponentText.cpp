@@ -163,6 +163,38 @@ void TComponentTextReader::Expect(QChar c)
     ++FPos;
 }
 
+bool TComponentTextReader::AtClose(QChar closer)
+{
+    SkipBlanks();
+    if (AtEnd())
+        Fail(QStringLiteral("\"%1\" expected").arg(closer));
+    if (Peek() != closer)
+        return false;
+    ++FPos;
+    return true;
+}
+
+bool TComponentTextReader::AtEndWord()
+{
+    SkipBlanks();
+    if (AtEnd())
+        Fail(QStringLiteral("\"end\" expected"));
+    if (!PeekWord("end"))
+        return false;
+    FPos += 3;
+    return true;
+}
+
+void TComponentTextReader::SkipIndexSuffix()
+{
+    SkipBlanks();
+    if (Peek() == QLatin1Char('[')) {
+        while (!AtEnd() && Peek() != QLatin1Char(']'))
+            ++FPos;
+        Expect(QLatin1Char(']'));
+    }
+}
+
 QString TComponentTextReader::ReadName()
 {
     SkipBlanks();
@@ -196,21 +228,11 @@ TComponentTextObject TComponentTextReader::ReadObject(const std::function<void(c
         object.ComponentName = object.ClassName;
         object.ClassName = ReadName();
     }
-    SkipBlanks();
     // "[n]": the position of an inherited child; not needed here.
-    if (Peek() == QLatin1Char('[')) {
-        while (!AtEnd() && Peek() != QLatin1Char(']'))
-            ++FPos;
-        Expect(QLatin1Char(']'));
-    }
+    SkipIndexSuffix();
     for (;;) {
-        SkipBlanks();
-        if (AtEnd())
-            Fail(QStringLiteral("\"end\" expected"));
-        if (PeekWord("end")) {
-            FPos += 3;
+        if (AtEndWord())
             return object;
-        }
         if (PeekWord("object") || PeekWord("inherited") || PeekWord("inline")) {
             object.Children.append(ReadObject({}));
             continue;
@@ -289,47 +311,19 @@ TComponentValue TComponentTextReader::ReadValue()
     } else if (c == QLatin1Char('(')) {
         ++FPos;
         value.ValueKind = TComponentValue::List;
-        for (;;) {
-            SkipBlanks();
-            if (AtEnd())
-                Fail(QStringLiteral("\")\" expected"));
-            if (Peek() == QLatin1Char(')')) {
-                ++FPos;
-                break;
-            }
+        while (!AtClose(QLatin1Char(')')))
             value.ListValue.append(ReadValue());
-        }
     } else if (c == QLatin1Char('<')) {
         ++FPos;
         value.ValueKind = TComponentValue::Collection;
-        for (;;) {
-            SkipBlanks();
-            if (AtEnd())
-                Fail(QStringLiteral("\">\" expected"));
-            if (Peek() == QLatin1Char('>')) {
-                ++FPos;
-                break;
-            }
+        while (!AtClose(QLatin1Char('>'))) {
             if (!PeekWord("item"))
                 Fail(QStringLiteral("\"item\" expected"));
             FPos += 4;
-            SkipBlanks();
-            if (Peek() == QLatin1Char('[')) {
-                while (!AtEnd() && Peek() != QLatin1Char(']'))
-                    ++FPos;
-                Expect(QLatin1Char(']'));
-            }
+            SkipIndexSuffix();
             QList<TComponentProperty> item;
-            for (;;) {
-                SkipBlanks();
-                if (AtEnd())
-                    Fail(QStringLiteral("\"end\" expected"));
-                if (PeekWord("end")) {
-                    FPos += 3;
-                    break;
-                }
+            while (!AtEndWord())
                 item.append(ReadProperty());
-            }
             value.Items.append(item);
         }
     } else if (c == QLatin1Char('{')) {

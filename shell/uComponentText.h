@@ -123,6 +123,12 @@ private:
     QString ReadName();
     bool PeekWord(const char *word);
     void Expect(QChar c);
+    // Inside a list that ends at closer: true (closer read) at its end,
+    // false when another element follows; the text ending first is an error.
+    bool AtClose(QChar closer);
+    bool AtEndWord();
+    // Skips the "[n]" that may follow an inherited child or collection item.
+    void SkipIndexSuffix();
     void SkipBlanks();
     bool AtEnd() const { return FPos >= FText.size(); }
     QChar Peek() const { return AtEnd() ? QChar() : FText[FPos]; }

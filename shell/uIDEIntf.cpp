@@ -1104,19 +1104,15 @@ void TIDEIntf::CloseAllOther(TModule *keep)
     ActivateLastModule();
 }
 
-void TIDEIntf::CloseAllModules()
+void TIDEIntf::QuerySaveThenClose(const QList<QPointer<TModule>> &modules, bool closingAll)
 {
-    QList<QPointer<TModule>> modules;
-    for (TModule *module : FModules)
-        if (module != FWelcomePage)
-            modules << module;
     // Every question first: a Cancel leaves every tab open.
     for (auto it = modules.crbegin(); it != modules.crend(); ++it) {
         TModule *module = it->data();
         if (!module)
             continue;
         module->FCloseQuietly = false;
-        module->FClosingAll = true;
+        module->FClosingAll = closingAll;
         try {
             if (module->IsModified())
                 module->QuerySave();
@@ -1129,6 +1125,33 @@ void TIDEIntf::CloseAllModules()
     for (auto it = modules.crbegin(); it != modules.crend(); ++it)
         if (TModule *module = it->data())
             CloseModule(module, true);
+}
+
+void TIDEIntf::UpdateContentWindowWhenNoPages()
+{
+    QStackedWidget *pages = CurrentPageControl();
+    if ((!pages || pages->count() == 0) && FMainForm)
+        FMainForm->UpdateContentWindow(false);
+}
+
+void TIDEIntf::ActivateLastModuleAfter(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (...) {
+        ActivateLastModule();
+        throw;
+    }
+    ActivateLastModule();
+}
+
+void TIDEIntf::CloseAllModules()
+{
+    QList<QPointer<TModule>> modules;
+    for (TModule *module : FModules)
+        if (module != FWelcomePage)
+            modules << module;
+    QuerySaveThenClose(modules, true);
     if (FModules.isEmpty() && FMainForm)
         FMainForm->UpdateContentWindow(false);
     TEditWindowIntf *remembered = FCurrentEditWindow;
@@ -1145,54 +1168,32 @@ void TIDEIntf::CloseAllModules()
 
 void TIDEIntf::CloseEditWindowModules()
 {
-    try {
+    ActivateLastModuleAfter([this] {
         QList<QPointer<TModule>> modules;
         for (const QPointer<TModule> &module : modulesOf(CurrentPageControl()))
             if (module != FWelcomePage)
                 modules << module;
-        for (auto it = modules.crbegin(); it != modules.crend(); ++it) {
-            TModule *module = it->data();
-            if (!module)
-                continue;
-            module->FCloseQuietly = false;
-            if (module->IsModified())
-                module->QuerySave();
-        }
-        for (auto it = modules.crbegin(); it != modules.crend(); ++it)
-            if (TModule *module = it->data())
-                CloseModule(module, true);
-        QStackedWidget *pages = CurrentPageControl();
-        if ((!pages || pages->count() == 0) && FMainForm)
-            FMainForm->UpdateContentWindow(false);
-    } catch (...) {
-        ActivateLastModule();
-        throw;
-    }
-    ActivateLastModule();
+        QuerySaveThenClose(modules, false);
+        UpdateContentWindowWhenNoPages();
+    });
 }
 
 void TIDEIntf::CloseModulesOpenedWhileDebugging()
 {
-    try {
+    ActivateLastModuleAfter([this] {
         const QList<QPointer<TModule>> modules = modulesOf(CurrentPageControl());
         for (auto it = modules.crbegin(); it != modules.crend(); ++it) {
             TModule *module = it->data();
             if (module && module->FOpenedWhileDebugging)
                 CloseModule(module, true);
         }
-        QStackedWidget *pages = CurrentPageControl();
-        if ((!pages || pages->count() == 0) && FMainForm)
-            FMainForm->UpdateContentWindow(false);
-    } catch (...) {
-        ActivateLastModule();
-        throw;
-    }
-    ActivateLastModule();
+        UpdateContentWindowWhenNoPages();
+    });
 }
 
 void TIDEIntf::CloseAll()
 {
-    try {
+    ActivateLastModuleAfter([this] {
         if (FDebugSession && FDebugSession->IsDebugging()) {
             const TModalResult answer = MessageDlg(
                 QStringLiteral("This current debug session must end before the requested operation can complete."),
@@ -1215,11 +1216,7 @@ void TIDEIntf::CloseAll()
         if (auto *welcome = dynamic_cast<TWelcomePageIntf *>(FWelcomePage))
             if (welcome->AddressText().compare(QLatin1String("qvx:/default.htm"), Qt::CaseInsensitive) == 0)
                 welcome->Home();
-    } catch (...) {
-        ActivateLastModule();
-        throw;
-    }
-    ActivateLastModule();
+    });
 }
 
 bool TIDEIntf::CloseAllBeforeOpeningProjects(const QStringList &fileNames)
@@ -1235,9 +1232,7 @@ bool TIDEIntf::CloseAllBeforeOpeningProjects(const QStringList &fileNames)
 
 void TIDEIntf::AfterProjectChange()
 {
-    QStackedWidget *pages = CurrentPageControl();
-    if ((!pages || pages->count() == 0) && FMainForm)
-        FMainForm->UpdateContentWindow(false);
+    UpdateContentWindowWhenNoPages();
     ActivateLastModule();
 }
 

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -315,6 +316,14 @@ private:
     // Activates the tab at index of the current tab strip (none: nothing).
     void ActivateTab(int index);
     void CloseThroughProjectOrModule(TModule *module);
+    // Asks about every modified module first, last first, then closes them
+    // all; a cancelled question (EAbort) leaves every one of them open.
+    // closingAll tells each module's question that the whole IDE is closing.
+    void QuerySaveThenClose(const QList<QPointer<TModule>> &modules, bool closingAll);
+    // Hides the content window once the current page control has no pages.
+    void UpdateContentWindowWhenNoPages();
+    // Runs work, then activates the last module, even when work raises.
+    void ActivateLastModuleAfter(const std::function<void()> &work);
     bool SourceOptionsFit(const QString &setName, const QString &extension) const;
     void EnsureSourceSettings(const TSyntaxAnalyzer *analyzer);
 

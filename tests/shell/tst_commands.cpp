@@ -62,6 +62,17 @@ private slots:
 
 namespace {
 
+// Gives every command of the table that has no work yet a handler that does
+// nothing, except those with a flag of skip.
+void giveEveryCommandWork(TBasePersonality &personality, unsigned skip)
+{
+    for (const TCommandDef &def : BaseCommandTable()) {
+        const QString name = QString::fromLatin1(def.name);
+        if (!personality.HasCommandHandler(name) && !(def.flags & skip))
+            personality.SetCommandHandler(name, [](TAction *) {});
+    }
+}
+
 // The hub with its test edit window, a main window with the menu components
 // and the base personality created on the hub.
 struct THubMenus
@@ -271,9 +282,7 @@ void tst_commands::nothingOpen()
     QFETCH(bool, enabled);
     TMenusFixture f;
     // Give every command its work, so only the rule decides.
-    for (const TCommandDef &def : BaseCommandTable())
-        if (!f.personality->HasCommandHandler(QString::fromLatin1(def.name)) && !(def.flags & cfMenuHeader))
-            f.personality->SetCommandHandler(QString::fromLatin1(def.name), [](TAction *) {});
+    giveEveryCommandWork(*f.personality, cfMenuHeader);
     f.updateAll();
     QCOMPARE(f.action(name)->isEnabled(), enabled);
 }
@@ -312,9 +321,7 @@ void tst_commands::rulesFollowTheContext()
     QFETCH(QString, state);
     QFETCH(bool, enabled);
     TMenusFixture f;
-    for (const TCommandDef &def : BaseCommandTable())
-        if (!f.personality->HasCommandHandler(QString::fromLatin1(def.name)) && !(def.flags & cfMenuHeader))
-            f.personality->SetCommandHandler(QString::fromLatin1(def.name), [](TAction *) {});
+    giveEveryCommandWork(*f.personality, cfMenuHeader);
     const QStringList flags = state.split(QLatin1Char('+'));
     f.context.module = flags.contains(QStringLiteral("module"));
     f.context.project = flags.contains(QStringLiteral("project"));
@@ -346,10 +353,7 @@ void tst_commands::noSharedLiveKeys()
 {
     QFETCH(QString, state);
     TMenusFixture f;
-    for (const TCommandDef &def : BaseCommandTable())
-        if (!f.personality->HasCommandHandler(QString::fromLatin1(def.name)) && !(def.flags & cfMenuHeader)
-            && !(def.flags & cfNoHandler))
-            f.personality->SetCommandHandler(QString::fromLatin1(def.name), [](TAction *) {});
+    giveEveryCommandWork(*f.personality, cfMenuHeader | cfNoHandler);
     const QStringList flags = state.split(QLatin1Char('+'), Qt::SkipEmptyParts);
     f.context.module = flags.contains(QStringLiteral("module"));
     f.context.project = flags.contains(QStringLiteral("project"));

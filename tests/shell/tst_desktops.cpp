@@ -11,6 +11,8 @@
 #include "shell/uConfigurationOptions.h"
 #include "shell/uDesktops.h"
 #include "shell/uRegisteredOptions.h"
+#include "tests/shell/MenuTexts.h"
+#include "tests/shell/SavedDesktops.h"
 
 #include <QAction>
 #include <QDir>
@@ -71,18 +73,8 @@ class tst_desktops : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (!GetOptionsManager()->getoptionvalues(QStringLiteral("Desktop")))
-            RegisterOptionCategories();
-    }
-
-    void cleanup()
-    {
-        QDir folder(GetUserDataDir());
-        for (const QString &name : folder.entryList({QStringLiteral("*.dst")}, QDir::Files))
-            folder.remove(name);
-    }
+    void initTestCase() { registerDesktopOptions(); }
+    void cleanup() { removeSavedDesktops(); }
 
     void scalesToAnotherWorkArea()
     {
@@ -342,12 +334,7 @@ private slots:
         TActionClientItem *saveItem = menu.Add();
         saveItem->SetAction(&save);
         menu.Add()->SetAction(&del);
-        auto items = [&] {
-            QStringList list;
-            for (TActionClientItem *item : menu.Items())
-                list.append(item->IsSeparator() ? QStringLiteral("-") : item->DisplayCaption());
-            return list;
-        };
+        auto items = [&] { return menuCaptions(menu); };
         desktops.RefreshDesktopMenu(saveItem);
         QCOMPARE(items(), (QStringList{"A", "b", "c&&d", "-", "&Save Desktop...", "Dele&te..."}));
         desktops.RefreshDesktopMenu(saveItem);

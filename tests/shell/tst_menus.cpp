@@ -3,6 +3,7 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "tests/shell/MenuTexts.h"
 #include "tests/shell/MenusFixture.h"
 
 #include "editor/uCodeEditor.h"
@@ -42,11 +43,7 @@ namespace {
 
 QString actionName(const TActionClientItem *item)
 {
-    if (!item)
-        return QStringLiteral("<none>");
-    if (item->IsSeparator())
-        return QStringLiteral("-");
-    return item->Action() ? item->Action()->Name() : item->Caption();
+    return item ? itemName(*item) : QStringLiteral("<none>");
 }
 
 QStringList childNames(const TActionClientItem *item, bool visibleOnly = true)
@@ -185,11 +182,8 @@ void tst_menus::toolbarsMenuIsNotSearched()
     QVERIFY(toolbars);
     QCOMPARE(f.hub.FToolbarsMenu.get(), toolbars);
     // One check item per tool bar in creation order, the separator, Customize.
-    QStringList captions;
-    for (TActionClientItem *i : toolbars->Items())
-        captions.append(i->IsSeparator() ? QStringLiteral("-") : i->DisplayCaption());
-    QCOMPARE(captions, QStringList({"Standard", "Debug", "Desktop", "Custom", "Personality", "Browser", "View",
-                                    "Component", "-", "&Customize..."}));
+    QCOMPARE(menuCaptions(*toolbars), QStringList({"Standard", "Debug", "Desktop", "Custom", "Personality",
+                                                   "Browser", "View", "Component", "-", "&Customize..."}));
     // An item below View > Toolbars is never found, even by its help context.
     toolbars->Item(0)->SetHelpContext(777);
     QVERIFY(!f.hub.FindMenuItem(777));

@@ -10,6 +10,7 @@
 #include "shell/uRegisteredOptions.h"
 #include "shell/uReopenLists.h"
 #include "tests/shell/HubFixture.h"
+#include "tests/shell/MenuTexts.h"
 #include "editor/uCodeEditor.h"
 
 #include <QAction>
@@ -21,14 +22,6 @@ namespace {
 QString file(const QString &name)
 {
     return testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/tmp/reopen/") + name, "x");
-}
-
-QStringList captions(const TActionClientItem &menu)
-{
-    QStringList list;
-    for (TActionClientItem *item : menu.Items())
-        list.append(item->IsSeparator() ? QStringLiteral("-") : item->DisplayCaption());
-    return list;
 }
 
 }  // namespace
@@ -146,10 +139,10 @@ private slots:
         lists.OnReopenProject = [&](int i) { reopenedProjects.append(i); };
         lists.OnReopenFile = [&](int i) { reopenedFiles.append(i); };
         lists.RefreshReopenMenu(&reopen, &dropDown, &popup, &customize);
-        QCOMPARE(captions(reopen),
+        QCOMPARE(menuCaptions(reopen),
                  (QStringList{"&0 " + p0, "&1 " + p1, "&2 " + p2Shown, "-", "&A " + f0, "&B " + f1, "-",
                               "&Properties..."}));
-        QCOMPARE(captions(dropDown), (QStringList{"&0 " + p0, "&1 " + p1, "&2 " + p2Shown, "-", "&A " + f0,
+        QCOMPARE(menuCaptions(dropDown), (QStringList{"&0 " + p0, "&1 " + p1, "&2 " + p2Shown, "-", "&A " + f0,
                                                   "&B " + f1}));
         QStringList popupTexts;
         for (QAction *a : popup.actions())
@@ -172,7 +165,7 @@ private slots:
         lists.RemoveFromReopenLists(p1);
         lists.RefreshReopenMenu(&reopen, &dropDown, &popup, &customize);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(captions(reopen), (QStringList{"&0 " + p0, "&1 " + p2Shown, "-", "&A " + f0, "&B " + f1, "-",
+        QCOMPARE(menuCaptions(reopen), (QStringList{"&0 " + p0, "&1 " + p2Shown, "-", "&A " + f0, "&B " + f1, "-",
                                                 "&Properties..."}));
         QCOMPARE(lists.EntryActions().size(), 4);
         QVERIFY(lists.RemoveFromReopenLists(f0));
@@ -182,7 +175,7 @@ private slots:
         TReopenLists files;
         files.AddReopenFile(f1);
         files.RefreshReopenMenu(&reopen, nullptr, nullptr, nullptr);
-        QCOMPARE(captions(reopen), (QStringList{"-", "&A " + f1, "-"}));
+        QCOMPARE(menuCaptions(reopen), (QStringList{"-", "&A " + f1, "-"}));
     }
 
     void historyKeepsOneEntryPerPlace()
@@ -205,19 +198,19 @@ private slots:
         history.AddBrowseHistoryEntry(QStringLiteral("/p/a.php"), 1, 10);
         QCOMPARE(history.FBrowseHistory.Count(), 3);
         QCOMPARE(history.FBrowseHistoryIndex, 2);
-        QCOMPARE(captions(back), (QStringList{"/p/A.php 10 ", "/p/b.php 3 "}));
-        QCOMPARE(captions(forward), QStringList{QString()});
+        QCOMPARE(menuCaptions(back), (QStringList{"/p/A.php 10 ", "/p/b.php 3 "}));
+        QCOMPARE(menuCaptions(forward), QStringList{QString()});
 
         QVERIFY(!history.Forward());
         QVERIFY(history.Back());
         QCOMPARE(visits.last(), std::make_tuple(QStringLiteral("/p/A.php"), 6, 9));
-        QCOMPARE(captions(back), QStringList{"/p/b.php 3 "});
-        QCOMPARE(captions(forward), QStringList{"/p/a.php 10 "});
+        QCOMPARE(menuCaptions(back), QStringList{"/p/b.php 3 "});
+        QCOMPARE(menuCaptions(forward), QStringList{"/p/a.php 10 "});
         QVERIFY(history.Back());
         QCOMPARE(visits.last(), std::make_tuple(QStringLiteral("/p/b.php"), 0, 2));
         QVERIFY(!history.Back());
-        QCOMPARE(captions(back), QStringList{QString()});
-        QCOMPARE(captions(forward), (QStringList{"/p/A.php 10 ", "/p/a.php 10 "}));
+        QCOMPARE(menuCaptions(back), QStringList{QString()});
+        QCOMPARE(menuCaptions(forward), (QStringList{"/p/A.php 10 ", "/p/a.php 10 "}));
 
         // A drop-down entry goes to its place.
         forward.Item(1)->Action()->Execute();

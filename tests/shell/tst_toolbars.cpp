@@ -4,6 +4,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Registry.h"
+#include "tests/shell/MenuTexts.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <QComboBox>
@@ -40,8 +41,8 @@ const QString buildKey = QStringLiteral("\\Software\\Maravel\\Corvane\\4.0\\buil
 QStringList buttonNames(TDockToolBar *bar)
 {
     QStringList names;
-    for (TActionClientItem *i : bar->ActionClient()->Items()->Items())
-        names.append(i->IsSeparator() ? QStringLiteral("-") : i->Action() ? i->Action()->Name() : i->Caption());
+    for (const TActionClientItem *i : bar->ActionClient()->Items()->Items())
+        names.append(itemName(*i));
     return names;
 }
 
@@ -253,12 +254,9 @@ void tst_toolbars::loadRebuildsToolbarsMenu()
     f.hub.LoadToolbars();
     TActionClientItem *menu = f.hub.FindMenuItem(4900);
     QCOMPARE(f.hub.FToolbarsMenu.get(), menu);
-    QStringList captions;
-    for (TActionClientItem *i : menu->Items())
-        captions.append(i->IsSeparator() ? QStringLiteral("-") : i->DisplayCaption());
     // In the popup's order (newest first), then the separator and Customize.
-    QCOMPARE(captions, QStringList({"Component", "View", "Browser", "Personality", "Custom", "Desktop", "Debug",
-                                    "Standard", "-", "&Customize..."}));
+    QCOMPARE(menuCaptions(*menu), QStringList({"Component", "View", "Browser", "Personality", "Custom", "Desktop",
+                                               "Debug", "Standard", "-", "&Customize..."}));
     QCOMPARE(f.hub.FToolbarsMenuSeparator.get(), menu->Item(8));
     QCOMPARE(f.hub.FReopenMenu.get(), f.hub.FindMenuItem(1040));
     QCOMPARE(f.hub.FindToolbar(8000)->minimumHeight(), 48);

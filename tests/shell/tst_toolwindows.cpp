@@ -13,6 +13,8 @@
 #include "shell/uConfigurationOptions.h"
 #include "editor/uEditWindow.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/MenuTexts.h"
+#include "tests/shell/SavedDesktops.h"
 #include "shell/uCreateToolWindows.h"
 #include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
@@ -89,14 +91,6 @@ struct TIDEFixture
     }
 };
 
-QStringList menuTexts(const TActionClientItem &menu)
-{
-    QStringList list;
-    for (TActionClientItem *item : menu.Items())
-        list.append(item->IsSeparator() ? QStringLiteral("-") : item->DisplayCaption());
-    return list;
-}
-
 }  // namespace
 
 class tst_toolwindows : public QObject
@@ -104,18 +98,8 @@ class tst_toolwindows : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (!GetOptionsManager()->getoptionvalues(QStringLiteral("Desktop")))
-            RegisterOptionCategories();
-    }
-
-    void cleanup()
-    {
-        QDir folder(GetUserDataDir());
-        for (const QString &name : folder.entryList({QStringLiteral("*.dst")}, QDir::Files))
-            folder.remove(name);
-    }
+    void initTestCase() { registerDesktopOptions(); }
+    void cleanup() { removeSavedDesktops(); }
 
     // The program's start: main window, tool windows, first showing (which
     // loads the current desktop; a fresh user has none).
@@ -149,7 +133,7 @@ private slots:
         TActionClientItem *windowMenu = hub->FindMenuItem(10000);
         QVERIFY(windowMenu);
         emit hub->MenuHost()->MainMenuBar->Popup(windowMenu);
-        QCOMPARE(menuTexts(*windowMenu), (QStringList{"(no windows)", "-", "&Next Window"}));
+        QCOMPARE(menuCaptions(*windowMenu), (QStringList{"(no windows)", "-", "&Next Window"}));
         TAction *next = base->Action(QStringLiteral("WindowNextWindowCommand"));
         next->Update();
         QVERIFY(!next->isEnabled());
@@ -198,7 +182,7 @@ private slots:
         hub->CloseModule(module, true);
         TActionClientItem *reopen = hub->FReopenMenu.get();
         QVERIFY(reopen);
-        QCOMPARE(menuTexts(*reopen), (QStringList{"-", "&A " + file, "-", "&Properties..."}));
+        QCOMPARE(menuCaptions(*reopen), (QStringList{"-", "&A " + file, "-", "&Properties..."}));
         QVERIFY(reopen->Item(1)->Action()->Execute());
         QCOMPARE(hub->GetActiveModule()->GetFileName(), file);
 
@@ -249,7 +233,7 @@ private slots:
         TActionClientItem pagesMenu(nullptr);
         commands.FillPagesMenu(&pagesMenu);
         QCOMPARE(pagesMenu.Count(), pages);
-        const QStringList texts = menuTexts(pagesMenu);
+        const QStringList texts = menuCaptions(pagesMenu);
         QVERIFY(texts.contains(a));
         QVERIFY(texts.contains(QString(b).replace(QStringLiteral("&"), QStringLiteral("&&"))));
         TAction *checked = nullptr;
@@ -328,7 +312,7 @@ private slots:
         next.SetCaption(QStringLiteral("&Next Window"));
         f.commands->FNextWindowCommand = &next;
         f.commands->BuildWindowMenu(&windowMenu);
-        QCOMPARE(menuTexts(windowMenu), (QStringList{"(no windows)", "-", "&Next Window"}));
+        QCOMPARE(menuCaptions(windowMenu), (QStringList{"(no windows)", "-", "&Next Window"}));
         QVERIFY(!next.isEnabled());
         QVERIFY(!f.commands->WindowNextWindowCommandUpdate());
 
@@ -381,7 +365,7 @@ private slots:
         next.SetCaption(QStringLiteral("&Next Window"));
         f.commands->FNextWindowCommand = &next;
         f.commands->BuildWindowMenu(&windowMenu);
-        QCOMPARE(menuTexts(windowMenu), (QStringList{"Call Stack", "Structure", "-", "&Next Window"}));
+        QCOMPARE(menuCaptions(windowMenu), (QStringList{"Call Stack", "Structure", "-", "&Next Window"}));
         QVERIFY(next.isEnabled());
         QCOMPARE(f.commands->FFloatingWindows.Count(), 2);
 

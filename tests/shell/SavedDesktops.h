@@ -1,0 +1,22 @@
+#pragma once
+// For the tests that save and load desktops: the option categories the
+// desktops read, and a clean user data folder after each case.
+
+#include "shell/uCommon.h"
+#include "shell/uConfigurationOptions.h"
+#include "shell/uRegisteredOptions.h"
+
+#include <QDir>
+
+inline void registerDesktopOptions()
+{
+    if (!GetOptionsManager()->getoptionvalues(QStringLiteral("Desktop")))
+        RegisterOptionCategories();
+}
+
+inline void removeSavedDesktops()
+{
+    QDir folder(GetUserDataDir());
+    for (const QString &name : folder.entryList({QStringLiteral("*.dst")}, QDir::Files))
+        folder.remove(name);
+}
