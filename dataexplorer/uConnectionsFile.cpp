@@ -1,6 +1,7 @@
 #include "dataexplorer/uConnectionsFile.h"
 
 #include "dataexplorer/uKeldaDriver.h"
+#include "platform/StringList.h"
 #include "platform/TextEncoding.h"
 #include "shell/uCommon.h"
 
@@ -8,35 +9,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-
-namespace {
-
-// Splits a text into lines at CR LF, LF or CR; a final line end does not
-// start another line.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    QString current;
-    bool pending = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            lines << current;
-            current.clear();
-            pending = false;
-        } else {
-            current += c;
-            pending = true;
-        }
-    }
-    if (pending)
-        lines << current;
-    return lines;
-}
-
-}  // namespace
 
 QByteArray EncodeConnectionsText(const QString &text)
 {
@@ -94,9 +66,9 @@ void ReadConnectionsLines(TKeldaDrivers &drivers, const QStringList &lines)
 
 void SaveConnections(const TKeldaDrivers &drivers, const QString &fileName)
 {
-    QString text;
-    for (const QString &line : ConnectionsFileLines(drivers))
-        text += line + QLatin1String("\r\n");
+    TStringList lines(ConnectionsFileLines(drivers));
+    lines.SetLineBreak(QStringLiteral("\r\n"));
+    const QString text = lines.Text();
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -130,7 +102,9 @@ void LoadConnections(TKeldaDrivers &drivers, const QString &fileName)
         throw EConnectionsFileError(QStringLiteral("Cannot read file \"%1\". %2")
                                         .arg(fileName, file.errorString()));
     }
-    ReadConnectionsLines(drivers, splitLines(DecodeConnectionsText(bytes)));
+    TStringList lines;
+    lines.SetText(DecodeConnectionsText(bytes));
+    ReadConnectionsLines(drivers, lines.ToStringList());
 }
 
 QString ConnectionsFileName()
