@@ -70,6 +70,7 @@ void TXDebugProfiler::Clear()
     FCmd.clear();
     qDeleteAll(FFunctions);
     FFunctions.clear();
+    FFunctionIndex.clear();
     FPending.clear();
     FCurInst = nullptr;
     FRoot = nullptr;
@@ -79,12 +80,15 @@ void TXDebugProfiler::Clear()
     FFunctionNames.clear();
 }
 
+// The file exactly, the name without case.
+QString TXDebugProfiler::functionKey(const QString &file, const QString &name)
+{
+    return file + QChar(0) + name.toCaseFolded();
+}
+
 TProfFunc *TXDebugProfiler::FindFunction(const QString &file, const QString &name) const
 {
-    for (TProfFunc *func : FFunctions)
-        if (func->file == file && func->name.compare(name, Qt::CaseInsensitive) == 0)
-            return func;
-    return nullptr;
+    return FFunctionIndex.value(functionKey(file, name));
 }
 
 TProfInstance *TXDebugProfiler::AddInstance(const QString &file, const QString &name)
@@ -93,6 +97,7 @@ TProfInstance *TXDebugProfiler::AddInstance(const QString &file, const QString &
     if (!func) {
         func = new TProfFunc(file, name, ShortFunctionName(name));
         FFunctions.append(func);
+        FFunctionIndex.insert(functionKey(file, name), func);
     }
     return func->AddInstance();
 }

@@ -81,11 +81,15 @@ private:
     void ReadCalls();
     void ReadSummary();
     void ComputeTotals();
+    static QString functionKey(const QString &file, const QString &name);
 
     QStringList FLines;
     int FCurLine = -1;
     QString FCmd;
     QList<TProfFunc *> FFunctions;
+    // FFunctions by functionKey(): a profile has a block per call, so the
+    // function of each block must not be searched for in the whole list.
+    QHash<QString, TProfFunc *> FFunctionIndex;
     QList<TProfInstance *> FPending;
     TProfInstance *FCurInst = nullptr;
     TProfInstance *FRoot = nullptr;
