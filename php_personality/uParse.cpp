@@ -255,12 +255,7 @@ private:
         if (at(pos) != u'{')
             return false;
         ++pos;
-        auto *container = new TEvalItem;
-        container->name = name;
-        container->value = value;
-        container->valtypeid = type;
-        container->valtype = PhpTypeName(type);
-        list->Add(var_list, container);
+        TEvalItem *container = list->Items(list->Add(var_list, name, value, type, nullptr));
         auto *elements = new TEvalList;
         while (pos < n && t.at(pos) != u'}') {
             QString elementName;
