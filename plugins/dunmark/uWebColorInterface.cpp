@@ -1,8 +1,5 @@
 #include "plugins/dunmark/uWebColorInterface.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 namespace dunmark {
 
 namespace {
