@@ -20,9 +20,7 @@ QString PathJoin(const QString &first, const QString &second)
     int start = 0;
     while (start < second.size() && second[start] == QLatin1Char('/'))
         ++start;
-    QString head = first;
-    while (head.size() > 1 && head.endsWith(QLatin1Char('/')))
-        head.chop(1);
+    const QString head = ExcludeTrailingPathDelimiter(first);
     if (head == QLatin1String("/"))
         return head + second.mid(start);
     return head + QLatin1Char('/') + second.mid(start);

@@ -352,7 +352,9 @@ struct TRegistry::Private
     void load() const;
     QStringList resolve(const QString &key) const;
     const RegKey *currentKey() const;
+    const RegValue *currentValue(const QString &name) const;
     bool modify(const std::function<bool(RegKey &root)> &change);
+    bool writeValue(const RegValue &value);
 };
 
 void TRegistry::Private::load() const
@@ -422,6 +424,12 @@ QStringList TRegistry::Private::resolve(const QString &key) const
 const RegKey *TRegistry::Private::currentKey() const
 {
     return findKey(tree(), open ? current : QStringList());
+}
+
+const RegValue *TRegistry::Private::currentValue(const QString &name) const
+{
+    const RegKey *key = currentKey();
+    return key ? key->value(name) : nullptr;
 }
 
 bool TRegistry::Private::modify(const std::function<bool(RegKey &root)> &change)
@@ -577,14 +585,12 @@ bool TRegistry::DeleteKey(const QString &key)
 
 bool TRegistry::ValueExists(const QString &name) const
 {
-    const RegKey *key = d->currentKey();
-    return key && key->value(name);
+    return d->currentValue(name) != nullptr;
 }
 
 TRegistry::ValueType TRegistry::GetDataType(const QString &name) const
 {
-    const RegKey *key = d->currentKey();
-    const RegValue *v = key ? key->value(name) : nullptr;
+    const RegValue *v = d->currentValue(name);
     return v ? v->type : ValueType::None;
 }
 
@@ -626,8 +632,7 @@ bool TRegistry::DeleteValue(const QString &name)
 
 QString TRegistry::ReadString(const QString &name) const
 {
-    const RegKey *key = d->currentKey();
-    const RegValue *v = key ? key->value(name) : nullptr;
+    const RegValue *v = d->currentValue(name);
     if (!v)
         return {};
     switch (v->type) {
@@ -639,8 +644,7 @@ QString TRegistry::ReadString(const QString &name) const
 
 int TRegistry::ReadInteger(const QString &name, int defaultValue) const
 {
-    const RegKey *key = d->currentKey();
-    const RegValue *v = key ? key->value(name) : nullptr;
+    const RegValue *v = d->currentValue(name);
     if (!v)
         return defaultValue;
     if (v->type == ValueType::Integer)
@@ -661,8 +665,7 @@ bool TRegistry::ReadBool(const QString &name, bool defaultValue) const
 
 QByteArray TRegistry::ReadBinaryData(const QString &name) const
 {
-    const RegKey *key = d->currentKey();
-    const RegValue *v = key ? key->value(name) : nullptr;
+    const RegValue *v = d->currentValue(name);
     return v && v->type == ValueType::Binary ? v->binary : QByteArray();
 }
 
@@ -684,28 +687,32 @@ static bool putValue(const QStringList &path, const RegValue &value, RegKey &roo
     return true;
 }
 
+// Writes one value into the open key; false when nothing is open, the key
+// is read-only or the file cannot be written.
+bool TRegistry::Private::writeValue(const RegValue &value)
+{
+    if (!open || readOnly)
+        return false;
+    const QStringList path = current;
+    return modify([&](RegKey &root) { return putValue(path, value, root); });
+}
+
 bool TRegistry::WriteString(const QString &name, const QString &value)
 {
-    if (!d->open || d->readOnly)
-        return false;
     RegValue v;
     v.name = name;
     v.type = ValueType::String;
     v.text = value;
-    const QStringList path = d->current;
-    return d->modify([&](RegKey &root) { return putValue(path, v, root); });
+    return d->writeValue(v);
 }
 
 bool TRegistry::WriteInteger(const QString &name, int value)
 {
-    if (!d->open || d->readOnly)
-        return false;
     RegValue v;
     v.name = name;
     v.type = ValueType::Integer;
     v.integer = value;
-    const QStringList path = d->current;
-    return d->modify([&](RegKey &root) { return putValue(path, v, root); });
+    return d->writeValue(v);
 }
 
 bool TRegistry::WriteBool(const QString &name, bool value)
@@ -715,12 +722,9 @@ bool TRegistry::WriteBool(const QString &name, bool value)
 
 bool TRegistry::WriteBinaryData(const QString &name, const QByteArray &data)
 {
-    if (!d->open || d->readOnly)
-        return false;
     RegValue v;
     v.name = name;
     v.type = ValueType::Binary;
     v.binary = data;
-    const QStringList path = d->current;
-    return d->modify([&](RegKey &root) { return putValue(path, v, root); });
+    return d->writeValue(v);
 }

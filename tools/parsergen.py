@@ -169,7 +169,6 @@ class Grammar:
         self.prefix = None
         self.tokens_namespace = None
         self.named_tokens = []  # in number order, from 257
-        self.char_tokens = set()
         self.precedence = []  # (directive, [symbol keys], line)
         self.start = None
         self.expect = None
@@ -198,9 +197,7 @@ class Grammar:
     # with their code, the error token as "error".
     def symbol_key(self, tok):
         if tok.kind == 'char':
-            code = char_literal_code(tok.text, self.path, tok.line)
-            self.char_tokens.add(code)
-            return ('char', code)
+            return ('char', char_literal_code(tok.text, self.path, tok.line))
         return ('id', tok.text)
 
     def declare_token(self, name, line):
@@ -363,14 +360,6 @@ class Grammar:
             self.start = self.nonterminals[0]
         if self.start not in defined:
             self.fail(1, f"start symbol {self.start} has no rules")
-
-    def token_number(self, key):
-        kind, value = key
-        if kind == 'char':
-            return value
-        if value == 'error':
-            return 256
-        return 257 + self.named_tokens.index(value)
 
     def display(self, name):
         if name.startswith(MID_PREFIX):
