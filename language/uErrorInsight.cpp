@@ -25,9 +25,7 @@ void TErrorInsight::SetSource(const QStringList &lines)
 
 int TErrorInsight::Execute()
 {
-    FScanner->FreeStateStack();
-    FScanner->yylineno = 0;
-    FScanner->yyclear();
+    FScanner->Restart();
     const int result = FParser->yyparse();
     FScanner->FreeStateStack();
     return result;
