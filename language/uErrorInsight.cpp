@@ -12,11 +12,7 @@ TErrorInsight::TErrorInsight(QObject *owner)
     FParser->OnError = [this](const QString &message, int code) { ParserError(message, code); };
 }
 
-TErrorInsight::~TErrorInsight()
-{
-    FScanner.reset();
-    FParser.reset();
-}
+TErrorInsight::~TErrorInsight() = default;
 
 void TErrorInsight::SetSource(const QStringList &lines)
 {
