@@ -186,6 +186,13 @@ bool TLexerParserBase::yydefault()
     return result;
 }
 
+void TLexerParserBase::Restart()
+{
+    FreeStateStack();
+    yylineno = 0;
+    yyclear();
+}
+
 void TLexerParserBase::yyclear()
 {
     bufptr = 0;

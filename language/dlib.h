@@ -131,9 +131,11 @@ public:
     void SetMatch(int index, int rule);
     int GetMatch(int index) const;
 
-    // Drops the start-state stack; owners do this before every new scan,
-    // followed by yylineno := 0 and yyclear.
+    // Drops the start-state stack (Restart does this too).
     void FreeStateStack() { FStateStack.reset(); }
+    // Starts a new scan from the first line of FLines: drops the start-state
+    // stack, yylineno := 0 and yyclear. Owners call it before every scan.
+    void Restart();
 
 protected:
     // The driver that every generated yylex runs over its own tables.

@@ -706,9 +706,7 @@ void TPHPParser::IncludeFile(TPHPParser *, const QString &fileName, QString &res
             parser->OnIncludeFile = [nested](TPHPParser *sender, const QString &file, QString &resolved,
                                              bool useUnit) { nested->IncludeFile(sender, file, resolved, useUnit); };
             scanner->FLines = lines;
-            scanner->FreeStateStack();
-            scanner->yylineno = 0;
-            scanner->yyclear();
+            scanner->Restart();
             parser->FFileName = name;
             parser->FFileDate = date;
             parser->FFileTicks = ticks;

@@ -26,8 +26,7 @@ QStringList EndStatementsAtClosingTags(const QStringList &lines)
 {
     TPHPTagLexer lexer;
     lexer.FLines = lines;
-    lexer.yylineno = 0;
-    lexer.yyclear();
+    lexer.Restart();
     // Line (0-based) and column (0-based) of every "?>" that closes code.
     QList<QPair<int, int>> tags;
     for (int t = lexer.yylex(); t != 0; t = lexer.yylex()) {

@@ -12,11 +12,7 @@ TErrorInsight::TErrorInsight(QObject *owner)
     FParser->OnError = [this](const QString &message, int code) { ParserError(message, code); };
 }
 
-TErrorInsight::~TErrorInsight()
-{
-    FScanner.reset();
-    FParser.reset();
-}
+TErrorInsight::~TErrorInsight() = default;
 
 void TErrorInsight::SetSource(const QStringList &lines)
 {
@@ -25,9 +21,7 @@ void TErrorInsight::SetSource(const QStringList &lines)
 
 int TErrorInsight::Execute()
 {
-    FScanner->FreeStateStack();
-    FScanner->yylineno = 0;
-    FScanner->yyclear();
+    FScanner->Restart();
     const int result = FParser->yyparse();
     FScanner->FreeStateStack();
     return result;

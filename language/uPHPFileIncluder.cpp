@@ -128,22 +128,19 @@ QString TPHPFileIncluder::FindIncludeFile(const QString &name, bool isUseUnit) c
 
 QString TPHPFileIncluder::ResolveInclude(const QString &name, bool isUseUnit) const
 {
-    const QString path = FindIncludeFile(withoutQuotes(name), isUseUnit);
-    return isFile(path) ? path : QString();
+    return FindIncludeFile(withoutQuotes(name), isUseUnit);
 }
 
 void TPHPFileIncluder::LoadInclude(const QString &name, bool isUseUnit, QString &resolved, QStringList &lines)
 {
-    QString path = FindIncludeFile(withoutQuotes(name), isUseUnit);
-    if (isFile(path)) {
+    QString path = ResolveInclude(name, isUseUnit);
+    if (!path.isEmpty()) {
         lines.clear();
         try {
             GetFileText(path, lines);
         } catch (...) {
             path.clear();
         }
-    } else {
-        path.clear();
     }
     resolved = path;
 }

@@ -2,10 +2,7 @@
 
 TTodoList::TTodoList() : FLayout(std::make_unique<TToDoData>()) {}
 
-TTodoList::~TTodoList()
-{
-    ClearItems();
-}
+TTodoList::~TTodoList() = default;
 
 void TTodoList::AddItem(int line, int column, const QString &fileName, const QString &text)
 {

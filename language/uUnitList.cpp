@@ -6,9 +6,7 @@
 
 QString AddTrailingBackslash(const QString &path)
 {
-    if (path.isEmpty() || path.endsWith(u'/'))
-        return path;
-    return path + u'/';
+    return path.isEmpty() ? path : IncludeTrailingPathDelimiter(path);
 }
 
 bool SameParameters(const TClassFuncElementInfo *a, const TClassFuncElementInfo *b)

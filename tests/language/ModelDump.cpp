@@ -108,9 +108,7 @@ int Parse::run(const QString &fileName, const QString &text)
     parser.FFileTicks = 0;
     lexer.FFileName = fileName;
     lexer.FLines = EndStatementsAtClosingTags(dlibSplitLines(text));
-    lexer.FreeStateStack();
-    lexer.yylineno = 0;
-    lexer.yyclear();
+    lexer.Restart();
     const int result = parser.yyparse();
     lexer.FreeStateStack();
     return result;

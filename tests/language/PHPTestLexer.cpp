@@ -31,9 +31,7 @@ QString describe(int token, const QString &text)
 void reset(TLexerParserBase &lexer, const QString &text)
 {
     lexer.FLines = dlibSplitLines(text);
-    lexer.FreeStateStack();
-    lexer.yylineno = 0;
-    lexer.yyclear();
+    lexer.Restart();
 }
 
 QStringList scan(const QString &text, bool keepSkipped)

@@ -28,9 +28,7 @@ struct CalcRun {
     int parse(const QString &text)
     {
         lexer.FLines = dlibSplitLines(text);
-        lexer.FreeStateStack();
-        lexer.yylineno = 0;
-        lexer.yyclear();
+        lexer.Restart();
         errors.clear();
         parser.FTrace.clear();
         return parser.yyparse();
@@ -47,8 +45,7 @@ int parseNest(const QString &text, QList<Error> *errors = nullptr)
             errors->append({message, code});
     };
     lexer.FLines = dlibSplitLines(text);
-    lexer.yylineno = 0;
-    lexer.yyclear();
+    lexer.Restart();
     return parser.yyparse();
 }
 

@@ -21,9 +21,7 @@ struct Tok {
 void load(TLexerParserBase &s, const QStringList &lines)
 {
     s.FLines = lines;
-    s.FreeStateStack();
-    s.yylineno = 0;
-    s.yyclear();
+    s.Restart();
 }
 
 QList<Tok> scanAll(TLexerParserBase &s, const QStringList &lines)
