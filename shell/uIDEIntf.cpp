@@ -798,8 +798,7 @@ QString TIDEIntf::WriteApacheConfig(const QString &fileName)
 
 QString TIDEIntf::BackslashToSlash(const QString &text)
 {
-    QString result = text;
-    return result.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return FromStoredPath(text);
 }
 
 // ---- Title, About box, splash, help ---------------------------------------------

@@ -108,7 +108,7 @@ QString TSourceModule::BookmarksKey() const
 
 void TSourceModule::SetTextModified(bool modified)
 {
-    TSourceModule *master = FMasterView ? qobject_cast<TSourceModule *>(FMasterView) : this;
+    auto *master = qobject_cast<TSourceModule *>(FMasterView);
     if (!master)
         master = this;
     const bool was = IsTextModified();
