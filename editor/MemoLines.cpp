@@ -106,11 +106,9 @@ void TSyntaxMemoLines::LoadFromBytes(const QByteArray &bytes)
     if (OnDetectCoding)
         OnDetectCoding(this);
     QString text;
-    FFallback = false;
     if (!TextCoding::Decode(bytes.mid(sigLength), TextCoding, Charset, text)) {
         // Not text of that coding: read every byte through the Western page
         // (the byte-order mark included) so that nothing is lost on saving.
-        FFallback = true;
         TextCoding = tcAnsi;
         Charset = ANSI_CHARSET;
         TextCoding::DecodeAnsi(bytes, Charset, text);

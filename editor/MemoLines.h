@@ -62,10 +62,6 @@ public:
     bool LoadFromFile(const QString &fileName, QString *error = nullptr);
     bool SaveToFile(const QString &fileName, QString *error = nullptr);
 
-    // True when the last load had to fall back to the Western code page.
-    bool LoadedWithFallback() const { return FFallback; }
-
 private:
     TSyntaxMemo *FMemo;
-    bool FFallback = false;
 };

@@ -98,9 +98,7 @@ public:
     QString CollapsedText(const TSyntaxRange &range) const;
 
     // Lines (CR, LF and CR LF end a line).
-    int LineCount() const { return int(FLineStarts.size()); }
     int LineOfPos(int pos) const;
-    int LineStart(int line) const { return FLineStarts.at(line); }
 
 private:
     struct TNode

@@ -489,9 +489,7 @@ void TCodeEditor::Print(const QString &title)
     QPrintDialog dialog(printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    FPrinting = true;
     printer->printRange(this);
-    FPrinting = false;
 }
 
 // ---------------------------------------------------------------------------

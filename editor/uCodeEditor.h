@@ -138,7 +138,6 @@ public:
     void SetOnCodeBrowse(TCodeBrowseEvent handler) { FOnCodeBrowse = std::move(handler); }
     bool CodeBrowsing() const { return FCodeBrowsing; }
     int HoveredToken() const { return FHoveredToken; }
-    bool IsPrinting() const { return FPrinting; }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -166,5 +165,4 @@ private:
     QString FSourceType;
     TCodeBrowseEvent FOnCodeBrowse;
     QHash<int, TSyntaxStyle> FCachedStyles;
-    bool FPrinting = false;
 };
