@@ -746,17 +746,6 @@ void TActionToolBar::RecreateControls()
     }
 }
 
-TActionClientItem *TActionToolBar::ItemAt(const QPoint &pos) const
-{
-    TActionBarItem *client = ActionClient();
-    if (!client)
-        return nullptr;
-    for (TActionClientItem *item : client->Items()->Items())
-        if (item->Control() && item->Control()->isVisible() && item->Control()->geometry().contains(pos))
-            return item;
-    return nullptr;
-}
-
 int TActionToolBar::DropIndexAt(const QPoint &pos) const
 {
     TActionBarItem *client = ActionClient();

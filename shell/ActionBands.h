@@ -442,9 +442,8 @@ public:
     void SetHostedWidget(QWidget *widget, TAction *placeholder);
     QWidget *HostedWidget() const { return FHosted; }
 
-    // The item under a point of the bar and the insertion index for a drop
-    // there (before the item under the point, or at the end).
-    TActionClientItem *ItemAt(const QPoint &pos) const;
+    // The insertion index for a drop at a point of the bar (before the item
+    // under the point, or at the end).
     int DropIndexAt(const QPoint &pos) const;
 
     // Design-mode edits, also used by drag and drop: insert commands (or a

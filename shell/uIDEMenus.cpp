@@ -100,12 +100,6 @@ void TActionHandlerLists::AddExecuteHandler(QAction *action, THandler handler)
         FLists.value(action)->execute.append(std::move(handler));
 }
 
-int TActionHandlerLists::UpdateHandlerCount(const QAction *action) const
-{
-    const auto lists = FLists.value(action);
-    return lists ? int(lists->update.size()) : 0;
-}
-
 int TActionHandlerLists::ExecuteHandlerCount(const QAction *action) const
 {
     const auto lists = FLists.value(action);
@@ -397,11 +391,6 @@ void TIDEMenus::ToolbarActionUpdate(TAction *action)
 }
 
 // ---- Shared commands -------------------------------------------------------
-
-void TIDEMenus::EnsureActionHandlerLists(QAction *action)
-{
-    FActionHandlerLists.Ensure(action);
-}
 
 void TIDEMenus::AddActionUpdateHandler(QAction *action, TActionHandlerLists::THandler handler)
 {

@@ -101,7 +101,6 @@ public:
     void Ensure(QAction *action);
     void AddUpdateHandler(QAction *action, THandler handler);
     void AddExecuteHandler(QAction *action, THandler handler);
-    int UpdateHandlerCount(const QAction *action) const;
     int ExecuteHandlerCount(const QAction *action) const;
 
     // Disables the action, then calls the update handlers in registration
@@ -185,7 +184,6 @@ public:
     void ToolbarActionUpdate(TAction *action);
 
     // ---- Shared commands
-    void EnsureActionHandlerLists(QAction *action);
     void AddActionUpdateHandler(QAction *action, TActionHandlerLists::THandler handler);
     void AddActionExecuteHandler(QAction *action, TActionHandlerLists::THandler handler);
     void UpdateActionHandlers(QAction *action);
