@@ -68,7 +68,6 @@ public:
 
     // The hidden measuring browser (made on first use).
     TWebBrowser *Browser();
-    bool HasBrowser() const { return FBrowser != nullptr; }
 
     // Moves the view tabs and the macro tool bar into the status bar.
     Q_INVOKABLE void ArrangeTopPanel();

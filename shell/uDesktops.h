@@ -100,8 +100,6 @@ public:
     // Save Desktop item of its menu (removing the previous ones and the
     // separators of that menu first).
     void RefreshDesktopMenu(TActionClientItem *saveDesktopItem);
-    // The actions of the items made by the last RefreshDesktopMenu.
-    const QList<QPointer<TAction>> &DesktopMenuActions() const { return FDesktopActions; }
     // The owner of the desktop items' actions (none: freed here).
     QPointer<QObject> FActionOwner;
 

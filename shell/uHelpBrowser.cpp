@@ -1,5 +1,6 @@
 #include "shell/uHelpBrowser.h"
 
+#include "platform/Waiting.h"
 #include "shell/Translations.h"
 #include "shell/uCommon.h"
 #include "shell/uDMLocalization.h"
@@ -7,11 +8,9 @@
 #include "shell/uWebBrowser.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,16 +74,9 @@ TfrmHelpBrowser *HelpBrowser()
 
 bool WaitForBrowserReady(TWebBrowser *browser, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!browser || browser->ReadyState() == TWebBrowser::READYSTATE_COMPLETE)
-            break;
-        if (QCoreApplication::closingDown() || deadline.hasExpired())
-            break;
-        QThread::msleep(10);
-    }
-    return browser && browser->ReadyState() == TWebBrowser::READYSTATE_COMPLETE;
+    const QPointer<TWebBrowser> watched(browser);
+    return WaitUntil([&] { return watched && watched->ReadyState() == TWebBrowser::READYSTATE_COMPLETE; },
+                     timeoutMs);
 }
 
 void OpenHelpBrowser(const QString &url)

@@ -82,8 +82,6 @@ public:
     // Opens the open-tabs list below the button block.
     void ShowViewForm();
     TIDEScroller *IDEScroller() const { return FIDEScroller; }
-    const QPixmap &ModifiedBitmap() const { return modifiedbmp; }
-    const QPixmap &DebuggingBitmap() const { return debuggingbmp; }
 
     // Splits an image index of the contract into the image and its mark
     // (0 none, 1 modified, 2 debugging).

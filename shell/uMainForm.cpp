@@ -158,16 +158,6 @@ QStatusBar *TMainForm::FStatusBar() const
     return window ? window->StatusBar() : nullptr;
 }
 
-TViewTabStrip *TMainForm::FViewTabs() const
-{
-    return FMainEditWindow ? FMainEditWindow->ViewTabs() : nullptr;
-}
-
-QWidget *TMainForm::FMacroToolbar() const
-{
-    return FMainEditWindow ? FMainEditWindow->MacroToolbar() : nullptr;
-}
-
 TSyntaxManager *TMainForm::SyntaxManager() const
 {
     TIDEIntf *hub = ExistingIDEIntf();

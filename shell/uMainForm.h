@@ -91,8 +91,6 @@ public:
     TModuleTabStrip *FTabSet() const;
     QStackedWidget *FPageControl() const;
     QStatusBar *FStatusBar() const;
-    TViewTabStrip *FViewTabs() const;
-    QWidget *FMacroToolbar() const;
 
     TSyntaxManager *SyntaxManager() const;
 

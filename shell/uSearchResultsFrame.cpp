@@ -23,8 +23,6 @@
 
 namespace {
 
-TSearchResultsHost *GHost = nullptr;
-
 const QString FiveBlanks = QStringLiteral("     ");
 
 QString hitText(const TSearchResult &r)
@@ -98,12 +96,7 @@ public:
 TSearchResultsHost *SearchResultsHost()
 {
     static THubSearchResultsHost hubHost;
-    return GHost ? GHost : &hubHost;
-}
-
-void SetSearchResultsHost(TSearchResultsHost *host)
-{
-    GHost = host;
+    return &hubHost;
 }
 
 // ---- Model ----------------------------------------------------------------

@@ -60,10 +60,9 @@ public:
     virtual void GotoMark(QWidget *module, int markId, int position, bool focusEditor) = 0;
 };
 
-// The host frames use when they have none of their own: the one set, else
-// the IDE's (the hub's modules and their code editors).
+// The host frames use when they have none of their own: the IDE's (the
+// hub's modules and their code editors).
 TSearchResultsHost *SearchResultsHost();
-void SetSearchResultsHost(TSearchResultsHost *host);
 
 // The tree of the results: every row is painted by the frame.
 class TSearchResultsTree : public QTreeView

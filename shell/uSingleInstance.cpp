@@ -1,5 +1,6 @@
 #include "shell/uSingleInstance.h"
 
+#include "platform/Paths.h"
 #include "shell/uCommon.h"
 
 #include <QDataStream>
@@ -55,10 +56,7 @@ QString RuntimeFolder()
             (st.st_mode & 0077) == 0)
             return QString::fromLocal8Bit(runtime);
     }
-    QString dir = GetTempDirectory();
-    while (dir.endsWith(u'/') && dir.size() > 1)
-        dir.chop(1);
-    return dir;
+    return ExcludeTrailingPathDelimiter(GetTempDirectory());
 }
 
 // The socket address of a path; false when the path is too long for one.
@@ -168,11 +166,6 @@ bool CheckSingleInstance(const QStringList &parameters)
     if (!owner && parameters.isEmpty())
         g_server->KeepTrying(3000);
     return owner || parameters.isEmpty();
-}
-
-bool OwnsInstanceName()
-{
-    return g_server && g_server->Listening();
 }
 
 void SetInstanceReceiver(TInstanceReceiver *receiver)

@@ -76,9 +76,6 @@ int SendCommandLineToInstance(const QString &serverName, const QString &commandL
 // arrived before it exists wait for it.
 void SetInstanceReceiver(TInstanceReceiver *receiver);
 
-// Whether this process owns the name now.
-bool OwnsInstanceName();
-
 // Stops listening and removes the socket (at program end).
 void ReleaseInstanceMutex();
 

@@ -243,8 +243,6 @@ public:
     const QList<TTabPos> &TabPositions() const { return FTabPositions; }
     TScroller *Scroller() const { return FScroller; }
     TImageList *EdgeImageList() const { return FEdgeImageList; }
-    // The off-screen picture of the strip (filled by subclasses' painting).
-    QPixmap &MemBitmap() { return FMemBitmap; }
     // The 8 x 8 background pattern.
     const QPixmap &BrushBitmap() const { return FBrushBitmap; }
     bool IsHorizontal() const { return FTabPosition == tpTop || FTabPosition == tpBottom; }
