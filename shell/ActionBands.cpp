@@ -27,16 +27,20 @@ const char *const kCategoryMime = ActionBandMime::Category;
 const char *const kSeparatorMime = ActionBandMime::Separator;
 const char *const kFileHeader = "Tessaly toolbars 1";
 
-QString stripAmpersands(QString text)
+}  // namespace
+
+QString StripAccelerators(QString caption)
 {
-    // "&&" is a literal ampersand; a single "&" marks the accelerator.
-    text.replace(QLatin1String("&&"), QString(QChar(0xFFFF)));
-    text.remove(QLatin1Char('&'));
-    text.replace(QChar(0xFFFF), QLatin1Char('&'));
-    return text;
+    caption.replace(QLatin1String("&&"), QString(QChar(0xFFFF)));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QChar(0xFFFF), QLatin1Char('&'));
+    return caption;
 }
 
-}  // namespace
+QString EscapeAmpersands(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 // ---- TAction ---------------------------------------------------------------
 
@@ -76,7 +80,7 @@ void TAction::onTriggered()
 void TAction::SetHint(const QString &hint)
 {
     FHint = hint;
-    setToolTip(hint.isEmpty() ? stripAmpersands(text()) : hint);
+    setToolTip(hint.isEmpty() ? StripAccelerators(text()) : hint);
     setStatusTip(hint);
 }
 
@@ -1391,7 +1395,7 @@ QString TActionManager::ToolTipFor(const TAction *action) const
 {
     if (!FShowHints || !action)
         return QString();
-    QString tip = action->Hint().isEmpty() ? stripAmpersands(action->Caption()) : action->Hint();
+    QString tip = action->Hint().isEmpty() ? StripAccelerators(action->Caption()) : action->Hint();
     const QList<QKeySequence> keys = action->ShortCuts();
     if (FShortCutsInTips && !keys.isEmpty())
         tip += QStringLiteral(" (%1)").arg(keys.first().toString(QKeySequence::NativeText));

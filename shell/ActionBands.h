@@ -50,6 +50,12 @@ inline constexpr const char Category[] = "application/x-tessaly-category";      
 inline constexpr const char Separator[] = "application/x-tessaly-separator";
 }  // namespace ActionBandMime
 
+// Captions mark their accelerator with "&" and a literal ampersand as "&&".
+// The caption text without accelerator marks.
+QString StripAccelerators(QString caption);
+// A text (a path, a desktop name) made safe as a caption: every "&" doubled.
+QString EscapeAmpersands(const QString &text);
+
 class QMainWindow;
 class QShortcut;
 class QTimer;

@@ -117,7 +117,7 @@ void TBrowseHistory::RefreshBrowseHistoryMenus()
         QString caption = FBrowseHistory[index];
         caption.replace(QLatin1Char('|'), QLatin1Char(' '));
         auto *action = new TAction(QStringLiteral("BrowseHistoryItem"), FActionOwner.data());
-        action->SetCaption(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->SetCaption(EscapeAmpersands(caption));
         action->SetTag(index);
         action->OnExecute = [this](TAction *a) { BrowseHistoryItemClick(a->Tag()); };
         action->OnUpdate = [](TAction *a) { a->setEnabled(true); };

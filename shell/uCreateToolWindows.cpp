@@ -321,7 +321,7 @@ void TToolWindowCommands::dropActions(QList<QPointer<TAction>> &actions)
 TAction *TToolWindowCommands::makeAction(const QString &caption, QList<QPointer<TAction>> &actions)
 {
     auto *action = new TAction(QString(), static_cast<QObject *>(nullptr));
-    action->SetCaption(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    action->SetCaption(EscapeAmpersands(caption));
     action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
     actions.append(action);
     return action;

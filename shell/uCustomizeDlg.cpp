@@ -30,14 +30,6 @@ namespace {
 // The class library's names that never start a category drag.
 const QString NoCategory = QStringLiteral("(No Category)");
 
-QString plainCaption(QString text)
-{
-    text.replace(QLatin1String("&&"), QString(QChar(0xFFFF)));
-    text.remove(QLatin1Char('&'));
-    text.replace(QChar(0xFFFF), QLatin1Char('&'));
-    return text;
-}
-
 // A check box that shows and sets an action's check mark.
 void bindCheckBox(QCheckBox *box, TAction *action)
 {
@@ -788,7 +780,7 @@ void TCustomizeFrm::ActionsListClick()
 {
     const QList<TAction *> actions = ListedActions();
     TAction *a = actions.value(ActionsList->currentRow());
-    HintLbl->setText(a ? (a->Hint().isEmpty() ? plainCaption(a->Caption()) : a->Hint()) : QString());
+    HintLbl->setText(a ? (a->Hint().isEmpty() ? StripAccelerators(a->Caption()) : a->Hint()) : QString());
 }
 
 QMimeData *TCustomizeFrm::CategoryDragData() const

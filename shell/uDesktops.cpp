@@ -558,7 +558,7 @@ void TDesktops::RefreshDesktopMenu(TActionClientItem *saveDesktopItem)
     };
     for (const QString &name : GetDesktopNames()) {
         auto *action = new TAction(QStringLiteral("DesktopItem"), FActionOwner.data());
-        action->SetCaption(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->SetCaption(EscapeAmpersands(name));
         action->OnExecute = [this, name](TAction *) { LoadNamedDesktop(name); };
         action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
         FDesktopActions.append(action);

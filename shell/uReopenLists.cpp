@@ -11,12 +11,6 @@ namespace {
 
 const QString Reopen = QStringLiteral("Reopen");
 
-// A path shown in a menu: "&" would underline the next letter.
-QString menuText(const QString &path)
-{
-    return QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 }  // namespace
 
 TReopenLists::TReopenLists()
@@ -91,12 +85,12 @@ QList<TReopenLists::TEntry> TReopenLists::MenuEntries() const
 {
     QList<TEntry> entries;
     for (int i = 0; i < FReopenProjects.Count(); ++i)
-        entries.append({QStringLiteral("&") + QChar(48 + i) + QLatin1Char(' ') + menuText(FReopenProjects[i]),
+        entries.append({QStringLiteral("&") + QChar(48 + i) + QLatin1Char(' ') + EscapeAmpersands(FReopenProjects[i]),
                         FReopenProjects[i], true, i});
     const int maxProjects = GetIntegerOption(Reopen, QStringLiteral("MaxProjects"));
     for (int i = 0; i < FReopenFiles.Count(); ++i)
         entries.append({QStringLiteral("&") + QChar(maxProjects + i + 55) + QLatin1Char(' ') +
-                            menuText(FReopenFiles[i]),
+                            EscapeAmpersands(FReopenFiles[i]),
                         FReopenFiles[i], false, i});
     return entries;
 }
@@ -154,7 +148,7 @@ void TReopenLists::RefreshReopenMenu(TActionClientItem *menu, TActionClientItem 
         if (dropDown)
             dropDown->Add()->SetAction(action);
         if (popup) {
-            QAction *item = popup->addAction(menuText(entry.Path));
+            QAction *item = popup->addAction(EscapeAmpersands(entry.Path));
             item->setProperty("Tag", entry.Index);
             QPointer<TAction> target(action);
             QObject::connect(item, &QAction::triggered, item, [target] {
