@@ -17,7 +17,14 @@ namespace {
 // The list a metadata request returns as its first result value.
 QJsonArray listOf(TTierlinkConnection &connection, const QString &method)
 {
-    const QJsonArray result = connection.Get(TierlinkAdminClass, method, TTierlinkFailure::Metadata);
+    QJsonArray result;
+    try {
+        result = connection.Get(TierlinkAdminClass, method, TTierlinkFailure::Metadata);
+    } catch (const ETierlinkError &e) {
+        if (e.Failure() != TTierlinkFailure::Metadata)
+            throw;
+        fail(e.Message());
+    }
     if (result.isEmpty() || !result.first().isArray())
         fail(QStringLiteral("the answer to %1.%2 holds no list.").arg(TierlinkAdminClass, method));
     return result.first().toArray();
