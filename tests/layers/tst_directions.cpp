@@ -31,12 +31,17 @@ QMap<QString, QStringList> allowedUses() {
                                "selftest"})
     m[upper] = kLower;
   m["Brenvik"] = {"platform"};
+  // The IDE program's main block is the one place that knows every
+  // subsystem: it creates the personalities in start-up order.
+  m["program"] = kLower + QStringList{"php_personality", "debugger", "dataexplorer", "designer",
+                                      "selftest"};
   return m;
 }
 
 // The layer a path (relative to the source root) belongs to; empty when the
 // path is outside the checked folders (tests, benchmarks, tools, data).
 QString layerOf(const QString &rel) {
+  if (rel == "shell/Tessaly.cpp") return "program";
   if (rel.startsWith("shell/services/")) return "services";
   if (rel.startsWith("plugins/")) {
     const QString pkg = rel.section('/', 1, 1);
@@ -53,6 +58,7 @@ bool mayUse(const QString &from, const QString &to) {
   if (from == to) return true;
   static const QMap<QString, QStringList> table = allowedUses();
   if (from.startsWith("plugins/")) return kLower.contains(to);
+  if (from == "program") return table.value(from).contains(to) || to.startsWith("plugins/");
   return table.value(from).contains(to);
 }
 
@@ -77,6 +83,7 @@ void tst_directions::layerOfPaths_data() {
   QTest::newRow("platform") << "platform/Registry.h" << "platform";
   QTest::newRow("services") << "shell/services/uCommon.h" << "services";
   QTest::newRow("shell") << "shell/uIDEIntf.h" << "shell";
+  QTest::newRow("program") << "shell/Tessaly.cpp" << "program";
   QTest::newRow("plugin") << "plugins/dunmark/uWebColorInterface.h" << "plugins/dunmark";
   QTest::newRow("plugins list") << "plugins/CMakeLists.txt" << "";
   QTest::newRow("tests") << "tests/shell/HubFixture.h" << "";
