@@ -40,4 +40,5 @@ public:
     double selfTime = 0;
     int callLine = 0;  // line of the call in the caller; 0 when not listed
     TProfInstance *parent = nullptr;
+    int row = 0;  // index among the parent's children (views ask for it)
 };
