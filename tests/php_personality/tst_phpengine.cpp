@@ -131,7 +131,8 @@ void tst_phpengine::fatalErrorThenGoodRun()
 
     // A missing script is the run's error, not the engine's end.
     FExec.RunFile(testsupport::sandboxDir() + QStringLiteral("/scripts/missing.php"));
-    QCOMPARE(FExec.LastResult().Errors.size(), 1);
+    QVERIFY(!FExec.LastResult().Errors.isEmpty());
+    QCOMPARE(FExec.LastResult().Errors.last().Type, etError);
     QCOMPARE(FExec.RunFile(good), QByteArray("42"));
 }
 
