@@ -66,7 +66,7 @@ void TProfileLoader::Start(const QString &fileName)
             }, Qt::QueuedConnection);
     });
     FThread->setObjectName(QStringLiteral("Profile loader"));
-    FThread->start(QThread::LowPriority);
+    FThread->start();
 }
 
 void TProfileLoader::Cancel()

@@ -20,6 +20,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QThread>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -222,9 +223,45 @@ TfrmProfilerDataViewer::TfrmProfilerDataViewer(QWidget *owner)
 
 TfrmProfilerDataViewer::~TfrmProfilerDataViewer()
 {
-    // The loader stops its worker before the profile goes.
+    // The workers stop before the profile goes.
+    StopCollecting();
     delete FLoader;
     FLoader = nullptr;
+}
+
+void TfrmProfilerDataViewer::StopCollecting()
+{
+    ++FWalkNumber;
+    if (!FWalk)
+        return;
+    if (FWalkCancel)
+        *FWalkCancel = true;
+    FWalk->wait();
+    delete FWalk;
+    FWalk = nullptr;
+}
+
+bool TfrmProfilerDataViewer::IsCollecting() const
+{
+    return FWalk != nullptr;
+}
+
+void TfrmProfilerDataViewer::CollectInBackground(TProfInstance *instance)
+{
+    StopCollecting();
+    const int number = FWalkNumber;
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    auto rows = std::make_shared<TProfOverallModel::TRows>();
+    FWalkCancel = cancel;
+    FWalk = QThread::create([instance, cancel, rows] { *rows = TProfOverallModel::Collect(instance, cancel.get()); });
+    connect(FWalk, &QThread::finished, this, [this, number, rows] {
+        if (number != FWalkNumber)
+            return;
+        FWalk->deleteLater();
+        FWalk = nullptr;
+        ShowOverallRows(std::move(*rows));
+    }, Qt::QueuedConnection);
+    FWalk->start();
 }
 
 QString TfrmProfilerDataViewer::Text(const char *key) const
@@ -237,6 +274,7 @@ QString TfrmProfilerDataViewer::Text(const char *key) const
 void TfrmProfilerDataViewer::LoadFromFile(const QString &fileName)
 {
     // Nothing of the old profile stays on view while the new one loads.
+    StopCollecting();
     FState.Profiler = nullptr;
     IndexModel->SetRoot(nullptr);
     LineModel->SetInstance(nullptr);
@@ -343,7 +381,22 @@ void TfrmProfilerDataViewer::ShowSelection()
 
     LineModel->SetInstance(instance);
     SelectFirstRow(LineTree);
-    OverallModel->SetInstance(instance);
+    // Below a call of millions the functions are gathered on a worker
+    // thread; the page fills when they are.
+    StopCollecting();
+    if (instance->descendants > BackgroundWalk) {
+        OverallModel->SetRows({});
+        DetailModel->SetFunction(nullptr);
+        lblTotals->setText(QStringLiteral("..."));
+        CollectInBackground(instance);
+        return;
+    }
+    ShowOverallRows(TProfOverallModel::Collect(instance));
+}
+
+void TfrmProfilerDataViewer::ShowOverallRows(TProfOverallModel::TRows rows)
+{
+    OverallModel->SetRows(std::move(rows));
     ShowOverallTotals();
     SelectFirstRow(OverallTree);
     ShowDetail();

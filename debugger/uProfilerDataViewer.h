@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QThread;
 class QToolBar;
 class QTreeView;
 class TIDEIntf;
@@ -44,6 +45,11 @@ public:
     // root shows nothing.
     void LoadFromFile(const QString &fileName) override;
     bool IsLoading() const override;
+    // Whether the Overall page of a large subtree is still being collected
+    // on a worker thread.
+    bool IsCollecting() const;
+    // Subtrees with more calls than this are collected in the background.
+    static constexpr qint64 BackgroundWalk = 100000;
 
     const TXDebugProfiler *Profiler() const { return FProfiler.get(); }
     const TProfilerViewState &State() const { return FState; }
@@ -107,6 +113,9 @@ private:
     void ShowProfile();
     void ShowSelection();
     void ShowOverallTotals();
+    void ShowOverallRows(TProfOverallModel::TRows rows);
+    void CollectInBackground(TProfInstance *instance);
+    void StopCollecting();
     void ShowDetail();
     void RunFilters(bool lineRows);
     void SelectFirstRow(QTreeView *tree);
@@ -120,6 +129,9 @@ private:
     TLanguageTexts *lang;
     QString FLoadError;
     bool FLoading = false;
+    QThread *FWalk = nullptr;
+    std::shared_ptr<std::atomic_bool> FWalkCancel;
+    int FWalkNumber = 0;
 };
 
 // Makes the viewer the one the hub hands to profiler output modules.

@@ -4,7 +4,8 @@
 #include "debugger/uProfilerTexts.h"
 #include "debugger/uXDebugProfiler.h"
 
-#include <QSet>
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -308,38 +309,48 @@ bool TProfLineModel::IsTextColumn(int column) const
 
 // ---- Overall ------------------------------------------------------------------
 
-void TProfOverallModel::SetInstance(TProfInstance *instance)
+TProfOverallModel::TRows TProfOverallModel::Collect(const TProfInstance *instance, const std::atomic_bool *cancel)
 {
-    FFunctions.clear();
-    FSumOfCalls = 0;
-    FSumOfTotalSelf = 0;
-    if (instance) {
-        // Depth first, each call before the calls it made, without
-        // recursion (profiles of deep recursion are common).
-        QSet<const TProfFunc *> met;
-        struct Frame
-        {
-            const TProfInstance *instance;
-            int next;
-        };
-        std::vector<Frame> stack{{instance, 0}};
-        while (!stack.empty()) {
-            Frame &top = stack.back();
-            if (top.next >= top.instance->children.size()) {
-                stack.pop_back();
-                continue;
-            }
-            const TProfInstance *child = top.instance->children.at(top.next++);
-            TProfFunc *func = child->func;
-            if (!met.contains(func)) {
-                met.insert(func);
-                FFunctions.push_back(func);
-                FSumOfCalls += func->Calls();
-                FSumOfTotalSelf += func->totalSelf;
-            }
-            stack.push_back({child, 0});
+    TRows rows;
+    if (!instance)
+        return rows;
+    // Depth first, each call before the calls it made, without recursion
+    // (profiles of deep recursion are common).
+    QHash<const TProfFunc *, bool> met;
+    struct Frame
+    {
+        const TProfInstance *instance;
+        int next;
+    };
+    std::vector<Frame> stack{{instance, 0}};
+    unsigned steps = 0;
+    while (!stack.empty()) {
+        if (cancel && (++steps & 0xFFFF) == 0 && cancel->load())
+            break;
+        Frame &top = stack.back();
+        if (top.next >= top.instance->children.size()) {
+            stack.pop_back();
+            continue;
         }
+        const TProfInstance *child = top.instance->children.at(top.next++);
+        TProfFunc *func = child->func;
+        if (!met.contains(func)) {
+            met.insert(func, true);
+            rows.Functions.push_back(func);
+            rows.SumOfCalls += func->Calls();
+            rows.SumOfTotalSelf += func->totalSelf;
+        }
+        if (!child->children.isEmpty())
+            stack.push_back({child, 0});
     }
+    return rows;
+}
+
+void TProfOverallModel::SetRows(TRows rows)
+{
+    FFunctions = std::move(rows.Functions);
+    FSumOfCalls = rows.SumOfCalls;
+    FSumOfTotalSelf = rows.SumOfTotalSelf;
     Rebuild();
 }
 

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 class TProfFunc;
@@ -140,9 +141,20 @@ class TProfOverallModel : public TProfRowsModel
     Q_OBJECT
 public:
     using TProfRowsModel::TProfRowsModel;
-    // The functions of the calls below the instance (depth first, each once,
-    // in the order met), with the sums of their calls and self times.
-    void SetInstance(TProfInstance *instance);
+
+    // The functions of the calls below an instance (depth first, each once,
+    // in the order met), with the sums of their calls and self times. The
+    // tree is only read, so a worker thread may collect them.
+    struct TRows
+    {
+        std::vector<TProfFunc *> Functions;
+        int SumOfCalls = 0;
+        double SumOfTotalSelf = 0;
+    };
+    // A set cancel flag ends the walk early (the rows are then incomplete).
+    static TRows Collect(const TProfInstance *instance, const std::atomic_bool *cancel = nullptr);
+    void SetRows(TRows rows);
+    void SetInstance(TProfInstance *instance) { SetRows(Collect(instance)); }
     TProfFunc *Row(int row) const;
     int SumOfCalls() const { return FSumOfCalls; }
     double SumOfTotalSelf() const { return FSumOfTotalSelf; }

@@ -63,6 +63,8 @@ void TXDebugProfiler::Clear()
     FCmd.clear();
     qDeleteAll(FFunctions);
     FFunctions.clear();
+    FPool = std::make_unique<TProfInstancePool>();
+    FTargets.clear();
     FFunctionIndex.clear();
     FExactIndex.clear();
     FPending.clear();
@@ -89,7 +91,9 @@ TProfInstance *TXDebugProfiler::AddInstance(const QString &file, const QString &
 {
     TProfFunc *func = FindFunction(file, name);
     if (!func) {
-        func = new TProfFunc(file, name, ShortFunctionName(name));
+        if (!FPool)
+            FPool = std::make_unique<TProfInstancePool>();
+        func = new TProfFunc(file, name, ShortFunctionName(name), FPool.get());
         FFunctions.append(func);
         FFunctionIndex.insert(functionKey(file, name), func);
     }
@@ -412,12 +416,17 @@ void TXDebugProfiler::LoadFromFile(const QString &path, const TProgress &progres
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    FData = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        FData.clear();
-        return;
+    // The file is mapped rather than copied when it can be.
+    uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    if (mapped) {
+        FData = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size());
+    } else {
+        FData = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            FData.clear();
+            return;
+        }
     }
-    file.close();
 
     // The bytes and the line index are needed only while reading.
     struct Release {
@@ -438,7 +447,9 @@ void TXDebugProfiler::LoadFromFile(const QString &path, const TProgress &progres
         // past the data, as if it had one.
         const char *data = FData.constData();
         const qint64 size = FData.size();
-        FLineStart.reserve(std::size_t(size / 12 + 2));
+        // Profiles have short lines, about eight bytes each; room for twice
+        // as many costs only address space until it is used.
+        FLineStart.reserve(std::size_t(size / 4 + 16));
         FLineStart.push_back(0);
         for (const char *p = data, *end = data + size; p < end;) {
             const char *feed = static_cast<const char *>(memchr(p, '\n', std::size_t(end - p)));
@@ -520,10 +531,12 @@ void TXDebugProfiler::ReadCalls()
     // wait for their caller, in the same order. When the listed targets match
     // those, they are taken in order; otherwise each call takes the latest
     // waiting call of its function.
-    QStringList targets;
+    QStringList &targets = FTargets;
+    targets.resize(0);
     for (qint64 i = FCurLine; isBeforeLast(i) && !isBlank(i); ++i)
         if (line(i).startsWith("cfn="))
             targets << expandFunction(after(line(i), '='));
+    FCurInst->children.reserve(FCurInst->children.size() + targets.size());
     const int self = int(FPending.size()) - 1;
     const int first = self - int(targets.size());
     bool inOrder = self >= 0 && FPending.at(self) == FCurInst && first >= 0;
@@ -613,17 +626,21 @@ void TXDebugProfiler::ComputeTotals()
     };
     QList<Frame> stack{{FRoot, 0}};
     FRoot->inclusiveTime = FRoot->selfTime;
+    FRoot->descendants = 0;
     while (!stack.isEmpty()) {
         Frame &top = stack.last();
         if (top.next < top.instance->children.size()) {
             TProfInstance *child = top.instance->children.at(top.next++);
             child->inclusiveTime = child->selfTime;
+            child->descendants = 0;
             stack.append({child, 0});
         } else {
             TProfInstance *done = top.instance;
             stack.removeLast();
-            if (!stack.isEmpty())
+            if (!stack.isEmpty()) {
                 stack.last().instance->inclusiveTime += done->inclusiveTime;
+                stack.last().instance->descendants += done->descendants + 1;
+            }
         }
     }
     for (TProfFunc *func : std::as_const(FFunctions)) {

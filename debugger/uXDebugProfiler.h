@@ -117,6 +117,8 @@ private:
 
     QString FCmd;
     QList<TProfFunc *> FFunctions;
+    // The calls of FFunctions; goes after them.
+    std::unique_ptr<TProfInstancePool> FPool;
     // FFunctions by functionKey(): a profile has a block per call, so the
     // function of each block must not be searched for in the whole list.
     QHash<QString, TProfFunc *> FFunctionIndex;
@@ -129,6 +131,8 @@ private:
 
     int FTimeColumn = 0;
     double FMsPerUnit = 1e-4;
+    // The targets of the block being read (kept to spare allocations).
+    QStringList FTargets;
     // Compressed names by their number.
     QHash<qint64, QString> FFileNames;
     QHash<qint64, QString> FFunctionNames;
