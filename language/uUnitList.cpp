@@ -36,6 +36,18 @@ TUnitInfo *TUnitList::Add(std::unique_ptr<TUnitInfo> unit)
     return FUnits.back().get();
 }
 
+std::unique_ptr<TUnitInfo> TUnitList::TakeUnit(TUnitInfo *unit)
+{
+    for (auto it = FUnits.begin(); it != FUnits.end(); ++it) {
+        if (it->get() == unit) {
+            std::unique_ptr<TUnitInfo> taken = std::move(*it);
+            FUnits.erase(it);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
 bool TUnitList::isCurrent(const TUnitInfo *unit) const
 {
     return !unit->markedToBeDeleted() && unit->timeStamp == FCurrentTick;

@@ -32,6 +32,9 @@ public:
     TUnitInfo *Items(int index) const { return FUnits[std::size_t(index)].get(); }
     // Adds a unit (owned from now on) and returns it.
     TUnitInfo *Add(std::unique_ptr<TUnitInfo> unit);
+    // Takes a unit out of the list without freeing it; null when the list
+    // does not hold it.
+    std::unique_ptr<TUnitInfo> TakeUnit(TUnitInfo *unit);
 
     // Not marked for deletion and confirmed by the parse in progress.
     bool isCurrent(const TUnitInfo *unit) const;
