@@ -48,16 +48,32 @@ int CompletionKind(const TStringList &list, int index)
 // ---------------------------------------------------------------------------
 // Helpers
 
-// The library unit among the unit list's entries for the life of a query.
-class TCodeInsightFuncs::TLibraryInList {
+// What every query holds for its run: the library unit among the unit
+// list's entries when the query searches all current units (so that the
+// ancestors of a class reach the predefined classes), and the unit list's
+// lookup cache (nothing the lookups read changes while a query runs).
+class TCodeInsightFuncs::TQuery {
 public:
-    explicit TLibraryInList(TCodeInsightFuncs &funcs) : FFuncs(funcs) { FFuncs.AddPredefinedUnit(); }
-    ~TLibraryInList() { FFuncs.RemovePredefinedUnit(); }
-    TLibraryInList(const TLibraryInList &) = delete;
-    TLibraryInList &operator=(const TLibraryInList &) = delete;
+    TQuery(TCodeInsightFuncs &funcs, bool withLibrary) : FFuncs(funcs), FWithLibrary(withLibrary)
+    {
+        if (FWithLibrary)
+            FFuncs.AddPredefinedUnit();
+        if (FFuncs.FUnitList)
+            FFuncs.FUnitList->OpenLookupCache();
+    }
+    ~TQuery()
+    {
+        if (FFuncs.FUnitList)
+            FFuncs.FUnitList->CloseLookupCache();
+        if (FWithLibrary)
+            FFuncs.RemovePredefinedUnit();
+    }
+    TQuery(const TQuery &) = delete;
+    TQuery &operator=(const TQuery &) = delete;
 
 private:
     TCodeInsightFuncs &FFuncs;
+    bool FWithLibrary;
 };
 
 // A result list with a fast duplicate test that compares as the list does.
@@ -302,6 +318,7 @@ bool TCodeInsightFuncs::IsMemberAccessValid(const TResolved &r) const
 
 void TCodeInsightFuncs::GetCompletionList(int line, int column, TStringList &list, const QString &lineText)
 {
+    TQuery query(*this, false);
     if (!FUnitList || !FCurrentUnit)
         return;
     ++line;
@@ -449,7 +466,7 @@ void TCodeInsightFuncs::AddStaticMembers(TClassFuncElementInfo *aClass, TEntries
 
 void TCodeInsightFuncs::GetMemberList(int line, int column, TStringList &list, const QString &expression)
 {
-    TLibraryInList library(*this);
+    TQuery query(*this, true);
     list.Clear();
     if (!FUnitList || !FCurrentUnit)
         return;
@@ -519,7 +536,7 @@ void TCodeInsightFuncs::AddClassMembers(TClassFuncElementInfo *aClass, TEntries 
 
 void TCodeInsightFuncs::GetParameterHints(int line, int column, TStringList &list, const QString &expression)
 {
-    TLibraryInList library(*this);
+    TQuery query(*this, true);
     list.Clear();
     if (!FUnitList || !FCurrentUnit)
         return;
@@ -564,6 +581,7 @@ void TCodeInsightFuncs::GetParameterHints(int line, int column, TStringList &lis
 void TCodeInsightFuncs::FindDeclaration(int line, int column, QString &fileName, int &declColumn, int &declLine,
                                         const QString &expression)
 {
+    TQuery query(*this, false);
     declColumn = -1;
     declLine = -1;
     fileName.clear();
@@ -582,7 +600,7 @@ void TCodeInsightFuncs::FindDeclaration(int line, int column, QString &fileName,
 
 TElementInfo *TCodeInsightFuncs::FindExpressionType(int line, int column, const QString &expression)
 {
-    TLibraryInList library(*this);
+    TQuery query(*this, true);
     if (!FUnitList)
         return nullptr;
     TClassFuncElementInfo *function = nullptr;
@@ -598,7 +616,7 @@ TElementInfo *TCodeInsightFuncs::FindExpressionType(int line, int column, const 
 
 TElementInfo *TCodeInsightFuncs::FindIdentifierType(int line, int column, const QString &identifier)
 {
-    TLibraryInList library(*this);
+    TQuery query(*this, true);
     if (!FUnitList)
         return nullptr;
     TClassFuncElementInfo *function = nullptr;
@@ -615,7 +633,7 @@ TElementInfo *TCodeInsightFuncs::FindIdentifierType(int line, int column, const 
 
 TElementInfo *TCodeInsightFuncs::FindExpressionElement(int line, int column, const QString &expression)
 {
-    TLibraryInList library(*this);
+    TQuery query(*this, true);
     if (!FUnitList || !FCurrentUnit)
         return nullptr;
     TClassFuncElementInfo *function = nullptr;
@@ -628,7 +646,7 @@ TElementInfo *TCodeInsightFuncs::FindExpressionElement(int line, int column, con
 
 TElementInfo *TCodeInsightFuncs::FindIdentifierElement(int line, int column, const QString &identifier)
 {
-    TLibraryInList library(*this);
+    TQuery query(*this, true);
     if (!FUnitList)
         return nullptr;
     TClassFuncElementInfo *function = nullptr;
@@ -642,6 +660,7 @@ TElementInfo *TCodeInsightFuncs::FindIdentifierElement(int line, int column, con
 
 TElementInfo *TCodeInsightFuncs::FindClassByKeyword(const QString &keyword, int line, int column)
 {
+    TQuery query(*this, false);
     TClassFuncElementInfo *function = nullptr;
     TClassFuncElementInfo *aClass = nullptr;
     FindScopeAt(line, column, function, aClass);
@@ -654,6 +673,7 @@ TElementInfo *TCodeInsightFuncs::FindClassByKeyword(const QString &keyword, int 
 
 TElementInfo *TCodeInsightFuncs::FollowMemberPath(const QString &className, const QStringList &names)
 {
+    TQuery query(*this, false);
     if (!FUnitList)
         return nullptr;
     auto *current = dynamic_cast<TClassFuncElementInfo *>(FUnitList->FindExactId(className));
@@ -711,6 +731,7 @@ void TCodeInsightFuncs::GetAllElements(std::vector<TElementInfo *> &list)
 
 bool TCodeInsightFuncs::InheritsFromObject(TElementInfo *element)
 {
+    TQuery query(*this, false);
     auto *e = dynamic_cast<TClassFuncElementInfo *>(element);
     if (!e)
         return false;

@@ -137,7 +137,7 @@ public:
     void RemovePredefinedUnit();
 
 private:
-    class TLibraryInList;
+    class TQuery;
     class TEntries;
 
     struct TResolved {
