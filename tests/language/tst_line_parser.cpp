@@ -12,6 +12,7 @@
 #include "language/php_line_language_syntax_ex_tokens.h"
 #include "language/php_line_language_syntax_tokens.h"
 #include "tests/common/TestSupport.h"
+#include "tests/language/GeneratorRun.h"
 
 #include <QTest>
 
@@ -67,6 +68,7 @@ private slots:
     void emptyAlternativesNeverReduced();
     void tokensOfTheFullGrammar();
     void lineScanner();
+    void derivationNamesAMissingProduction();
     void split_data();
     void split();
 };
@@ -152,6 +154,26 @@ void tst_line_parser::lineScanner()
     using namespace php_line_language_syntax_tokens;
     QCOMPARE(seen, QStringList({QStringLiteral("%1:$a").arg(T_VARIABLE), QStringLiteral("%1:->").arg(T_OBJECT_OPERATOR),
                                 QStringLiteral("%1:b").arg(T_STRING), QStringLiteral("59:b")}));
+}
+
+void tst_line_parser::derivationNamesAMissingProduction()
+{
+    // A full grammar without a production that an edit changes stops the
+    // derivation with a message naming the production.
+    QString full = QString::fromUtf8(generatorrun::readAll(QStringLiteral(TESSALY_FULL_GRAMMAR)));
+    QVERIFY(!full.isEmpty());
+    full.replace(QStringLiteral("\t|\tT_NEW class_name_reference ctor_arguments"), QStringLiteral("\t|\tT_NEW class_name_reference"));
+    const QString dir = testsupport::sandboxDir() + QStringLiteral("/derive");
+    const QString grammar = testsupport::writeFile(dir + QStringLiteral("/full.y"), full.toUtf8());
+    for (const QString &variant : {QStringLiteral("line"), QStringLiteral("resolving")}) {
+        const QString out = dir + u'/' + variant + QStringLiteral(".y");
+        const generatorrun::RunResult r = generatorrun::runPython(
+            {QStringLiteral(TESSALY_LINEGRAMMAR), grammar, QStringLiteral("--variant"), variant, QStringLiteral("-o"), out});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errors.contains(QStringLiteral("expr_without_variable : T_NEW class_name_reference ctor_arguments")),
+                 qPrintable(r.errors));
+        QVERIFY(!QFile::exists(out));
+    }
 }
 
 void tst_line_parser::split_data()
