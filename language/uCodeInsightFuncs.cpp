@@ -188,51 +188,41 @@ TElementInfo *TCodeInsightFuncs::FindVarOrMember(TClassFuncElementInfo *aClass, 
 void TCodeInsightFuncs::FindScopeAt(int line, int column, TClassFuncElementInfo *&function,
                                     TClassFuncElementInfo *&aClass)
 {
-    function = nullptr;
-    aClass = nullptr;
-    if (!FCurrentUnit)
-        return;
-    for (const auto &item : FCurrentUnit->items()) {
-        auto *e = dynamic_cast<TClassFuncElementInfo *>(item.get());
-        if (!e)
-            continue;
-        if (e->elementType == etFunction && e->inside(line, column)) {
-            function = e;
-            return;
-        }
-        if (e->elementType == etClass && e->inside(line, column)) {
-            aClass = e;
-            for (const auto &member : e->elements()) {
-                auto *m = dynamic_cast<TClassFuncElementInfo *>(member.get());
-                if (m && m->elementType == etClassFunction && m->inside(line, column)) {
-                    function = m;
-                    return;
-                }
-            }
-        }
-    }
+    FindScope(line, column, false, function, aClass);
 }
 
 void TCodeInsightFuncs::FindScopeWithParamsAt(int line, int column, TClassFuncElementInfo *&function,
                                               TClassFuncElementInfo *&aClass)
 {
+    FindScope(line, column, true, function, aClass);
+}
+
+void TCodeInsightFuncs::FindScope(int line, int column, bool withParams, TClassFuncElementInfo *&function,
+                                  TClassFuncElementInfo *&aClass) const
+{
     function = nullptr;
     aClass = nullptr;
     if (!FCurrentUnit)
         return;
+    // A function's body, or from its declaration on with its parameters.
+    const auto holds = [line, column, withParams](const TClassFuncElementInfo *f) {
+        return withParams ? f->insideWithPars(line, column) : f->inside(line, column);
+    };
     for (const auto &item : FCurrentUnit->items()) {
         auto *e = dynamic_cast<TClassFuncElementInfo *>(item.get());
         if (!e)
             continue;
-        if (e->elementType == etFunction && e->insideWithPars(line, column)) {
+        if (e->elementType == etFunction && holds(e)) {
             function = e;
             return;
         }
+        // Interfaces are no scopes; a class stays the scope when none of
+        // its methods holds the position, and the walk goes on.
         if (e->elementType == etClass && e->inside(line, column)) {
             aClass = e;
             for (const auto &member : e->elements()) {
                 auto *m = dynamic_cast<TClassFuncElementInfo *>(member.get());
-                if (m && m->elementType == etClassFunction && m->insideWithPars(line, column)) {
+                if (m && m->elementType == etClassFunction && holds(m)) {
                     function = m;
                     return;
                 }

@@ -147,6 +147,8 @@ private:
         QString op;  // the trailing operator, or the context ("NEW", "GLOBAL")
     };
 
+    void FindScope(int line, int column, bool withParams, TClassFuncElementInfo *&function,
+                   TClassFuncElementInfo *&aClass) const;
     static void SplitTrailingOperator(const QString &expression, QString &op, QString &text);
     TResolved ResolveExpression(const QString &expression, bool followType, TClassFuncElementInfo *function,
                                 TClassFuncElementInfo *aClass);
