@@ -5,6 +5,7 @@
 
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManager.h"
 #include "shell/uEditWindow.h"
 #include "shell/uBaseHubCommands.h"
 #include "shell/services/uDMLocalization.h"
@@ -39,6 +40,9 @@ int main(int argc, char **argv)
     RegisterOptionCategories();
     IDEIntf();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+
+    // Tool windows that upper subsystems fill are made by them.
+    RegisterProjectManager();
 
     // 3. The main window first, then the localization module; the
     // personalities follow as they come.

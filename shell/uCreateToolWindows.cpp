@@ -21,10 +21,12 @@
 #include "shell/uSelectDebugDesktopForm.h"
 #include "shell/uSourceModule.h"
 #include "shell/uSplash.h"
+#include "shell/uWatchGroups.h"
 #include "shell/uWindowList.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QScreen>
@@ -35,11 +37,22 @@ namespace {
 
 TToolWindowSet GWindows;
 
+QHash<QString, TToolWindowFactory> &toolWindowFactories()
+{
+    static QHash<QString, TToolWindowFactory> factories;
+    return factories;
+}
+
 TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const char *caption)
 {
-    auto *window = new TToolWindowBase(mainForm);
-    window->setObjectName(QString::fromLatin1(name));
-    window->setWindowTitle(QString::fromLatin1(caption));
+    const QString objectName = QString::fromLatin1(name);
+    const TToolWindowFactory factory = toolWindowFactories().value(objectName);
+    TToolWindowBase *window = factory ? factory(mainForm) : nullptr;
+    if (!window) {
+        window = new TToolWindowBase(mainForm);
+        window->setWindowTitle(QString::fromLatin1(caption));
+    }
+    window->setObjectName(objectName);
     return window;
 }
 
@@ -60,6 +73,14 @@ QMainWindow *mainWindowOf(QDockWidget *window)
 }
 
 }  // namespace
+
+void SetToolWindowFactory(const QString &name, TToolWindowFactory factory)
+{
+    if (factory)
+        toolWindowFactories().insert(name, std::move(factory));
+    else
+        toolWindowFactories().remove(name);
+}
 
 QList<QDockWidget *> TToolWindowSet::All() const
 {
@@ -256,6 +277,11 @@ void TToolWindowsHubLink::SetProjectManagerCaption(const QString &caption)
     // A tab showing the window follows its title.
     if (GWindows.ProjectManager)
         GWindows.ProjectManager->setWindowTitle(caption);
+}
+
+void TToolWindowsHubLink::ResetWatchList()
+{
+    WatchGroups().ResetGroups();
 }
 
 bool TToolWindowsHubLink::ProjectManagerExists() const
