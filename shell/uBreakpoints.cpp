@@ -230,9 +230,9 @@ QStringList TBreakpointManager::GetGroups() const
 {
     QStringList groups;
     for (const TBreakpoint *breakpoint : FBreakpoints)
-        if (!breakpoint->Group().isEmpty() && !groups.contains(breakpoint->Group()))
+        if (!breakpoint->Group().isEmpty() && !groups.contains(breakpoint->Group(), Qt::CaseInsensitive))
             groups << breakpoint->Group();
-    groups.sort();
+    groups.sort(Qt::CaseInsensitive);
     return groups;
 }
 

@@ -147,7 +147,8 @@ public:
     void SetGroupEnabled(bool enabled, const QString &group = QString());
     void EnableGroup(const QString &group = QString()) { SetGroupEnabled(true, group); }
     void DisableGroup(const QString &group = QString()) { SetGroupEnabled(false, group); }
-    // The distinct non-empty group names, sorted.
+    // The distinct non-empty group names (without regard to case, as
+    // enabling them goes), sorted the same way.
     QStringList GetGroups() const;
     // Re-applies the look of every breakpoint's mark (of one editor's
     // marks when an editor is given).
