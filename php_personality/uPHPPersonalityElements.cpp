@@ -967,6 +967,9 @@ TPHPSourceModule *TPHPPersonality::NewUnit(const QString &fileName, const QStrin
         module->FEditor->LoadFromFile(textFile);
     else
         FHub->LoadMarkupTemplate(QStringLiteral(".php"), QStringLiteral("PHPTemplate"), module->FEditor);
+    // The text it starts with is no change of the user's (the file is new
+    // all the same).
+    module->SetTextModified(false);
     if (TProject *project = ActiveProject())
         ProjectManagerIntf().addFileToProject(project, name);
     FHub->ActivateModule(module);

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/ActionBands.h"
+#include "shell/services/Translations.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
@@ -42,9 +43,21 @@ std::function<void(TProjectManagerWrapper *)> &inspectorHook()
     return hook;
 }
 
+// The window's own texts (keys of its form, apart from the IDE's).
+TLanguageTexts *windowTexts()
+{
+    return GWindow ? GWindow->lang : nullptr;
+}
+
+QString windowText(const char *key, const char *english)
+{
+    const QString text = windowTexts() ? windowTexts()->GetText(QString::fromLatin1(key)) : QString();
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
 QString noGroupText()
 {
-    return HubText("IDS_6", "<No Project Group>");
+    return windowText("IDS_6", "<No Project Group>");
 }
 
 // Runs a command's work; failures reach the user as error boxes, a silent
@@ -169,8 +182,16 @@ void TProjectManager::SetInspectorHook(std::function<void(TProjectManagerWrapper
 TProjectManager::TProjectManager(QWidget *owner) : TToolWindow(owner)
 {
     setObjectName(QStringLiteral("ProjectManager"));
-    setWindowTitle(HubText("IDS_251", "Project Manager"));
+    setWindowTitle(QStringLiteral("Project Manager"));
     GWindow = this;
+    lang = new TLanguageTexts(QStringLiteral("ProjectManager"), this);
+    lang->SetEnglishText(QStringLiteral("IDS_0"), QStringLiteral("Select folder to add"));
+    lang->SetEnglishText(QStringLiteral("IDS_1"), QStringLiteral("You must enter a name."));
+    lang->SetEnglishText(QStringLiteral("IDS_2"), QStringLiteral("%s' is not a valid identifier."));
+    lang->SetEnglishText(QStringLiteral("IDS_6"), QStringLiteral("<No Project Group>"));
+    if (dmlocalization)
+        lang->SetDispatcher(dmlocalization->dispatcher);
+    setProperty("HelpContext", GetHelpContext(QStringLiteral("IDH_Project_Manager")));
     FWrapper = new TProjectManagerWrapper(this);
     FViewMode = 0;
     FUpdateCount = 0;
@@ -867,6 +888,7 @@ void TProjectManager::RefreshTree()
     root->setExpanded(true);
     repaintNodes(vtProjectManager->invisibleRootItem());
     FBuilding = false;
+    actions->UpdateActions();
     if (!StatusBar->isHidden())
         StatusBar->showMessage(StatusText());
 }
@@ -1047,9 +1069,12 @@ TProjectNode *TProjectManager::FileNode(const QString &fileName) const
 QList<TProjectNode *> TProjectManager::SelectedNodes() const
 {
     QList<TProjectNode *> nodes;
-    // In tree order.
-    for (QTreeWidgetItemIterator it(vtProjectManager, QTreeWidgetItemIterator::Selected); *it; ++it)
-        nodes << static_cast<TProjectNode *>(*it);
+    // In tree order, as the selection model has it (an item's own flag lags
+    // behind while a selection is being corrected).
+    const QItemSelectionModel *selection = vtProjectManager->selectionModel();
+    for (QTreeWidgetItemIterator it(vtProjectManager); *it; ++it)
+        if (selection->isSelected(vtProjectManager->indexFromItem(*it)))
+            nodes << static_cast<TProjectNode *>(*it);
     return nodes;
 }
 
@@ -1097,12 +1122,19 @@ void TProjectManager::selectionChanged()
         QTreeWidgetItem *anchor = vtProjectManager->currentItem();
         if (!anchor || !anchor->isSelected())
             anchor = nodes.first();
-        const QSignalBlocker quiet(vtProjectManager);
+        QItemSelection others;
         for (TProjectNode *node : nodes)
-            if (node->parent() != anchor->parent())
-                node->setSelected(false);
+            if (node->parent() != anchor->parent()) {
+                const QModelIndex index = vtProjectManager->indexFromItem(node);
+                others.select(index, index);
+            }
+        if (!others.isEmpty()) {
+            vtProjectManager->selectionModel()->select(others, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            return;
+        }
     }
     ShowInInspector();
+    actions->UpdateActions();
     if (!StatusBar->isHidden())
         StatusBar->showMessage(StatusText());
 }
@@ -1216,7 +1248,7 @@ void TProjectManager::addFolder()
     if (!first || !first->Data.Project)
         return;
     TProject *project = first->Data.Project;
-    const QString folder = QFileDialog::getExistingDirectory(this, HubText("IDS_0", "Select folder to add"),
+    const QString folder = QFileDialog::getExistingDirectory(this, windowText("IDS_0", "Select folder to add"),
                                                              ExcludeTrailingPathDelimiter(project->ProjectFolder()));
     if (folder.isEmpty())
         return;
@@ -1244,11 +1276,11 @@ bool TProjectManager::RenameNode(TProjectNode *node, const QString &text)
     const QString newName = ChangeFileExt(typed, ExtractFileExt(oldName));
     const QString base = QFileInfo(newName).completeBaseName();
     if (base.trimmed().isEmpty()) {
-        MessageDlg(HubText("IDS_1", "You must enter a name."), mtError, mbOK, 0);
+        MessageDlg(windowText("IDS_1", "You must enter a name."), mtError, mbOK, 0);
         return false;
     }
     if (!IsValidFileName(base)) {
-        MessageDlg(FormatHubText(HubText("IDS_2", "%s' is not a valid identifier."), {base}), mtError, mbOK, 0);
+        MessageDlg(FormatHubText(windowText("IDS_2", "%s' is not a valid identifier."), {base}), mtError, mbOK, 0);
         return false;
     }
     bool done = false;

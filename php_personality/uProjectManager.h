@@ -31,6 +31,7 @@ class QToolBar;
 class TAction;
 class TActionList;
 class TImageList;
+class TLanguageTexts;
 class TProjectManagerWrapper;
 
 enum TProjectItemKind { pikGroup = 0, pikProject = 1, pikFolder = 2, pikFile = 3, pikAdditionalFile = 4 };
@@ -83,6 +84,7 @@ public:
     QMenu *pmAddNew = nullptr;
     QAction *Addfoldertoproject1 = nullptr;
     QAction *TextLabels1 = nullptr;
+    TLanguageTexts *lang = nullptr;
 
     // ---- State
     int FUpdateCount = 0;

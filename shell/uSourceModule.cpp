@@ -261,12 +261,15 @@ void TSourceModule::Rename(const QString &newFileName)
         QDir().mkpath(ExtractFileDir(newFileName));
     const QString oldName = FFileName;
     try {
+        // The name and the file's breakpoints move together.
         SetFileName(newFileName);
-        if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
-            breakpoints->RenameFile(oldName, newFileName);
         SetTextModified(true);
         Save();
     } catch (...) {
+        if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
+            breakpoints->RenameFile(newFileName, oldName);
+        if (TProjectManagerLink *projects = Hub()->ProjectManager())
+            projects->FileRenamed(newFileName, oldName);
         FFileName = oldName;
         FDisplayName = ExtractFileName(oldName);
         SetCaption(FDisplayName);
@@ -400,6 +403,10 @@ void TSourceModule::SetFileName(const QString &fileName)
         return;
     if (TProjectManagerLink *projects = Hub()->ProjectManager())
         projects->FileRenamed(FFileName, fileName);
+    // The breakpoints shown in this editor belong to the file it now shows
+    // (a new file saved under its name, Save As).
+    if (TBreakpointLink *breakpoints = Hub()->Breakpoints(); breakpoints && !FFileName.isEmpty())
+        breakpoints->RenameFile(FFileName, fileName);
     FFileName = fileName;
     FDisplayName = ExtractFileName(fileName);
     SetCaption(FDisplayName);

@@ -89,6 +89,7 @@ public:
 
     // ---- Own virtual operations ----
     virtual void SetEditor(TCodeEditor *editor);
+    // Tells the project model and the breakpoint list the new name.
     virtual void SetFileName(const QString &fileName);
     virtual void HookEditorEvents();
     virtual void AddHistoryFiles();
