@@ -347,6 +347,8 @@ private slots:
         QCOMPARE(dialog.RowTexts(), (QStringList{"Alpha.php||" + folder + "/", "beta.php||" + folder + "/",
                                                  "zpage.php|FORM|" + folder + "/"}));
         QCOMPARE(dialog.SelectedFiles(), QStringList{folder + QStringLiteral("/beta.php")});
+        dialog.show();
+        GrabForReview(&dialog, QStringLiteral("remove-from-project"));
     }
 
     void useUnit()
@@ -398,6 +400,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dialog.VisibleRows(), QStringList{QStringLiteral("lib.php")}, 5000);
         QCOMPARE(dialog.CurrentRow(), 1);
         QVERIFY(dialog.btnOK->isEnabled());
+        dialog.show();
+        GrabForReview(&dialog, QStringLiteral("use-unit"));
         dialog.accept();
         QCOMPARE(dialog.FSelectedFile, lib);
         QVERIFY(TUseUnitDlg::LastWidth() > 0);
