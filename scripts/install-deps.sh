@@ -13,6 +13,8 @@ PACKAGES=(
   php8.2-cli php8.2-cgi libphp8.2-embed php8.2-dev php-xdebug
   # local web server and database peers of the tests
   apache2 libapache2-mod-php8.2 postgresql-15
+  # runs the generated JavaScript proxies in the proxy generator's tests
+  nodejs
   # headless runs and fonts
   xvfb xauth fonts-dejavu-core
 )

@@ -3,12 +3,12 @@
 // ends), then the main window and the personalities in a fixed order, the
 // event loop, and the release of the instance name at the end.
 
-#include "editor/uEditWindow.h"
+#include "shell/uEditWindow.h"
 #include "shell/uBaseHubCommands.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
-#include "shell/uRegisteredOptions.h"
+#include "shell/services/uRegisteredOptions.h"
 #include "shell/uSingleInstance.h"
 #include "shell/uThemingSupport.h"
 #include "shell/uWebBrowser.h"

@@ -6,8 +6,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "editor/uCodeEditor.h"
-#include "editor/uEditWindow.h"
-#include "shell/uCommon.h"
+#include "shell/uEditWindow.h"
+#include "shell/services/uCommon.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIDETabset.h"
 #include "shell/uModules.h"

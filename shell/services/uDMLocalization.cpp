@@ -1,7 +1,7 @@
-#include "shell/uDMLocalization.h"
+#include "shell/services/uDMLocalization.h"
 
-#include "shell/uCommon.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "shell/uHelpIntf.h"
+#include "shell/services/uHelpIntf.h"
 
 #include "platform/StringList.h"
 

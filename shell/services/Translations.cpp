@@ -1,4 +1,4 @@
-#include "shell/Translations.h"
+#include "shell/services/Translations.h"
 
 #include "platform/TextEncoding.h"
 

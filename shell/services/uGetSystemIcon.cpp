@@ -1,4 +1,4 @@
-#include "shell/uGetSystemIcon.h"
+#include "shell/services/uGetSystemIcon.h"
 
 #include "platform/Paths.h"
 

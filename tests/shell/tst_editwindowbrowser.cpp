@@ -4,7 +4,7 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "editor/uEditWindow.h"
+#include "shell/uEditWindow.h"
 #include "shell/uWebBrowser.h"
 
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "editor/uEditWindow.h"
+#include "shell/uEditWindow.h"
 
 #include "editor/uCodeEditor.h"
 
 #include "platform/ImageList.h"
-#include "shell/Translations.h"
-#include "shell/uAbort.h"
-#include "shell/uCommon.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/Translations.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIDETabset.h"
 #include "shell/uMainForm.h"

@@ -1,6 +1,6 @@
-#include "shell/uRegisteredOptions.h"
+#include "shell/services/uRegisteredOptions.h"
 
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uConfigurationOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

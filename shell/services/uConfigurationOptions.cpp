@@ -1,4 +1,4 @@
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uConfigurationOptions.h"
 
 #include "platform/Registry.h"
 
