@@ -1,5 +1,10 @@
 #include "language/dlib.h"
 
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
 ELexLibError::ELexLibError(const QString &message)
     : FMessage(message), FUtf8(message.toUtf8())
 {
@@ -32,24 +37,36 @@ TLexerParserBase::TLexerParserBase()
 
 TLexerParserBase::~TLexerParserBase() = default;
 
+bool TLexerParserBase::FetchLine()
+{
+    if (yylineno >= FLines.size())
+        return false;
+    yyline = FLines.at(yylineno);
+    ++yylineno;
+    yycolno = 1;
+    // The line goes in reversed behind a line feed, so that reading from
+    // the top gives its characters in order and then the line feed,
+    // whatever line ending the text had.
+    const int n = int(yyline.size());
+    if (FBuf.size() < std::size_t(n) + 2)
+        FBuf.resize(std::size_t(n) + 2);
+    char16_t *buf = FBuf.data();
+    const char16_t *line = reinterpret_cast<const char16_t *>(yyline.constData());
+    buf[1] = u'\n';
+    for (int i = 0; i < n; ++i)
+        buf[n + 1 - i] = line[i];
+    bufptr = n + 1;
+    return true;
+}
+
 char16_t TLexerParserBase::get_char()
 {
-    if (bufptr == 0 && yylineno < FLines.size()) {
-        yyline = FLines.at(yylineno);
-        ++yylineno;
-        yycolno = 1;
-        // The line goes in reversed behind a line feed, so that reading from
-        // the top gives its characters in order and then the line feed,
-        // whatever line ending the text had.
-        const int n = int(yyline.size());
-        PutBuf(1, u'\n');
-        for (int i = 0; i < n; ++i)
-            PutBuf(n + 1 - i, yyline.at(i).unicode());
-        bufptr = n + 1;
-    }
-    if (bufptr == 0)
+    if (bufptr == 0 && !FetchLine()) {
+        yyeof = true;
         return 0;
-    const char16_t c = GetBuf(bufptr);
+    }
+    yyeof = false;
+    const char16_t c = FBuf[std::size_t(bufptr)];
     --bufptr;
     ++yycolno;
     return c;
@@ -60,6 +77,30 @@ void TLexerParserBase::unget_char(char16_t c)
     PutBuf(bufptr + 1, c);
     ++bufptr;
     --yycolno;
+}
+
+void TLexerParserBase::GiveBack(const char16_t *text, int from, int to)
+{
+    if (to <= from)
+        return;
+    const std::size_t need = std::size_t(bufptr) + std::size_t(to - from) + 1;
+    if (FBuf.size() < need)
+        FBuf.resize(need);
+    char16_t *buf = FBuf.data();
+    for (int i = to - 1; i >= from; --i)
+        buf[++bufptr] = text[i];
+    yycolno -= to - from;
+}
+
+void TLexerParserBase::SetText(const char16_t *text, int n)
+{
+    if (yytext.isDetached() && yytext.capacity() >= n) {
+        yytext.resize(n);
+        if (n > 0)
+            std::memcpy(static_cast<void *>(yytext.data()), text, std::size_t(n) * sizeof(char16_t));
+    } else {
+        yytext = QString(reinterpret_cast<const QChar *>(text), n);
+    }
 }
 
 void TLexerParserBase::put_char(char16_t)
@@ -175,7 +216,7 @@ bool TLexerParserBase::yydefault()
 {
     yyactchar = get_char();
     bool result;
-    if (yyactchar != 0) {
+    if (!yyeof) {
         put_char(yyactchar);
         result = true;
     } else {
@@ -255,47 +296,199 @@ int TLexerParserBase::GetMatch(int index) const
     return FMatchStack[std::size_t(index)];
 }
 
-int TLexerParserBase::yydrive(const TScannerTables &t)
+// The transitions of a scanner's tables in a form for look-up by character:
+// the 256 characters fall into classes that no character set of the tables
+// tells apart, and every state has one target per class (-1: none). The
+// generated tables stay as they are; this form is derived from them once per
+// process and shared by every scanner object that uses them.
+struct TScannerRows {
+    std::uint16_t classOf[256];  // class of each character as read (folding included)
+    std::uint16_t wideClass;     // class of every character above 255 (read as '_')
+    int classCount = 0;
+    std::vector<std::int32_t> next;  // [state * classCount + class]
+};
+
+namespace {
+
+char16_t foldForAutomaton(char16_t c)
 {
-    for (;;) {
-        yynew();
-        for (;;) {
-            const int s = yystate;
-            for (int k = t.markStart[s]; k < t.markStart[s + 1]; ++k)
-                yymark(t.marks[k]);
-            // Pushed from the last to the first, so that the lowest rule
-            // number of this length ends on top of the match stack.
-            for (int k = t.matchStart[s + 1] - 1; k >= t.matchStart[s]; --k)
-                yymatch(t.matches[k]);
-            const int tBegin = t.transitionStart[s];
-            const int tEnd = t.transitionStart[s + 1];
-            if (tBegin == tEnd)
-                break;  // dead state
-            yyscan();
-            if (yyactchar == 0) {
-                // End of input: a partly matched token is dropped.
-                yyclear();
-                yyreturn(0);
-                return 0;
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + (u'a' - u'A'));
+    if (c > 255)
+        return u'_';
+    return c;
+}
+
+std::unique_ptr<TScannerRows> buildRows(const TScannerTables &t)
+{
+    auto rows = std::make_unique<TScannerRows>();
+    const int transitionCount = t.transitionStart[t.stateCount];
+    // Characters with the same membership in every set used are one class.
+    std::vector<int> used;
+    {
+        std::vector<bool> seen;
+        for (int k = 0; k < transitionCount; ++k) {
+            const int cs = t.transitions[k].charSet;
+            if (std::size_t(cs) >= seen.size())
+                seen.resize(std::size_t(cs) + 1);
+            if (!seen[std::size_t(cs)]) {
+                seen[std::size_t(cs)] = true;
+                used.push_back(cs);
             }
-            int target = -1;
-            for (int k = tBegin; k < tEnd; ++k) {
-                if (t.charSets[t.transitions[k].charSet].contains(yyactchar)) {
-                    target = t.transitions[k].target;
+        }
+    }
+    std::map<std::vector<bool>, int> classes;
+    std::uint16_t classOfFolded[256];
+    std::vector<unsigned> representative;
+    for (unsigned c = 0; c < 256; ++c) {
+        std::vector<bool> signature(used.size());
+        for (std::size_t i = 0; i < used.size(); ++i)
+            signature[i] = t.charSets[used[i]].contains(c);
+        auto [it, added] = classes.emplace(std::move(signature), int(classes.size()));
+        if (added)
+            representative.push_back(c);
+        classOfFolded[c] = std::uint16_t(it->second);
+    }
+    rows->classCount = int(classes.size());
+    for (unsigned c = 0; c < 256; ++c)
+        rows->classOf[c] = classOfFolded[foldForAutomaton(char16_t(c))];
+    rows->wideClass = classOfFolded[u'_'];
+    rows->next.assign(std::size_t(t.stateCount) * std::size_t(rows->classCount), -1);
+    for (int s = 0; s < t.stateCount; ++s) {
+        std::int32_t *row = rows->next.data() + std::size_t(s) * std::size_t(rows->classCount);
+        for (int cls = 0; cls < rows->classCount; ++cls) {
+            // The first transition in table order whose set holds the class.
+            for (int k = t.transitionStart[s]; k < t.transitionStart[s + 1]; ++k) {
+                if (t.charSets[t.transitions[k].charSet].contains(representative[std::size_t(cls)])) {
+                    row[cls] = t.transitions[k].target;
                     break;
                 }
             }
+        }
+    }
+    return rows;
+}
+
+const TScannerRows *rowsFor(const TScannerTables &t)
+{
+    static std::mutex lock;
+    static std::unordered_map<const TScannerTables *, std::unique_ptr<TScannerRows>> all;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto &rows = all[&t];
+    if (!rows)
+        rows = buildRows(t);
+    return rows.get();
+}
+
+}  // namespace
+
+int TLexerParserBase::yydrive(const TScannerTables &t)
+{
+    if (FRowsFor != &t) {
+        FRows = rowsFor(t);
+        FRowsFor = &t;
+    }
+    const TScannerRows &rows = *FRows;
+    const int classCount = rows.classCount;
+    for (;;) {
+        // Start: the state by the start condition and the line position, the
+        // text carried by yymore.
+        if (yylastchar != 0)
+            yylstate = yylastchar == u'\n' ? 1 : 0;
+        yystate = yysstate + yylstate;
+        int len = int(yystext.size());
+        if (FToken.size() < std::size_t(len) + 64)
+            FToken.resize(std::size_t(len) + 64);
+        if (len > 0)
+            std::memcpy(FToken.data(), yystext.constData(), std::size_t(len) * sizeof(char16_t));
+        yystext.clear();
+        yymatches = 0;
+        yydone = false;
+
+        // Scan: walk the automaton as far as it goes, marking the rules that
+        // accept on the way and stacking the ones that match.
+        int s = yystate;
+        char16_t last = 0;
+        bool atEnd = false;
+        for (;;) {
+            for (int k = t.markStart[s]; k < t.markStart[s + 1]; ++k) {
+                const int rule = t.marks[k];
+                if (rule > yymaxrules)
+                    fatal(QStringLiteral("too many rules"));
+                if (rule >= 1)
+                    yypos[std::size_t(rule)] = len;
+            }
+            const int matchBegin = t.matchStart[s];
+            const int matchEnd = t.matchStart[s + 1];
+            if (matchBegin != matchEnd) {
+                if (FMatchStack.size() < std::size_t(yymatches + (matchEnd - matchBegin)) + 1)
+                    FMatchStack.resize(std::size_t(yymatches + (matchEnd - matchBegin)) * 2 + 16);
+                // Pushed from the last to the first, so that the lowest rule
+                // number of this length ends on top of the match stack.
+                for (int k = matchEnd - 1; k >= matchBegin; --k)
+                    FMatchStack[std::size_t(++yymatches)] = t.matches[k];
+            }
+            if (t.transitionStart[s] == t.transitionStart[s + 1])
+                break;  // dead state
+            char16_t c;
+            if (bufptr > 0) {
+                c = FBuf[std::size_t(bufptr)];
+                --bufptr;
+                ++yycolno;
+            } else {
+                c = get_char();
+                if (yyeof) {
+                    atEnd = true;
+                    break;
+                }
+            }
+            if (std::size_t(len) >= FToken.size())
+                FToken.resize(FToken.size() * 2);
+            FToken[std::size_t(len++)] = c;
+            last = c;
+            const int cls = c < 256 ? rows.classOf[c] : rows.wideClass;
+            const int target = rows.next[std::size_t(s) * std::size_t(classCount) + std::size_t(cls)];
             if (target < 0)
                 break;
-            yystate = target;
+            s = target;
         }
-        int rule = 0;
-        if (yyfind(rule)) {
-            yyrule = rule;
-            yyaction(rule);
-        } else if (!yydefault() && yywrap()) {
+        yystate = s;
+        yyactchar = foldForAutomaton(last);
+        if (atEnd) {
+            // End of input: a partly matched token is dropped.
             yyclear();
             yyreturn(0);
+            return 0;
+        }
+
+        // Action: the rule on top of the match stack that accepted, with the
+        // text it accepted; what was read beyond goes back to the input.
+        const char16_t *token = FToken.data();
+        int rule = 0;
+        while (yymatches > 0) {
+            const int top = FMatchStack[std::size_t(yymatches)];
+            if (top >= 1 && top <= yymaxrules && yypos[std::size_t(top)] != 0) {
+                rule = top;
+                break;
+            }
+            --yymatches;
+        }
+        if (rule != 0) {
+            const int n = yypos[std::size_t(rule)];
+            GiveBack(token, n, len);
+            yypos[std::size_t(rule)] = 0;
+            SetText(token, n);
+            yylastchar = n > 0 ? token[n - 1] : char16_t(0);
+            yyrule = rule;
+            yyaction(rule);
+        } else {
+            GiveBack(token, 0, len);
+            SetText(token, 0);
+            yylastchar = 0;
+            if (!yydefault() && yywrap()) {
+                yyclear();
+                yyreturn(0);
+            }
         }
         if (!yydone)
             continue;

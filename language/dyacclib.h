@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // message, code: 1 for an unexpected character token, -1 for any other
 // token (the end of input included), 0 for a stack overflow.
@@ -42,6 +44,50 @@ struct TParserTables {
     int tokenCount;
     const char *const *nonterminalNames;  // nonterminal -1 - i at index i
     int nonterminalCount;
+};
+
+// The action and goto lists of a parser's tables in a form for direct
+// look-up by state and symbol. It is derived from the tables once per
+// process and shared by all parsers of the grammar; the tables themselves
+// and the searches yyact and yygoto stay as they are (a failed look-up runs
+// yyact, so that the history that names the expected symbols is the
+// search's).
+struct TParserIndex {
+    static constexpr std::int16_t none = INT16_MIN;
+    // False when a state or rule number does not fit 16 bits; the parse then
+    // uses the searches.
+    bool usable = false;
+    int columnCount = 0;
+    std::vector<std::int16_t> column;   // per token symbol (0 .. 256 + tokens): -1 none
+    std::vector<std::int16_t> actions;  // [state * columnCount + column]: the action, or none
+    int nonterminalCount = 0;
+    std::vector<std::int16_t> gotos;    // [state * nonterminalCount + (-1 - nonterminal)]: -1 none
+
+    bool action(int state, int sym, int &act) const
+    {
+        if (sym < 0 || std::size_t(sym) >= column.size())
+            return false;
+        const int col = column[std::size_t(sym)];
+        if (col < 0)
+            return false;
+        const int a = actions[std::size_t(state) * std::size_t(columnCount) + std::size_t(col)];
+        if (a == none)
+            return false;
+        act = a;
+        return true;
+    }
+
+    bool target(int state, int nonterminal, int &to) const
+    {
+        const int i = -1 - nonterminal;
+        if (i < 0 || i >= nonterminalCount)
+            return false;
+        const int g = gotos[std::size_t(state) * std::size_t(nonterminalCount) + std::size_t(i)];
+        if (g < 0)
+            return false;
+        to = g;
+        return true;
+    }
 };
 
 class TBaseParser {
@@ -79,10 +125,14 @@ public:
 protected:
     // "syntax error, unexpected X[, expecting A[ or B]]" for the failed search.
     QString yysyntaxmessage() const;
+    // The look-up form of yytables().
+    const TParserIndex &yyindex();
 
 private:
     int FHistory[4] = {0, 0, 0, 0};
     int FHistoryCount = 0;
+    const TParserTables *FIndexFor = nullptr;
+    const TParserIndex *FIndex = nullptr;
 };
 
 // The parse routine over a grammar whose symbol values are of type YYSType.
@@ -124,6 +174,7 @@ int TTableParser<YYSType>::yyparse()
 {
     enum Step { Push, Next, Shift, Reduce, Error, Recover };
     const TParserTables &t = yytables();
+    const TParserIndex &index = yyindex();
 
     yystate = 0;
     yychar = -1;
@@ -156,8 +207,9 @@ int TTableParser<YYSType>::yyparse()
                 step = Reduce;  // a state with a default action ignores the lookahead
                 break;
             }
-            if (!yyact(yystate, yychar, yyn))
-                step = Error;
+            if (index.usable ? !index.action(yystate, yychar, yyn) && !yyact(yystate, yychar, yyn)
+                             : !yyact(yystate, yychar, yyn))
+                step = Error;  // (the failed search recorded the expected symbols)
             else if (yyn > 0)
                 step = Shift;
             else if (yyn < 0)
@@ -181,7 +233,8 @@ int TTableParser<YYSType>::yyparse()
             yyaction(rule);
             yysp -= t.rules[rule].len;
             int target = 0;
-            if (yygoto(yys[yysp], t.rules[rule].sym, target))
+            if (index.usable ? index.target(yys[yysp], t.rules[rule].sym, target)
+                             : yygoto(yys[yysp], t.rules[rule].sym, target))
                 yystate = target;
             switch (yyflag) {
             case 1:

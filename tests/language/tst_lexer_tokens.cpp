@@ -29,8 +29,8 @@ private slots:
 
 void tst_lexer_tokens::tables()
 {
-    QCOMPARE(TPHPLexer::RuleCount(), 163);
-    QCOMPARE(TPHPLexer::ConditionCount(), 13);
+    QCOMPARE(TPHPLexer::RuleCount(), 165);
+    QCOMPARE(TPHPLexer::ConditionCount(), 14);
     QCOMPARE(int(T_INCLUDE), 257);
     QCOMPARE(int(T_PAAMAYIM_NEKUDOTAYIM), 374);
     QCOMPARE(yymaxtoken - 256, 118);
