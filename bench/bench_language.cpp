@@ -11,7 +11,6 @@
 
 #include "language/dlib.h"
 #include "language/php_language_syntax.h"
-#include "language/uClosingTags.h"
 #include "language/uErrorInsight.h"
 #include "language/uToDoList.h"
 #include "language/uUnitList.h"
@@ -108,7 +107,7 @@ QString parseModel(const Source &s)
     parser.OnError = [&message, &lexer](const QString &m, int) {
         message = QStringLiteral("%1:%2: %3").arg(lexer.yylineno).arg(lexer.yycolno - lexer.yyleng()).arg(m);
     };
-    lexer.FLines = EndStatementsAtClosingTags(dlibSplitLines(s.text));
+    lexer.FLines = dlibSplitLines(s.text);
     lexer.Restart();
     const int result = parser.yyparse();
     lexer.FreeStateStack();

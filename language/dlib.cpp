@@ -237,6 +237,7 @@ void TLexerParserBase::Restart()
 void TLexerParserBase::yyclear()
 {
     bufptr = 0;
+    FCloseTagEnded = false;
     yysstate = 2;
     yylstate = 1;
     yylastchar = 0;

@@ -101,6 +101,9 @@ public:
     int FHereDocLabelLen = 0;
     bool FHereDocBinary = false;
     bool FHereDocNowdoc = false;
+    // The ";" that a closing tag "?>" stands for has been handed out; the
+    // tag itself comes next.
+    bool FCloseTagEnded = false;
     int FHereDocTestStart = 0;
     int FHereDocTestEnd = 0;
 

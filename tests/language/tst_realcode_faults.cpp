@@ -8,7 +8,6 @@
 #include "language/dlib.h"
 #include "language/php_language_syntax.h"
 #include "language/php_language_syntax_tokens.h"
-#include "language/uClosingTags.h"
 #include "language/uErrorInsight.h"
 #include "language/uUnitList.h"
 #include "tests/common/TestSupport.h"
@@ -77,7 +76,7 @@ int parserLine(const QString &text, TUnitList &list, QString *message = nullptr)
     lexer.OnVariable = [&parser](TPHPLexer *sender, const QString &name, int col, int l) {
         parser.LexerVariable(sender, name, col, l);
     };
-    lexer.FLines = EndStatementsAtClosingTags(dlibSplitLines(text));
+    lexer.FLines = dlibSplitLines(text);
     lexer.Restart();
     const int result = parser.yyparse();
     return result == 0 ? 0 : qMax(line, 1);
