@@ -4,10 +4,11 @@
 //
 //   bench_language [--rounds N] [--only scanner|insight|parser] FILE...
 //
-// Each pass runs over every file; the best of N rounds counts (default 5).
-// Files a pass rejects are named, since a rejected file ends its parse
-// early and would flatter the figures. The last line gives the peak
-// resident memory of the process.
+// Each pass runs over every file; the best of N rounds counts (default 5),
+// by the clock and by the processor time the process used (the second
+// figure is steadier on a busy machine). Files a pass rejects are named,
+// since a rejected file ends its parse early and would flatter the figures.
+// The last line gives the peak resident memory of the process.
 
 #include "language/dlib.h"
 #include "language/php_language_syntax.h"
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -37,25 +39,37 @@ struct Source {
 
 using Clock = std::chrono::steady_clock;
 
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall = 1e100;
+    double cpu = 1e100;
+};
+
 // Runs pass over every source, rounds times; returns the best round's
 // seconds. pass returns the syntax error of a rejected source ("" when it
 // was accepted).
 using Pass = std::function<QString(const Source &)>;
 
-double measure(const std::vector<Source> &sources, int rounds, const char *label, const Pass &pass)
+Timing measure(const std::vector<Source> &sources, int rounds, const char *label, const Pass &pass)
 {
-    double best = 1e100;
+    Timing best;
     for (int r = 0; r < rounds; ++r) {
         QStringList rejected;
         const auto start = Clock::now();
+        const double cpuStart = processorSeconds();
         for (const Source &s : sources) {
             const QString error = pass(s);
             if (!error.isEmpty())
                 rejected << s.name + QStringLiteral(": ") + error;
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (seconds < best)
-            best = seconds;
+        best.cpu = qMin(best.cpu, processorSeconds() - cpuStart);
+        best.wall = qMin(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
         if (r == 0)
             for (const QString &name : std::as_const(rejected))
                 std::fprintf(stderr, "%s rejected: %s\n", label, qPrintable(name));
@@ -148,8 +162,9 @@ int main(int argc, char **argv)
     const double mb = double(total) / 1e6;
     std::printf("%zu files, %.2f MB, best of %d rounds\n", sources.size(), mb, rounds);
     auto report = [&](const char *label, const Pass &pass) {
-        const double seconds = measure(sources, rounds, label, pass);
-        std::printf("%-14s %8.3f s %8.2f MB/s\n", label, seconds, mb / seconds);
+        const Timing t = measure(sources, rounds, label, pass);
+        std::printf("%-14s %8.3f s %8.2f MB/s   cpu %8.3f s %8.2f MB/s\n", label, t.wall, mb / t.wall, t.cpu,
+                    mb / t.cpu);
         std::fflush(stdout);
     };
     if (only.isEmpty() || only == QLatin1String("scanner"))

@@ -13,13 +13,15 @@ ELexLibError::ELexLibError(const QString &message)
 QStringList dlibSplitLines(const QString &text)
 {
     QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype begin = 0;
     const qsizetype n = text.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const char16_t c = p[i];
         if (c == u'\r' || c == u'\n') {
             lines.append(text.mid(begin, i - begin));
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
                 ++i;
             begin = i + 1;
         }
@@ -407,8 +409,12 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
         yydone = false;
 
         // Scan: walk the automaton as far as it goes, marking the rules that
-        // accept on the way and stacking the ones that match.
+        // accept on the way. Of the match stack only the top is kept: the
+        // lowest rule matching in the last state that had matches. (Every
+        // rule matched in this walk was marked in it at a length of 1 or
+        // more, so the search down the stack would stop at the top.)
         int s = yystate;
+        int topRule = 0;
         char16_t last = 0;
         bool atEnd = false;
         for (;;) {
@@ -419,16 +425,8 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
                 if (rule >= 1)
                     yypos[std::size_t(rule)] = len;
             }
-            const int matchBegin = t.matchStart[s];
-            const int matchEnd = t.matchStart[s + 1];
-            if (matchBegin != matchEnd) {
-                if (FMatchStack.size() < std::size_t(yymatches + (matchEnd - matchBegin)) + 1)
-                    FMatchStack.resize(std::size_t(yymatches + (matchEnd - matchBegin)) * 2 + 16);
-                // Pushed from the last to the first, so that the lowest rule
-                // number of this length ends on top of the match stack.
-                for (int k = matchEnd - 1; k >= matchBegin; --k)
-                    FMatchStack[std::size_t(++yymatches)] = t.matches[k];
-            }
+            if (t.matchStart[s] != t.matchStart[s + 1])
+                topRule = t.matches[t.matchStart[s]];
             if (t.transitionStart[s] == t.transitionStart[s + 1])
                 break;  // dead state
             char16_t c;
@@ -465,15 +463,7 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
         // Action: the rule on top of the match stack that accepted, with the
         // text it accepted; what was read beyond goes back to the input.
         const char16_t *token = FToken.data();
-        int rule = 0;
-        while (yymatches > 0) {
-            const int top = FMatchStack[std::size_t(yymatches)];
-            if (top >= 1 && top <= yymaxrules && yypos[std::size_t(top)] != 0) {
-                rule = top;
-                break;
-            }
-            --yymatches;
-        }
+        const int rule = topRule >= 1 && topRule <= yymaxrules && yypos[std::size_t(topRule)] != 0 ? topRule : 0;
         if (rule != 0) {
             const int n = yypos[std::size_t(rule)];
             GiveBack(token, n, len);

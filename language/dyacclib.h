@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 // message, code: 1 for an unexpected character token, -1 for any other
@@ -135,6 +136,42 @@ private:
     const TParserIndex *FIndex = nullptr;
 };
 
+// The value stack of a parser: room for every position is allocated with the
+// parser, and a position's value is constructed when a parse first reaches
+// it, so that a parser made for a small file (one per included file) costs
+// little to create and to free.
+template <class T>
+class TValueStack {
+public:
+    explicit TValueStack(int depth)
+        : FData(static_cast<T *>(::operator new(sizeof(T) * std::size_t(depth + 1), std::align_val_t(alignof(T)))))
+    {
+        new (FData) T();
+        FBuilt = 1;
+    }
+    ~TValueStack()
+    {
+        for (int i = 0; i < FBuilt; ++i)
+            FData[i].~T();
+        ::operator delete(FData, std::align_val_t(alignof(T)));
+    }
+    TValueStack(const TValueStack &) = delete;
+    TValueStack &operator=(const TValueStack &) = delete;
+
+    T &operator[](int i) { return FData[i]; }
+    const T &operator[](int i) const { return FData[i]; }
+    // Makes the positions up to i usable.
+    void reach(int i)
+    {
+        for (; FBuilt <= i; ++FBuilt)
+            new (FData + FBuilt) T();
+    }
+
+private:
+    T *FData;
+    int FBuilt = 0;
+};
+
 // The parse routine over a grammar whose symbol values are of type YYSType.
 // A generated parser provides yytables and yyaction (from its grammar file);
 // its own class provides yylex and yylval from its scanner.
@@ -144,7 +181,7 @@ public:
     static constexpr int yymaxdepth = 10240;
 
     TTableParser()
-        : yys(new int[yymaxdepth + 1]()), yyv(new YYSType[yymaxdepth + 1]())
+        : yys(new int[yymaxdepth + 1]()), yyv(yymaxdepth)
     {
     }
 
@@ -153,7 +190,7 @@ public:
 
 protected:
     std::unique_ptr<int[]> yys;      // state stack, positions 1..yymaxdepth
-    std::unique_ptr<YYSType[]> yyv;  // value stack, positions 1..yymaxdepth
+    TValueStack<YYSType> yyv;        // value stack, positions 1..yymaxdepth
     int yysp = 0;
     int yystate = 0;
     int yyn = 0;
@@ -192,6 +229,7 @@ int TTableParser<YYSType>::yyparse()
                 return 1;
             }
             yys[yysp] = yystate;
+            yyv.reach(yysp);
             yyv[yysp] = yyval;
             step = Next;
             break;
