@@ -2,8 +2,8 @@
 # The language engine's speed beside PHP's own tokenizer, in one run over the
 # same files: bench_language (scanner, error insight, full parser) and
 # token_get_all in one php process; then the full parser alone on joined
-# files of 1.25, 2.5 and 5 MB (time and peak memory, to see that the cost
-# grows linearly).
+# files of 1.25, 2.5 and 5 MB (best of three parses in one process, and its
+# peak memory, to see that the cost grows linearly).
 #   bench/run_language.sh [ROUNDS]
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -28,5 +28,5 @@ mkdir -p "$BIG"
 for size in 1250000 2500000 5000000; do
   "${PHPRUN[@]}" "$HERE/concat.php" "$BIG/joined-$size.php" "$size" "${files[@]}"
   echo "== full parser on one file of $(stat -c %s "$BIG/joined-$size.php") bytes"
-  "$BENCH" --rounds 1 --only parser "$BIG/joined-$size.php"
+  "$BENCH" --rounds 3 --only parser "$BIG/joined-$size.php"
 done
