@@ -13,7 +13,6 @@ ELexLibError::ELexLibError(const QString &message)
 QStringList dlibSplitLines(const QString &text)
 {
     QStringList lines;
-    lines.reserve(text.count(u'\n') + 1);
     qsizetype begin = 0;
     const qsizetype n = text.size();
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
@@ -305,10 +304,18 @@ int TLexerParserBase::GetMatch(int index) const
 // generated tables stay as they are; this form is derived from them once per
 // process and shared by every scanner object that uses them.
 struct TScannerRows {
+    // What the driver needs of a state, in one place.
+    struct State {
+        int markBegin, markEnd;  // the state's marks in TScannerTables::marks
+        int topMatch;            // the lowest rule matching here, 0 for none
+        bool dead;               // no transitions
+    };
     std::uint16_t classOf[256];  // class of each character as read (folding included)
     std::uint16_t wideClass;     // class of every character above 255 (read as '_')
     int classCount = 0;
+    std::vector<State> states;
     std::vector<std::int32_t> next;  // [state * classCount + class]
+    std::vector<bool> skipped;       // by token number: yylex does not hand it out
 };
 
 namespace {
@@ -356,6 +363,22 @@ std::unique_ptr<TScannerRows> buildRows(const TScannerTables &t)
     for (unsigned c = 0; c < 256; ++c)
         rows->classOf[c] = classOfFolded[foldForAutomaton(char16_t(c))];
     rows->wideClass = classOfFolded[u'_'];
+    for (int k = 0; k < t.skippedCount; ++k) {
+        const int token = t.skippedTokens[k];
+        if (token < 0)
+            continue;
+        if (std::size_t(token) >= rows->skipped.size())
+            rows->skipped.resize(std::size_t(token) + 1);
+        rows->skipped[std::size_t(token)] = true;
+    }
+    rows->states.resize(std::size_t(t.stateCount));
+    for (int s = 0; s < t.stateCount; ++s) {
+        // Matches are listed lowest rule first; the driver pushed them last
+        // to first, so the first one ended on top of the stack.
+        rows->states[std::size_t(s)] = {t.markStart[s], t.markStart[s + 1],
+                                        t.matchStart[s] != t.matchStart[s + 1] ? t.matches[t.matchStart[s]] : 0,
+                                        t.transitionStart[s] == t.transitionStart[s + 1]};
+    }
     rows->next.assign(std::size_t(t.stateCount) * std::size_t(rows->classCount), -1);
     for (int s = 0; s < t.stateCount; ++s) {
         std::int32_t *row = rows->next.data() + std::size_t(s) * std::size_t(rows->classCount);
@@ -392,19 +415,27 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
         FRowsFor = &t;
     }
     const TScannerRows &rows = *FRows;
-    const int classCount = rows.classCount;
+    const std::size_t classCount = std::size_t(rows.classCount);
+    const TScannerRows::State *states = rows.states.data();
+    const std::int32_t *next = rows.next.data();
+    const int *marks = t.marks;
+    int *pos = yypos.data();
+    if (FToken.size() < 64)
+        FToken.resize(64);
     for (;;) {
         // Start: the state by the start condition and the line position, the
-        // text carried by yymore.
+        // text carried by yymore. The carried text stays in yytext (its only
+        // holder then), and the characters read now are appended to it at
+        // the end, so a long here-document or comment collected piece by
+        // piece is never copied whole again.
         if (yylastchar != 0)
             yylstate = yylastchar == u'\n' ? 1 : 0;
         yystate = yysstate + yylstate;
-        int len = int(yystext.size());
-        if (FToken.size() < std::size_t(len) + 64)
-            FToken.resize(std::size_t(len) + 64);
-        if (len > 0)
-            std::memcpy(FToken.data(), yystext.constData(), std::size_t(len) * sizeof(char16_t));
-        yystext.clear();
+        const int carried = int(yystext.size());
+        if (carried > 0) {
+            yytext = std::move(yystext);
+            yystext = QString();
+        }
         yymatches = 0;
         yydone = false;
 
@@ -412,45 +443,68 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
         // accept on the way. Of the match stack only the top is kept: the
         // lowest rule matching in the last state that had matches. (Every
         // rule matched in this walk was marked in it at a length of 1 or
-        // more, so the search down the stack would stop at the top.)
+        // more, so the search down the stack would stop at the top.) The
+        // read position and column live in locals while the walk runs.
         int s = yystate;
         int topRule = 0;
+        int len = carried;  // the token's length so far, carried text included
+        char16_t *read = FToken.data();  // the characters read in this walk
+        int readCap = int(FToken.size());
+        int n = 0;  // characters read in this walk
         char16_t last = 0;
         bool atEnd = false;
+        int bp = bufptr;
+        int col = yycolno;
+        const char16_t *buf = FBuf.data();
         for (;;) {
-            for (int k = t.markStart[s]; k < t.markStart[s + 1]; ++k) {
-                const int rule = t.marks[k];
-                if (rule > yymaxrules)
+            const TScannerRows::State &st = states[s];
+            for (int k = st.markBegin; k < st.markEnd; ++k) {
+                const int rule = marks[k];
+                if (rule > yymaxrules) {
+                    bufptr = bp;
+                    yycolno = col;
                     fatal(QStringLiteral("too many rules"));
+                }
                 if (rule >= 1)
-                    yypos[std::size_t(rule)] = len;
+                    pos[rule] = len;
             }
-            if (t.matchStart[s] != t.matchStart[s + 1])
-                topRule = t.matches[t.matchStart[s]];
-            if (t.transitionStart[s] == t.transitionStart[s + 1])
-                break;  // dead state
+            if (st.topMatch != 0)
+                topRule = st.topMatch;
+            if (st.dead)
+                break;
             char16_t c;
-            if (bufptr > 0) {
-                c = FBuf[std::size_t(bufptr)];
-                --bufptr;
-                ++yycolno;
+            if (bp > 0) {
+                c = buf[bp];
+                --bp;
+                ++col;
             } else {
+                bufptr = bp;
+                yycolno = col;
                 c = get_char();
+                bp = bufptr;
+                col = yycolno;
+                buf = FBuf.data();
                 if (yyeof) {
                     atEnd = true;
                     break;
                 }
             }
-            if (std::size_t(len) >= FToken.size())
-                FToken.resize(FToken.size() * 2);
-            FToken[std::size_t(len++)] = c;
+            if (n == readCap) {
+                FToken.resize(std::size_t(readCap) * 2);
+                read = FToken.data();
+                readCap = int(FToken.size());
+            }
+            read[n++] = c;
+            ++len;
             last = c;
-            const int cls = c < 256 ? rows.classOf[c] : rows.wideClass;
-            const int target = rows.next[std::size_t(s) * std::size_t(classCount) + std::size_t(cls)];
+            const std::size_t cls = c < 256 ? rows.classOf[c] : rows.wideClass;
+            const int target = next[std::size_t(s) * classCount + cls];
             if (target < 0)
                 break;
             s = target;
         }
+        bufptr = bp;
+        yycolno = col;
         yystate = s;
         yyactchar = foldForAutomaton(last);
         if (atEnd) {
@@ -462,19 +516,26 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
 
         // Action: the rule on top of the match stack that accepted, with the
         // text it accepted; what was read beyond goes back to the input.
-        const char16_t *token = FToken.data();
-        const int rule = topRule >= 1 && topRule <= yymaxrules && yypos[std::size_t(topRule)] != 0 ? topRule : 0;
+        const int rule = topRule >= 1 && topRule <= yymaxrules && pos[topRule] != 0 ? topRule : 0;
+        const int keep = rule != 0 ? pos[rule] : 0;
+        if (keep >= carried) {
+            GiveBack(read, keep - carried, n);
+            if (carried == 0)
+                SetText(read, keep);
+            else
+                yytext.append(reinterpret_cast<const QChar *>(read), keep - carried);
+        } else {
+            // The whole text goes back, the carried part too.
+            GiveBack(read, 0, n);
+            GiveBack(reinterpret_cast<const char16_t *>(yytext.constData()), keep, carried);
+            yytext.truncate(keep);
+        }
         if (rule != 0) {
-            const int n = yypos[std::size_t(rule)];
-            GiveBack(token, n, len);
-            yypos[std::size_t(rule)] = 0;
-            SetText(token, n);
-            yylastchar = n > 0 ? token[n - 1] : char16_t(0);
+            pos[rule] = 0;
+            yylastchar = keep > carried ? read[keep - carried - 1] : keep > 0 ? yytext.at(keep - 1).unicode() : char16_t(0);
             yyrule = rule;
             yyaction(rule);
         } else {
-            GiveBack(token, 0, len);
-            SetText(token, 0);
             yylastchar = 0;
             if (!yydefault() && yywrap()) {
                 yyclear();
@@ -483,14 +544,7 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
         }
         if (!yydone)
             continue;
-        bool skipped = false;
-        for (int k = 0; k < t.skippedCount; ++k) {
-            if (t.skippedTokens[k] == yyretval) {
-                skipped = true;
-                break;
-            }
-        }
-        if (!skipped)
+        if (yyretval < 0 || std::size_t(yyretval) >= rows.skipped.size() || !rows.skipped[std::size_t(yyretval)])
             return yyretval;
     }
 }

@@ -181,7 +181,7 @@ public:
     static constexpr int yymaxdepth = 10240;
 
     TTableParser()
-        : yys(new int[yymaxdepth + 1]()), yyv(yymaxdepth)
+        : yys(new int[yymaxdepth + 1]), yyv(yymaxdepth)  // a position is read only after a push wrote it
     {
     }
 

@@ -19,8 +19,10 @@ TElementInfo *TUnitInfo::Add(std::unique_ptr<TElementInfo> element)
 
 TElementInfo *TUnitInfo::findId(const QString &aIdName) const
 {
+    // Names that differ in length never match, whatever their case (the
+    // comparison folds one code unit to one): most candidates end there.
     for (const auto &e : FItems)
-        if (e->display.compare(aIdName, Qt::CaseInsensitive) == 0)
+        if (e->display.size() == aIdName.size() && e->display.compare(aIdName, Qt::CaseInsensitive) == 0)
             return e.get();
     return nullptr;
 }
@@ -49,7 +51,8 @@ TElementInfo *TUnitInfo::findExactIdOfType(const QString &aIdName, TElementType 
 TClassFuncElementInfo *TUnitInfo::findFunctionId(const QString &aFuncIdName) const
 {
     for (const auto &e : FItems)
-        if (e->elementType == etFunction && e->display.compare(aFuncIdName, Qt::CaseInsensitive) == 0)
+        if (e->elementType == etFunction && e->display.size() == aFuncIdName.size()
+            && e->display.compare(aFuncIdName, Qt::CaseInsensitive) == 0)
             return dynamic_cast<TClassFuncElementInfo *>(e.get());
     return nullptr;
 }
