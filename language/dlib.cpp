@@ -30,6 +30,18 @@ QStringList dlibSplitLines(const QString &text)
     return lines;
 }
 
+void dlibCopyText(QString &to, const QString &from)
+{
+    const qsizetype n = from.size();
+    if (to.isDetached() && to.capacity() >= n) {
+        to.resize(n);
+        if (n > 0)
+            std::memcpy(static_cast<void *>(to.data()), from.constData(), std::size_t(n) * sizeof(QChar));
+    } else {
+        to = QString(from.constData(), n);
+    }
+}
+
 TLexerParserBase::TLexerParserBase()
 {
     yylineno = 0;
@@ -315,7 +327,7 @@ struct TScannerRows {
     int classCount = 0;
     std::vector<State> states;
     std::vector<std::int32_t> next;  // [state * classCount + class]
-    std::vector<bool> skipped;       // by token number: yylex does not hand it out
+    std::vector<char> skipped;       // by token number: yylex does not hand it out
 };
 
 namespace {
@@ -369,7 +381,7 @@ std::unique_ptr<TScannerRows> buildRows(const TScannerTables &t)
             continue;
         if (std::size_t(token) >= rows->skipped.size())
             rows->skipped.resize(std::size_t(token) + 1);
-        rows->skipped[std::size_t(token)] = true;
+        rows->skipped[std::size_t(token)] = 1;
     }
     rows->states.resize(std::size_t(t.stateCount));
     for (int s = 0; s < t.stateCount; ++s) {
@@ -444,17 +456,16 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
         // lowest rule matching in the last state that had matches. (Every
         // rule matched in this walk was marked in it at a length of 1 or
         // more, so the search down the stack would stop at the top.) The
-        // read position and column live in locals while the walk runs.
+        // read position lives in a local while the walk runs; the column
+        // follows from it (each character taken from the buffer adds one).
         int s = yystate;
         int topRule = 0;
-        int len = carried;  // the token's length so far, carried text included
         char16_t *read = FToken.data();  // the characters read in this walk
         int readCap = int(FToken.size());
         int n = 0;  // characters read in this walk
-        char16_t last = 0;
         bool atEnd = false;
         int bp = bufptr;
-        int col = yycolno;
+        int colBase = yycolno + bp;  // yycolno == colBase - bp
         const char16_t *buf = FBuf.data();
         for (;;) {
             const TScannerRows::State &st = states[s];
@@ -462,11 +473,11 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
                 const int rule = marks[k];
                 if (rule > yymaxrules) {
                     bufptr = bp;
-                    yycolno = col;
+                    yycolno = colBase - bp;
                     fatal(QStringLiteral("too many rules"));
                 }
                 if (rule >= 1)
-                    pos[rule] = len;
+                    pos[rule] = carried + n;
             }
             if (st.topMatch != 0)
                 topRule = st.topMatch;
@@ -476,18 +487,17 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
             if (bp > 0) {
                 c = buf[bp];
                 --bp;
-                ++col;
             } else {
                 bufptr = bp;
-                yycolno = col;
+                yycolno = colBase - bp;
                 c = get_char();
-                bp = bufptr;
-                col = yycolno;
-                buf = FBuf.data();
                 if (yyeof) {
                     atEnd = true;
                     break;
                 }
+                bp = bufptr;
+                colBase = yycolno + bp;
+                buf = FBuf.data();
             }
             if (n == readCap) {
                 FToken.resize(std::size_t(readCap) * 2);
@@ -495,18 +505,18 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
                 readCap = int(FToken.size());
             }
             read[n++] = c;
-            ++len;
-            last = c;
             const std::size_t cls = c < 256 ? rows.classOf[c] : rows.wideClass;
             const int target = next[std::size_t(s) * classCount + cls];
             if (target < 0)
                 break;
             s = target;
         }
-        bufptr = bp;
-        yycolno = col;
+        if (!atEnd) {
+            bufptr = bp;
+            yycolno = colBase - bp;
+        }
         yystate = s;
-        yyactchar = foldForAutomaton(last);
+        yyactchar = foldForAutomaton(n > 0 ? read[n - 1] : char16_t(0));
         if (atEnd) {
             // End of input: a partly matched token is dropped.
             yyclear();
@@ -519,7 +529,13 @@ int TLexerParserBase::yydrive(const TScannerTables &t)
         const int rule = topRule >= 1 && topRule <= yymaxrules && pos[topRule] != 0 ? topRule : 0;
         const int keep = rule != 0 ? pos[rule] : 0;
         if (keep >= carried) {
-            GiveBack(read, keep - carried, n);
+            if (keep - carried == n - 1 && std::size_t(bufptr) + 1 < FBuf.size()) {
+                // The usual case: the one character read past the token.
+                FBuf[std::size_t(++bufptr)] = read[n - 1];
+                --yycolno;
+            } else {
+                GiveBack(read, keep - carried, n);
+            }
             if (carried == 0)
                 SetText(read, keep);
             else

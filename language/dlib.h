@@ -61,6 +61,12 @@ private:
 // or CR, and a line break at the very end opens no further line.
 QStringList dlibSplitLines(const QString &text);
 
+// to := a copy of from's characters, in to's own buffer when that is not
+// shared and large enough. A scanner that keeps token texts as values copies
+// yytext this way, so that yytext is never shared and the driver can reuse
+// its buffer for the next token.
+void dlibCopyText(QString &to, const QString &from);
+
 class TLexerParserBase {
 public:
     static constexpr int yymaxrules = 256;
