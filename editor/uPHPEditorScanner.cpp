@@ -20,6 +20,14 @@ TPHPEditorScanner::~TPHPEditorScanner() = default;
 void TPHPEditorScanner::SetLines(const QStringList &lines)
 {
     FLines = lines;
+    BuildSource();
+    Rewind();
+}
+
+void TPHPEditorScanner::BuildSource()
+{
+    const QStringList &lines = FLines;
+    FSourceLines = FLines;
     FSource.clear();
     FLineStart.clear();
     FLineStart.reserve(std::size_t(lines.size()) + 1);
@@ -33,7 +41,6 @@ void TPHPEditorScanner::SetLines(const QStringList &lines)
         FSource += u'\n';
     }
     FLineStart.push_back(int(FSource.size()));
-    Rewind();
 }
 
 void TPHPEditorScanner::Rewind()
@@ -81,8 +88,17 @@ void TPHPEditorScanner::OffsetToPos(int offset, int &line, int &col) const
 
 int TPHPEditorScanner::Next(TScannedToken &token)
 {
+    // Lines put into FLines directly (and the scanner reset) are taken up
+    // here.
+    if (FLines.constData() != FSourceLines.constData() || FLines.size() != FSourceLines.size()) {
+        const int line = yylineno, col = yycolno;
+        BuildSource();
+        yylineno = line;
+        yycolno = col;
+    }
     const int before = Offset();
-    const int t = yylex();
+    // The generated scanner, also when a derived lexer wraps yylex.
+    const int t = TPHPEditorScanner::yylex();
     const int after = std::max(Offset(), before);
     const QString slice = FSource.mid(before, after - before);
     token.Token = t;

@@ -38,7 +38,9 @@ public:
     TPHPEditorScanner();
     ~TPHPEditorScanner() override;
 
-    // The text to scan, one entry per line; the scan starts over.
+    // The text to scan, one entry per line; the scan starts over. Lines
+    // put into FLines directly are taken up by the next Next (after a
+    // Restart).
     void SetLines(const QStringList &lines);
     // The lines as the scanner reads them: each followed by a line feed.
     const QString &Source() const { return FSource; }
@@ -59,7 +61,9 @@ protected:
 
 private:
     int Offset() const;
+    void BuildSource();
 
+    QStringList FSourceLines;  // the lines FSource was made from
     QString FSource;
     std::vector<int> FLineStart;  // offset of each line in FSource
 };
