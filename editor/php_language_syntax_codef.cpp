@@ -81,6 +81,7 @@ void TPHPLexerCodef::ScanAll()
     // and "${" in strings close with "}" too). After __halt_compiler the
     // rest is data: scanning stops.
     FScanned.clear();
+    FScanned.reserve(std::size_t(Source().size() / 4) + 16);
     FNextScanned = 0;
     FTokenKinds.clear();
     FCloseLines.clear();
@@ -628,10 +629,13 @@ void TPHPParserCodef::BeforeElse()
 
 int TPHPParserCodef::CurrentColumn() const
 {
-    const qsizetype lf = FOutput.lastIndexOf(u'\n');
-    const qsizetype cr = FOutput.lastIndexOf(u'\r');
-    const qsizetype last = std::max(lf, cr);
-    return int(last < 0 ? FOutput.size() : FOutput.size() - last - 1);
+    // Characters since the last line break (the document's may be a bare
+    // carriage return).
+    const QChar *begin = FOutput.constData();
+    const QChar *p = begin + FOutput.size();
+    while (p != begin && !isLineEnd(p[-1]))
+        --p;
+    return int(begin + FOutput.size() - p);
 }
 
 QString TPHPParserCodef::Spaced(const QString &text, TAddSpaces mode)

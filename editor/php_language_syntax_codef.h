@@ -69,6 +69,7 @@ public:
     // left out (compared with the output's to check that a run kept the
     // code).
     QStringList CodeTokens() const;
+    const std::vector<TScannedToken> &ScannedTokens() const { return FScanned; }
     // The next token for the parser; what lies before it is kept until the
     // parser writes the token (FlushTo its index).
     int NextToken(uElementInfoCodef::YYSType &value);

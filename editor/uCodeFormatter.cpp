@@ -22,36 +22,28 @@ QString detectLineBreak(const QString &text)
     return QString();
 }
 
-QString withoutWhitespace(const QString &text)
+// Whether two texts hold the same characters, whitespace aside.
+bool sameWithoutWhitespace(const QString &a, const QString &b)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            out += c;
+    const QChar *p = a.constData(), *pe = p + a.size();
+    const QChar *q = b.constData(), *qe = q + b.size();
+    for (;;) {
+        while (p != pe && p->isSpace())
+            ++p;
+        while (q != qe && q->isSpace())
+            ++q;
+        if (p == pe || q == qe)
+            return p == pe && q == qe;
+        if (*p != *q)
+            return false;
+        ++p;
+        ++q;
     }
-    return out;
 }
 
-// The code tokens of a text (kind and text; whitespace, comments and tags
-// left out, and nothing after __halt_compiler).
-QStringList codeTokensOf(const QString &text)
+bool isTrivia(int t)
 {
-    TPHPEditorScanner scanner;
-    scanner.SetLines(dlibSplitLines(text));
-    QStringList tokens;
-    TScannedToken token;
-    for (;;) {
-        const int t = scanner.Next(token);
-        if (t == 0)
-            break;
-        if (t == T_WHITESPACE || t == T_COMMENT || t == T_DOC_COMMENT || t == T_OPEN_TAG || t == T_CLOSE_TAG)
-            continue;
-        tokens << QString::number(t) + u':' + token.Text;
-        if (t == T_HALT_COMPILER)
-            break;
-    }
-    return tokens;
+    return t == T_WHITESPACE || t == T_COMMENT || t == T_DOC_COMMENT || t == T_OPEN_TAG || t == T_CLOSE_TAG;
 }
 
 }  // namespace
@@ -162,7 +154,32 @@ QString TCodeFormatter::Finish(QString text) const
 
 bool TCodeFormatter::SameCode(const QString &before, const QString &after) const
 {
-    return withoutWhitespace(before) == withoutWhitespace(after) && FLexer->CodeTokens() == codeTokensOf(after);
+    if (!sameWithoutWhitespace(before, after))
+        return false;
+    // The same tokens, kind and text, up to __halt_compiler (the data after
+    // it was compared as characters).
+    const std::vector<TScannedToken> &input = FLexer->ScannedTokens();
+    std::size_t i = 0;
+    TPHPEditorScanner scanner;
+    scanner.SetLines(dlibSplitLines(after));
+    TScannedToken token;
+    for (;;) {
+        while (i < input.size() && input[i].Token != 0 && isTrivia(input[i].Token))
+            ++i;
+        int t = scanner.Next(token);
+        while (t != 0 && isTrivia(t))
+            t = scanner.Next(token);
+        const int expected = i < input.size() ? input[i].Token : 0;
+        if (t != expected)
+            return false;
+        if (t == 0)
+            return true;
+        if (token.Text != input[i].Text)
+            return false;
+        if (t == T_HALT_COMPILER)
+            return true;
+        ++i;
+    }
 }
 
 int TCodeFormatter::Format()

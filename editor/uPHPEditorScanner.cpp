@@ -100,11 +100,11 @@ int TPHPEditorScanner::Next(TScannedToken &token)
     // The generated scanner, also when a derived lexer wraps yylex.
     const int t = TPHPEditorScanner::yylex();
     const int after = std::max(Offset(), before);
-    const QString slice = FSource.mid(before, after - before);
+    const QStringView slice(FSource.constData() + before, after - before);
     token.Token = t;
     if (t == 0) {
         token.Text.clear();
-        token.Skipped = slice;
+        token.Skipped = slice.toString();
     } else if (t == T_COMMENT || t == T_DOC_COMMENT) {
         // The comment rules drop parts of the text as they go; the comment
         // is everything from its "#" or "/" on. Characters before it that
@@ -114,16 +114,19 @@ int TPHPEditorScanner::Next(TScannedToken &token)
         qsizetype at = hash < 0 ? slash : slash < 0 ? hash : std::min(hash, slash);
         if (at < 0)
             at = 0;
-        token.Skipped = slice.left(at);
-        token.Text = slice.mid(at);
+        token.Skipped = slice.left(at).toString();
+        token.Text = slice.mid(at).toString();
     } else if (slice.endsWith(yytext)) {
         token.Text = yytext;
-        token.Skipped = slice.left(slice.size() - yytext.size());
+        if (slice.size() > yytext.size())
+            token.Skipped = slice.left(slice.size() - yytext.size()).toString();
+        else
+            token.Skipped.clear();
     } else {
         // A token whose text the rules set themselves (the end of a
         // here-document): what was read is its text.
         token.Skipped.clear();
-        token.Text = slice;
+        token.Text = slice.toString();
     }
     token.EndOffset = after;
     token.StartOffset = after - int(token.Text.size());
