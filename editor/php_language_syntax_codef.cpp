@@ -111,19 +111,6 @@ void TPHPLexerCodef::ScanAll()
     }
 }
 
-QStringList TPHPLexerCodef::CodeTokens() const
-{
-    QStringList out;
-    for (const TScannedToken &token : FScanned) {
-        if (token.Token == 0 || isTrivia(token.Token))
-            continue;
-        out << QString::number(token.Token) + u':' + token.Text;
-        if (token.Token == T_HALT_COMPILER)
-            break;
-    }
-    return out;
-}
-
 int TPHPLexerCodef::TokenKind(int index) const
 {
     return index >= 0 && std::size_t(index) < FTokenKinds.size() ? FTokenKinds[std::size_t(index)] : 0;
@@ -451,19 +438,6 @@ void TPHPParserCodef::EndBody()
     PopIndent();
 }
 
-bool TPHPParserCodef::OnlyBlanksToLineEnd(int p) const
-{
-    const int n = Len();
-    // A blank written at the mark may have been taken off since by the line
-    // break that followed it; the line break then starts one before.
-    int i = std::clamp(p - 1, 0, n);
-    if (i >= n || !(isBlank(FOutput.at(i)) || isLineEnd(FOutput.at(i))))
-        i = std::clamp(p, 0, n);
-    while (i < n && isBlank(FOutput.at(i)))
-        ++i;
-    return i < n && isLineEnd(FOutput.at(i));
-}
-
 QString TPHPParserCodef::Separator() const
 {
     if (FOutput.size() >= 2 && FOutput.back() == u' ')
@@ -691,11 +665,6 @@ void TPHPParserCodef::LeaveArray()
     if (outer >= 0)
         FArrayColumnStack.push(outer);
     FArrayColumn = outer;
-}
-
-void TPHPParserCodef::InsertText(int p, const QString &text)
-{
-    FOutput.insert(std::clamp(p, 0, Len()), text);
 }
 
 void TPHPParserCodef::BlankAfterKeyword(const YYSType &keyword)

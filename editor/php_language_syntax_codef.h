@@ -65,10 +65,8 @@ public:
     // The whole text is scanned here once; the parser then reads the tokens
     // from that list.
     void ResetRun();
-    // Kind and text of every token the parser gets, the halt-compiler data
-    // left out (compared with the output's to check that a run kept the
-    // code).
-    QStringList CodeTokens() const;
+    // Every token of the input as scanned, up to __halt_compiler (compared
+    // with the output's to check that a run kept the code).
     const std::vector<TScannedToken> &ScannedTokens() const { return FScanned; }
     // The next token for the parser; what lies before it is kept until the
     // parser writes the token (FlushTo its index).
@@ -146,7 +144,6 @@ public:
     void OuterIndent();
     void FixLineStart();
     void EndBody();
-    bool OnlyBlanksToLineEnd(int p) const;
     QString Separator() const;
     void BraceIndent();
     // breakAfter: what follows on the brace's line moves to a new line.
@@ -165,7 +162,6 @@ public:
     static QString Spaced(const QString &text, TAddSpaces mode);
     void EnterArray();
     void LeaveArray();
-    void InsertText(int p, const QString &text);
     // A blank after the keyword, unless the expression begins with "(".
     void BlankAfterKeyword(const YYSType &keyword);
     int Len() const { return int(FOutput.size()); }

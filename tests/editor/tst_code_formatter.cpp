@@ -120,6 +120,9 @@ void tst_code_formatter::layout_data()
     QTest::newRow("block comment continuation at its start column")
         << lines({"<?php", "if ($a) {", "        /* one", "  two", "\t\tthree */", "}"})
         << lines({"<?php", "if($a)", "{", "   /* one", "   two", "   three */", "}"});
+    QTest::newRow("comment starting at column 8: further lines at 8")
+        << lines({"<?php", "$ab = 1;   /* one", "\t two", "  three */", "$cd = 2; /** doc", "  * more */"})
+        << lines({"<?php", "$ab = 1;/* one", "        two", "        three */", "$cd = 2;/** doc", "         * more */"});
     QTest::newRow("doc comment continuation one column further")
         << lines({"<?php", "class A {", "/**", "* doc", "*/", "function f() {", "}", "}"})
         << lines({"<?php", "class A", "{", "   /**", "    * doc", "    */", "   function f()", "   {", "   }", "}"});
