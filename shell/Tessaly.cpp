@@ -8,6 +8,7 @@
 #include "shell/services/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
+#include "shell/uOptionPages.h"
 #include "shell/services/uRegisteredOptions.h"
 #include "shell/uSingleInstance.h"
 #include "shell/uThemingSupport.h"
@@ -43,6 +44,9 @@ int main(int argc, char **argv)
     auto *form = new TMainForm(parameters);
     new Tdmlocalization(&app);
     TBasePersonality *base = CreateBasePersonality(IDEIntf());
+    // The option pages the PHP personality registers after the base
+    // personality's (registering them again there changes nothing).
+    RegisterPHPOptionPages(IDEIntf());
     if (auto *editWindow = dynamic_cast<TEditWindow *>(form->FMainEditWindow))
         editWindow->SetMacroActions(base->Action(QStringLiteral("MacroPlayCommand")),
                                     base->Action(QStringLiteral("MacroRecordCommand")),
