@@ -123,21 +123,19 @@ void TSyntKeyMapping::LoadFromBytes(const QByteArray &bytes)
 {
     TRecordReader reader(bytes);
     while (!reader.AtEnd()) {
+        // A record is applied once it has been read whole.
         const qint32 command = reader.ReadInt();
-        TSyntKeyCommandItem *item = command != 0 ? FindCommand(command) : nullptr;
-        const qint32 strokes = reader.ReadCount();
-        if (item)
-            item->KeyStrokes.clear();
-        for (qint32 s = 0; s < strokes; ++s) {
+        QList<TSyntKeyStroke> strokes;
+        const qint32 strokeCount = reader.ReadCount();
+        for (qint32 s = 0; s < strokeCount; ++s) {
+            TSyntKeyStroke stroke;
             const qint32 keys = reader.ReadCount();
-            if (item)
-                item->KeyStrokes.append(TSyntKeyStroke());
-            for (qint32 k = 0; k < keys; ++k) {
-                const qint32 value = reader.ReadInt();
-                if (item)
-                    item->KeyStrokes.last().append(TShortCut(value & 0xFFFF));
-            }
+            for (qint32 k = 0; k < keys; ++k)
+                stroke.append(TShortCut(reader.ReadInt() & 0xFFFF));
+            strokes.append(stroke);
         }
+        if (TSyntKeyCommandItem *item = command != 0 ? FindCommand(command) : nullptr)
+            item->KeyStrokes = strokes;
     }
 }
 

@@ -66,7 +66,7 @@ public:
     // keystrokes; records of commands this mapping does not have are read
     // and skipped; items not mentioned keep theirs. Raises EKeyMappingError
     // for a record cut short or a count that the remaining bytes cannot
-    // hold (the records before it stay applied).
+    // hold; the whole records before it stay applied, the broken one is not.
     void LoadFromBytes(const QByteArray &bytes);
     // Raises EKeyMappingError also when the file cannot be read or is
     // larger than any key mapping can be (16 MiB).

@@ -129,14 +129,14 @@ QKeyCombination ShortCutToKey(TShortCut shortCut)
                 break;
             }
     if (key == 0)
-        return QKeyCombination();
+        return QKeyCombination(Qt::Key_unknown);
     return QKeyCombination(modifiers, Qt::Key(key));
 }
 
 QKeySequence ShortCutToKeySequence(TShortCut shortCut)
 {
     const QKeyCombination key = ShortCutToKey(shortCut);
-    return key.key() == Qt::Key(0) ? QKeySequence() : QKeySequence(key);
+    return key.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(key);
 }
 
 QString ShortCutToText(TShortCut shortCut)

@@ -34,7 +34,7 @@ inline constexpr int vkSubtract = 109;  // keypad -
 TShortCut KeyToShortCut(int qtKey, Qt::KeyboardModifiers modifiers);
 TShortCut KeyToShortCut(QKeyCombination key);
 // The Qt key of a shortcut value (keypad keys carry the keypad modifier);
-// an empty combination for 0 or a virtual key that Qt has no key for.
+// Qt::Key_unknown for 0 or a virtual key that Qt has no key for.
 QKeyCombination ShortCutToKey(TShortCut shortCut);
 // A one-key sequence; empty for 0 or an unknown key.
 QKeySequence ShortCutToKeySequence(TShortCut shortCut);

@@ -109,7 +109,7 @@ int presetColumn(TShortcutPreset preset)
 QList<TAction *> ideActions()
 {
     QList<TAction *> actions;
-    TIDEIntf *hub = ExistingIDEIntf();
+    TIDEMenus *hub = BasePersonality ? BasePersonality->Hub() : nullptr;
     TActionManager *manager = hub ? hub->ActionManager() : nullptr;
     if (manager)
         for (TActionList *list : manager->LinkedActionLists())
@@ -168,6 +168,14 @@ void restoreDesigned(const QList<TAction *> &actions)
 void settleKeys(const QList<TAction *> &actions, const QList<TAction *> &assigned)
 {
     using TScope = TAction::TShortCutScope;
+    // Add Watch shares its key with Add Watch at Cursor only while both
+    // have it; with a key of its own it is an ordinary command.
+    if (BasePersonality) {
+        TAction *watchAdd = BasePersonality->Action(QStringLiteral("WatchAddCommand"));
+        if (watchAdd && designed().value(watchAdd).scope == TScope::Routed)
+            for (TShortcutRouter *router : BasePersonality->ShortcutRouters())
+                watchAdd->SetShortCutScope(watchAdd->ShortCut() == router->Key() ? TScope::Routed : TScope::Live);
+    }
     for (TAction *a : assigned) {
         const QKeySequence key = a->ShortCut();
         if (key.isEmpty() || a->ShortCutScope() != TScope::Live)
@@ -186,15 +194,6 @@ void settleKeys(const QList<TAction *> &actions, const QList<TAction *> &assigne
                 if (router->Key() == key)
                     router->SetEnabled(false);
     }
-    if (!BasePersonality)
-        return;
-    // Add Watch shares its key with Add Watch at Cursor only while both
-    // have it; with a key of its own it is an ordinary command.
-    TAction *watchAdd = BasePersonality->Action(QStringLiteral("WatchAddCommand"));
-    for (TShortcutRouter *router : BasePersonality->ShortcutRouters())
-        if (watchAdd && designed().value(watchAdd).scope == TScope::Routed)
-            watchAdd->SetShortCutScope(watchAdd->ShortCut() == router->Key() && router->IsEnabled() ? TScope::Routed
-                                                                                                    : TScope::Live);
 }
 
 void applyPreset(TShortcutPreset preset)
