@@ -82,7 +82,6 @@ TCodefOptionsPage::TCodefOptionsPage(const QString &treeName, QWidget *parent)
     layout->addLayout(bar);
     Tree = new TVirtualPropTree(this);
     Tree->setObjectName(treeName);
-    Tree->setColumnWidth(0, 260);
     layout->addWidget(Tree, 1);
     gbDescription = new QGroupBox(this);
     auto *description = new QVBoxLayout(gbDescription);

@@ -367,7 +367,11 @@ TVirtualPropTree::TVirtualPropTree(QWidget *owner)
     header()->setVisible(true);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setStretchLastSection(true);
-    setColumnWidth(0, std::max(width() / 2, 150));
+    // The Name column takes half the width until the user moves the divider.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int index) {
+        if (index == 0 && !FSizingColumns)
+            FUserSizedColumns = true;
+    });
     setRootIsDecorated(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -590,7 +594,10 @@ QString TVirtualPropTree::valueText(const QMetaProperty &property) const
     case QMetaType::QColor:
         return ColorToString(QColorToColor(value.value<QColor>()));
     default:
-        return value.toString();
+        // A value without a text form shows its type.
+        return value.toString().isEmpty() && value.isValid() && !value.canConvert<QString>()
+                   ? QStringLiteral("(%1)").arg(QString::fromLatin1(value.typeName()))
+                   : value.toString();
     }
 }
 
@@ -752,6 +759,16 @@ void TVirtualPropTree::buttonEditorClicked(QWidget *panel)
         row->setText(1, value);
         return;
     }
+}
+
+void TVirtualPropTree::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    if (FUserSizedColumns)
+        return;
+    FSizingColumns = true;
+    setColumnWidth(0, viewport()->width() / 2);
+    FSizingColumns = false;
 }
 
 void TVirtualPropTree::keyPressEvent(QKeyEvent *event)

@@ -164,6 +164,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class TVirtualPropertyEdit;
@@ -189,4 +190,6 @@ private:
     QHash<int, std::shared_ptr<TPropertyEditorKind>> FEditorKinds;
     std::unique_ptr<TVirtualPropertyEdit> FEdit;
     bool FRebuilding = false;
+    bool FUserSizedColumns = false;
+    bool FSizingColumns = false;
 };
