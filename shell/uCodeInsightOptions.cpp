@@ -40,13 +40,19 @@ TCodeInsightOptions::TCodeInsightOptions(QWidget *parent)
     tkDelay->setTickInterval(1);
     delayLabel->setBuddy(tkDelay);
     grid->addWidget(tkDelay, 5, 0, 1, 2);
+    // Six equal columns put the two middle marks under the ticks at one
+    // and two thirds.
     auto *marks = new QGridLayout();
     const QStringList names = {tr("None"), tr("Low"), tr("Medium"), tr("High")};
+    const int columns[] = {0, 1, 3, 5};
+    const int spans[] = {1, 2, 2, 1};
     for (int i = 0; i < names.size(); ++i) {
         auto *mark = new QLabel(names[i], group);
         mark->setAlignment(i == 0 ? Qt::AlignLeft : i == names.size() - 1 ? Qt::AlignRight : Qt::AlignHCenter);
-        marks->addWidget(mark, 0, i);
+        marks->addWidget(mark, 0, columns[i], 1, spans[i]);
     }
+    for (int c = 0; c < 6; ++c)
+        marks->setColumnStretch(c, 1);
     grid->addLayout(marks, 6, 0, 1, 2);
     layout->addWidget(group);
     layout->addStretch(1);

@@ -66,9 +66,14 @@ TDisplayOptions::TDisplayOptions(QWidget *parent)
     cbFontSize->setEditable(true);
     cbFontSize->setInsertPolicy(QComboBox::NoInsert);
     cbFontSize->setEditText(QStringLiteral("10"));
-    fontGroup->addWidget(new QLabel(tr("Editor &font:"), this), 0, 0);
+    auto *fontLabel = new QLabel(tr("Editor &font:"), this);
+    fontLabel->setBuddy(cbFontName);
+    auto *sizeLabel = new QLabel(tr("&Size:"), this);
+    sizeLabel->setBuddy(cbFontSize);
+    cbFontSize->setMinimumWidth(70);
+    fontGroup->addWidget(fontLabel, 0, 0);
     fontGroup->addWidget(cbFontName, 1, 0);
-    fontGroup->addWidget(new QLabel(tr("&Size:"), this), 0, 1);
+    fontGroup->addWidget(sizeLabel, 0, 1);
     fontGroup->addWidget(cbFontSize, 1, 1);
     fontGroup->setColumnStretch(0, 1);
     layout->addLayout(fontGroup);

@@ -291,6 +291,7 @@ void TSyntaxHighlightingOptions::ShowSelectedAnalyzer()
         FPreview->setReadOnly(false);
         FPreview->SetSyntaxAnalyzer(analyzer);
         FPreview->setText(analyzer && !analyzer->SampleText.isEmpty() ? analyzer->SampleText : DefaultSampleText());
+        FPreview->ResetLineStates();
         FPreview->setReadOnly(analyzer != nullptr);
     }
     const int element = cbElement->currentIndex();

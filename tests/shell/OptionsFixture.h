@@ -20,11 +20,12 @@ inline QString Key(const QString &category)
     return QString::fromLatin1(OptionsRegistryKey) + category;
 }
 
-// Every option back at its registered default and nothing in the settings.
+// Every option back at its registered default, in memory and in the
+// settings (written once; later resets write only what a test changed),
+// and no other settings of the IDE.
 inline void ResetOptions()
 {
     PrepareOptions();
-    TRegistry().DeleteKey(QString::fromLatin1(OptionsRegistryKey).chopped(1));
     TOptionsManager defaults;
     RegisterOptionCategories(&defaults);
     TOptionsManager *store = GetOptionsManager();
@@ -32,6 +33,10 @@ inline void ResetOptions()
         store->optionlist[i]->names = defaults.optionlist[i]->names;
         store->optionlist[i]->values = defaults.optionlist[i]->values;
     }
+    store->savetoregistry();
+    TRegistry registry;
+    for (const char *key : {"HistoryLists", "Syntax", "Palette", "NewMenu"})
+        registry.DeleteKey(Key(QString::fromLatin1(key)));
 }
 
 // Writes a stored setting and loads the store from the settings again.
