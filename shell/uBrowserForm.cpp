@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,7 +27,9 @@ TBrowserForm::TBrowserForm(QWidget *parent)
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     location->addWidget(edLocation, 1);
     location->addWidget(btnBrowse);
-    form->addRow(tr("&Location:"), location);
+    auto *locationLabel = new QLabel(tr("&Location:"), this);
+    locationLabel->setBuddy(edLocation);
+    form->addRow(locationLabel, location);
     layout->addLayout(form);
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);

@@ -139,6 +139,7 @@ void TcodefOptionsFrame::init()
     FFormatterValues = FormatterFlagsOptionValues();
     Options->LoadFrom(FFormatterValues);
     vtGeneral->SetInspectedObject(Options);
+    vtGeneral->FitNameColumn();
 }
 
 void TcodefOptionsFrame::store()

@@ -66,6 +66,7 @@ void TcodefOptionsFrameSpacing::init()
     FFormatterValues = FormatterSpacingOptionValues();
     Options->LoadFrom(FFormatterValues);
     vtSpacing->SetInspectedObject(Options);
+    vtSpacing->FitNameColumn();
 }
 
 void TcodefOptionsFrameSpacing::store()

@@ -32,6 +32,8 @@ TReopenOptionsFrame::TReopenOptionsFrame(QWidget *parent)
     edFiles = new QSpinBox(capacity);
     edFiles->setObjectName(QStringLiteral("edFiles"));
     edFiles->setRange(0, 100);
+    edProjects->setMaximumWidth(90);
+    edFiles->setMaximumWidth(90);
     capacityLayout->addRow(tr("&Number of projects:"), edProjects);
     capacityLayout->addRow(tr("Number of &files:"), edFiles);
     layout->addWidget(capacity);
@@ -46,6 +48,7 @@ TReopenOptionsFrame::TReopenOptionsFrame(QWidget *parent)
     lvItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvItems->setContextMenuPolicy(Qt::CustomContextMenu);
+    lvItems->setTextElideMode(Qt::ElideMiddle);
     itemsLayout->addWidget(lvItems, 1);
     auto *buttons = new QVBoxLayout();
     DeleteNonExistentFiles = new QAction(tr("Delete Non&existent Files"), this);

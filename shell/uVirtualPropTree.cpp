@@ -455,6 +455,8 @@ void TVirtualPropTree::RebuildTree()
         buildAlphabetical();
     setUpdatesEnabled(true);
     FRebuilding = false;
+    if (FFitNames)
+        fitColumns();
 }
 
 bool TVirtualPropTree::allowProperty(int index, const QString &name) const
@@ -537,6 +539,8 @@ void TVirtualPropTree::showRow(QTreeWidgetItem *row, bool categoryRow)
         row->setText(0, CategoryCaption(data->PropName));
         row->setText(1, QStringLiteral("    "));
         row->setFont(0, boldFont(font()));
+        // Long category captions run on over the (blank) value.
+        row->setFirstColumnSpanned(true);
     } else {
         row->setText(0, PropertyCaption(data->PropName));
         row->setText(1, data->Value);
@@ -761,14 +765,29 @@ void TVirtualPropTree::buttonEditorClicked(QWidget *panel)
     }
 }
 
+void TVirtualPropTree::FitNameColumn()
+{
+    FFitNames = true;
+    fitColumns();
+}
+
+void TVirtualPropTree::fitColumns()
+{
+    if (FUserSizedColumns)
+        return;
+    const int width = viewport()->width();
+    FSizingColumns = true;
+    if (FFitNames)
+        setColumnWidth(0, std::min(sizeHintForColumn(0) + 12, std::max(100, width * 2 / 3)));
+    else
+        setColumnWidth(0, width / 2);
+    FSizingColumns = false;
+}
+
 void TVirtualPropTree::resizeEvent(QResizeEvent *event)
 {
     QTreeWidget::resizeEvent(event);
-    if (FUserSizedColumns)
-        return;
-    FSizingColumns = true;
-    setColumnWidth(0, viewport()->width() / 2);
-    FSizingColumns = false;
+    fitColumns();
 }
 
 void TVirtualPropTree::keyPressEvent(QKeyEvent *event)

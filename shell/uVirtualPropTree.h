@@ -129,6 +129,9 @@ public:
     int FilterStart() const { return FFilterStart; }
     void SetFilterStart(int index) { FFilterStart = index; }
     void RebuildTree();
+    // Makes the Name column as wide as its captions (at most two thirds of
+    // the grid) instead of half the grid, until the user moves the divider.
+    void FitNameColumn();
 
     static QString CategoryCaption(const QString &name);
     static QString PropertyCaption(const QString &name);
@@ -192,4 +195,6 @@ private:
     bool FRebuilding = false;
     bool FUserSizedColumns = false;
     bool FSizingColumns = false;
+    bool FFitNames = false;
+    void fitColumns();
 };
