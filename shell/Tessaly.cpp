@@ -3,12 +3,13 @@
 // ends), then the main window and the personalities in a fixed order, the
 // event loop, and the release of the instance name at the end.
 
+#include "debugger/uProfilerDataViewer.h"
+#include "php_personality/uPHPPersonalityElements.h"
 #include "shell/uEditWindow.h"
 #include "shell/uBaseHubCommands.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
-#include "shell/uOptionPages.h"
 #include "shell/services/uRegisteredOptions.h"
 #include "shell/uSingleInstance.h"
 #include "shell/uThemingSupport.h"
@@ -44,13 +45,14 @@ int main(int argc, char **argv)
     auto *form = new TMainForm(parameters);
     new Tdmlocalization(&app);
     TBasePersonality *base = CreateBasePersonality(IDEIntf());
-    // The option pages the PHP personality registers after the base
-    // personality's (registering them again there changes nothing).
-    RegisterPHPOptionPages(IDEIntf());
     if (auto *editWindow = dynamic_cast<TEditWindow *>(form->FMainEditWindow))
         editWindow->SetMacroActions(base->Action(QStringLiteral("MacroPlayCommand")),
                                     base->Action(QStringLiteral("MacroRecordCommand")),
                                     base->Action(QStringLiteral("MacroStopCommand")));
+
+    // The subsystems' offers to one another, then the PHP personality.
+    RegisterProfilerDataViewer(IDEIntf());
+    TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
 
     // 4. Themed glyphs replace the stock ones.
     if (ThemeSupport)
@@ -61,7 +63,8 @@ int main(int argc, char **argv)
     form->show();
     const int result = app.exec();
 
-    // The personality's commands go before the window that shows them.
+    // The personalities' commands go before the window that shows them.
+    delete php;
     delete base;
     delete form;
     // 6. The name goes with the IDE.

@@ -1,8 +1,8 @@
 #pragma once
 // The IDE's own option pages with the paths they are registered under. The
 // base personality registers its fourteen when it is created; the PHP
-// personality registers its six when it is created, after it (until it
-// exists, the program does). Paths are the localized captions joined by
+// personality registers its six when it is created, after it. Paths are
+// the localized captions joined by
 // "|"; a path whose page another subsystem brings (the tool palette's, the
 // code templates', the project debugger's) is registered without a class
 // and gets it when that subsystem registers the same path.
