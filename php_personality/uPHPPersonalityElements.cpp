@@ -1,6 +1,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 
 #include "editor/uCodeEditor.h"
+#include "editor/uFormatSourceCommand.h"
 #include "editor/MemoLines.h"
 #include "language/uErrorInsight.h"
 #include "language/uPHPFileIncluder.h"
@@ -376,6 +377,21 @@ void TPHPPersonality::bindCommands()
             }
         },
         [this](TAction *a) { FHub->UpdateSharedAction(a, HasPageDesigner()); });
+    // Format Source (Ctrl+D): for a PHP source module (its page modules
+    // too), the selection of its editor or its whole text.
+    auto *formatSource = new TFormatSourceCommand(
+        [this]() -> TCodeEditor * {
+            auto *module = qobject_cast<TPHPSourceModule *>(FHub ? FHub->GetActiveModule() : nullptr);
+            return module ? module->FEditor.data() : nullptr;
+        },
+        this);
+    formatSource->OnModified = [this](TCodeEditor *) {
+        if (TModule *module = FHub ? FHub->GetActiveModule() : nullptr)
+            module->RepaintTab();
+    };
+    live(
+        TFormatSourceCommand::CommandName, [formatSource](TAction *) { formatSource->Execute(); },
+        [formatSource](TAction *a) { a->setEnabled(formatSource->Enabled()); });
 
     // The shared Edit commands serve the page designers too.
     if (!FHub || !FHub->MenuHost())
