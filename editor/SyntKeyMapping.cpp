@@ -161,6 +161,12 @@ bool TSyntKeyMapping::operator==(const TSyntKeyMapping &other) const
     return true;
 }
 
+const QList<int> &KeysLeftToCommands()
+{
+    static const QList<int> keys = {int(Qt::CTRL | Qt::Key_D)};
+    return keys;
+}
+
 const TSyntKeyMapping &DefaultKeyMapping()
 {
     static const TSyntKeyMapping mapping = [] {
@@ -173,7 +179,7 @@ const TSyntKeyMapping &DefaultKeyMapping()
             item.Command = int(command->command());
             item.DisplayName = command->description();
             for (int key : {command->key(), command->alternateKey()}) {
-                if (key == 0)
+                if (key == 0 || KeysLeftToCommands().contains(key))
                     continue;
                 const TShortCut value = KeyToShortCut(QKeyCombination::fromCombined(key));
                 if (value != 0)

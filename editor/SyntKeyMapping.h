@@ -76,5 +76,11 @@ public:
 };
 
 // The editor's own default mapping: every editing command with its usual
-// keys. Needs the application object (built once, on first use).
+// keys, but for the keys the code editor leaves to the IDE's commands.
+// Needs the application object (built once, on first use).
 const TSyntKeyMapping &DefaultKeyMapping();
+
+// Keys (Qt key combinations) that the editor control binds out of the box
+// but the code editor leaves to the IDE's commands: Ctrl+D is Format
+// Source, not the duplication of the selection.
+const QList<int> &KeysLeftToCommands();

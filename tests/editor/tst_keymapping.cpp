@@ -167,6 +167,8 @@ void tst_keymapping::defaultMappingHasTheEditorsKeys()
     QCOMPARE(m.CommandOfKeys({0x28}), LineDown);
     QCOMPARE(m.CommandOfKeys({TShortCut(0x5A | scCtrl)}), int(QsciScintillaBase::SCI_UNDO));
     QVERIFY(!m.FindCommand(LineDown)->DisplayName.isEmpty());
+    // Ctrl+D is left to Format Source.
+    QCOMPARE(m.CommandOfKeys({TShortCut(0x44 | scCtrl)}), 0);
     for (const TSyntKeyCommandItem &item : m.Items)
         QVERIFY(item.Command != 0);
 }
