@@ -253,7 +253,8 @@ void TShortcutRouter::AddRoute(TAction *action, TContext context)
 TAction *TShortcutRouter::Target() const
 {
     for (const TRoute &r : FRoutes) {
-        if (!r.action)
+        // A command with a key of its own is no longer routed.
+        if (!r.action || r.action->ShortCutScope() != TAction::TShortCutScope::Routed)
             continue;
         if (r.context && !r.context())
             continue;
@@ -267,6 +268,16 @@ bool TShortcutRouter::Activate()
 {
     TAction *target = Target();
     return target && target->Execute();
+}
+
+void TShortcutRouter::SetEnabled(bool enabled)
+{
+    FShortcut->setEnabled(enabled);
+}
+
+bool TShortcutRouter::IsEnabled() const
+{
+    return FShortcut->isEnabled();
 }
 
 // ---- TActionClientItem -----------------------------------------------------

@@ -218,6 +218,9 @@ public:
     TAction *Target() const;
     // Runs the applying action as the key does; false when none ran.
     bool Activate();
+    // A router switched off leaves its key to the commands that have it.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const;
 
 private:
     struct TRoute

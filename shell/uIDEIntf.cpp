@@ -20,7 +20,9 @@
 #include "shell/services/uHelpIntf.h"
 #include "shell/uHubLinks.h"
 #include "shell/uIDEDesktops.h"
+#include "shell/uBasePersonality.h"
 #include "shell/uOpenFileName.h"
+#include "shell/uOptionsDlg.h"
 #include "shell/uSourceCodeSettings.h"
 #include "shell/uSourceModule.h"
 #include "shell/uSyntaxManager.h"
@@ -34,6 +36,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <sys/stat.h>
 
 namespace {
@@ -282,8 +285,48 @@ bool TIDEIntf::ContainsProjectFile(const QStringList &fileNames) const
 
 void TIDEIntf::RegisterOptionsPage(const QString &path, const QMetaObject *frameClass)
 {
-    if (FOptionPages.IndexOf(path) < 0)
+    const int index = FOptionPages.IndexOf(path);
+    if (index < 0)
         FOptionPages.AddObject(path, classObject(frameClass));
+    // A path registered before its page existed takes the page's class.
+    else if (frameClass && !classOf(FOptionPages.Objects(index)))
+        FOptionPages.SetObjects(index, classObject(frameClass));
+}
+
+QList<QPair<QString, const QMetaObject *>> TIDEIntf::OptionPages() const
+{
+    QList<QPair<QString, const QMetaObject *>> pages;
+    for (int i = 0; i < FOptionPages.Count(); ++i)
+        pages.append({FOptionPages.Strings(i), classOf(FOptionPages.Objects(i))});
+    return pages;
+}
+
+const QMetaObject *TIDEIntf::OptionsPageClass(const QString &path) const
+{
+    const int index = FOptionPages.IndexOf(path);
+    return index >= 0 ? classOf(FOptionPages.Objects(index)) : nullptr;
+}
+
+int TIDEIntf::ShowOptionsDialog(const QString &startPage, bool hideTree, const QString &context,
+                                const QString &focusControl, const QString &caption)
+{
+    QWidget *owner = FMainForm ? FMainForm->Window() : nullptr;
+    TOptionsDlg dialog(owner);
+    dialog.context = context;
+    if (hideTree) {
+        dialog.pnCategories->hide();
+        dialog.setMinimumSize(0, 0);
+        dialog.resize(500, 454);
+    }
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
+    dialog.startpage = startPage;
+    dialog.focuscontrol = focusControl;
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted && ::BasePersonality)
+        if (QTreeWidgetItem *node = dialog.tvCategories->currentItem())
+            ::BasePersonality->FLastOptionsPage = node->text(0);
+    return result;
 }
 
 TSyntaxAnalyzer *TIDEIntf::GetDefaultSyntax() const

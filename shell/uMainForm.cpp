@@ -12,6 +12,7 @@
 #include "shell/uCustomizeDlg.h"
 #include "shell/uDockToolBar.h"
 #include "shell/uDropTargets.h"
+#include "shell/uEditorOptions.h"
 #include "shell/uHubLinks.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uSplash.h"
@@ -185,6 +186,9 @@ void TMainForm::FormCreate()
     hub->PrepareUserFolder();
     // 6. Every registered option from the settings.
     GetOptionsManager()->loadfromregistry();
+    // 7. The debugger listens on the stored port.
+    if (hub->OptionHooks.SetDebuggerPort)
+        hub->OptionHooks.SetDebuggerPort(GetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort")));
     // 8. The main edit window, inside this window and current.
     if (TEditWindowIntf *window = CreateEditWindow(nullptr)) {
         FMainEditWindow = window;
@@ -228,6 +232,8 @@ void TMainForm::FormShow()
         setGeometry(screen->availableGeometry());
     // 2. The saved colour schemes.
     loadSyntaxFromRegistry();
+    // 3. The editor key mapping and the command shortcuts chosen.
+    ApplyKeyMapping();
     // 5. No module yet: the tab strip and the views are hidden.
     UpdateContentWindow(false);
     // 6. The view tabs and the macro tool bar in the status bar.
