@@ -13,6 +13,8 @@
 #include "shell/uCustomizeDlg.h"
 #include "shell/uDockToolBar.h"
 #include "shell/uDockingLook.h"
+#include "shell/uOrb2010Theme.h"
+#include "shell/uVS2010Theme.h"
 #include "shell/uDropTargets.h"
 #include "shell/uHubLinks.h"
 #include "shell/uIDEIntf.h"
@@ -174,6 +176,10 @@ TSyntaxManager *TMainForm::SyntaxManager() const
 void TMainForm::FormCreate()
 {
     TIDEIntf *hub = IDEIntf();
+    // The action-bar styles are registered at start-up by the program; a
+    // window made without that start (a test's) registers them here.
+    InitVS2010Theme();
+    InitOrb2010Theme();
     // 1. The theme exists only when its file does; with it, popup menus
     // take the "VS2010" style.
     if (QFileInfo(ThemeFileName()).isFile()) {
