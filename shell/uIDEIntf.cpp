@@ -1,4 +1,5 @@
 #include "shell/uIDEIntf.h"
+#include "shell/uThemingSupport.h"
 
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/MemoLines.h"
@@ -861,14 +862,24 @@ QString TIDEIntf::Title() const
 
 void TIDEIntf::UpdateTitle()
 {
+    // A theme that names the product names it in the title. (A theme
+    // without ProductName or TitleProjectManager keeps the IDE's own texts:
+    // an empty name would leave the title and the window without them.)
+    const QString themedProduct = ThemeSupport ? ThemeSupport->ProductName() : QString();
+    if (!themedProduct.isEmpty())
+        FProductName = themedProduct;
     if (FMainForm && FMainForm->Window())
         FMainForm->Window()->setWindowTitle(Title());
     if (FToolWindows && FToolWindows->ProjectManagerExists()) {
+        const QString themedTitle = ThemeSupport ? ThemeSupport->TitleProjectManager() : QString();
         if (FProjectFileName.isEmpty())
-            FToolWindows->SetProjectManagerCaption(HubText("IDS_251", "Project Manager"));
+            FToolWindows->SetProjectManagerCaption(themedTitle.isEmpty() ? HubText("IDS_251", "Project Manager")
+                                                                         : themedTitle);
         else
-            FToolWindows->SetProjectManagerCaption(ExtractFileName(FProjectFileName)
-                                                   + HubText("IDS_250", " - Project Manager"));
+            FToolWindows->SetProjectManagerCaption(
+                ExtractFileName(FProjectFileName)
+                + (themedTitle.isEmpty() ? HubText("IDS_250", " - Project Manager")
+                                         : QStringLiteral(" - ") + themedTitle));
     }
 }
 
