@@ -21,6 +21,7 @@
 #include "shell/uSelectDebugDesktopForm.h"
 #include "shell/uSourceModule.h"
 #include "shell/uSplash.h"
+#include "shell/uThemingSupport.h"
 #include "shell/uWatchGroups.h"
 #include "shell/uWindowList.h"
 
@@ -43,7 +44,11 @@ QHash<QString, TToolWindowFactory> &toolWindowFactories()
     return factories;
 }
 
-TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const char *caption)
+// A window an upper subsystem makes when it set a factory for the name, else
+// a plain one with the caption; themedTitle: the theme's caption of the
+// window, when the theme gives one.
+TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const char *caption,
+                                  QString (TThemeSupport::*themedTitle)() const = nullptr)
 {
     const QString objectName = QString::fromLatin1(name);
     const TToolWindowFactory factory = toolWindowFactories().value(objectName);
@@ -53,6 +58,8 @@ TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const
         window->setWindowTitle(QString::fromLatin1(caption));
     }
     window->setObjectName(objectName);
+    if (ThemeSupport && themedTitle && !(ThemeSupport->*themedTitle)().isEmpty())
+        window->setWindowTitle((ThemeSupport->*themedTitle)());
     return window;
 }
 
@@ -105,11 +112,14 @@ void CreateToolWindows(QMainWindow *mainForm)
     if (TIDEIntf *hub = IDEIntf(); !hub->ToolWindows())
         hub->SetToolWindows(&link);
     TToolWindowSet &w = GWindows;
-    w.ObjectInspector = createToolWindow(mainForm, "ObjectInspector", "Object Inspector");
-    w.ProjectManager = createToolWindow(mainForm, "ProjectManager", "Project Manager");
-    w.DataExplorer = createToolWindow(mainForm, "DatabaseExplorer", "Data Explorer");
-    w.ToolPalette = createToolWindow(mainForm, "ToolPalette", "Tool Palette");
-    w.Structure = createToolWindow(mainForm, "Structure", "Structure");
+    w.ObjectInspector = createToolWindow(mainForm, "ObjectInspector", "Object Inspector",
+                                         &TThemeSupport::TitleObjectInspector);
+    w.ProjectManager = createToolWindow(mainForm, "ProjectManager", "Project Manager",
+                                        &TThemeSupport::TitleProjectManager);
+    w.DataExplorer = createToolWindow(mainForm, "DatabaseExplorer", "Data Explorer",
+                                      &TThemeSupport::TitleDataExplorer);
+    w.ToolPalette = createToolWindow(mainForm, "ToolPalette", "Tool Palette", &TThemeSupport::TitleToolPalette);
+    w.Structure = createToolWindow(mainForm, "Structure", "Structure", &TThemeSupport::TitleStructure);
     w.EventLog = new TEventLog(mainForm);
     EventLog = w.EventLog;
     w.Refactorings = createToolWindow(mainForm, "Refactorings", "Refactorings");
