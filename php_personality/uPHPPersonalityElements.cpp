@@ -498,6 +498,13 @@ void TPHPPersonality::bindCommands()
                 throw ESilentException(e.Message());
             }
         };
+    // Project > Remove from Project...: the project manager's dialog for the
+    // active project.
+    if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("ProjectRemovefromProjectCommand")))
+        BasePersonality->SetCommandHandler(QStringLiteral("ProjectRemovefromProjectCommand"), [](TAction *) {
+            if (TProject *project = ActiveProject())
+                ProjectManagerIntf().RemoveFromProject(project);
+        });
     if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("ViewUnitsCommand")))
         BasePersonality->SetCommandHandler(QStringLiteral("ViewUnitsCommand"), [pickAndOpen](TAction *) {
             pickAndOpen(TUseUnitDlg::ModeUnits, QStringLiteral("Search for units"));
