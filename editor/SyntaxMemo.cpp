@@ -348,6 +348,8 @@ void TSyntaxMemo::SetTextSource(TSyntaxTextSource *source)
     }
     // The UTF-16 line index belongs to the document.
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+    if (FLexer)
+        FLexer->Reset();
     if (source)
         SetSyntaxAnalyzer(source->SyntaxAnalyzer());
     FLineStates.assign(size_t(lines()), lsUnchanged);
@@ -369,7 +371,6 @@ void TSyntaxMemo::SetSyntaxAnalyzer(TSyntaxAnalyzer *analyzer)
     if (analyzer) {
         FLexer = new TSyntaxLexer(analyzer, this);
         setLexer(FLexer);
-        FLexer->TextChanged(0);
     }
     UpdateGutter();
     ApplySpecialStyles();
@@ -605,7 +606,7 @@ void TSyntaxMemo::OnModified(int position, int type, const char *, int length, i
     else
         charLength = FPendingDeleteChars;
     if (FLexer)
-        FLexer->TextChanged(charPos);
+        FLexer->TextChanged(position, inserted ? 0 : length, inserted ? length : 0);
     AdjustBookmarks(position, length, inserted);
     if (!inserted && !FPendingDoomed.isEmpty()) {
         const QList<TMemoBookmark *> doomed = FPendingDoomed;
@@ -1112,7 +1113,7 @@ void TSyntaxMemo::OnDwellStart(int position, int x, int y)
     OnTokenHint(token, hint);
     if (hint.isEmpty())
         return;
-    const TSyntaxToken &t = Parser()->Tokens().at(token);
+    const TSyntaxToken t = Parser()->Token(token);
     const int a = StrPosToPos(t.Start), b = StrPosToPos(t.End);
     const int la = int(SendScintilla(SCI_LINEFROMPOSITION, a));
     const int lb = int(SendScintilla(SCI_LINEFROMPOSITION, b));
@@ -1362,7 +1363,7 @@ bool TSyntaxMemo::ExecCommand(int command)
             j = p->PairedToken(i);
         }
         if (j >= 0)
-            SetCaretPos(StrPosToCaretPos(p->Tokens().at(j).Start));
+            SetCaretPos(StrPosToCaretPos(p->Token(j).Start));
         return true;
     }
     case smGotoLine: {
