@@ -11,6 +11,8 @@
 #include "editor/TextSource.h"
 #include "platform/Prompts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -53,6 +55,20 @@ TSyntaxMemo::THintWindowFactory &HtmlHintFactory()
 }
 
 
+// QScintilla's accessible interface tells assistive tools of every caret
+// move by its character offset, counted from the start of the text each
+// time: on a large file a walk over megabytes for every paint. When no
+// assistive tool is running as a memo is first shown (when Qt asks for the
+// interface), the memo gets the plain widget interface instead; with one
+// running, QScintilla's full text interface serves it.
+QAccessibleInterface *MemoAccessible(const QString &, QObject *object)
+{
+    if (QAccessible::isActive())
+        return nullptr;
+    auto *memo = qobject_cast<TSyntaxMemo *>(object);
+    return memo ? new QAccessibleWidget(memo, QAccessible::EditableText) : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -93,6 +109,11 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
       FLines(std::make_unique<TSyntaxMemoLines>(this)),
       FSyncEditing(std::make_unique<TSyncEditing>(this))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MemoAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setUtf8(true);
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
@@ -549,7 +570,7 @@ void TSyntaxMemo::UpdateMarkVisuals()
     }
 }
 
-void TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
+QList<TMemoBookmark *> TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
 {
     QList<TMemoBookmark *> moved;
     for (TMemoBookmark *m : FBookmarks) {
@@ -568,9 +589,25 @@ void TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
     }
     if (!moved.isEmpty())
         FMarksDirty = true;
-    for (TMemoBookmark *m : moved)
-        if (FBookmarks.contains(m) && m->OnChanged)
-            m->OnChanged(m);
+    return moved;
+}
+
+QList<TMemoBookmark *> TSyntaxMemo::MarksOfDeletedLines(int position, int length) const
+{
+    // Marks whose whole line goes away are destroyed with it.
+    const int end = position + length;
+    QList<TMemoBookmark *> doomed;
+    for (TMemoBookmark *m : FBookmarks) {
+        if (m->FPos < position || m->FPos > end)
+            continue;
+        const int ml = int(SendScintilla(SCI_LINEFROMPOSITION, m->FPos));
+        const int ls = int(SendScintilla(SCI_POSITIONFROMLINE, ml));
+        const int next = ml + 1 < lines() ? int(SendScintilla(SCI_POSITIONFROMLINE, ml + 1)) : this->length();
+        const bool lastLine = ml + 1 >= lines();
+        if (ls >= position && next <= end && (next > ls || lastLine) && !(lastLine && ls == next))
+            doomed << m;
+    }
+    return doomed;
 }
 
 // ---------------------------------------------------------------------------
@@ -578,27 +615,23 @@ void TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
 
 void TSyntaxMemo::OnModified(int position, int type, const char *, int length, int linesAdded, int)
 {
-    if (type & SC_MOD_BEFOREDELETE) {
-        // Marks whose whole line goes away are destroyed with it.
-        const int end = position + length;
-        QList<TMemoBookmark *> doomed;
-        for (TMemoBookmark *m : FBookmarks) {
-            if (m->FPos < position || m->FPos > end)
-                continue;
-            const int ml = int(SendScintilla(SCI_LINEFROMPOSITION, m->FPos));
-            const int ls = int(SendScintilla(SCI_POSITIONFROMLINE, ml));
-            const int next = ml + 1 < lines() ? int(SendScintilla(SCI_POSITIONFROMLINE, ml + 1)) : this->length();
-            const bool lastLine = ml + 1 >= lines();
-            if (ls >= position && next <= end && (next > ls || lastLine) && !(lastLine && ls == next))
-                doomed << m;
+    if (type & SC_MOD_BEFOREDELETE || (FCapturing && (type & SC_MOD_BEFOREINSERT))) {
+        if (FCapturing)
+            FinishCapturedEdit();
+        if (type & SC_MOD_BEFOREDELETE) {
+            FPendingDoomed = MarksOfDeletedLines(position, length);
+            FPendingDeleteChars = PosToStrPos(position + length) - PosToStrPos(position);
         }
-        FPendingDoomed = doomed;
-        FPendingDeleteChars = PosToStrPos(end) - PosToStrPos(position);
+        if (FCapturing)
+            FCaptured = TCapturedEdit{position, length, bool(type & SC_MOD_BEFOREINSERT), lines()};
         return;
     }
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
-        return;
-    const bool inserted = type & SC_MOD_INSERTTEXT;
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        ApplyTextChange(position, length, type & SC_MOD_INSERTTEXT, linesAdded);
+}
+
+void TSyntaxMemo::ApplyTextChange(int position, int length, bool inserted, int linesAdded)
+{
     const int charPos = PosToStrPos(position);
     int charLength = 0;
     if (inserted)
@@ -607,16 +640,26 @@ void TSyntaxMemo::OnModified(int position, int type, const char *, int length, i
         charLength = FPendingDeleteChars;
     if (FLexer)
         FLexer->TextChanged(position, inserted ? 0 : length, inserted ? length : 0);
-    AdjustBookmarks(position, length, inserted);
+    for (TMemoBookmark *m : AdjustBookmarks(position, length, inserted))
+        if (FBookmarks.contains(m) && m->OnChanged)
+            m->OnChanged(m);
     if (!inserted && !FPendingDoomed.isEmpty()) {
         const QList<TMemoBookmark *> doomed = FPendingDoomed;
         FPendingDoomed.clear();
         for (TMemoBookmark *m : doomed)
             DeleteBookmark(m);
     }
+    if (!FLoading)
+        UpdateLineStates(int(SendScintilla(SCI_LINEFROMPOSITION, position)), linesAdded);
+    FSyncEditing->TextModified(inserted, charPos, charLength);
+    FMarksDirty = true;
+    FOverlaysDirty = true;
+    FNumberedFirst = -1;
+}
 
-    // Line states: the changed line is modified, inserted lines are new.
-    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+void TSyntaxMemo::UpdateLineStates(int line, int linesAdded)
+{
+    // The changed line is modified, inserted lines are new.
     const int lineCount = lines();
     if (FLineStates.empty())
         FLineStates.assign(size_t(std::max(0, lineCount - linesAdded)), lsUnchanged);
@@ -634,11 +677,53 @@ void TSyntaxMemo::OnModified(int position, int type, const char *, int length, i
         FLineStates[l] = lsModified;
     for (int k = l; k <= l + std::max(0, linesAdded) && k < lineCount; ++k)
         SetStateMarker(k);
+}
 
-    FSyncEditing->TextModified(inserted, charPos, charLength);
-    FMarksDirty = true;
-    FOverlaysDirty = true;
-    FNumberedFirst = -1;
+// Typing goes through Scintilla's own commands, and QScintilla hands every
+// change it reports to its accessibility support, which counts the
+// characters from the start of the text to the change: a walk over
+// megabytes per keystroke in a large file. While a key is handled, the memo
+// therefore asks only to hear of edits before they happen, and handles each
+// edit when it is done: just before the next one starts, or once the key is
+// handled. It sends the change signals QScintilla would have sent.
+void TSyntaxMemo::HandleKey(QKeyEvent *e)
+{
+    struct TCapture
+    {
+        TSyntaxMemo *Memo;
+        explicit TCapture(TSyntaxMemo *memo) : Memo(memo)
+        {
+            if (Memo->FCapturing++ == 0) {
+                Memo->FCapturedCount = 0;
+                Memo->FCapturedLines = false;
+                Memo->SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+            }
+        }
+        ~TCapture()
+        {
+            if (--Memo->FCapturing == 0) {
+                Memo->FinishCapturedEdit();
+                Memo->SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+                for (int k = 0; k < Memo->FCapturedCount; ++k)
+                    emit Memo->textChanged();
+                if (Memo->FCapturedLines)
+                    emit Memo->linesChanged();
+            }
+        }
+    } capture(this);
+    QsciScintilla::keyPressEvent(e);
+}
+
+void TSyntaxMemo::FinishCapturedEdit()
+{
+    if (FCaptured.Length <= 0)
+        return;
+    const TCapturedEdit edit = FCaptured;
+    FCaptured = TCapturedEdit();
+    const int linesAdded = lines() - edit.LinesBefore;
+    ++FCapturedCount;
+    FCapturedLines = FCapturedLines || linesAdded != 0;
+    ApplyTextChange(edit.Position, edit.Length, edit.Inserted, linesAdded);
 }
 
 void TSyntaxMemo::DefineImageMarker(int marker, const QImage &image)
@@ -1022,9 +1107,12 @@ void TSyntaxMemo::UpdateOverlays()
 
 void TSyntaxMemo::UpdateSyncButtons()
 {
-    SendScintilla(SCI_MARKERDELETEALL, MarkerSyncCreate);
-    SendScintilla(SCI_MARKERDELETEALL, MarkerSyncRemove);
-    FSyncButtons.clear();
+    // Clearing a marker visits every line: only when buttons are shown.
+    if (!FSyncButtons.isEmpty()) {
+        SendScintilla(SCI_MARKERDELETEALL, MarkerSyncCreate);
+        SendScintilla(SCI_MARKERDELETEALL, MarkerSyncRemove);
+        FSyncButtons.clear();
+    }
     if (!OnGetGutterImage)
         return;
     // The lines worth asking: the selection's end and the lines of ranges.
@@ -1486,7 +1574,7 @@ void TSyntaxMemo::keyPressEvent(QKeyEvent *e)
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(FOptions & soKeepTrailingBlanks)) {
         const int line = CaretPos().y();
-        QsciScintilla::keyPressEvent(e);
+        HandleKey(e);
         if (line != CaretPos().y())
             StripTrailingBlanks(line);
         return;
@@ -1498,11 +1586,11 @@ void TSyntaxMemo::keyPressEvent(QKeyEvent *e)
     }
     if (printable && !(FOptions & soGroupUndo)) {
         beginUndoAction();
-        QsciScintilla::keyPressEvent(e);
+        HandleKey(e);
         endUndoAction();
         return;
     }
-    QsciScintilla::keyPressEvent(e);
+    HandleKey(e);
 }
 
 void TSyntaxMemo::focusOutEvent(QFocusEvent *e)

@@ -1149,16 +1149,17 @@ void TSyntaxParser::FoldLevels(int firstLine, int lastLine, std::vector<int> &de
     const int from = src->LineStart(firstLine);
     const int to = src->LineStart(lastLine + 1);
     // The tokens of the lines and two after them, so that every range that
-    // opens on these lines knows whether it closes on them.
+    // opens on these lines knows whether it closes on them. Ranges are built
+    // that far and no further.
     ParseBytes(to + 1);
-    int after = FirstTokenEndingAfter(to, 0, FValid);
+    const int after = FirstTokenEndingAfter(to, 0, FValid);
     for (int guard = 0; !FDone && FValid - after < 2 && guard < 64; ++guard) {
         const int before = FValid;
         ParseBytes(ParsedToByte() + 256);
         if (FValid == before && FDone)
             break;
     }
-    BuildRanges(INT_MAX);
+    BuildRanges(after + 2);
     FData = src->Data();
 
     // The ranges that reach into the lines: those open at the checkpoint
