@@ -239,6 +239,7 @@ int RunCase(const QString &fileName, const QString &kind)
             const int p = Settle(counter);
             keys.push_back(Ms(t));
             paints.push_back(p);
+
         }
         report("key_median", Percentile(keys, 0.5));
         report("key_p90", Percentile(keys, 0.9));

@@ -134,7 +134,12 @@ void TSyntaxMemoLines::LoadFromBytes(const QByteArray &bytes)
         const bool readOnly = FMemo->isReadOnly();
         FMemo->setReadOnly(false);
         FMemo->FLoading = true;
+        FMemo->BeginCapture();
+        // Room for the text and for typing after it, made once: Scintilla
+        // would otherwise grow its buffers a few keystrokes later.
+        FMemo->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(text.size() + text.size() / 32 + 4096));
         FMemo->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.constData());
+        FMemo->EndCapture();
         FMemo->FLoading = false;
         FMemo->setReadOnly(readOnly);
         FMemo->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);

@@ -206,10 +206,15 @@ void TSyntaxLexer::styleText(int start, int end)
         char *out = chunk.data();
         const int chunkStart = cur;
         auto fill = [&](int to, uchar style) {
-            if (to > cur) {
-                std::memset(out + (cur - chunkStart), style, size_t(to - cur));
-                cur = to;
+            char *d = out + (cur - chunkStart);
+            const int n = to - cur;
+            if (n > 32) {
+                std::memset(d, style, size_t(n));
+            } else {
+                for (int k = 0; k < n; ++k)
+                    d[k] = char(style);
             }
+            cur = std::max(cur, to);
         };
         for (; i < count && cur < chunkEnd; ++i) {
             const int ts = p->TokenStartByte(i), te = p->TokenEndByte(i);
@@ -240,14 +245,33 @@ void TSyntaxLexer::UpdateFoldLevels(int firstLine, int lastLine)
     std::vector<int> depth;
     std::vector<bool> header;
     FParser->FoldLevels(firstLine, lastLine, depth, header);
+    // Nothing here listens to fold level changes: Scintilla need not tell
+    // them line by line.
+    QsciScintilla *e = editor();
+    const long mask = e->SendScintilla(SB::SCI_GETMODEVENTMASK);
+    e->SendScintilla(SB::SCI_SETMODEVENTMASK, mask & ~long(SB::SC_MOD_CHANGEFOLD | SB::SC_MOD_CHANGEMARKER));
+    // While no line is folded away, a changed fold point can hide nothing:
+    // Scintilla need not check (and redraw) for each new fold point; a fold
+    // point that comes or goes is simply left unfolded, as it would.
+    const long automatic = e->SendScintilla(SB::SCI_GETAUTOMATICFOLD);
+    const bool allVisible = e->SendScintilla(SB::SCI_GETALLLINESVISIBLE);
+    if (allVisible)
+        e->SendScintilla(SB::SCI_SETAUTOMATICFOLD, automatic & ~long(SB::SC_AUTOMATICFOLD_CHANGE));
     for (int k = 0; k <= lastLine - firstLine; ++k) {
         int level = SB::SC_FOLDLEVELBASE + depth[size_t(k)];
         if (header[size_t(k)])
             level |= SB::SC_FOLDLEVELHEADERFLAG;
         const int line = firstLine + k;
-        if (int(editor()->SendScintilla(SB::SCI_GETFOLDLEVEL, line)) != level)
-            editor()->SendScintilla(SB::SCI_SETFOLDLEVEL, line, level);
+        const int old = int(e->SendScintilla(SB::SCI_GETFOLDLEVEL, line));
+        if (old == level)
+            continue;
+        if (allVisible && ((old ^ level) & SB::SC_FOLDLEVELHEADERFLAG) && !e->SendScintilla(SB::SCI_GETFOLDEXPANDED, line))
+            e->SendScintilla(SB::SCI_SETFOLDEXPANDED, line, 1);
+        e->SendScintilla(SB::SCI_SETFOLDLEVEL, line, level);
     }
+    if (allVisible)
+        e->SendScintilla(SB::SCI_SETAUTOMATICFOLD, automatic);
+    e->SendScintilla(SB::SCI_SETMODEVENTMASK, mask);
 }
 
 QString TSyntaxLexer::CollapsedTextOfLine(int line)

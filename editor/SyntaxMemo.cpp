@@ -38,6 +38,7 @@ constexpr int MarkerSyncRemove = 20;
 constexpr int MarkerStateSaved = 21;
 constexpr int MarkerStateNew = 22;
 constexpr int MarkerStateModified = 23;
+constexpr int MarkerUnused = 24;
 
 // Margin text styles of the line numbers.
 constexpr int StyleNumber = 254;
@@ -150,6 +151,9 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     setMarginSensitivity(MarginFold, true);
     for (int m : {MarkerStateSaved, MarkerStateNew, MarkerStateModified})
         SendScintilla(SCI_MARKERDEFINE, m, SC_MARK_FULLRECT);
+    // A marker that no band shows would be drawn in the text; Scintilla then
+    // repaints the whole text for every fold level that changes.
+    SendScintilla(SCI_MARKERDEFINE, MarkerUnused, SC_MARK_EMPTY);
 
     struct Ind
     {
@@ -685,31 +689,36 @@ void TSyntaxMemo::UpdateLineStates(int line, int linesAdded)
 // megabytes per keystroke in a large file. While a key is handled, the memo
 // therefore asks only to hear of edits before they happen, and handles each
 // edit when it is done: just before the next one starts, or once the key is
-// handled. It sends the change signals QScintilla would have sent.
+// handled. It sends the change signals QScintilla would have sent. Loading
+// a file does the same (QScintilla would copy the whole text once more).
+void TSyntaxMemo::BeginCapture()
+{
+    if (FCapturing++ == 0) {
+        FCapturedCount = 0;
+        FCapturedLines = false;
+        SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    }
+}
+
+void TSyntaxMemo::EndCapture()
+{
+    if (--FCapturing != 0)
+        return;
+    FinishCapturedEdit();
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    for (int k = 0; k < FCapturedCount; ++k)
+        emit textChanged();
+    if (FCapturedLines)
+        emit linesChanged();
+}
+
 void TSyntaxMemo::HandleKey(QKeyEvent *e)
 {
     struct TCapture
     {
         TSyntaxMemo *Memo;
-        explicit TCapture(TSyntaxMemo *memo) : Memo(memo)
-        {
-            if (Memo->FCapturing++ == 0) {
-                Memo->FCapturedCount = 0;
-                Memo->FCapturedLines = false;
-                Memo->SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
-            }
-        }
-        ~TCapture()
-        {
-            if (--Memo->FCapturing == 0) {
-                Memo->FinishCapturedEdit();
-                Memo->SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
-                for (int k = 0; k < Memo->FCapturedCount; ++k)
-                    emit Memo->textChanged();
-                if (Memo->FCapturedLines)
-                    emit Memo->linesChanged();
-            }
-        }
+        explicit TCapture(TSyntaxMemo *memo) : Memo(memo) { Memo->BeginCapture(); }
+        ~TCapture() { Memo->EndCapture(); }
     } capture(this);
     QsciScintilla::keyPressEvent(e);
 }

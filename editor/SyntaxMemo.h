@@ -405,6 +405,8 @@ private:
     void UpdateLineStates(int line, int linesAdded);
     // Key handling: edits are heard of before they happen (see keyPressEvent).
     void HandleKey(QKeyEvent *e);
+    void BeginCapture();
+    void EndCapture();
     void ApplyTextChange(int position, int length, bool inserted, int linesAdded);
     void FinishCapturedEdit();
 

@@ -577,6 +577,11 @@ void TSyntaxParser::ParseBytes(int upTo)
     const int n = src->Length();
     if (upTo < 0 || upTo > n)
         upTo = n;
+    // Room for the tokens of a long stretch at once (about one per six
+    // bytes), rather than copying the list each time it grows.
+    const size_t expected = FTokens.size() + size_t(std::max(0, upTo - ParsedToByte()) / 6);
+    if (expected > FTokens.capacity() && upTo - ParsedToByte() > 1 << 20)
+        FTokens.reserve(expected);
     for (;;) {
         if (!FCursorLive) {
             // What the valid tokens cover is known; beyond it, lex.
