@@ -22,6 +22,25 @@ function(tessaly_add_library folder)
   if(ARG_PCH)
     target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_HEADERS})
   endif()
+  # Remembered for the link list the layer test reads.
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY TESSALY_LIBRARIES "${target}=${rel}")
+endfunction()
+
+# Writes <build>/layers/links.txt: one line per project library,
+# "<target> <folder> <direct link items separated by ;>", read by the layer
+# test. Called once, after every folder has defined its libraries.
+function(tessaly_write_link_list)
+  get_property(libs GLOBAL PROPERTY TESSALY_LIBRARIES)
+  set(content "")
+  foreach(entry IN LISTS libs)
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 target)
+    list(GET parts 1 folder)
+    string(APPEND content
+      "${target} ${folder} $<TARGET_PROPERTY:${target},LINK_LIBRARIES>\n")
+  endforeach()
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/layers/links.txt" CONTENT "${content}")
 endfunction()
 
 # tessaly_add_tests(<folder> SOURCES tst_A.cpp ... [LIBS ...]

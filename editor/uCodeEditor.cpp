@@ -9,9 +9,9 @@
 #include "editor/TextSource.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/uCommon.h"
-#include "shell/uConfigurationOptions.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uDMLocalization.h"
 
 #include <QFile>
 #include <QKeyEvent>

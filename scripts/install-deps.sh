@@ -15,6 +15,8 @@ PACKAGES=(
   apache2 libapache2-mod-php8.2 postgresql-15
   # real PHP source that the editor benchmark (bench/) joins into large files
   php-pear smarty3 php-htmlpurifier libphp-adodb php-getid3
+  # runs the generated JavaScript proxies in the proxy generator's tests
+  nodejs
   # headless runs and fonts
   xvfb xauth fonts-dejavu-core
 )

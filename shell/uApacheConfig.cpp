@@ -1,7 +1,7 @@
 #include "shell/uApacheConfig.h"
 
 #include "platform/Paths.h"
-#include "shell/uCommon.h"
+#include "shell/services/uCommon.h"
 
 #include <QDir>
 #include <QFile>

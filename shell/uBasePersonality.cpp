@@ -1,9 +1,9 @@
 #include "shell/uBasePersonality.h"
 
-#include "shell/Translations.h"
-#include "shell/uCommon.h"
-#include "shell/uConfigurationOptions.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/Translations.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uDockToolBar.h"
 
 #include <QApplication>

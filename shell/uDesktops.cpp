@@ -4,9 +4,9 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/ActionBands.h"
-#include "shell/uCommon.h"
-#include "shell/uConfigurationOptions.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uDMLocalization.h"
 
 #include <QDir>
 #include <QDockWidget>

@@ -1,9 +1,9 @@
 #include "shell/uEventLog.h"
 
 #include "platform/Prompts.h"
-#include "shell/Translations.h"
-#include "shell/uDMLocalization.h"
-#include "shell/uHelpIntf.h"
+#include "shell/services/Translations.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/services/uHelpIntf.h"
 #include "shell/uIDEIntf.h"
 
 #include <QAction>

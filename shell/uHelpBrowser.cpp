@@ -1,9 +1,9 @@
 #include "shell/uHelpBrowser.h"
 
 #include "platform/Waiting.h"
-#include "shell/Translations.h"
-#include "shell/uCommon.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/Translations.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uWebBrowser.h"
 

@@ -3,7 +3,7 @@
 #include "editor/uCodeEditor.h"
 #include "shell/ActionBands.h"
 #include "shell/uBasePersonality.h"
-#include "shell/uCommon.h"
+#include "shell/services/uCommon.h"
 #include "shell/uCreateToolWindows.h"
 #include "shell/uEditWindowIntf.h"
 #include "shell/uIDEIntf.h"

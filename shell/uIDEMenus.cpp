@@ -3,10 +3,10 @@
 #include "editor/CodeEditorServices.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
-#include "shell/uCommon.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
 #include "shell/uCustomizeDlg.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uDockToolBar.h"
 
 #include <QCoreApplication>

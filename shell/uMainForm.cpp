@@ -3,11 +3,11 @@
 #include "editor/SyntaxAnalyzer.h"
 #include "platform/ImageList.h"
 #include "platform/Registry.h"
-#include "shell/Translations.h"
-#include "shell/uAbort.h"
-#include "shell/uCommon.h"
-#include "shell/uConfigurationOptions.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/Translations.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uBasePersonality.h"
 #include "shell/uCustomizeDlg.h"
 #include "shell/uDockToolBar.h"
@@ -273,6 +273,7 @@ void TMainForm::FormShow()
     hub->LoadCurrentDesktop();
     hub->RefreshDesktopMenu();
     hub->UpdateTitle();
+    qCInfo(lcStartup) << "main window shown";
 }
 
 bool TMainForm::FormCloseQuery()

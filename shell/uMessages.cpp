@@ -2,9 +2,9 @@
 
 #include "platform/Prompts.h"
 #include "platform/StringList.h"
-#include "shell/Translations.h"
-#include "shell/uDMLocalization.h"
-#include "shell/uHelpIntf.h"
+#include "shell/services/Translations.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/services/uHelpIntf.h"
 #include "shell/uSearchResultsFrame.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "shell/uModules.h"
 
 #include "platform/Prompts.h"
-#include "shell/uAbort.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uEditWindowIntf.h"
 #include "shell/uHubLinks.h"
 #include "shell/uIDEIntf.h"

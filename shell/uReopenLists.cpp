@@ -1,7 +1,7 @@
 #include "shell/uReopenLists.h"
 
 #include "shell/ActionBands.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uConfigurationOptions.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 
 #include "editor/SyntaxMemo.h"
 #include "editor/uCodeEditor.h"
-#include "shell/Translations.h"
+#include "shell/services/Translations.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uSourceModule.h"
-#include "shell/uDMLocalization.h"
-#include "shell/uHelpIntf.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/services/uHelpIntf.h"
 #include "shell/uMessages.h"
 
 #include <QApplication>

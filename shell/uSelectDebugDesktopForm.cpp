@@ -1,6 +1,6 @@
 #include "shell/uSelectDebugDesktopForm.h"
 
-#include "shell/uHelpIntf.h"
+#include "shell/services/uHelpIntf.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "shell/uSingleInstance.h"
 
 #include "platform/Paths.h"
-#include "shell/uCommon.h"
+#include "shell/services/uCommon.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "shell/uSourceCodeSettings.h"
 
 #include "shell/uComponentText.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uConfigurationOptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell/uSplash.h"
 
-#include "shell/uDMLocalization.h"
+#include "shell/services/uDMLocalization.h"
 
 #include <QApplication>
 #include <QLabel>

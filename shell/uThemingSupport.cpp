@@ -2,7 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "shell/uCommon.h"
+#include "shell/services/uCommon.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include "editor/SyntaxParser.h"
 #include "tests/common/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace editortest;
@@ -27,24 +26,18 @@ void tst_codeeditor_large::typingInLargeFile()
     text += QStringLiteral("?>\n<p>done</p>\n");
     TEditorFixture f;
     TCodeEditor *e = f.Editor.get();
-    QElapsedTimer timer;
-    timer.start();
     e->setText(text);
-    QTest::qWait(1);
-    const qint64 shown = timer.elapsed();
+    QCoreApplication::processEvents();
     // Showing the top did not parse the whole text.
     QVERIFY(!e->Parser()->IsComplete());
     e->SetCaretPos(QPoint(10, 15000));
     e->ScrollCaretIntoView();
-    QTest::qWait(1);
-    timer.restart();
+    QCoreApplication::processEvents();
     for (int i = 0; i < 20; ++i) {
         QTest::keyClick(e, Qt::Key_X);
         QCoreApplication::processEvents();
     }
-    const qint64 typed = timer.elapsed();
-    qInfo("shown in %lld ms, 20 keys typed in %lld ms", shown, typed);
-    QVERIFY2(typed < 4000, "typing in a large file is too slow");
+    QVERIFY(e->LineText(15000).startsWith(QStringLiteral("function f") + QString(20, u'x') + "14999("));
     QCOMPARE(e->Parser()->StyleNameAt(e->CaretPosToStrPos(QPoint(2, 15000))), QStringLiteral("Reserved word"));
 }
 

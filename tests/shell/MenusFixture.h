@@ -3,10 +3,10 @@
 // part and the base personality, over a context whose answers a test sets.
 
 #include "shell/uBasePersonality.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uConfigurationOptions.h"
 #include "shell/uDockToolBar.h"
 #include "shell/uIDEMenus.h"
-#include "shell/uRegisteredOptions.h"
+#include "shell/services/uRegisteredOptions.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -6,9 +6,9 @@
 
 #include "platform/Registry.h"
 #include "platform/StringList.h"
-#include "shell/uCommon.h"
-#include "shell/uGetSystemIcon.h"
-#include "shell/uHelpIntf.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uGetSystemIcon.h"
+#include "shell/services/uHelpIntf.h"
 
 #include <QApplication>
 #include <QComboBox>

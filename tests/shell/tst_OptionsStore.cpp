@@ -4,8 +4,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Registry.h"
-#include "shell/uConfigurationOptions.h"
-#include "shell/uRegisteredOptions.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uRegisteredOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

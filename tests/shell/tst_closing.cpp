@@ -8,7 +8,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/uAbort.h"
+#include "shell/services/uAbort.h"
 
 #include <QTest>
 

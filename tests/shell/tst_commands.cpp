@@ -11,8 +11,8 @@
 #include "editor/uCodeEditor.h"
 #include "shell/uBaseHubCommands.h"
 #include "shell/uSyntaxManager.h"
-#include "shell/uCommon.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uDMLocalization.h"
 
 #include <QApplication>
 #include <QClipboard>

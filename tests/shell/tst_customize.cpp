@@ -3,7 +3,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Prompts.h"
-#include "shell/uCommon.h"
+#include "shell/services/uCommon.h"
 #include "shell/uCustomizeDlg.h"
 #include "tests/shell/MenusFixture.h"
 

@@ -7,10 +7,10 @@
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
 #include "shell/ActionBands.h"
-#include "shell/uCommon.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
 #include "shell/uDesktops.h"
-#include "shell/uRegisteredOptions.h"
+#include "shell/services/uRegisteredOptions.h"
 #include "tests/shell/MenuTexts.h"
 #include "tests/shell/SavedDesktops.h"
 

@@ -7,8 +7,8 @@
 #include "tests/shell/HubFixture.h"
 
 #include "shell/uApacheConfig.h"
-#include "shell/uCommon.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <QFile>

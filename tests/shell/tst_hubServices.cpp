@@ -9,7 +9,7 @@
 #include "platform/Prompts.h"
 #include "shell/uHubEditorServices.h"
 #include "shell/uStatusPanels.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
 #include "shell/uComponentText.h"
-#include "shell/uConfigurationOptions.h"
+#include "shell/services/uConfigurationOptions.h"
 #include "shell/uSourceCodeSettings.h"
 
 #include <QTest>

@@ -7,7 +7,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "editor/SyntaxAnalyzer.h"
-#include "editor/uEditWindow.h"
+#include "shell/uEditWindow.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
 #include "shell/uDropTargets.h"

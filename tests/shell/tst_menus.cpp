@@ -7,9 +7,9 @@
 #include "tests/shell/MenusFixture.h"
 
 #include "editor/uCodeEditor.h"
-#include "editor/uEditWindow.h"
+#include "shell/uEditWindow.h"
 #include "shell/uBaseHubCommands.h"
-#include "shell/uDMLocalization.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
 #include "shell/uModules.h"

@@ -8,8 +8,8 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/uAbort.h"
-#include "shell/uCommon.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
 #include "shell/uStatusPanels.h"
 
 #include <QDir>

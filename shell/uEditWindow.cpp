@@ -1,0 +1,577 @@
+#include "shell/uEditWindow.h"
+
+#include "editor/uCodeEditor.h"
+
+#include "platform/ImageList.h"
+#include "shell/services/Translations.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uIDETabset.h"
+#include "shell/uMainForm.h"
+#include "shell/uModules.h"
+#include "shell/uSourceModule.h"
+#include "shell/uThemingSupport.h"
+#include "shell/uWebBrowser.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+
+TEditWindow *EditWindow = nullptr;
+
+// ---- adapters of the hub's views of the two tab strips -----------------------
+
+class TEditWindow::TTabStripAdapter : public TModuleTabStrip
+{
+public:
+    explicit TTabStripAdapter(TEditWindow *window) : w(window) {}
+
+    int TabCount() const override { return w->FTabSet->Tabs()->Count(); }
+    TModule *TabModule(int index) const override
+    {
+        if (index < 0 || index >= TabCount())
+            return nullptr;
+        return qobject_cast<TModule *>(w->FTabSet->Tabs()->Objects(index));
+    }
+    int AddTab(const QString &text, TModule *module) override
+    {
+        return w->FTabSet->Tabs()->AddObject(text, module);
+    }
+    void DeleteTab(int index) override
+    {
+        const bool quiet = w->FQuietTabChange;
+        w->FQuietTabChange = true;
+        auto restore = qScopeGuard([&] { w->FQuietTabChange = quiet; });
+        w->FTabSet->Tabs()->Delete(index);
+    }
+    void ExchangeTabs(int a, int b) override { w->FTabSet->Tabs()->Exchange(a, b); }
+    void SetTabText(int index, const QString &text) override { w->FTabSet->Tabs()->Put(index, text); }
+    int TabIndex() const override { return w->FTabSet->TabIndex(); }
+    void SetTabIndex(int index) override
+    {
+        const bool quiet = w->FQuietTabChange;
+        w->FQuietTabChange = true;
+        auto restore = qScopeGuard([&] { w->FQuietTabChange = quiet; });
+        w->FTabSet->SetTabIndex(index);
+    }
+    void RepaintTabs() override { w->FTabSet->update(); }
+
+private:
+    TEditWindow *w;
+};
+
+class TEditWindow::TViewTabsAdapter : public TViewTabStrip
+{
+public:
+    explicit TViewTabsAdapter(TEditWindow *window) : w(window) {}
+
+    void SetViews(const QStringList &names, int index) override
+    {
+        const bool attached = w->FViewChangeAttached;
+        w->FViewChangeAttached = false;
+        auto restore = qScopeGuard([&] { w->FViewChangeAttached = attached; });
+        if (w->tsModuleViewController->Tabs()->Text() != names)
+            w->tsModuleViewController->SetTabs(names);
+        if (index >= -1 && index < names.size())
+            w->tsModuleViewController->SetTabIndex(index);
+    }
+    QStringList Views() const override { return w->tsModuleViewController->Tabs()->Text(); }
+    int ViewIndex() const override { return w->tsModuleViewController->TabIndex(); }
+    void SelectView(int index) override
+    {
+        if (index == w->tsModuleViewController->TabIndex())
+            w->tsModuleViewControllerChange(index);
+        else
+            w->tsModuleViewController->SetTabIndex(index);
+    }
+
+private:
+    TEditWindow *w;
+};
+
+// ---- TEditWindow -----------------------------------------------------------------
+
+TEditWindow::TEditWindow(QWidget *owner) : QMainWindow(owner)
+{
+    setObjectName(QStringLiteral("EditWindow"));
+    resize(903, 607);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    // The dock server: tool windows dock on the left, right and bottom.
+    setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+
+    lang = new TLanguageTexts(QStringLiteral("EditWindow"), this);
+    lang->SetEnglishText(QStringLiteral("IDS_1"), QStringLiteral("Trying to switch to an inexistent page"));
+    if (dmlocalization)
+        lang->SetDispatcher(dmlocalization->dispatcher);
+
+    contentpanel = new QWidget(this);
+    contentpanel->setObjectName(QStringLiteral("contentpanel"));
+    auto *content = new QVBoxLayout(contentpanel);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    setCentralWidget(contentpanel);
+
+    topPanel = new QWidget(contentpanel);
+    topPanel->setObjectName(QStringLiteral("topPanel"));
+    content->addWidget(topPanel);
+
+    clientPanel = new QWidget(contentpanel);
+    clientPanel->setObjectName(QStringLiteral("clientPanel"));
+    auto *client = new QVBoxLayout(clientPanel);
+    client->setContentsMargins(1, 0, 1, 1);
+    content->addWidget(clientPanel, 1);
+    imgExpand = new QLabel(clientPanel);
+    imgExpand->setObjectName(QStringLiteral("imgExpand"));
+    imgExpand->resize(16, 15);
+    imgExpand->hide();
+    pagecontrol = new QStackedWidget(clientPanel);
+    pagecontrol->setObjectName(QStringLiteral("pagecontrol"));
+    client->addWidget(pagecontrol);
+
+    pnSearchFrame = new QWidget(contentpanel);
+    pnSearchFrame->setObjectName(QStringLiteral("pnSearchFrame"));
+    pnSearchFrame->setFixedHeight(29);
+    pnSearchFrame->hide();
+    content->addWidget(pnSearchFrame);
+
+    MainStatusBar = new QStatusBar(contentpanel);
+    MainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
+    MainStatusBar->setSizeGripEnabled(false);
+    content->addWidget(MainStatusBar);
+
+    imMacro = new TImageList(this, 16, 16);
+    imMacro->setObjectName(QStringLiteral("imMacro"));
+    tbMacro = new QToolBar(this);
+    tbMacro->setObjectName(QStringLiteral("tbMacro"));
+    tbMacro->setIconSize(QSize(16, 16));
+    tbMacro->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbMacro->setMovable(false);
+    tbMacro->setFloatable(false);
+    tbMacro->hide();
+
+    tsModuleViewController = new TIDETabset(this);
+    tsModuleViewController->setObjectName(QStringLiteral("tsModuleViewController"));
+    tsModuleViewController->SetShowExtraButtons(false);
+    tsModuleViewController->SetAutoScroll(false);
+    tsModuleViewController->SetShrinkToFit(true);
+    tsModuleViewController->SetSoftTop(true);
+    tsModuleViewController->SetStyle(tsSoftTabs);
+    tsModuleViewController->OnChange = [this](int newTab, bool &) {
+        if (FViewChangeAttached)
+            tsModuleViewControllerChange(newTab);
+    };
+
+    FTabAdapter = new TTabStripAdapter(this);
+    FViewAdapter = new TViewTabsAdapter(this);
+
+    FormCreate();
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->AddEditWindow(this);
+}
+
+TEditWindow::~TEditWindow()
+{
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->RemoveEditWindow(this);
+    if (EditWindow == this) {
+        EditWindow = nullptr;
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            if (hub->CurrentEditWindow())
+                EditWindow = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
+    }
+    // The modules go with their pages; they must not find the strips gone.
+    FTabSet->OnChange = nullptr;
+    tsModuleViewController->OnChange = nullptr;
+    delete FTabAdapter;
+    delete FViewAdapter;
+    FTabAdapter = nullptr;
+    FViewAdapter = nullptr;
+}
+
+void TEditWindow::FormCreate()
+{
+    FZeroProgressReady = false;
+
+    FTabSet = new TIDETabset(topPanel);
+    FTabSet->setObjectName(QStringLiteral("TabSet"));
+    auto *top = new QVBoxLayout(topPanel);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(FTabSet);
+    FTabSet->hide();
+    topPanel->setFixedHeight(FTabSet->height());
+    FTabSet->installEventFilter(this);
+    if (MainForm)
+        FTabSet->SetImages(MainForm->imFileTypes);
+    FTabSet->OnChange = [this](int newTab, bool &) {
+        if (!FQuietTabChange)
+            TabSetChange(newTab);
+    };
+    FTabSet->OnGetImageIndex = [this](int tab, int &image) { image = TabImageIndex(tab); };
+    FTabSet->OnItemHint = [](QObject *item) {
+        auto *module = qobject_cast<TModule *>(item);
+        return module ? module->GetFileName() : QString();
+    };
+    FTabSet->OnCloseActive = [] {
+        if (TIDEIntf *hub = ExistingIDEIntf()) {
+            try {
+                hub->CloseActiveModule();
+            } catch (const EAbort &) {
+            }
+        }
+    };
+    FTabSet->OnActivateItem = [](QObject *item) {
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            hub->ActivateModule(qobject_cast<TModule *>(item));
+    };
+    FTabSet->OnPageAreaHeight = [this] { return pagecontrol->height(); };
+
+    if (ThemeSupport) {
+        const QColor workspace = ColorToQColor(ThemeSupport->AppWorkSpace());
+        for (QWidget *w : {static_cast<QWidget *>(this), contentpanel, topPanel,
+                           static_cast<QWidget *>(MainStatusBar)}) {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::Window, workspace);
+            w->setPalette(pal);
+            w->setAutoFillBackground(true);
+        }
+        FTabSet->SetBackgroundColor(ThemeSupport->AppWorkSpace());
+        contentpanel->setContentsMargins(6, 4, 6, 6);
+    }
+}
+
+TWebBrowser *TEditWindow::Browser()
+{
+    if (!FBrowser) {
+        // Behind every other control: it lays out help pages, it is never
+        // looked at.
+        FBrowser = new TWebBrowser(this);
+        FBrowser->setObjectName(QStringLiteral("wbMeasure"));
+        FBrowser->setGeometry(0, 0, 200, 100);
+        FBrowser->lower();
+        FBrowser->show();
+        FBrowser->lower();
+        connect(FBrowser, &TWebBrowser::ProgressChange, this, &TEditWindow::wbProgressChange);
+        // Every page is laid out from the same narrow width, so a page's
+        // measure never depends on the page shown before it (a body fills
+        // at least the browser's width).
+        connect(FBrowser, &QWebEngineView::loadStarted, this, [this] {
+            FBrowser->resize(190, FBrowser->height());
+        });
+        FBrowser->Navigate(QStringLiteral("about:blank"));
+    }
+    return FBrowser;
+}
+
+void TEditWindow::wbProgressChange(int progress, int maximum)
+{
+    const bool ready = FZeroProgressReady ? (progress == 0 && maximum == 0)
+                                          : (progress == 10000 && maximum == 10000);
+    if (!ready || !FBrowser)
+        return;
+    static const QString measure = QStringLiteral(
+        "document.body ? [document.body.scrollWidth, document.body.scrollHeight] : null");
+    QPointer<TEditWindow> self(this);
+    FBrowser->page()->runJavaScript(measure, [self](const QVariant &first) {
+        if (!self || !self->FBrowser)
+            return;
+        const QVariantList size = first.toList();
+        if (size.size() != 2)
+            return;  // no document, or no body: nothing is measured
+        const int width = std::max(200, size.at(0).toInt() + 10);
+        self->FBrowser->resize(width, size.at(1).toInt() + 10);
+        self->FBrowser->page()->runJavaScript(measure, [self, width](const QVariant &second) {
+            if (!self || !self->FBrowser)
+                return;
+            const QVariantList again = second.toList();
+            if (again.size() == 2)
+                self->FBrowser->resize(width, again.at(1).toInt() + 10);
+            if (self->FSkipNextReady) {
+                self->FSkipNextReady = false;
+                return;
+            }
+            if (self->FPageReady)
+                self->FPageReady(self->FBrowser);
+        });
+    });
+}
+
+TModuleTabStrip *TEditWindow::TabSet()
+{
+    return FTabAdapter;
+}
+
+TViewTabStrip *TEditWindow::ViewTabs()
+{
+    return FViewAdapter;
+}
+
+QWidget *TEditWindow::MacroToolbar()
+{
+    return tbMacro;
+}
+
+void TEditWindow::SetMacroActions(QAction *play, QAction *record, QAction *stop)
+{
+    tbMacro->clear();
+    for (QAction *action : {play, record, stop})
+        if (action)
+            tbMacro->addAction(action);
+}
+
+void TEditWindow::ArrangeTopPanel()
+{
+    tsModuleViewController->setParent(MainStatusBar);
+    tsModuleViewController->setGeometry(298, 0, 300, MainStatusBar->height());
+    tsModuleViewController->show();
+    tsModuleViewController->raise();
+    tbMacro->setParent(MainStatusBar);
+    tbMacro->setIconSize(QSize(16, 16));
+    tbMacro->move(1, 3);
+    tbMacro->resize(3 * 23, 19);
+    tbMacro->show();
+    tbMacro->raise();
+}
+
+TModule *TEditWindow::ModuleAt(int index) const
+{
+    if (index < 0 || index >= pagecontrol->count())
+        return nullptr;
+    return qobject_cast<TModule *>(pagecontrol->widget(index));
+}
+
+void TEditWindow::TabSetChange(int newIndex)
+{
+    FViewChangeAttached = false;
+    auto finally = qScopeGuard([this] {
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            hub->HideSearchBar();
+        FViewChangeAttached = true;
+    });
+    TModule *page = ModuleAt(newIndex);
+    if (page && page->FNotebook)
+        FViewAdapter->SetViews(page->FNotebook->PageNames(), page->FNotebook->PageIndex());
+    if (auto *active = qobject_cast<TSourceModule *>(pagecontrol->currentWidget()))
+        if (active->FEditor)
+            active->FEditor->HideHint();
+    if (newIndex >= 0 && newIndex < pagecontrol->count())
+        pagecontrol->setCurrentIndex(newIndex);
+    if (page)
+        page->Activated();
+}
+
+void TEditWindow::tsModuleViewControllerChange(int newTab)
+{
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->HideSearchBar();
+    TModule *module = qobject_cast<TModule *>(pagecontrol->currentWidget());
+    if (!module || !module->FNotebook)
+        return;
+    if (newTab >= module->FNotebook->count())
+        throw ESilentException(lang->GetText(QStringLiteral("IDS_1")));
+    module->FNotebook->SetPageIndex(newTab);
+    module->Activated();
+}
+
+void TEditWindow::MakeCurrent()
+{
+    EditWindow = this;
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        hub->SetCurrentEditWindow(this);
+}
+
+void TEditWindow::SetWindowCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TEditWindow::CloseWindow()
+{
+    close();
+}
+
+void TEditWindow::ShowSearchPanel(bool show)
+{
+    pnSearchFrame->setVisible(show);
+}
+
+int TEditWindow::TabImageIndex(int tab)
+{
+    TModule *module = FTabAdapter->TabModule(tab);
+    if (!module)
+        return -1;
+    if (MainForm)
+        MainForm->SyncFileTypeImages();
+    const int image = module->GetImageIndex();
+    if (module->IsModified()) {
+        // A file the debugger opened loses its mark once it is changed.
+        module->FOpenedWhileDebugging = false;
+        return image + 10000;
+    }
+    if (module->FOpenedWhileDebugging)
+        return image + 20000;
+    return image;
+}
+
+void TEditWindow::FormShow()
+{
+    if (!ThemeSupport)
+        return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ColorToQColor(ThemeSupport->AppWorkSpace()));
+    setPalette(pal);
+}
+
+void TEditWindow::FormActivate()
+{
+    MakeCurrent();
+    if (TModule *module = qobject_cast<TModule *>(pagecontrol->currentWidget()))
+        module->UpdateCaption();
+}
+
+bool TEditWindow::FormClose()
+{
+    MakeCurrent();
+    if (TIDEIntf *hub = ExistingIDEIntf()) {
+        try {
+            hub->CloseEditWindowModules();
+        } catch (const EAbort &) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TEditWindow::exchangePages(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= pagecontrol->count() || b >= pagecontrol->count())
+        return;
+    QWidget *current = pagecontrol->currentWidget();
+    const int low = std::min(a, b);
+    const int high = std::max(a, b);
+    QWidget *first = pagecontrol->widget(low);
+    QWidget *second = pagecontrol->widget(high);
+    pagecontrol->removeWidget(second);
+    pagecontrol->removeWidget(first);
+    pagecontrol->insertWidget(low, second);
+    pagecontrol->insertWidget(high, first);
+    if (current)
+        pagecontrol->setCurrentWidget(current);
+}
+
+void TEditWindow::TabSetMouseDown(Qt::MouseButton button, const QPoint &pos)
+{
+    if (button == Qt::LeftButton) {
+        FDragStart = pos;
+        FDragPending = true;
+        FDragging = false;
+    }
+}
+
+void TEditWindow::TabSetMouseMove(Qt::MouseButtons buttons, const QPoint &pos)
+{
+    if (!(buttons & Qt::LeftButton)) {
+        FDragPending = false;
+        FDragging = false;
+        return;
+    }
+    if (FDragPending && !FDragging && (pos - FDragStart).manhattanLength() >= 5)
+        FDragging = true;
+    if (!FDragging)
+        return;
+    // The dragged (selected) tab changes places with the tab under the
+    // mouse, and its page with that tab's page: it moves live, one place
+    // per tab passed.
+    const int target = FTabSet->ItemAtPos(pos, true);
+    const int selected = FTabSet->TabIndex();
+    if (target < 0 || selected < 0 || target == selected)
+        return;
+    FTabSet->Tabs()->Exchange(selected, target);
+    exchangePages(selected, target);
+    FTabAdapter->SetTabIndex(target);
+}
+
+void TEditWindow::TabSetMouseUp(Qt::MouseButton button, const QPoint &pos)
+{
+    if (button == Qt::LeftButton) {
+        FDragPending = false;
+        FDragging = false;
+        return;
+    }
+    if (button != Qt::MiddleButton)
+        return;
+    // Middle click closes the tab that was clicked.
+    const int index = FTabSet->ItemAtPos(pos);
+    TModule *module = FTabAdapter->TabModule(index);
+    TIDEIntf *hub = ExistingIDEIntf();
+    if (!module || !hub)
+        return;
+    try {
+        if (hub->GetActiveModule() != module)
+            hub->ActivateModule(module);
+        hub->CloseActiveModule();
+    } catch (const EAbort &) {
+    }
+}
+
+bool TEditWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FTabSet) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            TabSetMouseDown(e->button(), e->position().toPoint());
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            TabSetMouseMove(e->buttons(), e->position().toPoint());
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            TabSetMouseUp(e->button(), e->position().toPoint());
+            return e->button() == Qt::MiddleButton;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TEditWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isWindow())
+        FormActivate();
+    QMainWindow::changeEvent(event);
+}
+
+void TEditWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TEditWindow::closeEvent(QCloseEvent *event)
+{
+    if (FClosing) {
+        event->accept();
+        return;
+    }
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    FClosing = true;
+    event->accept();
+    deleteLater();
+}

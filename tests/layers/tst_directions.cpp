@@ -1,0 +1,217 @@
+// Keeps the directions between the folders of the tree: every quoted include
+// and every link between project libraries must run downwards in the layer
+// table of docs/ARCHITECTURE.md, and no two libraries may link each other.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <functional>
+
+#include "tests/common/TestSupport.h"
+
+namespace {
+
+// Layers from the bottom up. A folder may use its own layer and the ones
+// listed for it; upper subsystems reach each other only through the hub.
+const QStringList kLower = {"platform", "services", "language", "editor", "shell"};
+
+QMap<QString, QStringList> allowedUses() {
+  QMap<QString, QStringList> m;
+  m["platform"] = {};
+  m["services"] = {"platform"};
+  m["language"] = {"platform", "services"};
+  m["editor"] = {"platform", "services", "language"};
+  m["shell"] = {"platform", "services", "language", "editor"};
+  for (const char *upper : {"php_personality", "debugger", "dataexplorer", "designer",
+                               "selftest"})
+    m[upper] = kLower;
+  m["Brenvik"] = {"platform"};
+  // The IDE program's main block is the one place that knows every
+  // subsystem: it creates the personalities in start-up order.
+  m["program"] = kLower + QStringList{"php_personality", "debugger", "dataexplorer", "designer",
+                                      "selftest"};
+  return m;
+}
+
+// The layer a path (relative to the source root) belongs to; empty when the
+// path is outside the checked folders (tests, benchmarks, tools, data).
+QString layerOf(const QString &rel) {
+  if (rel == "shell/Tessaly.cpp") return "program";
+  if (rel.startsWith("shell/services/")) return "services";
+  if (rel.startsWith("plugins/")) {
+    const QString pkg = rel.section('/', 1, 1);
+    return pkg.isEmpty() || !rel.section('/', 2).size() ? QString() : "plugins/" + pkg;
+  }
+  const QString top = rel.section('/', 0, 0);
+  static const QSet<QString> folders = {"platform", "language", "editor", "shell",
+                                        "php_personality", "debugger", "dataexplorer",
+                                        "designer", "selftest", "Brenvik"};
+  return folders.contains(top) && rel.contains('/') ? top : QString();
+}
+
+bool mayUse(const QString &from, const QString &to) {
+  if (from == to) return true;
+  static const QMap<QString, QStringList> table = allowedUses();
+  if (from.startsWith("plugins/")) return kLower.contains(to);
+  if (from == "program") return table.value(from).contains(to) || to.startsWith("plugins/");
+  return table.value(from).contains(to);
+}
+
+QString sourceRoot() { return QStringLiteral(TESSALY_SOURCE_DIR); }
+
+}  // namespace
+
+class tst_directions : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layerOfPaths_data();
+  void layerOfPaths();
+  void includesRunDownwards();
+  void languageHasNoWidgets();
+  void librariesLinkDownwardsWithoutCycles();
+};
+
+void tst_directions::layerOfPaths_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("layer");
+  QTest::newRow("platform") << "platform/Registry.h" << "platform";
+  QTest::newRow("services") << "shell/services/uCommon.h" << "services";
+  QTest::newRow("shell") << "shell/uIDEIntf.h" << "shell";
+  QTest::newRow("program") << "shell/Tessaly.cpp" << "program";
+  QTest::newRow("plugin") << "plugins/dunmark/uWebColorInterface.h" << "plugins/dunmark";
+  QTest::newRow("plugins list") << "plugins/CMakeLists.txt" << "";
+  QTest::newRow("tests") << "tests/shell/HubFixture.h" << "";
+  QTest::newRow("generated") << "php_language_syntax.h" << "";
+}
+
+void tst_directions::layerOfPaths() {
+  QFETCH(QString, path);
+  QFETCH(QString, layer);
+  QCOMPARE(layerOf(path), layer);
+  // The table itself: nothing below the shell reaches up, the upper
+  // subsystems do not reach each other.
+  QVERIFY(!mayUse("language", "editor"));
+  QVERIFY(!mayUse("editor", "shell"));
+  QVERIFY(!mayUse("services", "shell"));
+  QVERIFY(!mayUse("debugger", "php_personality"));
+  QVERIFY(!mayUse("plugins/dunmark", "designer"));
+  QVERIFY(!mayUse("Brenvik", "services"));
+  QVERIFY(mayUse("php_personality", "shell"));
+}
+
+void tst_directions::includesRunDownwards() {
+  const QDir root(sourceRoot());
+  static const QRegularExpression include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  QStringList faults;
+  QDirIterator it(root.path(), {"*.h", "*.cpp", "*.hpp", "*.cc", "*.l", "*.y"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  int checked = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString rel = root.relativeFilePath(path);
+    if (rel.startsWith("build") || rel.startsWith('.')) continue;
+    const QString from = layerOf(rel);
+    if (from.isEmpty()) continue;
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+    int lineNo = 0;
+    while (!f.atEnd()) {
+      const QString line = QString::fromUtf8(f.readLine());
+      ++lineNo;
+      const auto m = include.match(line);
+      if (!m.hasMatch()) continue;
+      ++checked;
+      const QString target = m.captured(1);
+      // Includes by bare name are the folder's own (or generated) headers.
+      if (!target.contains('/')) continue;
+      const QString to = layerOf(target);
+      if (to.isEmpty()) continue;
+      if (!mayUse(from, to))
+        faults << QString("%1:%2: %3 (%4) includes %5 (%6)")
+                      .arg(rel).arg(lineNo).arg(from, from, target, to);
+    }
+  }
+  QVERIFY(checked > 100);
+  QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
+}
+
+void tst_directions::languageHasNoWidgets() {
+  const QDir widgets(QLibraryInfo::path(QLibraryInfo::HeadersPath) + "/QtWidgets");
+  QVERIFY2(widgets.exists("QWidget"), qPrintable(widgets.path()));
+  static const QRegularExpression include(R"(^\s*#\s*include\s*<(?:QtWidgets/)?(Q\w+)>)");
+  QStringList faults;
+  QDirIterator it(sourceRoot() + "/language", {"*.h", "*.cpp", "*.l", "*.y"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    int lineNo = 0;
+    while (!f.atEnd()) {
+      const QString line = QString::fromUtf8(f.readLine());
+      ++lineNo;
+      const auto m = include.match(line);
+      if (m.hasMatch() && widgets.exists(m.captured(1)))
+        faults << QString("%1:%2: %3").arg(QDir(sourceRoot()).relativeFilePath(path)).arg(lineNo)
+                      .arg(line.trimmed());
+    }
+  }
+  QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
+}
+
+void tst_directions::librariesLinkDownwardsWithoutCycles() {
+  QFile f(QStringLiteral(TESSALY_LINK_LIST));
+  QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+  QMap<QString, QString> folderOf;          // target -> folder
+  QMap<QString, QStringList> links;         // target -> direct link items
+  while (!f.atEnd()) {
+    const QString line = QString::fromUtf8(f.readLine()).trimmed();
+    if (line.isEmpty()) continue;
+    const QString target = line.section(' ', 0, 0);
+    folderOf[target] = line.section(' ', 1, 1);
+    links[target] = line.section(' ', 2).split(';', Qt::SkipEmptyParts);
+  }
+  QVERIFY(folderOf.contains("tessaly_platform"));
+  QStringList faults;
+  for (auto it = links.cbegin(); it != links.cend(); ++it) {
+    const QString from = layerOf(folderOf[it.key()] + "/x");
+    for (const QString &item : it.value()) {
+      if (!folderOf.contains(item)) continue;  // Qt and system libraries
+      const QString to = layerOf(folderOf[item] + "/x");
+      if (from.isEmpty() || to.isEmpty()) continue;
+      if (!mayUse(from, to))
+        faults << QString("%1 (%2) links %3 (%4)").arg(it.key(), from, item, to);
+    }
+  }
+  // Cycles: a depth-first walk over the project libraries.
+  QMap<QString, int> state;  // 0 new, 1 on the path, 2 done
+  std::function<void(const QString &, QStringList &)> visit = [&](const QString &t,
+                                                                   QStringList &path) {
+    state[t] = 1;
+    path << t;
+    for (const QString &item : links.value(t)) {
+      if (!folderOf.contains(item)) continue;
+      if (state.value(item) == 1) {
+        faults << "cycle: " + path.mid(path.indexOf(item)).join(" -> ") + " -> " + item;
+      } else if (state.value(item) == 0) {
+        visit(item, path);
+      }
+    }
+    path.removeLast();
+    state[t] = 2;
+  };
+  for (const QString &t : folderOf.keys()) {
+    QStringList path;
+    if (state.value(t) == 0) visit(t, path);
+  }
+  QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
+}
+
+TESSALY_TEST(tst_directions)
+#include "tst_directions.moc"
