@@ -186,6 +186,8 @@ void TSyntaxLexer::styleText(int start, int end)
     if (!editor() || end <= start || FStyling)
         return;
     FStyling = true;
+    // An edit made while a key is handled is told once it is done.
+    FMemo->FinishCapturedEdit();
     TSyntaxParser *p = FParser.get();
     end = std::min(end, FText->Length());
     p->ParseBytes(end);

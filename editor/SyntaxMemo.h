@@ -380,6 +380,7 @@ private:
     friend class TMemoBookmark;
     friend class TSyntaxMemoLines;
     friend class TSyncEditing;
+    friend class TSyntaxLexer;
     void OnModified(int position, int modificationType, const char *text, int length,
                     int linesAdded, int line);
     void OnUpdateUI(int updated);

@@ -613,6 +613,12 @@ void TSyntaxParser::ParseBytes(int upTo)
         while (FTentFirst < int(FTokens.size()) && int(FTokens[size_t(FTentFirst)].Start) < FPos)
             ++FTentFirst;
     SpliceNew();
+    // Lexing stopped after an edit without meeting the old tokens again:
+    // those ahead are checked like the text of an edit before they stand.
+    if (FCursorLive && FNeedMeet && FTentFirst < int(FTokens.size())) {
+        auto at = std::lower_bound(FDamage.begin() + FDamageFirst, FDamage.end(), std::make_pair(FPos, FPos));
+        FDamage.insert(at, {FPos, FPos});
+    }
 }
 
 void TSyntaxParser::Step(const char *text, int n)

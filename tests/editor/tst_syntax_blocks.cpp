@@ -289,9 +289,16 @@ void tst_syntax_blocks::incrementalEqualsFresh()
         if (!far)
             caret = pos;
         if (window > 0) {
-            // The editor asks for the text around the caret only.
+            // The editor asks for the text around the caret only; what it
+            // holds for valid must be what a fresh parse makes.
             inc.Parse(std::min<int>(int(text.size()), caret + window));
             inc.RangeCount(false);
+            TSyntaxParser fresh(a);
+            fresh.SetText(text);
+            fresh.Parse(std::min<int>(int(text.size()), caret + window));
+            for (int i = 0; i + 1 < std::min(inc.TokenCount(), fresh.TokenCount()); ++i)
+                if (inc.Token(i).Start != fresh.Token(i).Start || inc.Token(i).End != fresh.Token(i).End)
+                    QFAIL(qPrintable(QStringLiteral("step %1 at %2: token %3 made so far differs").arg(step).arg(pos).arg(i)));
             // Now and then the whole text is compared (which parses it all).
             if (step % 10 != 9)
                 continue;
