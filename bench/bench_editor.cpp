@@ -17,8 +17,11 @@
 // - on a fresh load: the caret moved by tenths of the text down to its end
 //   (Ctrl+End last), each move painted: the slowest move and all moves.
 //
+// Each case runs several times, the editors taking turns, and every figure
+// is the median of its runs (the machine may be shared).
+//
 // Run from an optimized build tree:
-//   bench_editor [--source DIR] [--sizes 100k,1m,10m] [--editors ours,html,none]
+//   bench_editor [--source DIR] [--sizes 100k,1m,10m] [--editors ours,html,none] [--runs 3]
 
 #include "editor/SyntaxParser.h"
 #include "editor/TextSource.h"
@@ -329,7 +332,13 @@ QString Figure(const std::map<QString, double> &m, const char *name, int decimal
     return it == m.end() ? QStringLiteral("crash") : QString::number(it->second, 'f', decimals);
 }
 
-int RunAll(const QString &source, const QStringList &sizes, const QStringList &editors)
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+int RunAll(const QString &source, const QStringList &sizes, const QStringList &editors, int runs)
 {
     QStringList files;
     QDirIterator it(source, {QStringLiteral("*.php")}, QDir::Files, QDirIterator::Subdirectories);
@@ -343,7 +352,7 @@ int RunAll(const QString &source, const QStringList &sizes, const QStringList &e
     QTemporaryDir dir;
     QTextStream out(stdout);
     out << "PHP from " << source << " (" << files.size() << " files)" << Qt::endl;
-    // results[size][editor][figure]
+    // results[size][editor][figure]: the median of the runs
     std::map<QString, std::map<QString, std::map<QString, double>>> results;
     for (const QString &size : sizes) {
         const QString fileName = dir.filePath(QStringLiteral("doc-%1.php").arg(size));
@@ -351,26 +360,37 @@ int RunAll(const QString &source, const QStringList &sizes, const QStringList &e
         if (!f.open(QIODevice::WriteOnly) || f.write(JoinPhp(files, SizeOf(size))) < 0)
             return 1;
         f.close();
-        for (const QString &editor : editors) {
-            QProcess p;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            // The editor reads the options of a settings tree of its own.
-            const QString home = dir.filePath(QStringLiteral("home"));
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-            env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), fileName, editor});
-            p.waitForFinished(-1);
-            auto &figures = results[size][editor];
-            for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-                const QList<QByteArray> parts = line.split(' ');
-                if (parts.size() == 2)
-                    figures[QString::fromLatin1(parts.at(0))] = parts.at(1).toDouble();
+        std::map<QString, std::map<QString, std::vector<double>>> samples;
+        for (int run = 0; run < runs; ++run) {
+            for (const QString &editor : editors) {
+                QProcess p;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                // The editor reads the options of a settings tree of its own.
+                const QString home = dir.filePath(QStringLiteral("home"));
+                env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+                env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                p.setProcessEnvironment(env);
+                p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), fileName, editor});
+                // A case that hangs (or styles for ever) is stopped; its
+                // missing figures read "crash".
+                if (!p.waitForFinished(15 * 60 * 1000)) {
+                    p.kill();
+                    p.waitForFinished(-1);
+                }
+                for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+                    const QList<QByteArray> parts = line.split(' ');
+                    if (parts.size() == 2)
+                        samples[editor][QString::fromLatin1(parts.at(0))].push_back(parts.at(1).toDouble());
+                }
+                out << size << ' ' << editor << " run " << (run + 1)
+                    << (p.exitStatus() == QProcess::CrashExit ? " crashed" : " done") << Qt::endl;
             }
-            out << size << ' ' << editor << (p.exitStatus() == QProcess::CrashExit ? " crashed" : " done") << Qt::endl;
         }
+        for (const auto &[editor, figures] : samples)
+            for (const auto &[figure, values] : figures)
+                results[size][editor][figure] = Median(values);
     }
     struct Row
     {
@@ -424,6 +444,7 @@ int main(int argc, char **argv)
     QString source = QStringLiteral("/usr/share/php");
     QStringList sizes = {QStringLiteral("100k"), QStringLiteral("1m"), QStringLiteral("10m")};
     QStringList editors = {QStringLiteral("ours"), QStringLiteral("html"), QStringLiteral("none")};
+    int runs = 3;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--source"))
             source = args.at(i + 1);
@@ -431,6 +452,8 @@ int main(int argc, char **argv)
             sizes = args.at(i + 1).split(QLatin1Char(','));
         else if (args.at(i) == QLatin1String("--editors"))
             editors = args.at(i + 1).split(QLatin1Char(','));
+        else if (args.at(i) == QLatin1String("--runs"))
+            runs = std::max(1, args.at(i + 1).toInt());
     }
-    return RunAll(source, sizes, editors);
+    return RunAll(source, sizes, editors, runs);
 }
