@@ -405,6 +405,7 @@ int RunAll(const QString &source, const QStringList &sizes, const QStringList &e
          [](const auto &m) { return Figure(m, "key_median") + QStringLiteral(" (") + Figure(m, "key_p90") + QStringLiteral(")"); }},
         {"slowest keystroke, ms", [](const auto &m) { return Figure(m, "key_max"); }},
         {"keystrokes over 50 ms (of 50)", [](const auto &m) { return Figure(m, "key_over_50", 0); }},
+        {"keystrokes over 100 ms (of 50)", [](const auto &m) { return Figure(m, "key_over_100", 0); }},
         {"paints per keystroke", [](const auto &m) { return Figure(m, "paints_per_key", 0); }},
         {"keystroke opening a comment, ms", [](const auto &m) { return Figure(m, "comment_key"); }},
         {"caret jump by tenths, slowest (all), ms",

@@ -1,6 +1,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 
 #include "editor/uCodeEditor.h"
+#include "editor/uFormatSourceCommand.h"
 #include "editor/MemoLines.h"
 #include "language/uErrorInsight.h"
 #include "language/uPHPFileIncluder.h"
@@ -26,6 +27,7 @@
 #include "shell/uDockToolBar.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIDEMenus.h"
+#include "shell/uOptionPages.h"
 #include "shell/uStructureSourceModule.h"
 
 #include <QApplication>
@@ -158,6 +160,13 @@ TPHPPersonality::~TPHPPersonality()
     FMobileDevices.reset();
     if (FHub && FHub->DebugSession() == this)
         FHub->SetDebugSession(nullptr);
+    if (FHub) {
+        TOptionPageHooks &hooks = FHub->OptionHooks;
+        hooks.ApplyCodeInsightOptions = nullptr;
+        hooks.ReattachCodeInsight = nullptr;
+        hooks.PHPSyntax = nullptr;
+        hooks.SetWatchConversion = nullptr;
+    }
     if (GPersonality == this)
         GPersonality = nullptr;
 }
@@ -368,6 +377,21 @@ void TPHPPersonality::bindCommands()
             }
         },
         [this](TAction *a) { FHub->UpdateSharedAction(a, HasPageDesigner()); });
+    // Format Source (Ctrl+D): for a PHP source module (its page modules
+    // too), the selection of its editor or its whole text.
+    auto *formatSource = new TFormatSourceCommand(
+        [this]() -> TCodeEditor * {
+            auto *module = qobject_cast<TPHPSourceModule *>(FHub ? FHub->GetActiveModule() : nullptr);
+            return module ? module->FEditor.data() : nullptr;
+        },
+        this);
+    formatSource->OnModified = [this](TCodeEditor *) {
+        if (TModule *module = FHub ? FHub->GetActiveModule() : nullptr)
+            module->RepaintTab();
+    };
+    live(
+        TFormatSourceCommand::CommandName, [formatSource](TAction *) { formatSource->Execute(); },
+        [formatSource](TAction *a) { a->setEnabled(formatSource->Enabled()); });
 
     // The shared Edit commands serve the page designers too.
     if (!FHub || !FHub->MenuHost())
@@ -524,15 +548,20 @@ void TPHPPersonality::RegisterOptionPages()
 {
     if (!FHub)
         return;
-    const QString bar = QStringLiteral("|");
-    const QString php = QStringLiteral("PHP");
-    // The page frames come with the option pages themselves; until a page
-    // exists it is registered without one.
-    for (const QString &path : {strsEnvironmentOptions + bar + strsBrowsers, strsEnvironmentOptions + bar + strsDesigner,
-                                php, php + bar + strsInternalWebserver,
-                                strsFormatter + bar + php + bar + strsIndentation,
-                                strsFormatter + bar + php + bar + strsSpacing})
-        FHub->RegisterOptionsPage(path, nullptr);
+    RegisterPHPOptionPages(FHub);
+    // What the option pages hand to this personality.
+    TOptionPageHooks &hooks = FHub->OptionHooks;
+    hooks.ApplyCodeInsightOptions = [this] { ApplyCodeInsightOptions(); };
+    hooks.ReattachCodeInsight = [this] {
+        if (auto *module = qobject_cast<TPHPSourceModule *>(FHub->GetActiveModule()))
+            module->AttachCodeInsight();
+    };
+    hooks.PHPSyntax = [this] { return phpSyntax.get(); };
+    // The debug views that show watch values come with the debugger.
+    hooks.SetWatchConversion = [this](bool convertUTF, bool convertEncoding) {
+        FConvertUTF = convertUTF;
+        FConvertEncoding = convertEncoding;
+    };
 }
 
 void TPHPPersonality::RegisterModuleClasses()

@@ -22,6 +22,7 @@ private slots:
     void typingInLargeFile();
     void jumpsThroughUnstyledText();
     void editsFarFromTheCaret();
+    void onePaintPerKeystroke();
 };
 
 namespace {
@@ -87,6 +88,52 @@ QString DifferenceToFreshStyling(TCodeEditor *e)
             return QStringLiteral("fold level %1 instead of %2 on line %3").arg(x, 0, 16).arg(y, 0, 16).arg(line);
     }
     return QString();
+}
+
+// Counts the paints of a widget.
+class TPaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+// Processes events until nothing more is painted.
+void Settle(const TPaintCounter &counter)
+{
+    for (int i = 0; i < 20; ++i) {
+        const int before = counter.Paints;
+        QCoreApplication::processEvents();
+        if (i > 0 && counter.Paints == before)
+            return;
+    }
+}
+
+// The paints of the text area for each of a few keystrokes typed on lines
+// spread over the text, the editor shown and settled before each.
+QList<int> PaintsPerKeystroke(QsciScintilla *w)
+{
+    TPaintCounter counter;
+    w->viewport()->installEventFilter(&counter);
+    QList<int> paints;
+    for (int k = 1; k <= 5; ++k) {
+        w->setCursorPosition(k * w->lines() / 6, 2);
+        w->ensureCursorVisible();
+        Settle(counter);
+        const int before = counter.Paints;
+        QTest::keyClick(w, Qt::Key_X);
+        Settle(counter);
+        paints << counter.Paints - before;
+    }
+    w->viewport()->removeEventFilter(&counter);
+    return paints;
 }
 
 }  // namespace
@@ -173,6 +220,23 @@ void tst_codeeditor_large::editsFarFromTheCaret()
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
         }
     }
+}
+
+void tst_codeeditor_large::onePaintPerKeystroke()
+{
+    // A keystroke is painted once, as the plain control paints it: styling
+    // and fold levels set on the way add no second paint.
+    const QString text = GeneratedPage(200000);
+    QsciScintilla plain;
+    plain.resize(800, 500);
+    plain.show();
+    plain.setText(text);
+    const QList<int> plainPaints = PaintsPerKeystroke(&plain);
+    QCOMPARE(plainPaints, QList<int>(5, 1));
+
+    TEditorFixture f;
+    f.Editor->setText(text);
+    QCOMPARE(PaintsPerKeystroke(f.Editor.get()), plainPaints);
 }
 
 TESSALY_TEST(tst_codeeditor_large)
