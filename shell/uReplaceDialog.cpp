@@ -90,6 +90,7 @@ void TReplaceDialog::applyParams()
     params.MatchCase = cbCaseSensitive->isChecked();
     params.WholeWords = cbWholeWords->isChecked();
     params.RegExpr = cbRegularExpression->isChecked();
+    params.RangeStart = params.RangeEnd = -1;
     for (QComboBox *box : {cbFind, cbReplace})
         if (!box->currentText().isEmpty() && box->findText(box->currentText()) < 0)
             box->insertItem(0, box->currentText());

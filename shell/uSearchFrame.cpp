@@ -83,8 +83,6 @@ TSearchFrame::TSearchFrame(QWidget *owner) : QFrame(owner)
     cbRegularExpression = option(QStringLiteral("cbRegularExpression"), QStringLiteral("&Regular expression"));
     cbSearchSelection = option(QStringLiteral("cbSearchSelection"), QStringLiteral("&Search selection"));
     layout->addWidget(pnOptions, 1);
-    // The editor's search cannot yet keep to a selection.
-    cbSearchSelection->setEnabled(false);
 
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -126,7 +124,6 @@ TSearchFrame::TSearchFrame(QWidget *owner) : QFrame(owner)
     PopupWholeWordsCommand = twin(QStringLiteral("PopupWholeWordsCommand"), cbWholeWords);
     PopupRegularExpressionCommand = twin(QStringLiteral("PopupRegularExpressionCommand"), cbRegularExpression);
     PopupSearchSelectionCommand = twin(QStringLiteral("PopupSearchSelectionCommand"), cbSearchSelection);
-    PopupSearchSelectionCommand->setEnabled(false);
     connect(tbDropDown, &QToolButton::clicked, this, [this] {
         pmArrow->popup(tbDropDown->mapToGlobal(QPoint(tbDropDown->width() + 4, 0)));
     });
@@ -161,6 +158,8 @@ TCodeEditor *TSearchFrame::Editor() const
 
 void TSearchFrame::SetEditor(TCodeEditor *editor)
 {
+    if (editor != FEditor)
+        FRangeStart = FRangeEnd = -1;
     FEditor = editor;
     UpdateOptionActions();
 }
@@ -173,6 +172,12 @@ void TSearchFrame::SetSearchText(const QString &text)
 void TSearchFrame::SetSearchSelection(bool selectionOnly)
 {
     cbSearchSelection->setChecked(selectionOnly);
+    // The selection the bar was shown with is the range searched.
+    FRangeStart = FRangeEnd = -1;
+    if (selectionOnly && FEditor && FEditor->hasSelectedText()) {
+        FRangeStart = FEditor->PosToStrPos(int(FEditor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
+        FRangeEnd = FEditor->PosToStrPos(int(FEditor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)));
+    }
 }
 
 void TSearchFrame::HideMatchesFound()
@@ -223,6 +228,9 @@ void TSearchFrame::ApplySearchOptions()
     params.MatchCase = cbCaseSensitive->isChecked();
     params.WholeWords = cbWholeWords->isChecked();
     params.RegExpr = cbRegularExpression->isChecked();
+    const bool range = cbSearchSelection->isChecked() && FRangeStart >= 0;
+    params.RangeStart = range ? FRangeStart : -1;
+    params.RangeEnd = range ? FRangeEnd : -1;
 }
 
 void TSearchFrame::Search()

@@ -79,4 +79,7 @@ private:
     QPointer<TCodeEditor> FEditor;
     QList<QCheckBox *> FOptionBoxes;
     QList<QAction *> FPopupTwins;
+    // The selection searched by "Search selection" (character offsets).
+    int FRangeStart = -1;
+    int FRangeEnd = -1;
 };

@@ -116,6 +116,20 @@ private slots:
         QCOMPARE(editor->selectedText(), QStringLiteral("bar"));
         GrabForReview(FIde->form, QStringLiteral("search-bar"));
 
+        // Shown over a selection, the bar searches only inside it.
+        FIde->hub->HideSearchBar();
+        editor->setSelection(0, 0, 0, 11);
+        QVERIFY(action("SearchFindCommand")->Execute());
+        QVERIFY(bar()->cbSearchSelection->isChecked());
+        QCOMPARE(bar()->cbSearchText->currentText(), QStringLiteral("foo bar foo"));
+        bar()->cbSearchText->setEditText(QStringLiteral("foo"));
+        bar()->tbDown->click();
+        QCOMPARE(editor->SearchMarks().size(), 2);
+        bar()->cbSearchSelection->setChecked(false);
+        bar()->cbSearchTextEnter();
+        bar()->tbDown->click();
+        QCOMPARE(editor->SearchMarks().size(), 3);
+
         // Escape in the box closes the bar and gives the editor the focus.
         bar()->cbSearchText->setFocus();
         QTRY_VERIFY_WITH_TIMEOUT(bar()->cbSearchText->lineEdit()->hasFocus(), 5000);
