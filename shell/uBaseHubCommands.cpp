@@ -602,7 +602,7 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
             if (!project || !pm)
                 return;
             hub->ShowOptionsDialog(strsDebugger, false, QStringLiteral("Project"), QString(),
-                                   FormatHubText(HubText("IDS_116", "Project Options for %s"),
+                                   FormatHubText(QStringLiteral("Project Options for %s"),
                                                  {ExtractFileName(pm->ProjectFileName(project))}));
         });
 

@@ -6,6 +6,7 @@
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
+#include "shell/services/Translations.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/uAplExec.h"
 #include "shell/uBasePersonality.h"
@@ -36,6 +37,17 @@ void guarded(const std::function<void()> &work)
     } catch (const ESilentException &e) {
         MessageDlg(e.Message(), mtError, mbOK);
     }
+}
+
+// A text of the base personality's own table (English built in).
+QString personalityText(const char *key, const char *english)
+{
+    TLanguageTexts *lang = ::BasePersonality ? ::BasePersonality->lang : nullptr;
+    if (!lang)
+        return QString::fromUtf8(english);
+    if (lang->GetText(QString::fromLatin1(key)).isEmpty())
+        lang->SetEnglishText(QString::fromLatin1(key), QString::fromUtf8(english));
+    return lang->GetText(QString::fromLatin1(key));
 }
 
 bool isCgi(const QString &program)
@@ -132,7 +144,7 @@ bool ProjectSyntaxCheck(TIDEIntf *hub, TLocalServer *server)
     };
     int firstRed = -1;
     for (const QString &file : files) {
-        logLine(FormatHubText(HubText("IDS_56", "Syntax Checking %s"), {file}), clBlueText);
+        logLine(FormatHubText(personalityText("IDS_56", "Syntax Checking %s"), {file}), clBlueText);
         const QStringList arguments = SyntaxCheckArguments(program, phpIni, file);
         QStringList shown{quoted(program)};
         for (const QString &argument : arguments)
@@ -214,10 +226,10 @@ void BuildBrowserMenus(TBasePersonality *p, TIDEIntf *hub)
         ++n;
         if (run)
             run->Add()->SetAction(entry(QStringLiteral("RunInDebuggerCommand"),
-                                        FormatHubText(HubText("IDS_30", "Debug using %s"), {name}), n));
+                                        FormatHubText(personalityText("IDS_30", "Debug using %s"), {name}), n));
         if (runWithout)
             runWithout->Add()->SetAction(
-                entry(QStringLiteral("RunRunCommand"), FormatHubText(HubText("IDS_31", "Run using %s"), {name}), n));
+                entry(QStringLiteral("RunRunCommand"), FormatHubText(personalityText("IDS_31", "Run using %s"), {name}), n));
     }
     TAction *setup = p->Action(QStringLiteral("SetupBrowsersCommand"));
     for (TActionClientItem *button : {run, runWithout}) {

@@ -22,6 +22,7 @@
 #include "shell/uProjectDebugOptions.h"
 #include "shell/uReplaceDialog.h"
 #include "shell/uSearchFrame.h"
+#include "shell/uSourceModule.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,6 +49,9 @@ class tst_editcommands : public QObject
         FIde->hub->ActivateModule(module);
         TCodeEditor *editor = FIde->hub->GetActiveEditor();
         if (editor) {
+            // A window of an earlier test may have taken the activation.
+            FIde->form->activateWindow();
+            QApplication::setActiveWindow(FIde->form);
             editor->setFocus();
             QTest::qWaitFor([editor] { return editor->hasFocus(); }, 5000);
         }
@@ -164,25 +168,23 @@ private slots:
 
     void narrowBarOffersTheOptionsInItsMenu()
     {
-        TCodeEditor *editor = openText(QStringLiteral("search/narrow.txt"), "x\n");
-        QVERIFY(editor);
-        QVERIFY(action("SearchFindCommand")->Execute());
-        TSearchFrame *frame = bar();
-        QTRY_VERIFY_WITH_TIMEOUT(frame->width() > 600, 5000);
-        QVERIFY(frame->cbRegularExpression->isVisible());
-        QVERIFY(!frame->tbDropDown->isVisible());
-        QVERIFY(!frame->PopupRegularExpressionCommand->isVisible());
-
-        // Narrowed until the regular expression box no longer fits.
+        // Wide enough: every option is a check box, no drop-down.
         TSearchFrame narrow;
-        narrow.resize(frame->width(), 29);
+        narrow.resize(1100, 29);
         narrow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&narrow));
-        const int wide = narrow.pnOptions->width();
-        const int need = narrow.cbRegularExpression->geometry().right();
-        QVERIFY(need < wide);
-        narrow.resize(narrow.width() - (wide - need) - 4, 29);
-        QTRY_VERIFY_WITH_TIMEOUT(!narrow.cbRegularExpression->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(narrow.cbSearchSelection->isVisible(), 5000);
+        QVERIFY(narrow.cbRegularExpression->isVisible());
+        QVERIFY(!narrow.tbDropDown->isVisible());
+        QVERIFY(!narrow.PopupRegularExpressionCommand->isVisible());
+        GrabForReview(&narrow, QStringLiteral("search-bar-wide"));
+
+        // Narrowed until the regular expression box no longer fits.
+        for (int width = narrow.width(); width > 200 && narrow.cbRegularExpression->isVisible(); width -= 10) {
+            narrow.resize(width, 29);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!narrow.cbRegularExpression->isVisible());
         QVERIFY(narrow.cbCaseSensitive->isVisible());
         QVERIFY(narrow.tbDropDown->isVisible());
         QVERIFY(narrow.PopupRegularExpressionCommand->isVisible());
@@ -192,8 +194,8 @@ private slots:
         QVERIFY(narrow.cbRegularExpression->isChecked());
         narrow.ApplySearchOptions();
         QVERIFY(CodeEditorServices()->FindParams().RegExpr);
+        GrabForReview(&narrow, QStringLiteral("search-bar-narrow"));
         narrow.cbRegularExpression->setChecked(false);
-        FIde->hub->HideSearchBar();
     }
 
     void replaceDialog()

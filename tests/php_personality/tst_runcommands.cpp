@@ -21,6 +21,7 @@
 #include "shell/uEventLog.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uLocalServer.h"
+#include "shell/uMainForm.h"
 #include "shell/uRunCommands.h"
 #include "shell/uSourceModule.h"
 

@@ -80,6 +80,7 @@ class tst_localserver : public QObject
 private slots:
     void initTestCase()
     {
+        PrepareOptions();
         FApache = TApacheController::FindApacheProgram();
     }
 
@@ -193,6 +194,7 @@ private slots:
             QSKIP("apache2 is not installed");
         if (!QFile::exists(QString::fromLatin1(ApachePHPModule)))
             QSKIP("the PHP module of apache2 (libapache2-mod-php8.2) is not installed");
+        THubFixture ide;
         const int port = testsupport::freeLoopbackPort();
         SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(port));
         const QString site = TestFolder(QStringLiteral("served site"));
@@ -200,7 +202,6 @@ private slots:
             testsupport::writeFile(site + QStringLiteral("/page.php"), "<?php echo 'sum=' . (2 + 3);");
         letServerRead(site);
         ::chmod(QFile::encodeName(page).constData(), 0644);
-        THubFixture ide;
         const QString serverFolder = ide.Hub->WriteApacheConfig(page);
         QDir().mkpath(GetUserDataDir() + QStringLiteral("php"));
 
@@ -226,12 +227,12 @@ private slots:
     {
         if (FApache.isEmpty())
             QSKIP("apache2 is not installed");
+        THubFixture ide;
         QTcpServer other;
         QVERIFY(other.listen(QHostAddress::LocalHost, 0));
         SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(other.serverPort()));
         const QString site = TestFolder(QStringLiteral("held site"));
         const QString page = testsupport::writeFile(site + QStringLiteral("/index.php"), "<?php echo 1;");
-        THubFixture ide;
         TApacheController server;
         server.ApacheBinary = FApache;
         server.ApacheConfiguration = ide.Hub->WriteApacheConfig(page);
@@ -249,6 +250,7 @@ private slots:
     {
         if (FApache.isEmpty())
             QSKIP("apache2 is not installed");
+        THubFixture ide;
         SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"),
                         QString::number(testsupport::freeLoopbackPort()));
         const QString folder = TestFolder(QStringLiteral("broken server"));
