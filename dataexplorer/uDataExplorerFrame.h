@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QTreeView>
 #include <QWidget>

@@ -288,9 +288,6 @@ void TDataExplorerModel::LoadChildren(TNode *node)
     TKldSQLConnection *c = node->Connection;
     if (node->Kind == dnConnection) {
         // The five folders need nothing of the server.
-        std::vector<std::unique_ptr<TNode>> folders;
-        TNode holder = *node;  // a template for the children's links
-        (void)holder;
         node->Fetched = true;
         const QModelIndex index = IndexOf(node);
         beginInsertRows(index, 0, 4);
