@@ -5,6 +5,7 @@
 // the data explorer; the builder and the grid use a copy of that connection
 // of their own.
 
+#include "shell/uIDEIntf.h"
 #include "shell/uSourceModule.h"
 
 class TDataManagementFrame;

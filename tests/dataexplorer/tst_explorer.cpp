@@ -9,6 +9,7 @@
 #include "dataexplorer/uDataExplorerFrame.h"
 #include "dataexplorer/uDatabaseExplorer.h"
 #include "dataexplorer/uKeldaDriver.h"
+#include "dataexplorer/uKeldaWorker.h"
 #include "dataexplorer/uModifyConnection.h"
 #include "dataexplorer/uSQLModule.h"
 #include "platform/Prompts.h"

@@ -5,6 +5,7 @@
 // IDE's main window.
 
 #include "dataexplorer/uCommonPersonality.h"
+#include "dataexplorer/uConnectionsFile.h"
 #include "dataexplorer/uDataExplorerFrame.h"
 #include "dataexplorer/uDataManagementFrame.h"
 #include "dataexplorer/uDataManagementModule.h"
@@ -20,6 +21,7 @@
 #include "platform/Prompts.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uRegisteredOptions.h"
+#include "shell/uBaseHubCommands.h"
 #include "shell/uBasePersonality.h"
 #include "shell/uCreateToolWindows.h"
 #include "shell/uEditWindow.h"
@@ -32,6 +34,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
