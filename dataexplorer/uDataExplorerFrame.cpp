@@ -113,7 +113,9 @@ TDataExplorerFrame::TDataExplorerFrame(QWidget *parent)
 
 TDataExplorerFrame::~TDataExplorerFrame()
 {
-    // The worker ends its running job before the connections go.
+    // Connections opened on the worker's thread are closed there before the
+    // thread ends and the connections go.
+    CloseAllOnWorker();
     delete FWorker;
     FWorker = nullptr;
 }
@@ -133,9 +135,19 @@ void TDataExplorerFrame::RebuildTree()
     drivertree->expand(FModel->index(0, 0));
 }
 
+void TDataExplorerFrame::CloseAllOnWorker()
+{
+    TKeldaDrivers *drivers = FDrivers.get();
+    FWorker->RunBlocking([drivers] {
+        for (int d = 0; d < drivers->Count(); ++d)
+            for (int c = 0; c < drivers->GetDriver(d)->ConnectionCount(); ++c)
+                drivers->GetDriver(d)->GetConnection(c)->Close();
+    });
+}
+
 void TDataExplorerFrame::ClearConnections()
 {
-    FWorker->WaitIdle(60000);
+    CloseAllOnWorker();
     FDrivers->ClearConnections();
     RebuildTree();
 }
@@ -160,10 +172,11 @@ void TDataExplorerFrame::LoadError(const QString &error, const QModelIndex &inde
 void TDataExplorerFrame::NodeExpanded(const QModelIndex &index)
 {
     // A node whose read failed tries again.
-    if (FModel->HasFailed(index)) {
+    if (FModel->HasFailed(index))
         FModel->ClearFailure(index);
+    // The view fetches at its next layout; the read starts now.
+    if (FModel->canFetchMore(index))
         FModel->fetchMore(index);
-    }
 }
 
 void TDataExplorerFrame::SelectionChanged()

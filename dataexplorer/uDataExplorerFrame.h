@@ -119,6 +119,7 @@ private:
     void LoadError(const QString &error, const QModelIndex &index);
     int RunDialog(QDialog *dialog);
     void ConnectionsUpdated();
+    void CloseAllOnWorker();
     QModelIndex SelectedNode() const;
     // Closes the connection on the worker and rebuilds its node; then
     // runs after (when given).

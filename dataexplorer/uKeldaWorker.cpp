@@ -61,6 +61,18 @@ void TKeldaWorker::Run(TJob job, QObject *context, TDone done)
     }, Qt::QueuedConnection);
 }
 
+void TKeldaWorker::RunBlocking(const std::function<void()> &work)
+{
+    if (!FThread.isRunning())
+        return;
+    QMetaObject::invokeMethod(FRunner, [&work] {
+        try {
+            work();
+        } catch (...) {
+        }
+    }, Qt::BlockingQueuedConnection);
+}
+
 bool TKeldaWorker::WaitIdle(int timeoutMs)
 {
     return WaitUntil([this] { return FPending == 0; }, timeoutMs);

@@ -32,6 +32,10 @@ public:
     // Queues a job; done runs later on the main thread unless context is
     // gone by then.
     void Run(TJob job, QObject *context, TDone done);
+    // Runs work on the worker's thread after the jobs queued before it and
+    // waits for it (exceptions are dropped). For shutdown: connections opened
+    // there are closed there.
+    void RunBlocking(const std::function<void()> &work);
     // Jobs queued or running.
     int Pending() const { return FPending; }
     // Waits (processing events) until no job is queued or running, at most

@@ -112,12 +112,15 @@ void tst_explorer_postgres::browseTablesIndicesAndFields()
 {
     QFile::remove(ConnectionsFileName());
     TDatabaseExplorer explorer;
+    explorer.resize(300, 500);
+    explorer.show();
     explorer.LoadOnce();
     TDataExplorerFrame *f = explorer.Frame();
     TDataExplorerModel *m = f->Model();
     f->FindConnection(QStringLiteral("PGSQLCONNECTION"))->SetParams(params(m_server.port()));
     const QModelIndex tables = f->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables"});
     QVERIFY(!tables.isValid());  // nothing below a connection before it is expanded
+    f->drivertree->expand(f->GetDriverNode(9));
     f->drivertree->expand(f->FindNode({"POSTGRESQL", "PGSQLCONNECTION"}));
     const QModelIndex folder = f->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables"});
     QVERIFY(folder.isValid());
@@ -159,12 +162,15 @@ void tst_explorer_postgres::closeCollapses()
 {
     QFile::remove(ConnectionsFileName());
     TDatabaseExplorer explorer;
+    explorer.resize(300, 500);
+    explorer.show();
     explorer.LoadOnce();
     TDataExplorerFrame *f = explorer.Frame();
     TDataExplorerModel *m = f->Model();
     TKldSQLConnection *c = f->FindConnection(QStringLiteral("PGSQLCONNECTION"));
     c->SetParams(params(m_server.port()));
     const QModelIndex node = f->FindNode({"POSTGRESQL", "PGSQLCONNECTION"});
+    f->drivertree->expand(f->GetDriverNode(9));
     f->drivertree->expand(node);
     const QModelIndex folder = f->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables"});
     f->drivertree->expand(folder);
