@@ -1,0 +1,602 @@
+#include "debugger/uXDebugger.h"
+
+#include "debugger/uXMLTronHelper.h"
+#include "platform/Paths.h"
+#include "shell/uBreakpoints.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+QString &portSetting()
+{
+    static QString port = QStringLiteral("9000");
+    return port;
+}
+
+const char *const kFeatures[][2] = {
+    {"multiple_sessions", "1"},
+    {"max_data", "32768"},
+    {"max_children", "512"},
+    {"max_depth", "1"},
+};
+constexpr int kFeatureCount = 4;
+
+// Long enough for a page doing real work between two breaks is not at stake
+// here: only commands the engine answers at once wait on this timer.
+constexpr int kDefaultReplyTimeout = 30000;
+
+TStopReason reasonOf(const QString &text)
+{
+    const QString reason = text.toLower();
+    if (reason == QLatin1String("exception"))
+        return srException;
+    if (reason == QLatin1String("error"))
+        return srError;
+    if (reason == QLatin1String("aborted"))
+        return srAborted;
+    return srOk;
+}
+
+}  // namespace
+
+QString DebuggerPort()
+{
+    return portSetting();
+}
+
+void SetDebuggerPort(const QString &port)
+{
+    portSetting() = port;
+}
+
+// ---------------------------------------------------------------- session
+
+TXDebuggerInstance::TXDebuggerInstance(QTcpSocket *socket, const TDebuggerEvents &events, QObject *owner)
+    : QObject(owner), FSocket(socket), FEvents(events), FReplyTimer(new QTimer(this))
+{
+    FSocket->setParent(this);
+    FReplyTimer->setSingleShot(true);
+    FReplyTimer->setInterval(kDefaultReplyTimeout);
+    connect(FReplyTimer, &QTimer::timeout, this, &TXDebuggerInstance::replyTimedOut);
+    connect(FSocket, &QTcpSocket::readyRead, this, &TXDebuggerInstance::readData);
+    connect(FSocket, &QTcpSocket::disconnected, this, [this] {
+        FReplyTimer->stop();
+        fireStop(FScript, srAborted);
+        emit Closed(this);
+    });
+}
+
+TXDebuggerInstance::~TXDebuggerInstance()
+{
+    qDeleteAll(FPending);
+}
+
+void TXDebuggerInstance::SetReplyTimeout(int milliseconds)
+{
+    FReplyTimer->setInterval(milliseconds);
+    if (FReplyTimer->isActive())
+        FReplyTimer->start();
+}
+
+QList<QByteArray> TXDebuggerInstance::SplitPackets(QByteArray &buffer)
+{
+    QList<QByteArray> packets;
+    qsizetype pos = 0;
+    while (pos < buffer.size()) {
+        const qsizetype nul = buffer.indexOf('\0', pos);
+        if (nul < 0)
+            break;
+        bool ok = false;
+        const qlonglong length = buffer.mid(pos, nul - pos).toLongLong(&ok);
+        if (!ok || length <= 0) {
+            buffer.clear();
+            return packets;
+        }
+        // The XML and its closing NUL have not all come yet.
+        if (buffer.size() - (nul + 1) < length + 1)
+            break;
+        packets << buffer.mid(nul + 1, length);
+        pos = nul + 1 + length;
+        if (pos < buffer.size() && buffer.at(pos) == '\0')
+            ++pos;
+    }
+    buffer.remove(0, pos);
+    return packets;
+}
+
+QString TXDebuggerInstance::FileFromUri(const QString &uri)
+{
+    if (uri.isEmpty())
+        return QString();
+    const QUrl url(uri);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    return QUrl::fromPercentEncoding(uri.toUtf8());
+}
+
+void TXDebuggerInstance::readData()
+{
+    FBuffer += FSocket->readAll();
+    const QList<QByteArray> packets = SplitPackets(FBuffer);
+    for (const QByteArray &packet : packets) {
+        if (FEvents.onLog)
+            FEvents.onLog(this, FScript, QString::fromUtf8(packet));
+        if (!packet.isEmpty())
+            handlePacket(packet);
+        if (FClosing)
+            return;
+    }
+}
+
+void TXDebuggerInstance::handlePacket(const QByteArray &packet)
+{
+    TXMLTronHelper reply(packet);
+    switch (FState) {
+    case 0:
+        readInit(reply);
+        break;
+    case 2: {
+        const int transaction = reply.Attribute(QStringLiteral("response"), QStringLiteral("transaction_id")).toInt();
+        for (TXDebugCommand *command : std::as_const(FPending)) {
+            if (command->TransactionId() == transaction) {
+                FBreakpointIds.append({reply.Attribute(QStringLiteral("response"), QStringLiteral("id")),
+                                       static_cast<TBreakpoint *>(command->Attached())});
+                break;
+            }
+        }
+        dispatch(reply);
+        break;
+    }
+    default:
+        dispatch(reply);
+        break;
+    }
+}
+
+void TXDebuggerInstance::readInit(TXMLTronHelper &reply)
+{
+    FScript = FileFromUri(reply.Attribute(QStringLiteral("init"), QStringLiteral("fileuri")));
+    FAppId = reply.Attribute(QStringLiteral("init"), QStringLiteral("appid"));
+    FIdeKey = reply.Attribute(QStringLiteral("init"), QStringLiteral("idekey"));
+    FState = 1;
+    FCounter = 0;
+    negotiate();
+}
+
+void TXDebuggerInstance::dispatch(TXMLTronHelper &reply)
+{
+    bool ok = false;
+    int transaction = reply.Attribute(QStringLiteral("response"), QStringLiteral("transaction_id")).toInt(&ok);
+    if (!ok)
+        transaction = -1;
+    for (int i = 0; i < FPending.size(); ++i) {
+        TXDebugCommand *command = FPending.at(i);
+        if (command->TransactionId() != transaction)
+            continue;
+        FPending.removeAt(i);
+        if (FPending.isEmpty())
+            FReplyTimer->stop();
+        if (command->Handler())
+            command->Handler()(command, reply);
+        delete command;
+        return;
+    }
+}
+
+void TXDebuggerInstance::Send(const QString &command, const QString &arguments,
+                              TXDebugReplyHandler handler, void *attached)
+{
+    if (FClosing)
+        return;
+    QString line = command + QStringLiteral(" -i ") + QString::number(FTransactionId);
+    if (!arguments.isEmpty())
+        line += QLatin1Char(' ') + arguments;
+    QByteArray bytes = line.toUtf8();
+    bytes.append('\0');
+    auto *pending = new TXDebugCommand(FTransactionId, arguments, std::move(handler), attached);
+    FPending.append(pending);
+    if (FSocket->state() != QAbstractSocket::ConnectedState || FSocket->write(bytes) != bytes.size()) {
+        if (FEvents.onError)
+            FEvents.onError(this, FScript);
+        fireStop(FScript, srError);
+        return;
+    }
+    ++FTransactionId;
+    // Run and steps wait for the script, which may take as long as it likes.
+    if (pending->Handler() && command != QLatin1String("run") && command != QLatin1String("step_into")
+        && command != QLatin1String("step_over"))
+        FReplyTimer->start();
+}
+
+void TXDebuggerInstance::Eval(const QString &code, TXDebugReplyHandler handler, void *attached)
+{
+    Send(QStringLiteral("eval"), QStringLiteral("-- ") + QString::fromLatin1(code.toUtf8().toBase64()),
+         std::move(handler), attached);
+}
+
+void TXDebuggerInstance::negotiate()
+{
+    if (FCounter < kFeatureCount) {
+        const int index = FCounter++;
+        Send(QStringLiteral("feature_set"),
+             QStringLiteral("-n %1 -v %2").arg(QLatin1String(kFeatures[index][0]), QLatin1String(kFeatures[index][1])),
+             [this](TXDebugCommand *, TXMLTronHelper &) { negotiate(); });
+        return;
+    }
+    FMaxDepth = QString::fromLatin1(kFeatures[kFeatureCount - 1][1]).toInt();
+    Eval(QStringLiteral("xdebug_get_profiler_filename()"), [this](TXDebugCommand *, TXMLTronHelper &reply) {
+        FProfilerFileName = reply.GetEvalString();
+        FState = 2;
+        TBreakpointManager *list = nullptr;
+        if (FEvents.onNeedBreakpoints)
+            FEvents.onNeedBreakpoints(this, FScript, list);
+        FBreakpoints = list;
+        FCounter = 0;
+        sendNextBreakpoint();
+    });
+}
+
+QString TXDebuggerInstance::BreakpointArguments(const TBreakpoint *breakpoint) const
+{
+    const QString file = breakpoint->FileName().isEmpty() ? FScript : breakpoint->FileName();
+    QString args = QStringLiteral("-t line -s ");
+    args += breakpoint->Enabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
+    args += QStringLiteral(" -f ") + QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded());
+    args += QStringLiteral(" -n ") + QString::number(breakpoint->LineNumber());
+    if (breakpoint->PassCount() > 0)
+        args += QStringLiteral(" -h ") + QString::number(breakpoint->PassCount()) + QStringLiteral(" -o %");
+    if (!breakpoint->Condition().isEmpty())
+        args += QStringLiteral(" -- ") + QString::fromLatin1(breakpoint->Condition().toUtf8().toBase64());
+    return args;
+}
+
+void TXDebuggerInstance::sendNextBreakpoint()
+{
+    if (!FBreakpoints || FCounter >= FBreakpoints->Count()) {
+        start();
+        return;
+    }
+    TBreakpoint *breakpoint = FBreakpoints->GetBreakpoint(FCounter++);
+    Send(QStringLiteral("breakpoint_set"), BreakpointArguments(breakpoint),
+         [this](TXDebugCommand *, TXMLTronHelper &) { sendNextBreakpoint(); }, breakpoint);
+}
+
+void TXDebuggerInstance::start()
+{
+    FState = 3;
+    TRunOrStep what = rsRun;
+    if (FEvents.onStartDebugSession)
+        FEvents.onStartDebugSession(this, FScript, what);
+    if (FRunToCursor && !FRunToCursorSent)
+        sendRunToCursor();
+    else
+        sendRun(what);
+}
+
+void TXDebuggerInstance::sendRun(TRunOrStep what)
+{
+    static const char *const commands[] = {"run", "step_into", "step_over"};
+    Send(QLatin1String(commands[what]), QString(),
+         [this](TXDebugCommand *, TXMLTronHelper &reply) { statusReply(reply); });
+}
+
+void TXDebuggerInstance::statusReply(TXMLTronHelper &reply)
+{
+    const QString status = reply.Attribute(QStringLiteral("response"), QStringLiteral("status")).toLower();
+    const TStopReason reason = reasonOf(reply.Attribute(QStringLiteral("response"), QStringLiteral("reason")));
+    bool ok = false;
+    int line = reply.Attribute(QStringLiteral("xdebug:message"), QStringLiteral("lineno")).toInt(&ok);
+    if (!ok)
+        line = -1;
+    const QString path = FileFromUri(reply.Attribute(QStringLiteral("xdebug:message"), QStringLiteral("filename")));
+    if (!path.isEmpty())
+        FScript = path;
+    if (status == QLatin1String("break")) {
+        const bool atBreakpoint = checkBreakpoints(path, line);
+        if (FEvents.onDebuggerPause)
+            FEvents.onDebuggerPause(this, path, line, atBreakpoint ? srBreakpoint : reason);
+    } else if (status == QLatin1String("stopping")) {
+        if (FEvents.onStoppingDebugSession)
+            FEvents.onStoppingDebugSession(this, path, reason);
+        // The engine waits for this to end the request; the session is
+        // over once it has been answered.
+        Send(QStringLiteral("stop"), QString(), [this, path, reason](TXDebugCommand *, TXMLTronHelper &) {
+            fireStop(path, reason);
+            closeSession();
+        });
+    } else if (status == QLatin1String("stopped")) {
+        fireStop(path, reason);
+    }
+}
+
+bool TXDebuggerInstance::checkBreakpoints(const QString &file, int line)
+{
+    if (FRunToCursor && FRunToCursor->LineNumber() == line) {
+        if (!FRunToCursorId.isEmpty())
+            Send(QStringLiteral("breakpoint_remove"), QStringLiteral("-d ") + FRunToCursorId,
+                 [this](TXDebugCommand *c, TXMLTronHelper &r) { breakpointErrorReport(c, r); }, FRunToCursor);
+        FRunToCursorId.clear();
+        FRunToCursorSent = true;
+    }
+    if (!FBreakpoints)
+        return false;
+    for (const TBreakpoint *breakpoint : FBreakpoints->Breakpoints())
+        if (breakpoint->LineNumber() == line && SameFileName(breakpoint->FileName(), file))
+            return true;
+    return false;
+}
+
+void TXDebuggerInstance::Run(TRunOrStep what)
+{
+    if (!FRunToCursor || FRunToCursorSent)
+        sendRun(what);
+    else
+        sendRunToCursor();
+}
+
+void TXDebuggerInstance::SetRunToCursor(TBreakpoint *breakpoint)
+{
+    FRunToCursor = breakpoint;
+    FRunToCursorSent = false;
+}
+
+void TXDebuggerInstance::sendRunToCursor()
+{
+    const QString args = BreakpointArguments(FRunToCursor);
+    auto handler = [this](TXDebugCommand *, TXMLTronHelper &reply) {
+        FRunToCursorSent = true;
+        const QString id = reply.Attribute(QStringLiteral("response"), QStringLiteral("id"));
+        if (!id.isEmpty())
+            FRunToCursorId = id;
+        sendRun(rsRun);
+    };
+    if (!FRunToCursorId.isEmpty())
+        Send(QStringLiteral("breakpoint_update"), QStringLiteral("-d ") + FRunToCursorId + QLatin1Char(' ') + args,
+             handler, FRunToCursor);
+    else
+        Send(QStringLiteral("breakpoint_set"), args, handler, FRunToCursor);
+}
+
+void TXDebuggerInstance::Stop()
+{
+    Send(QStringLiteral("stop"), QString(), [this](TXDebugCommand *, TXMLTronHelper &) {
+        if (FEvents.onStoppingDebugSession && !FStopFired)
+            FEvents.onStoppingDebugSession(this, FScript, srAborted);
+        fireStop(FScript, srAborted);
+        closeSession();
+    });
+}
+
+QString TXDebuggerInstance::BreakpointId(const TBreakpoint *breakpoint) const
+{
+    for (const auto &pair : FBreakpointIds)
+        if (pair.second == breakpoint)
+            return pair.first;
+    return QString();
+}
+
+void TXDebuggerInstance::AddBreakpoint(TBreakpoint *breakpoint)
+{
+    Send(QStringLiteral("breakpoint_set"), BreakpointArguments(breakpoint),
+         [this](TXDebugCommand *command, TXMLTronHelper &reply) {
+             FBreakpointIds.append({reply.Attribute(QStringLiteral("response"), QStringLiteral("id")),
+                                    static_cast<TBreakpoint *>(command->Attached())});
+         },
+         breakpoint);
+}
+
+bool TXDebuggerInstance::RemoveBreakpoint(TBreakpoint *breakpoint)
+{
+    for (int i = 0; i < FBreakpointIds.size(); ++i) {
+        if (FBreakpointIds.at(i).second != breakpoint)
+            continue;
+        const QString id = FBreakpointIds.takeAt(i).first;
+        Send(QStringLiteral("breakpoint_remove"), QStringLiteral("-d ") + id,
+             [this](TXDebugCommand *c, TXMLTronHelper &r) { breakpointErrorReport(c, r); }, breakpoint);
+        return true;
+    }
+    return false;
+}
+
+void TXDebuggerInstance::UpdateBreakpoint(TBreakpoint *breakpoint)
+{
+    const auto held = std::find_if(FBreakpointIds.cbegin(), FBreakpointIds.cend(),
+                                   [breakpoint](const auto &pair) { return pair.second == breakpoint; });
+    if (held == FBreakpointIds.cend())
+        return;
+    const QString id = held->first;
+    Send(QStringLiteral("breakpoint_update"), QStringLiteral("-d ") + id + QLatin1Char(' ') + BreakpointArguments(breakpoint),
+         [this](TXDebugCommand *c, TXMLTronHelper &r) { breakpointErrorReport(c, r); }, breakpoint);
+}
+
+void TXDebuggerInstance::breakpointErrorReport(TXDebugCommand *command, TXMLTronHelper &reply)
+{
+    const QString code = reply.Attribute(QStringLiteral("error"), QStringLiteral("code"));
+    if (code.isEmpty() || code == QLatin1String("0") || !command->Attached() || !FEvents.onMessage)
+        return;
+    const auto *breakpoint = static_cast<const TBreakpoint *>(command->Attached());
+    // The break-now eval carries no breakpoint; only breakpoint commands get here with one.
+    FEvents.onMessage(this, dmError,
+                      QStringLiteral("Error in breakpoint in line %1:%2")
+                          .arg(breakpoint->LineNumber())
+                          .arg(reply.ErrorMessage()));
+}
+
+void TXDebuggerInstance::SetVarValue(const QString &name, const QString &value)
+{
+    QString type;
+    QString sent = value;
+    bool ok = false;
+    if (value.contains(QLatin1Char('\''))) {
+        type = QStringLiteral("string");
+        // Quoted text loses its quotes; text typed bare stays whole.
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+            sent = value.mid(1, value.size() - 2);
+    } else if (value.toLongLong(&ok), ok) {
+        type = QStringLiteral("int");
+    } else if (value.toDouble(&ok), ok) {
+        type = QStringLiteral("float");
+    } else if (value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0
+               || value.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+        type = QStringLiteral("bool");
+        sent = value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0");
+    } else {
+        type = QStringLiteral("string");
+    }
+    const QByteArray encoded = sent.toUtf8().toBase64();
+    // The transaction id goes after "-t": the engine reads options in any order.
+    Send(QStringLiteral("property_set -n ") + name + QStringLiteral(" -t ") + type,
+         QStringLiteral("-l %1 -- %2").arg(encoded.size()).arg(QString::fromLatin1(encoded)),
+         [this](TXDebugCommand *, TXMLTronHelper &reply) {
+             if (FEvents.onSetVarValue)
+                 FEvents.onSetVarValue(this, FScript,
+                                       reply.Attribute(QStringLiteral("response"), QStringLiteral("success")) == QLatin1String("1"));
+         });
+}
+
+void TXDebuggerInstance::BreakExecution()
+{
+    Eval(QStringLiteral("xdebug_break();"),
+         [this](TXDebugCommand *c, TXMLTronHelper &r) { breakpointErrorReport(c, r); });
+}
+
+void TXDebuggerInstance::fireStop(const QString &file, TStopReason reason)
+{
+    if (FStopFired)
+        return;
+    FStopFired = true;
+    if (FEvents.onStopDebugSession)
+        FEvents.onStopDebugSession(this, file, reason);
+}
+
+void TXDebuggerInstance::closeSession()
+{
+    FClosing = true;
+    FReplyTimer->stop();
+    FSocket->disconnectFromHost();
+}
+
+void TXDebuggerInstance::replyTimedOut()
+{
+    if (FEvents.onMessage)
+        FEvents.onMessage(this, dmError, QStringLiteral("The debugged script stopped answering"));
+    fireStop(FScript, srAborted);
+    closeSession();
+    FSocket->abort();
+}
+
+// --------------------------------------------------------------- debugger
+
+TXDebugger::TXDebugger(QObject *owner) : TDebugger(owner), FServer(new QTcpServer(this))
+{
+    bool ok = false;
+    const uint port = DebuggerPort().trimmed().toUInt(&ok);
+    if (!ok || port == 0 || port > 65535 || !FServer->listen(QHostAddress::LocalHost, quint16(port)))
+        throw EDebuggerNotAvailable(QStringLiteral("Debugger Port is busy"));
+    connect(FServer, &QTcpServer::newConnection, this, &TXDebugger::acceptConnections);
+}
+
+TXDebugger::~TXDebugger()
+{
+    const QList<TXDebuggerInstance *> sessions = FSessions;
+    FSessions.clear();
+    for (TXDebuggerInstance *session : sessions) {
+        session->disconnect(this);
+        delete session;
+    }
+}
+
+quint16 TXDebugger::Port() const
+{
+    return FServer->serverPort();
+}
+
+void TXDebugger::acceptConnections()
+{
+    while (QTcpSocket *socket = FServer->nextPendingConnection()) {
+        auto *session = new TXDebuggerInstance(socket, Events, this);
+        FSessions.append(session);
+        connect(session, &TXDebuggerInstance::Closed, this, [this](TXDebuggerInstance *closed) {
+            FSessions.removeOne(closed);
+            closed->deleteLater();
+        });
+        emit SessionAccepted(session);
+    }
+}
+
+TXDebuggerInstance *TXDebugger::FindSession(const QString &fileName) const
+{
+    for (TXDebuggerInstance *session : FSessions)
+        if (SameFileName(session->Script(), fileName))
+            return session;
+    return nullptr;
+}
+
+void TXDebugger::Run(const QString &fileName, TRunOrStep what)
+{
+    if (auto *session = FindSession(fileName))
+        session->Run(what);
+}
+
+void TXDebugger::SendCommand(const QString &fileName, const QString &command)
+{
+    if (auto *session = FindSession(fileName)) {
+        const int blank = command.indexOf(QLatin1Char(' '));
+        session->Send(blank < 0 ? command : command.left(blank), blank < 0 ? QString() : command.mid(blank + 1));
+    }
+}
+
+void TXDebugger::SetVarValue(const QString &fileName, const QString &name, const QString &value)
+{
+    if (auto *session = FindSession(fileName))
+        session->SetVarValue(name, value);
+}
+
+void TXDebugger::AddBreakpoint(const QString &fileName, TBreakpoint *breakpoint)
+{
+    if (auto *session = FindSession(fileName))
+        session->AddBreakpoint(breakpoint);
+}
+
+bool TXDebugger::RemoveBreakpoint(const QString &fileName, TBreakpoint *breakpoint)
+{
+    auto *session = FindSession(fileName);
+    return session && session->RemoveBreakpoint(breakpoint);
+}
+
+void TXDebugger::UpdateBreakpoint(const QString &fileName, TBreakpoint *breakpoint)
+{
+    if (auto *session = FindSession(fileName))
+        session->UpdateBreakpoint(breakpoint);
+}
+
+void TXDebugger::Stop(const QString &fileName)
+{
+    if (auto *session = FindSession(fileName))
+        session->Stop();
+}
+
+void TXDebugger::BreakExecution(const QString &fileName)
+{
+    if (auto *session = FindSession(fileName))
+        session->BreakExecution();
+}
+
+void TXDebugger::SetRunToCursor(const QString &fileName, TBreakpoint *breakpoint)
+{
+    if (auto *session = FindSession(fileName))
+        session->SetRunToCursor(breakpoint);
+}
+
+QString TXDebugger::GetProfilerFileName(const QString &fileName)
+{
+    auto *session = FindSession(fileName);
+    return session ? session->ProfilerFileName() : QString();
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The debugger for the Xdebug engine: a listener on 127.0.0.1 at the
+// debugger port to which the engine connects back, and one session
+// (TXDebuggerInstance) per debugged request, speaking the engine's
+// length-prefixed XML protocol.
+//
+// A packet from the engine is the decimal length of the XML, a NUL, the
+// XML and a NUL; it may arrive split over reads or several in one read.
+// Commands go out as one line: the command, " -i " and the transaction id,
+// the arguments, and a NUL. Text is UTF-8 both ways; file names travel as
+// file:// URIs of the full path.
+//
+// A session goes through four states: waiting for the init packet,
+// negotiating features, sending the breakpoints, running. Each status reply
+// ("break", "stopping", "stopped") becomes an event of the debugger.
+
+#include "debugger/uDebugger.h"
+#include "debugger/uXDebugCommand.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+class TXDebugger;
+class TXMLTronHelper;
+
+// The process-wide debugger port (initially "9000"); read when a debugger
+// is created.
+QString DebuggerPort();
+void SetDebuggerPort(const QString &port);
+
+class TXDebuggerInstance : public QObject
+{
+    Q_OBJECT
+public:
+    TXDebuggerInstance(QTcpSocket *socket, const TDebuggerEvents &events, QObject *owner);
+    ~TXDebuggerInstance() override;
+
+    // Takes the complete packets off the front of the buffer; an incomplete
+    // one stays for the next read. A length that is not a positive number
+    // drops the whole buffer.
+    static QList<QByteArray> SplitPackets(QByteArray &buffer);
+    // The file name of a file URI as the engine sends it.
+    static QString FileFromUri(const QString &uri);
+    // The breakpoint arguments of breakpoint_set and breakpoint_update.
+    QString BreakpointArguments(const TBreakpoint *breakpoint) const;
+
+    // The debugged script as last reported.
+    QString Script() const { return FScript; }
+    int State() const { return FState; }
+    QString AppId() const { return FAppId; }
+    QString IdeKey() const { return FIdeKey; }
+    QString ProfilerFileName() const { return FProfilerFileName; }
+    // The id the engine gave to a breakpoint, empty when none.
+    QString BreakpointId(const TBreakpoint *breakpoint) const;
+
+    // Sends "command -i <id> args" and NUL; the reply goes to the handler.
+    void Send(const QString &command, const QString &arguments,
+              TXDebugReplyHandler handler = {}, void *attached = nullptr);
+    // The evaluation of code (base64 on the wire).
+    void Eval(const QString &code, TXDebugReplyHandler handler, void *attached = nullptr);
+
+    void Run(TRunOrStep what);
+    void SetRunToCursor(TBreakpoint *breakpoint);
+    void Stop();
+    void AddBreakpoint(TBreakpoint *breakpoint);
+    bool RemoveBreakpoint(TBreakpoint *breakpoint);
+    void UpdateBreakpoint(TBreakpoint *breakpoint);
+    void SetVarValue(const QString &name, const QString &value);
+    void BreakExecution();
+
+    // A session whose engine does not answer within this time is ended.
+    void SetReplyTimeout(int milliseconds);
+
+signals:
+    // The connection closed; the debugger drops the session.
+    void Closed(TXDebuggerInstance *session);
+
+private:
+    void readData();
+    void handlePacket(const QByteArray &packet);
+    void readInit(TXMLTronHelper &reply);
+    void dispatch(TXMLTronHelper &reply);
+    void negotiate();
+    void sendNextBreakpoint();
+    void start();
+    void sendRun(TRunOrStep what);
+    void statusReply(TXMLTronHelper &reply);
+    bool checkBreakpoints(const QString &file, int line);
+    void sendRunToCursor();
+    void breakpointErrorReport(TXDebugCommand *command, TXMLTronHelper &reply);
+    void fireStop(const QString &file, TStopReason reason);
+    void closeSession();
+    void replyTimedOut();
+
+    QTcpSocket *FSocket;
+    TDebuggerEvents FEvents;
+    QByteArray FBuffer;
+    int FState = 0;
+    QString FScript;
+    QString FAppId;
+    QString FIdeKey;
+    int FTransactionId = 1;
+    QList<TXDebugCommand *> FPending;
+    QList<QPair<QString, TBreakpoint *>> FBreakpointIds;
+    QPointer<TBreakpointManager> FBreakpoints;
+    int FCounter = 0;
+    int FMaxDepth = 1;
+    QString FProfilerFileName;
+    TBreakpoint *FRunToCursor = nullptr;
+    QString FRunToCursorId;
+    bool FRunToCursorSent = true;
+    bool FStopFired = false;
+    bool FClosing = false;
+    QTimer *FReplyTimer;
+};
+
+class TXDebugger : public TDebugger
+{
+    Q_OBJECT
+public:
+    // Listens on 127.0.0.1 at DebuggerPort(); raises EDebuggerNotAvailable
+    // ("Debugger Port is busy") when it cannot.
+    explicit TXDebugger(QObject *owner = nullptr);
+    ~TXDebugger() override;
+
+    quint16 Port() const;
+    // The first session, in connection order, whose script is that file.
+    TXDebuggerInstance *FindSession(const QString &fileName) const;
+    const QList<TXDebuggerInstance *> &Sessions() const { return FSessions; }
+
+    void Run(const QString &fileName, TRunOrStep what) override;
+    void SendCommand(const QString &fileName, const QString &command) override;
+    void SetVarValue(const QString &fileName, const QString &name, const QString &value) override;
+    void AddBreakpoint(const QString &fileName, TBreakpoint *breakpoint) override;
+    bool RemoveBreakpoint(const QString &fileName, TBreakpoint *breakpoint) override;
+    void UpdateBreakpoint(const QString &fileName, TBreakpoint *breakpoint) override;
+    void Stop(const QString &fileName) override;
+    void BreakExecution(const QString &fileName) override;
+    void SetRunToCursor(const QString &fileName, TBreakpoint *breakpoint) override;
+    QString GetProfilerFileName(const QString &fileName) override;
+
+signals:
+    void SessionAccepted(TXDebuggerInstance *session);
+
+private:
+    void acceptConnections();
+
+    QTcpServer *FServer;
+    QList<TXDebuggerInstance *> FSessions;
+};
