@@ -431,14 +431,15 @@ void TXDebuggerInstance::breakpointErrorReport(TXDebugCommand *command, TXMLTron
 
 void TXDebuggerInstance::SetVarValue(const QString &name, const QString &value)
 {
+    // The engine converts typed values only to int, float and bool; a string
+    // goes untyped, as a PHP string literal the engine assigns. Quoted text
+    // is such a literal already; bare text is quoted here, whole.
     QString type;
     QString sent = value;
     bool ok = false;
     if (value.contains(QLatin1Char('\''))) {
-        type = QStringLiteral("string");
-        // Quoted text loses its quotes; text typed bare stays whole.
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
-            sent = value.mid(1, value.size() - 2);
+        if (!(value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))))
+            sent = PhpStringLiteral(value);
     } else if (value.toLongLong(&ok), ok) {
         type = QStringLiteral("int");
     } else if (value.toDouble(&ok), ok) {
@@ -448,17 +449,26 @@ void TXDebuggerInstance::SetVarValue(const QString &name, const QString &value)
         type = QStringLiteral("bool");
         sent = value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0");
     } else {
-        type = QStringLiteral("string");
+        sent = PhpStringLiteral(value);
     }
     const QByteArray encoded = sent.toUtf8().toBase64();
-    // The transaction id goes after "-t": the engine reads options in any order.
-    Send(QStringLiteral("property_set -n ") + name + QStringLiteral(" -t ") + type,
-         QStringLiteral("-l %1 -- %2").arg(encoded.size()).arg(QString::fromLatin1(encoded)),
+    // The options stand before " -i": the engine reads them in any order.
+    QString command = QStringLiteral("property_set -n ") + name;
+    if (!type.isEmpty())
+        command += QStringLiteral(" -t ") + type;
+    Send(command, QStringLiteral("-l %1 -- %2").arg(encoded.size()).arg(QString::fromLatin1(encoded)),
          [this](TXDebugCommand *, TXMLTronHelper &reply) {
              if (FEvents.onSetVarValue)
                  FEvents.onSetVarValue(this, FScript,
                                        reply.Attribute(QStringLiteral("response"), QStringLiteral("success")) == QLatin1String("1"));
          });
+}
+
+QString TXDebuggerInstance::PhpStringLiteral(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
 void TXDebuggerInstance::BreakExecution()

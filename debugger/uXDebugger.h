@@ -46,6 +46,8 @@ public:
     static QList<QByteArray> SplitPackets(QByteArray &buffer);
     // The file name of a file URI as the engine sends it.
     static QString FileFromUri(const QString &uri);
+    // Text as a single-quoted PHP string literal.
+    static QString PhpStringLiteral(const QString &text);
     // The breakpoint arguments of breakpoint_set and breakpoint_update.
     QString BreakpointArguments(const TBreakpoint *breakpoint) const;
 

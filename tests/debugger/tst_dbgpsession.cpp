@@ -291,9 +291,10 @@ private slots:
         QTest::newRow("int") << "42" << QByteArray("int") << QByteArray("42");
         QTest::newRow("float") << "1.5" << QByteArray("float") << QByteArray("1.5");
         QTest::newRow("bool") << "true" << QByteArray("bool") << QByteArray("1");
-        QTest::newRow("quoted") << "'abc'" << QByteArray("string") << QByteArray("abc");
-        QTest::newRow("bare text stays whole") << "abc" << QByteArray("string") << QByteArray("abc");
-        QTest::newRow("UTF-8") << QString::fromUtf8("'é'") << QByteArray("string") << QByteArray("\xc3\xa9");
+        QTest::newRow("quoted") << "'abc'" << QByteArray() << QByteArray("'abc'");
+        QTest::newRow("bare text stays whole") << "abc" << QByteArray() << QByteArray("'abc'");
+        QTest::newRow("bare text escaped") << "it's \\" << QByteArray() << QByteArray("'it\\'s \\\\'");
+        QTest::newRow("UTF-8") << QString::fromUtf8("'é'") << QByteArray() << QByteArray("'\xc3\xa9'");
     }
     void setVarValueLines()
     {
@@ -313,7 +314,7 @@ private slots:
         FDebugger->SetVarValue(QString::fromUtf8(kScript), QStringLiteral("$a"), value);
         const QByteArray line = engine.command();
         const QByteArray b64 = sent.toBase64();
-        QCOMPARE(line, "property_set -n $a -t " + type + " -i 7 -l " + QByteArray::number(b64.size()) + " -- " + b64);
+        QCOMPARE(line, "property_set -n $a" + (type.isEmpty() ? QByteArray() : " -t " + type) + " -i 7 -l " + QByteArray::number(b64.size()) + " -- " + b64);
     }
 };
 
