@@ -9,6 +9,7 @@
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
 #include "shell/services/uRegisteredOptions.h"
+#include "shell/services/uStartupTimes.h"
 #include "shell/uSingleInstance.h"
 #include "shell/uThemingSupport.h"
 #include "shell/uWebBrowser.h"
@@ -23,26 +24,32 @@ int main(int argc, char **argv)
         parameters << QString::fromLocal8Bit(argv[i]);
 
     // 1. Another IDE of this user takes the command line.
+    StartupTimes::Phase(QStringLiteral("program loaded"));
     if (!CheckSingleInstance(parameters))
         return ForwardCommandLine(parameters);
+    StartupTimes::Phase(QStringLiteral("single-instance check"));
 
     // 2. The application.
     PrepareWebEngine();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tessaly"));
     app.setQuitOnLastWindowClosed(false);
+    StartupTimes::Phase(QStringLiteral("application object"));
 
     // What unit initialisation provides before the main window: the option
     // categories with their defaults, and the hub.
     RegisterOptionCategories();
     IDEIntf();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+    StartupTimes::Phase(QStringLiteral("option categories and hub"));
 
     // 3. The main window first, then the localization module; the
     // personalities follow as they come.
     auto *form = new TMainForm(parameters);
     new Tdmlocalization(&app);
+    StartupTimes::Phase(QStringLiteral("localization"));
     TBasePersonality *base = CreateBasePersonality(IDEIntf());
+    StartupTimes::Phase(QStringLiteral("base personality"));
     if (auto *editWindow = dynamic_cast<TEditWindow *>(form->FMainEditWindow))
         editWindow->SetMacroActions(base->Action(QStringLiteral("MacroPlayCommand")),
                                     base->Action(QStringLiteral("MacroRecordCommand")),
@@ -51,6 +58,8 @@ int main(int argc, char **argv)
     // 4. Themed glyphs replace the stock ones.
     if (ThemeSupport)
         LoadThemedImages(form, ThemedActionsFolder());
+    if (ThemeSupport)
+        StartupTimes::Phase(QStringLiteral("themed images"));
 
     // 5. The event loop until the main window has closed.
     QObject::connect(form, &TMainForm::FormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

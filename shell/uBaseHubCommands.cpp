@@ -8,6 +8,7 @@
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/uCreateToolWindows.h"
+#include "shell/services/uStartupTimes.h"
 #include "shell/uEditWindowIntf.h"
 #include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
@@ -16,6 +17,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMimeData>
@@ -110,6 +115,17 @@ bool THubCommandContext::HasActiveProject() const
 bool THubCommandContext::HasActiveProjectOrModule() const
 {
     return FHub->HasActiveProjectOrModule();
+}
+
+bool THubCommandContext::HasActiveModule() const
+{
+    return FHub->GetActiveModule() != nullptr;
+}
+
+bool THubCommandContext::ActiveIsDocument() const
+{
+    TModule *m = FHub->GetActiveModule();
+    return m && m != FHub->FWelcomePage;
 }
 
 bool THubCommandContext::SomethingModified() const
@@ -333,9 +349,13 @@ QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
         folder = FPersonality->FLastFolder.isEmpty() ? FPersonality->GetDefaultProjectsDir()
                                                      : FPersonality->FLastFolder;
     QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
-    const QString chosen = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
-        folder + QLatin1Char('/') + info.fileName(), DialogFilterFromPairs(FHub->GetOpenDialogFilter()));
+    QFileDialog dialog(parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
+                       folder + QLatin1Char('/') + info.fileName(),
+                       DialogFilterFromPairs(FHub->GetOpenDialogFilter()));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    PrepareFileDialog(dialog);
+    const QString chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (!chosen.isEmpty())
         FPersonality->SetLastFolder(QFileInfo(chosen).path());
     return chosen;
@@ -344,11 +364,31 @@ QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
 QStringList TBasePersonalityHubLink::AskOpenFileNames(const QString &title, const QString &filter)
 {
     QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(parent, title, FOpenFolder, DialogFilterFromPairs(filter));
+    QFileDialog dialog(parent, title, FOpenFolder, DialogFilterFromPairs(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    PrepareFileDialog(dialog);
+    const QStringList chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     if (!chosen.isEmpty())
         FOpenFolder = QFileInfo(chosen.first()).path();
     return chosen;
+}
+
+void PrepareFileDialog(QFileDialog &dialog)
+{
+    // Qt's own dialog opens at its small size hint, and its size, type and
+    // date columns then show "80....KiB"; a desktop's dialog sizes itself.
+    QSize size = dialog.sizeHint().expandedTo(QSize(860, 540));
+    if (QScreen *screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 QString TBasePersonalityHubLink::ExecutionPointFile() const
@@ -615,6 +655,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     THubCommandContext *ctx = context.get();
     auto *personality = new TBasePersonality(hub, ctx, owner);
     personality->AdoptContext(std::move(context));
+    StartupTimes::Phase(QStringLiteral("base personality: commands, menus and tool bars"));
 
     // Plain text: the first syntax, so the default for unknown files.
     TSyntaxAnalyzer nosyntax(QStringLiteral("no syntax"));
@@ -629,6 +670,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     if (hub->MenuHost())
         CreateToolWindows(hub->MenuHost()->Window());
     BindToolWindowCommands(personality, hub);
+    StartupTimes::Phase(QStringLiteral("base personality: tool windows"));
 
     // The editor tab strip's context menu.
     if (TEditWindowIntf *window = hub->FMainEditWindow)

@@ -359,6 +359,8 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
     case R::Editor: enabled = c->HasActiveEditor(); break;
     case R::Project: enabled = c->HasActiveProject(); break;
     case R::ProjectOrModule: enabled = c->HasActiveProjectOrModule(); break;
+    case R::ActiveModule: enabled = c->HasActiveModule(); break;
+    case R::ActiveDocument: enabled = c->ActiveIsDocument(); break;
     case R::Debugging: enabled = c->IsDebugging(); break;
     case R::SomethingModified: enabled = c->SomethingModified(); break;
     case R::MoreThanOneTab: enabled = c->EditorTabCount() > 1; break;

@@ -48,6 +48,10 @@ public:
     virtual bool ActiveEditorFocused() const { return false; }
     virtual bool HasActiveProject() const { return false; }
     virtual bool HasActiveProjectOrModule() const { return false; }
+    // The current edit window has an active module (the welcome page too).
+    virtual bool HasActiveModule() const { return false; }
+    // The active module is a document, not the welcome page.
+    virtual bool ActiveIsDocument() const { return false; }
     virtual bool SomethingModified() const { return false; }
     // Tabs of the current edit window, the welcome page included.
     virtual int EditorTabCount() const { return 0; }

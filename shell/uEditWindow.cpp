@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -78,8 +79,10 @@ public:
         const bool attached = w->FViewChangeAttached;
         w->FViewChangeAttached = false;
         auto restore = qScopeGuard([&] { w->FViewChangeAttached = attached; });
-        if (w->tsModuleViewController->Tabs()->Text() != names)
+        if (w->tsModuleViewController->Tabs()->Text() != names) {
             w->tsModuleViewController->SetTabs(names);
+            w->LayoutStatusBar();
+        }
         if (index >= -1 && index < names.size())
             w->tsModuleViewController->SetTabIndex(index);
     }
@@ -146,6 +149,7 @@ TEditWindow::TEditWindow(QWidget *owner) : QMainWindow(owner)
     MainStatusBar = new QStatusBar(contentpanel);
     MainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
     MainStatusBar->setSizeGripEnabled(false);
+    MainStatusBar->installEventFilter(this);
     content->addWidget(MainStatusBar);
 
     imMacro = new TImageList(this, 16, 16);
@@ -325,20 +329,49 @@ void TEditWindow::SetMacroActions(QAction *play, QAction *record, QAction *stop)
     for (QAction *action : {play, record, stop})
         if (action)
             tbMacro->addAction(action);
+    LayoutStatusBar();
 }
 
 void TEditWindow::ArrangeTopPanel()
 {
+    // The macro buttons show only while a module that records macros is
+    // active (the source module shows them); the view tabs follow the
+    // active module's views.
+    const bool macrosShown = !tbMacro->isHidden();
+    const bool viewsShown = !tsModuleViewController->isHidden();
     tsModuleViewController->setParent(MainStatusBar);
-    tsModuleViewController->setGeometry(298, 0, 300, MainStatusBar->height());
-    tsModuleViewController->show();
+    tsModuleViewController->setVisible(viewsShown);
     tsModuleViewController->raise();
     tbMacro->setParent(MainStatusBar);
     tbMacro->setIconSize(QSize(16, 16));
-    tbMacro->move(1, 3);
-    tbMacro->resize(3 * 23, 19);
-    tbMacro->show();
+    if (QLayout *layout = tbMacro->layout()) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    tbMacro->setVisible(macrosShown);
     tbMacro->raise();
+    FStatusBarArranged = true;
+    LayoutStatusBar();
+}
+
+void TEditWindow::LayoutStatusBar()
+{
+    if (!FStatusBarArranged)
+        return;
+    // The status bar is as tall as a tab strip, so the view tabs are never
+    // cut; the macro buttons sit at its left edge, centred; the view tabs
+    // start at 298 and are as wide as their tabs, so no base line runs on
+    // past the last tab.
+    const int height = std::max(MainStatusBar->sizeHint().height(), FTabSet->height());
+    if (MainStatusBar->height() != height || MainStatusBar->minimumHeight() != height)
+        MainStatusBar->setFixedHeight(height);
+    const QSize macros = tbMacro->sizeHint();
+    tbMacro->setGeometry(1, std::max(0, (height - macros.height()) / 2), macros.width(),
+                         std::min(height, macros.height()));
+    const int left = 298;
+    const int wanted = tsModuleViewController->MinClientRect(false).width() + tsModuleViewController->EdgeWidth();
+    const int room = std::max(0, MainStatusBar->width() - left);
+    tsModuleViewController->setGeometry(left, 0, std::min(wanted, room), height);
 }
 
 TModule *TEditWindow::ModuleAt(int index) const
@@ -524,6 +557,8 @@ void TEditWindow::TabSetMouseUp(Qt::MouseButton button, const QPoint &pos)
 
 bool TEditWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == MainStatusBar && event->type() == QEvent::Resize)
+        LayoutStatusBar();
     if (watched == FTabSet) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

@@ -322,6 +322,11 @@ private:
     void QuerySaveThenClose(const QList<QPointer<TModule>> &modules, bool closingAll);
     // Hides the content window once the current page control has no pages.
     void UpdateContentWindowWhenNoPages();
+    // The current edit window has no module left: the editor content is
+    // hidden, and nothing that described the closed module stays on screen
+    // (status bar panels, macro buttons, the module's part of the title
+    // unless the main edit window still shows a module).
+    void ShowNoModule();
     // Runs work, then activates the last module, even when work raises.
     void ActivateLastModuleAfter(const std::function<void()> &work);
     bool SourceOptionsFit(const QString &setName, const QString &extension) const;

@@ -1,6 +1,7 @@
 #include "shell/uMainForm.h"
 
 #include "editor/SyntaxAnalyzer.h"
+#include "editor/uCodeEditor.h"
 #include "platform/ImageList.h"
 #include "platform/Registry.h"
 #include "shell/services/Translations.h"
@@ -8,6 +9,7 @@
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
+#include "shell/services/uStartupTimes.h"
 #include "shell/uBasePersonality.h"
 #include "shell/uCustomizeDlg.h"
 #include "shell/uDockToolBar.h"
@@ -30,6 +32,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -39,7 +42,33 @@ TMainForm *MainForm = nullptr;
 
 namespace {
 TEditWindowFactory g_editWindowFactory;
-}
+
+// Reports the first paint of a widget as the last start-up phase, once the
+// painting is done.
+class TFirstPaintWatcher : public QObject
+{
+public:
+    TFirstPaintWatcher(QWidget *watched, const QString &phase) : QObject(watched), FPhase(phase)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, [phase = FPhase] { StartupTimes::Phase(phase); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString FPhase;
+};
+
+}  // namespace
 
 void SetEditWindowFactory(TEditWindowFactory factory)
 {
@@ -174,17 +203,20 @@ void TMainForm::FormCreate()
         ThemeSupport = theme;
         theme->loadfromfile(ThemeFileName());
     }
+    StartupTimes::Phase(QStringLiteral("main window: menu and tool bar components"));
     // 4. The splash while the IDE starts.
     if (hub->ToolWindows())
         hub->ShowSplash();
     else
         ShowSplashScreen();
+    StartupTimes::Phase(QStringLiteral("main window: splash"));
     // 5. The user folder: a new build of the program starts with its own
     // tool bars; the default layouts, key mappings, templates and Help
     // Insight files are copied in.
     hub->PrepareUserFolder();
     // 6. Every registered option from the settings.
     GetOptionsManager()->loadfromregistry();
+    StartupTimes::Phase(QStringLiteral("main window: user folder and options"));
     // 8. The main edit window, inside this window and current.
     if (TEditWindowIntf *window = CreateEditWindow(nullptr)) {
         FMainEditWindow = window;
@@ -195,12 +227,14 @@ void TMainForm::FormCreate()
         w->show();
         window->MakeCurrent();
     }
+    StartupTimes::Phase(QStringLiteral("main window: edit window"));
     // 9. Files dropped on this window open in the IDE.
     hub->RegisterDropTarget(this);
     // 12. The recently closed files and projects.
     hub->LoadReopenLists();
     // 13. The main action list's keys work everywhere in the IDE.
     hub->LinkActionList(ActionList);
+    StartupTimes::Phase(QStringLiteral("main window: reopen lists"));
     // 14. The themed look of the work area.
     if (ThemeSupport) {
         QPalette pal = palette();
@@ -233,9 +267,11 @@ void TMainForm::FormShow()
     // 6. The view tabs and the macro tool bar in the status bar.
     if (FMainEditWindow)
         QMetaObject::invokeMethod(FMainEditWindow->Window(), "ArrangeTopPanel", Qt::DirectConnection);
+    StartupTimes::Phase(QStringLiteral("first showing: colour schemes and status bar"));
     // 7. The welcome page, first of all tabs.
     hub->CreateWelcomePage();
     hub->MoveWelcomePageFirst();
+    StartupTimes::Phase(QStringLiteral("first showing: welcome page"));
     // 8. The files named on the command line, in order, the last active.
     const QString first = FParameters.value(0);
     if (!first.isEmpty()) {
@@ -249,6 +285,7 @@ void TMainForm::FormShow()
             hub->ActivateLastModule();
         }
     }
+    StartupTimes::Phase(QStringLiteral("first showing: command-line files"));
     // 11. The saved tool bars.
     hub->LoadToolbars();
     // 14. The component palette's settings.
@@ -264,6 +301,7 @@ void TMainForm::FormShow()
         ControlBar->setStyleSheet(QStringLiteral("QToolBar { background: %1; }")
                                       .arg(ColorToQColor(ThemeSupport->ControlBarColor(), pal).name()));
     }
+    StartupTimes::Phase(QStringLiteral("first showing: tool bars and palette settings"));
     // 9. The splash goes.
     if (hub->ToolWindows())
         hub->HideSplash();
@@ -273,6 +311,8 @@ void TMainForm::FormShow()
     hub->LoadCurrentDesktop();
     hub->RefreshDesktopMenu();
     hub->UpdateTitle();
+    StartupTimes::Phase(QStringLiteral("first showing: splash, desktop and desktop menu"));
+    WatchFirstPaint();
     qCInfo(lcStartup) << "main window shown";
 }
 
@@ -304,6 +344,17 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     event->accept();
     emit FormClosed();
+}
+
+void TMainForm::WatchFirstPaint()
+{
+    if (!StartupTimes::Enabled())
+        return;
+    TIDEIntf *hub = IDEIntf();
+    if (TCodeEditor *editor = hub->GetActiveEditor())
+        new TFirstPaintWatcher(editor->viewport(), QStringLiteral("window painted with the active file"));
+    else
+        new TFirstPaintWatcher(this, QStringLiteral("window painted"));
 }
 
 void TMainForm::FormDestroy()

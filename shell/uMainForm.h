@@ -139,6 +139,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // With start-up timing on, reports the first paint of the active editor
+    // (or of the window without a file).
+    void WatchFirstPaint();
+
     QStringList FParameters;
     bool FShown = false;
 };

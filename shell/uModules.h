@@ -97,6 +97,8 @@ public:
     // The file name without folder, used in the save question.
     QString FDisplayName;
     bool FCloseQuietly = false;
+    // A close of this module is under way (its save question may be open).
+    bool FClosing = false;
     bool FClosingAll = false;
     bool FOpenedWhileDebugging = false;
     // Secondary views of a master; empty for a secondary view.

@@ -121,6 +121,10 @@ void TSourceModule::SetTextModified(bool modified)
         FEditor->setModified(false);
     if (was != IsTextModified())
         RepaintTab();
+    // The status bar's "Modified" follows at once, not at the next caret
+    // move (writing the file may already have cleared the editor's flag).
+    if (Hub() && Hub()->GetActiveModule() == this)
+        UpdateStatusBar();
 }
 
 // ---- Overrides ----------------------------------------------------------------
