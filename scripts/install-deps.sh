@@ -19,6 +19,12 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
 )
 
+# The benchmarks in bench/ (not run by the tests) compare the IDE with a peer
+# program on an X server: install-deps.sh --bench adds what they need.
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(geany libx11-dev libxdamage-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -19,12 +19,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 
 TEditWindow *EditWindow = nullptr;
 
@@ -267,7 +267,7 @@ TWebBrowser *TEditWindow::Browser()
         // Every page is laid out from the same narrow width, so a page's
         // measure never depends on the page shown before it (a body fills
         // at least the browser's width).
-        connect(FBrowser, &QWebEngineView::loadStarted, this, [this] {
+        connect(FBrowser, &TWebBrowser::LoadStarted, this, [this] {
             FBrowser->resize(190, FBrowser->height());
         });
         FBrowser->Navigate(QStringLiteral("about:blank"));
@@ -284,7 +284,7 @@ void TEditWindow::wbProgressChange(int progress, int maximum)
     static const QString measure = QStringLiteral(
         "document.body ? [document.body.scrollWidth, document.body.scrollHeight] : null");
     QPointer<TEditWindow> self(this);
-    FBrowser->page()->runJavaScript(measure, [self](const QVariant &first) {
+    FBrowser->RunJavaScript(measure, [self](const QVariant &first) {
         if (!self || !self->FBrowser)
             return;
         const QVariantList size = first.toList();
@@ -292,7 +292,7 @@ void TEditWindow::wbProgressChange(int progress, int maximum)
             return;  // no document, or no body: nothing is measured
         const int width = std::max(200, size.at(0).toInt() + 10);
         self->FBrowser->resize(width, size.at(1).toInt() + 10);
-        self->FBrowser->page()->runJavaScript(measure, [self, width](const QVariant &second) {
+        self->FBrowser->RunJavaScript(measure, [self, width](const QVariant &second) {
             if (!self || !self->FBrowser)
                 return;
             const QVariantList again = second.toList();
