@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests or runs with.
-# Idempotent: apt-get update runs only when a package is missing.
+# Idempotent: apt-get update runs only when a package is missing. Once every
+# package was found installed, a stamp keyed on this script's content lets
+# later runs skip the check (TESSALY_CHECK_DEPS=1 checks anyway).
 set -euo pipefail
+
+SELF="$(readlink -f "$0")"
+STAMP_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/tessaly"
+STAMP="$STAMP_DIR/install-deps-$(sha256sum "$SELF" | cut -c1-16)"
+if [ -z "${TESSALY_CHECK_DEPS:-}" ] && [ "${1:-}" != "--bench" ] && [ -f "$STAMP" ]; then
+  exit 0
+fi
 
 PACKAGES=(
   # build
@@ -15,6 +24,8 @@ PACKAGES=(
   apache2 libapache2-mod-php8.2 postgresql-15
   # runs the generated JavaScript proxies in the proxy generator's tests
   nodejs
+  # real PHP the formatter's corpus test and benchmark read in place
+  libphp-adodb php-getid3 php-htmlpurifier php-pear smarty3 php-geshi
   # headless runs and fonts
   xvfb xauth fonts-dejavu-core
 )
@@ -25,13 +36,25 @@ if [ "${1:-}" = "--bench" ]; then
   PACKAGES+=(geany libx11-dev libxdamage-dev)
 fi
 
+write_stamp() {
+  mkdir -p "$STAMP_DIR" 2>/dev/null && rm -f "$STAMP_DIR"/install-deps-* && touch "$STAMP" || true
+}
+
+# One query for all packages.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = "ii" ]; then
+    installed["$name"]=1
+  fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [ -z "${installed[$p]:-}" ]; then
     missing+=("$p")
   fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  write_stamp
   exit 0
 fi
 
@@ -43,3 +66,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get -o DPkg::Lock::Timeout=600 update
 $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}"
+write_stamp

@@ -2,7 +2,7 @@
 // window showing that file, for the IDE and for Geany, in one run and on one
 // X server (run it under xvfb-run). Not a test: it only reports figures.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" bench_startup \
+//   xvfb-run -a -s "-screen 0 1600x1000x24" bin/bench_startup \
 //       --ide build-rel/bin/Tessaly [--geany /usr/bin/geany] [--file F] [--runs N]
 //
 // Without --file an 80 kB PHP file is written into a fresh folder. Each run
