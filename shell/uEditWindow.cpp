@@ -248,6 +248,14 @@ void TEditWindow::FormCreate()
             w->setAutoFillBackground(true);
         }
         FTabSet->SetBackgroundColor(ThemeSupport->AppWorkSpace());
+        // The status bar's panels and the view tabs in it sit on the same
+        // colour: the panels take the inactive tab's text colour (black on
+        // the work space could not be read), the view tabs the strip's
+        // background (their inactive captions are drawn in that colour).
+        QPalette status = MainStatusBar->palette();
+        status.setColor(QPalette::WindowText, ColorToQColor(ThemeSupport->DockWindowsTitleInactiveFontColor()));
+        MainStatusBar->setPalette(status);
+        tsModuleViewController->SetBackgroundColor(ThemeSupport->AppWorkSpace());
         contentpanel->setContentsMargins(6, 4, 6, 6);
     }
 }

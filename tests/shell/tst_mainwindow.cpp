@@ -12,6 +12,8 @@
 #include "platform/Prompts.h"
 #include "shell/uDropTargets.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uIDETabset.h"
+#include "shell/uStatusPanels.h"
 #include "shell/uMainForm.h"
 #include "shell/uModules.h"
 #include "shell/uSourceModule.h"
@@ -30,11 +32,13 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -392,6 +396,16 @@ void tst_mainwindow::themedLookOnGrab()
     QCOMPARE(structureTitle->height(), 21);
     // The work area around the windows.
     QCOMPARE(form->palette().color(QPalette::Window), ThemeC(theme.AppWorkSpace()));
+    // The editor's status bar on the work space: its panels in the inactive
+    // tab text colour, the view tabs on the work space, so both can be read.
+    QStatusBar *status = form->FStatusBar();
+    QVERIFY(status && StatusPanelCount(status) > 0);
+    QCOMPARE(status->palette().color(QPalette::Window), ThemeC(theme.AppWorkSpace()));
+    for (QLabel *panel : status->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        QCOMPARE(panel->palette().color(QPalette::WindowText), ThemeC(theme.DockWindowsTitleInactiveFontColor()));
+    auto *views = status->findChild<TIDETabset *>(QStringLiteral("tsModuleViewController"));
+    QVERIFY(views);
+    QCOMPARE(views->BackgroundColor(), theme.AppWorkSpace());
 
     // A drop-down menu of the main menu in the theme.
     if (qEnvironmentVariableIsSet("TESSALY_GRAB_DIR")) {
