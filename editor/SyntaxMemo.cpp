@@ -1348,6 +1348,8 @@ int TSyntaxMemo::FindAll(const TSearchParams &params)
         const QRegularExpressionMatch m = it.next();
         if (m.capturedLength() == 0)
             continue;
+        if (params.RangeStart >= 0 && (m.capturedStart() < params.RangeStart || m.capturedEnd() > params.RangeEnd))
+            continue;
         FSearchMarks.append({int(m.capturedStart()), int(m.capturedEnd())});
     }
     for (const auto &mark : FSearchMarks) {

@@ -173,6 +173,10 @@ struct TSearchParams
     bool MatchCase = false;
     bool WholeWords = false;
     bool RegExpr = false;
+    // Only matches inside these character offsets count (-1: the whole
+    // text).
+    int RangeStart = -1;
+    int RangeEnd = -1;
 };
 
 // What OnGetStyleEntry adds for a stretch of text: the style (colours, font

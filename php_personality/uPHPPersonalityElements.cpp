@@ -25,6 +25,7 @@
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/uBasePersonality.h"
+#include "shell/uLocalServer.h"
 #include "shell/uBreakpoints.h"
 #include "shell/uDockToolBar.h"
 #include "shell/uIDEIntf.h"
@@ -264,6 +265,8 @@ TPHPPersonality::~TPHPPersonality()
     qDeleteAll(FChromePool);
     FChromePool.clear();
     FMobileDevices.reset();
+    if (BasePersonality && BasePersonality->LocalServer)
+        BasePersonality->LocalServer->WritePHPIni = nullptr;
     if (FHub && FHub->DebugSession() == this)
         FHub->SetDebugSession(nullptr);
     // The projects go with the IDE (closing them, with their questions, was
@@ -485,6 +488,23 @@ void TPHPPersonality::bindCommands()
     live(
         "ViewFormsCommand", [pickAndOpen](TAction *) { pickAndOpen(TUseUnitDlg::ModeForms, QStringLiteral("Search for forms")); },
         [this](TAction *a) { a->setEnabled(FHub && FHub->FModules.size() >= (FHub->FWelcomePage ? 2 : 1)); });
+    // The local server and the syntax check run with this personality's
+    // php.ini.
+    if (BasePersonality && BasePersonality->LocalServer)
+        BasePersonality->LocalServer->WritePHPIni = [this] {
+            try {
+                return FPHPIniFile = WritePHPIni();
+            } catch (const EPHPIniError &e) {
+                throw ESilentException(e.Message());
+            }
+        };
+    // Project > Remove from Project...: the project manager's dialog for the
+    // active project.
+    if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("ProjectRemovefromProjectCommand")))
+        BasePersonality->SetCommandHandler(QStringLiteral("ProjectRemovefromProjectCommand"), [](TAction *) {
+            if (TProject *project = ActiveProject())
+                ProjectManagerIntf().RemoveFromProject(project);
+        });
     if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("ViewUnitsCommand")))
         BasePersonality->SetCommandHandler(QStringLiteral("ViewUnitsCommand"), [pickAndOpen](TAction *) {
             pickAndOpen(TUseUnitDlg::ModeUnits, QStringLiteral("Search for units"));

@@ -1197,6 +1197,30 @@ QString TProjectManagerIntf::ActiveProjectParameters() const
     return active ? active->FParameters : QString();
 }
 
+QStringList TProjectManagerIntf::ActiveProjectFiles() const
+{
+    TProject *active = ActiveProject();
+    return active ? active->files : QStringList();
+}
+
+QString TProjectManagerIntf::ProjectFileName(QObject *project) const
+{
+    auto *p = qobject_cast<TProject *>(project);
+    return p ? p->Filename() : QString();
+}
+
+QString TProjectManagerIntf::ProjectParameters(QObject *project) const
+{
+    auto *p = qobject_cast<TProject *>(project);
+    return p ? p->Parameters() : QString();
+}
+
+void TProjectManagerIntf::SetProjectParameters(QObject *project, const QString &parameters)
+{
+    if (auto *p = qobject_cast<TProject *>(project))
+        p->SetParameters(parameters);
+}
+
 void TProjectManagerIntf::BeginUpdate()
 {
     if (GView)

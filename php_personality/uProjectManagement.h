@@ -287,6 +287,11 @@ public:
     bool HasActiveProject() const override { return ActiveProject() != nullptr; }
     QString ActiveProjectMainScript() const override;
     QString ActiveProjectParameters() const override;
+    QStringList ActiveProjectFiles() const override;
+    QObject *ActiveProjectObject() const override { return ActiveProject(); }
+    QString ProjectFileName(QObject *project) const override;
+    QString ProjectParameters(QObject *project) const override;
+    void SetProjectParameters(QObject *project, const QString &parameters) override;
     void BeginUpdate() override;
     void EndUpdate() override;
     void EndTreeEdit() override;

@@ -14,6 +14,9 @@
 #include "shell/uEditWindowIntf.h"
 #include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uLocalServer.h"
+#include "shell/uReplaceDialog.h"
+#include "shell/uRunCommands.h"
 #include "shell/uSourceModule.h"
 
 #include <QApplication>
@@ -345,6 +348,20 @@ QString DialogFilterFromPairs(const QString &filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+int SelectFilterForFile(const QString &filter, const QString &fileName, int current)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.isEmpty())
+        return current;
+    const QString extension = QLatin1Char('.') + suffix;
+    qsizetype at = filter.indexOf(extension + QLatin1Char(')'));
+    if (at < 0)
+        at = filter.indexOf(extension + QLatin1Char(';'));
+    if (at < 0)
+        return current;
+    return int(filter.left(at).count(QLatin1Char('|'))) / 2 + 1;
+}
+
 QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
 {
     const QFileInfo info(proposedName);
@@ -353,13 +370,21 @@ QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
         folder = FPersonality->FLastFolder.isEmpty() ? FPersonality->GetDefaultProjectsDir()
                                                      : FPersonality->FLastFolder;
     QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
+    const QString pairs = FHub->GetOpenDialogFilter();
     QFileDialog dialog(parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
-                       folder + QLatin1Char('/') + info.fileName(),
-                       DialogFilterFromPairs(FHub->GetOpenDialogFilter()));
+                       folder + QLatin1Char('/') + info.fileName(), DialogFilterFromPairs(pairs));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(info.suffix());
     PrepareFileDialog(dialog);
-    const QString chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    // The entry that names the file's extension is chosen.
+    const int entry = SelectFilterForFile(pairs, info.fileName(), 0);
+    const QStringList entries = dialog.nameFilters();
+    if (entry > 0 && entry <= entries.size())
+        dialog.selectNameFilter(entries.at(entry - 1));
+    const QString chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                               ? dialog.selectedFiles().first()
+                               : QString();
     if (!chosen.isEmpty())
         FPersonality->SetLastFolder(QFileInfo(chosen).path());
     return chosen;
@@ -463,6 +488,18 @@ QMenu *TBaseCodeEditorServices::BreakpointsMenu()
 bool TBaseCodeEditorServices::MacroRecording()
 {
     return FHub->IsRecordingMacro();
+}
+
+TReplaceDialog *TBaseCodeEditorServices::ReplaceDialog() const
+{
+    return FReplaceDialog;
+}
+
+void TBaseCodeEditorServices::ShowReplaceDialog(TCodeEditor *editor)
+{
+    if (!FReplaceDialog)
+        FReplaceDialog = new TReplaceDialog(FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr);
+    FReplaceDialog->Execute(editor);
 }
 
 // ---- Commands ----------------------------------------------------------------
@@ -583,6 +620,28 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
         on(name, [hub](TAction *a) {
             if (TCodeEditor *editor = hub->GetActiveEditor())
                 editor->GetLines()->TextCoding = a->Tag();
+        });
+
+    // ---- Project
+    on("ProjectAddtoProjectCommand", [hub](TAction *) {
+        if (TProjectManagerLink *pm = hub->ProjectManager())
+            if (QObject *project = pm->ActiveProjectObject())
+                hub->AddFilesToProject(project);
+    });
+
+    // Run > Parameters... and Project > Options...: the project's Debugger
+    // page.
+    for (const char *name : {"RunParametersCommand", "ProjectOptionsCommand"})
+        on(name, [hub, p](TAction *) {
+            TProjectManagerLink *pm = hub->ProjectManager();
+            QObject *project = p->FOptionsProject;
+            if (!project && pm)
+                project = pm->ActiveProjectObject();
+            if (!project || !pm)
+                return;
+            hub->ShowOptionsDialog(strsDebugger, false, QStringLiteral("Project"), QString(),
+                                   FormatHubText(QStringLiteral("Project Options for %s"),
+                                                 {ExtractFileName(pm->ProjectFileName(project))}));
         });
 
     // ---- Edit
@@ -714,6 +773,8 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     hub->RegisterSyntax(nosyntax, ModuleClass<TSourceModule>());
 
     BindHubCommands(personality, hub);
+    personality->LocalServer = new TLocalServer(hub, personality);
+    BindRunCommands(personality, hub, personality->LocalServer);
 
     // The tool windows in their default layout, and the commands over them,
     // the reopen lists, the history and the desktops.

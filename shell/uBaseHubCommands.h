@@ -13,11 +13,13 @@
 #include "shell/uHubEditorServices.h"
 #include "shell/uHubLinks.h"
 
+#include <QPointer>
 #include <memory>
 
 class TCodeEditor;
 class QFileDialog;
 class TIDEIntf;
+class TReplaceDialog;
 
 class THubCommandContext : public TBaseCommandContext
 {
@@ -103,11 +105,21 @@ public:
     explicit TBaseCodeEditorServices(TBasePersonality *personality, TIDEIntf *hub);
     QMenu *BreakpointsMenu() override;
     bool MacroRecording() override;
+    // The shared Replace dialog for the editor.
+    void ShowReplaceDialog(TCodeEditor *editor) override;
+    TReplaceDialog *ReplaceDialog() const;
 
 private:
+    QPointer<TReplaceDialog> FReplaceDialog;
     TBasePersonality *FPersonality;
     TIDEIntf *FHub;
 };
+
+// The entry of a "description|masks|..." filter that names the file's
+// extension (1 for the first pair): the first entry where the extension
+// stands before ")", else before ";" (case-sensitive). A name without
+// extension, or an extension the filter does not name, keeps current.
+int SelectFilterForFile(const QString &filter, const QString &fileName, int current);
 
 // Converts a filter of "description|masks|description|masks" pairs into
 // Qt's ";;"-separated "description (masks)" form.

@@ -2,6 +2,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "shell/uBreakpoints.h"
+#include "shell/uEditWindowIntf.h"
 #include "shell/uIDEIntf.h"
 
 TStatusPanels *THubCodeEditorServices::StatusBar()
@@ -29,4 +30,29 @@ void THubCodeEditorServices::HideSearchBar()
 void THubCodeEditorServices::RestyleBreakpointMarks(TCodeEditor *editor)
 {
     BreakpointManager().UpdateEditorMarks(editor);
+}
+
+namespace {
+
+TSearchBarIntf *currentSearchBar()
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TEditWindowIntf *window = hub ? hub->CurrentEditWindow() : nullptr;
+    return window ? window->SearchBar() : nullptr;
+}
+
+}  // namespace
+
+void THubCodeEditorServices::SearchBarWrappedAround(TCodeEditor *)
+{
+    if (TSearchBarIntf *bar = currentSearchBar())
+        bar->ShowWrappedAround();
+}
+
+void THubCodeEditorServices::SearchBarTextChanged(TCodeEditor *editor, const QString &text)
+{
+    if (TSearchBarIntf *bar = currentSearchBar()) {
+        bar->SetEditor(editor);
+        bar->IncrementalSearchChanged(text);
+    }
 }

@@ -14,6 +14,10 @@ public:
     TStatusPanels *StatusBar() override;
     void ShowSearchBar(TCodeEditor *editor) override;
     void HideSearchBar() override;
+    // The current edit window's search bar follows the editor's
+    // incremental search.
+    void SearchBarWrappedAround(TCodeEditor *editor) override;
+    void SearchBarTextChanged(TCodeEditor *editor, const QString &text) override;
     // The breakpoint list re-styles the editor's breakpoint marks.
     void RestyleBreakpointMarks(TCodeEditor *editor) override;
 

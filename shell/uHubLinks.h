@@ -93,6 +93,18 @@ public:
     virtual bool HasActiveProject() const = 0;
     virtual QString ActiveProjectMainScript() const = 0;
     virtual QString ActiveProjectParameters() const = 0;
+    // The active project's files in project order (empty without one).
+    virtual QStringList ActiveProjectFiles() const { return {}; }
+    // The active project (null without one); a project's file name and its
+    // run parameters (the query a run appends to the script's URL).
+    virtual QObject *ActiveProjectObject() const { return nullptr; }
+    virtual QString ProjectFileName(QObject *project) const { (void)project; return QString(); }
+    virtual QString ProjectParameters(QObject *project) const { (void)project; return QString(); }
+    virtual void SetProjectParameters(QObject *project, const QString &parameters)
+    {
+        (void)project;
+        (void)parameters;
+    }
     // The Project Manager window's update lock.
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
