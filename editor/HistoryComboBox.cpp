@@ -114,9 +114,13 @@ void THistoryComboBox::AddToHistory()
         FSelectFirstItem = true;
         setCurrentIndex(indexOfText(text));
     } else {
-        clear();
+        // The history stays; an empty first item records that the box was
+        // left empty.
+        setCurrentIndex(-1);
+        setEditText(QString());
         FSelectFirstItem = false;
-        insertItem(0, QString());
+        if (count() == 0 || !itemText(0).isEmpty())
+            insertItem(0, QString());
     }
     SaveHistory();
 }

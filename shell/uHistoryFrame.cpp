@@ -647,3 +647,15 @@ void UnregisterHistoryFrame()
 {
     TSourceModule::SetHistoryFrameFactory(nullptr);
 }
+
+bool THistoryFrame::SelectRevision(QTreeWidget *list, const QString &revision)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        if (const TContentsTreeData *d = Data(item); d && d->revision == revision) {
+            list->setCurrentItem(item);
+            return true;
+        }
+    }
+    return false;
+}
