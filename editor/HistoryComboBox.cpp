@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 THistoryComboBox::THistoryComboBox(const QString &name, QWidget *parent)
     : QComboBox(parent)
 {

@@ -12,6 +12,7 @@
 // OnFinish has been raised.
 
 #include "editor/uFileSearchWorker.h"
+#include "editor/uProgressDlg.h"
 
 #include <QObject>
 #include <QPointer>

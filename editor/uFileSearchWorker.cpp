@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <iterator>
+
 std::vector<TFileSearchEvent> TFileSearchJob::TakeEvents()
 {
     QMutexLocker lock(&FMutex);

@@ -1,5 +1,6 @@
 #include "shell/uHistoryFrame.h"
 
+#include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "editor/uDiffUnit.h"
 #include "platform/Prompts.h"
@@ -7,6 +8,7 @@
 #include "shell/services/uCommon.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uSourceModule.h"
+#include "shell/uStatusPanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 

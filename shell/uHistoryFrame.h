@@ -9,6 +9,8 @@
 // it reads the module and asks the hub for its code editors, like the edit
 // window. The differences are computed by TDiffUnit (editor).
 
+#include "editor/uCodeEditor.h"
+#include "editor/uDiffUnit.h"
 #include "shell/uHubLinks.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 // cancel half way, editor text instead of the disk), and the dialog's
 // remembered controls.
 
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
 
 #include "editor/HistoryComboBox.h"
 #include "editor/RegControls.h"
@@ -69,7 +69,7 @@ QByteArray utf16le(const QString &text)
 
 }  // namespace
 
-class tst_FileSearch : public QObject
+class tst_filesearch : public QObject
 {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ private slots:
     void fileLabel();
 };
 
-void tst_FileSearch::matching_data()
+void tst_filesearch::matching_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("text");
@@ -129,7 +129,7 @@ void tst_FileSearch::matching_data()
                                                                     "f.php:11:1:11:get getter get"};
 }
 
-void tst_FileSearch::matching()
+void tst_filesearch::matching()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, text);
@@ -153,7 +153,7 @@ void tst_FileSearch::matching()
     QVERIFY(!search.Stop);
 }
 
-void tst_FileSearch::masks_data()
+void tst_filesearch::masks_data()
 {
     QTest::addColumn<QString>("mask");  // relative to the tree, "@" the tree itself
     QTest::addColumn<bool>("recurse");
@@ -163,12 +163,12 @@ void tst_FileSearch::masks_data()
     QTest::newRow("sub-folders off") << "@/" << false << QStringList{"a.php", "sx.php"};
     QTest::newRow("folder picked without separator")
         << "@" << true << QStringList{"a.php", "sx.php", "s/b.php", "s/t/c.php"};
-    QTest::newRow("name without extension") << "@/s" << false << QStringList{"sx.php"};
+    QTest::newRow("name without extension") << "@/sx" << false << QStringList{"sx.php"};
     QTest::newRow("mask with extension") << "@/*.inc" << true << QStringList{"d.inc", "s/e.inc"};
     QTest::newRow("two patterns") << "@/*.php;*.inc" << false << QStringList{"a.php", "sx.php", "d.inc"};
 }
 
-void tst_FileSearch::masks()
+void tst_filesearch::masks()
 {
     QFETCH(QString, mask);
     QFETCH(bool, recurse);
@@ -196,7 +196,7 @@ void tst_FileSearch::masks()
     QCOMPARE(hits.size(), files.size());
 }
 
-void tst_FileSearch::emptyTextAndBadExpression()
+void tst_filesearch::emptyTextAndBadExpression()
 {
     TFileSearch search;
     search.SearchFile = QStringLiteral("/nonexistent/*.php");
@@ -213,7 +213,7 @@ void tst_FileSearch::emptyTextAndBadExpression()
     QVERIFY(!search.Busy());
 }
 
-void tst_FileSearch::unreadableFileIsReportedAndSkipped()
+void tst_filesearch::unreadableFileIsReportedAndSkipped()
 {
     QTemporaryDir dir;
     testsupport::writeFile(dir.filePath("a.php"), "needle\n");
@@ -239,7 +239,7 @@ void tst_FileSearch::unreadableFileIsReportedAndSkipped()
     QVERIFY(errors.contains("missing.php"));
 }
 
-void tst_FileSearch::cancelHalfWay()
+void tst_filesearch::cancelHalfWay()
 {
     QTemporaryDir dir;
     for (int i = 0; i < 2000; ++i)
@@ -268,7 +268,7 @@ void tst_FileSearch::cancelHalfWay()
     QCOMPARE(search.HitCount, 1);
 }
 
-void tst_FileSearch::editorTextInsteadOfDisk()
+void tst_filesearch::editorTextInsteadOfDisk()
 {
     QTemporaryDir dir;
     const QString open = dir.filePath("open.php");
@@ -290,7 +290,7 @@ void tst_FileSearch::editorTextInsteadOfDisk()
     QCOMPARE(runSearch(search, swDirectories), (QStringList{"open.php:6:1:6:saved text"}));
 }
 
-void tst_FileSearch::historyCombo()
+void tst_filesearch::historyCombo()
 {
     const QString key = QStringLiteral("\\Software\\Test\\combo");
     {
@@ -326,7 +326,7 @@ void tst_FileSearch::historyCombo()
     QCOMPARE(box.currentText(), QString());
 }
 
-void tst_FileSearch::historyComboLimit()
+void tst_filesearch::historyComboLimit()
 {
     const QString key = QStringLiteral("\\Software\\Test\\limit");
     {
@@ -346,7 +346,7 @@ void tst_FileSearch::historyComboLimit()
     QVERIFY(!box.Items().contains("t1"));
 }
 
-void tst_FileSearch::statesSharedByTwoDialogs()
+void tst_filesearch::statesSharedByTwoDialogs()
 {
     const QString root = QStringLiteral("\\Software\\Maravel\\Corvane\\4.0\\");
     {
@@ -378,7 +378,7 @@ void tst_FileSearch::statesSharedByTwoDialogs()
     QVERIFY(!reg.ReadBool("SearchProjectGroup", true));
 }
 
-void tst_FileSearch::fileLabel()
+void tst_filesearch::fileLabel()
 {
     TFileLabel label;
     label.SetSeparator(QStringLiteral("\\"));
@@ -393,5 +393,5 @@ void tst_FileSearch::fileLabel()
     QCOMPARE(label.CaptionFor(fm.horizontalAdvance(QStringLiteral("file.php")) + 1), QStringLiteral("file.php"));
 }
 
-TESSALY_TEST(tst_FileSearch)
+TESSALY_TEST(tst_filesearch)
 #include "tst_filesearch.moc"

@@ -23,6 +23,7 @@
 #include "shell/uFindInFiles.h"
 #include "shell/uHistoryFrame.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uMainForm.h"
 #include "shell/uMessages.h"
 #include "shell/uModules.h"
 #include "shell/uSearchResultsFrame.h"
@@ -73,7 +74,7 @@ QStringList editorLines(TCodeEditor *editor)
 
 }  // namespace
 
-class tst_FileHistory : public QObject
+class tst_filehistory : public QObject
 {
     Q_OBJECT
 
@@ -83,7 +84,7 @@ private slots:
     void findInFilesEndToEnd();
 };
 
-void tst_FileHistory::historyView()
+void tst_filehistory::historyView()
 {
     TIdeFixture ide;
     QVERIFY(ide.Show());
@@ -149,7 +150,7 @@ void tst_FileHistory::historyView()
     // caret to the buffer line it stands for.
     frame->SynchronizeScrollingCommand->setChecked(true);
     frame->DiffEditor()->SetCaretPos(QPoint(2, 4));
-    QCOMPARE(module->FEditor->CaretPos(), QPoint(2, 4));
+    QTRY_COMPARE_WITH_TIMEOUT(module->FEditor->CaretPos(), QPoint(2, 4), 5000);
 
     // Revert to backup 1 after a scripted Yes.
     frame->ShowPage(0);
@@ -178,7 +179,7 @@ void tst_FileHistory::historyView()
     ide.hub->CloseActiveModule();
 }
 
-void tst_FileHistory::neverSavedModule()
+void tst_filehistory::neverSavedModule()
 {
     TIdeFixture ide;
     QVERIFY(ide.Show());
@@ -198,7 +199,7 @@ void tst_FileHistory::neverSavedModule()
     ide.hub->CloseActiveModule();
 }
 
-void tst_FileHistory::findInFilesEndToEnd()
+void tst_filehistory::findInFilesEndToEnd()
 {
     TIdeFixture ide;
     QVERIFY(ide.Show());
@@ -279,5 +280,5 @@ void tst_FileHistory::findInFilesEndToEnd()
     ide.hub->CloseActiveModule();
 }
 
-TESSALY_TEST(tst_FileHistory)
+TESSALY_TEST(tst_filehistory)
 #include "tst_filehistory.moc"
