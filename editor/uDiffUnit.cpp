@@ -206,6 +206,9 @@ bool TDiffUnit::Compare(const QString &file1, const QString &file2, TCodeEditor 
             break;
     }
     editor->GetLines()->SetText(merged.join(QLatin1Char('\n')));
+    // Written text is no edit: no changed-line colours, nothing to save.
+    editor->ResetLineStates();
+    editor->setModified(false);
     editor->OnSetBookmark = [](TMemoBookmark *, bool &accept) { accept = true; };
     for (int m = 0; m < MarkedLines.size(); ++m) {
         const int line = MarkedLines[m];
