@@ -3,6 +3,7 @@
 // ends), then the main window and the personalities in a fixed order, the
 // event loop, and the release of the instance name at the end.
 
+#include "dataexplorer/uCommonPersonality.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     // The subsystems' offers to one another, then the PHP personality.
     RegisterProfilerDataViewer(IDEIntf());
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
+    TCommonPersonality *common = CreateCommonPersonality(IDEIntf());
 
     // 4. Themed glyphs replace the stock ones.
     if (ThemeSupport)
@@ -73,6 +75,7 @@ int main(int argc, char **argv)
     const int result = app.exec();
 
     // The personalities' commands go before the window that shows them.
+    delete common;
     delete php;
     delete base;
     delete form;
