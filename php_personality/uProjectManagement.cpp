@@ -1249,3 +1249,24 @@ TProject *ActiveProject()
 {
     return ProjectManagerIntf().ActiveProject();
 }
+
+QString TProjectManagerIntf::ActiveProjectFileName() const
+{
+    TProject *project = ActiveProject();
+    return project ? project->Filename() : QString();
+}
+
+QStringList TProjectManagerIntf::ActiveProjectFiles() const
+{
+    TProject *project = ActiveProject();
+    return project ? project->files : QStringList();
+}
+
+QStringList TProjectManagerIntf::ProjectGroupFiles() const
+{
+    QStringList out;
+    if (projectgroup)
+        for (TProject *project : std::as_const(projectgroup->projects))
+            out << project->files;
+    return out;
+}

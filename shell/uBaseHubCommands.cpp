@@ -1,4 +1,6 @@
 #include "shell/uBaseHubCommands.h"
+#include "shell/uFindInFiles.h"
+#include "shell/uHistoryFrame.h"
 
 #include "editor/CodeEditorServices.h"
 #include "editor/MemoLines.h"
@@ -742,6 +744,8 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     if (hub->MenuHost())
         CreateToolWindows(hub->MenuHost()->Window());
     BindToolWindowCommands(personality, hub);
+    BindFindInFiles(personality, hub);
+    RegisterHistoryFrame();
 
     // The editor tab strip's context menu.
     if (TEditWindowIntf *window = hub->FMainEditWindow)
@@ -764,6 +768,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
             hub->SetBasePersonality(nullptr);
         if (CodeEditorServices() == services.get())
             SetCodeEditorServices(nullptr);
+        UnregisterHistoryFrame();
     };
     return personality;
 }
