@@ -1256,12 +1256,6 @@ QString TProjectManagerIntf::ActiveProjectFileName() const
     return project ? project->Filename() : QString();
 }
 
-QStringList TProjectManagerIntf::ActiveProjectFiles() const
-{
-    TProject *project = ActiveProject();
-    return project ? project->files : QStringList();
-}
-
 QStringList TProjectManagerIntf::ProjectGroupFiles() const
 {
     QStringList out;

@@ -298,7 +298,6 @@ public:
     void SaveLastProject() override { saveLastProject(); }
     void LoadLastProject(bool startedWithFiles) override { loadLastProject(startedWithFiles); }
     QString ActiveProjectFileName() const override;
-    QStringList ActiveProjectFiles() const override;
     QStringList ProjectGroupFiles() const override;
 
 private:
