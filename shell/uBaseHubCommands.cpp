@@ -1,4 +1,6 @@
 #include "shell/uBaseHubCommands.h"
+#include "shell/uFindInFiles.h"
+#include "shell/uHistoryFrame.h"
 
 #include "editor/CodeEditorServices.h"
 #include "editor/MemoLines.h"
@@ -781,6 +783,8 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     if (hub->MenuHost())
         CreateToolWindows(hub->MenuHost()->Window());
     BindToolWindowCommands(personality, hub);
+    BindFindInFiles(personality, hub);
+    RegisterHistoryFrame();
     StartupTimes::Phase(QStringLiteral("base personality: tool windows"));
 
     // The editor tab strip's context menu.
@@ -804,6 +808,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
             hub->SetBasePersonality(nullptr);
         if (CodeEditorServices() == services.get())
             SetCodeEditorServices(nullptr);
+        UnregisterHistoryFrame();
     };
     return personality;
 }

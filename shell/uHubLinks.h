@@ -116,6 +116,11 @@ public:
     // it when it is first shown. Nothing is reopened when the IDE was
     // started with files to open.
     virtual void LoadLastProject(bool startedWithFiles) { (void)startedWithFiles; }
+    // What find in files searches besides ActiveProjectFiles: the active
+    // project's file (empty when none), and the files of every project of
+    // the group in project order.
+    virtual QString ActiveProjectFileName() const { return QString(); }
+    virtual QStringList ProjectGroupFiles() const { return QStringList(); }
 };
 
 // The breakpoint list shared by the editors and the debugger.

@@ -263,7 +263,9 @@ void tst_diff::hashLine_data()
     QTest::addColumn<bool>("equal");
     QTest::newRow("same") << "abc" << "abc" << false << false << true;
     QTest::newRow("different") << "abc" << "abd" << false << false << false;
-    QTest::newRow("low bytes agree") << QString(QChar(0x0141)) << "A" << false << false << true;
+    QTest::newRow("low bytes agree") << QString(QChar(0x0141)) << "A" << false << false << false;
+    QTest::newRow("same low bytes, other script") << QStringLiteral("\u0434\u0430") << QStringLiteral("\u0534\u0530")
+                                                  << false << false << false;
     QTest::newRow("blanks count") << "a b" << "ab" << false << false << false;
     QTest::newRow("blanks ignored") << "\ta b  c " << "abc" << false << true << true;
     QTest::newRow("case counts") << "ABC" << "abc" << false << false << false;
