@@ -106,12 +106,15 @@ void TSyntaxMemoLines::LoadFromBytes(const QByteArray &bytes)
     if (OnDetectCoding)
         OnDetectCoding(this);
     QString text;
-    if (!TextCoding::Decode(bytes.mid(sigLength), TextCoding, Charset, text)) {
+    if (TextCoding::Decode(bytes.mid(sigLength), TextCoding, Charset, text)) {
+        FOriginalLines.Remember(bytes.mid(sigLength), text, TextCoding, Charset);
+    } else {
         // Not text of that coding: read every byte through the Western page
         // (the byte-order mark included) so that nothing is lost on saving.
         TextCoding = tcAnsi;
         Charset = ANSI_CHARSET;
         TextCoding::DecodeAnsi(bytes, Charset, text);
+        FOriginalLines.Clear();
     }
     const int format = TextCoding::DetectTextFormat(text);
     if (format >= 0)
@@ -131,7 +134,7 @@ QByteArray TSyntaxMemoLines::SaveToBytes(bool *lossless) const
     if (TextCoding == tcUnicode || TextCoding == tcSwapUnicode
         || (TextCoding == tcUTF8 && !SkipSignature))
         bytes = TextCoding::Signature(TextCoding);
-    bytes += TextCoding::Encode(text, TextCoding, Charset, lossless);
+    bytes += FOriginalLines.Encode(text, TextCoding, Charset, lossless);
     return bytes;
 }
 
