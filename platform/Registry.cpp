@@ -1321,8 +1321,14 @@ bool flushPending()
             TFileState &st = g_state;
             bool ok = true;
             if (!st.document.exists || st.journalInode == 0 || st.journalForeign) {
-                // No document yet, or no journal that belongs to it.
-                ok = foldJournal(file, failure);
+                // No document yet, or no journal that belongs to it: read
+                // the document again whatever its stamp says (folding a
+                // stale one would lose what others wrote), then start its
+                // journal.
+                st.valid = false;
+                refresh(true, &damage);
+                if (!st.document.exists || st.journalInode == 0 || st.journalForeign)
+                    ok = foldJournal(file, failure);
             }
             QByteArray lines;
             if (ok) {

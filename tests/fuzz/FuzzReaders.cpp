@@ -111,16 +111,27 @@ void readKey(TRegistry &reg, const QString &path, int depth)
 
 void fuzzSettings(const uint8_t *data, size_t size)
 {
+    // A folder of its own for every input: the settings store tells files
+    // apart by their names and stamps, and a file written again within one
+    // tick of the clock could pass for the one before.
+    static int round = 0;
+    const QString config = workDir() + QStringLiteral("/config-%1").arg(++round);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    QDir(workDir() + QStringLiteral("/config-%1").arg(round - 1)).removeRecursively();
     const QString file = TRegistry::FileName();
-    const QDir folder = QFileInfo(file).dir();
-    folder.mkpath(QStringLiteral("."));
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
-        if (name != QLatin1String("registry.json.lock"))
-            QFile::remove(folder.filePath(name));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    // The document, and after a NUL byte its journal.
+    const QByteArray bytes = bytesOf(data, size);
+    const qsizetype split = bytes.indexOf('\0');
     QFile out(file);
     if (out.open(QIODevice::WriteOnly))
-        out.write(reinterpret_cast<const char *>(data), qint64(size));
+        out.write(split < 0 ? bytes : bytes.left(split));
     out.close();
+    if (split >= 0) {
+        QFile journal(file + QStringLiteral(".journal"));
+        if (journal.open(QIODevice::WriteOnly))
+            journal.write(bytes.mid(split + 1));
+    }
 
     TRegistry reg;
     readKey(reg, QStringLiteral("\\"), 0);
@@ -130,6 +141,7 @@ void fuzzSettings(const uint8_t *data, size_t size)
     FuzzCheck(again.OpenKey(QStringLiteral("\\Software\\Fuzz"), false)
                   && again.ReadString(QStringLiteral("Value")) == QLatin1String("1"),
               "a written value is not read back");
+    FuzzCheck(TRegistry::PendingChanges() == 0, "a write was not taken by the file");
 }
 
 // ---- tool-bar file ----------------------------------------------------------------
