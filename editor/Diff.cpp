@@ -152,33 +152,53 @@ void TDiff::ResetDiagonals(int len1, int len2)
     DiagB[1] = 0;
 }
 
-// One step of the forward search on diagonal k (k = x - y, x counting the
-// elements of text 2 taken, y those of text 1): one edit from the better
-// neighbour, then along the matching elements. Prefers taking a line of
-// text 2 (an add) when both neighbours reach equally far, so an add comes
-// before a delete where the order is free.
-void TDiff::ExtendForward(int k, int D, int offset1, int offset2, int len1, int len2, int &y, int &x)
+// One step of a search on diagonal k (k = x - y, x counting the elements of
+// text 2 taken, y those of text 1; for the backward search both count from
+// the ends): one edit from the better neighbour, then along the matching
+// elements. A neighbour that is unreached (-1), or from which the edit would
+// leave a text, does not count; with none left the diagonal stays
+// unreached. Where both reach equally far the delete is taken, which puts
+// an add before a delete where the order is free.
+bool TDiff::ExtendForward(int k, int offset1, int offset2, int len1, int len2, int &y, int &x)
 {
-    x = (k == -D || (k != D && DiagF[k - 1] < DiagF[k + 1])) ? DiagF[k + 1] : DiagF[k - 1] + 1;
+    if (!Step(DiagF, k, len1, len2, x))
+        return false;
     y = x - k;
     while (x < len2 && y < len1 && equal(offset1 + y, offset2 + x)) {
         ++x;
         ++y;
     }
     DiagF[k] = x;
+    return true;
 }
 
-// The same from the ends of both texts: x and y count the elements taken
-// from the end of text 2 and text 1.
-void TDiff::ExtendBackward(int k, int D, int offset1, int offset2, int len1, int len2, int &y, int &x)
+bool TDiff::ExtendBackward(int k, int offset1, int offset2, int len1, int len2, int &y, int &x)
 {
-    x = (k == -D || (k != D && DiagB[k - 1] < DiagB[k + 1])) ? DiagB[k + 1] : DiagB[k - 1] + 1;
+    if (!Step(DiagB, k, len1, len2, x))
+        return false;
     y = x - k;
     while (x < len2 && y < len1 && equal(offset1 + len1 - 1 - y, offset2 + len2 - 1 - x)) {
         ++x;
         ++y;
     }
     DiagB[k] = x;
+    return true;
+}
+
+bool TDiff::Step(int *diag, int k, int len1, int len2, int &x)
+{
+    // Taking a line of text 2 from diagonal k - 1, or one of text 1 from
+    // diagonal k + 1.
+    const int fromLeft = diag[k - 1];
+    const int fromAbove = diag[k + 1];
+    const bool add = fromLeft >= 0 && fromLeft < len2;
+    const bool del = fromAbove >= 0 && fromAbove - k <= len1;
+    if (!add && !del) {
+        diag[k] = -1;
+        return false;
+    }
+    x = del && (!add || fromAbove >= fromLeft + 1) ? fromAbove : fromLeft + 1;
+    return true;
 }
 
 void TDiff::CompareRange(int offset1, int offset2, int len1, int len2)
@@ -215,15 +235,14 @@ void TDiff::CompareRange(int offset1, int offset2, int len1, int len2)
     // step). A search that tested every diagonal of either parity, or
     // forward against backward paths of the same round, could stop on a
     // crossing of two paths longer together than the shortest script.
-    // Diagonals whose paths ran off the end of a text are dropped from the
-    // band (kStart/kEnd), so no step reads outside the range.
+    // Only diagonals that cross both texts are searched, and no step leaves
+    // a text, so nothing is read outside the range.
     const int reach = (len1 + len2 + 1) / 2;
     DiagF = DiagBufferF.data() + reach + 1;
     DiagB = DiagBufferB.data() + reach + 1;
     ResetDiagonals(len1, len2);
     const int delta = len2 - len1;
     const bool odd = (delta & 1) != 0;
-    int kStartF = 0, kEndF = 0, kStartB = 0, kEndB = 0;
     const int pollAt = fCompareInts ? 0 : 999;
 
     for (int D = 0; D < reach; ++D) {
@@ -232,35 +251,30 @@ void TDiff::CompareRange(int offset1, int offset2, int len1, int len2)
             if (fCancelled)
                 return;
         }
-        for (int k = -D + kStartF; k <= D - kEndF; k += 2) {
+        // The diagonals of this round that cross both texts: from -D (or
+        // the lowest of the right parity at or above -len1) up to D (or the
+        // highest at or below len2).
+        const int kLow = D <= len1 ? -D : -len1 + ((D - len1) & 1);
+        const int kHigh = D <= len2 ? D : len2 - ((D - len2) & 1);
+        for (int k = kLow; k <= kHigh; k += 2) {
             int y, x;
-            ExtendForward(k, D, offset1, offset2, len1, len2, y, x);
-            if (x > len2 || y > len1) {
-                // Ran off the end of text 2 (or of text 1): the diagonal
-                // leaves the band and counts as unreached.
-                DiagF[k] = -1;
-                (x > len2 ? kEndF : kStartF) += 2;
-            } else if (odd) {
-                const int kb = delta - k;
-                if (kb >= -reach && kb <= reach && DiagB[kb] != -1 && x >= len2 - DiagB[kb]) {
-                    SplitRange(offset1, offset2, len1, len2, y, x);
-                    return;
-                }
+            if (!ExtendForward(k, offset1, offset2, len1, len2, y, x) || !odd)
+                continue;
+            const int kb = delta - k;
+            if (kb >= -reach && kb <= reach && DiagB[kb] != -1 && x >= len2 - DiagB[kb]) {
+                SplitRange(offset1, offset2, len1, len2, y, x);
+                return;
             }
         }
-        for (int k = -D + kStartB; k <= D - kEndB; k += 2) {
+        for (int k = kLow; k <= kHigh; k += 2) {
             int y, x;
-            ExtendBackward(k, D, offset1, offset2, len1, len2, y, x);
-            if (x > len2 || y > len1) {
-                DiagB[k] = -1;
-                (x > len2 ? kEndB : kStartB) += 2;
-            } else if (!odd) {
-                const int kf = delta - k;
-                if (kf >= -reach && kf <= reach && DiagF[kf] != -1 && DiagF[kf] >= len2 - x) {
-                    const int xf = DiagF[kf];
-                    SplitRange(offset1, offset2, len1, len2, xf - kf, xf);
-                    return;
-                }
+            if (!ExtendBackward(k, offset1, offset2, len1, len2, y, x) || odd)
+                continue;
+            const int kf = delta - k;
+            if (kf >= -reach && kf <= reach && DiagF[kf] != -1 && DiagF[kf] >= len2 - x) {
+                const int xf = DiagF[kf];
+                SplitRange(offset1, offset2, len1, len2, xf - kf, xf);
+                return;
             }
         }
     }

@@ -76,8 +76,9 @@ private:
     void PushRange(int offset1, int offset2, int len1, int len2);
     void CompareRange(int offset1, int offset2, int len1, int len2);
     void ResetDiagonals(int len1, int len2);
-    void ExtendForward(int k, int D, int offset1, int offset2, int len1, int len2, int &y, int &x);
-    void ExtendBackward(int k, int D, int offset1, int offset2, int len1, int len2, int &y, int &x);
+    bool ExtendForward(int k, int offset1, int offset2, int len1, int len2, int &y, int &x);
+    bool ExtendBackward(int k, int offset1, int offset2, int len1, int len2, int &y, int &x);
+    static bool Step(int *diag, int k, int len1, int len2, int &x);
     void SplitRange(int offset1, int offset2, int len1, int len2, int y, int x);
     void AppendChange(int offset1, int count, TChangeKind kind);
     void appendMatch();

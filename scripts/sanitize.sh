@@ -56,8 +56,16 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:log
 export QT_QPA_PLATFORM=offscreen
 
 cd "$BUILD" || exit 1
-ctest -j "$JOBS" --output-on-failure --timeout 1800 "$@" >"$BUILD/sanitize-tests.log" 2>&1
+ctest -j "$JOBS" --output-on-failure --timeout 1800 -LE browser "$@" >"$BUILD/sanitize-tests.log" 2>&1
 tests=$?
+# The browser's engine (Chromium inside Qt WebEngine, not built here) frees
+# some objects through a base of another size, which AddressSanitizer reports
+# as a new/delete type mismatch; for the tests that run it, that one check
+# is off.
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
+  ctest -j "$JOBS" --output-on-failure --timeout 1800 -L browser "$@" >>"$BUILD/sanitize-tests.log" 2>&1
+browser=$?
+[ "$tests" -eq 0 ] && tests=$browser
 
 found=0
 shopt -s nullglob

@@ -57,7 +57,8 @@ private slots:
     // Each target at least takes an empty input and a few random bytes.
     void everyTargetTakesAnything()
     {
-        const QByteArray noise("\x00\xff{[(<?php \"\\\x01\r\n\t;:=", 24);
+        static const char noiseBytes[] = "\x00\xff{[(<?php \"\\\x01\r\n\t;:=";
+        const QByteArray noise(noiseBytes, sizeof noiseBytes - 1);
         for (const TFuzzTarget &target : FuzzTargets()) {
             target.run(nullptr, 0);
             target.run(reinterpret_cast<const uint8_t *>(noise.constData()), size_t(noise.size()));
