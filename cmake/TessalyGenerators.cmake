@@ -11,6 +11,8 @@ set(TESSALY_PARSERGEN "${CMAKE_SOURCE_DIR}/tools/parsergen.py"
   CACHE INTERNAL "parser generator")
 set(TESSALY_GENUTIL "${CMAKE_SOURCE_DIR}/tools/genutil.py"
   CACHE INTERNAL "what the generators share")
+set(TESSALY_LINEGRAMMAR "${CMAKE_SOURCE_DIR}/tools/linegrammar.py"
+  CACHE INTERNAL "line grammar derivation")
 
 # tessaly_add_scanner(<target> <rulefile> [NAME <stem>] [CLASS <class>]
 #                     [DEFINES <name>...])
@@ -63,4 +65,23 @@ function(tessaly_add_parser target grammarfile)
     VERBATIM)
   target_sources(${target} PRIVATE "${out}" "${tokens}")
   set_source_files_properties("${out}" "${tokens}" PROPERTIES HEADER_FILE_ONLY TRUE)
+endfunction()
+
+# tessaly_add_line_grammar(<target> <fullgrammar> VARIANT <line|resolving>
+#                          NAME <stem>)
+# Derives <stem>.y from the full PHP grammar (tools/linegrammar.py applies
+# the line grammar's edits to it) and generates its parser like
+# tessaly_add_parser, so that a change of the full grammar reaches the line
+# grammars by itself.
+function(tessaly_add_line_grammar target grammarfile)
+  cmake_parse_arguments(ARG "" "VARIANT;NAME" "" ${ARGN})
+  get_filename_component(src "${grammarfile}" ABSOLUTE)
+  set(derived "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.y")
+  add_custom_command(OUTPUT "${derived}"
+    COMMAND "${TESSALY_PYTHON3}" "${TESSALY_LINEGRAMMAR}" "${src}"
+            --variant "${ARG_VARIANT}" -o "${derived}"
+    DEPENDS "${src}" "${TESSALY_LINEGRAMMAR}" "${TESSALY_PARSERGEN}" "${TESSALY_GENUTIL}"
+    COMMENT "Deriving the ${ARG_VARIANT} grammar ${ARG_NAME}.y"
+    VERBATIM)
+  tessaly_add_parser(${target} "${derived}")
 endfunction()

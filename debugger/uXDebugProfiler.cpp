@@ -4,13 +4,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace {
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
-const QRegularExpression &blanks()
-{
-    static const QRegularExpression re(QStringLiteral("\\s+"));
-    return re;
-}
+namespace {
 
 const QString IncludePrefixes[] = {
     QStringLiteral("include::"),
@@ -25,13 +23,6 @@ bool isIncludeName(const QString &name)
         if (name.startsWith(prefix))
             return true;
     return false;
-}
-
-// The text after the first occurrence of the separator.
-QString after(const QString &line, QChar separator)
-{
-    const int at = line.indexOf(separator);
-    return at < 0 ? QString() : line.mid(at + 1);
 }
 
 // Time units as "events:" names them, in milliseconds.
@@ -65,12 +56,17 @@ TXDebugProfiler::~TXDebugProfiler()
 
 void TXDebugProfiler::Clear()
 {
-    FLines.clear();
+    FData.clear();
+    FLineStart.clear();
     FCurLine = -1;
+    FCancelled = false;
     FCmd.clear();
     qDeleteAll(FFunctions);
     FFunctions.clear();
+    FPool = std::make_unique<TProfInstancePool>();
+    FTargets.clear();
     FFunctionIndex.clear();
+    FExactIndex.clear();
     FPending.clear();
     FCurInst = nullptr;
     FRoot = nullptr;
@@ -95,10 +91,13 @@ TProfInstance *TXDebugProfiler::AddInstance(const QString &file, const QString &
 {
     TProfFunc *func = FindFunction(file, name);
     if (!func) {
-        func = new TProfFunc(file, name, ShortFunctionName(name));
+        if (!FPool)
+            FPool = std::make_unique<TProfInstancePool>();
+        func = new TProfFunc(file, name, ShortFunctionName(name), FPool.get());
         FFunctions.append(func);
         FFunctionIndex.insert(functionKey(file, name), func);
     }
+    FExactIndex.insert(qMakePair(file, name), func);
     return func->AddInstance();
 }
 
@@ -175,18 +174,100 @@ double TXDebugProfiler::SelfPercentOfParent(const TProfInstance *instance)
     return instance->selfTime * 100 / instance->parent->inclusiveTime;
 }
 
+
 // ---------------------------------------------------------------------------
 // Reading
 
-QString TXDebugProfiler::line(int index) const
+namespace {
+
+bool isBlankByte(char c)
 {
-    return index >= 0 && index < FLines.size() ? FLines.at(index) : QString();
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankByte(text[begin]))
+        ++begin;
+    while (end > begin && isBlankByte(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// The text after the first occurrence of the separator.
+QByteArrayView after(QByteArrayView line, char separator)
+{
+    const qsizetype at = line.indexOf(separator);
+    return at < 0 ? QByteArrayView() : line.sliced(at + 1);
+}
+
+// A whole decimal integer with an optional sign; false on anything else or
+// beyond the range of the type.
+template <typename T>
+bool toInteger(QByteArrayView text, T &value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    using U = std::make_unsigned_t<T>;
+    const U limit = negative ? U(std::numeric_limits<T>::max()) + 1 : U(std::numeric_limits<T>::max());
+    U result = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        const U digit = U(c - '0');
+        if (result > (limit - digit) / 10)
+            return false;
+        result = result * 10 + digit;
+    }
+    value = negative ? T(0 - result) : T(result);
+    return true;
+}
+
+// The numeric id of a compressed name "(12)"; -1 when the text is none.
+qint64 nameId(QByteArrayView value, qsizetype &close)
+{
+    if (!value.startsWith('('))
+        return -1;
+    close = value.indexOf(')');
+    if (close < 2)
+        return -1;
+    qint64 id = 0;
+    for (qsizetype i = 1; i < close; ++i) {
+        const char c = value[i];
+        if (c < '0' || c > '9' || id > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return -1;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+}  // namespace
+
+QByteArrayView TXDebugProfiler::line(qint64 index) const
+{
+    if (index < 0 || index >= lineCount())
+        return {};
+    const qint64 begin = FLineStart[std::size_t(index)];
+    qint64 end = FLineStart[std::size_t(index) + 1] - 1;  // the line feed
+    // A line feed ends the line; a carriage return before it belongs to it.
+    if (end < FData.size() && end > begin && FData[end - 1] == '\r')
+        --end;
+    return QByteArrayView(FData.constData() + begin, end - begin);
 }
 
 // The last line of the file never counts as blank.
-bool TXDebugProfiler::isBlank(int index) const
+bool TXDebugProfiler::isBlank(qint64 index) const
 {
-    return index >= 0 && isBeforeLast(index) && FLines.at(index).trimmed().isEmpty();
+    return index >= 0 && isBeforeLast(index) && trimmed(line(index)).isEmpty();
 }
 
 void TXDebugProfiler::skipBlankLines()
@@ -195,19 +276,20 @@ void TXDebugProfiler::skipBlankLines()
         ++FCurLine;
 }
 
-bool TXDebugProfiler::seek(const QString &prefix)
+bool TXDebugProfiler::seek(const char *prefix)
 {
-    for (; FCurLine < FLines.size(); ++FCurLine)
-        if (FLines.at(FCurLine).startsWith(prefix))
+    for (; FCurLine < lineCount(); ++FCurLine)
+        if (line(FCurLine).startsWith(prefix))
             return true;
     return false;
 }
 
-void TXDebugProfiler::readEvents(const QString &eventsLine)
+void TXDebugProfiler::readEvents(QByteArrayView eventsLine)
 {
     // "events: Time" (old: one column in 100 ns) or
     // "events: Time_(10ns) Memory_(bytes)": take the time column and its unit.
-    const QStringList events = eventsLine.mid(7).split(blanks(), Qt::SkipEmptyParts);
+    const QStringList events =
+        QString::fromUtf8(eventsLine.sliced(7)).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     FTimeColumn = 0;
     FMsPerUnit = 1e-4;
     for (int i = 0; i < events.size(); ++i) {
@@ -226,32 +308,44 @@ void TXDebugProfiler::readEvents(const QString &eventsLine)
     }
 }
 
-bool TXDebugProfiler::isCostLine(const QString &costLine)
+bool TXDebugProfiler::isCostLine(QByteArrayView costLine)
 {
-    const QString trimmed = costLine.trimmed();
-    const int blank = trimmed.indexOf(blanks());
-    bool ok = false;
-    if (blank > 0)
-        trimmed.left(blank).toInt(&ok);
-    return ok;
+    const QByteArrayView text = trimmed(costLine);
+    qsizetype blank = 0;
+    while (blank < text.size() && !isBlankByte(text[blank]))
+        ++blank;
+    int value = 0;
+    return blank > 0 && blank < text.size() && toInteger(text.first(blank), value);
 }
 
 // A line number and costs separated by blanks; the cost is the time column.
 // Parts that are no number read as -1. A line without a blank gives nothing.
-bool TXDebugProfiler::readCostLine(const QString &costLine, int &lineNo, qint64 &cost) const
+bool TXDebugProfiler::readCostLine(QByteArrayView costLine, int &lineNo, qint64 &cost) const
 {
-    if (!costLine.contains(u' ') && !costLine.contains(u'\t'))
+    if (!costLine.contains(' ') && !costLine.contains('\t'))
         return false;
-    const QStringList parts = costLine.split(blanks(), Qt::SkipEmptyParts);
-    bool ok = false;
-    lineNo = parts.value(0).toInt(&ok);
-    if (!ok)
-        lineNo = -1;
+    lineNo = -1;
     cost = -1;
-    if (FTimeColumn + 1 < parts.size()) {
-        cost = parts[FTimeColumn + 1].toLongLong(&ok);
-        if (!ok)
-            cost = -1;
+    int part = 0;
+    qsizetype i = 0;
+    const qsizetype size = costLine.size();
+    while (i < size && part <= FTimeColumn + 1) {
+        while (i < size && isBlankByte(costLine[i]))
+            ++i;
+        if (i == size)
+            break;
+        const qsizetype begin = i;
+        while (i < size && !isBlankByte(costLine[i]))
+            ++i;
+        const QByteArrayView text = costLine.sliced(begin, i - begin);
+        if (part == 0) {
+            if (!toInteger(text, lineNo))
+                lineNo = -1;
+        } else if (part == FTimeColumn + 1) {
+            if (!toInteger(text, cost))
+                cost = -1;
+        }
+        ++part;
     }
     return true;
 }
@@ -260,40 +354,61 @@ namespace {
 
 // "(12) name" defines name 12 and gives the name; "(12)" alone gives the
 // name defined before; anything else stands as it is.
-QString expandName(QHash<QString, QString> &names, const QString &value)
+QString expandName(QHash<qint64, QString> &names, QByteArrayView value)
 {
-    if (!value.startsWith(u'('))
-        return value;
-    const int close = value.indexOf(u')');
-    if (close < 2)
-        return value;
-    const QString id = value.mid(1, close - 1);
-    for (const QChar c : id)
-        if (!c.isDigit())
-            return value;
-    QString rest = value.mid(close + 1);
-    if (rest.startsWith(u' '))
-        rest.remove(0, 1);
+    qsizetype close = 0;
+    const qint64 id = nameId(value, close);
+    if (id < 0)
+        return QString::fromUtf8(value);
+    QByteArrayView rest = value.sliced(close + 1);
+    if (rest.startsWith(' '))
+        rest = rest.sliced(1);
     if (!rest.isEmpty()) {
-        names.insert(id, rest);
-        return rest;
+        const QString name = QString::fromUtf8(rest);
+        names.insert(id, name);
+        return name;
     }
-    return names.value(id, value);
+    const auto it = names.constFind(id);
+    return it != names.constEnd() ? it.value() : QString::fromUtf8(value);
 }
 
 }  // namespace
 
-QString TXDebugProfiler::expandFile(const QString &value)
+QString TXDebugProfiler::expandFile(QByteArrayView value)
 {
     return expandName(FFileNames, value);
 }
 
-QString TXDebugProfiler::expandFunction(const QString &value)
+QString TXDebugProfiler::expandFunction(QByteArrayView value)
 {
     return expandName(FFunctionNames, value);
 }
 
-void TXDebugProfiler::LoadFromFile(const QString &path)
+TProfInstance *TXDebugProfiler::instanceOf(const QString &file, const QString &name)
+{
+    const auto it = FExactIndex.constFind(qMakePair(file, name));
+    if (it != FExactIndex.constEnd())
+        return it.value()->AddInstance();
+    return AddInstance(file, name);
+}
+
+void TXDebugProfiler::attach(TProfInstance *parent, TProfInstance *child)
+{
+    child->row = int(parent->children.size());
+    parent->children.append(child);
+    child->parent = parent;
+}
+
+void TXDebugProfiler::reportProgress()
+{
+    if (!FProgress || FCurLine < FNextProgress)
+        return;
+    FNextProgress = FCurLine + 65536;
+    if (!FProgress(qMax<qint64>(FCurLine, 0), lineCount()))
+        throw Cancel();
+}
+
+void TXDebugProfiler::LoadFromFile(const QString &path, const TProgress &progress)
 {
     if (!QFileInfo::exists(path))
         return;
@@ -301,38 +416,79 @@ void TXDebugProfiler::LoadFromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    QString text = QString::fromUtf8(data);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    FLines = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        FLines.removeLast();
-    FCurLine = 0;
+    // The file is mapped rather than copied when it can be.
+    uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    if (mapped) {
+        FData = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size());
+    } else {
+        FData = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            FData.clear();
+            return;
+        }
+    }
 
-    if (!seek(QStringLiteral("cmd")))
-        return;
-    FCmd = after(FLines.at(FCurLine), u':');
-    if (!seek(QStringLiteral("events:")))
-        return;
-    readEvents(FLines.at(FCurLine));
-    ++FCurLine;
-    skipBlankLines();
+    // The bytes and the line index are needed only while reading.
+    struct Release {
+        TXDebugProfiler *self;
+        ~Release()
+        {
+            self->FData.clear();
+            self->FData.squeeze();
+            std::vector<qint64>().swap(self->FLineStart);
+            self->FProgress = nullptr;
+        }
+    } release{this};
 
-    while (isBeforeLast(FCurLine)) {
-        ReadFunctionBlock();
+    FProgress = progress;
+    FNextProgress = 0;
+    try {
+        // Where the lines start; a last line without a line feed ends one
+        // past the data, as if it had one.
+        const char *data = FData.constData();
+        const qint64 size = FData.size();
+        // Profiles have short lines, about eight bytes each; room for twice
+        // as many costs only address space until it is used.
+        FLineStart.reserve(std::size_t(size / 4 + 16));
+        FLineStart.push_back(0);
+        for (const char *p = data, *end = data + size; p < end;) {
+            const char *feed = static_cast<const char *>(memchr(p, '\n', std::size_t(end - p)));
+            if (!feed)
+                break;
+            FLineStart.push_back(qint64(feed - data) + 1);
+            p = feed + 1;
+        }
+        if (size == 0 || data[size - 1] != '\n')
+            FLineStart.push_back(size + 1);
+        FCurLine = 0;
+        reportProgress();
+
+        if (!seek("cmd"))
+            return;
+        FCmd = QString::fromUtf8(after(line(FCurLine), ':'));
+        if (!seek("events:"))
+            return;
+        readEvents(line(FCurLine));
+        ++FCurLine;
         skipBlankLines();
-        if (line(FCurLine).startsWith(QLatin1String("summary:")))
-            ReadSummary();
-        skipBlankLines();
+
+        while (isBeforeLast(FCurLine)) {
+            reportProgress();
+            ReadFunctionBlock();
+            skipBlankLines();
+            if (line(FCurLine).startsWith("summary:"))
+                ReadSummary();
+            skipBlankLines();
+        }
+    } catch (const Cancel &) {
+        Clear();
+        FCancelled = true;
+        return;
     }
 
     FRoot = AddInstance(FCmd, FCmd);
-    for (TProfInstance *instance : std::as_const(FPending)) {
-        FRoot->children.append(instance);
-        instance->parent = FRoot;
-    }
+    for (TProfInstance *instance : std::as_const(FPending))
+        attach(FRoot, instance);
     FPending.clear();
     ComputeTotals();
 }
@@ -341,20 +497,20 @@ void TXDebugProfiler::ReadFunctionBlock()
 {
     if (!isBeforeLast(FCurLine))
         return;
-    if (!line(FCurLine).startsWith(QLatin1String("fl=")))
+    if (!line(FCurLine).startsWith("fl="))
         throw EInvalidProfilerFileFormat(QStringLiteral("Invalid file format"));
-    const QString fileName = expandFile(after(line(FCurLine), u'='));
+    const QString fileName = expandFile(after(line(FCurLine), '='));
     ++FCurLine;
-    if (!line(FCurLine).startsWith(QLatin1String("fn=")))
+    if (!line(FCurLine).startsWith("fn="))
         throw EInvalidProfilerFileFormat(QStringLiteral("Invalid file format"));
-    const QString name = expandFunction(after(line(FCurLine), u'='));
-    TProfInstance *instance = AddInstance(fileName, name);
+    const QString name = expandFunction(after(line(FCurLine), '='));
+    TProfInstance *instance = instanceOf(fileName, name);
     FPending.append(instance);
     ++FCurLine;
 
     int lineNo = 0;
     qint64 cost = 0;
-    if (!isBlank(FCurLine) && FCurLine < FLines.size()) {
+    if (!isBlank(FCurLine) && FCurLine < lineCount()) {
         if (!readCostLine(line(FCurLine), lineNo, cost))
             cost = 0;
         ++FCurLine;
@@ -375,10 +531,12 @@ void TXDebugProfiler::ReadCalls()
     // wait for their caller, in the same order. When the listed targets match
     // those, they are taken in order; otherwise each call takes the latest
     // waiting call of its function.
-    QStringList targets;
-    for (int i = FCurLine; isBeforeLast(i) && !isBlank(i); ++i)
-        if (FLines.at(i).startsWith(QLatin1String("cfn=")))
-            targets << expandFunction(after(FLines.at(i), u'='));
+    QStringList &targets = FTargets;
+    targets.resize(0);
+    for (qint64 i = FCurLine; isBeforeLast(i) && !isBlank(i); ++i)
+        if (line(i).startsWith("cfn="))
+            targets << expandFunction(after(line(i), '='));
+    FCurInst->children.reserve(FCurInst->children.size() + targets.size());
     const int self = int(FPending.size()) - 1;
     const int first = self - int(targets.size());
     bool inOrder = self >= 0 && FPending.at(self) == FCurInst && first >= 0;
@@ -401,15 +559,15 @@ void TXDebugProfiler::ReadCalls()
     } detach{FPending, inOrder, first, attached};
 
     while (isBeforeLast(FCurLine) && !isBlank(FCurLine)) {
-        const QString current = line(FCurLine);
-        if (current.startsWith(QLatin1String("cfl="))) {
-            expandFile(after(current, u'='));
+        const QByteArrayView current = line(FCurLine);
+        if (current.startsWith("cfl=")) {
+            expandFile(after(current, '='));
             ++FCurLine;
             continue;
         }
-        if (!current.startsWith(QLatin1String("cfn=")))
+        if (!current.startsWith("cfn="))
             throw EInvalidProfilerFileFormat(QStringLiteral("Invalid file format"));
-        const QString target = expandFunction(after(current, u'='));
+        const QString target = expandFunction(after(current, '='));
         TProfInstance *callee = nullptr;
         if (inOrder) {
             if (attached >= targets.size()
@@ -429,8 +587,7 @@ void TXDebugProfiler::ReadCalls()
         if (readCostLine(line(FCurLine), lineNo, cost))
             callee->callLine = lineNo;
         ++FCurLine;
-        FCurInst->children.append(callee);
-        callee->parent = FCurInst;
+        attach(FCurInst, callee);
         if (inOrder)
             ++attached;
         else
@@ -445,7 +602,7 @@ void TXDebugProfiler::ReadSummary()
     // The old layout follows the summary with the self cost of {main} and its
     // calls; the current one puts the summary of the whole run at the end,
     // with nothing after it.
-    if (FCurLine >= FLines.size() || !isCostLine(line(FCurLine)))
+    if (FCurLine >= lineCount() || !isCostLine(line(FCurLine)))
         return;
     if (!FCurInst)
         throw EInvalidProfilerFileFormat(QStringLiteral("CurInst not assigned"));
@@ -469,17 +626,21 @@ void TXDebugProfiler::ComputeTotals()
     };
     QList<Frame> stack{{FRoot, 0}};
     FRoot->inclusiveTime = FRoot->selfTime;
+    FRoot->descendants = 0;
     while (!stack.isEmpty()) {
         Frame &top = stack.last();
         if (top.next < top.instance->children.size()) {
             TProfInstance *child = top.instance->children.at(top.next++);
             child->inclusiveTime = child->selfTime;
+            child->descendants = 0;
             stack.append({child, 0});
         } else {
             TProfInstance *done = top.instance;
             stack.removeLast();
-            if (!stack.isEmpty())
+            if (!stack.isEmpty()) {
                 stack.last().instance->inclusiveTime += done->inclusiveTime;
+                stack.last().instance->descendants += done->descendants + 1;
+            }
         }
     }
     for (TProfFunc *func : std::as_const(FFunctions)) {

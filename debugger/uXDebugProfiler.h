@@ -8,13 +8,22 @@
 // "fl=(1)", "cfl=" lines before each call, several cost columns named by
 // "events:" with their unit, such as "Time_(10ns) Memory_(bytes)", and the
 // summary of the whole run at the end).
+//
+// Profiles of real requests run to hundreds of megabytes: the file is read
+// as bytes and only names become strings. Loading may run on a worker
+// thread (one profiler object per thread); it reports its progress and can
+// be cancelled through the progress callback.
 
 #include "debugger/uProfilerList.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 class EInvalidProfilerFileFormat : public std::runtime_error
 {
@@ -26,6 +35,11 @@ public:
 class TXDebugProfiler
 {
 public:
+    // Called now and then while a file is read with the lines read and the
+    // lines in all; answering false cancels the load (the profile is then
+    // empty and Cancelled() is true).
+    using TProgress = std::function<bool(qint64 done, qint64 total)>;
+
     TXDebugProfiler() = default;
     ~TXDebugProfiler();
     TXDebugProfiler(const TXDebugProfiler &) = delete;
@@ -35,8 +49,9 @@ public:
     // one without "cmd" or "events:", leaves the profile empty. A malformed
     // block raises EInvalidProfilerFileFormat; what was read stays, without
     // root or totals.
-    void LoadFromFile(const QString &path);
+    void LoadFromFile(const QString &path, const TProgress &progress = {});
     void Clear();
+    bool Cancelled() const { return FCancelled; }
 
     // The function of this file (exactly) and name (case ignored), or null.
     TProfFunc *FindFunction(const QString &file, const QString &name) const;
@@ -67,35 +82,58 @@ public:
     double MsPerCostUnit() const { return FMsPerUnit; }
 
 private:
-    QString line(int index) const;
-    bool isBeforeLast(int index) const { return index < FLines.size() - 1; }
-    bool isBlank(int index) const;
+    class Cancel
+    {
+    };
+
+    QByteArrayView line(qint64 index) const;
+    qint64 lineCount() const { return qint64(FLineStart.size()) - 1; }
+    bool isBeforeLast(qint64 index) const { return index < lineCount() - 1; }
+    bool isBlank(qint64 index) const;
     void skipBlankLines();
-    bool seek(const QString &prefix);
-    void readEvents(const QString &line);
-    bool readCostLine(const QString &line, int &lineNo, qint64 &cost) const;
-    static bool isCostLine(const QString &line);
-    QString expandFile(const QString &value);
-    QString expandFunction(const QString &value);
+    bool seek(const char *prefix);
+    void readEvents(QByteArrayView line);
+    bool readCostLine(QByteArrayView line, int &lineNo, qint64 &cost) const;
+    static bool isCostLine(QByteArrayView line);
+    QString expandFile(QByteArrayView value);
+    QString expandFunction(QByteArrayView value);
+    TProfInstance *instanceOf(const QString &file, const QString &name);
     void ReadFunctionBlock();
     void ReadCalls();
     void ReadSummary();
     void ComputeTotals();
+    void reportProgress();
     static QString functionKey(const QString &file, const QString &name);
+    static void attach(TProfInstance *parent, TProfInstance *child);
 
-    QStringList FLines;
-    int FCurLine = -1;
+    // The file's bytes and where each line starts (one entry more than there
+    // are lines); both only while a file is read.
+    QByteArray FData;
+    std::vector<qint64> FLineStart;
+    qint64 FCurLine = -1;
+    qint64 FNextProgress = 0;
+    TProgress FProgress;
+    bool FCancelled = false;
+
     QString FCmd;
     QList<TProfFunc *> FFunctions;
+    // The calls of FFunctions; goes after them.
+    std::unique_ptr<TProfInstancePool> FPool;
     // FFunctions by functionKey(): a profile has a block per call, so the
     // function of each block must not be searched for in the whole list.
     QHash<QString, TProfFunc *> FFunctionIndex;
+    // The same by exact file and name, as the file writes them again and
+    // again; a miss falls back to the case-blind index.
+    QHash<QPair<QString, QString>, TProfFunc *> FExactIndex;
     QList<TProfInstance *> FPending;
     TProfInstance *FCurInst = nullptr;
     TProfInstance *FRoot = nullptr;
 
     int FTimeColumn = 0;
     double FMsPerUnit = 1e-4;
-    QHash<QString, QString> FFileNames;
-    QHash<QString, QString> FFunctionNames;
+    // The targets of the block being read (kept to spare allocations).
+    QStringList FTargets;
+    // Compressed names by their number.
+    QHash<qint64, QString> FFileNames;
+    QHash<qint64, QString> FFunctionNames;
 };

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QScrollBar>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciprinter.h>
 
 namespace {
@@ -156,6 +158,12 @@ void TCodeEditor::SetupEditor()
     LineStateDisplay.UnchangedColor = QColor();
     LineStateDisplay.NewColor = QColor(255, 255, 0);
     LineStateDisplay.ModifiedColor = QColor(255, 255, 0);
+
+    // Ctrl+D is the key of Format Source (a command of the PHP
+    // personality), not the memo's own duplication of the selection: the
+    // editor leaves the key to the command.
+    if (QsciCommand *duplicate = standardCommands()->boundTo(Qt::CTRL | Qt::Key_D))
+        duplicate->setKey(0);
 
     // 6. Selection stays visible, caret always shown, a wide caret.
     SetOptions((Options() & ~soHideSelection) | soAlwaysShowCaret);

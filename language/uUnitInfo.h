@@ -7,6 +7,7 @@
 
 #include "language/uElementInfo.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -39,7 +40,8 @@ public:
     // Adds a top-level element (owned from now on) and returns it.
     TElementInfo *Add(std::unique_ptr<TElementInfo> element);
 
-    // Ignoring case.
+    // Ignoring case. The first element of that name; found through an index
+    // of the names (an element's display is set before it joins the unit).
     TElementInfo *findId(const QString &aIdName) const;
     TElementInfo *findIdCase(const QString &aIdName) const;
     TElementInfo *findExactId(const QString &aIdName) const;
@@ -48,6 +50,11 @@ public:
     TClassFuncElementInfo *findFunctionId(const QString &aFuncIdName) const;
     TElementInfo *findVarId(const QString &aVarName) const;
 
+    // fileName in the form SameFileName compares (FileNameKey), kept until
+    // fileName changes, so that a lookup by name over many units cleans
+    // each name once.
+    const QString &FileNameKey() const;
+
     void markToBeDeleted() { unitDate = DateDeleted; }
     bool markedToBeDeleted() const { return unitDate == DateDeleted; }
     // The file name without folder and extension.
@@ -55,4 +62,14 @@ public:
 
 private:
     std::vector<std::unique_ptr<TElementInfo>> FItems;
+    mutable QString FKeyOf;  // shares fileName's text while FKey is current
+    mutable QString FKey;
+
+    // The first element of each name, exactly and with case folded, for the
+    // items indexed so far (names with characters outside the basic plane
+    // are compared one by one).
+    void IndexNames() const;
+    mutable QHash<QString, TElementInfo *> FByName;
+    mutable QHash<QString, TElementInfo *> FByFoldedName;
+    mutable std::size_t FNamesIndexed = 0;
 };

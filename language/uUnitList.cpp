@@ -33,7 +33,36 @@ TUnitList::~TUnitList()
 TUnitInfo *TUnitList::Add(std::unique_ptr<TUnitInfo> unit)
 {
     FUnits.push_back(std::move(unit));
-    return FUnits.back().get();
+    TUnitInfo *added = FUnits.back().get();
+    FIndex.Added(added);
+    ForgetQueryAnswers();
+    return added;
+}
+
+void TUnitList::ForgetQueryAnswers() const
+{
+    FScopeCache.clear();
+    FExactCache.clear();
+}
+
+void TUnitList::CloseLookupCache()
+{
+    if (FCacheDepth > 0 && --FCacheDepth == 0)
+        ForgetQueryAnswers();
+}
+
+std::unique_ptr<TUnitInfo> TUnitList::TakeUnit(TUnitInfo *unit)
+{
+    for (auto it = FUnits.begin(); it != FUnits.end(); ++it) {
+        if (it->get() == unit) {
+            std::unique_ptr<TUnitInfo> taken = std::move(*it);
+            FUnits.erase(it);
+            FIndex.Removed(taken.get());
+            ForgetQueryAnswers();
+            return taken;
+        }
+    }
+    return nullptr;
 }
 
 bool TUnitList::isCurrent(const TUnitInfo *unit) const
@@ -43,52 +72,86 @@ bool TUnitList::isCurrent(const TUnitInfo *unit) const
 
 TUnitInfo *TUnitList::FindUnit(const QString &fileName) const
 {
-    for (const auto &u : FUnits)
-        if (!u->markedToBeDeleted() && SameFileName(u->fileName, fileName))
-            return u.get();
-    return nullptr;
+    // Names compare as SameFileName compares them: by their keys.
+    if (!FIndex.Built())
+        FIndex.Build(FUnits);
+    return FIndex.Find(FileNameKey(fileName));
 }
 
-TUnitInfo *TUnitList::FindIncludedUnit(const TUnitInfo *unit, const TElementInfo *include) const
+QString TUnitList::IncludedFileName(const TUnitInfo *unit, const TElementInfo *include)
 {
     QString name = include->display;
     if (name.size() < 2)
-        return nullptr;
+        return QString();
     if (name.startsWith(u'\'') || name.startsWith(u'"'))
         name.remove(0, 1);
     if (name.endsWith(u'\'') || name.endsWith(u'"'))
         name.chop(1);
     // Names written with Windows separators name the same file here.
     name.replace(u'\\', u'/');
-    return FindUnit(AddTrailingBackslash(ExtractFileDir(unit->fileName)) + name);
+    return AddTrailingBackslash(ExtractFileDir(unit->fileName)) + name;
+}
+
+TUnitInfo *TUnitList::FindIncludedUnit(const TUnitInfo *unit, const TElementInfo *include) const
+{
+    const QString name = IncludedFileName(unit, include);
+    return name.isNull() ? nullptr : FindUnit(name);
 }
 
 TUnitInfo *TUnitList::UnitOfInclude(const TUnitInfo *unit, const TElementInfo *include) const
 {
-    if (!include->value.isEmpty())
-        return FindUnit(include->value);
-    return FindIncludedUnit(unit, include);
+    TUnitInfo *found = nullptr;
+    if (FIndex.KnownInclude(include, found))
+        return found;
+    const QString name = include->value.isEmpty() ? IncludedFileName(unit, include) : include->value;
+    found = name.isNull() ? nullptr : FindUnit(name);
+    FIndex.RememberInclude(include, found, name.isNull() ? QString() : FileNameKey(name));
+    return found;
 }
 
 TElementInfo *TUnitList::FindExactId(const QString &name) const
 {
+    if (FCacheDepth > 0) {
+        const auto known = FExactCache.constFind(name);
+        if (known != FExactCache.constEnd())
+            return *known;
+    }
+    TElementInfo *found = nullptr;
     for (const auto &u : FUnits) {
         if (!isCurrent(u.get()))
             continue;
-        if (TElementInfo *e = u->findExactId(name))
-            return e;
+        if ((found = u->findExactId(name)))
+            break;
     }
-    return nullptr;
+    if (FCacheDepth > 0)
+        FExactCache.insert(name, found);
+    return found;
+}
+
+void TUnitList::CopyVisited(const QSet<TUnitInfo *> &from, QList<TUnitInfo *> &to)
+{
+    for (TUnitInfo *u : from)
+        if (!to.contains(u))
+            to.append(u);
 }
 
 TElementInfo *TUnitList::FindExactIdInIncludes(const QString &name, TUnitInfo *unit,
                                                QList<TUnitInfo *> &visited) const
 {
+    QSet<TUnitInfo *> met(visited.cbegin(), visited.cend());
+    TElementInfo *e = FindExactIdInIncludes(name, unit, met);
+    CopyVisited(met, visited);
+    return e;
+}
+
+TElementInfo *TUnitList::FindExactIdInIncludes(const QString &name, TUnitInfo *unit,
+                                               QSet<TUnitInfo *> &visited) const
+{
     if (!unit)
         return nullptr;
     if (TElementInfo *e = unit->findExactId(name))
         return e;
-    visited.append(unit);
+    visited.insert(unit);
     for (TElementInfo *include : unit->includes) {
         TUnitInfo *included = UnitOfInclude(unit, include);
         if (!included || visited.contains(included))
@@ -102,15 +165,24 @@ TElementInfo *TUnitList::FindExactIdInIncludes(const QString &name, TUnitInfo *u
 TElementInfo *TUnitList::FindIdInIncludes(const QString &name, TUnitInfo *unit,
                                           QList<TUnitInfo *> &visited) const
 {
+    QSet<TUnitInfo *> met(visited.cbegin(), visited.cend());
+    TElementInfo *e = FindIdInIncludes(name, unit, met);
+    CopyVisited(met, visited);
+    return e;
+}
+
+TElementInfo *TUnitList::FindIdInIncludes(const QString &name, TUnitInfo *unit,
+                                          QSet<TUnitInfo *> &visited) const
+{
     if (!unit)
         return nullptr;
     if (TElementInfo *e = unit->findId(name))
         return e;
-    visited.append(unit);
+    visited.insert(unit);
     for (TElementInfo *include : unit->includes) {
         if (include->value.isEmpty())
             continue;
-        TUnitInfo *included = FindUnit(include->value);
+        TUnitInfo *included = UnitOfInclude(unit, include);
         if (!included || visited.contains(included))
             continue;
         if (TElementInfo *e = FindIdInIncludes(name, included, visited))
@@ -121,18 +193,57 @@ TElementInfo *TUnitList::FindIdInIncludes(const QString &name, TUnitInfo *unit,
 
 TElementInfo *TUnitList::FindIdInScope(const QString &name, TUnitInfo *unit) const
 {
-    if (unit) {
-        if (TElementInfo *e = unit->findId(name))
-            return e;
-        QList<TUnitInfo *> visited{unit};
-        for (TElementInfo *include : unit->includes) {
-            TUnitInfo *included = UnitOfInclude(unit, include);
-            if (!included || visited.contains(included))
-                continue;
-            if (TElementInfo *e = FindIdInIncludes(name, included, visited))
-                return e;
+    if (FCacheDepth == 0)
+        return FindIdInScopeWalk(name, unit);
+    const QPair<const TUnitInfo *, QString> key(unit, name);
+    const auto known = FScopeCache.constFind(key);
+    if (known != FScopeCache.constEnd())
+        return *known;
+    TElementInfo *found = FindIdInScopeWalk(name, unit);
+    FScopeCache.insert(key, found);
+    return found;
+}
+
+const std::vector<TUnitInfo *> &TUnitList::SearchOrder(TUnitInfo *unit) const
+{
+    if (const std::vector<TUnitInfo *> *known = FIndex.Order(unit))
+        return *known;
+    // The order of FindIdInIncludes: a unit, then each include that leads
+    // to a unit not met yet, depth first. The first unit follows includes
+    // without a resolved name too (relative to its folder).
+    std::vector<TUnitInfo *> order{unit};
+    QSet<TUnitInfo *> met{unit};
+    struct TStep {
+        TUnitInfo *unit;
+        std::size_t next;
+    };
+    std::vector<TStep> stack{{unit, 0}};
+    while (!stack.empty()) {
+        TStep &step = stack.back();
+        if (step.next >= step.unit->includes.size()) {
+            stack.pop_back();
+            continue;
         }
+        TElementInfo *include = step.unit->includes[step.next++];
+        if (step.unit != unit && include->value.isEmpty())
+            continue;
+        TUnitInfo *included = UnitOfInclude(step.unit, include);
+        if (!included || met.contains(included))
+            continue;
+        met.insert(included);
+        order.push_back(included);
+        stack.push_back({included, 0});
     }
+    FIndex.RememberOrder(unit, std::move(order));
+    return *FIndex.Order(unit);
+}
+
+TElementInfo *TUnitList::FindIdInScopeWalk(const QString &name, TUnitInfo *unit) const
+{
+    if (unit)
+        for (TUnitInfo *u : SearchOrder(unit))
+            if (TElementInfo *e = u->findId(name))
+                return e;
     if (FPredefinedLibrary && FPredefinedVars) {
         if (TElementInfo *e = FPredefinedLibrary->findId(name))
             return e;
@@ -336,14 +447,19 @@ void TUnitList::ResolveDocComment(TElementInfo *element) const
 void TUnitList::PurgeDeletedUnits()
 {
     for (int i = Count() - 1; i >= 0; --i)
-        if (FUnits[std::size_t(i)]->markedToBeDeleted())
+        if (FUnits[std::size_t(i)]->markedToBeDeleted()) {
             FUnits.erase(FUnits.begin() + i);
+            FIndex.Reset();
+            ForgetQueryAnswers();
+        }
 }
 
 void TUnitList::RemoveUnit(TUnitInfo *unit)
 {
     for (auto it = FUnits.begin(); it != FUnits.end(); ++it) {
         if (it->get() == unit) {
+            FIndex.Removed(unit);
+            ForgetQueryAnswers();
             FUnits.erase(it);
             return;
         }

@@ -33,13 +33,44 @@ QString FromStoredPath(const QString &stored)
     return path;
 }
 
+namespace {
+
+// Whether QDir::cleanPath would give the name back unchanged: no empty,
+// "." or ".." part and no trailing separator. Most names compared are in
+// this form already, and lookups compare one name with many.
+bool isCleanPath(const QString &path)
+{
+    const qsizetype n = path.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && path.at(i) != QLatin1Char('/'))
+            continue;
+        const qsizetype length = i - start;
+        if (length == 0 && start != 0)
+            return false;
+        if (length == 1 && path.at(start) == QLatin1Char('.'))
+            return false;
+        if (length == 2 && path.at(start) == QLatin1Char('.') && path.at(start + 1) == QLatin1Char('.'))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SameFileName(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return QDir::cleanPath(a) == QDir::cleanPath(b);
+    return FileNameKey(a) == FileNameKey(b);
+}
+
+QString FileNameKey(const QString &name)
+{
+    return isCleanPath(name) ? name : QDir::cleanPath(name);
 }
 
 QString IncludeTrailingPathDelimiter(const QString &path)

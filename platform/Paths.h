@@ -25,6 +25,9 @@ QString FromStoredPath(const QString &stored);
 // names are case-sensitive here), after removing "." parts, doubled
 // separators and a trailing separator. The disk is not consulted.
 bool SameFileName(const QString &a, const QString &b);
+// The form in which SameFileName compares names: two names are the same
+// file name exactly when their keys are equal.
+QString FileNameKey(const QString &name);
 
 QString IncludeTrailingPathDelimiter(const QString &path);
 // Removes trailing "/" separators, but keeps the root "/".

@@ -15,6 +15,8 @@ PACKAGES=(
   apache2 libapache2-mod-php8.2 postgresql-15
   # runs the generated JavaScript proxies in the proxy generator's tests
   nodejs
+  # real PHP the formatter's corpus test and benchmark read in place
+  libphp-adodb php-getid3 php-htmlpurifier php-pear smarty3 php-geshi
   # headless runs and fonts
   xvfb xauth fonts-dejavu-core
 )

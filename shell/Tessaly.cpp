@@ -3,6 +3,8 @@
 // ends), then the main window and the personalities in a fixed order, the
 // event loop, and the release of the instance name at the end.
 
+#include "debugger/uProfilerDataViewer.h"
+#include "php_personality/uPHPPersonalityElements.h"
 #include "shell/uEditWindow.h"
 #include "shell/uBaseHubCommands.h"
 #include "shell/services/uDMLocalization.h"
@@ -48,6 +50,10 @@ int main(int argc, char **argv)
                                     base->Action(QStringLiteral("MacroRecordCommand")),
                                     base->Action(QStringLiteral("MacroStopCommand")));
 
+    // The subsystems' offers to one another, then the PHP personality.
+    RegisterProfilerDataViewer(IDEIntf());
+    TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
+
     // 4. Themed glyphs replace the stock ones.
     if (ThemeSupport)
         LoadThemedImages(form, ThemedActionsFolder());
@@ -57,7 +63,8 @@ int main(int argc, char **argv)
     form->show();
     const int result = app.exec();
 
-    // The personality's commands go before the window that shows them.
+    // The personalities' commands go before the window that shows them.
+    delete php;
     delete base;
     delete form;
     // 6. The name goes with the IDE.

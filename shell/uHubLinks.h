@@ -4,10 +4,19 @@
 // windows and the History view. Each part installs its link when it is
 // created (TIDEIntf::SetLinks...); while a link is absent the hub skips the
 // steps that need it, so nothing of that part happens.
+//
+// The same goes for what one upper subsystem offers another: the lower
+// side of the pair is this header, the upper side implements the interface
+// and registers it with the hub at start-up (the profiler viewer, the
+// Structure window's views, the New gallery, the debugger's evaluation, the
+// off-screen renderers, the mobile device profiles).
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QMetaObject;
 class QObject;
@@ -16,6 +25,7 @@ class QWidget;
 class TCodeEditor;
 class TModule;
 class TSourceModule;
+struct TStructureNodeData;
 
 // The base personality: shared editor objects, file dialogs, the execution
 // point and the Run > Stop command.
@@ -157,3 +167,96 @@ public:
     // Loads the start page again.
     virtual void Home() = 0;
 };
+
+// The viewer of a profiler output file, shown by the profiler module in its
+// "Viewer" view. The debugger provides it (TIDEIntf::SetProfilerViewerFactory).
+class TProfilerViewerIntf
+{
+public:
+    virtual ~TProfilerViewerIntf() = default;
+    // The viewer's frame; the module parents it and deletes it.
+    virtual QWidget *Widget() = 0;
+    // Reads the profile (in the background) and shows it.
+    virtual void LoadFromFile(const QString &fileName) = 0;
+    virtual bool IsLoading() const = 0;
+};
+using TProfilerViewerFactory = std::function<TProfilerViewerIntf *(QWidget *parent)>;
+
+// The Structure window as source modules drive it. The code explorer
+// provides it (TIDEIntf::SetStructureView); without it the modules' updates
+// of the window do nothing.
+class TStructureViewLink
+{
+public:
+    virtual ~TStructureViewLink() = default;
+    // The syntax tree of an editor (JavaScript, CSS): the blocks its
+    // analyzer marks for the tree, brought to the front.
+    virtual void ShowSyntaxTree(TCodeEditor *editor) = 0;
+    // The code explorer tree: a double click on a node runs the handler with
+    // the node's data.
+    virtual void ShowCodeExplorer(std::function<void(TStructureNodeData *node)> doubleClick) = 0;
+    // The errors node: shown with one error line, or hidden.
+    virtual void ShowErrors(const QString &title, const QString &errorText, int errorMark) = 0;
+    virtual void HideErrors() = 0;
+};
+
+// A New-gallery item as a personality describes it. The gallery (New Items
+// dialog, File > New) provides the registration (TIDEIntf::SetRepository)
+// and makes the item of the kind named; until it exists nothing is listed.
+struct TRepositoryItemInfo
+{
+    QString Personality;
+    // The item class: "TRepositoryNewFile", "TRepositoryNewForm", ...
+    QString ItemClass;
+    // "Category" or "Category|Sub-category".
+    QString Category;
+    QString Caption;
+    QString Icon;
+    // File items: the markup template and the new file's extension.
+    QString Ident;
+    QString Extension;
+};
+
+class TRepositoryLink
+{
+public:
+    virtual ~TRepositoryLink() = default;
+    virtual void RegisterRepositoryItem(const TRepositoryItemInfo &item) = 0;
+};
+
+// The debugger's evaluation of an expression in the paused session of a
+// file, for hints over the code. The debugger provides it
+// (TIDEIntf::SetDebugEvaluator). The answer comes later on the main thread:
+// the value, or none when the session could not evaluate it.
+class TDebugEvaluatorLink
+{
+public:
+    virtual ~TDebugEvaluatorLink() = default;
+    virtual void Evaluate(const QString &fileName, const QString &expression,
+                          std::function<void(bool hasValue, const QString &value)> answer) = 0;
+};
+
+// The hidden renderers in which the form designer draws component
+// previews: the browser controls and the WebKit renderers. The designer
+// provides them (TIDEIntf::SetPreviewRenderers); without it the pools stay
+// empty and previews get none.
+class TPreviewRendererFactory
+{
+public:
+    virtual ~TPreviewRendererFactory() = default;
+    virtual QWidget *CreatePreviewBrowser(QObject *owner) = 0;
+    virtual QWidget *CreateChromeRenderer(QObject *owner) = 0;
+};
+
+// The mobile device profiles offered by mobile page designers. The designer
+// provides them (TIDEIntf::SetMobileDevicesFactory).
+class TMobileDevicesIntf
+{
+public:
+    virtual ~TMobileDevicesIntf() = default;
+    virtual void SetMasterKey(const QString &key) = 0;
+    virtual void AddDevice(const QString &name, const QString &background, int width, int height, QPoint origin) = 0;
+    // Replaces the profiles by the stored ones when there are any.
+    virtual void LoadFromRegistry() = 0;
+};
+using TMobileDevicesFactory = std::function<TMobileDevicesIntf *()>;

@@ -13,6 +13,7 @@
 // Everything runs on the main thread.
 
 #include "platform/StringList.h"
+#include "shell/uHubLinks.h"
 #include "shell/uIDEMenus.h"
 #include "shell/uModules.h"
 
@@ -109,6 +110,19 @@ public:
     TToolWindowsLink *ToolWindows() const { return FToolWindows; }
     // The class of the welcome page module (it implements TWelcomePageIntf).
     void SetWelcomePageClass(const TModuleClass *moduleClass) { FWelcomePageClass = moduleClass; }
+    // What upper subsystems offer one another (see uHubLinks.h).
+    void SetProfilerViewerFactory(TProfilerViewerFactory factory) { FProfilerViewerFactory = std::move(factory); }
+    const TProfilerViewerFactory &ProfilerViewerFactory() const { return FProfilerViewerFactory; }
+    void SetStructureView(TStructureViewLink *link) { FStructureView = link; }
+    TStructureViewLink *StructureView() const { return FStructureView; }
+    void SetRepository(TRepositoryLink *link) { FRepository = link; }
+    TRepositoryLink *Repository() const { return FRepository; }
+    void SetDebugEvaluator(TDebugEvaluatorLink *link) { FDebugEvaluator = link; }
+    TDebugEvaluatorLink *DebugEvaluator() const { return FDebugEvaluator; }
+    void SetPreviewRenderers(TPreviewRendererFactory *factory) { FPreviewRenderers = factory; }
+    TPreviewRendererFactory *PreviewRenderers() const { return FPreviewRenderers; }
+    void SetMobileDevicesFactory(TMobileDevicesFactory factory) { FMobileDevicesFactory = std::move(factory); }
+    const TMobileDevicesFactory &MobileDevicesFactory() const { return FMobileDevicesFactory; }
 
     // ---- Edit windows ----
     // Each edit window adds itself when created and removes itself when
@@ -342,6 +356,12 @@ private:
     TProjectManagerLink *FProjectManager = nullptr;
     TBreakpointLink *FBreakpoints = nullptr;
     TToolWindowsLink *FToolWindows = nullptr;
+    TProfilerViewerFactory FProfilerViewerFactory;
+    TStructureViewLink *FStructureView = nullptr;
+    TRepositoryLink *FRepository = nullptr;
+    TDebugEvaluatorLink *FDebugEvaluator = nullptr;
+    TPreviewRendererFactory *FPreviewRenderers = nullptr;
+    TMobileDevicesFactory FMobileDevicesFactory;
     // Made on first use (uIDEDesktops).
     TIDEDesktopParts &DesktopParts() const;
     mutable std::unique_ptr<TIDEDesktopParts> FDesktopParts;

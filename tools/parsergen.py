@@ -173,6 +173,7 @@ class Grammar:
         self.start = None
         self.expect = None
         self.expect_rr = None
+        self.yacc_conflicts = False
         self.code = []  # (line, text)
         self.tail_code = None
         self.rules = []
@@ -237,6 +238,10 @@ class Grammar:
                     self.tokens_namespace = value
                 else:
                     self.start = value
+            elif d == '%yacc-conflicts':
+                if args:
+                    self.fail(t.line, f"{d} takes no arguments")
+                self.yacc_conflicts = True
             elif d in ('%expect', '%expect-rr'):
                 if len(args) != 1 or args[0].kind != 'number':
                     self.fail(t.line, f"{d} takes one number")
@@ -356,6 +361,8 @@ class Grammar:
                 kind, value = rule.prec
                 if kind == 'id' and value not in self.named_tokens:
                     self.fail(rule.line, f"%prec {value} is not a token")
+        if self.yacc_conflicts and (self.expect is not None or self.expect_rr is not None):
+            self.fail(1, "%yacc-conflicts and %expect exclude each other")
         if self.start is None:
             self.start = self.nonterminals[0]
         if self.start not in defined:
@@ -419,8 +426,9 @@ def run_bison(g, bison, base):
     xml_path = base + '.bison.xml'
     c_path = base + '.bison.c'
     origin = write_bison_input(g, y_path)
+    quiet = ['-Wno-conflicts-sr', '-Wno-conflicts-rr'] if g.yacc_conflicts else []
     proc = subprocess.run(
-        [bison, '--feature=none', '-Dlr.default-reduction=consistent',
+        [bison, '--feature=none', '-Dlr.default-reduction=consistent', *quiet,
          f'--xml={xml_path}', '-o', c_path, y_path],
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if os.path.exists(c_path):
@@ -432,6 +440,10 @@ def run_bison(g, bison, base):
         return f"{g.path}:{origin.get(int(m.group(1)), 1)}"
 
     messages = pattern.sub(relocate, proc.stderr).replace(y_path, g.path)
+    if g.yacc_conflicts:
+        # Rules that the default resolution leaves unused are part of the design.
+        messages = ''.join(m for m in messages.splitlines(keepends=True)
+                           if 'rule useless in parser due to conflicts' not in m)
     if messages:
         sys.stderr.write(messages)
     if proc.returncode != 0:

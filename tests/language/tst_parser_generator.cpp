@@ -128,6 +128,8 @@ void tst_parser_generator::faultyGrammars_data()
         << QStringLiteral("token numbers are given by the order of declaration");
     QTest::newRow("bison's own complaint") << QByteArray("%class TP\n%expect 1\n%%\ns : 'a' ;\n")
         << QStringLiteral("error:");
+    QTest::newRow("yacc conflicts and expect") << QByteArray("%class TP\n%yacc-conflicts\n%expect 1\n%%\ns : 'a' ;\n")
+        << QStringLiteral("%yacc-conflicts and %expect exclude each other");
 }
 
 void tst_parser_generator::faultyGrammars()
@@ -169,6 +171,17 @@ void tst_parser_generator::conflictsAreReportedAgainstTheGrammar()
                                      dir + QStringLiteral("/q_tokens.h"));
     QCOMPARE(q.exitCode, 0);
     QVERIFY2(q.errors.isEmpty(), qPrintable(q.errors));
+
+    // With %yacc-conflicts, shift/reduce and reduce/reduce conflicts and the
+    // rules they leave unused are resolved as yacc does, quietly.
+    const QString yacc = testsupport::writeFile(
+        dir + QStringLiteral("/y.y"),
+        "%class TP\n%token IF ELSE X\n%yacc-conflicts\n%%\n"
+        "s : IF s\n  | IF s ELSE s\n  | a\n  | b\n  ;\na : X ;\nb : X ;\n");
+    const RunResult y = runGenerator(yacc, dir + QStringLiteral("/y_parser.inc"),
+                                     dir + QStringLiteral("/y_tokens.h"));
+    QCOMPARE(y.exitCode, 0);
+    QVERIFY2(y.errors.isEmpty(), qPrintable(y.errors));
 }
 
 void tst_parser_generator::sameInputSameOutput()

@@ -104,6 +104,8 @@ private slots:
     void accessorDocComment();
     void purgeAndRemove();
     void trailingDelimiter();
+    void lookupsFollowListChanges();
+    void lookupCacheOfAQuery();
 };
 
 void tst_unit_list::unitLookups()
@@ -412,6 +414,71 @@ void tst_unit_list::trailingDelimiter()
     QCOMPARE(AddTrailingBackslash(QString()), QString());
     QCOMPARE(AddTrailingBackslash(QStringLiteral("/a")), QStringLiteral("/a/"));
     QCOMPARE(AddTrailingBackslash(QStringLiteral("/a/")), QStringLiteral("/a/"));
+}
+
+void tst_unit_list::lookupsFollowListChanges()
+{
+    // What the list remembers for lookups (units by name, where includes
+    // lead, search orders, names of a unit) follows every change.
+    Fixture f;
+    TUnitInfo *main = f.unit(QStringLiteral("/x/main.php"));
+    addInclude(main, QStringLiteral("'a.php'"), QStringLiteral("/x/a.php"));
+    QVERIFY(!f.list.FindIdInScope(QStringLiteral("InA"), main));  // a.php not in the list yet
+    TUnitInfo *a = f.unit(QStringLiteral("/x/a.php"));
+    add(a, etClass, QStringLiteral("InA"));
+    QCOMPARE(f.list.FindIdInScope(QStringLiteral("ina"), main)->parentUnit, a);
+    QCOMPARE(f.list.FindUnit(QStringLiteral("/x/./a.php")), a);
+
+    // A newer unit of the file takes the place of one marked for deletion.
+    a->markToBeDeleted();
+    TUnitInfo *a2 = f.unit(QStringLiteral("/x/a.php"));
+    add(a2, etClass, QStringLiteral("InA"));
+    QCOMPARE(f.list.FindIdInScope(QStringLiteral("ina"), main)->parentUnit, a2);
+
+    // Includes a unit gets after a search are followed by the next one.
+    addInclude(a2, QStringLiteral("'b.php'"), QStringLiteral("/x/b.php"));
+    TUnitInfo *b = f.unit(QStringLiteral("/x/b.php"));
+    add(b, etFunction, QStringLiteral("inB"));
+    QCOMPARE(f.list.FindIdInScope(QStringLiteral("INB"), main)->parentUnit, b);
+
+    // A unit taken out is found no more, and again once it is back.
+    std::unique_ptr<TUnitInfo> taken = f.list.TakeUnit(b);
+    QVERIFY(!f.list.FindUnit(QStringLiteral("/x/b.php")));
+    QVERIFY(!f.list.FindIdInScope(QStringLiteral("INB"), main));
+    f.list.Add(std::move(taken));
+    QCOMPARE(f.list.FindIdInScope(QStringLiteral("INB"), main)->parentUnit, b);
+
+    // Names added to a unit after a lookup are found.
+    QVERIFY(!main->findId(QStringLiteral("late")));
+    add(main, etFunction, QStringLiteral("Late"));
+    QCOMPARE(main->findId(QStringLiteral("LATE"))->display, QStringLiteral("Late"));
+    QCOMPARE(main->findExactId(QStringLiteral("Late"))->display, QStringLiteral("Late"));
+
+    f.list.PurgeDeletedUnits();
+    QCOMPARE(f.list.FindUnit(QStringLiteral("/x/a.php")), a2);
+    QCOMPARE(f.list.FindIdInScope(QStringLiteral("INB"), main)->parentUnit, b);
+}
+
+void tst_unit_list::lookupCacheOfAQuery()
+{
+    Fixture f;
+    TUnitInfo *main = f.unit(QStringLiteral("/x/main.php"), 1);
+    f.list.FCurrentTick = 1;
+    addInclude(main, QStringLiteral("'c.php'"), QStringLiteral("/x/c.php"));
+    {
+        TLookupCache cache(&f.list);
+        QVERIFY(!f.list.FindIdInScope(QStringLiteral("Late"), main));
+        QVERIFY(!f.list.FindExactId(QStringLiteral("Late")));
+        // A unit joining the list forgets the answers.
+        TUnitInfo *c = f.unit(QStringLiteral("/x/c.php"), 1);
+        add(c, etClass, QStringLiteral("Late"));
+        QCOMPARE(f.list.FindIdInScope(QStringLiteral("late"), main)->parentUnit, c);
+        QCOMPARE(f.list.FindExactId(QStringLiteral("Late"))->parentUnit, c);
+    }
+    // Closed, nothing is remembered for names.
+    TUnitInfo *c = f.list.FindUnit(QStringLiteral("/x/c.php"));
+    add(c, etFunction, QStringLiteral("later"));
+    QVERIFY(f.list.FindIdInScope(QStringLiteral("LATER"), main));
 }
 
 TESSALY_TEST(tst_unit_list)

@@ -52,6 +52,10 @@ private slots:
         QTest::newRow("doubled separator") << "/a//b.php" << "/a/b.php" << true;
         QTest::newRow("dot part") << "/a/./b.php" << "/a/b.php" << true;
         QTest::newRow("trailing separator") << "/a/dir/" << "/a/dir" << true;
+        QTest::newRow("parent part") << "/a/x/../b.php" << "/a/b.php" << true;
+        QTest::newRow("leading dot part") << "./b.php" << "b.php" << true;
+        QTest::newRow("root") << "//" << "/" << true;
+        QTest::newRow("other folder") << "/a/x/b.php" << "/a/y/b.php" << false;
         QTest::newRow("other file") << "/a/b.php" << "/a/c.php" << false;
         QTest::newRow("empty") << "" << "/a" << false;
         QTest::newRow("both empty") << "" << "" << true;

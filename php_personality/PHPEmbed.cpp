@@ -1,0 +1,368 @@
+#include "php_personality/PHPEmbed.h"
+
+#include "platform/Waiting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+// The engine's C headers.
+#include <sapi/embed/php_embed.h>
+#include <Zend/zend_exceptions.h>
+#include <Zend/zend_stream.h>
+#include <main/php_variables.h>
+
+// Exported by the engine, declared in none of its headers.
+extern "C" char *php_ini_opened_path;
+
+namespace {
+
+// ---- The engine thread ------------------------------------------------------------
+
+struct TJob
+{
+    std::function<void()> Work;
+    std::atomic_bool Done{false};
+};
+
+class TEngineThread : public QThread
+{
+public:
+    TEngineThread()
+    {
+        setObjectName(QStringLiteral("PHP engine"));
+        // Room for the engine's own recursion (deeply nested arrays, regular
+        // expressions).
+        setStackSize(32 * 1024 * 1024);
+    }
+
+    void Post(const std::shared_ptr<TJob> &job)
+    {
+        {
+            std::lock_guard<std::mutex> guard(FLock);
+            FQueue.push_back(job);
+        }
+        FWake.notify_one();
+    }
+
+    void Stop(const std::shared_ptr<TJob> &lastJob)
+    {
+        {
+            std::lock_guard<std::mutex> guard(FLock);
+            FQueue.push_back(lastJob);
+            FStopping = true;
+        }
+        FWake.notify_one();
+    }
+
+protected:
+    void run() override
+    {
+        for (;;) {
+            std::shared_ptr<TJob> job;
+            bool last = false;
+            {
+                std::unique_lock<std::mutex> guard(FLock);
+                FWake.wait(guard, [this] { return !FQueue.empty(); });
+                job = FQueue.front();
+                FQueue.pop_front();
+                last = FStopping && FQueue.empty();
+            }
+            job->Work();
+            job->Done = true;
+            if (last)
+                return;
+        }
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::deque<std::shared_ptr<TJob>> FQueue;
+    bool FStopping = false;
+};
+
+TEngineThread *GThread = nullptr;
+std::atomic_bool GActive{false};
+QString GLoadedIni;
+QMutex GStartLock;
+
+// Runs work on the engine thread and returns when it is done. The main
+// thread keeps its event loop running meanwhile (unless told not to);
+// other threads block.
+void RunOnEngine(std::function<void()> work, bool processEvents)
+{
+    auto job = std::make_shared<TJob>();
+    job->Work = std::move(work);
+    GThread->Post(job);
+    const bool mainThread = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+    if (processEvents && mainThread) {
+        WaitUntil([&job] { return job->Done.load(); }, -1);
+    } else {
+        while (!job->Done)
+            QThread::usleep(200);
+    }
+}
+
+// ---- What the engine calls (engine thread only) ------------------------------------
+
+TPHPRunResult *GCurrent = nullptr;
+const QList<TPHPVariable> *GVariables = nullptr;
+void (*GOriginalErrorCb)(int, zend_string *, const uint32_t, zend_string *) = nullptr;
+QStringList GStartupMessages;
+
+// The embedding library's own settings, and ours: errors are collected per
+// run and never printed into the output or a log.
+char GIniEntries[] =
+    "html_errors=0\n"
+    "display_errors=0\n"
+    "display_startup_errors=0\n"
+    "log_errors=0\n"
+    "register_argc_argv=1\n"
+    "implicit_flush=1\n"
+    "output_buffering=0\n"
+    "max_execution_time=0\n"
+    "max_input_time=-1\n";
+QByteArray GIniFolder;
+
+size_t EngineWrite(const char *text, size_t length)
+{
+    if (GCurrent)
+        GCurrent->Output.append(text, qsizetype(length));
+    return length;
+}
+
+void EngineFlush(void *)
+{
+}
+
+void EngineLogMessage(const char *message, int)
+{
+    GStartupMessages << QString::fromLocal8Bit(message);
+}
+
+void EngineServerVariables(zval *trackVars)
+{
+    php_import_environment_variables(trackVars);
+    if (!GVariables)
+        return;
+    for (const TPHPVariable &v : *GVariables)
+        php_register_variable_safe(v.Name.constData(), v.Value.constData(), size_t(v.Value.size()), trackVars);
+}
+
+TPHPErrorType ErrorType(int type)
+{
+    switch (type) {
+    case E_ERROR:
+    case E_RECOVERABLE_ERROR:
+        return etError;
+    case E_WARNING:
+        return etWarning;
+    case E_PARSE:
+        return etParse;
+    case E_NOTICE:
+        return etNotice;
+    case E_CORE_ERROR:
+        return etCoreError;
+    case E_CORE_WARNING:
+        return etCoreWarning;
+    case E_COMPILE_ERROR:
+        return etCompileError;
+    case E_COMPILE_WARNING:
+        return etCompileWarning;
+    case E_USER_ERROR:
+        return etUserError;
+    case E_USER_WARNING:
+        return etUserWarning;
+    case E_USER_NOTICE:
+        return etUserNotice;
+    default:
+        return etUnknown;
+    }
+}
+
+void EngineError(int type, zend_string *fileName, const uint32_t line, zend_string *message)
+{
+    const int kind = type & E_ALL;
+    const bool fatal = kind & (E_ERROR | E_CORE_ERROR | E_COMPILE_ERROR | E_USER_ERROR | E_PARSE);
+    // An error silenced by "@" or by error_reporting is no error of the run.
+    if (GCurrent && (fatal || (EG(error_reporting) & kind))) {
+        TPHPScriptError error;
+        error.Type = ErrorType(kind);
+        error.Text = message ? QByteArray(ZSTR_VAL(message), qsizetype(ZSTR_LEN(message))) : QByteArray();
+        error.FileName = fileName ? QByteArray(ZSTR_VAL(fileName), qsizetype(ZSTR_LEN(fileName))) : QByteArray();
+        error.Line = int(line);
+        GCurrent->Errors << error;
+    }
+    // The engine's own handling ends the run on fatal errors.
+    GOriginalErrorCb(type, fileName, line, message);
+}
+
+bool StartEngine(QString &failure)
+{
+#ifdef SIGPIPE
+    // Sockets a script opens must not end the IDE when the peer goes.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    zend_signal_startup();
+    sapi_startup(&php_embed_module);
+    php_embed_module.ini_entries = GIniEntries;
+    php_embed_module.php_ini_path_override = GIniFolder.data();
+    php_embed_module.php_ini_ignore_cwd = 1;
+    php_embed_module.ub_write = EngineWrite;
+    php_embed_module.flush = EngineFlush;
+    php_embed_module.log_message = EngineLogMessage;
+    php_embed_module.register_server_variables = EngineServerVariables;
+    if (php_embed_module.startup(&php_embed_module) == FAILURE) {
+        failure = GStartupMessages.join(u'\n');
+        return false;
+    }
+    GOriginalErrorCb = zend_error_cb;
+    zend_error_cb = EngineError;
+    const char *ini = php_ini_opened_path;
+    GLoadedIni = ini ? QString::fromLocal8Bit(ini) : QString();
+    return true;
+}
+
+void RunScript(const QByteArray &path, const QList<TPHPVariable> &variables, TPHPRunResult &result)
+{
+    GCurrent = &result;
+    GVariables = &variables;
+    // The process's working folder is never changed.
+    SG(options) |= SAPI_OPTION_NO_CHDIR;
+    SG(request_info).argc = 0;
+    SG(request_info).argv = nullptr;
+    zend_try
+    {
+        if (php_request_startup() == SUCCESS) {
+            result.Started = true;
+            // The status of the run before does not carry over.
+            EG(exit_status) = 0;
+            SG(headers_sent) = 1;
+            SG(request_info).no_headers = 1;
+            zend_file_handle handle;
+            zend_stream_init_filename(&handle, path.constData());
+            php_execute_script(&handle);
+            zend_destroy_file_handle(&handle);
+        }
+    }
+    zend_end_try();
+    result.ExitStatus = EG(exit_status);
+    php_request_shutdown(nullptr);
+    GCurrent = nullptr;
+    GVariables = nullptr;
+}
+
+void StopEngineAtExit()
+{
+    if (!GThread)
+        return;
+    auto job = std::make_shared<TJob>();
+    job->Work = [] {
+        if (GActive) {
+            php_module_shutdown();
+            sapi_shutdown();
+        }
+        GActive = false;
+    };
+    GThread->Stop(job);
+    GThread->wait();
+    delete GThread;
+    GThread = nullptr;
+}
+
+}  // namespace
+
+// ---- TPHPEngine ------------------------------------------------------------
+
+TPHPEngine::TPHPEngine(QObject *owner)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("phpengine"));
+}
+
+TPHPEngine::~TPHPEngine() = default;
+
+bool TPHPEngine::EngineActive() const
+{
+    return GActive;
+}
+
+QString TPHPEngine::LoadedIniFile()
+{
+    return GLoadedIni;
+}
+
+void TPHPEngine::StartupEngine()
+{
+    QMutexLocker locker(&GStartLock);
+    if (GActive)
+        return;
+    if (!GThread) {
+        GThread = new TEngineThread;
+        GThread->start();
+        if (QCoreApplication::instance())
+            qAddPostRoutine(StopEngineAtExit);
+    }
+    GIniFolder = QFile::encodeName(QDir::cleanPath(IniPath));
+    // Only the IDE's php.ini: the system's additional .ini folder is not
+    // scanned while the engine starts (the variable is read only then). The
+    // main thread waits without running events meanwhile, so no program it
+    // starts sees the change.
+    const QByteArray scanDir = qgetenv("PHP_INI_SCAN_DIR");
+    const bool hadScanDir = qEnvironmentVariableIsSet("PHP_INI_SCAN_DIR");
+    qputenv("PHP_INI_SCAN_DIR", QByteArray());
+    QString failure;
+    bool started = false;
+    RunOnEngine([&] { started = StartEngine(failure); }, false);
+    if (hadScanDir)
+        qputenv("PHP_INI_SCAN_DIR", scanDir);
+    else
+        qunsetenv("PHP_INI_SCAN_DIR");
+    if (!started)
+        throw EPHPEngineError(QStringLiteral("Cannot start the PHP engine") +
+                              (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
+    GActive = true;
+}
+
+TPHPRunResult TPHPEngine::RunFile(const QString &fileName, const QList<TPHPVariable> &variables)
+{
+    if (!GActive)
+        StartupEngine();
+    TPHPRunResult result;
+    const QByteArray path = QFile::encodeName(fileName);
+    RunOnEngine([&] { RunScript(path, variables, result); }, true);
+    if (OnScriptError)
+        for (const TPHPScriptError &error : std::as_const(result.Errors))
+            OnScriptError(this, error.Text, error.Type, error.FileName, error.Line);
+    return result;
+}
+
+// ---- TpsvPHP ---------------------------------------------------------------
+
+TpsvPHP::TpsvPHP(QObject *owner)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("phpexec"));
+}
+
+QByteArray TpsvPHP::RunFile(const QString &fileName)
+{
+    if (!Engine)
+        throw EPHPEngineError(QStringLiteral("No PHP engine"));
+    const QList<TPHPVariable> variables = Variables;
+    // One request per run: its variables do not reach the next one.
+    Variables.clear();
+    FLastResult = Engine->RunFile(fileName, variables);
+    return FLastResult.Output;
+}

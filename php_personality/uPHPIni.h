@@ -1,0 +1,81 @@
+#pragma once
+// The php.ini the IDE writes for PHP: the template below the installation
+// root ("php/php.ini.template") with its placeholders filled from the
+// options, written into the user data folder.
+//
+// Placeholders (replaced wherever they stand, letter case ignored, in this
+// order): %VornPATH% (the installation root with a trailing "/"),
+// %USERPATH% (the user data folder without one), %CHARSET%, the ten
+// mbstring ones ("%mbstring.language%" becomes "mbstring.language = " and
+// the option; all ten become nothing while the mbstring options are off),
+// %EXTPATH%, %DEBUGGERPORT%, and the two Xdebug ones, %XDEBUGEXTENSION%
+// and %xdebug.mode%, which load Xdebug with the modes asked for, and only
+// when one is.
+//
+// A value from the options that holds a line break is refused: it would
+// add directives of its own to the file.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <stdexcept>
+
+class EPHPIniError : public std::runtime_error
+{
+public:
+    explicit EPHPIniError(const QString &message)
+        : std::runtime_error(message.toStdString()), FMessage(message)
+    {
+    }
+    const QString &Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+// The Xdebug modes a php.ini is written for.
+struct TXdebugModes
+{
+    bool Debug = false;
+    bool Profile = false;
+    bool Any() const { return Debug || Profile; }
+};
+
+struct TPHPIniValues
+{
+    QString InstallRoot;  // without a trailing separator
+    QString UserDataDir;  // with a trailing separator
+    QString OutputCharset;
+    bool MbOptionsEnabled = false;
+    // The ten mbstring options, name and value, in the placeholders' order.
+    QList<QPair<QString, QString>> Mbstring;
+    QString DebuggerPort;
+    TXdebugModes Xdebug;
+
+    // The values the options store holds now, with the installation root
+    // and the user data folder.
+    static TPHPIniValues FromOptions();
+};
+
+// The mbstring option names in the order their placeholders are replaced.
+const QStringList &MbstringOptionNames();
+
+// The template text with every placeholder replaced. Raises EPHPIniError
+// for a value holding a line break.
+QString ExpandPHPIniTemplate(const QString &templateText, const TPHPIniValues &values);
+
+// The template's path: the installation root + "/php/php.ini.template".
+QString PHPIniTemplateFile(const QString &installRoot);
+// Where the php.ini goes: the user data folder + "php/php.ini"; a php.ini
+// that loads Xdebug goes to "php/xdebug/php.ini" beside it, so that the
+// embedded engine's own never does.
+QString PHPIniFile(const QString &userDataDir, const TXdebugModes &modes);
+
+// Loads the template, fills it and writes the php.ini (replacing the file
+// in one step); creates the folders, and Xdebug's output folder
+// (%USERPATH%/xdebug, the user's own). Returns the written file. Raises
+// EPHPIniError when the template is missing ("Cannot find "%s", you need
+// this file in order to run PHP applications."), a value is refused or the
+// file cannot be written.
+QString WritePHPIniFile(const TPHPIniValues &values);

@@ -1,0 +1,45 @@
+#pragma once
+// What the PHP page modules (form pages, data modules, templated forms and
+// mobile pages, each a PHP unit with a form file beside it) plug into the
+// PHP personality when they are built: their module classes, which the PHP
+// source module's class choice answers for files with a form file, and the
+// answers about the active page's designer that the personality's commands
+// ask. Until they are installed a PHP file always opens as a plain unit and
+// no page has a designer.
+
+class TModuleClass;
+
+struct TPHPPageModuleClasses
+{
+    const TModuleClass *PageModule = nullptr;
+    const TModuleClass *DataModule = nullptr;
+    const TModuleClass *TemplatedFormModule = nullptr;
+    const TModuleClass *MobilePageModule = nullptr;
+};
+
+// The classes the page modules installed (all null until then).
+TPHPPageModuleClasses &PHPPageModuleClasses();
+
+// The designer of the active page, as the personality's Edit, design and
+// view commands ask about it.
+class TPageDesignerQueries
+{
+public:
+    virtual ~TPageDesignerQueries() = default;
+    virtual bool IsDesignerActive() const = 0;
+    virtual bool HasDesignerSelection() const = 0;
+    virtual bool IsDesignerBusy() const = 0;
+    virtual bool IsDesignSurfaceFocused() const = 0;
+    virtual bool CanEditDesignerSelection() const = 0;
+    virtual bool CanPasteInDesigner() const = 0;
+    virtual bool CanUndoDesigner() const = 0;
+    virtual bool CanRedoHTML() const = 0;
+    virtual bool HasPageDesigner() const = 0;
+    virtual void CopySelection() = 0;
+    virtual void CutSelection() = 0;
+    virtual void DeleteSelection() = 0;
+};
+
+// The installed answers (null until the page modules install them).
+TPageDesignerQueries *PageDesignerQueries();
+void SetPageDesignerQueries(TPageDesignerQueries *queries);

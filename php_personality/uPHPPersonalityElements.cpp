@@ -1,0 +1,1073 @@
+#include "php_personality/uPHPPersonalityElements.h"
+
+#include "editor/uCodeEditor.h"
+#include "editor/uFormatSourceCommand.h"
+#include "editor/MemoLines.h"
+#include "language/uErrorInsight.h"
+#include "language/uPHPFileIncluder.h"
+#include "php_personality/PHPEmbed.h"
+#include "php_personality/uCacheGrindModule.h"
+#include "php_personality/uCodeInsightLink.h"
+#include "php_personality/uModelCodeInsight.h"
+#include "php_personality/uPHPCommands.h"
+#include "php_personality/uPHPPageLinks.h"
+#include "php_personality/uPHPSourceModule.h"
+#include "php_personality/uPHPSyntaxes.h"
+#include "platform/ColorText.h"
+#include "platform/ImageList.h"
+#include "platform/Paths.h"
+#include "platform/TextEncoding.h"
+#include "platform/Waiting.h"
+#include "shell/ActionBands.h"
+#include "shell/services/Translations.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/uBasePersonality.h"
+#include "shell/uDockToolBar.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uIDEMenus.h"
+#include "shell/uStructureSourceModule.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QThread>
+
+namespace {
+
+TPHPPersonality *GPersonality = nullptr;
+TPHPPersonality::TCodeInsightFactory &codeInsightFactory()
+{
+    static TPHPPersonality::TCodeInsightFactory factory;
+    return factory;
+}
+const QMetaObject *GProjectClass = nullptr;
+const QMetaObject *GProjectGroupClass = nullptr;
+
+bool onMainThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+}
+
+// The lines of an open editor as the refactoring engine edits them.
+class TModuleEditorLines : public TEditorLines
+{
+public:
+    explicit TModuleEditorLines(TSourceModule *module)
+        : FModule(module)
+    {
+    }
+    QStringList Lines() const override
+    {
+        return FModule && FModule->FEditor ? FModule->FEditor->GetLines()->ToStringList() : QStringList();
+    }
+    void SetLines(const QStringList &lines) override
+    {
+        if (FModule && FModule->FEditor)
+            FModule->FEditor->GetLines()->SetText(lines.join(QLatin1Char('\n')));
+    }
+
+private:
+    QPointer<TSourceModule> FModule;
+};
+
+}  // namespace
+
+TPHPPersonality *PHPPersonality()
+{
+    return GPersonality;
+}
+
+TPHPPersonality *CreatePHPPersonality(TIDEIntf *hub)
+{
+    return new TPHPPersonality(hub, hub);
+}
+
+void TPHPPersonality::SetCodeInsightFactory(TCodeInsightFactory factory)
+{
+    codeInsightFactory() = std::move(factory);
+}
+
+void TPHPPersonality::SetProjectClasses(const QMetaObject *projectClass, const QMetaObject *groupClass)
+{
+    GProjectClass = projectClass;
+    GProjectGroupClass = groupClass;
+}
+
+// ---- Creation and destruction ----------------------------------------------------
+
+TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
+    : QObject(owner), FHub(hub)
+{
+    setObjectName(QStringLiteral("PHPPersonality"));
+    GPersonality = this;
+
+    ActionList = new TActionList(QStringLiteral("ActionList"), this);
+    ExtraActionList = new TActionList(QStringLiteral("ExtraActionList"), this);
+    ActionList->SetCaption(QStringLiteral("PHP"));
+    ExtraActionList->SetCaption(QStringLiteral("PHP (more)"));
+    MainImageList = new TImageList(this);
+    treeImages = new TImageList(this);
+    ActionList->SetImages(MainImageList);
+    ExtraActionList->SetImages(MainImageList);
+    phpengine = new TPHPEngine(this);
+    phpengine->ReportDLLError = false;
+    phpengine->OnScriptError = [this](TPHPEngine *, const QByteArray &text, TPHPErrorType type,
+                                      const QByteArray &fileName,
+                                      int line) { phpengineScriptError(text, type, fileName, line); };
+    phpexec = new TpsvPHP(this);
+    phpexec->Engine = phpengine;
+
+    lang = new TLanguageTexts(QStringLiteral("PHPPersonality"), this);
+    lang->SetEnglishText(QStringLiteral("IDS_166"), QStringLiteral("The PHP IDE for web applications."));
+    lang->SetEnglishText(QStringLiteral("IDS_167"), QStringLiteral("https://www.corvane.example/"));
+    lang->SetEnglishText(QStringLiteral("IDS_247"), QStringLiteral(" Line:"));
+    lang->SetEnglishText(QStringLiteral("IDS_392"), QStringLiteral("Not working yet!"));
+    lang->SetEnglishText(QStringLiteral("IDS_393"), QStringLiteral("Errors"));
+    if (dmlocalization)
+        lang->SetDispatcher(dmlocalization->dispatcher);
+
+    phpSyntax = CreatePHPSyntax();
+    htmlSyntax = CreateHTMLSyntax();
+    cssSyntax = CreateCSSSyntax();
+    jsSyntax = CreateJSSyntax();
+    cgSyntax = CreateCacheGrindSyntax();
+
+    createActions();
+    DataModuleCreate();
+}
+
+TPHPPersonality::~TPHPPersonality()
+{
+    // The background parse ends before the services it uses go.
+    FCodeInsight.reset();
+    FFileIncluder.reset();
+    delete FErrorInsight;
+    FErrorInsight = nullptr;
+    qDeleteAll(FClassInfoCache);
+    FClassInfoCache.clear();
+    qDeleteAll(FBrowserPool);
+    FBrowserPool.clear();
+    qDeleteAll(FChromePool);
+    FChromePool.clear();
+    FMobileDevices.reset();
+    if (FHub && FHub->DebugSession() == this)
+        FHub->SetDebugSession(nullptr);
+    if (GPersonality == this)
+        GPersonality = nullptr;
+}
+
+QString TPHPPersonality::IDS(int number) const
+{
+    return lang->GetText(QStringLiteral("IDS_%1").arg(number));
+}
+
+TAction *TPHPPersonality::Action(const QString &name) const
+{
+    return FActions.value(name);
+}
+
+void TPHPPersonality::runStep(const QString &step, const std::function<void()> &work)
+{
+    // A failing step is reported and the next one runs all the same.
+    QString message;
+    try {
+        work();
+        return;
+    } catch (const EPHPIniError &e) {
+        message = e.Message();
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("unknown failure");
+    }
+    const QString line = QStringLiteral("PHP personality: %1: %2").arg(step, message);
+    FCreationFailures << line;
+    if (FHub)
+        FHub->LogEvent(line, int(clRed));
+}
+
+void TPHPPersonality::DataModuleCreate()
+{
+    // 1. State and registries.
+    FConvertUTF = GetBooleanOption(QStringLiteral("Web Server"), QStringLiteral("ConvertUTF"));
+    FConvertEncoding = GetBooleanOption(QStringLiteral("Web Server"), QStringLiteral("ConvertEncoding"));
+    FDebugging = false;
+    FPaused = false;
+    FDebugScript.clear();
+    FLoadingForm = false;
+    FPropertyInfo.SetSorted(true);
+    FNativeEditors.SetSorted(true);
+    FLayoutManagerList.SetSorted(true);
+    if (FHub)
+        FHub->SetDebugSession(this);
+
+    // 2. php.ini.
+    runStep(QStringLiteral("php.ini"), [this] { FPHPIniFile = WritePHPIni(); });
+
+    // 3. Product identity.
+    runStep(QStringLiteral("product"), [this] {
+        if (!FHub)
+            return;
+        FHub->SetProductName(strsProductName);
+        FHub->SetProductTitle(strsProductName);
+        FHub->AddInstalledProduct(strsProductName, TIDEMenus::ProgramVersion());
+        FHub->SetAboutText(IDS(166));
+        FHub->SetWebsite(IDS(167));
+    });
+
+    // 4. to 10. Images, gallery, menus, option pages, module classes, tool bars.
+    runStep(QStringLiteral("images"), [this] {
+        if (FHub)
+            FHub->AddImages(MainImageList);
+    });
+    runStep(QStringLiteral("New gallery"), [this] { RegisterRepositoryItems(); });
+    runStep(QStringLiteral("menus"), [this] { MergeMenus(); });
+    runStep(QStringLiteral("option pages"), [this] { RegisterOptionPages(); });
+    runStep(QStringLiteral("module classes"), [this] { RegisterModuleClasses(); });
+    runStep(QStringLiteral("design tool bars"), [this] { CreateDesignToolbars(); });
+    bindCommands();
+
+    // 11. to 14. The language services, wired to one another.
+    runStep(QStringLiteral("error insight"), [this] {
+        FErrorInsight = new TErrorInsight(this);
+        FErrorInsight->SetOnError(
+            [this](TErrorInsight *, const QString &message, int) { ErrorInsightError(message); });
+    });
+    runStep(QStringLiteral("include resolver"), [this] {
+        FFileIncluder = std::make_unique<TPHPFileIncluder>();
+        TPHPFileIncluder *includer = FFileIncluder.get();
+        includer->OnGetFileText = [this](TPHPFileIncluder *, const QString &file, bool &handled, int &ticks,
+                                         qint64 &date, TEditorLines **editorLines, QStringList &lines) {
+            IncluderGetFileText(file, handled, ticks, date, editorLines, lines);
+        };
+        includer->OnGetFileDate = [this](TPHPFileIncluder *, const QString &file, int &ticks, qint64 &date) {
+            IncluderGetFileDate(file, ticks, date);
+        };
+        includer->OnGetProjectFiles = [this](TPHPFileIncluder *, QStringList &list) { IncluderGetProjectFiles(list); };
+        includer->OnGetFormText = [this](TPHPFileIncluder *, const QString &file, QStringList &lines) {
+            IncluderGetFormText(file, lines);
+        };
+        includer->SetRootDir(GetInstallRoot() + QStringLiteral("/vorn"));
+    });
+    runStep(QStringLiteral("code insight"), [this] {
+        FCodeInsight = codeInsightFactory() ? codeInsightFactory()(this) : std::make_unique<TModelCodeInsight>(this);
+        if (FFileIncluder) {
+            if (!FPHPIniFile.isEmpty())
+                FFileIncluder->SetPHPIniLocation(FPHPIniFile);
+            FCodeInsight->SetFileIncluder(FFileIncluder.get());
+        }
+    });
+
+    // 15. and 16. Code insight's options.
+    runStep(QStringLiteral("code insight options"), [this] { ApplyCodeInsightOptions(); });
+
+    // 17. The mobile device profiles.
+    runStep(QStringLiteral("mobile devices"), [this] { SeedMobileDevices(); });
+}
+
+void TPHPPersonality::createActions()
+{
+    for (const TPHPCommandDef &def : PHPCommandTable()) {
+        TActionList *list = (def.flags & pcfExtraList) ? ExtraActionList : ActionList;
+        TAction *a = list->Add(QString::fromLatin1(def.name));
+        a->SetCaption(QString::fromLatin1(def.caption));
+        a->SetHint(QString::fromLatin1(def.hint));
+        a->SetCategory(QString::fromLatin1(def.category));
+        a->SetTag(def.tag);
+        if (*def.shortcut)
+            a->SetShortCut(QKeySequence::fromString(QString::fromLatin1(def.shortcut), QKeySequence::PortableText));
+        if (def.flags & pcfAutoCheck)
+            a->setCheckable(true);
+        // Keys of commands without work are only shown, so they never take a
+        // key another command owns.
+        a->SetShortCutScope(TAction::TShortCutScope::Shown);
+        if (def.flags & pcfMenuHeader)
+            a->OnUpdate = [](TAction *action) { action->setEnabled(true); };
+        FActions.insert(a->Name(), a);
+    }
+    createImages();
+}
+
+void TPHPPersonality::createImages()
+{
+    // Pictures for the commands that sit on the shown tool bars.
+    auto drawn = [](const std::function<void(QPainter &)> &paint) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+        painter.end();
+        return pixmap;
+    };
+    const QColor frame(0x40, 0x50, 0x70);
+    const QColor title(0x4a, 0x7c, 0xc8);
+    auto form = [&](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(frame, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(r);
+        p.fillRect(QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 0.5, 3), title);
+    };
+    const QList<QPair<const char *, QPixmap>> pictures = {
+        {"ViewFormsCommand", drawn([&](QPainter &p) { form(p, QRectF(1.5, 2.5, 13, 11)); })},
+        {"ViewToggleDesignCodeCommand", drawn([&](QPainter &p) {
+             form(p, QRectF(0.5, 0.5, 9, 8));
+             p.setPen(QPen(frame, 1));
+             p.setBrush(QColor(0xf4, 0xf4, 0xf4));
+             p.drawRect(QRectF(6.5, 6.5, 9, 9));
+             for (int y = 9; y <= 13; y += 2)
+                 p.drawLine(QPointF(8.5, y + 0.5), QPointF(13.5, y + 0.5));
+         })},
+        {"FileNewUnitCommand", QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16)},
+        {"HelpPHPManualCommand", QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(16, 16)},
+    };
+    for (const auto &picture : pictures)
+        if (TAction *a = Action(QString::fromLatin1(picture.first)))
+            a->SetImageIndex(MainImageList->Add(picture.second));
+}
+
+void TPHPPersonality::bindCommands()
+{
+    auto live = [this](const char *name, TAction::THandler execute, TAction::THandler update) {
+        TAction *a = Action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        a->OnExecute = std::move(execute);
+        a->OnUpdate = std::move(update);
+        a->SetShortCutScope(TAction::TShortCutScope::Live);
+    };
+    live("FileNewUnitCommand", [this](TAction *) { NewUnit(); }, [](TAction *a) { a->setEnabled(true); });
+    live(
+        "SearchFindMatchingBracketCommand",
+        [this](TAction *) {
+            if (TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr)
+                editor->FindMatchingBracket();
+        },
+        [this](TAction *a) {
+            a->setEnabled(FHub && FHub->GetActiveViewIndex() == 0 && FHub->GetActiveEditor());
+        });
+    live(
+        "ViewToggleDesignCodeCommand",
+        [this](TAction *a) {
+            if (!HasPageDesigner()) {
+                FHub->ExecuteActionHandlers(a);
+                return;
+            }
+            if (FHub->GetActiveViewIndex() != 0) {
+                FHub->SetActiveViewIndex(0);
+            } else {
+                if (TCodeEditor *editor = FHub->GetActiveEditor())
+                    editor->HideHint();
+                FHub->SetActiveViewIndex(1);
+            }
+        },
+        [this](TAction *a) { FHub->UpdateSharedAction(a, HasPageDesigner()); });
+    // Format Source (Ctrl+D): for a PHP source module (its page modules
+    // too), the selection of its editor or its whole text.
+    auto *formatSource = new TFormatSourceCommand(
+        [this]() -> TCodeEditor * {
+            auto *module = qobject_cast<TPHPSourceModule *>(FHub ? FHub->GetActiveModule() : nullptr);
+            return module ? module->FEditor.data() : nullptr;
+        },
+        this);
+    formatSource->OnModified = [this](TCodeEditor *) {
+        if (TModule *module = FHub ? FHub->GetActiveModule() : nullptr)
+            module->RepaintTab();
+    };
+    live(
+        TFormatSourceCommand::CommandName, [formatSource](TAction *) { formatSource->Execute(); },
+        [formatSource](TAction *a) { a->setEnabled(formatSource->Enabled()); });
+
+    // The shared Edit commands serve the page designers too.
+    if (!FHub || !FHub->MenuHost())
+        return;
+    struct TShared
+    {
+        int helpContext;
+        std::function<bool()> enabled;
+        std::function<void()> execute;
+    };
+    const QList<TShared> shared = {
+        {2040, [this] { return CanEditDesignerSelection(); }, [this] { CopySelection(); }},
+        {2030, [this] { return CanEditDesignerSelection(); }, [this] { CutSelection(); }},
+        {2060, [this] { return CanEditDesignerSelection(); }, [this] { DeleteSelection(); }},
+    };
+    for (const TShared &s : shared) {
+        TActionClientItem *item = FHub->FindMenuItem(s.helpContext);
+        QAction *action = item ? item->Action() : nullptr;
+        if (!action)
+            continue;
+        const auto enabled = s.enabled;
+        const auto execute = s.execute;
+        FHub->AddActionUpdateHandler(action, [enabled](QAction *a) {
+            if (enabled())
+                a->setEnabled(true);
+        });
+        FHub->AddActionExecuteHandler(action, [enabled, execute](QAction *) {
+            if (enabled())
+                execute();
+        });
+    }
+}
+
+// ---- Registrations ----------------------------------------------------------
+
+void TPHPPersonality::RegisterRepositoryItems()
+{
+    TRepositoryLink *repository = FHub ? FHub->Repository() : nullptr;
+    if (!repository)
+        return;
+    const QString projects = QStringLiteral("Corvane Projects");
+    const QString phpFiles = projects + QStringLiteral("|PHP Files");
+    const QString web = QStringLiteral("Web Documents");
+    const QList<TRepositoryItemInfo> items = {
+        {"PHP", "TRepositoryNewEmptyProject", projects, "Blank Project", "blank_project.bmp", "", ""},
+        {"PHP", "TRepositoryNewFile", projects, "Package", "", "PackageTemplate", ".package.php"},
+        {"PHP", "TRepositoryNewYarrowApplication", projects, "Vorn Application", "vorn_project.bmp", "", ""},
+        {"PHP", "TRepositoryNewSoapServerApplication", projects, "SOAP Server Application", "soapserver.bmp", "", ""},
+        {"PHP", "TRepositoryNewConsoleApplication", projects, "Console Application", "console.bmp", "", ""},
+        {"PHP", "TRepositoryNewFacebookApplication", projects, "Facebook Application", "facebook.bmp", "", ""},
+        {"PHP", "TRepositoryNewMobileApplication", projects, "Mobile Application", "iphone.bmp", "", ""},
+        {"PHP", "TRepositoryNewComponent", phpFiles, "Component", "component.bmp", "", ""},
+        {"PHP", "TRepositoryNewDataModule", phpFiles, "Data Module", "datamodule.bmp", "", ""},
+        {"PHP", "TRepositoryNewTierlinkClient", phpFiles, "Tierlink REST Client Module", "tierlinkclient.bmp", "", ""},
+        {"PHP", "TRepositoryNewForm", phpFiles, "Form", "form.bmp", "", ""},
+        {"PHP", "TRepositoryNewTemplatedForm", phpFiles, "Templated Form", "form.bmp", "", ""},
+        {"PHP", "TRepositoryNewForm", phpFiles, "Frame", "frame.bmp", "", ""},
+        {"PHP", "TRepositoryNewFile", phpFiles, "Unit", "unit.bmp", "PHPTemplate", ".php"},
+        {"PHP", "TRepositoryNewMobilePage", phpFiles, "Mobile Page", "iphone.bmp", "", ""},
+        {"PHP", "TRepositoryNewFile", web, "CSS Stylesheet", "", "CSSTemplate", ".css"},
+        {"PHP", "TRepositoryNewFile", web, "HTML Page", "", "HTMLPageTemplate", ".htm"},
+        {"PHP", "TRepositoryNewFile", web, "Javascript", "", "JSTemplate", ".js"},
+        {"PHP", "TRepositoryNewFile", web, "WML Document", "xml.bmp", "WMLTemplate", ".wml"},
+        {"PHP", "TRepositoryNewFile", web, "XML File", "", "XMLTemplate", ".xml"},
+        {"PHP", "TRepositoryNewFile", web, "XML Schema", "", "XSDTemplate", ".xsd"},
+        {"PHP", "TRepositoryNewFile", web, "XSL Stylesheet", "", "XSLTemplate", ".xsl"},
+        {"PHP", "TRepositoryNewFile", web, "XSLT", "", "XSLTTemplate", ".xslt"},
+    };
+    for (TRepositoryItemInfo item : items) {
+        // A file item's icons follow its extension unless it names one.
+        if (item.Icon.isEmpty() && !item.Extension.isEmpty())
+            item.Icon = item.Extension.mid(1) + QStringLiteral(".bmp");
+        repository->RegisterRepositoryItem(item);
+    }
+}
+
+void TPHPPersonality::MergeMenus()
+{
+    if (!FHub || !FHub->MenuHost())
+        return;
+    TIDEMenus *h = FHub;
+    auto find = [h](int helpContext) { return h->FindMenuItem(helpContext); };
+    auto insertAfter = [this, h](const char *name, TActionClientItem *reference) {
+        return reference ? h->InsertMenuItem(Action(QString::fromLatin1(name)), reference, false) : nullptr;
+    };
+    auto add = [this, h](const char *name, TActionClientItem *parent) {
+        return parent ? h->AddMenuItem(Action(QString::fromLatin1(name)), parent, true) : nullptr;
+    };
+    auto separator = [h](TActionClientItem *parent) {
+        if (parent)
+            h->AddMenuSeparator(parent);
+    };
+
+    // 1. (the shared Edit commands' handlers are bound with the commands)
+    // 2. Format Source after Edit > Redo.
+    insertAfter("EditFormatSourceCommand", find(2020));
+    // 3. The refactoring commands.
+    TActionClientItem *refactor = find(5000);
+    for (const char *name : {"RefactorExtractInterfaceCommand", "RefactorExtractSuperclassCommand",
+                             "RefactorPullMembersUpCommand", "RefactorPushMembersDownCommand", "RefactorRenameCommand",
+                             "RefactorDeclareFieldCommand", "RefactorExtractMethodCommand",
+                             "RefactorChangeParamsCommand"})
+        add(name, refactor);
+    // 4. The profiler after Run > Run Without Debugging.
+    TActionClientItem *runWithout = find(7010);
+    insertAfter("RunLoadLastProfilerResultsCommand", runWithout);
+    insertAfter("RunEnableProfilerCommand", runWithout);
+    // 5. The Component menu after Run.
+    if (TActionClientItem *component = insertAfter("ComponentCommand", find(7000))) {
+        add("ComponentNewVornComponent", component);
+        separator(component);
+        add("ToolsPackagesCommand", component);
+    }
+    // 6. The designer's Edit commands.
+    if (TActionClientItem *edit = find(2000)) {
+        separator(edit);
+        for (const char *name : {"AlignToGridCommand", "BringToFrontCommand", "SendToBackCommand", "AlignCommand",
+                                 "SizeCommand"})
+            add(name, edit);
+        if (TActionClientItem *flip = add("FlipChildrenCommand", edit)) {
+            add("FlipChildrenAllCommand", flip);
+            add("FlipChildrenSelectedCommand", flip);
+        }
+        add("LockControlsCommand", edit);
+        separator(edit);
+        for (const char *name : {"EditAddNewPropertyCommand", "EditAddPublishedProperty", "EditPublishPublicProperty"})
+            add(name, edit);
+    }
+    // 7. and 8. View.
+    TActionClientItem *units = find(4500);
+    insertAfter("ViewToggleDesignCodeCommand", units);
+    insertAfter("ViewFormsCommand", units);
+    add("ViewTagEditorCommand", find(4000));
+    // 9. Tools.
+    if (TActionClientItem *tools = find(9000)) {
+        separator(tools);
+        for (const char *name : {"ToolsInternationalizationWizardCommand", "ToolsDeplopymentWizardCommand",
+                                 "ToolsPhoneGapWizardCommand", "ToolsPHPDocWizardCommand"})
+            add(name, tools);
+    }
+    // 10. Search.
+    add("SearchFindMatchingBracketCommand", find(3000));
+    // 11. Help after Topic Search.
+    TActionClientItem *topicSearch = find(11005);
+    insertAfter("HelpPHPManualCommand", topicSearch);
+    insertAfter("HelpYarrowCommand", topicSearch);
+    insertAfter("HelpOstraHelp", topicSearch);
+    // 12. Every command in the tool bar customization.
+    h->LinkActionList(ActionList);
+    h->LinkActionList(ExtraActionList);
+}
+
+void TPHPPersonality::RegisterOptionPages()
+{
+    if (!FHub)
+        return;
+    const QString bar = QStringLiteral("|");
+    const QString php = QStringLiteral("PHP");
+    // The page frames come with the option pages themselves; until a page
+    // exists it is registered without one.
+    for (const QString &path : {strsEnvironmentOptions + bar + strsBrowsers, strsEnvironmentOptions + bar + strsDesigner,
+                                php, php + bar + strsInternalWebserver,
+                                strsFormatter + bar + php + bar + strsIndentation,
+                                strsFormatter + bar + php + bar + strsSpacing})
+        FHub->RegisterOptionsPage(path, nullptr);
+}
+
+void TPHPPersonality::RegisterModuleClasses()
+{
+    if (!FHub)
+        return;
+    TSyntaxAnalyzer *php = FHub->RegisterSyntax(*phpSyntax, ModuleClass<TPHPSourceModule>());
+    // The HTML module of the designers takes its place when it exists.
+    TSyntaxAnalyzer *html = FHub->RegisterSyntax(*htmlSyntax, ModuleClass<TStructureSourceModule>());
+    TSyntaxAnalyzer *js = FHub->RegisterSyntax(*jsSyntax, ModuleClass<TStructureSourceModule>());
+    FHub->RegisterSyntax(*cssSyntax, ModuleClass<TStructureSourceModule>());
+    LinkPHPSyntaxes(php, html, js);
+    FHub->RegisterSyntax(*cgSyntax, ModuleClass<TCacheGrindModule>());
+    if (GProjectClass)
+        FHub->RegisterProjectType(QStringLiteral(".phprj"), GProjectClass, QStringLiteral("Corvane Projects"));
+    if (GProjectGroupClass)
+        FHub->RegisterProjectGroupType(QStringLiteral(".groupproj"), GProjectGroupClass,
+                                       QStringLiteral("Corvane Project Group"));
+}
+
+void TPHPPersonality::CreateDesignToolbars()
+{
+    if (!FHub || !FHub->MenuHost())
+        return;
+    TIDEMenus *h = FHub;
+    TMainFormBands *host = h->MenuHost();
+    auto buttons = [this, h](TDockToolBar *bar, const QList<const char *> &names) {
+        for (const char *name : names) {
+            if (*name)
+                h->AddToolbarButton(Action(QString::fromLatin1(name)), bar);
+            else
+                h->AddToolbarSeparator(bar);
+        }
+    };
+    if (TDockToolBar *view = h->FindToolbar(tagViewToolbar))
+        buttons(view, {"ViewFormsCommand", "ViewToggleDesignCodeCommand"});
+
+    TDockToolBar *standard = h->FindToolbar(tagStandardToolbar);
+    TDockToolBar *browser = h->FindToolbar(tagBrowserToolbar);
+    int rows = 0;
+    for (int i = 0; i < host->ActionManager->ActionBarCount(); ++i)
+        rows = qMax(rows, host->ActionManager->ActionBar(i)->BandRow + 1);
+    auto rightEdge = [](TDockToolBar *bar) {
+        return bar ? bar->ActionClient()->BandLeft + bar->FittedWidth() : 0;
+    };
+
+    TDockToolBar *position = h->CreateToolbar(QStringLiteral("Position"));
+    position->SetTag(9000);
+    buttons(position, {"BringToFrontCommand", "SendToBackCommand", "CenterVerticallyCommand", "CenterHorizontallyCommand"});
+    position->ActionClient()->BandRow = rows;
+    position->ActionClient()->BandLeft = rightEdge(browser);
+
+    TDockToolBar *spacing = h->CreateToolbar(QStringLiteral("Spacing"));
+    spacing->SetTag(10000);
+    buttons(spacing, {"SpaceEquallyHorizontalCommand", "IncrementHorizontalSpaceCommand",
+                      "DecrementHorizontalSpaceCommand", "RemoveHorizontalSpaceCommand", "",
+                      "SpaceEquallyVerticalCommand", "IncrementVerticalSpaceCommand", "DecrementVerticalSpaceCommand",
+                      "RemoveVerticalSpaceCommand"});
+    spacing->ActionClient()->BandRow = 0;
+    spacing->ActionClient()->BandLeft = host->Window()->width() - 10;
+
+    TDockToolBar *align = h->CreateToolbar(QStringLiteral("Align"));
+    align->SetTag(11000);
+    buttons(align, {"AlignLeftEdgesCommand", "AlignRightEdgesCommand", "AlignVerticalCentersCommand", "",
+                    "AlignTopEdgesCommand", "AlignBottomEdgesCommand", "AlignHorizontalCentersCommand", "",
+                    "AlignToGridCommand", "SnapToGridCommand", "", "MakeSameHeightCommand", "MakeSameWidthCommand",
+                    "MakeSameSizeCommand", "SizeToGridCommand"});
+    align->ActionClient()->BandRow = rows;
+    align->ActionClient()->BandLeft = rightEdge(standard);
+
+    // Nothing on these bars works before a page has a designer: they start
+    // hidden (View > Toolbars shows them) until the page designers exist.
+    FDesignToolbars = {position, spacing, align};
+    if (!PageDesignerQueries())
+        for (TDockToolBar *bar : std::as_const(FDesignToolbars))
+            bar->ActionClient()->SetVisible(false);
+    host->ActionManager->ArrangeBands();
+}
+
+void TPHPPersonality::ApplyCodeInsightOptions()
+{
+    if (FCompletionPopups)
+        FCompletionPopups->ApplyOptions();
+    if (FHub) {
+        if (auto *module = qobject_cast<TPHPSourceModule *>(FHub->GetActiveModule()))
+            module->AttachCodeInsight();
+        FHub->ApplyEditorOptions();
+    }
+}
+
+void TPHPPersonality::SeedMobileDevices()
+{
+    if (!FHub || !FHub->MobileDevicesFactory())
+        return;
+    FMobileDevices.reset(FHub->MobileDevicesFactory()());
+    if (!FMobileDevices)
+        return;
+    FMobileDevices->SetMasterKey(TIDEIntf::GetRegistryKey() + QStringLiteral("Devices\\"));
+    const QString root = GetInstallRoot();
+    struct TDevice
+    {
+        const char *name;
+        const char *image;
+        int width, height, x, y;
+    };
+    static const TDevice devices[] = {
+        {"iPhone 3Gs - Vertical (320x480)", "/repository/images/iphone-3gs.png", 320, 480, 37, 129},
+        {"iPhone 3Gs - Horizontal (480x320)", "/repository/images/iphone-3gs-h.png", 480, 320, 131, 31},
+        {"iPhone 4 - Vertical (640x960)", "/repository/images/iphone-4.png", 640, 960, 85, 265},
+        {"iPhone 4 - Horizontal (960x640)", "/repository/images/iphone-4-h.png", 960, 640, 279, 55},
+        {"iPad - Vertical (768x1024)", "/repository/images/ipad.png", 768, 1024, 132, 133},
+        {"iPad - Horizontal (1024x768)", "/repository/images/ipad-h.png", 1024, 768, 143, 118},
+    };
+    for (const TDevice &d : devices)
+        FMobileDevices->AddDevice(QString::fromLatin1(d.name), root + QString::fromLatin1(d.image), d.width, d.height,
+                                  QPoint(d.x, d.y));
+    FMobileDevices->LoadFromRegistry();
+}
+
+// ---- Embedded engine and php.ini ----------------------------------------------------
+
+QString TPHPPersonality::WritePHPIni(const TXdebugModes &modes)
+{
+    TPHPIniValues values = TPHPIniValues::FromOptions();
+    values.Xdebug = modes;
+    FPHPDir = values.InstallRoot + QStringLiteral("/php");
+    FUserIniDir = values.UserDataDir + QStringLiteral("php");
+    return WritePHPIniFile(values);
+}
+
+void TPHPPersonality::StartPHPEngine()
+{
+    if (phpengine->EngineActive())
+        return;
+    // The engine reads only the IDE's own php.ini.
+    if (FPHPIniFile.isEmpty())
+        FPHPIniFile = WritePHPIni();
+    phpengine->DLLFolder = GetInstallRoot() + QStringLiteral("/php");
+    phpengine->IniPath = QFileInfo(FPHPIniFile).path();
+    phpengine->StartupEngine();
+}
+
+QString TPHPPersonality::ExecuteScript(const QString &fileName)
+{
+    StartPHPEngine();
+    phpexec->Variables << TPHPVariable{"SCRIPT_FILENAME", QFile::encodeName(fileName)}
+                       << TPHPVariable{"FOR_PREVIEW", "1"};
+    return DecodeText(phpexec->RunFile(fileName));
+}
+
+void TPHPPersonality::phpengineScriptError(const QByteArray &text, int type, const QByteArray &fileName, int line)
+{
+    switch (type) {
+    case etCompileWarning:
+    case etUserWarning:
+    case etUserNotice:
+        return;
+    default:
+        FScriptErrors += DecodeText(text) + QLatin1Char(' ') + DecodeText(fileName) + IDS(247)
+                         + QString::number(line);
+    }
+}
+
+QWidget *TPHPPersonality::GetPreviewBrowser(int index)
+{
+    if (index < 0)
+        return nullptr;
+    while (index >= FBrowserPool.size()) {
+        const qsizetype before = FBrowserPool.size();
+        GrowBrowserPool();
+        if (FBrowserPool.size() == before)
+            return nullptr;
+    }
+    return FBrowserPool.at(index);
+}
+
+QWidget *TPHPPersonality::GetChromeRenderer(int index)
+{
+    // One renderer more than the highest index handed out is kept ready.
+    while (index >= FChromePool.size() - 1) {
+        const qsizetype before = FChromePool.size();
+        GrowChromePool(true);
+        if (FChromePool.size() == before)
+            return nullptr;
+    }
+    return index < 0 ? nullptr : FChromePool.at(index);
+}
+
+void TPHPPersonality::GrowBrowserPool()
+{
+    TPreviewRendererFactory *factory = FHub ? FHub->PreviewRenderers() : nullptr;
+    if (!factory)
+        return;
+    for (int i = 0; i < PoolBatch; ++i)
+        if (QWidget *browser = factory->CreatePreviewBrowser(this))
+            FBrowserPool << browser;
+}
+
+void TPHPPersonality::GrowChromePool(bool)
+{
+    TPreviewRendererFactory *factory = FHub ? FHub->PreviewRenderers() : nullptr;
+    if (!factory)
+        return;
+    for (int i = 0; i < PoolBatch; ++i)
+        if (QWidget *renderer = factory->CreateChromeRenderer(this))
+            FChromePool << renderer;
+}
+
+void TPHPPersonality::CreateWebKitRenderer()
+{
+    if (FChromePool.isEmpty())
+        GrowChromePool(true);
+}
+
+// ---- Pages and the designer ----------------------------------------------------------
+
+bool TPHPPersonality::IsTemplatedFormFile(const QString &formFileName, QString &templateFileName)
+{
+    QFile file(formFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = DecodeText(file.readAll());
+    if (!text.contains(QLatin1String("<property name=\"TemplateEngine\">YarrowTemplate</property>"))
+        && !text.contains(QLatin1String("<property name=\"TemplateEngine\">VornTemplate</property>")))
+        return false;
+    const QString tag = QStringLiteral("<property name=\"TemplateFilename\">");
+    const int at = int(text.indexOf(tag));
+    if (at >= 0) {
+        const int start = at + int(tag.size());
+        const int end = int(text.indexOf(QLatin1Char('<'), start));
+        if (end >= 0)
+            templateFileName = text.mid(start, end - start);
+    }
+    return true;
+}
+
+#define PAGE_QUERY(name)                                                                                 \
+    bool TPHPPersonality::name() const                                                                   \
+    {                                                                                                    \
+        const TPageDesignerQueries *q = PageDesignerQueries();                                           \
+        return q && q->name();                                                                           \
+    }
+PAGE_QUERY(IsDesignerActive)
+PAGE_QUERY(HasDesignerSelection)
+PAGE_QUERY(IsDesignerBusy)
+PAGE_QUERY(IsDesignSurfaceFocused)
+PAGE_QUERY(CanEditDesignerSelection)
+PAGE_QUERY(CanPasteInDesigner)
+PAGE_QUERY(CanUndoDesigner)
+PAGE_QUERY(CanRedoHTML)
+PAGE_QUERY(HasPageDesigner)
+#undef PAGE_QUERY
+
+void TPHPPersonality::CopySelection()
+{
+    if (TPageDesignerQueries *q = PageDesignerQueries())
+        q->CopySelection();
+}
+
+void TPHPPersonality::CutSelection()
+{
+    if (TPageDesignerQueries *q = PageDesignerQueries())
+        q->CutSelection();
+}
+
+void TPHPPersonality::DeleteSelection()
+{
+    if (TPageDesignerQueries *q = PageDesignerQueries())
+        q->DeleteSelection();
+}
+
+QString TPHPPersonality::FreeUnitFileName() const
+{
+    QString folder = BasePersonality ? BasePersonality->GetDefaultProjectsDir() : GetMyDocumentsDir() + QLatin1Char('/');
+    if (TProjectManagerLink *projects = FHub ? FHub->ProjectManager() : nullptr)
+        if (projects->HasActiveProject() && !projects->ActiveProjectMainScript().isEmpty())
+            folder = QFileInfo(projects->ActiveProjectMainScript()).path() + QLatin1Char('/');
+    for (int n = 1;; ++n) {
+        const QString name = folder + QStringLiteral("unit%1.php").arg(n);
+        if (!QFileInfo::exists(name) && !(FHub && FHub->FindModule(name)))
+            return name;
+    }
+}
+
+TPHPSourceModule *TPHPPersonality::NewUnit(const QString &fileName, const QString &textFile)
+{
+    if (!FHub)
+        return nullptr;
+    const QString name = fileName.isEmpty() ? FreeUnitFileName() : fileName;
+    auto *module = qobject_cast<TPHPSourceModule *>(FHub->CreateModule(name, ModuleClass<TPHPSourceModule>(), true));
+    if (!module)
+        return nullptr;
+    if (!textFile.isEmpty() && module->FEditor)
+        module->FEditor->LoadFromFile(textFile);
+    else
+        FHub->LoadMarkupTemplate(QStringLiteral(".php"), QStringLiteral("PHPTemplate"), module->FEditor);
+    if (TProjectManagerLink *projects = FHub->ProjectManager())
+        if (projects->HasActiveProject())
+            if (QObject *project = projects->FindProjectForFile(projects->ActiveProjectMainScript()))
+                projects->AddFileToProject(project, name);
+    FHub->ActivateModule(module);
+    return module;
+}
+
+// ---- Debug state ----------------------------------------------------------------
+
+void TPHPPersonality::SetDebugging(bool debugging)
+{
+    if (debugging == FDebugging)
+        return;
+    FDebugging = debugging;
+    if (FHub)
+        FHub->UpdateTitle();
+}
+
+void TPHPPersonality::SetPaused(bool paused)
+{
+    if (paused == FPaused)
+        return;
+    FPaused = paused;
+    if (FHub)
+        FHub->UpdateTitle();
+}
+
+// ---- Code insight and error insight --------------------------------------------------
+
+void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &lines)
+{
+    if (!module)
+        return;
+    FParseModule = module;
+    FParseStamp = module->ChangeStamp();
+    if (FErrorInsight) {
+        FErrorInsight->SetSource(lines);
+        FErrorInsight->SetFileName(module->FFileName);
+    }
+    if (!FCodeInsight) {
+        // Without code insight the syntax check still runs.
+        CodeInsightParsed();
+        return;
+    }
+    if (FCodeInsight->IsBusy())
+        return;
+    // Copies of every open editor for the parse's include reads.
+    auto files = std::make_shared<TOpenFiles>();
+    if (FHub)
+        for (TModule *m : std::as_const(FHub->FModules))
+            if (auto *source = qobject_cast<TSourceModule *>(m); source && source->FEditor && !source->FMasterView) {
+                TOpenFile file;
+                file.Lines = source->FEditor->GetLines()->ToStringList();
+                moduleStamp(source, file.Date, file.Ticks);
+                files->insert(source->FFileName, file);
+            }
+    FParseSnapshot = files;
+    FCodeInsight->SetSource(lines);
+    FCodeInsight->SetFileName(module->FFileName);
+    FCodeInsight->SetParsedHandler([this] { CodeInsightParsed(); });
+    FCodeInsight->StartParse();
+}
+
+void TPHPPersonality::CodeInsightParsed()
+{
+    if (FCodeInsight)
+        FCodeInsight->FillCodeExplorer();
+    TPHPSourceModule *module = FParseModule;
+    // The parse was of this module's text: its includes and events follow
+    // it, whichever tab is active now.
+    if (module)
+        module->RefreshIncludesAndEvents();
+
+    FErrorCount = 0;
+    FErrorText.clear();
+    TStructureViewLink *structure = FHub ? FHub->StructureView() : nullptr;
+    TCodeEditor *editor = module ? module->FEditor.data() : nullptr;
+    if (!GetBooleanOption(QStringLiteral("Code Insight"), QStringLiteral("ErrorInsight"))) {
+        if (structure)
+            structure->HideErrors();
+        if (editor) {
+            editor->ClearErrorMarks();
+            editor->update();
+        }
+        return;
+    }
+    if (FErrorInsight)
+        FErrorInsight->Execute();
+    // Marks go only on the text that was checked; an editor changed since
+    // then gets its own check after the next pause.
+    const bool current = module && module->ChangeStamp() == FParseStamp;
+    if (FErrorCount == 0) {
+        if (structure)
+            structure->HideErrors();
+        if (editor)
+            editor->update();
+    } else {
+        int mark = -1;
+        if (editor && current) {
+            editor->ClearErrorMarks();
+            mark = editor->AddErrorMark(QPoint(FErrorInsight->ErrorCol() - 1, FErrorInsight->ErrorLine() - 1));
+            editor->update();
+        }
+        if (structure)
+            structure->ShowErrors(IDS(393), FErrorText, mark);
+    }
+    if (module && !current) {
+        module->FParsedChangeTime = 0;
+        if (FHub)
+            FHub->StartDelayedCall(module, static_cast<TDelayedMethod>(&TSourceModule::DelayedUpdate));
+    }
+}
+
+void TPHPPersonality::ErrorInsightError(const QString &message)
+{
+    ++FErrorCount;
+    FErrorText = message + QStringLiteral(" (%1:%2)").arg(FErrorInsight->ErrorLine()).arg(FErrorInsight->ErrorCol());
+}
+
+void TPHPPersonality::WaitForCodeInsight()
+{
+    if (!FCodeInsight)
+        return;
+    static TWaitGuard guard;
+    WaitUntil([this] { return !FCodeInsight->IsBusy(); }, 30000, &guard);
+}
+
+// ---- Include resolver hooks ------------------------------------------------------
+
+TSourceModule *TPHPPersonality::openModule(const QString &fileName) const
+{
+    TSourceModule *module = FHub ? FHub->FindModuleFromLast(fileName) : nullptr;
+    return module && module->FEditor ? module : nullptr;
+}
+
+void TPHPPersonality::moduleStamp(const TSourceModule *module, qint64 &date, int &ticks)
+{
+    if (module->FChangeTime.isValid()) {
+        date = module->FChangeTime.toMSecsSinceEpoch();
+        ticks = int(date & 0x7fffffff);
+    } else {
+        date = module->FFileDate.isValid() ? module->FFileDate.toMSecsSinceEpoch() : -1;
+        ticks = 0;
+    }
+}
+
+void TPHPPersonality::IncluderGetFileText(const QString &fileName, bool &handled, int &ticks, qint64 &date,
+                                          TEditorLines **editorLines, QStringList &lines)
+{
+    handled = false;
+    if (onMainThread()) {
+        if (TSourceModule *module = openModule(fileName)) {
+            moduleStamp(module, date, ticks);
+            if (editorLines) {
+                std::shared_ptr<TEditorLines> &adapter = FEditorLines[module];
+                if (!adapter) {
+                    adapter = std::make_shared<TModuleEditorLines>(module);
+                    connect(module, &QObject::destroyed, this, [this, module] { FEditorLines.remove(module); });
+                }
+                *editorLines = adapter.get();
+            } else {
+                lines = module->FEditor->GetLines()->ToStringList();
+            }
+            handled = true;
+            return;
+        }
+    } else if (const std::shared_ptr<const TOpenFiles> files = FParseSnapshot) {
+        const auto it = files->constFind(fileName);
+        if (it != files->constEnd()) {
+            lines = it->Lines;
+            date = it->Date;
+            ticks = it->Ticks;
+            handled = true;
+            return;
+        }
+    }
+    if (!QFileInfo(fileName).isFile()) {
+        lines.clear();
+        return;
+    }
+    lines.clear();
+    TPHPFileIncluder::ReadLines(fileName, lines);
+    if (fileName.contains(QLatin1String(".xml.php"), Qt::CaseInsensitive) && QFileInfo::exists(ChangeFileExt(fileName, QStringLiteral(".bom")))) {
+        for (QString &line : lines)
+            for (QChar &c : line)
+                if (c.unicode() > 127)
+                    c = QLatin1Char('?');
+    }
+    date = TPHPFileIncluder::FileDate(fileName);
+    ticks = 0;
+    handled = true;
+}
+
+void TPHPPersonality::IncluderGetFileDate(const QString &fileName, int &ticks, qint64 &date)
+{
+    if (onMainThread()) {
+        if (TSourceModule *module = openModule(fileName)) {
+            moduleStamp(module, date, ticks);
+            return;
+        }
+    } else if (const std::shared_ptr<const TOpenFiles> files = FParseSnapshot) {
+        const auto it = files->constFind(fileName);
+        if (it != files->constEnd()) {
+            date = it->Date;
+            ticks = it->Ticks;
+            return;
+        }
+    }
+    if (QFileInfo::exists(fileName)) {
+        date = TPHPFileIncluder::FileDate(fileName);
+        ticks = 0;
+    }
+}
+
+void TPHPPersonality::IncluderGetProjectFiles(QStringList &list)
+{
+    // The project model lists its files when it exists.
+    list.clear();
+}
+
+void TPHPPersonality::IncluderGetFormText(const QString &, QStringList &)
+{
+    // Only open pages have a form text of their own; without page modules
+    // the lines stay as they are.
+}

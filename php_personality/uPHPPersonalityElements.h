@@ -1,0 +1,253 @@
+#pragma once
+// TPHPPersonality: the data module that turns the IDE shell into a PHP IDE.
+// Created once by the program's main block, after the base personality, it
+// plugs the PHP world into the hub: the New-gallery items, the PHP commands
+// merged into the base personality's menus and tool bars, the option pages,
+// the syntax analyzers with the module classes that edit their files, and
+// the language services (error insight, the include resolver and code
+// insight) wired to one another. It owns the embedded PHP engine, the
+// off-screen renderer pools and the debug state.
+//
+// Creation never stops half way: a step that fails is logged in red in the
+// Event Log and the later steps still run (without a php.ini the IDE still
+// edits PHP with error insight).
+//
+// Parts built later plug in through narrow interfaces, each with a harmless
+// default: the code-insight engine (SetCodeInsightFactory), the completion
+// popups (SetCompletionPopups), the page modules and their designers
+// (uPHPPageLinks.h), the project classes (SetProjectClasses), and through
+// the hub the New gallery, the Structure window, the debugger's evaluation,
+// the renderers and the mobile device profiles (uHubLinks.h).
+//
+// Everything runs on the main thread, except the include resolver's hooks,
+// which the background parse calls with copies of the open editors' texts
+// taken before it started.
+
+#include "editor/SyntaxAnalyzer.h"
+#include "php_personality/uPHPIni.h"
+#include "platform/StringList.h"
+#include "shell/uHubLinks.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QMetaObject;
+class TAction;
+class TActionList;
+class TCodeEditor;
+class TCodeInsightLink;
+class TDockToolBar;
+class TEditorLines;
+class TErrorInsight;
+class TIDEIntf;
+class TImageList;
+class TLanguageTexts;
+class TModule;
+class TPHPEngine;
+class TPHPFileIncluder;
+class TPHPSourceModule;
+class TSourceModule;
+class TpsvPHP;
+
+// The six lists of one PHP component class's information, filled by the
+// class-information script.
+class TPHPPropertiesEventsCache
+{
+public:
+    TStringList Properties;
+    TStringList Events;
+    TStringList JSEvents;
+    TStringList Defaults;
+    TStringList Parents;
+    TStringList ControlStyle;
+};
+
+// The completion and parameter-hint popups of the PHP code editor. They come
+// with code completion; until then nothing is attached and no popup shows.
+class TCompletionPopups
+{
+public:
+    virtual ~TCompletionPopups() = default;
+    virtual void Attach(TCodeEditor *editor) = 0;
+    virtual bool IsShowing() const = 0;
+    // "Code Insight" options: enabling, delays, the popup's size.
+    virtual void ApplyOptions() = 0;
+};
+
+class TPHPPersonality : public QObject, public TDebugSessionLink
+{
+    Q_OBJECT
+public:
+    explicit TPHPPersonality(TIDEIntf *hub, QObject *owner = nullptr);
+    ~TPHPPersonality() override;
+
+    // ---- Parts plugged in by later subsystems (set before creation)
+    using TCodeInsightFactory = std::function<std::unique_ptr<TCodeInsightLink>(QObject *owner)>;
+    static void SetCodeInsightFactory(TCodeInsightFactory factory);
+    // The project and project-group classes for ".phprj" and ".groupproj".
+    static void SetProjectClasses(const QMetaObject *projectClass, const QMetaObject *groupClass);
+    void SetCompletionPopups(TCompletionPopups *popups) { FCompletionPopups = popups; }
+    // Shows a Help Insight page (from its XML) in the editor's HTML hint
+    // window and answers the hint text; comes with Help Insight, and until
+    // then hints over the code show nothing.
+    std::function<QString(TCodeEditor *editor, const QString &xml)> HelpInsightHint;
+    TCompletionPopups *CompletionPopups() const { return FCompletionPopups; }
+
+    // ---- Components
+    TActionList *ActionList;
+    TActionList *ExtraActionList;
+    TImageList *MainImageList;
+    TImageList *treeImages;
+    TPHPEngine *phpengine;
+    TpsvPHP *phpexec;
+    TLanguageTexts *lang;
+    std::unique_ptr<TSyntaxAnalyzer> phpSyntax;
+    std::unique_ptr<TSyntaxAnalyzer> htmlSyntax;
+    std::unique_ptr<TSyntaxAnalyzer> cssSyntax;
+    std::unique_ptr<TSyntaxAnalyzer> jsSyntax;
+    std::unique_ptr<TSyntaxAnalyzer> cgSyntax;
+    TAction *Action(const QString &name) const;
+
+    // ---- State
+    bool FConvertUTF = false;
+    bool FConvertEncoding = false;
+    bool FDebugging = false;
+    bool FPaused = false;
+    QString FDebugScript;
+    QString FPHPIniFile;
+    QString FPHPDir;
+    QString FUserIniDir;
+    QString FScriptErrors;
+    bool FLoadingForm = false;
+    int FErrorCount = 0;
+    QString FErrorText;
+    // The file code insight parsed last (with its module's change time,
+    // kept by the module).
+    QString FLastParsedFile;
+    TErrorInsight *FErrorInsight = nullptr;
+    std::unique_ptr<TPHPFileIncluder> FFileIncluder;
+    std::unique_ptr<TCodeInsightLink> FCodeInsight;
+    std::unique_ptr<TMobileDevicesIntf> FMobileDevices;
+    QList<QWidget *> FBrowserPool;
+    QList<QWidget *> FChromePool;
+    // Registries of the component library and the plug-ins.
+    TStringList FPackages, FDisabledPackages, FPackageComponents, FComponentClasses, FComponentEditors,
+        FComponentAssets, FPropertyInfo, FNativeEditors, FLayoutManagerList, FEditorClasses;
+    QHash<QString, TPHPPropertiesEventsCache *> FClassInfoCache;
+    // Steps of the creation that failed, with their messages.
+    QStringList FCreationFailures;
+
+    // ---- Creation steps (run by the constructor, in this order)
+    void DataModuleCreate();
+    void RegisterRepositoryItems();
+    void MergeMenus();
+    void RegisterOptionPages();
+    void RegisterModuleClasses();
+    void CreateDesignToolbars();
+    void ApplyCodeInsightOptions();
+    void SeedMobileDevices();
+
+    // ---- Embedded engine and php.ini
+    // Writes php.ini from its template (with Xdebug when asked) and returns
+    // its path.
+    QString WritePHPIni(const TXdebugModes &modes = {});
+    void StartPHPEngine();
+    // Runs a script in the embedded engine and returns what it printed;
+    // errors collect in FScriptErrors.
+    QString ExecuteScript(const QString &fileName);
+    void phpengineScriptError(const QByteArray &text, int type, const QByteArray &fileName, int line);
+    // Renderers lent to design components, by index; the pools grow a few
+    // at a time when asked for more. A negative index gives none.
+    QWidget *GetPreviewBrowser(int index);
+    QWidget *GetChromeRenderer(int index);
+    void GrowBrowserPool();
+    void GrowChromePool(bool wait);
+    void CreateWebKitRenderer();
+    // How many renderers a pool grows by.
+    static constexpr int PoolBatch = 4;
+
+    // ---- Pages and the designer
+    // Whether a form file holds the template engine property (and the
+    // template file named in it).
+    static bool IsTemplatedFormFile(const QString &formFileName, QString &templateFileName);
+    bool IsDesignerActive() const;
+    bool HasDesignerSelection() const;
+    bool IsDesignerBusy() const;
+    bool IsDesignSurfaceFocused() const;
+    bool CanEditDesignerSelection() const;
+    bool CanPasteInDesigner() const;
+    bool CanUndoDesigner() const;
+    bool CanRedoHTML() const;
+    bool HasPageDesigner() const;
+    void CopySelection();
+    void CutSelection();
+    void DeleteSelection();
+    // A new PHP unit (the next free "unitN.php" when no name is given),
+    // from a text file or the "PHPTemplate" markup template; activated.
+    TPHPSourceModule *NewUnit(const QString &fileName = QString(), const QString &textFile = QString());
+    QString FreeUnitFileName() const;
+
+    // ---- Debug state (TDebugSessionLink)
+    bool IsDebugging() const override { return FDebugging; }
+    bool IsPaused() const override { return FPaused; }
+    void SetDebugging(bool debugging);
+    void SetPaused(bool paused);
+
+    // ---- Code insight and error insight
+    // Gives code insight and error insight a module's text (a copy) and
+    // starts a parse; the open editors' texts are copied for the parse's
+    // include reads.
+    void StartParse(TPHPSourceModule *module, const QStringList &lines);
+    void CodeInsightParsed();
+    void ErrorInsightError(const QString &message);
+    void WaitForCodeInsight();
+    QString IDS(int number) const;
+
+    // ---- Include resolver hooks
+    void IncluderGetFileText(const QString &fileName, bool &handled, int &ticks, qint64 &date,
+                             TEditorLines **editorLines, QStringList &lines);
+    void IncluderGetFileDate(const QString &fileName, int &ticks, qint64 &date);
+    void IncluderGetProjectFiles(QStringList &list);
+    void IncluderGetFormText(const QString &fileName, QStringList &lines);
+
+    TIDEIntf *Hub() const { return FHub; }
+
+private:
+    struct TOpenFile
+    {
+        QStringList Lines;
+        qint64 Date = -1;
+        int Ticks = 0;
+    };
+    using TOpenFiles = QHash<QString, TOpenFile>;
+
+    void createActions();
+    void createImages();
+    void bindCommands();
+    void runStep(const QString &step, const std::function<void()> &work);
+    TSourceModule *openModule(const QString &fileName) const;
+    static void moduleStamp(const TSourceModule *module, qint64 &date, int &ticks);
+
+    TIDEIntf *FHub;
+    QHash<QString, TAction *> FActions;
+    TCompletionPopups *FCompletionPopups = nullptr;
+    // The module whose text error insight and the parse received, with its
+    // change time then.
+    QPointer<TPHPSourceModule> FParseModule;
+    qint64 FParseStamp = 0;
+    // Copies of the open editors for the running parse; replaced only while
+    // no parse runs.
+    std::shared_ptr<const TOpenFiles> FParseSnapshot;
+    QHash<TSourceModule *, std::shared_ptr<TEditorLines>> FEditorLines;
+    QList<TDockToolBar *> FDesignToolbars;
+};
+
+// The PHP personality of the running IDE (null before it exists).
+TPHPPersonality *PHPPersonality();
+// Creates the PHP personality with the hub (the main block's step).
+TPHPPersonality *CreatePHPPersonality(TIDEIntf *hub);

@@ -1,0 +1,331 @@
+#include "php_personality/uPHPSourceModule.h"
+
+#include "editor/MemoLines.h"
+#include "editor/SyntaxParser.h"
+#include "editor/uCodeEditor.h"
+#include "language/uElementInfo.h"
+#include "language/uUnitInfo.h"
+#include "php_personality/uCodeInsightLink.h"
+#include "php_personality/uPHPPageLinks.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "platform/Paths.h"
+#include "platform/TextEncoding.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/uHubLinks.h"
+#include "shell/uIDEIntf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+TDelayedMethod delayedUpdate()
+{
+    return static_cast<TDelayedMethod>(&TSourceModule::DelayedUpdate);
+}
+
+}  // namespace
+
+TPHPPageModuleClasses &PHPPageModuleClasses()
+{
+    static TPHPPageModuleClasses classes;
+    return classes;
+}
+
+namespace {
+TPageDesignerQueries *GPageDesignerQueries = nullptr;
+}
+
+TPageDesignerQueries *PageDesignerQueries()
+{
+    return GPageDesignerQueries;
+}
+
+void SetPageDesignerQueries(TPageDesignerQueries *queries)
+{
+    GPageDesignerQueries = queries;
+}
+
+TPHPSourceModule::TPHPSourceModule(QWidget *owner)
+    : TSourceModule(owner)
+{
+}
+
+TPHPSourceModule::~TPHPSourceModule() = default;
+
+// ---- Choosing the class for a file ------------------------------------------------
+
+QString TPHPSourceModule::GetFormBaseClass(const QString &formFileName)
+{
+    QFile file(formFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 2)
+        return QString();
+    const QString root = lines.at(1).toLower();
+    if (root.contains(QLatin1String("baseclass=\"page\"")))
+        return QStringLiteral("Page");
+    if (root.contains(QLatin1String("baseclass=\"mpage\"")))
+        return QStringLiteral("MPage");
+    return QStringLiteral("DataModule");
+}
+
+TFormPageKind TPHPSourceModule::FormPageKind(const QString &fileName)
+{
+    const QString formFile = ChangeFileExt(fileName, QStringLiteral(".xml.php"));
+    if (!QFileInfo(formFile).isFile())
+        return fpkNone;
+    QString templateFile;
+    if (TPHPPersonality::IsTemplatedFormFile(formFile, templateFile))
+        return fpkTemplatedForm;
+    const QString base = GetFormBaseClass(formFile);
+    if (base.compare(QLatin1String("DataModule"), Qt::CaseInsensitive) == 0)
+        return fpkDataModule;
+    if (base.compare(QLatin1String("MPage"), Qt::CaseInsensitive) != 0)
+        return fpkPage;
+    return fpkMobilePage;
+}
+
+const TModuleClass *TPHPSourceModule::GetClassForFile(const QString &fileName)
+{
+    const TPHPPageModuleClasses &classes = PHPPageModuleClasses();
+    switch (FormPageKind(fileName)) {
+    case fpkPage:
+        return classes.PageModule;
+    case fpkDataModule:
+        return classes.DataModule;
+    case fpkTemplatedForm:
+        return classes.TemplatedFormModule;
+    case fpkMobilePage:
+        return classes.MobilePageModule;
+    case fpkNone:
+        break;
+    }
+    return nullptr;
+}
+
+int TPHPSourceModule::GetViewIndexForNode(int)
+{
+    return 1;
+}
+
+// ---- Structure view and parsing ---------------------------------------------------
+
+qint64 TPHPSourceModule::ChangeStamp() const
+{
+    return FChangeTime.isValid() ? FChangeTime.toMSecsSinceEpoch() : -1;
+}
+
+void TPHPSourceModule::UpdateStructureView()
+{
+    TSourceModule::UpdateStructureView();
+    if (ActiveViewName() != strsCode)
+        return;
+    TPHPPersonality *php = PHPPersonality();
+    if (php && php->CompletionPopups() && FEditor)
+        php->CompletionPopups()->Attach(FEditor);
+    FParsedChangeTime = 0;
+    if (Hub())
+        Hub()->StartDelayedCall(this, delayedUpdate());
+}
+
+void TPHPSourceModule::DelayedUpdate()
+{
+    TSourceModule::DelayedUpdate();
+    TPHPPersonality *php = PHPPersonality();
+    if (!php)
+        return;
+    const qint64 stamp = ChangeStamp();
+    if (php->FLastParsedFile == FFileName && FParsedChangeTime == stamp)
+        return;
+    php->FLastParsedFile = FFileName;
+    FStructureMarkCount = 0;
+    AttachCodeInsight();
+    FParsedChangeTime = stamp;
+}
+
+void TPHPSourceModule::AttachCodeInsight()
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!FEditor || !php)
+        return;
+    if (php->CompletionPopups() && php->CompletionPopups()->IsShowing())
+        return;
+    if (TStructureViewLink *structure = Hub() ? Hub()->StructureView() : nullptr)
+        structure->ShowCodeExplorer([this](TStructureNodeData *node) { StructureDoubleClick(node); });
+    if (TCodeInsightLink *insight = php->FCodeInsight.get()) {
+        const QString explorer = QStringLiteral("Code Explorer");
+        TCodeExplorerSettings settings;
+        settings.SortMode = GetIntegerOption(explorer, QStringLiteral("Sorting"));
+        settings.DeclarationSyntax = GetBooleanOption(explorer, QStringLiteral("DeclSyntax"));
+        int filter = 0;
+        const char *const bits[] = {"ecFields", "ecMethods", "ecClasses", "ecInterfaces",
+                                    "ecProcedures", "ecVarConstants", "ecUses"};
+        for (int i = 0; i < 7; ++i)
+            if (GetBooleanOption(explorer, QString::fromLatin1(bits[i])))
+                filter |= 1 << i;
+        settings.Filter = filter;
+        settings.Enabled = !GetBooleanOption(explorer, QStringLiteral("Disabled"));
+        insight->SetExplorerSettings(settings);
+    }
+    // The parse reads a copy of the text taken here, on the main thread.
+    php->StartParse(this, FEditor->GetLines()->ToStringList());
+}
+
+// ---- Includes and event methods ------------------------------------------------------
+
+void TPHPSourceModule::RefreshIncludesAndEvents()
+{
+    TPHPPersonality *php = PHPPersonality();
+    TUnitInfo *unit = php && php->FCodeInsight ? php->FCodeInsight->CurrentUnit() : nullptr;
+    if (!unit || unit->fileName != FFileName)
+        return;
+    FIncludedFiles.Clear();
+    FMethodNames.clear();
+    const QString folder = QFileInfo(FFileName).path();
+    const bool hasFolder = FFileName.contains(QLatin1Char('/'));
+    for (const auto &element : unit->items()) {
+        if (element->elementType == etUses || element->elementType == etRequires) {
+            QString written = element->display.mid(1, element->display.size() - 2);
+            written.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (!element->value.isEmpty())
+                FIncludedFiles.Add(element->value);
+            else if (hasFolder)
+                FIncludedFiles.Add(QDir::cleanPath(QDir(folder).absoluteFilePath(written)));
+            else
+                FIncludedFiles.Add(written);
+        } else if (element->elementType == etClass) {
+            const auto *aClass = dynamic_cast<const TClassFuncElementInfo *>(element.get());
+            if (!aClass)
+                continue;
+            for (const auto &member : aClass->elements())
+                if (member->elementType == etClassFunction && member->value.contains(QLatin1String("$sender"))
+                    && member->value.contains(QLatin1String("$params")))
+                    FMethodNames << member->display;
+        }
+    }
+    LinkIncludedPages();
+}
+
+// ---- Editor events ---------------------------------------------------------------
+
+void TPHPSourceModule::QuerySave()
+{
+    TSourceModule::QuerySave();
+    FIncludedFiles.Clear();
+}
+
+void TPHPSourceModule::HookEditorEvents()
+{
+    TSourceModule::HookEditorEvents();
+    if (!FEditor)
+        return;
+    FEditor->SetOnCodeBrowse(
+        [this](TCodeEditor *, QPoint caret, const QString &identifier) { GoToDeclaration(caret, identifier); });
+    FEditor->OnTokenHint = [this](int token, QString &hint) {
+        TSyntaxParser *parser = FEditor ? FEditor->Parser() : nullptr;
+        if (!parser || token < 0 || token >= int(parser->Tokens().size()))
+            return;
+        hint = GetTokenHint(FEditor->StrPosToCaretPos(parser->Tokens()[std::size_t(token)].Start));
+    };
+    FEditor->OnHelpInsightLink = [this](QObject *, const QString &fileName, QPoint pos, const QString &) {
+        OpenIncludeLink(fileName, pos);
+    };
+}
+
+void TPHPSourceModule::GoToDeclaration(QPoint caret, const QString &word)
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!php || !php->FCodeInsight)
+        return;
+    QString file;
+    int column = 0;
+    int line = 0;
+    if (php->FCodeInsight->FindDeclaration(caret.y(), caret.x(), word, file, column, line))
+        OpenDeclaration(file, caret, QPoint(column - 1, line));
+}
+
+void TPHPSourceModule::OpenIncludeLink(const QString &fileName, QPoint target)
+{
+    QString name = fileName;
+    name.replace(QLatin1String("%20"), QLatin1String(" "));
+    OpenDeclaration(name, FEditor ? FEditor->CaretPos() : QPoint(), target);
+}
+
+void TPHPSourceModule::OpenDeclaration(const QString &fileName, QPoint caret, QPoint target)
+{
+    if (fileName.isEmpty() || !Hub())
+        return;
+    TIDEIntf *hub = Hub();
+    hub->AddBrowseHistoryEntry(FFileName, caret.x() + 1, caret.y() + 1);
+    QString name = fileName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    TModule *module = hub->OpenFile(name, true);
+    auto *source = qobject_cast<TSourceModule *>(module);
+    if (!source)
+        return;
+    hub->ActivateModule(source);
+    if (TCodeEditor *editor = source->FEditor) {
+        editor->SetCaretPos(QPoint(qMax(0, target.x()), qMax(0, target.y() - 1)));
+        hub->AddBrowseHistoryEntry(source->FFileName, qMax(0, target.x()) + 1, qMax(1, target.y()));
+        editor->ScrollCaretIntoView();
+    }
+}
+
+void TPHPSourceModule::StructureDoubleClick(TStructureNodeData *node)
+{
+    if (node)
+        GotoStructureNode(node);
+}
+
+// ---- Hints -------------------------------------------------------------------
+
+void TPHPSourceModule::EvaluateResult(bool hasValue, const QString &value)
+{
+    FHintValue = hasValue ? value : QString();
+    FHintEvaluated = true;
+}
+
+QString TPHPSourceModule::GetTokenHint(QPoint position)
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!FEditor || !php)
+        return QString();
+    try {
+        const QString text = FEditor->GetIdentifierAtPos(position, false).trimmed();
+        if (text.isEmpty())
+            return QString();
+        if (php->FDebugging) {
+            TDebugEvaluatorLink *evaluator = Hub() ? Hub()->DebugEvaluator() : nullptr;
+            if (!evaluator || !GetBooleanOption(QStringLiteral("Code Insight"), QStringLiteral("ExpressionEvaluation")))
+                return QString();
+            // One question at a time, and never an endless wait: a session
+            // that died gives no answer.
+            if (FHintWait.Busy())
+                return QString();
+            FEditor->UsePlainHintWindow();
+            FHintEvaluated = false;
+            FHintValue.clear();
+            QPointer<TPHPSourceModule> self(this);
+            evaluator->Evaluate(php->FDebugScript, text, [self](bool hasValue, const QString &value) {
+                if (self)
+                    self->EvaluateResult(hasValue, value);
+            });
+            WaitUntil([this] { return FHintEvaluated; }, HintEvaluationTimeout, &FHintWait);
+            return FHintEvaluated ? FHintValue : QString();
+        }
+        if (!GetBooleanOption(QStringLiteral("Code Insight"), QStringLiteral("SymbolInsight")) || !php->FCodeInsight)
+            return QString();
+        // An empty text answers no hint.
+        const QString xml = php->FCodeInsight->HelpInsightXML(position.y(), position.x(), text);
+        if (xml.isEmpty() || !php->HelpInsightHint)
+            return QString();
+        FEditor->UseHTMLHintWindow();
+        return php->HelpInsightHint(FEditor, xml);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}

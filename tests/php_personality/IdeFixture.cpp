@@ -1,0 +1,65 @@
+#include "tests/php_personality/IdeFixture.h"
+
+#include "tests/common/TestSupport.h"
+
+#include "debugger/uProfilerDataViewer.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/services/uRegisteredOptions.h"
+#include "shell/uBaseHubCommands.h"
+#include "shell/uBasePersonality.h"
+#include "shell/uEditWindow.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uMainForm.h"
+#include "shell/uModules.h"
+
+#include <QTest>
+
+void EnsureOptionCategories()
+{
+    static bool registered = false;
+    if (!registered) {
+        RegisterOptionCategories();
+        registered = true;
+    }
+}
+
+QString WorkFile(const QString &name, const QByteArray &text)
+{
+    return testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/home/work/") + name, text);
+}
+
+void GrabForReview(QWidget *widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+TIdeFixture::TIdeFixture(const QStringList &parameters)
+{
+    EnsureOptionCategories();
+    hub = IDEIntf();
+    SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+    form = new TMainForm(parameters);
+    new Tdmlocalization(form);
+    base = CreateBasePersonality(hub);
+    RegisterProfilerDataViewer(hub);
+    php = CreatePHPPersonality(hub);
+}
+
+TIdeFixture::~TIdeFixture()
+{
+    for (TModule *module : hub->FModules)
+        module->FCloseQuietly = true;
+    delete php;
+    delete base;
+    delete form;
+}
+
+bool TIdeFixture::Show()
+{
+    form->resize(1200, 760);
+    form->show();
+    return QTest::qWaitForWindowExposed(form);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The IDE as the program's main block builds it: the main window, the
+// localization module, the base personality, the profiler viewer's
+// registration and the PHP personality; torn down in the main block's order.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TBasePersonality;
+class TIDEIntf;
+class TMainForm;
+class TPHPPersonality;
+
+struct TIdeFixture
+{
+    explicit TIdeFixture(const QStringList &parameters = {});
+    ~TIdeFixture();
+
+    // Shows the window and waits until it is exposed.
+    bool Show();
+    TIDEIntf *hub = nullptr;
+    TMainForm *form = nullptr;
+    TBasePersonality *base = nullptr;
+    TPHPPersonality *php = nullptr;
+};
+
+// Registers the option categories once per test process.
+void EnsureOptionCategories();
+// A file below the sandbox's work folder.
+QString WorkFile(const QString &name, const QByteArray &text);
+// Saves a picture of a widget when TESSALY_GRAB_DIR names a folder.
+void GrabForReview(QWidget *widget, const QString &name);

@@ -1,0 +1,194 @@
+// The embedded PHP engine over fixture scripts: output and variables,
+// warnings collected in order, a fatal error or exit() ending only its own
+// run, nothing of one run left for the next, and the window's event loop
+// running while a script runs. The engine reads only the IDE's php.ini.
+
+#include "tests/common/TestSupport.h"
+
+#include "php_personality/PHPEmbed.h"
+#include "php_personality/uPHPIni.h"
+#include "shell/services/uCommon.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString Script(const QString &name, const QByteArray &text)
+{
+    return testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/scripts/") + name, text);
+}
+
+}  // namespace
+
+class tst_phpengine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readsOnlyTheIdesIni();
+    void outputAndVariables();
+    void warningsInOrder();
+    void fatalErrorThenGoodRun();
+    void exitEndsOnlyItsRun();
+    void parseErrorThenGoodRun();
+    void nothingLeftForTheNextRun();
+    void windowRunsWhileAScriptRuns();
+
+private:
+    TPHPEngine FEngine;
+    TpsvPHP FExec;
+    QString FIni;
+    QList<QPair<int, QByteArray>> FReported;
+};
+
+void tst_phpengine::initTestCase()
+{
+    TPHPIniValues values = TPHPIniValues::FromOptions();
+    values.InstallRoot = GetInstallRoot();
+    values.UserDataDir = testsupport::sandboxDir() + QStringLiteral("/data/user/");
+    FIni = WritePHPIniFile(values);
+    FEngine.IniPath = QFileInfo(FIni).path();
+    FEngine.OnScriptError = [this](TPHPEngine *, const QByteArray &text, TPHPErrorType type, const QByteArray &,
+                                   int) { FReported << qMakePair(int(type), text); };
+    FExec.Engine = &FEngine;
+    FEngine.StartupEngine();
+    QVERIFY(FEngine.EngineActive());
+    // A second start keeps the running engine.
+    TPHPEngine other;
+    other.IniPath = QStringLiteral("/nowhere");
+    other.StartupEngine();
+    QVERIFY(other.EngineActive());
+}
+
+void tst_phpengine::readsOnlyTheIdesIni()
+{
+    QCOMPARE(TPHPEngine::LoadedIniFile(), FIni);
+    const QString s = Script(QStringLiteral("ini.php"),
+                             "<?php echo php_ini_loaded_file(), '|', var_export(php_ini_scanned_files(), true), '|',"
+                             " extension_loaded('xdebug') ? 'xdebug' : 'no xdebug', '|',"
+                             " extension_loaded('dom') ? 'dom' : 'no dom', '|', getcwd() === '"
+                                 + QDir::currentPath().toUtf8() + "' ? 'same folder' : 'moved';");
+    QCOMPARE(QString::fromUtf8(FExec.RunFile(s)), FIni + QStringLiteral("|false|no xdebug|dom|same folder"));
+    QVERIFY(FExec.LastResult().Errors.isEmpty());
+    // The scan folder was left to the process as it was.
+    QVERIFY(!qEnvironmentVariableIsSet("PHP_INI_SCAN_DIR"));
+}
+
+void tst_phpengine::outputAndVariables()
+{
+    const QString s = Script(QStringLiteral("vars.php"),
+                             "<?php\n"
+                             "echo $_SERVER['SCRIPT_FILENAME'], \"\\n\";\n"
+                             "echo $_SERVER['FOR_PREVIEW'], \"\\n\";\n"
+                             "echo 'äö', \"\\n\";\n");
+    FExec.Variables << TPHPVariable{"SCRIPT_FILENAME", s.toUtf8()} << TPHPVariable{"FOR_PREVIEW", "1"};
+    QCOMPARE(QString::fromUtf8(FExec.RunFile(s)), s + QStringLiteral("\n1\näö\n"));
+    QVERIFY(FExec.Variables.isEmpty());
+    QVERIFY(FExec.LastResult().Started);
+}
+
+void tst_phpengine::warningsInOrder()
+{
+    FReported.clear();
+    const QString s = Script(QStringLiteral("warn.php"),
+                             "<?php\n"
+                             "echo $first;\n"
+                             "echo @$silenced;\n"
+                             "echo 'mid';\n"
+                             "echo $second;\n");
+    QCOMPARE(FExec.RunFile(s), QByteArray("mid"));
+    const QList<TPHPScriptError> errors = FExec.LastResult().Errors;
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(errors[0].Type, etWarning);
+    QCOMPARE(errors[0].Text, QByteArray("Undefined variable $first"));
+    QCOMPARE(errors[0].FileName, s.toUtf8());
+    QCOMPARE(errors[0].Line, 2);
+    QCOMPARE(errors[1].Text, QByteArray("Undefined variable $second"));
+    QCOMPARE(errors[1].Line, 5);
+    QCOMPARE(FReported.size(), 2);
+    QCOMPARE(FReported[0].second, QByteArray("Undefined variable $first"));
+    QCOMPARE(FReported[1].second, QByteArray("Undefined variable $second"));
+}
+
+void tst_phpengine::fatalErrorThenGoodRun()
+{
+    const QString bad = Script(QStringLiteral("fatal.php"), "<?php\necho 'before';\nno_such_function();\necho 'after';\n");
+    QCOMPARE(FExec.RunFile(bad), QByteArray("before"));
+    QCOMPARE(FExec.LastResult().Errors.size(), 1);
+    QCOMPARE(FExec.LastResult().Errors[0].Type, etError);
+    QVERIFY(FExec.LastResult().Errors[0].Text.contains("Call to undefined function no_such_function()"));
+    QCOMPARE(FExec.LastResult().Errors[0].Line, 3);
+    QCOMPARE(FExec.LastResult().ExitStatus, 255);
+
+    const QString good = Script(QStringLiteral("good.php"), "<?php echo 6 * 7;");
+    QCOMPARE(FExec.RunFile(good), QByteArray("42"));
+    QVERIFY(FExec.LastResult().Errors.isEmpty());
+    QCOMPARE(FExec.LastResult().ExitStatus, 0);
+
+    // A missing script is the run's error, not the engine's end.
+    FExec.RunFile(testsupport::sandboxDir() + QStringLiteral("/scripts/missing.php"));
+    QVERIFY(!FExec.LastResult().Errors.isEmpty());
+    QCOMPARE(FExec.LastResult().Errors.last().Type, etError);
+    QCOMPARE(FExec.RunFile(good), QByteArray("42"));
+}
+
+void tst_phpengine::exitEndsOnlyItsRun()
+{
+    const QString s = Script(QStringLiteral("exit.php"),
+                             "<?php\nregister_shutdown_function(function () { echo '|shutdown'; });\n"
+                             "echo 'x';\nexit(3);\necho 'y';\n");
+    QCOMPARE(FExec.RunFile(s), QByteArray("x|shutdown"));
+    QCOMPARE(FExec.LastResult().ExitStatus, 3);
+    QVERIFY(FExec.LastResult().Errors.isEmpty());
+    const QString next = Script(QStringLiteral("after-exit.php"), "<?php echo 'next';");
+    QCOMPARE(FExec.RunFile(next), QByteArray("next"));
+    QCOMPARE(FExec.LastResult().ExitStatus, 0);
+}
+
+void tst_phpengine::parseErrorThenGoodRun()
+{
+    const QString s = Script(QStringLiteral("parse.php"), "<?php\necho 'a'\necho 'b';\n");
+    QCOMPARE(FExec.RunFile(s), QByteArray());
+    QCOMPARE(FExec.LastResult().Errors.size(), 1);
+    QCOMPARE(FExec.LastResult().Errors[0].Type, etParse);
+    QCOMPARE(FExec.LastResult().Errors[0].Line, 3);
+    QCOMPARE(FExec.RunFile(Script(QStringLiteral("ok.php"), "<?php echo 'ok';")), QByteArray("ok"));
+}
+
+void tst_phpengine::nothingLeftForTheNextRun()
+{
+    const QString first = Script(QStringLiteral("first.php"),
+                                 "<?php\n$leak = 1;\n$GLOBALS['other'] = 2;\ndefine('LEAK_CONST', 1);\n"
+                                 "function leak_function() {}\nclass LeakClass {}\nini_set('precision', '3');\n"
+                                 "echo $_SERVER['ONLY_FIRST'];\n");
+    FExec.Variables << TPHPVariable{"ONLY_FIRST", "here"};
+    QCOMPARE(FExec.RunFile(first), QByteArray("here"));
+    const QString second = Script(QStringLiteral("second.php"),
+                                  "<?php\n"
+                                  "echo isset($leak) || isset($other) ? 'globals' : 'clean', '|',\n"
+                                  "  defined('LEAK_CONST') ? 'const' : '-', '|',\n"
+                                  "  function_exists('leak_function') ? 'function' : '-', '|',\n"
+                                  "  class_exists('LeakClass', false) ? 'class' : '-', '|',\n"
+                                  "  ini_get('precision'), '|',\n"
+                                  "  isset($_SERVER['ONLY_FIRST']) ? 'variable' : '-';\n");
+    QCOMPARE(FExec.RunFile(second), QByteArray("clean|-|-|-|14|-"));
+    QVERIFY(FExec.LastResult().Errors.isEmpty());
+}
+
+void tst_phpengine::windowRunsWhileAScriptRuns()
+{
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(20);
+    const QString s = Script(QStringLiteral("slow.php"), "<?php usleep(400000); echo 'slept';");
+    QCOMPARE(FExec.RunFile(s), QByteArray("slept"));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+}
+
+TESSALY_TEST(tst_phpengine)
+#include "tst_phpengine.moc"
