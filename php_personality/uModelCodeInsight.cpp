@@ -2,7 +2,6 @@
 
 #include "language/dlib.h"
 #include "language/php_language_syntax.h"
-#include "language/uClosingTags.h"
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
@@ -48,7 +47,7 @@ void TModelCodeInsight::StartParse()
 
     FBusy = true;
     const int generation = ++FGeneration;
-    const QStringList lines = EndStatementsAtClosingTags(FSource);
+    const QStringList lines = FSource;  // the scanner ends statements at closing tags itself
     const QString fileName = FFileName;
     TUnitList *units = FUnits.get();
     TPHPFileIncluder *includer = FIncluder;
