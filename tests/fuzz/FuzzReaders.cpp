@@ -6,7 +6,6 @@
 #include "editor/Diff.h"
 #include "language/dlib.h"
 #include "language/php_language_syntax.h"
-#include "language/uClosingTags.h"
 #include "language/uErrorInsight.h"
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitList.h"
@@ -285,7 +284,7 @@ void fuzzPhpParser(const uint8_t *data, size_t size)
     parser.FFileName = QStringLiteral("/fuzz/input.php");
     parser.FFileTicks = 0;
     lexer.FFileName = parser.FFileName;
-    lexer.FLines = EndStatementsAtClosingTags(phpLines(data, size));
+    lexer.FLines = phpLines(data, size);
     lexer.Restart();
     parser.yyparse();
     lexer.FreeStateStack();
