@@ -48,6 +48,20 @@ void SetPageDesignerQueries(TPageDesignerQueries *queries)
     GPageDesignerQueries = queries;
 }
 
+namespace {
+TPageModuleInfo *GPageModuleInfo = nullptr;
+}
+
+TPageModuleInfo *PageModuleInfo()
+{
+    return GPageModuleInfo;
+}
+
+void SetPageModuleInfo(TPageModuleInfo *info)
+{
+    GPageModuleInfo = info;
+}
+
 TPHPSourceModule::TPHPSourceModule(QWidget *owner)
     : TSourceModule(owner)
 {
