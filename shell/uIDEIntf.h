@@ -93,7 +93,10 @@ public:
     bool FCheckingModifiedFiles = false;
 
     // ---- Links to the rest of the IDE ----
-    void SetMainForm(TMainFormIntf *mainForm) { FMainForm = mainForm; }
+    // The main window calls this with null as its destructor begins: from
+    // then on nothing of the hub (the desktops included) reaches it, while
+    // the windows it owns are destroyed.
+    void SetMainForm(TMainFormIntf *mainForm);
     TMainFormIntf *MainForm() const { return FMainForm; }
     void SetBasePersonality(TBasePersonalityLink *link) { FBasePersonality = link; }
     TBasePersonalityLink *BasePersonality() const { return FBasePersonality; }
