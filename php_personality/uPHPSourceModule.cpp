@@ -135,16 +135,24 @@ void TPHPSourceModule::UpdateStructureView()
 void TPHPSourceModule::DelayedUpdate()
 {
     TSourceModule::DelayedUpdate();
+    ParseIfChanged();
+}
+
+bool TPHPSourceModule::ParseIfChanged()
+{
     TPHPPersonality *php = PHPPersonality();
-    if (!php)
-        return;
+    if (!php || !FEditor)
+        return false;
     const qint64 stamp = ChangeStamp();
     if (php->FLastParsedFile == FFileName && FParsedChangeTime == stamp)
-        return;
+        return false;
+    if (php->FCodeInsight && php->FCodeInsight->IsBusy())
+        return false;
     php->FLastParsedFile = FFileName;
     FStructureMarkCount = 0;
     AttachCodeInsight();
     FParsedChangeTime = stamp;
+    return true;
 }
 
 void TPHPSourceModule::AttachCodeInsight()
@@ -154,8 +162,13 @@ void TPHPSourceModule::AttachCodeInsight()
         return;
     if (php->CompletionPopups() && php->CompletionPopups()->IsShowing())
         return;
-    if (TStructureViewLink *structure = Hub() ? Hub()->StructureView() : nullptr)
+    TStructureViewLink *structure = Hub() ? Hub()->StructureView() : nullptr;
+    if (structure) {
         structure->ShowCodeExplorer([this](TStructureNodeData *node) { StructureDoubleClick(node); });
+        structure->SetCodeExplorerImages(php->treeImages,
+                                         [php](const TExplorerNode *node) { return php->StructureGetImageIndex(node); });
+        php->ConnectStructureTree(structure->CodeExplorerTree());
+    }
     if (TCodeInsightLink *insight = php->FCodeInsight.get()) {
         const QString explorer = QStringLiteral("Code Explorer");
         TCodeExplorerSettings settings;
@@ -319,11 +332,12 @@ QString TPHPSourceModule::GetTokenHint(QPoint position)
         }
         if (!GetBooleanOption(QStringLiteral("Code Insight"), QStringLiteral("SymbolInsight")) || !php->FCodeInsight)
             return QString();
+        FEditor->UseHTMLHintWindow();
+        TElementInfo *element = php->FCodeInsight->FindExpressionType(position.y(), position.x(), text);
         // An empty text answers no hint.
-        const QString xml = php->FCodeInsight->HelpInsightXML(position.y(), position.x(), text);
+        const QString xml = php->GetHelpInsightXML(text, element);
         if (xml.isEmpty() || !php->HelpInsightHint)
             return QString();
-        FEditor->UseHTMLHintWindow();
         return php->HelpInsightHint(FEditor, xml);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());

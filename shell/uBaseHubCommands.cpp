@@ -11,6 +11,7 @@
 #include "shell/uEditWindowIntf.h"
 #include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uIEHintWindow.h"
 #include "shell/uSourceModule.h"
 
 #include <QApplication>
@@ -623,6 +624,10 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     hub->RegisterSyntax(nosyntax, ModuleClass<TSourceModule>());
 
     BindHubCommands(personality, hub);
+
+    // Help Insight hints are HTML pages in every code editor and beside
+    // every completion list.
+    RegisterHTMLHintWindows();
 
     // The tool windows in their default layout, and the commands over them,
     // the reopen lists, the history and the desktops.

@@ -21,6 +21,7 @@
 #include "shell/uSelectDebugDesktopForm.h"
 #include "shell/uSourceModule.h"
 #include "shell/uSplash.h"
+#include "shell/uStructure.h"
 #include "shell/uWindowList.h"
 
 #include <QApplication>
@@ -88,7 +89,10 @@ void CreateToolWindows(QMainWindow *mainForm)
     w.ProjectManager = createToolWindow(mainForm, "ProjectManager", "Project Manager");
     w.DataExplorer = createToolWindow(mainForm, "DatabaseExplorer", "Data Explorer");
     w.ToolPalette = createToolWindow(mainForm, "ToolPalette", "Tool Palette");
-    w.Structure = createToolWindow(mainForm, "Structure", "Structure");
+    auto *structure = new TStructure(mainForm);
+    w.Structure = structure;
+    if (TIDEIntf *hub = IDEIntf(); !hub->StructureView())
+        hub->SetStructureView(structure);
     w.EventLog = new TEventLog(mainForm);
     EventLog = w.EventLog;
     w.Refactorings = createToolWindow(mainForm, "Refactorings", "Refactorings");
@@ -232,11 +236,8 @@ void ShowToolWindow(QDockWidget *window, bool withTabSiblings)
 
 void TToolWindowsHubLink::ShowStructureTree(bool clear)
 {
-    // The Structure window's tree comes with the code explorer; until then
-    // the window itself is brought to the front.
-    Q_UNUSED(clear);
-    if (GWindows.Structure && !GWindows.Structure->isHidden())
-        GWindows.Structure->raise();
+    if (auto *structure = qobject_cast<TStructure *>(GWindows.Structure.data()))
+        structure->ShowStructureTree(clear);
 }
 
 void TToolWindowsHubLink::LogEvent(const QString &text, int kind)
