@@ -316,13 +316,18 @@ void TPopupControl::ShowToolHint(const QString &text)
     if (!IsShowing())
         return;
     TPopupToolHint *hint = ToolHint();
-    const QSize size = hint->HintSize(text).expandedTo(QSize(10, 10));
-    const QRect popup = FWindow->frameGeometry();
+    hint->ActivateHint(ToolHintRect(hint->HintSize(text)), text);
+}
+
+QRect TPopupControl::ToolHintRect(QSize size)
+{
+    size = size.expandedTo(QSize(10, 10));
+    const QRect popup = Window()->frameGeometry();
     const QRect area = screenArea(popup.topLeft(), FWindow);
     QPoint at(popup.right() + 1, popup.top());
     if (at.x() + size.width() > area.right() && popup.left() - size.width() >= area.left())
         at.setX(popup.left() - size.width());
-    hint->ActivateHint(QRect(at, size), text);
+    return QRect(at, size);
 }
 
 void TPopupControl::HideToolHint()

@@ -110,6 +110,9 @@ public:
     // Shows the tool hint with a text beside the popup, at its asked size.
     void ShowToolHint(const QString &text);
     void HideToolHint();
+    // Where a tool hint of a size goes: right of the popup, or left of it
+    // when it fits there and not on the right.
+    QRect ToolHintRect(QSize size);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -973,7 +973,7 @@ void TPHPPersonality::SetPaused(bool paused)
 
 // ---- Code insight and error insight --------------------------------------------------
 
-void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &lines)
+void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &lines, const QStringList *insightLines)
 {
     if (!module)
         return;
@@ -998,10 +998,14 @@ void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &li
                 TOpenFile file;
                 file.Lines = source->FEditor->GetLines()->ToStringList();
                 moduleStamp(source, file.Date, file.Ticks);
+                // A model of part of the text is never taken for one of the
+                // whole text: its change counter is one no editor has.
+                if (insightLines && source == module)
+                    file.Ticks = -1;
                 files->insert(source->FFileName, file);
             }
     FParseSnapshot = files;
-    FCodeInsight->SetSource(lines);
+    FCodeInsight->SetSource(insightLines ? *insightLines : lines);
     FCodeInsight->SetFileName(module->FFileName);
     FCodeInsight->SetParsedHandler([this] { CodeInsightParsed(); });
     FCodeInsight->StartParse();
@@ -1086,8 +1090,27 @@ void TPHPPersonality::ParseBeforeCompletion(TCodeEditor *editor)
     const auto idle = [this] { return !FCodeInsight->IsBusy(); };
     if (!WaitUntil(idle, 3000, &FCompletionParseWait))
         return;
-    if (module->ParseIfChanged())
-        WaitUntil(idle, 3000, &FCompletionParseWait);
+    if (FLastParsedFile == module->FFileName && module->FParsedChangeTime == module->ChangeStamp())
+        return;
+    // The expression being completed is not a whole statement yet: the model
+    // is made of the text without it (and without the rest of its line), so
+    // what was typed before it counts. The whole text is parsed after the
+    // next pause, as always; its error check runs now.
+    const QStringList lines = editor->GetLines()->ToStringList();
+    QStringList partial = lines;
+    const QPoint caret = editor->CaretPos();
+    if (caret.y() >= 0 && caret.y() < partial.size()) {
+        const QString before = partial.at(caret.y()).left(caret.x());
+        const QString expression = editor->GetExpressionAtPos(caret, true);
+        const int cut = before.endsWith(expression) ? int(before.size() - expression.size()) : int(before.size());
+        partial[caret.y()] = before.left(cut);
+    }
+    FLastParsedFile = module->FFileName;
+    module->FParsedChangeTime = 0;
+    module->FStructureMarkCount = 0;
+    StartParse(module, lines, &partial);
+    FHub->StartDelayedCall(module, static_cast<TDelayedMethod>(&TSourceModule::DelayedUpdate));
+    WaitUntil(idle, 3000, &FCompletionParseWait);
 }
 
 void TPHPPersonality::ConnectStructureTree(TCodeExplorerTree *tree)

@@ -205,7 +205,9 @@ public:
     // Gives code insight and error insight a module's text (a copy) and
     // starts a parse; the open editors' texts are copied for the parse's
     // include reads.
-    void StartParse(TPHPSourceModule *module, const QStringList &lines);
+    // insightLines: the text code insight parses instead (part of the
+    // module's text, for the completion list); error insight checks lines.
+    void StartParse(TPHPSourceModule *module, const QStringList &lines, const QStringList *insightLines = nullptr);
     void CodeInsightParsed();
     void ErrorInsightError(const QString &message);
     void WaitForCodeInsight();

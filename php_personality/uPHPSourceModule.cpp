@@ -146,8 +146,12 @@ bool TPHPSourceModule::ParseIfChanged()
     const qint64 stamp = ChangeStamp();
     if (php->FLastParsedFile == FFileName && FParsedChangeTime == stamp)
         return false;
-    if (php->FCodeInsight && php->FCodeInsight->IsBusy())
+    if (php->FCodeInsight && php->FCodeInsight->IsBusy()) {
+        // The pause came while another parse ran: try again after the next.
+        if (Hub())
+            Hub()->StartDelayedCall(this, delayedUpdate());
         return false;
+    }
     php->FLastParsedFile = FFileName;
     FStructureMarkCount = 0;
     AttachCodeInsight();
@@ -265,7 +269,9 @@ void TPHPSourceModule::OpenIncludeLink(const QString &fileName, QPoint target)
 {
     QString name = fileName;
     name.replace(QLatin1String("%20"), QLatin1String(" "));
-    OpenDeclaration(name, FEditor ? FEditor->CaretPos() : QPoint(), target);
+    // The link's position counts lines from 0; a declaration's target line
+    // counts from 1.
+    OpenDeclaration(name, FEditor ? FEditor->CaretPos() : QPoint(), QPoint(target.x(), target.y() + 1));
 }
 
 void TPHPSourceModule::OpenDeclaration(const QString &fileName, QPoint caret, QPoint target)

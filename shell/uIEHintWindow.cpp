@@ -248,8 +248,10 @@ void TIEToolHint::FitToControl(QWidget *control)
     if (!control)
         return;
     SetPageSize(control->width(), control->height());
-    setGeometry(ClampHintToScreen(QRect(geometry().topLeft(), QSize(FPageWidth, FPageHeight)),
-                                  Popup() ? Popup()->Window() : nullptr));
+    // Placed again for its measured size: beside the list, never over it.
+    const QRect at = Popup() && Popup()->IsShowing() ? Popup()->ToolHintRect(QSize(FPageWidth, FPageHeight))
+                                                     : QRect(geometry().topLeft(), QSize(FPageWidth, FPageHeight));
+    setGeometry(ClampHintToScreen(at, Popup() ? Popup()->Window() : nullptr));
 }
 
 void TIEToolHint::FollowLink(const QString &url)
