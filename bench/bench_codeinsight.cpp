@@ -14,7 +14,6 @@
 // the files in name order, so a run is repeatable.
 
 #include "language/php_language_syntax.h"
-#include "language/uClosingTags.h"
 #include "language/uCodeInsightFuncs.h"
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitInfo.h"
@@ -103,7 +102,7 @@ bool parsesCleanly(const QStringList &lines)
     parser.FScanner = &lexer;
     parser.FUnitList = &scratch;
     parser.OnError = [&errors](const QString &, int) { ++errors; };
-    lexer.FLines = EndStatementsAtClosingTags(lines);
+    lexer.FLines = lines;  // the scanner ends statements at closing tags itself
     lexer.Restart();
     return parser.yyparse() == 0 && errors == 0;
 }
@@ -159,7 +158,7 @@ int main(int argc, char **argv)
             };
             includer.FCurrentFile = file;
             lexer.FFileName = file;
-            lexer.FLines = EndStatementsAtClosingTags(lines);
+            lexer.FLines = lines;  // the scanner ends statements at closing tags itself
             lexer.Restart();
             parser.yyparse();
         }

@@ -172,6 +172,9 @@ public:
     QString FileMask;         // a wildcard such as "cachegrind.out.*"; empty: none
     QString LineComment;
     QStringList TokenTypeNames;
+    // A short text of the language that shows its styles (the Color page's
+    // preview); empty: a general sample is shown.
+    QString SampleText;
 
     QList<TSyntaxStyle> Styles;
     QList<TLexerBlock> LexerBlocks;

@@ -110,13 +110,18 @@ QColor TSyntaxLexer::defaultPaper(int style) const
 
 QFont TSyntaxLexer::defaultFont(int style) const
 {
-    const TSyntaxStyle *s = StyleOf(style);
-    if (!s)
+    int node = 0, index = 0;
+    if (!StyleOfNumber(style, &node, &index))
         return QsciLexerCustom::defaultFont(style);
-    QFont f(s->FontName);
+    const TSyntaxAnalyzer *a = FParser->NodeAnalyzer(node);
+    const TSyntaxStyle *s = &a->Styles.at(index);
+    // Every style is drawn in the editor font, which the analyzer's first
+    // style carries; the styles differ in colours and attributes.
+    const TSyntaxStyle &base = a->Styles.at(0);
+    QFont f(base.FontName);
     f.setStyleHint(QFont::TypeWriter);
     // Pixel heights at the 96 dots per inch the sizes were made for.
-    f.setPointSizeF(s->FontPixels * 72.0 / 96.0);
+    f.setPointSizeF(base.FontPixels * 72.0 / 96.0);
     f.setBold(s->Bold);
     f.setItalic(s->Italic);
     f.setUnderline(s->Underline);

@@ -11,6 +11,8 @@
 #include "editor/TextSource.h"
 #include "platform/Prompts.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -1485,7 +1487,7 @@ void TSyntaxMemo::keyPressEvent(QKeyEvent *e)
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(FOptions & soKeepTrailingBlanks)) {
         const int line = CaretPos().y();
-        QsciScintilla::keyPressEvent(e);
+        baseKeyPress(e);
         if (line != CaretPos().y())
             StripTrailingBlanks(line);
         return;
@@ -1497,11 +1499,94 @@ void TSyntaxMemo::keyPressEvent(QKeyEvent *e)
     }
     if (printable && !(FOptions & soGroupUndo)) {
         beginUndoAction();
-        QsciScintilla::keyPressEvent(e);
+        baseKeyPress(e);
         endUndoAction();
         return;
     }
-    QsciScintilla::keyPressEvent(e);
+    baseKeyPress(e);
+}
+
+void TSyntaxMemo::baseKeyPress(QKeyEvent *e)
+{
+    if (!FKeyMapping) {
+        QsciScintilla::keyPressEvent(e);
+        return;
+    }
+    const TShortCut key = KeyToShortCut(e->key(), e->modifiers());
+    if (key == 0) {
+        // A modifier alone, or a key without a code: not part of a keystroke.
+        QsciScintilla::keyPressEvent(e);
+        return;
+    }
+    TSyntKeyStroke keys = FPendingKeys;
+    keys.append(key);
+    bool prefix = false;
+    const int command = FKeyMapping->CommandOfKeys(keys, &prefix);
+    if (command != 0) {
+        FPendingKeys.clear();
+        ExecKeyCommand(command);
+        return;
+    }
+    if (prefix) {
+        FPendingKeys = keys;
+        return;
+    }
+    const bool wasPending = !FPendingKeys.isEmpty();
+    FPendingKeys.clear();
+    // A key that breaks off a keystroke is dropped with it.
+    if (!wasPending)
+        QsciScintilla::keyPressEvent(e);
+}
+
+bool TSyntaxMemo::event(QEvent *e)
+{
+    // With a key mapping the editor claims exactly the keys of its
+    // keystrokes (and text), so every other key reaches the IDE's commands.
+    if (e->type() == QEvent::ShortcutOverride && FKeyMapping && !isReadOnly()) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+        const bool text = (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && ke->key() < Qt::Key_Escape;
+        bool claim = text || !FPendingKeys.isEmpty();
+        if (!claim) {
+            if (const TShortCut key = KeyToShortCut(ke->key(), ke->modifiers())) {
+                bool prefix = false;
+                claim = FKeyMapping->CommandOfKeys(TSyntKeyStroke{key}, &prefix) != 0 || prefix;
+            }
+        }
+        if (claim) {
+            ke->accept();
+            return true;
+        }
+        return QsciScintillaBase::event(e);
+    }
+    return QsciScintilla::event(e);
+}
+
+void TSyntaxMemo::SetKeyMapping(std::shared_ptr<const TSyntKeyMapping> mapping)
+{
+    if (mapping == FKeyMapping)
+        return;
+    FPendingKeys.clear();
+    FKeyMapping = std::move(mapping);
+    if (FKeyMapping) {
+        SendScintilla(SCI_CLEARALLCMDKEYS);
+        return;
+    }
+    // Back to the control's own bindings.
+    for (QsciCommand *command : standardCommands()->commands()) {
+        command->setKey(command->key());
+        command->setAlternateKey(command->alternateKey());
+    }
+}
+
+bool TSyntaxMemo::ExecKeyCommand(int command)
+{
+    for (QsciCommand *c : standardCommands()->commands())
+        if (int(c->command()) == command) {
+            SendScintilla(static_cast<unsigned int>(command));
+            return true;
+        }
+    return ExecCommand(command);
 }
 
 void TSyntaxMemo::focusOutEvent(QFocusEvent *e)

@@ -16,6 +16,7 @@
 // 0, the column counted in characters. Scintilla's own byte positions stay
 // inside this layer.
 
+#include "editor/SyntKeyMapping.h"
 #include "editor/SyntaxAnalyzer.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -303,6 +304,17 @@ public:
     // Runs a numbered command; false when it is unknown.
     bool ExecCommand(int command);
 
+    // -- Key mapping
+    // The mapping whose keystrokes run the editing commands. It is shared,
+    // not copied, so a change to it applies at once; the editor control's
+    // own key bindings are off while one is set. Null: the editor
+    // control's built-in keys.
+    void SetKeyMapping(std::shared_ptr<const TSyntKeyMapping> mapping);
+    std::shared_ptr<const TSyntKeyMapping> KeyMapping() const { return FKeyMapping; }
+    // Runs a command of a key mapping (an editor control command or a
+    // numbered memo command); false when it is unknown.
+    bool ExecKeyCommand(int command);
+
     // -- Synchronized editing, templates, hints
     TSyncEditing *SyncEditing() const { return FSyncEditing.get(); }
     TTemplatePopup *TemplatePopup() const { return FTemplatePopup; }
@@ -365,6 +377,7 @@ public:
     };
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
@@ -418,6 +431,12 @@ private:
     QString FTabList;
     QList<QPair<int, int>> FSearchMarks;
     bool FIncSearch = false;
+    std::shared_ptr<const TSyntKeyMapping> FKeyMapping;
+    // Keys of a keystroke begun but not yet completed.
+    TSyntKeyStroke FPendingKeys;
+    // The editor control's handling of a key, through the key mapping when
+    // one is set.
+    void baseKeyPress(QKeyEvent *e);
     QString FIncSearchString;
     int FIncSearchStart = 0;
     std::unique_ptr<TSyncEditing> FSyncEditing;

@@ -162,8 +162,9 @@ void TCodeEditor::SetupEditor()
     // Ctrl+D is the key of Format Source (a command of the PHP
     // personality), not the memo's own duplication of the selection: the
     // editor leaves the key to the command.
-    if (QsciCommand *duplicate = standardCommands()->boundTo(Qt::CTRL | Qt::Key_D))
-        duplicate->setKey(0);
+    for (int key : KeysLeftToCommands())
+        if (QsciCommand *command = standardCommands()->boundTo(key))
+            command->key() == key ? command->setKey(0) : command->setAlternateKey(0);
 
     // 6. Selection stays visible, caret always shown, a wide caret.
     SetOptions((Options() & ~soHideSelection) | soAlwaysShowCaret);

@@ -21,6 +21,8 @@ struct TScannerCharSet {
     bool contains(unsigned c) const { return (bits[c >> 5] >> (c & 31u)) & 1u; }
 };
 
+struct TScannerRows;
+
 // One transition of an automaton state: the characters of a set lead to a
 // target state.
 struct TScannerTransition {
@@ -59,6 +61,12 @@ private:
 // or CR, and a line break at the very end opens no further line.
 QStringList dlibSplitLines(const QString &text);
 
+// to := a copy of from's characters, in to's own buffer when that is not
+// shared and large enough. A scanner that keeps token texts as values copies
+// yytext this way, so that yytext is never shared and the driver can reuse
+// its buffer for the next token.
+void dlibCopyText(QString &to, const QString &from);
+
 class TLexerParserBase {
 public:
     static constexpr int yymaxrules = 256;
@@ -82,6 +90,9 @@ public:
     char16_t yyactchar = 0;   // character last read, folded for the automaton
     char16_t yylastchar = 0;  // last character of the previous token
     int yyrule = 0;
+    // The last get_char reached the end of the input. A character 0 read
+    // from the text is an ordinary character; only this flag ends a scan.
+    bool yyeof = false;
     bool yydone = false;
     int yyretval = 0;
     int yymatches = 0;
@@ -89,11 +100,16 @@ public:
     std::unique_ptr<QList<int>> FStateStack;  // created on the first push
 
     // Here-document state of the PHP scanners: the label, its length,
-    // whether the opening had the b prefix, and the working positions of
+    // whether the opening had the b prefix, whether it opened a
+    // now-document (label in single quotes), and the working positions of
     // the closing-label test.
     QString FHereDocLabel;
     int FHereDocLabelLen = 0;
     bool FHereDocBinary = false;
+    bool FHereDocNowdoc = false;
+    // The ";" that a closing tag "?>" stands for has been handed out; the
+    // tag itself comes next.
+    bool FCloseTagEnded = false;
     int FHereDocTestStart = 0;
     int FHereDocTestEnd = 0;
 
@@ -144,6 +160,18 @@ protected:
     virtual void yyaction(int yyruleno) = 0;
 
 private:
+    // Takes the next line of FLines into the push-back buffer; false at the
+    // end of the input.
+    bool FetchLine();
+    // Gives back text[from, to) to the input, last character first.
+    void GiveBack(const char16_t *text, int from, int to);
+    // yytext := the first n characters of text, reusing its buffer when it
+    // is not shared.
+    void SetText(const char16_t *text, int n);
+
     std::vector<char16_t> FBuf;
     std::vector<int> FMatchStack;
+    std::vector<char16_t> FToken;  // the token being matched, while the driver runs
+    const TScannerTables *FRowsFor = nullptr;
+    const TScannerRows *FRows = nullptr;  // look-up form of FRowsFor, shared by all scanners
 };

@@ -1,5 +1,8 @@
 #include "language/dyacclib.h"
 
+#include <mutex>
+#include <unordered_map>
+
 TBaseParser::TBaseParser() = default;
 
 TBaseParser::~TBaseParser() = default;
@@ -83,4 +86,66 @@ QString TBaseParser::yysyntaxmessage() const
         message += QStringLiteral(", expecting %1").arg(yytokname(FHistory[0]));
     }
     return message;
+}
+
+namespace {
+
+std::unique_ptr<TParserIndex> buildIndex(const TParserTables &t)
+{
+    auto index = std::make_unique<TParserIndex>();
+    constexpr int limit = 32767;
+    if (t.stateCount >= limit || t.ruleCount >= limit)
+        return index;  // not usable: the searches serve
+    const int symbolCount = 257 + t.tokenCount;
+    index->column.assign(std::size_t(symbolCount), -1);
+    const int actionCount = t.actionStart[t.stateCount];
+    for (int k = 0; k < actionCount; ++k) {
+        const int sym = t.actions[k].sym;
+        if (sym < 0 || sym >= symbolCount)
+            return index;
+        if (index->column[std::size_t(sym)] < 0)
+            index->column[std::size_t(sym)] = std::int16_t(index->columnCount++);
+    }
+    index->actions.assign(std::size_t(t.stateCount) * std::size_t(index->columnCount), TParserIndex::none);
+    for (int s = 0; s < t.stateCount; ++s) {
+        std::int16_t *row = index->actions.data() + std::size_t(s) * std::size_t(index->columnCount);
+        // The first entry of a symbol wins, as in the search.
+        for (int k = t.actionStart[s]; k < t.actionStart[s + 1]; ++k) {
+            std::int16_t &cell = row[index->column[std::size_t(t.actions[k].sym)]];
+            if (cell == TParserIndex::none)
+                cell = std::int16_t(t.actions[k].act);
+        }
+    }
+    index->nonterminalCount = t.nonterminalCount;
+    index->gotos.assign(std::size_t(t.stateCount) * std::size_t(t.nonterminalCount), -1);
+    for (int s = 0; s < t.stateCount; ++s) {
+        std::int16_t *row = index->gotos.data() + std::size_t(s) * std::size_t(t.nonterminalCount);
+        for (int k = t.gotoStart[s]; k < t.gotoStart[s + 1]; ++k) {
+            const int i = -1 - t.gotos[k].sym;
+            if (i < 0 || i >= t.nonterminalCount || t.gotos[k].act < 0 || t.gotos[k].act >= limit)
+                return std::make_unique<TParserIndex>();
+            if (row[i] < 0)
+                row[i] = std::int16_t(t.gotos[k].act);
+        }
+    }
+    index->usable = true;
+    return index;
+}
+
+}  // namespace
+
+const TParserIndex &TBaseParser::yyindex()
+{
+    const TParserTables &t = yytables();
+    if (FIndexFor != &t) {
+        static std::mutex lock;
+        static std::unordered_map<const TParserTables *, std::unique_ptr<TParserIndex>> all;
+        const std::lock_guard<std::mutex> guard(lock);
+        auto &index = all[&t];
+        if (!index)
+            index = buildIndex(t);
+        FIndex = index.get();
+        FIndexFor = &t;
+    }
+    return *FIndex;
 }

@@ -6,8 +6,11 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <vector>
 
 // message, code: 1 for an unexpected character token, -1 for any other
 // token (the end of input included), 0 for a stack overflow.
@@ -42,6 +45,50 @@ struct TParserTables {
     int tokenCount;
     const char *const *nonterminalNames;  // nonterminal -1 - i at index i
     int nonterminalCount;
+};
+
+// The action and goto lists of a parser's tables in a form for direct
+// look-up by state and symbol. It is derived from the tables once per
+// process and shared by all parsers of the grammar; the tables themselves
+// and the searches yyact and yygoto stay as they are (a failed look-up runs
+// yyact, so that the history that names the expected symbols is the
+// search's).
+struct TParserIndex {
+    static constexpr std::int16_t none = INT16_MIN;
+    // False when a state or rule number does not fit 16 bits; the parse then
+    // uses the searches.
+    bool usable = false;
+    int columnCount = 0;
+    std::vector<std::int16_t> column;   // per token symbol (0 .. 256 + tokens): -1 none
+    std::vector<std::int16_t> actions;  // [state * columnCount + column]: the action, or none
+    int nonterminalCount = 0;
+    std::vector<std::int16_t> gotos;    // [state * nonterminalCount + (-1 - nonterminal)]: -1 none
+
+    bool action(int state, int sym, int &act) const
+    {
+        if (sym < 0 || std::size_t(sym) >= column.size())
+            return false;
+        const int col = column[std::size_t(sym)];
+        if (col < 0)
+            return false;
+        const int a = actions[std::size_t(state) * std::size_t(columnCount) + std::size_t(col)];
+        if (a == none)
+            return false;
+        act = a;
+        return true;
+    }
+
+    bool target(int state, int nonterminal, int &to) const
+    {
+        const int i = -1 - nonterminal;
+        if (i < 0 || i >= nonterminalCount)
+            return false;
+        const int g = gotos[std::size_t(state) * std::size_t(nonterminalCount) + std::size_t(i)];
+        if (g < 0)
+            return false;
+        to = g;
+        return true;
+    }
 };
 
 class TBaseParser {
@@ -79,10 +126,50 @@ public:
 protected:
     // "syntax error, unexpected X[, expecting A[ or B]]" for the failed search.
     QString yysyntaxmessage() const;
+    // The look-up form of yytables().
+    const TParserIndex &yyindex();
 
 private:
     int FHistory[4] = {0, 0, 0, 0};
     int FHistoryCount = 0;
+    const TParserTables *FIndexFor = nullptr;
+    const TParserIndex *FIndex = nullptr;
+};
+
+// The value stack of a parser: room for every position is allocated with the
+// parser, and a position's value is constructed when a parse first reaches
+// it, so that a parser made for a small file (one per included file) costs
+// little to create and to free.
+template <class T>
+class TValueStack {
+public:
+    explicit TValueStack(int depth)
+        : FData(static_cast<T *>(::operator new(sizeof(T) * std::size_t(depth + 1), std::align_val_t(alignof(T)))))
+    {
+        new (FData) T();
+        FBuilt = 1;
+    }
+    ~TValueStack()
+    {
+        for (int i = 0; i < FBuilt; ++i)
+            FData[i].~T();
+        ::operator delete(FData, std::align_val_t(alignof(T)));
+    }
+    TValueStack(const TValueStack &) = delete;
+    TValueStack &operator=(const TValueStack &) = delete;
+
+    T &operator[](int i) { return FData[i]; }
+    const T &operator[](int i) const { return FData[i]; }
+    // Makes the positions up to i usable.
+    void reach(int i)
+    {
+        for (; FBuilt <= i; ++FBuilt)
+            new (FData + FBuilt) T();
+    }
+
+private:
+    T *FData;
+    int FBuilt = 0;
 };
 
 // The parse routine over a grammar whose symbol values are of type YYSType.
@@ -94,7 +181,7 @@ public:
     static constexpr int yymaxdepth = 10240;
 
     TTableParser()
-        : yys(new int[yymaxdepth + 1]()), yyv(new YYSType[yymaxdepth + 1]())
+        : yys(new int[yymaxdepth + 1]), yyv(yymaxdepth)  // a position is read only after a push wrote it
     {
     }
 
@@ -103,7 +190,7 @@ public:
 
 protected:
     std::unique_ptr<int[]> yys;      // state stack, positions 1..yymaxdepth
-    std::unique_ptr<YYSType[]> yyv;  // value stack, positions 1..yymaxdepth
+    TValueStack<YYSType> yyv;        // value stack, positions 1..yymaxdepth
     int yysp = 0;
     int yystate = 0;
     int yyn = 0;
@@ -124,6 +211,7 @@ int TTableParser<YYSType>::yyparse()
 {
     enum Step { Push, Next, Shift, Reduce, Error, Recover };
     const TParserTables &t = yytables();
+    const TParserIndex &index = yyindex();
 
     yystate = 0;
     yychar = -1;
@@ -141,6 +229,7 @@ int TTableParser<YYSType>::yyparse()
                 return 1;
             }
             yys[yysp] = yystate;
+            yyv.reach(yysp);
             yyv[yysp] = yyval;
             step = Next;
             break;
@@ -156,8 +245,9 @@ int TTableParser<YYSType>::yyparse()
                 step = Reduce;  // a state with a default action ignores the lookahead
                 break;
             }
-            if (!yyact(yystate, yychar, yyn))
-                step = Error;
+            if (index.usable ? !index.action(yystate, yychar, yyn) && !yyact(yystate, yychar, yyn)
+                             : !yyact(yystate, yychar, yyn))
+                step = Error;  // (the failed search recorded the expected symbols)
             else if (yyn > 0)
                 step = Shift;
             else if (yyn < 0)
@@ -181,7 +271,8 @@ int TTableParser<YYSType>::yyparse()
             yyaction(rule);
             yysp -= t.rules[rule].len;
             int target = 0;
-            if (yygoto(yys[yysp], t.rules[rule].sym, target))
+            if (index.usable ? index.target(yys[yysp], t.rules[rule].sym, target)
+                             : yygoto(yys[yysp], t.rules[rule].sym, target))
                 yystate = target;
             switch (yyflag) {
             case 1:

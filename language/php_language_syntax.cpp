@@ -119,7 +119,7 @@ bool isPlainVariable(const QString &text)
 
 bool isThis(const QString &name)
 {
-    return name.compare(QStringLiteral("$this"), Qt::CaseInsensitive) == 0;
+    return name.size() == 5 && name.compare(QStringLiteral("$this"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

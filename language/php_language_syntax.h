@@ -66,7 +66,7 @@ protected:
     void yyaction(int yyruleno) override;
 
     // The members the rules' actions use (see php_language_syntax.l).
-    void SetTrad() { yylval.trad = yytext; }
+    void SetTrad() { dlibCopyText(yylval.trad, yytext); }
     void SetSemType(TSemType type) { yylval.aType = type; }
     void ReportVariable();
     void StartTodoComment();

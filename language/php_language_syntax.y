@@ -119,7 +119,7 @@ top_statement:
 		statement
 	|	function_declaration_statement
 	|	class_declaration_statement
-	|	T_HALT_COMPILER '(' ')' ';'
+	|	T_HALT_COMPILER '(' ')' ';'		{ yyflag = 1; /* the rest of the file is data */ }
 ;
 
 inner_statement_list:

@@ -1,6 +1,8 @@
 // The syntax-check grammar: the published PHP 5.3 language grammar,
 // production for production and in its order (395 rules), without actions
-// that build anything (a rule's value is that of its first symbol). The
+// that build anything (a rule's value is that of its first symbol); only
+// "__halt_compiler();" at the top level accepts at once, as in PHP, since
+// what follows it is data. The
 // tokens are those of the full grammar with T_GOTO after T_CONTINUE and the
 // namespace tokens at the end; the scanner never returns T_GOTO or the
 // namespace tokens (goto, namespace, __DIR__ and __NAMESPACE__ are names and
@@ -128,7 +130,7 @@ top_statement:
 		statement
 	|	function_declaration_statement
 	|	class_declaration_statement
-	|	T_HALT_COMPILER '(' ')' ';'
+	|	T_HALT_COMPILER '(' ')' ';'		{ yyflag = 1; /* the rest of the file is data */ }
 	|	T_NAMESPACE namespace_name ';'
 	|	T_NAMESPACE namespace_name '{' top_statement_list '}'
 	|	T_NAMESPACE '{' top_statement_list '}'

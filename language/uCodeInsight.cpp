@@ -2,7 +2,6 @@
 
 #include "language/php_language_syntax.h"
 #include "language/uCInsightThread.h"
-#include "language/uClosingTags.h"
 #include "language/uCodeExplorerTree.h"
 #include "language/uFillCodeExplorer.h"
 #include "language/uPHPFileIncluder.h"
@@ -125,7 +124,7 @@ void TCodeInsight::SetFileName(const QString &fileName)
 void TCodeInsight::SetSource(const QStringList &lines)
 {
     if (!IsBusy())
-        FScanner->FLines = EndStatementsAtClosingTags(lines);
+        FScanner->FLines = lines;
 }
 
 void TCodeInsight::SetCurrentUnit(TUnitInfo *unit)

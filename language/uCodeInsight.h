@@ -69,7 +69,8 @@ public:
     void SetExplorerShowFlags(int flags);
     void SetExplorerDeclSyntax(bool declSyntax);
     void SetFileName(const QString &fileName);
-    // The editor's text (a copy): ";" goes before every closing tag.
+    // The editor's text (a copy). The scanner ends a statement at every
+    // closing tag "?>" in code.
     void SetSource(const QStringList &lines);
 
     // ---- Parsing

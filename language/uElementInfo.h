@@ -72,6 +72,29 @@ namespace uElementInfo {
 // The value of a grammar symbol in the full and line grammars. Other
 // grammars have value records of their own, in their own namespaces.
 struct YYSType {
+    YYSType() = default;
+    YYSType(const YYSType &) = default;
+    YYSType(YYSType &&) noexcept = default;
+    YYSType &operator=(YYSType &&) noexcept = default;
+    // Values are copied on every shift and reduction, often onto a copy of
+    // themselves (a rule's value is its first symbol's, pushed where that
+    // symbol stood): the text is assigned only when it differs, which spares
+    // the reference counting.
+    YYSType &operator=(const YYSType &other)
+    {
+        if (trad.constData() != other.trad.constData() || trad.size() != other.trad.size())
+            trad = other.trad;
+        aType = other.aType;
+        constant = other.constant;
+        opType = other.opType;
+        parsedType = other.parsedType;
+        line = other.line;
+        col = other.col;
+        endLine = other.endLine;
+        endCol = other.endCol;
+        return *this;
+    }
+
     QString trad;  // the symbol's text as the actions rebuild it
     TSemType aType = stNone;
     qint32 constant = 0;  // member modifier bits (mmPublic ...)

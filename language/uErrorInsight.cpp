@@ -1,7 +1,6 @@
 #include "language/uErrorInsight.h"
 
 #include "language/php_language_syntax_error_insight.h"
-#include "language/uClosingTags.h"
 
 TErrorInsight::TErrorInsight(QObject *owner)
     : QObject(owner),
@@ -16,7 +15,7 @@ TErrorInsight::~TErrorInsight() = default;
 
 void TErrorInsight::SetSource(const QStringList &lines)
 {
-    FScanner->FLines = EndStatementsAtClosingTags(lines);
+    FScanner->FLines = lines;
 }
 
 int TErrorInsight::Execute()

@@ -28,8 +28,8 @@ public:
     explicit TErrorInsight(QObject *owner = nullptr);
     ~TErrorInsight() override;
 
-    // The text to check: ";" is put before every real closing tag, on a
-    // copy (the editor's text is never changed).
+    // The text to check, as a copy (the editor's text is never changed).
+    // The scanner ends a statement at every closing tag "?>" in code.
     void SetSource(const QStringList &lines);
     void SetFileName(const QString &name) { FFileName = name; }
     const QString &FileName() const { return FFileName; }

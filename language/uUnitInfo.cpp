@@ -114,7 +114,8 @@ TElementInfo *TUnitInfo::findExactIdOfType(const QString &aIdName, TElementType 
 TClassFuncElementInfo *TUnitInfo::findFunctionId(const QString &aFuncIdName) const
 {
     for (const auto &e : FItems)
-        if (e->elementType == etFunction && e->display.compare(aFuncIdName, Qt::CaseInsensitive) == 0)
+        if (e->elementType == etFunction && e->display.size() == aFuncIdName.size()
+            && e->display.compare(aFuncIdName, Qt::CaseInsensitive) == 0)
             return dynamic_cast<TClassFuncElementInfo *>(e.get());
     return nullptr;
 }

@@ -33,6 +33,7 @@
 #include "shell/uIEHintWindow.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIDEMenus.h"
+#include "shell/uOptionPages.h"
 #include "shell/uStructureSourceModule.h"
 
 #include <QApplication>
@@ -179,6 +180,13 @@ TPHPPersonality::~TPHPPersonality()
     FMobileDevices.reset();
     if (FHub && FHub->DebugSession() == this)
         FHub->SetDebugSession(nullptr);
+    if (FHub) {
+        TOptionPageHooks &hooks = FHub->OptionHooks;
+        hooks.ApplyCodeInsightOptions = nullptr;
+        hooks.ReattachCodeInsight = nullptr;
+        hooks.PHPSyntax = nullptr;
+        hooks.SetWatchConversion = nullptr;
+    }
     if (GPersonality == this)
         GPersonality = nullptr;
 }
@@ -638,15 +646,20 @@ void TPHPPersonality::RegisterOptionPages()
 {
     if (!FHub)
         return;
-    const QString bar = QStringLiteral("|");
-    const QString php = QStringLiteral("PHP");
-    // The page frames come with the option pages themselves; until a page
-    // exists it is registered without one.
-    for (const QString &path : {strsEnvironmentOptions + bar + strsBrowsers, strsEnvironmentOptions + bar + strsDesigner,
-                                php, php + bar + strsInternalWebserver,
-                                strsFormatter + bar + php + bar + strsIndentation,
-                                strsFormatter + bar + php + bar + strsSpacing})
-        FHub->RegisterOptionsPage(path, nullptr);
+    RegisterPHPOptionPages(FHub);
+    // What the option pages hand to this personality.
+    TOptionPageHooks &hooks = FHub->OptionHooks;
+    hooks.ApplyCodeInsightOptions = [this] { ApplyCodeInsightOptions(); };
+    hooks.ReattachCodeInsight = [this] {
+        if (auto *module = qobject_cast<TPHPSourceModule *>(FHub->GetActiveModule()))
+            module->AttachCodeInsight();
+    };
+    hooks.PHPSyntax = [this] { return phpSyntax.get(); };
+    // The debug views that show watch values come with the debugger.
+    hooks.SetWatchConversion = [this](bool convertUTF, bool convertEncoding) {
+        FConvertUTF = convertUTF;
+        FConvertEncoding = convertEncoding;
+    };
 }
 
 void TPHPPersonality::RegisterModuleClasses()

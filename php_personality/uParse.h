@@ -152,9 +152,15 @@ struct TPhpTreeNode {
     int StateIndex = -1;
     qint64 Data = 0;
     QList<TPhpTreeNode> Children;
-
-    bool operator==(const TPhpTreeNode &other) const = default;
 };
+// Written out after the type is complete: a defaulted member comparison is
+// deleted by some optimizing compiles, since the list's comparison asks
+// about the element type while it is still incomplete.
+inline bool operator==(const TPhpTreeNode &a, const TPhpTreeNode &b)
+{
+    return a.Text == b.Text && a.ImageIndex == b.ImageIndex && a.SelectedIndex == b.SelectedIndex
+        && a.StateIndex == b.StateIndex && a.Data == b.Data && a.Children == b.Children;
+}
 using TPhpTreeNodes = QList<TPhpTreeNode>;
 
 // Raised when a tree item's index field is not an integer.

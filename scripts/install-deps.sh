@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests or runs with.
-# Idempotent: apt-get update runs only when a package is missing.
+# Idempotent: apt-get update runs only when a package is missing. Once every
+# package was found installed, a stamp keyed on this script's content lets
+# later runs skip the check (TESSALY_CHECK_DEPS=1 checks anyway).
 set -euo pipefail
+
+SELF="$(readlink -f "$0")"
+STAMP_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/tessaly"
+STAMP="$STAMP_DIR/install-deps-$(sha256sum "$SELF" | cut -c1-16)"
+if [ -z "${TESSALY_CHECK_DEPS:-}" ] && [ -f "$STAMP" ]; then
+  exit 0
+fi
 
 PACKAGES=(
   # build
@@ -21,13 +30,25 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
 )
 
+write_stamp() {
+  mkdir -p "$STAMP_DIR" 2>/dev/null && rm -f "$STAMP_DIR"/install-deps-* && touch "$STAMP" || true
+}
+
+# One query for all packages.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = "ii" ]; then
+    installed["$name"]=1
+  fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [ -z "${installed[$p]:-}" ]; then
     missing+=("$p")
   fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  write_stamp
   exit 0
 fi
 
@@ -39,3 +60,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get -o DPkg::Lock::Timeout=600 update
 $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}"
+write_stamp

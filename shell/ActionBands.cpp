@@ -27,7 +27,107 @@ const char *const kCategoryMime = ActionBandMime::Category;
 const char *const kSeparatorMime = ActionBandMime::Separator;
 const char *const kFileHeader = "Tessaly toolbars 1";
 
+// The action-bar style a bar was given (null: the application's), found
+// from any control of the bar.
+QStyle *barStyleOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property("tessalyBarStyle");
+        if (v.isValid()) {
+            auto *style = qobject_cast<TActionBarStyle *>(v.value<QObject *>());
+            return ActionBarStyles().contains(style) ? style : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// A control a bar makes takes the style the bar was given.
+void inheritStyle(QWidget *child, const QWidget *from)
+{
+    if (QStyle *style = barStyleOf(from); child && style)
+        child->setStyle(style);
+}
+
 }  // namespace
+
+// ---- Action-bar styles -----------------------------------------------------
+
+namespace {
+QList<QPointer<TActionBarStyle>> &styleList()
+{
+    static QList<QPointer<TActionBarStyle>> list;
+    list.removeAll(nullptr);
+    return list;
+}
+QString g_defaultStyleName;
+}  // namespace
+
+TActionBarStyle::TActionBarStyle(const QString &name, QStyle *base) : QProxyStyle(base), FName(name)
+{
+    setObjectName(name);
+}
+
+QList<TActionBarStyle *> ActionBarStyles()
+{
+    QList<TActionBarStyle *> styles;
+    for (const QPointer<TActionBarStyle> &style : styleList())
+        styles.append(style.data());
+    return styles;
+}
+
+void RegisterActionBarStyle(TActionBarStyle *style)
+{
+    if (style && !styleList().contains(style))
+        styleList().append(style);
+}
+
+void UnregisterActionBarStyle(TActionBarStyle *style)
+{
+    styleList().removeAll(style);
+}
+
+TActionBarStyle *FindActionBarStyle(const QString &name)
+{
+    for (const QPointer<TActionBarStyle> &style : styleList())
+        if (style->StyleName().compare(name, Qt::CaseInsensitive) == 0)
+            return style.data();
+    return nullptr;
+}
+
+QString DefaultActionBarStyleName()
+{
+    return g_defaultStyleName;
+}
+
+void SetDefaultActionBarStyleName(const QString &name)
+{
+    g_defaultStyleName = name;
+}
+
+TActionBarStyle *DefaultActionBarStyle()
+{
+    return FindActionBarStyle(g_defaultStyleName);
+}
+
+void ApplyActionBarStyle(QWidget *bar, QStyle *style)
+{
+    if (!bar)
+        return;
+    auto give = [style](QWidget *w) {
+        QStyle *target = style ? style : QApplication::style();
+        if (w->style() != target)
+            w->setStyle(style);
+    };
+    bar->setProperty("tessalyBarStyle", QVariant::fromValue<QObject *>(style));
+    // A tool bar keeps its own style (its metrics); its items take this one.
+    if (!qobject_cast<QToolBar *>(bar))
+        give(bar);
+    // Item controls (buttons, separators) are marked as the bar's own; the
+    // menus are those of the bar and of its items.
+    for (QWidget *child : bar->findChildren<QWidget *>())
+        if (qobject_cast<QMenu *>(child) || child->property("tessalyItem").isValid())
+            give(child);
+}
 
 QString StripAccelerators(QString caption)
 {
@@ -253,7 +353,8 @@ void TShortcutRouter::AddRoute(TAction *action, TContext context)
 TAction *TShortcutRouter::Target() const
 {
     for (const TRoute &r : FRoutes) {
-        if (!r.action)
+        // A command with a key of its own is no longer routed.
+        if (!r.action || r.action->ShortCutScope() != TAction::TShortCutScope::Routed)
             continue;
         if (r.context && !r.context())
             continue;
@@ -267,6 +368,16 @@ bool TShortcutRouter::Activate()
 {
     TAction *target = Target();
     return target && target->Execute();
+}
+
+void TShortcutRouter::SetEnabled(bool enabled)
+{
+    FShortcut->setEnabled(enabled);
+}
+
+bool TShortcutRouter::IsEnabled() const
+{
+    return FShortcut->isEnabled();
 }
 
 // ---- TActionClientItem -----------------------------------------------------
@@ -386,6 +497,8 @@ void TActionBarItem::SetActionBar(TCustomActionBar *bar)
     FActionBarWidget = bar ? bar->Widget() : nullptr;
     if (bar) {
         bar->SetActionClient(this);
+        if (FManager && FManager->Style())
+            ApplyActionBarStyle(FActionBarWidget, FManager->Style());
         if (auto *tb = qobject_cast<QToolBar *>(FActionBarWidget.data())) {
             // The user can close a tool bar from outside (its window's own
             // menu): the item follows.
@@ -531,6 +644,7 @@ void TActionMainMenuBar::FillMenu(QMenu *menu, TActionClientItem *parent)
             item->SetMenu(nullptr);
         } else if (item->HasItems() || (item->Action() && item->Action()->menu())) {
             QMenu *sub = new QMenu(menu);
+            inheritStyle(sub, menu);
             sub->setProperty("tessalyHead", QVariant::fromValue<QObject *>(item->Action()));
             bindMenuHead(sub, item);
             menu->addMenu(sub);
@@ -560,6 +674,7 @@ void TActionMainMenuBar::RecreateControls()
         QMenu *menu = item->Menu();
         if (!menu || menu->parent() != this) {
             menu = new QMenu(this);
+            inheritStyle(menu, this);
             menu->setProperty("tessalyHead", QVariant::fromValue<QObject *>(item->Action()));
             bindMenuHead(menu, item);
             connect(menu, &QMenu::aboutToShow, this, [this, item, client] {
@@ -584,6 +699,9 @@ TPopupActionBar::TPopupActionBar(const QString &name, QWidget *parent) : QMenu(p
     setObjectName(name);
     FBar = new TActionBarItem(nullptr);
     FRoot = FBar->Items();
+    // Popup bars take the style registered under the default name, as it
+    // stands when they open.
+    connect(this, &QMenu::aboutToShow, this, [this] { ApplyActionBarStyle(this, DefaultActionBarStyle()); });
 }
 
 TPopupActionBar::~TPopupActionBar()
@@ -594,6 +712,7 @@ TPopupActionBar::~TPopupActionBar()
 void TPopupActionBar::Refresh()
 {
     TActionMainMenuBar::FillMenu(this, FRoot);
+    ApplyActionBarStyle(this, DefaultActionBarStyle());
 }
 
 // ---- TActionToolBar --------------------------------------------------------
@@ -689,12 +808,14 @@ void TActionToolBar::applyItemStyle(QToolButton *button, TActionClientItem *item
 QWidget *TActionToolBar::CreateControl(TActionClientItem *item)
 {
     auto *button = new QToolButton(this);
+    inheritStyle(button, this);
     if (item->Action())
         button->setDefaultAction(item->Action());
     else
         button->setText(item->Caption());
     if (item->HasItems()) {
         auto *menu = new QMenu(button);
+        inheritStyle(menu, this);
         TActionMainMenuBar::FillMenu(menu, item);
         item->SetMenu(menu);
         button->setMenu(menu);
@@ -740,6 +861,7 @@ void TActionToolBar::RecreateControls()
             QAction *sep = addSeparator();
             sep->setProperty("tessalyItem", QVariant::fromValue<quintptr>(quintptr(item)));
             if (QWidget *w = widgetForAction(sep)) {
+                inheritStyle(w, this);
                 w->setProperty("tessalyItem", QVariant::fromValue<quintptr>(quintptr(item)));
                 w->installEventFilter(this);
                 item->SetControl(w);
@@ -1253,6 +1375,13 @@ bool TActionManager::eventFilter(QObject *watched, QEvent *event)
             UpdateActions();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TActionManager::SetStyle(TActionBarStyle *style)
+{
+    FStyle = style;
+    for (TActionBarItem *bar : FActionBars)
+        ApplyActionBarStyle(bar->ActionBarWidget(), style);
 }
 
 TActionBarItem *TActionManager::AddActionBar()

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QString>
 #include <QToolBar>
 #include <functional>
@@ -218,6 +219,9 @@ public:
     TAction *Target() const;
     // Runs the applying action as the key does; false when none ran.
     bool Activate();
+    // A router switched off leaves its key to the commands that have it.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const;
 
 private:
     struct TRoute
@@ -229,6 +233,40 @@ private:
     QShortcut *FShortcut;
     QList<TRoute> FRoutes;
 };
+
+// ---- Action-bar styles ---------------------------------------------------
+
+// A look of action bars: the style that draws a bar's menus, menu bar items
+// and tool buttons. Styles are registered by name; a bar takes the style of
+// its action manager, a popup bar the style registered under the default
+// name.
+class TActionBarStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    // base: the style drawn over (owned by this style; null: the
+    // application's style).
+    TActionBarStyle(const QString &name, QStyle *base);
+    QString StyleName() const { return FName; }
+
+private:
+    QString FName;
+};
+
+// The registered styles, in registration order.
+QList<TActionBarStyle *> ActionBarStyles();
+void RegisterActionBarStyle(TActionBarStyle *style);
+void UnregisterActionBarStyle(TActionBarStyle *style);
+// The registered style of that name (names compare without case), or null.
+TActionBarStyle *FindActionBarStyle(const QString &name);
+QString DefaultActionBarStyleName();
+void SetDefaultActionBarStyleName(const QString &name);
+// The style registered under the default name, or null.
+TActionBarStyle *DefaultActionBarStyle();
+// Gives a bar control, the menus it made and its item controls the style
+// (null: the application's style); controls the bar hosts for others keep
+// their own.
+void ApplyActionBarStyle(QWidget *bar, QStyle *style);
 
 // ---- Action bands -------------------------------------------------------
 
@@ -511,6 +549,10 @@ public:
 
     QMainWindow *Host() const { return FHost; }
 
+    // The style of every bar of this manager (null: the application's).
+    TActionBarStyle *Style() const { return FStyle; }
+    void SetStyle(TActionBarStyle *style);
+
     TImageList *Images() const { return FImages; }
     void SetImages(TImageList *images) { FImages = images; }
 
@@ -581,6 +623,7 @@ private:
     void barDestroyed(TActionBarItem *bar);
 
     QMainWindow *FHost;
+    QPointer<TActionBarStyle> FStyle;
     QPointer<TImageList> FImages;
     QList<TActionBarItem *> FActionBars;
     QList<TActionList *> FLinked;

@@ -10,6 +10,8 @@
 #include "shell/services/uDMLocalization.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
+#include "shell/uOrb2010Theme.h"
+#include "shell/uVS2010Theme.h"
 #include "shell/services/uRegisteredOptions.h"
 #include "shell/uSingleInstance.h"
 #include "shell/uThemingSupport.h"
@@ -35,9 +37,12 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
 
     // What unit initialisation provides before the main window: the option
-    // categories with their defaults, and the hub.
+    // categories with their defaults, the hub, and the two action-bar
+    // styles ("Orb2010" the default).
     RegisterOptionCategories();
     IDEIntf();
+    InitVS2010Theme();
+    InitOrb2010Theme();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
 
     // 3. The main window first, then the localization module; the
@@ -67,6 +72,8 @@ int main(int argc, char **argv)
     delete php;
     delete base;
     delete form;
+    DoneOrb2010Theme();
+    DoneVS2010Theme();
     // 6. The name goes with the IDE.
     ReleaseInstanceMutex();
     FreeIDEIntf();

@@ -7,6 +7,7 @@
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/uCreateToolWindows.h"
 #include "shell/uEditWindowIntf.h"
 #include "shell/uIDEDesktops.h"
@@ -301,6 +302,7 @@ void TBasePersonalityHubLink::SetupCodeEditor(TCodeEditor *editor)
 {
     if (!editor)
         return;
+    editor->SetKeyMapping(FPersonality->keymapping);
     TPopupActionBar *popup = FPersonality->editorPopup;
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(editor, &QWidget::customContextMenuRequested, popup, [editor, popup](const QPoint &pos) {
@@ -608,6 +610,21 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
 
     // ---- View
     on("ViewWelcomePageCommand", [hub](TAction *) { hub->ShowWelcomePage(); });
+
+    // ---- The Options dialog
+    const QString ide = QStringLiteral("IDE");
+    on("ToolsOptionsCommand", [hub, p, ide](TAction *) {
+        hub->ShowOptionsDialog(p->FLastOptionsPage, false, ide, QString(), QString());
+    });
+    on("PropertiesCommand", [hub, ide](TAction *) {
+        hub->ShowOptionsDialog(strsEditorOptions, false, ide, QString(), QString());
+    });
+    on("SetupBrowsersCommand", [hub, ide](TAction *) {
+        hub->ShowOptionsDialog(strsBrowsers, false, ide, QString(), QString());
+    });
+    on("FileReopenCustomizeCommand", [hub, ide](TAction *) {
+        hub->ShowOptionsDialog(strsReopenMenu, true, ide, QString(), QStringLiteral("Reopen Menu Properties"));
+    });
 }
 
 TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)

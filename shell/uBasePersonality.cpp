@@ -2,11 +2,13 @@
 
 #include "shell/services/Translations.h"
 #include "shell/services/uCommon.h"
+#include "editor/SyntKeyMapping.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/uDockToolBar.h"
 #include "shell/uEditWindow.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uOptionPages.h"
 #include "shell/uWebBrowser.h"
 
 #include <QApplication>
@@ -128,6 +130,7 @@ TBasePersonality::TBasePersonality(TIDEMenus *hub, TBaseCommandContext *context,
     if (!BasePersonality)
         BasePersonality = this;
 
+    keymapping = std::make_shared<TSyntKeyMapping>(DefaultKeyMapping());
     lang = new TLanguageTexts(QStringLiteral("BasePersonality"), this);
     if (dmlocalization)
         lang->SetDispatcher(dmlocalization->dispatcher);
@@ -970,29 +973,8 @@ void TBasePersonality::RegisterOptionPages()
 {
     if (!FContext)
         return;
-    const QString env = strsEnvironmentOptions;
-    const QString editor = strsEditorOptions;
-    const QString bar = QStringLiteral("|");
-    const QStringList paths = {
-        env,
-        env + bar + strsObjectInspector,
-        env + bar + strsToolPalette,
-        env + bar + strsToolPalette + bar + strsColors,
-        env + bar + strsExplorer,
-        env + bar + strsReopenMenu,
-        editor,
-        editor + bar + strsSourceOptions,
-        editor + bar + strsColor,
-        editor + bar + strsDisplay,
-        editor + bar + strsKeyMappings,
-        editor + bar + strsCodeInsight,
-        editor + bar + strsCodeInsight + bar + strsTemplates,
-        strsDebugger,
-    };
-    // The page frames come with the option pages themselves; until a page
-    // exists it is registered without one.
-    for (const QString &path : paths)
-        FContext->RegisterOptionsPage(path, nullptr);
+    for (const auto &[path, frameClass] : BaseOptionPages())
+        FContext->RegisterOptionsPage(path, frameClass);
 }
 
 // ---- Help Insight -----------------------------------------------------------

@@ -31,6 +31,7 @@
 
 class QComboBox;
 class QMetaObject;
+class TSyntKeyMapping;
 class TDockToolBar;
 class TLanguageTexts;
 
@@ -119,6 +120,10 @@ public:
     TXSLPageProducer producer;
     // The IDE's one keyboard macro.
     TKeyMacroRecorder macroRecorder;
+    // The editor key mapping every code editor of the IDE uses (shared with
+    // the editors; the key-mapping file named by "Editor Options"/
+    // "SpeedSetting" is applied to it).
+    std::shared_ptr<TSyntKeyMapping> keymapping;
     // The commands of context-menu items that have no command of their own
     // (the bookmark entries, New Edit Window); not linked, so they take no
     // keys.

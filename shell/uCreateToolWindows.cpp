@@ -22,6 +22,7 @@
 #include "shell/uSourceModule.h"
 #include "shell/uSplash.h"
 #include "shell/uStructure.h"
+#include "shell/uThemingSupport.h"
 #include "shell/uWindowList.h"
 
 #include <QApplication>
@@ -36,11 +37,16 @@ namespace {
 
 TToolWindowSet GWindows;
 
-TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const char *caption)
+// themedTitle: the theme's caption of the window, when the theme gives one.
+TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const char *caption,
+                                  QString (TThemeSupport::*themedTitle)() const = nullptr)
 {
     auto *window = new TToolWindowBase(mainForm);
     window->setObjectName(QString::fromLatin1(name));
-    window->setWindowTitle(QString::fromLatin1(caption));
+    QString title = QString::fromLatin1(caption);
+    if (ThemeSupport && themedTitle && !(ThemeSupport->*themedTitle)().isEmpty())
+        title = (ThemeSupport->*themedTitle)();
+    window->setWindowTitle(title);
     return window;
 }
 
@@ -85,10 +91,14 @@ void CreateToolWindows(QMainWindow *mainForm)
     if (TIDEIntf *hub = IDEIntf(); !hub->ToolWindows())
         hub->SetToolWindows(&link);
     TToolWindowSet &w = GWindows;
-    w.ObjectInspector = createToolWindow(mainForm, "ObjectInspector", "Object Inspector");
-    w.ProjectManager = createToolWindow(mainForm, "ProjectManager", "Project Manager");
-    w.DataExplorer = createToolWindow(mainForm, "DatabaseExplorer", "Data Explorer");
-    w.ToolPalette = createToolWindow(mainForm, "ToolPalette", "Tool Palette");
+    w.ObjectInspector = createToolWindow(mainForm, "ObjectInspector", "Object Inspector",
+                                         &TThemeSupport::TitleObjectInspector);
+    w.ProjectManager = createToolWindow(mainForm, "ProjectManager", "Project Manager",
+                                        &TThemeSupport::TitleProjectManager);
+    w.DataExplorer = createToolWindow(mainForm, "DatabaseExplorer", "Data Explorer",
+                                      &TThemeSupport::TitleDataExplorer);
+    w.ToolPalette = createToolWindow(mainForm, "ToolPalette", "Tool Palette", &TThemeSupport::TitleToolPalette);
+    // The Structure window takes its themed title itself.
     auto *structure = new TStructure(mainForm);
     w.Structure = structure;
     if (TIDEIntf *hub = IDEIntf(); !hub->StructureView())

@@ -1,4 +1,5 @@
 #include "shell/uIDEIntf.h"
+#include "shell/uThemingSupport.h"
 
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/MemoLines.h"
@@ -20,7 +21,9 @@
 #include "shell/services/uHelpIntf.h"
 #include "shell/uHubLinks.h"
 #include "shell/uIDEDesktops.h"
+#include "shell/uBasePersonality.h"
 #include "shell/uOpenFileName.h"
+#include "shell/uOptionsDlg.h"
 #include "shell/uSourceCodeSettings.h"
 #include "shell/uSourceModule.h"
 #include "shell/uSyntaxManager.h"
@@ -34,6 +37,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <sys/stat.h>
 
 namespace {
@@ -282,8 +286,48 @@ bool TIDEIntf::ContainsProjectFile(const QStringList &fileNames) const
 
 void TIDEIntf::RegisterOptionsPage(const QString &path, const QMetaObject *frameClass)
 {
-    if (FOptionPages.IndexOf(path) < 0)
+    const int index = FOptionPages.IndexOf(path);
+    if (index < 0)
         FOptionPages.AddObject(path, classObject(frameClass));
+    // A path registered before its page existed takes the page's class.
+    else if (frameClass && !classOf(FOptionPages.Objects(index)))
+        FOptionPages.SetObjects(index, classObject(frameClass));
+}
+
+QList<QPair<QString, const QMetaObject *>> TIDEIntf::OptionPages() const
+{
+    QList<QPair<QString, const QMetaObject *>> pages;
+    for (int i = 0; i < FOptionPages.Count(); ++i)
+        pages.append({FOptionPages.Strings(i), classOf(FOptionPages.Objects(i))});
+    return pages;
+}
+
+const QMetaObject *TIDEIntf::OptionsPageClass(const QString &path) const
+{
+    const int index = FOptionPages.IndexOf(path);
+    return index >= 0 ? classOf(FOptionPages.Objects(index)) : nullptr;
+}
+
+int TIDEIntf::ShowOptionsDialog(const QString &startPage, bool hideTree, const QString &context,
+                                const QString &focusControl, const QString &caption)
+{
+    QWidget *owner = FMainForm ? FMainForm->Window() : nullptr;
+    TOptionsDlg dialog(owner);
+    dialog.context = context;
+    if (hideTree) {
+        dialog.pnCategories->hide();
+        dialog.setMinimumSize(0, 0);
+        dialog.resize(500, 454);
+    }
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
+    dialog.startpage = startPage;
+    dialog.focuscontrol = focusControl;
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted && ::BasePersonality)
+        if (QTreeWidgetItem *node = dialog.tvCategories->currentItem())
+            ::BasePersonality->FLastOptionsPage = node->text(0);
+    return result;
 }
 
 TSyntaxAnalyzer *TIDEIntf::GetDefaultSyntax() const
@@ -818,14 +862,24 @@ QString TIDEIntf::Title() const
 
 void TIDEIntf::UpdateTitle()
 {
+    // A theme that names the product names it in the title. (A theme
+    // without ProductName or TitleProjectManager keeps the IDE's own texts:
+    // an empty name would leave the title and the window without them.)
+    const QString themedProduct = ThemeSupport ? ThemeSupport->ProductName() : QString();
+    if (!themedProduct.isEmpty())
+        FProductName = themedProduct;
     if (FMainForm && FMainForm->Window())
         FMainForm->Window()->setWindowTitle(Title());
     if (FToolWindows && FToolWindows->ProjectManagerExists()) {
+        const QString themedTitle = ThemeSupport ? ThemeSupport->TitleProjectManager() : QString();
         if (FProjectFileName.isEmpty())
-            FToolWindows->SetProjectManagerCaption(HubText("IDS_251", "Project Manager"));
+            FToolWindows->SetProjectManagerCaption(themedTitle.isEmpty() ? HubText("IDS_251", "Project Manager")
+                                                                         : themedTitle);
         else
-            FToolWindows->SetProjectManagerCaption(ExtractFileName(FProjectFileName)
-                                                   + HubText("IDS_250", " - Project Manager"));
+            FToolWindows->SetProjectManagerCaption(
+                ExtractFileName(FProjectFileName)
+                + (themedTitle.isEmpty() ? HubText("IDS_250", " - Project Manager")
+                                         : QStringLiteral(" - ") + themedTitle));
     }
 }
 

@@ -142,7 +142,15 @@ public:
     bool IsProjectFile(const QString &fileName) const;
     bool IsProjectGroupFile(const QString &fileName) const;
     bool ContainsProjectFile(const QStringList &fileNames) const;
+    // The first registration of a path wins; a path registered without a
+    // class (its page comes with a later part of the IDE) takes the class
+    // of a later registration.
     void RegisterOptionsPage(const QString &path, const QMetaObject *frameClass);
+    // The registered option pages in registration order: path and frame
+    // class (null for a path registered before its page exists).
+    QList<QPair<QString, const QMetaObject *>> OptionPages() const;
+    // The frame class of a path (without regard to case), null when none.
+    const QMetaObject *OptionsPageClass(const QString &path) const;
     TSyntaxAnalyzer *GetDefaultSyntax() const;
     const TModuleClass *ModuleClassForFile(const QString &fileName) const;
     QString GetOpenDialogFilter() const;
@@ -240,6 +248,18 @@ public:
     // and returns the user's server folder.
     QString WriteApacheConfig(const QString &fileName);
     static QString BackslashToSlash(const QString &text);
+
+    // ---- Options dialog ----
+    // Shows the Options dialog modally for one context ("IDE", "Project"),
+    // on the node captioned startPage (empty: the first), without the tree
+    // when hideTree is set, with the caption when one is given, and the
+    // named control of the first page focused. After OK with a node
+    // selected, the base personality remembers the node's caption as the
+    // start page of the next Tools > Options. Returns the dialog's result.
+    int ShowOptionsDialog(const QString &startPage, bool hideTree, const QString &context,
+                          const QString &focusControl, const QString &caption);
+    // The steps of the option pages in other subsystems.
+    TOptionPageHooks OptionHooks;
 
     // ---- Title, About box, splash, help ----
     void UpdateTitle();

@@ -510,10 +510,10 @@ void TIDEMenus::SaveToolbars()
         if (!manager->SaveToFile(fileName, &error))
             qWarning("toolbars.txt not saved: %s", qPrintable(error));
     }
-    if (FResetLayoutOnExit) {
+    if (FResetLayoutOnExit || FResetToolbarsOnExit)
         QFile::remove(fileName);
+    if (FResetLayoutOnExit)
         ResetRegistrySettings();
-    }
 }
 
 void TIDEMenus::ResetToolbarsOnNewBuild()
@@ -550,12 +550,14 @@ void TIDEMenus::ReadPaletteRegInfo(const QString &context)
 
 void TIDEMenus::SavePaletteRegInfo()
 {
-    if (FResetLayoutOnExit && ResetPaletteHook)
+    if ((FResetLayoutOnExit || FResetToolbarsOnExit) && ResetPaletteHook)
         ResetPaletteHook();
     if (SavePaletteSettingsHook)
         SavePaletteSettingsHook(QString::fromLatin1(OptionsRegistryKey));
     if (FResetLayoutOnExit)
         ResetRegistrySettings();
+    else if (FResetToolbarsOnExit)
+        TRegistry().DeleteKey(QString::fromLatin1(OptionsRegistryKey) + QStringLiteral("Palette"));
 }
 
 void TIDEMenus::ShowCustomizeDialog()

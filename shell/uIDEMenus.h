@@ -221,6 +221,10 @@ public:
     // The layout (tool bars and the "Syntax", "Palette" and "NewMenu"
     // settings) is thrown away when the IDE closes.
     bool FResetLayoutOnExit = false;
+    // Only the tool bars and the palette layout are thrown away when the
+    // IDE closes (their captions follow the interface language); colour
+    // schemes and the New menu stay.
+    bool FResetToolbarsOnExit = false;
 
     TItemRef FToolbarsMenu;
     TItemRef FToolbarsMenuSeparator;

@@ -8,10 +8,15 @@
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
+#include "shell/ActionBands.h"
 #include "shell/uBasePersonality.h"
 #include "shell/uCustomizeDlg.h"
 #include "shell/uDockToolBar.h"
+#include "shell/uDockingLook.h"
+#include "shell/uOrb2010Theme.h"
+#include "shell/uVS2010Theme.h"
 #include "shell/uDropTargets.h"
+#include "shell/uEditorOptions.h"
 #include "shell/uHubLinks.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uSplash.h"
@@ -27,13 +32,16 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
+#include <QWidgetAction>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcStartup, "tessaly.startup", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcLook, "tessaly.theme")
 
 TMainForm *MainForm = nullptr;
 
@@ -128,6 +136,8 @@ TMainForm::TMainForm(const QStringList &parameters, QWidget *owner)
 
 TMainForm::~TMainForm()
 {
+    if (FSetDefaultStyle)
+        SetDefaultActionBarStyleName(FPreviousDefaultStyle);
     SetInstanceReceiver(nullptr);
     FormDestroy();
     if (TIDEIntf *hub = ExistingIDEIntf())
@@ -167,13 +177,23 @@ TSyntaxManager *TMainForm::SyntaxManager() const
 void TMainForm::FormCreate()
 {
     TIDEIntf *hub = IDEIntf();
-    // 1. The theme exists only when its file does.
+    // The action-bar styles are registered at start-up by the program; a
+    // window made without that start (a test's) registers them here.
+    InitVS2010Theme();
+    InitOrb2010Theme();
+    // 1. The theme exists only when its file does; with it, popup menus
+    // take the "VS2010" style.
     if (QFileInfo(ThemeFileName()).isFile()) {
         auto *theme = new TThemeSupport(this);
         theme->setObjectName(QStringLiteral("ThemeSupport"));
         ThemeSupport = theme;
         theme->loadfromfile(ThemeFileName());
+        FPreviousDefaultStyle = DefaultActionBarStyleName();
+        FSetDefaultStyle = true;
+        SetDefaultActionBarStyleName(QStringLiteral("VS2010"));
     }
+    // 2. The menu and tool bars start in the "Orb2010" style.
+    ActionManager->SetStyle(FindActionBarStyle(QStringLiteral("Orb2010")));
     // 4. The splash while the IDE starts.
     if (hub->ToolWindows())
         hub->ShowSplash();
@@ -185,6 +205,9 @@ void TMainForm::FormCreate()
     hub->PrepareUserFolder();
     // 6. Every registered option from the settings.
     GetOptionsManager()->loadfromregistry();
+    // 7. The debugger listens on the stored port.
+    if (hub->OptionHooks.SetDebuggerPort)
+        hub->OptionHooks.SetDebuggerPort(GetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort")));
     // 8. The main edit window, inside this window and current.
     if (TEditWindowIntf *window = CreateEditWindow(nullptr)) {
         FMainEditWindow = window;
@@ -201,7 +224,9 @@ void TMainForm::FormCreate()
     hub->LoadReopenLists();
     // 13. The main action list's keys work everywhere in the IDE.
     hub->LinkActionList(ActionList);
-    // 14. The themed look of the work area.
+    // 14. The look of the docking host (title bars, splitters, tab strips
+    // of tabbed tool windows), and under a theme the work area's colour.
+    InstallDockingLook(this);
     if (ThemeSupport) {
         QPalette pal = palette();
         pal.setColor(QPalette::Window, ColorToQColor(ThemeSupport->AppWorkSpace()));
@@ -228,6 +253,8 @@ void TMainForm::FormShow()
         setGeometry(screen->availableGeometry());
     // 2. The saved colour schemes.
     loadSyntaxFromRegistry();
+    // 3. The editor key mapping and the command shortcuts chosen.
+    ApplyKeyMapping();
     // 5. No module yet: the tab strip and the views are hidden.
     UpdateContentWindow(false);
     // 6. The view tabs and the macro tool bar in the status bar.
@@ -253,16 +280,24 @@ void TMainForm::FormShow()
     hub->LoadToolbars();
     // 14. The component palette's settings.
     hub->ReadPaletteRegInfo(QStringLiteral("Repository"));
-    // 15. The themed menu bar (a vertical gradient) and tool bar dock.
+    // 15. The action-bar style: the theme's (its menu colour map goes with
+    // it: the styles draw from the theme's map), else "Orb2010". Under a
+    // theme the control bar takes ControlBarColor (paintEvent) and the menu
+    // bar may leave it.
     if (ThemeSupport) {
-        const QPalette pal = palette();
-        MainMenuBar->setStyleSheet(
-            QStringLiteral("QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                           "stop:0 %1, stop:1 %2); }")
-                .arg(ColorToQColor(ThemeSupport->MenuTopColor(), pal).name(),
-                     ColorToQColor(ThemeSupport->MenuBottomColor(), pal).name()));
-        ControlBar->setStyleSheet(QStringLiteral("QToolBar { background: %1; }")
-                                      .arg(ColorToQColor(ThemeSupport->ControlBarColor(), pal).name()));
+        TActionBarStyle *style = FindActionBarStyle(ThemeSupport->ActionBarStyle());
+        if (!style) {
+            qCWarning(lcLook).noquote() << QStringLiteral("the theme names the unknown action-bar style \"%1\"; "
+                                                          "\"Orb2010\" stays")
+                                               .arg(ThemeSupport->ActionBarStyle());
+            style = FindActionBarStyle(QStringLiteral("Orb2010"));
+        }
+        ActionManager->SetStyle(style);
+        if (!ThemeSupport->MenuOnControlBar())
+            takeMenuOffControlBar();
+        update();
+    } else {
+        ActionManager->SetStyle(FindActionBarStyle(QStringLiteral("Orb2010")));
     }
     // 9. The splash goes.
     if (hub->ToolWindows())
@@ -304,6 +339,81 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     event->accept();
     emit FormClosed();
+}
+
+void TMainForm::takeMenuOffControlBar()
+{
+    if (menuWidget() == MainMenuBar)
+        return;
+    for (QAction *action : ControlBar->actions())
+        if (ControlBar->widgetForAction(action) == MainMenuBar)
+            ControlBar->removeAction(action);
+    setMenuWidget(MainMenuBar);
+    MainMenuBar->show();
+    removeToolBar(ControlBar);
+    ControlBar->hide();
+}
+
+bool TMainForm::ControlBarBandPaint(QToolBar *band)
+{
+    if (!ThemeSupport || !band)
+        return false;
+    // The main menu bar's band and the Personality bar: no grabber, no
+    // frame; the control bar's colour shows.
+    if (band == ControlBar)
+        return true;
+    auto *dock = qobject_cast<TDockToolBar *>(band);
+    if (dock && band->windowTitle() == strsPersonality)
+        return true;
+    QPainter painter(band);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(ColorToQColor(ThemeSupport->ToolbarsBorderColor(), palette()));
+    painter.setBrush(ColorToQColor(ThemeSupport->ToolbarsColor(), palette()));
+    painter.drawRoundedRect(band->rect().adjusted(1, 1, -2, -2), 2.5, 2.5);
+    // A grip of dots down the band, 5 pixels from its left edge.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x60, 0x72, 0x8C));
+    for (int y = 6; y <= band->height() - 6 - 2; y += 4)
+        painter.drawRect(QRect(5, y, 2, 2));
+    return true;
+}
+
+void TMainForm::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (!ThemeSupport)
+        return;
+    // The control bar: the tool bar area at the top, across the window.
+    QRect area;
+    for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && !bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea)
+            area |= bar->geometry();
+    if (area.isEmpty())
+        return;
+    area.setLeft(0);
+    area.setRight(width() - 1);
+    QPainter painter(this);
+    painter.fillRect(area, ColorToQColor(ThemeSupport->ControlBarColor(), palette()));
+}
+
+void TMainForm::childEvent(QChildEvent *event)
+{
+    QMainWindow::childEvent(event);
+    // Every band of the control bar is painted through ControlBarBandPaint.
+    if (event->type() == QEvent::ChildPolished)
+        if (auto *bar = qobject_cast<QToolBar *>(event->child()); bar && !bar->property("tessalyBand").isValid()) {
+            bar->setProperty("tessalyBand", true);
+            bar->installEventFilter(this);
+        }
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        if (auto *bar = qobject_cast<QToolBar *>(watched); bar && toolBarArea(bar) == Qt::TopToolBarArea)
+            if (ControlBarBandPaint(bar))
+                return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::FormDestroy()

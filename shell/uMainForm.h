@@ -106,6 +106,12 @@ public:
     void appEventsDeactivate();
     void Customize2Click();
     void Action1Update();
+    // Under a theme, paints a band of the control bar by hand and returns
+    // true: the main menu bar's band and the Personality bar paint nothing
+    // (the control bar shows), every other band a rounded rectangle in
+    // ToolbarsColor outlined in ToolbarsBorderColor with a grip of dots.
+    // Without a theme it returns false: the band paints itself.
+    bool ControlBarBandPaint(QToolBar *band);
 
     // Loads the saved colour scheme of every analyzer of the syntax
     // manager.
@@ -137,10 +143,20 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The themed main menu bar leaves the control bar for the window's top.
+    void takeMenuOffControlBar();
+
     QStringList FParameters;
     bool FShown = false;
+    // The default action-bar style name before this window made the theme's
+    // the default.
+    QString FPreviousDefaultStyle;
+    bool FSetDefaultStyle = false;
 };
 
 // The main window of the running IDE (null before it exists).

@@ -4,12 +4,24 @@
 #include "platform/Paths.h"
 #include "shell/services/uCommon.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyleOption>
+#include <QWidget>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+Q_LOGGING_CATEGORY(lcTheme, "tessaly.theme")
+
 TThemeSupport *ThemeSupport = nullptr;
+
+namespace {
+QString g_themeFileName;
+}
 
 TThemeSupport::TThemeSupport(QObject *owner) : QObject(owner)
 {
@@ -78,28 +90,43 @@ TESSALY_PLAIN_SETTER(ToolbarsColor)
 
 namespace {
 
-// An integer as the theme file writes it: decimal or "$" hexadecimal; 0
-// when it is no number.
+// A value of the theme file that its property cannot take.
+struct EBadThemeValue
+{
+    QString expected;
+};
+
+// An integer as the theme file writes it: decimal or "$" hexadecimal.
 int ThemeInteger(const QString &text)
 {
     const QString t = text.trimmed();
     bool ok = false;
-    int value;
+    qint64 value = 0;
     if (t.startsWith(u'$'))
-        value = int(t.mid(1).toUInt(&ok, 16));
+        value = qint64(t.mid(1).toUInt(&ok, 16));
     else
         value = t.toInt(&ok, 10);
-    return ok ? value : 0;
+    if (!ok || t.isEmpty())
+        throw EBadThemeValue{QStringLiteral("a number")};
+    return int(value);
 }
 
-bool ThemeBool(const QString &name, const QString &text)
+TColor ThemeColor(const QString &text)
+{
+    TColor color = 0;
+    if (!TryStringToColor(text.trimmed(), color))
+        throw EBadThemeValue{QStringLiteral("a colour name or a number")};
+    return color;
+}
+
+bool ThemeBool(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    throw EConvertError(QStringLiteral("'%1' is not a valid value of %2").arg(text, name).toStdString());
+    throw EBadThemeValue{QStringLiteral("True or False")};
 }
 
 }  // namespace
@@ -116,16 +143,15 @@ void TThemeSupport::loadfromfile(const QString &fileName)
     };
     std::vector<TProperty> properties;
     // A colour is converted as a colour text only when its name says
-    // "Color"; the others (AppWorkSpace, ...) take plain numbers.
+    // "Color"; the others (AppWorkSpace, DockWindowsInactiveTitleBackground,
+    // Tag) take plain numbers.
 #define TESSALY_THEME_COLOR(name) \
     properties.push_back({QStringLiteral(#name), [this](const QString &v) { \
         const QString n = QStringLiteral(#name); \
-        Set##name(n.contains(QLatin1String("Color")) ? StringToColor(v.trimmed()) \
-                                                      : TColor(ThemeInteger(v))); \
+        Set##name(n.contains(QLatin1String("Color")) ? ThemeColor(v) : TColor(ThemeInteger(v))); \
     }});
 #define TESSALY_THEME_BOOL(name) \
-    properties.push_back({QStringLiteral(#name), \
-                          [this](const QString &v) { Set##name(ThemeBool(QStringLiteral(#name), v)); }});
+    properties.push_back({QStringLiteral(#name), [this](const QString &v) { Set##name(ThemeBool(v)); }});
 #define TESSALY_THEME_STRING(name) \
     properties.push_back({QStringLiteral(#name), [this](const QString &v) { Set##name(v); }});
     TESSALY_THEME_PROPERTIES(TESSALY_THEME_COLOR, TESSALY_THEME_BOOL, TESSALY_THEME_STRING)
@@ -142,16 +168,73 @@ void TThemeSupport::loadfromfile(const QString &fileName)
         const QString value = ini.ReadString(QStringLiteral("Properties"), property.name, kDefault);
         if (value == kDefault)
             continue;
-        property.assign(value);
+        try {
+            property.assign(value);
+        } catch (const EBadThemeValue &bad) {
+            qCWarning(lcTheme).noquote() << QStringLiteral("%1: %2=%3 is not %4; the stock value stays")
+                                                .arg(fileName, property.name, value, bad.expected);
+        }
     }
 }
 
 QString ThemeFileName()
 {
+    if (!g_themeFileName.isEmpty())
+        return g_themeFileName;
     return PathJoin(GetInstallRoot(), QStringLiteral("themes/vs2010.theme"));
+}
+
+void SetThemeFileName(const QString &fileName)
+{
+    g_themeFileName = fileName;
+}
+
+QString ThemeAssetsFolder()
+{
+    const QFileInfo file(ThemeFileName());
+    return PathJoin(file.absolutePath(), file.completeBaseName());
+}
+
+QString ThemeAssetFile(const QString &relativeName)
+{
+    return PathJoin(ThemeAssetsFolder(), relativeName);
 }
 
 QString ThemedActionsFolder()
 {
-    return PathJoin(GetInstallRoot(), QStringLiteral("themes/vs2010/actions"));
+    return ThemeAssetFile(QStringLiteral("actions"));
+}
+
+QColor ThemeQColor(TColor color)
+{
+    return ColorToQColor(color, QApplication::palette());
+}
+
+void FillVerticalGradient(QPainter &painter, const QRect &rect, const QColor &top, const QColor &bottom)
+{
+    if (rect.isEmpty())
+        return;
+    if (rect.height() == 1) {
+        painter.fillRect(rect, top);
+        return;
+    }
+    // One colour per row, from the first row to the last.
+    const int rows = rect.height();
+    for (int i = 0; i < rows; ++i) {
+        const double t = double(i) / double(rows - 1);
+        const QColor c = QColor::fromRgbF(top.redF() + (bottom.redF() - top.redF()) * t,
+                                          top.greenF() + (bottom.greenF() - top.greenF()) * t,
+                                          top.blueF() + (bottom.blueF() - top.blueF()) * t);
+        painter.fillRect(QRect(rect.left(), rect.top() + i, rect.width(), 1), c);
+    }
+}
+
+void ThemeMenuBarOption(QStyleOption &option, const QWidget *menuBar)
+{
+    if (!ThemeSupport || !menuBar)
+        return;
+    QLinearGradient gradient(0, 0, 0, qMax(1, menuBar->height() - 1));
+    gradient.setColorAt(0, ThemeQColor(ThemeSupport->MenuTopColor()));
+    gradient.setColorAt(1, ThemeQColor(ThemeSupport->MenuBottomColor()));
+    option.palette.setBrush(QPalette::Window, QBrush(gradient));
 }

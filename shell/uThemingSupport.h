@@ -8,8 +8,14 @@
 
 #include "platform/ColorText.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
+
+class QPainter;
+class QRect;
+class QStyleOption;
+class QWidget;
 
 // Colour, switch and text properties in alphabetical order of their names
 // (the order in which a theme file is applied).
@@ -85,6 +91,11 @@ struct TMenuColorMap
     TColor BtnSelectedColor = clBtnFace;
     TColor BtnSelectedFont = clWindowText;
     TColor HighlightColor = clBtnHighlight;
+    TColor ShadowColor = clBtnShadow;
+    // clDefault: hot buttons keep their font colour.
+    TColor HotFontColor = clDefault;
+    // Items that personalized menus would hide.
+    TColor UnusedColor = clBtnFace;
 };
 
 class TThemeSupport : public QObject
@@ -95,8 +106,11 @@ public:
     ~TThemeSupport() override;
 
     // Fills the properties from an INI file; nothing when it does not exist.
-    // A colour or switch value that cannot be converted raises
-    // EConvertError (the properties read before it keep their new values).
+    // A value that cannot be converted (a colour that is neither a colour
+    // name nor a number, a number key holding something else, a switch that
+    // is neither True nor False) is reported on the log category
+    // "tessaly.theme" and leaves its property at the stock value: a damaged
+    // theme file never keeps the IDE from starting.
     void loadfromfile(const QString &fileName);
 
 #define TESSALY_THEME_COLOR(name) \
@@ -132,7 +146,27 @@ private:
 // The theme of this run, or null for the stock look.
 extern TThemeSupport *ThemeSupport;
 
-// The theme file below the installation root.
+// The theme file: "<install root>/themes/vs2010.theme" unless a run chose
+// another one (tests do, to start the IDE with and without a theme).
 QString ThemeFileName();
-// The folder of themed action glyphs below the installation root.
+void SetThemeFileName(const QString &fileName);
+// The theme's assets lie in the folder named after the theme file beside it
+// ("<install root>/themes/vs2010/..."), never at a fixed drive path.
+QString ThemeAssetsFolder();
+QString ThemeAssetFile(const QString &relativeName);
+// The folder of themed action glyphs ("actions" of the assets).
 QString ThemedActionsFolder();
+
+// ---- Painting helpers of the themed looks --------------------------------
+
+// A colour as Qt draws it (system colours through the application palette).
+QColor ThemeQColor(TColor color);
+// Fills the rectangle with a vertical gradient: the top colour on its first
+// row, the bottom colour on its last.
+void FillVerticalGradient(QPainter &painter, const QRect &rect, const QColor &top, const QColor &bottom);
+// The main menu bar's background under a theme: a vertical gradient from
+// MenuTopColor to MenuBottomColor over the bar's height. With a theme loaded
+// the option's window brush becomes that gradient (menu bar items and the
+// empty part of the bar are filled with the window brush); without one the
+// option is left alone.
+void ThemeMenuBarOption(QStyleOption &option, const QWidget *menuBar);

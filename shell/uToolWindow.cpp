@@ -1,5 +1,6 @@
 #include "shell/uToolWindow.h"
 
+#include "shell/uDockingLook.h"
 #include "shell/uIDEIntf.h"
 
 #include <QAction>
@@ -11,6 +12,8 @@ TToolWindow::TToolWindow(QWidget *owner) : QDockWidget(owner)
     setObjectName(QStringLiteral("ToolWindow"));
     setWindowTitle(QStringLiteral("ToolWindow"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
+    // The IDE's own title bar: caption, close button, theme colours.
+    setTitleBarWidget(new TDockTitleBar(this));
 
     DockableCommand = new QAction(QStringLiteral("Doc&kable"), this);
     DockableCommand->setObjectName(QStringLiteral("DockableCommand"));

@@ -27,7 +27,7 @@ from genutil import (GenError, c_array, c_pair_array, cpp_block_end, resolve_lin
                      write_if_changed)
 
 FOLDED_AWAY = sum(1 << c for c in range(ord('A'), ord('Z') + 1))
-UNIVERSE = ((1 << 256) - 1) & ~1 & ~FOLDED_AWAY  # char 0 never has a transition
+UNIVERSE = ((1 << 256) - 1) & ~FOLDED_AWAY  # char 0 is a character like any other
 
 
 def fold(mask):

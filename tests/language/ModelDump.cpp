@@ -1,7 +1,6 @@
 #include "tests/language/ModelDump.h"
 
 #include "language/dlib.h"
-#include "language/uClosingTags.h"
 
 namespace modeldump {
 
@@ -107,7 +106,7 @@ int Parse::run(const QString &fileName, const QString &text)
     parser.FFileDate = TPHPFileIncluder::FileDate(fileName);
     parser.FFileTicks = 0;
     lexer.FFileName = fileName;
-    lexer.FLines = EndStatementsAtClosingTags(dlibSplitLines(text));
+    lexer.FLines = dlibSplitLines(text);
     lexer.Restart();
     const int result = parser.yyparse();
     lexer.FreeStateStack();

@@ -17,8 +17,8 @@ QString dumpUnit(const TUnitInfo &unit, const QString &root = QString());
 // Every unit of the list in list order, file names relative to root.
 QString dumpList(const TUnitList &list, const QString &root = QString());
 
-// A top-level parse of one file as code insight runs it: the text gets ";"
-// before closing tags, the scanner reports variables, includes are followed
+// A top-level parse of one file as code insight runs it: the scanner ends
+// statements at closing tags and reports variables, includes are followed
 // through the includer.
 struct Parse {
     TUnitList list;

@@ -90,6 +90,7 @@ void tst_errorinsight_peer::snippets_data()
     QTest::newRow("members") << "<?php\necho A::B, A::$c, A::d(), $o->p->q(1)->r[2], $o->$name, $$var;\n" << true;
     QTest::newRow("comment ending code") << "<?php // comment ?>\n<p>html</p>\n" << true;
     QTest::newRow("statement ended by a closing tag") << "<?php\necho 1\n?>\n" << true;
+    QTest::newRow("closing tag after a comment ends the statement") << "<?php\necho 1 // note ?>\n<p>x</p>\n<?php echo 2 # n ?>\n" << true;
     QTest::newRow("casts") << "<?php\n$x = (int) '1' + (float) '2' . (string) 3 . (bool) 0;\n$y = (array) $x; $z = (object) $y;\n" << true;
     QTest::newRow("label") << "<?php\nstart:\necho 1;\n" << true;
     QTest::newRow("new static and self") << "<?php\nclass C { static function f() { return new static(); } function g() { return new self; } }\n" << true;

@@ -10,7 +10,9 @@
 //    closing label except its last character here (PHP ends it at the line
 //    break), and the closing token takes that last character.
 // Whitespace, comments, tags and text outside PHP code are not handed to
-// the parser, so they are left out of the comparison on both sides.
+// the parser, so they are left out of the comparison on both sides; a
+// closing tag "?>" is the ";" that PHP's parser reads in its place, which
+// the scanner hands out itself.
 
 #include "language/php_language_syntax.h"
 #include "language/php_language_syntax_tokens.h"
@@ -67,6 +69,10 @@ QStringList phpTokens(const QString &php, const QString &file, QString *error)
         const qsizetype tab = line.indexOf(u'\t');
         QString name = line.left(tab);
         const QString text = QJsonDocument::fromJson("[" + line.mid(tab + 1).toUtf8() + "]").array().at(0).toString();
+        if (name == QStringLiteral("T_CLOSE_TAG") && text.startsWith(QStringLiteral("?>"))) {
+            out << QStringLiteral("';'");
+            continue;
+        }
         if (skipped.contains(name))
             continue;
         if (magic.contains(name))

@@ -29,8 +29,8 @@ private slots:
 
 void tst_lexer_tokens::tables()
 {
-    QCOMPARE(TPHPLexer::RuleCount(), 163);
-    QCOMPARE(TPHPLexer::ConditionCount(), 13);
+    QCOMPARE(TPHPLexer::RuleCount(), 165);
+    QCOMPARE(TPHPLexer::ConditionCount(), 14);
     QCOMPARE(int(T_INCLUDE), 257);
     QCOMPARE(int(T_PAAMAYIM_NEKUDOTAYIM), 374);
     QCOMPARE(yymaxtoken - 256, 118);
@@ -140,9 +140,10 @@ void tst_lexer_tokens::tokens()
 
 void tst_lexer_tokens::skippedTokens()
 {
-    // The parser never sees whitespace, comments and tags.
+    // The parser never sees whitespace, comments and tags; a closing tag
+    // reaches it as the ";" it stands for.
     QCOMPARE(phptest::scan(QStringLiteral("<?php /** d */ // c\n$a /* x */ ?> <?php $b"), false).join(u'|'),
-             QStringLiteral("T_VARIABLE:$a|T_VARIABLE:$b"));
+             QStringLiteral("T_VARIABLE:$a|';'|T_VARIABLE:$b"));
 }
 
 void tst_lexer_tokens::tokenValues()

@@ -5,10 +5,10 @@
 // and the parser's state between parses.
 
 #include "language/php_language_syntax.h"
-#include "language/uClosingTags.h"
 #include "language/uToDoList.h"
 #include "tests/common/TestSupport.h"
 #include "tests/language/ModelDump.h"
+#include "tests/language/PHPTestLexer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -289,18 +289,36 @@ void tst_modelbuild::abortedParseLeavesNoState()
 
 void tst_modelbuild::closingTagsEndStatements()
 {
+    // The parser's scanner hands out ";" before every closing tag "?>" in
+    // code, at the tag's column, and counts it in the columns after it on
+    // the line; a "?>" in a string, a block comment, a here-document or
+    // outside code is no tag. A tag after a one-line comment ends the
+    // statement before the comment.
     const QList<QPair<QString, QString>> rows = {
-        {"<?php $a ?>", "<?php $a ;?>"},
-        {"<?php echo '?>'; ?>", "<?php echo '?>'; ;?>"},
-        {"<?php echo \"a ?> b\" ?>x", "<?php echo \"a ?> b\" ;?>x"},
-        {"<?php /* ?> */ $a?>", "<?php /* ?> */ $a;?>"},
-        {"<?php // c ?> html ?> <?php $b ?>", "<?php // c ;?> html ?> <?php $b ;?>"},
-        {"text ?> more", "text ?> more"},
-        {"<?php $s = <<<EOT\na ?> b\nEOT;\n?>", "<?php $s = <<<EOT\na ?> b\nEOT;\n;?>"},
-        {"<?php $a ?>\n<?php $b ?>", "<?php $a ;?>\n<?php $b ;?>"},
+        {"<?php $a ?>", "T_VARIABLE:$a@1:7 ';'@1:10"},
+        {"<?php echo '?>'; ?>", "T_ECHO:echo@1:7 T_CONSTANT_ENCAPSED_STRING:'?>'@1:12 ';'@1:16 ';'@1:18"},
+        {"<?php echo \"a ?> b\" ?>x", "T_ECHO:echo@1:7 T_CONSTANT_ENCAPSED_STRING:\"a ?> b\"@1:12 ';'@1:21"},
+        {"<?php /* ?> */ $a?>", "T_VARIABLE:$a@1:16 ';'@1:18"},
+        {"<?php echo 1 // c ?> html ?> <?php $b ?>",
+         "T_ECHO:echo@1:7 T_LNUMBER:1@1:12 ';'@1:19 T_VARIABLE:$b@1:37 ';'@1:40"},
+        {"text ?> more", ""},
+        {"<?php $s = <<<EOT\na ?> b\nEOT;\n?>",
+         "T_VARIABLE:$s@1:7 '='@1:10 T_START_HEREDOC:<<<EOT\\n@1:12 T_ENCAPSED_AND_WHITESPACE:a ?> b\\nEO@3:-6 "
+         "T_END_HEREDOC:EOT@3:1 ';'@3:4 ';'@4:1"},
+        {"<?php $a ?>\n<?php $b ?>", "T_VARIABLE:$a@1:7 ';'@1:10 T_VARIABLE:$b@2:7 ';'@2:10"},
+        {"<?php $a ?><?php $b ?>", "T_VARIABLE:$a@1:7 ';'@1:10 T_VARIABLE:$b@1:19 ';'@1:22"},
     };
-    for (const auto &row : rows)
-        QCOMPARE(EndStatementsAtClosingTags(dlibSplitLines(row.first)).join(u'\n'), row.second);
+    for (const auto &row : rows) {
+        TPHPLexer lexer;
+        phptest::reset(lexer, row.first);
+        QStringList tokens;
+        for (int t = lexer.yylex(); t != 0; t = lexer.yylex())
+            tokens << QStringLiteral("%1@%2:%3")
+                          .arg(phptest::describe(t, lexer.yytext))
+                          .arg(lexer.yylineno)
+                          .arg(lexer.yycolno - lexer.yyleng());
+        QCOMPARE(tokens.join(u' '), row.second);
+    }
 }
 
 TESSALY_TEST(tst_modelbuild)

@@ -23,6 +23,11 @@
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
 #include "shell/uStructureSourceModule.h"
+#include "shell/uSyntaxHighlightingOptions.h"
+#include "shell/uSyntaxManager.h"
+
+#include <QComboBox>
+#include <QTabBar>
 
 #include <QDir>
 #include <QProcess>
@@ -85,6 +90,7 @@ private slots:
     void noSharedLiveKeys();
     void newUnitFromTheTemplate();
     void profileOpensInTheViewer();
+    void colorPageShowsTheLanguages();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -223,7 +229,11 @@ void tst_phpide::menusOfThePersonality()
     // The six option pages of the personality.
     for (const char *path : {"Environment Options|Browsers", "Environment Options|Designer", "PHP",
                              "PHP|Internal Webserver", "Formatter|PHP|Indentation", "Formatter|PHP|Spacing"})
-        QVERIFY2(hub->FOptionPages.IndexOf(QString::fromLatin1(path)) >= 0, path);
+        QVERIFY2(hub->OptionsPageClass(QString::fromLatin1(path)), path);
+    // What those pages and the Code Insight page hand to the personality.
+    QVERIFY(hub->OptionHooks.ApplyCodeInsightOptions);
+    QVERIFY(hub->OptionHooks.ReattachCodeInsight);
+    QVERIFY(hub->OptionHooks.PHPSyntax && hub->OptionHooks.PHPSyntax());
     // The design tool bars exist by their tags; they wait for a designer.
     for (int tag : {9000, 10000, 11000}) {
         QVERIFY2(hub->FindToolbar(tag), qPrintable(QString::number(tag)));
@@ -313,6 +323,30 @@ void tst_phpide::profileOpensInTheViewer()
     FIde->hub->SetActiveViewIndex(0);
     QTRY_VERIFY(module->FEditor->GetLines()->Text().contains(QStringLiteral("events:")));
     FIde->hub->CloseModule(module, true);
+}
+
+// The Color page over the personality's languages: one tab each, the
+// preview highlighted by the language shown.
+void tst_phpide::colorPageShowsTheLanguages()
+{
+    std::unique_ptr<TSyntaxHighlightingOptions> page(qobject_cast<TSyntaxHighlightingOptions *>(
+        TBaseOptionsFrame::Create(&TSyntaxHighlightingOptions::staticMetaObject, nullptr)));
+    page->init();
+    QStringList tabs;
+    for (int i = 0; i < page->tbSyntax->count(); ++i)
+        tabs << page->tbSyntax->tabText(i);
+    QVERIFY2(tabs.contains(QStringLiteral("PHP")) && tabs.contains(QStringLiteral("HTML")), qPrintable(tabs.join(',')));
+    QCOMPARE(page->FPreview->GetSyntaxAnalyzer()->LexerName, tabs.first());
+    page->cbColorScheme->setCurrentText(QStringLiteral("Twilight"));
+    page->resize(476, 420);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR");
+    if (!dir.isEmpty())
+        page->grab().save(dir + QStringLiteral("/page-color-php.png"));
+    // Cancel: the IDE's analyzers keep their scheme.
+    QVERIFY(FIde->hub->GetSyntaxManager()->FindByLexerName(QStringLiteral("PHP"))->Styles.at(ssPlainText).BgColor
+            != QColor(Qt::black));
 }
 
 TESSALY_TEST(tst_phpide)

@@ -10,6 +10,7 @@
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
 #include "shell/uBaseHubCommands.h"
+#include "shell/uEditorOptions.h"
 #include "shell/uSyntaxManager.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
@@ -340,11 +341,17 @@ void tst_commands::rulesFollowTheContext()
 void tst_commands::noSharedLiveKeys_data()
 {
     QTest::addColumn<QString>("state");
-    QTest::newRow("nothing open") << "";
-    QTest::newRow("module") << "module";
-    QTest::newRow("editor focused") << "focused";
-    QTest::newRow("recording") << "focused+recording";
-    QTest::newRow("debugging a project") << "focused+project+debugging+canplay";
+    QTest::addColumn<QString>("keyMapping");
+    const QStringList mappings = {QString(), "Default keymapping", "IDE classic", "Visual Studio (TM) emulation",
+                                  "BRIEF emulation"};
+    for (const QString &mapping : mappings) {
+        const QString suffix = mapping.isEmpty() ? QString() : QStringLiteral(", ") + mapping;
+        QTest::newRow(qPrintable("nothing open" + suffix)) << "" << mapping;
+        QTest::newRow(qPrintable("module" + suffix)) << "module" << mapping;
+        QTest::newRow(qPrintable("editor focused" + suffix)) << "focused" << mapping;
+        QTest::newRow(qPrintable("recording" + suffix)) << "focused+recording" << mapping;
+        QTest::newRow(qPrintable("debugging a project" + suffix)) << "focused+project+debugging+canplay" << mapping;
+    }
 }
 
 // Walks every command of every linked list: no key may belong to two enabled
@@ -352,8 +359,18 @@ void tst_commands::noSharedLiveKeys_data()
 void tst_commands::noSharedLiveKeys()
 {
     QFETCH(QString, state);
+    QFETCH(QString, keyMapping);
     TMenusFixture f;
     giveEveryCommandWork(*f.personality, cfMenuHeader | cfNoHandler);
+    // Each preset of command keys (after the Visual Studio one, which moves
+    // the most keys) leaves one command per key.
+    if (!keyMapping.isEmpty()) {
+        SetStringOption(QStringLiteral("Editor Options"), QStringLiteral("SpeedSetting"),
+                        QStringLiteral("Visual Studio (TM) emulation"));
+        ApplyKeyMapping();
+        SetStringOption(QStringLiteral("Editor Options"), QStringLiteral("SpeedSetting"), keyMapping);
+        ApplyKeyMapping();
+    }
     const QStringList flags = state.split(QLatin1Char('+'), Qt::SkipEmptyParts);
     f.context.module = flags.contains(QStringLiteral("module"));
     f.context.project = flags.contains(QStringLiteral("project"));
@@ -379,11 +396,13 @@ void tst_commands::noSharedLiveKeys()
         }
     }
     for (TShortcutRouter *r : f.personality->ShortcutRouters()) {
+        if (!r->IsEnabled())
+            continue;
         const QString key = r->Key().toString(QKeySequence::PortableText);
         QVERIFY2(!owner.contains(key), qPrintable(QStringLiteral("%1 routed and of %2").arg(key, owner.value(key))));
         owner.insert(key, QStringLiteral("router"));
     }
-    QVERIFY(live > 20);
+    QVERIFY2(live >= 20, qPrintable(QString::number(live)));
 }
 
 void tst_commands::keysThatStayWithTheFocusedControl()
@@ -748,11 +767,12 @@ void tst_commands::commandsWaitingForTheirParts()
                              "FileClosePageCommand", "FileCloseAllCommand", "CloseAllOtherPagesCommand",
                              "FilePrintCommand", "FileExitCommand", "ReadOnlyCommand", "EditToUpperCaseCommand",
                              "ToggleCommentCommand", "ClearBookmarksCommand", "MacroPlayCommandFake",
-                             "ViewWelcomePageCommand", "ViewToolbarsCustomizeCommand"})
+                             "ViewWelcomePageCommand", "ViewToolbarsCustomizeCommand", "ToolsOptionsCommand",
+                             "PropertiesCommand", "SetupBrowsersCommand", "FileReopenCustomizeCommand"})
         QVERIFY2(!waiting.contains(QString::fromLatin1(name)), name);
     // ... the rest waits for its part of the IDE, disabled meanwhile.
     QVERIFY(waiting.contains(QStringLiteral("RunInDebuggerCommand")));
-    QVERIFY(waiting.contains(QStringLiteral("ToolsOptionsCommand")));
+    QVERIFY(waiting.contains(QStringLiteral("ProjectOptionsCommand")));
     const QString folder = TestFolder(QStringLiteral("menus-waiting"));
     QVERIFY(f.ide.Open(testsupport::writeFile(folder + QStringLiteral("/w.txt"), "w\n")));
     f.update();

@@ -16,9 +16,24 @@
 #include "shell/uModules.h"
 #include "shell/uSourceModule.h"
 #include "shell/uThemingSupport.h"
+#include "shell/ActionBands.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/uBaseHubCommands.h"
+#include "shell/uBasePersonality.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uDockToolBar.h"
+#include "shell/uDockingLook.h"
+#include "shell/uEventLog.h"
+#include "shell/uIDEMenus.h"
+#include "shell/uOrb2010Theme.h"
+#include "shell/uVS2010Theme.h"
 
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -56,6 +71,61 @@ struct TIde
     TMainForm *form;
 };
 
+// The whole IDE as the program builds it (main window, localization, base
+// personality with its menus, tool bars and tool windows), with the theme
+// file named, or none.
+struct TFullIde
+{
+    explicit TFullIde(const QString &themeFile, const QStringList &parameters = {})
+    {
+        InitVS2010Theme();
+        InitOrb2010Theme();
+        SetThemeFileName(themeFile);
+        SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+        form = new TMainForm(parameters);
+        new Tdmlocalization(form);
+        base = CreateBasePersonality(IDEIntf());
+        form->resize(1100, 700);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            qWarning("main window not exposed");
+        form->resize(1100, 700);
+        QCoreApplication::processEvents();
+    }
+    ~TFullIde()
+    {
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            for (TModule *module : hub->FModules)
+                module->FCloseQuietly = true;
+        form->close();
+        delete base;
+        delete form;
+        SetThemeFileName(QString());
+    }
+    // A point of a widget in the grabbed picture of the main window.
+    QPoint at(QWidget *widget, const QPoint &point) const { return widget->mapTo(form, point); }
+    TMainForm *form;
+    TBasePersonality *base;
+};
+
+QColor ThemeC(TColor color)
+{
+    return QColor(ThemeQColor(color).rgb());
+}
+
+bool Near(const QColor &a, const QColor &b, int tolerance = 4)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+void saveForReview(const QImage &image, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR");
+    if (!dir.isEmpty())
+        image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 }  // namespace
 
 class tst_mainwindow : public QObject
@@ -72,10 +142,16 @@ private slots:
     void themedGlyphs();
     void savedSyntaxScheme();
     void grabWithPhpFile();
+    void themedLookOnGrab();
+    void stockLookOnGrab();
+    void menuOffTheControlBar();
+    void unknownActionBarStyle();
 };
 
 void tst_mainwindow::noThemeFileNoTheme()
 {
+    SetThemeFileName(testsupport::sandboxDir() + "/home/no-such.theme");
+    auto restore = qScopeGuard([] { SetThemeFileName(QString()); });
     QVERIFY(!QFileInfo::exists(ThemeFileName()));
     TIde ide({});
     QVERIFY(ThemeSupport == nullptr);
@@ -109,11 +185,17 @@ void tst_mainwindow::themeFileLoads()
     other.loadfromfile(testsupport::writeFile(testsupport::sandboxDir() + "/home/b.theme",
                                               "[Properties]\nAppWorkSpace=clBtnFace\n"));
     QCOMPARE(other.AppWorkSpace(), TColor(0));
-    // A switch that is neither True nor False is an error.
-    TThemeSupport bad;
-    QVERIFY_THROWS_EXCEPTION(EConvertError, bad.loadfromfile(testsupport::writeFile(
-                                                testsupport::sandboxDir() + "/home/c.theme",
-                                                "[Properties]\nMenuOnControlBar=maybe\n")));
+    // A switch that is neither True nor False is reported and left off;
+    // the IDE still starts with the theme.
+    const QString bad = testsupport::writeFile(testsupport::sandboxDir() + "/home/c.theme",
+                                               "[Properties]\nMenuOnControlBar=maybe\nAppWorkSpace=$00102030\n");
+    SetThemeFileName(bad);
+    auto restore = qScopeGuard([] { SetThemeFileName(QString()); });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("MenuOnControlBar=maybe is not"));
+    TIde ide({});
+    QVERIFY(ThemeSupport);
+    QCOMPARE(ThemeSupport->AppWorkSpace(), TColor(0x00102030));
+    QVERIFY(!ThemeSupport->MenuOnControlBar());
 }
 
 void tst_mainwindow::commandLineFiles()
@@ -249,6 +331,136 @@ void tst_mainwindow::grabWithPhpFile()
         QVERIFY2(shot.pixelColor(x, y) != QColor(Qt::black), qPrintable(QString::number(x)));
     if (qEnvironmentVariableIsSet("TESSALY_SAVE_GRABS"))
         shot.save(testsupport::sandboxDir() + "/../mainwindow.png");
+}
+
+void tst_mainwindow::themedLookOnGrab()
+{
+    // The installed theme.
+    TFullIde ide(QString(), {Sample("looks.php", "<?php\n// The theme\necho 'blue';\n"), Sample("other.php")});
+    TMainForm *form = ide.form;
+    QVERIFY(ThemeSupport);
+    const TThemeSupport &theme = *ThemeSupport;
+    QCOMPARE(form->ActionManager->Style(), VS2010Theme());
+    QCOMPARE(DefaultActionBarStyleName(), QStringLiteral("VS2010"));
+    // Focus inside the Event Log: its title bar is the focused one.
+    TToolWindowSet &windows = ToolWindows();
+    windows.EventLog->raise();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    windows.EventLog->FocusContent();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TDockTitleBar *>(windows.EventLog->titleBarWidget())->Focused(), 5000);
+    const QImage shot = form->grab().toImage();
+    saveForReview(shot, QStringLiteral("main-themed"));
+
+    // Menu bar: the vertical gradient from MenuTopColor to MenuBottomColor.
+    QWidget *menuBar = form->MainMenuBar;
+    QVERIFY(Near(shot.pixelColor(ide.at(menuBar, QPoint(menuBar->width() - 4, 0))), ThemeC(theme.MenuTopColor())));
+    QVERIFY(Near(shot.pixelColor(ide.at(menuBar, QPoint(menuBar->width() - 4, menuBar->height() - 1))),
+                 ThemeC(theme.MenuBottomColor()), 8));
+    // Tool bars: bands in ToolbarsColor outlined in ToolbarsBorderColor, the
+    // control bar around them in ControlBarColor.
+    TDockToolBar *standard = IDEIntf()->FindToolbar(1000);
+    QVERIFY(standard && standard->isVisible());
+    QCOMPARE(shot.pixelColor(ide.at(standard, QPoint(3, standard->height() / 2))), ThemeC(theme.ToolbarsColor()));
+    QCOMPARE(shot.pixelColor(ide.at(standard, QPoint(1, standard->height() / 2))), ThemeC(theme.ToolbarsBorderColor()));
+    QCOMPARE(shot.pixelColor(ide.at(standard, QPoint(0, 0))), ThemeC(theme.ControlBarColor()));
+    QCOMPARE(shot.pixelColor(QPoint(form->width() - 3, ide.at(standard, QPoint(0, standard->height() / 2)).y())),
+             ThemeC(theme.ControlBarColor()));
+    // Tabs: the editor tab strip's base line and the tab host's active tab.
+    QWidget *strip = form->FMainEditWindow->Window()->findChild<QWidget *>(QStringLiteral("TabSet"));
+    QVERIFY(strip && strip->isVisible());
+    QCOMPARE(shot.pixelColor(ide.at(strip, QPoint(strip->width() / 2, strip->height() - 1))),
+             ThemeC(theme.DockWindowsActiveTitleBackgroundBottomColor()));
+    QTabBar *bottom = nullptr;
+    for (QTabBar *bar : form->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!bar->isHidden() && bar->count() == 8)
+            bottom = bar;
+    QVERIFY(bottom);
+    const QRect active = bottom->tabRect(bottom->currentIndex());
+    QCOMPARE(shot.pixelColor(ide.at(bottom, QPoint(active.left() + 3, active.center().y()))),
+             ThemeC(theme.TabHostTabActiveBackgroundColor()));
+    // Dock titles: the focused one in the active colours, the others in the
+    // inactive ones.
+    auto *eventTitle = qobject_cast<TDockTitleBar *>(windows.EventLog->titleBarWidget());
+    auto *structureTitle = qobject_cast<TDockTitleBar *>(windows.Structure->titleBarWidget());
+    QVERIFY(eventTitle && structureTitle);
+    QVERIFY(eventTitle->Focused());
+    QCOMPARE(shot.pixelColor(ide.at(eventTitle, QPoint(eventTitle->width() / 2, eventTitle->height() - 2))),
+             ThemeC(theme.DockWindowsActiveTitleBackgroundBottomColor()));
+    QCOMPARE(shot.pixelColor(ide.at(structureTitle, QPoint(0, structureTitle->height() - 1))),
+             ThemeC(theme.DockWindowsInactiveTitleBackground()));
+    QCOMPARE(structureTitle->height(), 21);
+    // The work area around the windows.
+    QCOMPARE(form->palette().color(QPalette::Window), ThemeC(theme.AppWorkSpace()));
+
+    // A drop-down menu of the main menu in the theme.
+    if (qEnvironmentVariableIsSet("TESSALY_GRAB_DIR")) {
+        TActionClientItem *file = IDEIntf()->FindMenuItem(1000);
+        QMenu *menu = file ? file->Menu() : nullptr;
+        QVERIFY(menu);
+        form->MainMenuBar->setActiveAction(menu->menuAction());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+        saveForReview(menu->grab().toImage(), QStringLiteral("main-themed-file-menu"));
+        saveForReview(form->MainMenuBar->grab().toImage(), QStringLiteral("main-themed-menubar-open"));
+        menu->hide();
+    }
+}
+
+void tst_mainwindow::stockLookOnGrab()
+{
+    TFullIde ide(testsupport::sandboxDir() + "/home/no-such.theme",
+                 {Sample("looks.php", "<?php\n// The theme\necho 'blue';\n"), Sample("other.php")});
+    TMainForm *form = ide.form;
+    QVERIFY(!ThemeSupport);
+    QCOMPARE(form->ActionManager->Style(), Orb2010Theme());
+    QCOMPARE(DefaultActionBarStyleName(), QStringLiteral("Orb2010"));
+    const QImage shot = form->grab().toImage();
+    saveForReview(shot, QStringLiteral("main-stock"));
+    TToolWindowSet &windows = ToolWindows();
+    auto *structureTitle = qobject_cast<TDockTitleBar *>(windows.Structure->titleBarWidget());
+    QVERIFY(structureTitle);
+    QCOMPARE(structureTitle->height(), 20);
+    // The unfocused title bar outlined in RGB(224,224,224).
+    QCOMPARE(shot.pixelColor(ide.at(structureTitle, QPoint(structureTitle->width() / 2, 0))), QColor(224, 224, 224));
+    // The tool bars paint themselves: no band in a theme colour.
+    TDockToolBar *standard = IDEIntf()->FindToolbar(1000);
+    QVERIFY(standard && standard->isVisible());
+    QVERIFY(!form->ControlBarBandPaint(standard));
+    // Tool bars live in the tool bar area, never among the tool windows.
+    const QList<TDockToolBar *> bars = form->findChildren<TDockToolBar *>();
+    QVERIFY(bars.size() >= 7);
+    for (TDockToolBar *bar : bars) {
+        QCOMPARE(bar->parentWidget(), form);
+        QCOMPARE(form->toolBarArea(bar), Qt::TopToolBarArea);
+    }
+}
+
+void tst_mainwindow::menuOffTheControlBar()
+{
+    const QString file = testsupport::writeFile(testsupport::sandboxDir() + "/home/menu.theme",
+                                                "[Properties]\nMenuOnControlBar=False\nActionBarStyle=VS2010\n"
+                                                "MenuTopColor=$00FF0000\nMenuBottomColor=$00800000\n");
+    TFullIde ide(file);
+    TMainForm *form = ide.form;
+    QCOMPARE(form->menuWidget(), form->MainMenuBar);
+    QVERIFY(form->MainMenuBar->isVisible());
+    QVERIFY(!form->ControlBar->isVisible());
+    QCOMPARE(form->MainMenuBar->mapTo(form, QPoint(0, 0)).y(), 0);
+    // The menus still open from it.
+    TActionClientItem *fileMenu = IDEIntf()->FindMenuItem(1000);
+    QVERIFY(fileMenu && fileMenu->Menu());
+    QVERIFY(form->MainMenuBar->actions().contains(fileMenu->Menu()->menuAction()));
+    const QImage shot = form->grab().toImage();
+    QVERIFY(Near(shot.pixelColor(form->MainMenuBar->width() - 3, 0), QColor(0, 0, 255)));
+}
+
+void tst_mainwindow::unknownActionBarStyle()
+{
+    const QString file = testsupport::writeFile(testsupport::sandboxDir() + "/home/style.theme",
+                                                "[Properties]\nActionBarStyle=Ribbon\nMenuOnControlBar=True\n");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unknown action-bar style \"Ribbon\""));
+    TFullIde ide(file);
+    QCOMPARE(ide.form->ActionManager->Style(), Orb2010Theme());
 }
 
 TESSALY_TEST(tst_mainwindow)

@@ -1,0 +1,256 @@
+#include "shell/uOptionsDlg.h"
+
+#include "platform/Prompts.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/uBaseOptionsFrame.h"
+#include "shell/uIDEIntf.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Remembered while the IDE runs; -1: not remembered.
+int lastWidth = -1;
+int lastHeight = -1;
+int lastTreeWidth = -1;
+
+}  // namespace
+
+TOptionsDlg::TOptionsDlg(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("OptionsDlg"));
+    setWindowTitle(tr("Options"));
+    setMinimumSize(684, 454);
+    resize(684, 454);
+
+    auto *layout = new QVBoxLayout(this);
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter, 1);
+
+    pnCategories = new QWidget(splitter);
+    pnCategories->setObjectName(QStringLiteral("pnCategories"));
+    pnCategories->setMinimumWidth(100);
+    auto *left = new QVBoxLayout(pnCategories);
+    left->setContentsMargins(0, 0, 0, 0);
+    tvCategories = new QTreeWidget(pnCategories);
+    tvCategories->setObjectName(QStringLiteral("tvCategories"));
+    tvCategories->setHeaderHidden(true);
+    tvCategories->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvCategories->setSelectionMode(QAbstractItemView::SingleSelection);
+    left->addWidget(tvCategories);
+
+    auto *right = new QWidget(splitter);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(4, 0, 0, 0);
+    nbPages = new QStackedWidget(right);
+    nbPages->setObjectName(QStringLiteral("nbPages"));
+    rightLayout->addWidget(nbPages);
+    FNoPage = new QWidget(nbPages);
+    FNoPage->setObjectName(QStringLiteral("No page"));
+    auto *noPage = new QVBoxLayout(FNoPage);
+    lbHeader = new QLabel(FNoPage);
+    lbHeader->setObjectName(QStringLiteral("lbHeader"));
+    QFont headerFont = lbHeader->font();
+    headerFont.setBold(true);
+    headerFont.setPixelSize(17);
+    lbHeader->setFont(headerFont);
+    noPage->addWidget(lbHeader);
+    auto *hint = new QLabel(tr("Please, select an option on the left"), FNoPage);
+    hint->setObjectName(QStringLiteral("lbSelect"));
+    noPage->addWidget(hint);
+    noPage->addStretch(1);
+    nbPages->addWidget(FNoPage);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 476});
+
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    btnOK = new QPushButton(tr("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(tr("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnHelp = new QPushButton(tr("Help"), this);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnHelp);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, &TOptionsDlg::btnHelpClick);
+    connect(tvCategories, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { nodeSelected(current); });
+}
+
+TOptionsDlg::~TOptionsDlg() = default;
+
+void TOptionsDlg::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !FBuilt) {
+        if (lastWidth != -1 && lastHeight != -1)
+            resize(lastWidth, lastHeight);
+        if (lastTreeWidth != -1 && pnCategories->isVisibleTo(this))
+            splitter->setSizes({lastTreeWidth, std::max(100, width() - lastTreeWidth)});
+        BuildTree();
+    }
+    QDialog::showEvent(event);
+}
+
+void TOptionsDlg::done(int result)
+{
+    lastWidth = width();
+    lastHeight = height();
+    if (pnCategories->isVisibleTo(this))
+        lastTreeWidth = pnCategories->width();
+    QDialog::done(result);
+}
+
+void TOptionsDlg::BuildTree()
+{
+    if (FBuilt)
+        return;
+    FBuilt = true;
+    TIDEIntf *hub = IDEIntf();
+    QTreeWidgetItem *selected = nullptr;
+    for (const auto &[path, frameClass] : hub->OptionPages()) {
+        // Pages whose class is not there yet are not offered.
+        if (!frameClass || TBaseOptionsFrame::getContext(frameClass) != context)
+            continue;
+        QString accumulated;
+        QTreeWidgetItem *parent = nullptr;
+        for (const QString &segment : path.split(QLatin1Char('|'))) {
+            accumulated += segment + QLatin1Char('|');
+            QTreeWidgetItem *node = NodeOfPath(accumulated);
+            if (!node) {
+                node = parent ? new QTreeWidgetItem(parent, {segment}) : new QTreeWidgetItem(tvCategories, {segment});
+                pathnodes.append({accumulated.toLower(), node});
+                // The first node of the start page's caption (or, without
+                // one, the first node of all) is selected.
+                if (!selected && (startpage.isEmpty() || segment == startpage)) {
+                    selected = node;
+                    SelectNode(node);
+                }
+            }
+            parent = node;
+        }
+    }
+    tvCategories->expandAll();
+    if (!selected)
+        nbPages->setCurrentWidget(FNoPage);
+}
+
+QTreeWidgetItem *TOptionsDlg::NodeOfPath(const QString &path) const
+{
+    QString key = path.toLower();
+    if (!key.endsWith(QLatin1Char('|')))
+        key += QLatin1Char('|');
+    for (const auto &[p, node] : pathnodes)
+        if (p == key)
+            return node;
+    return nullptr;
+}
+
+TBaseOptionsFrame *TOptionsDlg::PageOfNode(QTreeWidgetItem *node) const
+{
+    return FPages.value(node, nullptr);
+}
+
+QList<TBaseOptionsFrame *> TOptionsDlg::Pages() const
+{
+    QList<TBaseOptionsFrame *> pages;
+    for (const auto &[path, node] : pathnodes)
+        if (TBaseOptionsFrame *page = FPages.value(node, nullptr))
+            pages << page;
+    return pages;
+}
+
+QString TOptionsDlg::NodePath(const QTreeWidgetItem *node)
+{
+    QStringList captions;
+    for (; node; node = node->parent())
+        captions.prepend(node->text(0));
+    return captions.join(QLatin1Char('|'));
+}
+
+void TOptionsDlg::SelectNode(QTreeWidgetItem *node)
+{
+    if (tvCategories->currentItem() == node)
+        nodeSelected(node);
+    else
+        tvCategories->setCurrentItem(node);
+}
+
+void TOptionsDlg::nodeSelected(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (TBaseOptionsFrame *page = FPages.value(node, nullptr)) {
+        FHelpContext = page->HelpContext();
+        nbPages->setCurrentWidget(page);
+        return;
+    }
+    const QMetaObject *frameClass = IDEIntf()->OptionsPageClass(NodePath(node));
+    TBaseOptionsFrame *page = frameClass ? TBaseOptionsFrame::Create(frameClass, nbPages) : nullptr;
+    if (!page) {
+        lbHeader->setText(node->text(0));
+        nbPages->setCurrentWidget(FNoPage);
+        return;
+    }
+    page->init();
+    page->setProperty("caption", node->text(0));
+    nbPages->addWidget(page);
+    nbPages->setCurrentWidget(page);
+    FPages.insert(node, page);
+    FHelpContext = page->HelpContext();
+    if (!focuscontrol.isEmpty()) {
+        QWidget *control = page->findChild<QWidget *>(focuscontrol);
+        if (control && control->focusPolicy() != Qt::NoFocus && control->isEnabled())
+            control->setFocus(Qt::OtherFocusReason);
+        focuscontrol.clear();
+    } else if (page->controltofocus) {
+        page->controltofocus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool TOptionsDlg::btnOKClick()
+{
+    const QList<TBaseOptionsFrame *> pages = Pages();
+    for (TBaseOptionsFrame *page : pages) {
+        QString message;
+        QWidget *control = nullptr;
+        if (page->Validate(message, control))
+            continue;
+        for (auto it = FPages.begin(); it != FPages.end(); ++it)
+            if (it.value() == page)
+                SelectNode(it.key());
+        MessageDlg(message, mtError, mbOK);
+        if (control)
+            control->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    for (TBaseOptionsFrame *page : pages)
+        page->store();
+    GetOptionsManager()->savetoregistry();
+    accept();
+    return true;
+}
+
+void TOptionsDlg::btnHelpClick()
+{
+    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks.ShowHelp)
+        hub->OptionHooks.ShowHelp(FHelpContext);
+}
