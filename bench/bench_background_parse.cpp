@@ -5,7 +5,10 @@
 //   engine's own thread and each followed by the refresh of the Structure
 //   tree on the main thread (as the personality's parse-done handler does);
 // - the longest stall of the main thread meanwhile: a 1 ms timer on the
-//   main thread notes the longest gap between two of its ticks;
+//   main thread notes the longest gap between two of its ticks (on a busy
+//   machine this includes the time the system gives other processes; the
+//   longest refresh of the Structure tree, the main thread's own work
+//   after a parse, is reported beside it);
 // - the time from the "->" keystroke to the member list: what the
 //   completion list does when it opens after "->" (the file's text without
 //   the expression being completed is parsed on the engine's thread, the
@@ -114,7 +117,15 @@ int main(int argc, char **argv)
     TCodeExplorerTree tree;
     engine.SetFileIncluder(&includer);
     engine.SetExplorerTree(&tree);
-    engine.OnParsed = [&engine] { engine.FillCodeExplorer(); };
+    // The main thread's own work after each parse (the longest), apart from
+    // stalls the machine's load causes.
+    double longestFill = 0;
+    engine.OnParsed = [&engine, &longestFill] {
+        QElapsedTimer t;
+        t.start();
+        engine.FillCodeExplorer();
+        longestFill = std::max(longestFill, double(t.nsecsElapsed()) / 1e6);
+    };
 
     // The whole project, file after file.
     std::vector<Position> candidates;
@@ -193,6 +204,7 @@ int main(int argc, char **argv)
     std::printf("files: %lld\n", static_cast<long long>(texts.size()));
     std::printf("background parse of the whole project: %.2f s\n", parseSeconds);
     std::printf("longest main-thread stall while parsing: %.1f ms\n", parseStall);
+    std::printf("longest Structure refresh after a parse (main thread): %.1f ms\n", longestFill);
     std::printf("\"->\" keystroke to member list: %zu positions, %d answered, p50 %.2f ms, p90 %.2f ms\n",
                 listMs.size(), answered, percentile(listMs, 0.5), percentile(listMs, 0.9));
     std::printf("longest main-thread stall while completing: %.1f ms\n", stall.LongestMs());

@@ -221,6 +221,11 @@ void TCodeInsight::Parse()
         FScanner->FreeStateStack();
     }
     FParsedFileName = FFileName;
+    // The predefined library is read here, off the main thread, so the
+    // first completion list does not wait for it (queries load it
+    // themselves only when no parse has run yet).
+    if (FFuncs->LibraryUnit()->Count() == 0)
+        FFuncs->LoadPredefinedElements();
     // The predefined units count as current units of this generation.
     FFuncs->LibraryUnit()->timeStamp = FParseTick;
     FFuncs->VariablesUnit()->timeStamp = FParseTick;
