@@ -4,6 +4,7 @@
 #include "editor/MemoLines.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
@@ -13,10 +14,14 @@
 #include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIEHintWindow.h"
+#include "shell/uLocalServer.h"
+#include "shell/uReplaceDialog.h"
+#include "shell/uRunCommands.h"
 #include "shell/uSourceModule.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -328,6 +333,20 @@ QString DialogFilterFromPairs(const QString &filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+int SelectFilterForFile(const QString &filter, const QString &fileName, int current)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.isEmpty())
+        return current;
+    const QString extension = QLatin1Char('.') + suffix;
+    qsizetype at = filter.indexOf(extension + QLatin1Char(')'));
+    if (at < 0)
+        at = filter.indexOf(extension + QLatin1Char(';'));
+    if (at < 0)
+        return current;
+    return int(filter.left(at).count(QLatin1Char('|'))) / 2 + 1;
+}
+
 QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
 {
     const QFileInfo info(proposedName);
@@ -336,12 +355,53 @@ QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
         folder = FPersonality->FLastFolder.isEmpty() ? FPersonality->GetDefaultProjectsDir()
                                                      : FPersonality->FLastFolder;
     QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
-    const QString chosen = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
-        folder + QLatin1Char('/') + info.fileName(), DialogFilterFromPairs(FHub->GetOpenDialogFilter()));
+    const QString pairs = FHub->GetOpenDialogFilter();
+    QFileDialog dialog(parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
+                       folder + QLatin1Char('/') + info.fileName(), DialogFilterFromPairs(pairs));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(info.suffix());
+    // The entry that names the file's extension is chosen.
+    const int entry = SelectFilterForFile(pairs, info.fileName(), 0);
+    const QStringList entries = dialog.nameFilters();
+    if (entry > 0 && entry <= entries.size())
+        dialog.selectNameFilter(entries.at(entry - 1));
+    const QString chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                               ? dialog.selectedFiles().first()
+                               : QString();
     if (!chosen.isEmpty())
         FPersonality->SetLastFolder(QFileInfo(chosen).path());
     return chosen;
+}
+
+QString TBasePersonalityHubLink::askProjectKindFileName(const QString &proposedName, const QString &filter)
+{
+    const QFileInfo info(proposedName);
+    QString folder = ExtractFileDir(proposedName);
+    if (!folder.isEmpty())
+        FPersonality->SetLastFolder(folder);
+    else
+        folder = FPersonality->FLastFolder.isEmpty() ? FPersonality->GetDefaultProjectsDir()
+                                                     : FPersonality->FLastFolder;
+    QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
+    QFileDialog dialog(parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
+                       QDir(folder).filePath(info.fileName()), DialogFilterFromPairs(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(info.suffix());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString TBasePersonalityHubLink::AskProjectFileName(const QString &proposedName)
+{
+    return askProjectKindFileName(proposedName, strsProductName
+                                                    + QStringLiteral(" projects (*.phprj)|*.phprj|Any file (*.*)|*.*"));
+}
+
+QString TBasePersonalityHubLink::AskProjectGroupFileName(const QString &proposedName)
+{
+    return askProjectKindFileName(
+        proposedName, strsProductName + QStringLiteral(" Project Groups (*.groupproj)|*.groupproj|Any file (*.*)|*.*"));
 }
 
 QStringList TBasePersonalityHubLink::AskOpenFileNames(const QString &title, const QString &filter)
@@ -391,6 +451,18 @@ QMenu *TBaseCodeEditorServices::BreakpointsMenu()
 bool TBaseCodeEditorServices::MacroRecording()
 {
     return FHub->IsRecordingMacro();
+}
+
+TReplaceDialog *TBaseCodeEditorServices::ReplaceDialog() const
+{
+    return FReplaceDialog;
+}
+
+void TBaseCodeEditorServices::ShowReplaceDialog(TCodeEditor *editor)
+{
+    if (!FReplaceDialog)
+        FReplaceDialog = new TReplaceDialog(FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr);
+    FReplaceDialog->Execute(editor);
 }
 
 // ---- Commands ----------------------------------------------------------------
@@ -511,6 +583,28 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
         on(name, [hub](TAction *a) {
             if (TCodeEditor *editor = hub->GetActiveEditor())
                 editor->GetLines()->TextCoding = a->Tag();
+        });
+
+    // ---- Project
+    on("ProjectAddtoProjectCommand", [hub](TAction *) {
+        if (TProjectManagerLink *pm = hub->ProjectManager())
+            if (QObject *project = pm->ActiveProjectObject())
+                hub->AddFilesToProject(project);
+    });
+
+    // Run > Parameters... and Project > Options...: the project's Debugger
+    // page.
+    for (const char *name : {"RunParametersCommand", "ProjectOptionsCommand"})
+        on(name, [hub, p](TAction *) {
+            TProjectManagerLink *pm = hub->ProjectManager();
+            QObject *project = p->FOptionsProject;
+            if (!project && pm)
+                project = pm->ActiveProjectObject();
+            if (!project || !pm)
+                return;
+            hub->ShowOptionsDialog(strsDebugger, false, QStringLiteral("Project"), QString(),
+                                   FormatHubText(QStringLiteral("Project Options for %s"),
+                                                 {ExtractFileName(pm->ProjectFileName(project))}));
         });
 
     // ---- Edit
@@ -641,6 +735,8 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     hub->RegisterSyntax(nosyntax, ModuleClass<TSourceModule>());
 
     BindHubCommands(personality, hub);
+    personality->LocalServer = new TLocalServer(hub, personality);
+    BindRunCommands(personality, hub, personality->LocalServer);
 
     // Help Insight hints are HTML pages in every code editor and beside
     // every completion list.

@@ -13,10 +13,12 @@
 #include "shell/uHubEditorServices.h"
 #include "shell/uHubLinks.h"
 
+#include <QPointer>
 #include <memory>
 
 class TCodeEditor;
 class TIDEIntf;
+class TReplaceDialog;
 
 class THubCommandContext : public TBaseCommandContext
 {
@@ -70,6 +72,8 @@ public:
     // The editor popup menu on every code editor the hub creates.
     void SetupCodeEditor(TCodeEditor *editor) override;
     QString AskSaveFileName(const QString &proposedName) override;
+    QString AskProjectFileName(const QString &proposedName) override;
+    QString AskProjectGroupFileName(const QString &proposedName) override;
     QStringList AskOpenFileNames(const QString &title, const QString &filter) override;
     QString ExecutionPointFile() const override;
     int ExecutionPointLine() const override;
@@ -82,6 +86,10 @@ public:
     QString FOpenFolder;
 
 private:
+    // A Save As dialog of a project kind: titled with the name, starting in
+    // its folder, one filter.
+    QString askProjectKindFileName(const QString &proposedName, const QString &filter);
+
     TBasePersonality *FPersonality;
     TIDEIntf *FHub;
 };
@@ -94,11 +102,21 @@ public:
     explicit TBaseCodeEditorServices(TBasePersonality *personality, TIDEIntf *hub);
     QMenu *BreakpointsMenu() override;
     bool MacroRecording() override;
+    // The shared Replace dialog for the editor.
+    void ShowReplaceDialog(TCodeEditor *editor) override;
+    TReplaceDialog *ReplaceDialog() const;
 
 private:
+    QPointer<TReplaceDialog> FReplaceDialog;
     TBasePersonality *FPersonality;
     TIDEIntf *FHub;
 };
+
+// The entry of a "description|masks|..." filter that names the file's
+// extension (1 for the first pair): the first entry where the extension
+// stands before ")", else before ";" (case-sensitive). A name without
+// extension, or an extension the filter does not name, keeps current.
+int SelectFilterForFile(const QString &filter, const QString &fileName, int current);
 
 // Converts a filter of "description|masks|description|masks" pairs into
 // Qt's ";;"-separated "description (masks)" form.

@@ -34,6 +34,7 @@ class QMetaObject;
 class TSyntKeyMapping;
 class TDockToolBar;
 class TLanguageTexts;
+class TLocalServer;
 
 // What the commands' enabling rules and the creation steps ask of the rest
 // of the IDE. Every answer defaults to "nothing there", so a command whose
@@ -143,6 +144,10 @@ public:
     QString FLastServerFolder;
     // Lives on the Desktop tool bar (and goes with it).
     QPointer<QComboBox> FDesktopCombo;
+    // The local web server of Run Without Debugging and of debug runs (a
+    // child of the personality, made with it over the hub; null without a
+    // hub). Stopped when the personality goes.
+    TLocalServer *LocalServer = nullptr;
 
     // Takes ownership of the context the personality was created with.
     void AdoptContext(std::unique_ptr<TBaseCommandContext> context);

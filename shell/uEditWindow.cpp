@@ -11,6 +11,7 @@
 #include "shell/uIDETabset.h"
 #include "shell/uMainForm.h"
 #include "shell/uModules.h"
+#include "shell/uSearchFrame.h"
 #include "shell/uSourceModule.h"
 #include "shell/uThemingSupport.h"
 #include "shell/uWebBrowser.h"
@@ -141,6 +142,13 @@ TEditWindow::TEditWindow(QWidget *owner) : QMainWindow(owner)
     pnSearchFrame->setObjectName(QStringLiteral("pnSearchFrame"));
     pnSearchFrame->setFixedHeight(29);
     pnSearchFrame->hide();
+    {
+        auto *bar = new TSearchFrame(pnSearchFrame);
+        auto *barLayout = new QVBoxLayout(pnSearchFrame);
+        barLayout->setContentsMargins(0, 0, 0, 0);
+        barLayout->addWidget(bar);
+        FSearchFrame = bar;
+    }
     content->addWidget(pnSearchFrame);
 
     MainStatusBar = new QStatusBar(contentpanel);

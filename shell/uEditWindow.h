@@ -55,8 +55,7 @@ public:
 
     // ---- fields ----
     TIDETabset *FTabSet = nullptr;
-    // The search bar (its panel is pnSearchFrame); none until the search
-    // bar exists.
+    // The search bar (its panel is pnSearchFrame).
     TSearchBarIntf *FSearchFrame = nullptr;
     // Which progress report means that a page is ready: (0, 0) when set,
     // (10000, 10000) otherwise.

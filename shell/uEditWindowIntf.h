@@ -63,6 +63,9 @@ public:
     virtual void SetSearchSelection(bool selectionOnly) = 0;
     virtual void HideMatchesFound() = 0;
     virtual void HideWrappedAround() = 0;
+    // The editor's incremental search wrapped around / changed its text.
+    virtual void ShowWrappedAround() {}
+    virtual void IncrementalSearchChanged(const QString &text) { (void)text; }
     // Focuses the search box when it can take the focus.
     virtual void FocusSearchText() = 0;
 };

@@ -1,5 +1,8 @@
 #include "shell/uHubEditorServices.h"
 
+#include "editor/uCodeEditor.h"
+#include "shell/uBreakpoints.h"
+#include "shell/uEditWindowIntf.h"
 #include "shell/uIDEIntf.h"
 
 TStatusPanels *THubCodeEditorServices::StatusBar()
@@ -22,4 +25,34 @@ void THubCodeEditorServices::HideSearchBar()
 {
     if (TIDEIntf *hub = ExistingIDEIntf())
         hub->HideSearchBar();
+}
+
+void THubCodeEditorServices::RestyleBreakpointMarks(TCodeEditor *editor)
+{
+    BreakpointManager().UpdateEditorMarks(editor);
+}
+
+namespace {
+
+TSearchBarIntf *currentSearchBar()
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TEditWindowIntf *window = hub ? hub->CurrentEditWindow() : nullptr;
+    return window ? window->SearchBar() : nullptr;
+}
+
+}  // namespace
+
+void THubCodeEditorServices::SearchBarWrappedAround(TCodeEditor *)
+{
+    if (TSearchBarIntf *bar = currentSearchBar())
+        bar->ShowWrappedAround();
+}
+
+void THubCodeEditorServices::SearchBarTextChanged(TCodeEditor *editor, const QString &text)
+{
+    if (TSearchBarIntf *bar = currentSearchBar()) {
+        bar->SetEditor(editor);
+        bar->IncrementalSearchChanged(text);
+    }
 }

@@ -4,6 +4,7 @@
 #include "shell/uBrowserOptions.h"
 #include "shell/uCharsetOptions.h"
 #include "shell/uCodeExplorerOptions.h"
+#include "shell/uProjectDebugOptions.h"
 #include "shell/uCodeInsightOptions.h"
 #include "shell/uCodefOptions.h"
 #include "shell/uCodefOptionsSpacing.h"
@@ -38,7 +39,7 @@ QList<QPair<QString, const QMetaObject *>> BaseOptionPages()
         {editor + bar + strsKeyMappings, &TKeymappingOptions::staticMetaObject},
         {editor + bar + strsCodeInsight, &TCodeInsightOptions::staticMetaObject},
         {editor + bar + strsCodeInsight + bar + strsTemplates, nullptr},
-        {strsDebugger, nullptr},
+        {strsDebugger, &TDebugOptionsFrame::staticMetaObject},
     };
 }
 

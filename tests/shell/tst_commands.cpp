@@ -777,7 +777,7 @@ void tst_commands::commandsWaitingForTheirParts()
         QVERIFY2(!waiting.contains(QString::fromLatin1(name)), name);
     // ... the rest waits for its part of the IDE, disabled meanwhile.
     QVERIFY(waiting.contains(QStringLiteral("RunInDebuggerCommand")));
-    QVERIFY(waiting.contains(QStringLiteral("ProjectOptionsCommand")));
+    QVERIFY(waiting.contains(QStringLiteral("RunStepOverCommand")));
     const QString folder = TestFolder(QStringLiteral("menus-waiting"));
     QVERIFY(f.ide.Open(testsupport::writeFile(folder + QStringLiteral("/w.txt"), "w\n")));
     f.update();

@@ -1,0 +1,160 @@
+#include "shell/uApacheController.h"
+
+#include "platform/Waiting.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/uAplExec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+TApacheController::TApacheController(QObject *owner) : QObject(owner)
+{
+}
+
+TApacheController::~TApacheController()
+{
+    if (FExec && FExec->IsRunning())
+        FExec->CloseAllProcesses();
+}
+
+int TApacheController::ConfiguredPort()
+{
+    bool ok = false;
+    const int port = GetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port")).trimmed().toInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? port : 0;
+}
+
+bool TApacheController::PortAnswers(int port)
+{
+    if (port <= 0)
+        return false;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Loopback answers or refuses at once; nothing is sent.
+    const bool answered = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+QString TApacheController::FindApacheProgram()
+{
+    const QString found =
+        QStandardPaths::findExecutable(QStringLiteral("apache2"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    return found.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("apache2")) : found;
+}
+
+bool TApacheController::IsRunning() const
+{
+    return FExec && FExec->IsRunning();
+}
+
+qint64 TApacheController::ProcessId() const
+{
+    return IsRunning() ? FExec->ProcessId() : 0;
+}
+
+QString TApacheController::serverLogTail() const
+{
+    QString text = FExec ? FExec->Output().trimmed() : QString();
+    QFile log(QDir(ApacheConfiguration).filePath(QStringLiteral("logs/error.log")));
+    if (log.open(QIODevice::ReadOnly)) {
+        if (log.size() > 4096)
+            log.seek(log.size() - 4096);
+        const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString tail = lines.mid(std::max<qsizetype>(0, lines.size() - 5)).join(QLatin1Char('\n'));
+        if (!tail.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + tail;
+    }
+    return text;
+}
+
+bool TApacheController::start()
+{
+    FLastError.clear();
+    const int port = ConfiguredPort();
+    if (port == 0) {
+        FLastError = QStringLiteral("The web server's port \"%1\" is not a number from 1 to 65535.")
+                         .arg(GetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port")));
+        return false;
+    }
+    // The server started before still serves.
+    if (IsRunning() && port == FPort && PortAnswers(port))
+        return true;
+    if (IsRunning())
+        FExec->CloseAllProcesses();
+    if (PortAnswers(port)) {
+        FLastError = QStringLiteral("Port %1 is in use by another program.").arg(port);
+        return false;
+    }
+    if (!FExec)
+        FExec = new TAplExec(this);
+    FExec->AplName = ApacheBinary;
+    FExec->AplParams = {QStringLiteral("-DFOREGROUND"), QStringLiteral("-f"),
+                        QDir(ApacheConfiguration).filePath(QStringLiteral("conf/httpd.conf"))};
+    // As root the server's workers run as www-data (the configuration says
+    // so under this name).
+    if (::geteuid() == 0)
+        FExec->AplParams << QStringLiteral("-D") << QStringLiteral("TESSALY_AS_ROOT");
+    FExec->ShowType = TShowType::stHide;
+    FExec->WaitForEnd = false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Only the IDE's php.ini applies: no folder of further ini files.
+    environment.insert(QStringLiteral("PHP_INI_SCAN_DIR"), QString());
+    FExec->Environment = environment;
+    FExec->Execute();
+    FPort = port;
+    const bool up = WaitUntil([this, port] { return !FExec->IsRunning() || PortAnswers(port); }, StartTimeoutMs);
+    if (up && FExec->IsRunning())
+        return true;
+    const QString details = serverLogTail();
+    if (FExec->IsRunning()) {
+        FExec->CloseAllProcesses();
+        FLastError = QStringLiteral("The web server did not answer on port %1 in time.").arg(port);
+    } else {
+        FLastError = QStringLiteral("The web server ended with exit code %1.").arg(FExec->ExitCode());
+    }
+    if (!details.isEmpty())
+        FLastError += QLatin1Char('\n') + details;
+    return false;
+}
+
+bool TApacheController::stop()
+{
+    FLastError.clear();
+    const bool ours = FExec != nullptr && FExec->ProcessId() > 0;
+    if (FExec) {
+        FExec->CloseAllProcesses();
+        delete FExec;
+        FExec = nullptr;
+    }
+    const int port = FPort ? FPort : ConfiguredPort();
+    // Without a server of ours there is nothing to wait for: a program that
+    // holds the port is not ours to end.
+    if (!ours)
+        return !PortAnswers(port);
+    if (WaitUntil([port] { return !PortAnswers(port); }, StopTimeoutMs))
+        return true;
+    FLastError = QStringLiteral("Port %1 still answers after the web server was stopped.").arg(port);
+    return false;
+}
+
+bool TApacheController::restart()
+{
+    if (!stop())
+        return false;
+    return start();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The local web server: Debian's apache2 with its PHP module, run in the
+// foreground as a process group of the IDE with the configuration the hub
+// writes (uApacheConfig). Starting waits until the server's port answers on
+// 127.0.0.1, stopping until it refuses; both waits keep the event loop
+// running and have a time limit.
+//
+// A port that already answers before the server is started belongs to
+// another program: that is reported, never taken for our server. Stopping
+// ends only the server this controller started.
+
+#include <QObject>
+#include <QString>
+
+class TAplExec;
+
+class TApacheController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TApacheController(QObject *owner = nullptr);
+    ~TApacheController() override;
+
+    // The server program (apache2).
+    QString ApacheBinary;
+    // The server folder the hub wrote: it holds "conf/httpd.conf" and
+    // "logs/".
+    QString ApacheConfiguration;
+    int StartTimeoutMs = 20000;
+    int StopTimeoutMs = 10000;
+
+    // Starts the server (unless the one started before still runs) and
+    // waits until the port answers; false with LastError() otherwise.
+    // Raises ESilentException when the program cannot be started at all.
+    bool start();
+    // Ends the server this controller started and waits until the port
+    // refuses; false with LastError() when the port stays taken.
+    bool stop();
+    // stop, then start when stop succeeded.
+    bool restart();
+
+    bool IsRunning() const;
+    // The server's process id, 0 when none runs.
+    qint64 ProcessId() const;
+    QString LastError() const { return FLastError; }
+
+    // The port of "Web Server"/"Port"; 0 when it is not a port number.
+    static int ConfiguredPort();
+    // Whether something accepts TCP connections on 127.0.0.1 at the port.
+    static bool PortAnswers(int port);
+    // The apache2 program of this system (empty when not installed).
+    static QString FindApacheProgram();
+
+private:
+    QString serverLogTail() const;
+
+    TAplExec *FExec = nullptr;
+    int FPort = 0;
+    QString FLastError;
+};

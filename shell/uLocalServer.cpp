@@ -1,0 +1,140 @@
+#include "shell/uLocalServer.h"
+
+#include "platform/Paths.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/uApacheController.h"
+#include "shell/uBasePersonality.h"
+#include "shell/uEditWindowIntf.h"
+#include "shell/uIDEIntf.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+
+TLocalServer::TLocalServer(TIDEIntf *hub, TBasePersonality *personality)
+    : QObject(personality), FServerController(new TApacheController(this)), FHub(hub), FPersonality(personality)
+{
+    OpenBrowser = [](const QString &browserPath, const QString &url) {
+        if (browserPath.isEmpty())
+            QDesktopServices::openUrl(QUrl(url));
+        else if (!QProcess::startDetached(browserPath, {url}))
+            throw ESilentException(QStringLiteral("Cannot start the browser %1.").arg(browserPath));
+    };
+}
+
+TLocalServer::~TLocalServer()
+{
+    StopLocalServer();
+}
+
+QString TLocalServer::LocalServerURL(const QString &scriptFileName, const QString &port)
+{
+    QString url = QStringLiteral("http://127.0.0.1");
+    if (!port.trimmed().isEmpty())
+        url += QLatin1Char(':') + port.trimmed();
+    return url + QLatin1Char('/')
+           + QString::fromLatin1(QUrl::toPercentEncoding(ExtractFileName(FromStoredPath(scriptFileName))));
+}
+
+QString TLocalServer::EncodeQuery(const QString &parameters)
+{
+    QStringList parts;
+    for (const QString &part : parameters.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        auto encode = [](const QString &text) {
+            // Decoding first keeps what the user encoded already.
+            return QString::fromLatin1(QUrl::toPercentEncoding(QUrl::fromPercentEncoding(text.toUtf8())));
+        };
+        if (equals < 0)
+            parts.append(encode(part));
+        else
+            parts.append(encode(part.left(equals)) + QLatin1Char('=') + encode(part.mid(equals + 1)));
+    }
+    return parts.join(QLatin1Char('&'));
+}
+
+QString TLocalServer::RunURL(const QString &scriptFileName, const QString &port, const QString &parameters)
+{
+    QString url = LocalServerURL(scriptFileName, port)
+                  + QStringLiteral("?restore_session=1&XDEBUG_SESSION_STOP&XDEBUG_PROFILE_STOP=1");
+    const QString query = EncodeQuery(parameters.trimmed());
+    if (!query.isEmpty())
+        url += QLatin1Char('&') + query;
+    return url;
+}
+
+QString TLocalServer::GetLocalServerURL(const QString &scriptFileName) const
+{
+    return LocalServerURL(scriptFileName, GetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port")));
+}
+
+QString TLocalServer::GetRunURL(const QString &scriptFileName, const QString &parameters) const
+{
+    return RunURL(scriptFileName, GetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port")), parameters);
+}
+
+void TLocalServer::PrepareLocalServer(const QString &scriptFileName)
+{
+    const QString serverRoot = FHub->WriteApacheConfig(scriptFileName);
+    if (WritePHPIni)
+        WritePHPIni();
+    const QString folder = ExtractFilePath(FromStoredPath(scriptFileName));
+    if (folder != FPersonality->FLastServerFolder)
+        RestartLocalServer(serverRoot);
+    else
+        StartLocalServer(serverRoot);
+    FPersonality->FLastServerFolder = folder;
+}
+
+void TLocalServer::StartLocalServer(const QString &serverRoot)
+{
+    FServerController->ApacheBinary = TApacheController::FindApacheProgram();
+    FServerController->ApacheConfiguration = serverRoot;
+    if (FServerController->ApacheBinary.isEmpty())
+        throw ESilentException(QStringLiteral("The web server program apache2 is not installed."));
+    if (!FServerController->start())
+        throw ESilentException(QStringLiteral("Cannot start the apache server: ") + serverRoot + QLatin1Char('\n')
+                               + FServerController->LastError());
+}
+
+void TLocalServer::RestartLocalServer(const QString &serverRoot)
+{
+    FServerController->ApacheBinary = TApacheController::FindApacheProgram();
+    FServerController->ApacheConfiguration = serverRoot;
+    if (FServerController->ApacheBinary.isEmpty())
+        throw ESilentException(QStringLiteral("The web server program apache2 is not installed."));
+    if (!FServerController->restart()) {
+        // The next run tries the folder afresh.
+        FPersonality->FLastServerFolder.clear();
+        throw ESilentException(QStringLiteral("Cannot restart the apache server: ") + serverRoot + QLatin1Char('\n')
+                               + FServerController->LastError());
+    }
+}
+
+void TLocalServer::StopLocalServer()
+{
+    FServerController->stop();
+}
+
+void TLocalServer::RunWithoutDebugging(int browser)
+{
+    FHub->SaveAll();
+    const QString script = FHub->GetRunFileName();
+    if (script.isEmpty())
+        return;
+    PrepareLocalServer(script);
+    const QString url = GetRunURL(script, FHub->GetRunParameters());
+    if (GetBooleanOption(QStringLiteral("Environment Options"), QStringLiteral("MinimizeOnRun")))
+        if (FHub->MainForm() && FHub->MainForm()->Window())
+            FHub->MainForm()->Window()->showMinimized();
+    if (FPersonality->FRunInInternalBrowser) {
+        FHub->ShowInWelcomeBrowser(url);
+        return;
+    }
+    const QString path = browser > 0 ? FHub->GetBrowserPath(browser - 1) : FHub->GetSelectedBrowserPath();
+    if (OpenBrowser)
+        OpenBrowser(path, url);
+}

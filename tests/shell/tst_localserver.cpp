@@ -1,0 +1,268 @@
+// The local web server: real apache2 with its PHP module on a free loopback
+// port serves a page; a port another program holds is reported and that
+// program left alone; the URL of a run for awkward names and parameters;
+// the syntax check's judgement of PHP's output.
+
+#include "tests/common/TestSupport.h"
+#include "tests/shell/HubFixture.h"
+
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/uApacheConfig.h"
+#include "shell/uApacheController.h"
+#include "shell/uAplExec.h"
+#include "shell/uLocalServer.h"
+#include "shell/uRunCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The body of an HTTP/1.0 GET of the path on 127.0.0.1:port.
+QByteArray httpGet(int port, const QByteArray &path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(10000))
+        return QByteArray();
+    socket.write("GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    socket.waitForBytesWritten(10000);
+    QByteArray reply;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(15000))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    const qsizetype body = reply.indexOf("\r\n\r\n");
+    return body < 0 ? reply : reply.mid(body + 4);
+}
+
+// Started by root, the server's workers run as www-data: they must reach
+// the served folder through the sandbox.
+void letServerRead(const QString &folder)
+{
+    if (::geteuid() != 0)
+        return;
+    for (QDir dir(folder); !dir.isRoot(); dir.cdUp()) {
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(dir.absolutePath());
+        if (::stat(path.constData(), &st) == 0)
+            ::chmod(path.constData(), (st.st_mode & 07777) | 0005);
+        if (dir.absolutePath() == QDir::rootPath())
+            break;
+    }
+}
+
+// Whether a process lives (a zombie nobody reaped does not).
+bool alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() && text.at(close + 2) != 'Z';
+}
+
+}  // namespace
+
+class tst_localserver : public QObject
+{
+    Q_OBJECT
+
+    QString FApache;
+
+private slots:
+    void initTestCase()
+    {
+        PrepareOptions();
+        FApache = TApacheController::FindApacheProgram();
+    }
+
+    void runURLs_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<QString>("url");
+        const QString fixed = QStringLiteral("?restore_session=1&XDEBUG_SESSION_STOP&XDEBUG_PROFILE_STOP=1");
+        QTest::newRow("plain") << "/p/index.php" << "3571" << "a=1"
+                               << "http://127.0.0.1:3571/index.php" + fixed + "&a=1";
+        QTest::newRow("no port") << "/p/index.php" << "" << ""
+                                 << "http://127.0.0.1/index.php" + fixed;
+        QTest::newRow("blank and hash in name") << "/p q/my page#2.php" << "8080" << ""
+                                                << "http://127.0.0.1:8080/my%20page%232.php" + fixed;
+        QTest::newRow("ampersand and non-ASCII") << "/p/a&b ü.php" << "80" << ""
+                                                 << "http://127.0.0.1:80/a%26b%20%C3%BC.php" + fixed;
+        QTest::newRow("parameters encoded") << "/p/x.php" << "1" << "q=a b#c&name=Jürgen&flag"
+                                            << "http://127.0.0.1:1/x.php" + fixed
+                                                   + "&q=a%20b%23c&name=J%C3%BCrgen&flag";
+        QTest::newRow("encoded parameters kept") << "/p/x.php" << "1" << "q=a%20b&r=100%"
+                                                 << "http://127.0.0.1:1/x.php" + fixed + "&q=a%20b&r=100%25";
+        QTest::newRow("value with equals") << "/p/x.php" << "1" << "e=1+1=2"
+                                           << "http://127.0.0.1:1/x.php" + fixed + "&e=1%2B1%3D2";
+    }
+
+    void runURLs()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, port);
+        QFETCH(QString, parameters);
+        QFETCH(QString, url);
+        QCOMPARE(TLocalServer::RunURL(script, port, parameters), url);
+    }
+
+    void syntaxCheckJudgement_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("clean") << 0 << "No syntax errors detected in a.php\n" << false << 1;
+        QTest::newRow("deprecation only")
+            << 0
+            << "<br />\n<b>Deprecated</b>:  Optional parameter $a declared before required parameter in "
+               "<b>/x/c.php</b> on line <b>2</b><br />\nNo syntax errors detected in c.php\n"
+            << false << 2;
+        QTest::newRow("parse error")
+            << 255
+            << "<br />\n<b>Parse error</b>:  syntax error, unexpected identifier &quot;foo&quot; in <b>/x/b.php</b> "
+               "on line <b>3</b><br />\nErrors parsing b.php\n"
+            << true << 2;
+        QTest::newRow("no verdict line") << 1 << "Could not open input file: gone.php\n" << true << 1;
+        QTest::newRow("good line but bad exit") << 139 << "No syntax errors detected in a.php\n" << true << 1;
+    }
+
+    void syntaxCheckJudgement()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(bool, failed);
+        QFETCH(int, lines);
+        const QStringList cleaned = CleanSyntaxCheckOutput(output);
+        QCOMPARE(cleaned.size(), lines);
+        for (const QString &line : cleaned) {
+            QVERIFY2(!line.contains(QLatin1String("<b>")) && !line.contains(QLatin1String("&quot;")),
+                     qPrintable(line));
+            QVERIFY(!line.trimmed().isEmpty());
+        }
+        QCOMPARE(SyntaxCheckFailed(exitCode, cleaned), failed);
+    }
+
+    void syntaxCheckRunsWithoutShell()
+    {
+        const QStringList cgi = SyntaxCheckArguments(QStringLiteral("/usr/bin/php-cgi8.2"), QString(),
+                                                     QStringLiteral("/p/a b;rm -rf x.php"));
+        QCOMPARE(cgi, QStringList({"-q", "-n", "-l", "/p/a b;rm -rf x.php"}));
+        const QStringList cli = SyntaxCheckArguments(QStringLiteral("/usr/bin/php8.2"), QStringLiteral("/u/php.ini"),
+                                                     QStringLiteral("/p/x.php"));
+        QCOMPARE(cli, QStringList({"-c", "/u/php.ini", "-l", "/p/x.php"}));
+    }
+
+    void processGroupEndsWithItsChildren()
+    {
+        // A program that starts a child of its own: closing ends both.
+        TAplExec exec;
+        exec.AplName = QStringLiteral("/bin/sh");
+        exec.AplParams = {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; wait")};
+        const qint64 pid = exec.Execute();
+        QVERIFY(pid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!exec.Output().trimmed().isEmpty(), 10000);
+        const int child = exec.Output().trimmed().toInt();
+        QVERIFY(child > 0);
+        QVERIFY(alive(child));
+        QVERIFY(exec.Close(3000));
+        QVERIFY(!exec.IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!alive(child), 10000);
+    }
+
+    void missingProgramIsReported()
+    {
+        TAplExec exec;
+        exec.AplName = QStringLiteral("/nonexistent/program");
+        QVERIFY_THROWS_EXCEPTION(ESilentException, exec.Execute());
+    }
+
+    void servesPageAndStops()
+    {
+        if (FApache.isEmpty())
+            QSKIP("apache2 is not installed");
+        if (!QFile::exists(QString::fromLatin1(ApachePHPModule)))
+            QSKIP("the PHP module of apache2 (libapache2-mod-php8.2) is not installed");
+        THubFixture ide;
+        const int port = testsupport::freeLoopbackPort();
+        SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(port));
+        const QString site = TestFolder(QStringLiteral("served site"));
+        const QString page =
+            testsupport::writeFile(site + QStringLiteral("/page.php"), "<?php echo 'sum=' . (2 + 3);");
+        letServerRead(site);
+        ::chmod(QFile::encodeName(page).constData(), 0644);
+        const QString serverFolder = ide.Hub->WriteApacheConfig(page);
+        QDir().mkpath(GetUserDataDir() + QStringLiteral("php"));
+
+        TApacheController server;
+        server.ApacheBinary = FApache;
+        server.ApacheConfiguration = serverFolder;
+        QVERIFY2(server.start(), qPrintable(server.LastError()));
+        QVERIFY(server.IsRunning());
+        QVERIFY(TApacheController::PortAnswers(port));
+        QCOMPARE(httpGet(port, "/page.php"), QByteArray("sum=5"));
+        // Started again while it serves: the same server goes on.
+        const qint64 pid = server.ProcessId();
+        QVERIFY(server.start());
+        QCOMPARE(server.ProcessId(), pid);
+
+        QVERIFY2(server.stop(), qPrintable(server.LastError()));
+        QVERIFY(!server.IsRunning());
+        QVERIFY(!TApacheController::PortAnswers(port));
+        QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 10000);
+    }
+
+    void portHeldByAnotherProgram()
+    {
+        if (FApache.isEmpty())
+            QSKIP("apache2 is not installed");
+        THubFixture ide;
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(other.serverPort()));
+        const QString site = TestFolder(QStringLiteral("held site"));
+        const QString page = testsupport::writeFile(site + QStringLiteral("/index.php"), "<?php echo 1;");
+        TApacheController server;
+        server.ApacheBinary = FApache;
+        server.ApacheConfiguration = ide.Hub->WriteApacheConfig(page);
+        QVERIFY(!server.start());
+        QVERIFY2(server.LastError().contains(QLatin1String("in use by another program")),
+                 qPrintable(server.LastError()));
+        QCOMPARE(server.ProcessId(), 0);
+        // Stopping leaves the other program alone.
+        QVERIFY(!server.stop());
+        QVERIFY(other.isListening());
+        QVERIFY(TApacheController::PortAnswers(other.serverPort()));
+    }
+
+    void badConfigurationEndsTheWait()
+    {
+        if (FApache.isEmpty())
+            QSKIP("apache2 is not installed");
+        THubFixture ide;
+        SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"),
+                        QString::number(testsupport::freeLoopbackPort()));
+        const QString folder = TestFolder(QStringLiteral("broken server"));
+        testsupport::writeFile(folder + QStringLiteral("/conf/httpd.conf"), "ThisIsNoDirective here\n");
+        TApacheController server;
+        server.ApacheBinary = FApache;
+        server.ApacheConfiguration = folder;
+        QVERIFY(!server.start());
+        QVERIFY2(server.LastError().contains(QLatin1String("ended")), qPrintable(server.LastError()));
+        QVERIFY(!server.IsRunning());
+    }
+};
+
+TESSALY_TEST(tst_localserver)
+#include "tst_localserver.moc"
