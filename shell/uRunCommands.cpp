@@ -250,7 +250,11 @@ void BindRunCommands(TBasePersonality *p, TIDEIntf *hub, TLocalServer *server)
     });
     p->SetCommandHandler(QStringLiteral("ProjectSyntaxCheckCommand"),
                          [hub, server](TAction *) { guarded([&] { ProjectSyntaxCheck(hub, server); }); });
-    hub->BuildBrowserMenusHook = [p, hub] { BuildBrowserMenus(p, hub); };
+    // The hub may outlive the personality (a new one binds its own hook).
+    hub->BuildBrowserMenusHook = [personality = QPointer<TBasePersonality>(p), hub] {
+        if (personality)
+            BuildBrowserMenus(personality, hub);
+    };
     hub->FindRunToolbarButtons();
     BuildBrowserMenus(p, hub);
 }
