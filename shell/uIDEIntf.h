@@ -119,6 +119,8 @@ public:
     TRepositoryLink *Repository() const { return FRepository; }
     void SetDebugEvaluator(TDebugEvaluatorLink *link) { FDebugEvaluator = link; }
     TDebugEvaluatorLink *DebugEvaluator() const { return FDebugEvaluator; }
+    void SetWatchProperties(TWatchPropertiesLink *link) { FWatchProperties = link; }
+    TWatchPropertiesLink *WatchProperties() const { return FWatchProperties; }
     void SetPreviewRenderers(TPreviewRendererFactory *factory) { FPreviewRenderers = factory; }
     TPreviewRendererFactory *PreviewRenderers() const { return FPreviewRenderers; }
     void SetMobileDevicesFactory(TMobileDevicesFactory factory) { FMobileDevicesFactory = std::move(factory); }
@@ -380,6 +382,7 @@ private:
     TStructureViewLink *FStructureView = nullptr;
     TRepositoryLink *FRepository = nullptr;
     TDebugEvaluatorLink *FDebugEvaluator = nullptr;
+    TWatchPropertiesLink *FWatchProperties = nullptr;
     TPreviewRendererFactory *FPreviewRenderers = nullptr;
     TMobileDevicesFactory FMobileDevicesFactory;
     // Made on first use (uIDEDesktops).
