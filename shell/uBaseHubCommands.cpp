@@ -16,6 +16,7 @@
 #include "shell/uEditWindowIntf.h"
 #include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uIEHintWindow.h"
 #include "shell/uLocalServer.h"
 #include "shell/uReplaceDialog.h"
 #include "shell/uRunCommands.h"
@@ -777,6 +778,10 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     BindHubCommands(personality, hub);
     personality->LocalServer = new TLocalServer(hub, personality);
     BindRunCommands(personality, hub, personality->LocalServer);
+
+    // Help Insight hints are HTML pages in every code editor and beside
+    // every completion list.
+    RegisterHTMLHintWindows();
 
     // The tool windows in their default layout, and the commands over them,
     // the reopen lists, the history and the desktops.

@@ -93,7 +93,10 @@ public:
     bool FCheckingModifiedFiles = false;
 
     // ---- Links to the rest of the IDE ----
-    void SetMainForm(TMainFormIntf *mainForm) { FMainForm = mainForm; }
+    // The main window calls this with null as its destructor begins: from
+    // then on nothing of the hub (the desktops included) reaches it, while
+    // the windows it owns are destroyed.
+    void SetMainForm(TMainFormIntf *mainForm);
     TMainFormIntf *MainForm() const { return FMainForm; }
     void SetBasePersonality(TBasePersonalityLink *link) { FBasePersonality = link; }
     TBasePersonalityLink *BasePersonality() const { return FBasePersonality; }
@@ -116,6 +119,8 @@ public:
     TRepositoryLink *Repository() const { return FRepository; }
     void SetDebugEvaluator(TDebugEvaluatorLink *link) { FDebugEvaluator = link; }
     TDebugEvaluatorLink *DebugEvaluator() const { return FDebugEvaluator; }
+    void SetWatchProperties(TWatchPropertiesLink *link) { FWatchProperties = link; }
+    TWatchPropertiesLink *WatchProperties() const { return FWatchProperties; }
     void SetPreviewRenderers(TPreviewRendererFactory *factory) { FPreviewRenderers = factory; }
     TPreviewRendererFactory *PreviewRenderers() const { return FPreviewRenderers; }
     void SetMobileDevicesFactory(TMobileDevicesFactory factory) { FMobileDevicesFactory = std::move(factory); }
@@ -382,6 +387,7 @@ private:
     TStructureViewLink *FStructureView = nullptr;
     TRepositoryLink *FRepository = nullptr;
     TDebugEvaluatorLink *FDebugEvaluator = nullptr;
+    TWatchPropertiesLink *FWatchProperties = nullptr;
     TPreviewRendererFactory *FPreviewRenderers = nullptr;
     TMobileDevicesFactory FMobileDevicesFactory;
     // Made on first use (uIDEDesktops).

@@ -396,9 +396,21 @@ void TSourceModule::SetEditor(TCodeEditor *editor)
 {
     if (editor == FEditor)
         return;
+    // The editor let go of is alive here: its hooks are removed before
+    // anything can destroy it.
+    if (TCodeEditor *old = FEditor.data()) {
+        disconnect(old, nullptr, this, nullptr);
+        if (QWidget *viewport = old->viewport())
+            viewport->removeEventFilter(this);
+    }
     FEditor = editor;
     if (editor)
         HookEditorEvents();
+}
+
+void TSourceModule::DetachViews()
+{
+    SetEditor(nullptr);
 }
 
 void TSourceModule::SetFileName(const QString &fileName)

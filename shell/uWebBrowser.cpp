@@ -125,6 +125,12 @@ QString TWebBrowser::Title() const
     return FView ? FView->Title() : QString();
 }
 
+void TWebBrowser::stop()
+{
+    if (FView)
+        FView->Stop();
+}
+
 void TWebBrowser::RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result)
 {
     if (FView)

@@ -26,6 +26,8 @@ public:
     explicit TWebBrowser(QWidget *parent = nullptr);
 
     void Navigate(const QString &url);
+    // Stops a page that is still loading.
+    void stop();
     int ReadyState() const { return FReadyState; }
     QString LocationURL() const;
     QString Title() const;

@@ -35,6 +35,7 @@ public:
 
     QWidget *Widget() override { return this; }
     void Load(const QUrl &url) override { setUrl(url); }
+    void Stop() override { stop(); }
     QUrl Url() const override { return url(); }
     QString Title() const override { return title(); }
     void RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result) override

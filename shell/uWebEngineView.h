@@ -31,6 +31,8 @@ public:
     // The view's widget; the view goes with it.
     virtual QWidget *Widget() = 0;
     virtual void Load(const QUrl &url) = 0;
+    // Stops a page that is still loading.
+    virtual void Stop() = 0;
     virtual QUrl Url() const = 0;
     virtual QString Title() const = 0;
     // Runs a script in the page; result receives its value.

@@ -11,6 +11,7 @@
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
 #include "shell/uDropTargets.h"
+#include "shell/uDesktops.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIDETabset.h"
 #include "shell/uStatusPanels.h"
@@ -141,6 +142,7 @@ private slots:
     void themeFileLoads();
     void commandLineFiles();
     void cancelledCloseKeepsTabs();
+    void teardownLetsGoOfTheWindowFirst();
     void handOffOpensOnePath();
     void droppedFiles();
     void themedGlyphs();
@@ -220,6 +222,30 @@ void tst_mainwindow::commandLineFiles()
     QCOMPARE(ide.form->FTabSet()->TabIndex(), 1);
     QCOMPARE(ide.form->FPageControl()->currentWidget(), active);
     QVERIFY(ide.form->windowTitle().contains(QStringLiteral("Corvane")));
+}
+
+// The edit window is destroyed after the main window's own destructor has
+// run; by then neither the hub nor the desktops may still point at the main
+// window (a half-destroyed object would be reached through them).
+void tst_mainwindow::teardownLetsGoOfTheWindowFirst()
+{
+    const QString a = Sample("td.php");
+    auto *ide = new TIde({a});
+    ide->form->show();
+    TIDEIntf *hub = IDEIntf();
+    QCOMPARE(hub->Desktops().FMainForm.data(), static_cast<QMainWindow *>(ide->form));
+    auto *edit = dynamic_cast<QObject *>(ide->form->FMainEditWindow);
+    QVERIFY(edit);
+    bool editWindowGone = false, hubLetGo = false, desktopsLetGo = false;
+    connect(edit, &QObject::destroyed, this, [&] {
+        editWindowGone = true;
+        hubLetGo = hub->MainForm() == nullptr;
+        desktopsLetGo = hub->Desktops().FMainForm.isNull();
+    });
+    delete ide;
+    QVERIFY(editWindowGone);
+    QVERIFY(hubLetGo);
+    QVERIFY(desktopsLetGo);
 }
 
 void tst_mainwindow::cancelledCloseKeepsTabs()
