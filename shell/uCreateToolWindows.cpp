@@ -68,6 +68,15 @@ QMainWindow *mainWindowOf(QDockWidget *window)
 
 }  // namespace
 
+void TToolWindowsHubLink::RemoveAllRefactorings()
+{
+    // The content comes from the PHP personality, which the shell does not
+    // know: it is asked by name.
+    if (GWindows.Refactorings)
+        if (QWidget *content = GWindows.Refactorings->widget())
+            QMetaObject::invokeMethod(content, "RemoveAll");
+}
+
 QList<QDockWidget *> TToolWindowSet::All() const
 {
     QList<QDockWidget *> all;

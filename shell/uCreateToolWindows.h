@@ -106,7 +106,8 @@ public:
     void LogEvent(const QString &text, int kind) override;
     void ClearEventLog() override;
     void ResetWatchList() override {}
-    void RemoveAllRefactorings() override {}
+    // The Refactorings window's content drops the pending refactorings.
+    void RemoveAllRefactorings() override;
     void SetProjectManagerCaption(const QString &caption) override;
     bool ProjectManagerExists() const override;
     void ShowSplash() override;
