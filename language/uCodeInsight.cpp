@@ -59,9 +59,11 @@ TCodeInsight::~TCodeInsight()
     FParser.reset();
     FIncludedNames.reset();
     FExplorer.reset();
+    // The queries take their predefined units back out of the unit list:
+    // they go before it.
+    FFuncs.reset();
     FUnitList.reset();
     FTodoList.reset();
-    FFuncs.reset();
 }
 
 // ---- Setup ----------------------------------------------------------------------
@@ -260,11 +262,15 @@ bool TCodeInsight::WaitWhileBusy()
 
 bool TCodeInsight::BeginQuery()
 {
-    if (!FUnitList || !FCurrentUnit)
-        return false;
+    // The busy flag first: while a parse runs, the current unit is the
+    // parse's to change.
     bool idle = false;
     if (!FBusy.compare_exchange_strong(idle, true))
         return false;
+    if (!FUnitList || !FCurrentUnit) {
+        FBusy = false;
+        return false;
+    }
     FFuncs->SetCurrentUnit(FCurrentUnit);
     FFuncs->SetUnitList(FUnitList.get());
     if (FFuncs->LibraryUnit()->Count() == 0)

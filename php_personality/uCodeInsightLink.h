@@ -18,6 +18,7 @@
 #include <functional>
 
 class TCodeExplorerTree;
+class TCodeInsight;
 class TElementInfo;
 class TPHPFileIncluder;
 class TStringList;
@@ -72,4 +73,9 @@ public:
     // Whether the element's class derives from the component library's
     // base class "Object".
     virtual bool InheritsFromObject(TElementInfo *element) = 0;
+
+    // The language engine behind this link, for the parts that need its
+    // other queries (scopes, expression parts, all elements); null when the
+    // code insight in use has none. Its queries keep the rule above.
+    virtual TCodeInsight *Engine() const { return nullptr; }
 };

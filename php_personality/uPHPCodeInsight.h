@@ -21,7 +21,7 @@ public:
     explicit TPHPCodeInsight(QObject *owner = nullptr);
     ~TPHPCodeInsight() override;
 
-    TCodeInsight *Engine() const { return FEngine; }
+    TCodeInsight *Engine() const override { return FEngine; }
 
     void SetFileIncluder(TPHPFileIncluder *includer) override;
     void SetSource(const QStringList &lines) override;
