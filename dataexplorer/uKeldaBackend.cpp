@@ -20,6 +20,12 @@ void TKeldaBackend::CheckAvailable(const TSQLConnection &connection) const
     }
 }
 
+QList<TForeignKeyColumn> TKeldaBackend::ForeignKeys(QSqlDatabase &, const QString &,
+                                                   const QString &) const
+{
+    return {};
+}
+
 QList<QStringList> TKeldaBackend::QueryRows(QSqlDatabase &db, const QString &sql,
                                             const QVariantList &values, int columns)
 {
@@ -185,6 +191,25 @@ public:
             " ORDER BY ic.relname, k.n").arg(QLatin1String(kPgRelation)),
             {table, schema, schema}, 2));
     }
+
+    QList<TForeignKeyColumn> ForeignKeys(QSqlDatabase &db, const QString &schema,
+                                         const QString &table) const override
+    {
+        QList<TForeignKeyColumn> keys;
+        const QList<QStringList> rows = QueryRows(db, QStringLiteral(
+            "SELECT a.attname, rc.relname, ra.attname"
+            " FROM pg_catalog.pg_constraint k"
+            " CROSS JOIN LATERAL pg_catalog.generate_subscripts(k.conkey, 1) AS s(i)"
+            " JOIN pg_catalog.pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[s.i]"
+            " JOIN pg_catalog.pg_class rc ON rc.oid = k.confrelid"
+            " JOIN pg_catalog.pg_attribute ra ON ra.attrelid = k.confrelid AND ra.attnum = k.confkey[s.i]"
+            " WHERE k.contype = 'f' AND k.conrelid = %1"
+            " ORDER BY k.conname, s.i").arg(QLatin1String(kPgRelation)),
+            {table, schema, schema}, 3);
+        for (const QStringList &row : rows)
+            keys.append({row.value(0), row.value(1), row.value(2)});
+        return keys;
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -346,6 +371,18 @@ public:
             " FROM pragma_index_list(?, ?) il, pragma_index_info(il.name, ?) ii"
             " ORDER BY il.name, ii.seqno"),
             {table, schemaValue(schema), schemaValue(schema)}, 2));
+    }
+
+    QList<TForeignKeyColumn> ForeignKeys(QSqlDatabase &db, const QString &schema,
+                                         const QString &table) const override
+    {
+        QList<TForeignKeyColumn> keys;
+        const QList<QStringList> rows = QueryRows(db, QStringLiteral(
+            "SELECT \"from\", \"table\", COALESCE(\"to\", '') FROM pragma_foreign_key_list(?, ?)"
+            " ORDER BY id, seq"), {table, schemaValue(schema)}, 3);
+        for (const QStringList &row : rows)
+            keys.append({row.value(0), row.value(1), row.value(2)});
+        return keys;
     }
 
 private:

@@ -33,6 +33,9 @@ public:
                                    const QString &table) const = 0;
     virtual QList<TIndexDef> IndexDefs(QSqlDatabase &db, const QString &schema,
                                        const QString &table) const = 0;
+    // Foreign-key columns; none where the catalog is not read for them.
+    virtual QList<TForeignKeyColumn> ForeignKeys(QSqlDatabase &db, const QString &schema,
+                                                 const QString &table) const;
 
     // The backend for a framework driver name; fails with "driver not
     // available" for names this system has no driver for.

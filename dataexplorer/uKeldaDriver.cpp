@@ -64,6 +64,23 @@ void TKeldaDriver::DeleteConnection(int index)
         FConnections.erase(FConnections.begin() + index);
 }
 
+std::unique_ptr<TKldSQLConnection> TKeldaDriver::TakeConnection(int index)
+{
+    if (index < 0 || size_t(index) >= FConnections.size())
+        return nullptr;
+    std::unique_ptr<TKldSQLConnection> taken = std::move(FConnections[size_t(index)]);
+    FConnections.erase(FConnections.begin() + index);
+    return taken;
+}
+
+int TKeldaDriver::IndexOfConnection(const TKldSQLConnection *connection) const
+{
+    for (size_t i = 0; i < FConnections.size(); ++i)
+        if (FConnections[i].get() == connection)
+            return int(i);
+    return -1;
+}
+
 QString TKeldaDriver::GetConnectionName(int index) const
 {
     const TKldSQLConnection *c = GetConnection(index);

@@ -43,6 +43,11 @@ public:
     bool HasConnection(const QString &name) const;
     TKldSQLConnection *FindConnection(const QString &name) const;
     void DeleteConnection(int index);
+    // Removes the connection at that position from the list and hands it
+    // over (null outside the list); the caller frees it.
+    std::unique_ptr<TKldSQLConnection> TakeConnection(int index);
+    // The position of a connection in the list, -1 when not there.
+    int IndexOfConnection(const TKldSQLConnection *connection) const;
     QString GetConnectionName(int index) const;
     bool IsConnected(int index) const;
     // Appends one connections-file block per connection, numbered from

@@ -33,7 +33,9 @@ EKeldaError notLoaded(const char *what, int index)
 TKldSQLConnection::TKldSQLConnection(QObject *parent) : TSQLConnection(parent)
 {
     // Closing a connection always empties its cache.
-    connect(this, &TSQLConnection::AfterDisconnect, this, &TKldSQLConnection::ClearMetadata);
+    // Direct: the cache empties in the thread that closed the connection.
+    connect(this, &TSQLConnection::AfterDisconnect, this, &TKldSQLConnection::ClearMetadata,
+            Qt::DirectConnection);
 }
 
 TKldSQLConnection::~TKldSQLConnection()

@@ -222,6 +222,15 @@ QList<TIndexDef> TSQLConnection::GetIndexDefs(const QString &schema, const QStri
     return Backend().IndexDefs(db, ownSchema, table);
 }
 
+QList<TForeignKeyColumn> TSQLConnection::GetForeignKeys(const QString &tableName)
+{
+    QString schema, table;
+    KeldaSplitObjectName(tableName, schema, table);
+    Open();
+    QSqlDatabase db = Database();
+    return Backend().ForeignKeys(db, schema, table);
+}
+
 // ---------------------------------------------------------------------------
 
 TSQLQuery::TSQLQuery(TSQLConnection *connection) : FConnection(connection) {}

@@ -45,6 +45,14 @@ void KeldaSplitObjectName(const QString &text, QString &schema, QString &name);
 
 enum class TTableScope { Tables, Views };
 
+// One column of a foreign key: the column of the table, the table it refers
+// to (as the catalog names it) and the referred column.
+struct TForeignKeyColumn {
+    QString Column;
+    QString RefTable;
+    QString RefColumn;
+};
+
 // One index of a table: its name and its fields, separated by ";".
 struct TIndexDef {
     QString Name;
@@ -90,6 +98,9 @@ public:
     QStringList GetFieldNames(const QString &tableName);
     QStringList GetIndexNames(const QString &tableName, const QString &schema);
     QList<TIndexDef> GetIndexDefs(const QString &schema, const QString &tableName);
+    // The foreign-key columns of a table (empty where the server's catalog
+    // is not read for them).
+    QList<TForeignKeyColumn> GetForeignKeys(const QString &tableName);
 
 signals:
     void AfterConnect();

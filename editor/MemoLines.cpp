@@ -105,22 +105,46 @@ void TSyntaxMemoLines::LoadFromBytes(const QByteArray &bytes)
         sigLength = 0;
     if (OnDetectCoding)
         OnDetectCoding(this);
-    QString text;
-    if (!TextCoding::Decode(bytes.mid(sigLength), TextCoding, Charset, text)) {
-        // Not text of that coding: read every byte through the Western page
-        // (the byte-order mark included) so that nothing is lost on saving.
-        TextCoding = tcAnsi;
-        Charset = ANSI_CHARSET;
-        TextCoding::DecodeAnsi(bytes, Charset, text);
+    // The memo holds UTF-8: text that is UTF-8 already goes in as it is;
+    // anything else is decoded once and encoded once.
+    const QByteArrayView body = QByteArrayView(bytes).sliced(sigLength);
+    const bool utf8 = TextCoding == tcUTF8
+                      || (TextCoding == tcAnsi && TextCoding::CodePageName(Charset) == "UTF-8");
+    QByteArray text;
+    if (utf8 && TextCoding::IsValidUtf8(body)) {
+        text = sigLength == 0 ? bytes : body.toByteArray();
+    } else {
+        QString decoded;
+        if (!TextCoding::Decode(body.toByteArray(), TextCoding, Charset, decoded)) {
+            // Not text of that coding: read every byte through the Western
+            // page (the byte-order mark included) so that nothing is lost on
+            // saving.
+            TextCoding = tcAnsi;
+            Charset = ANSI_CHARSET;
+            TextCoding::DecodeAnsi(bytes, Charset, decoded);
+        }
+        text = decoded.toUtf8();
     }
-    const int format = TextCoding::DetectTextFormat(text);
+    const int format = TextCoding::DetectTextFormat(QByteArrayView(text));
     if (format >= 0)
         TextFormat = format;
     if (FMemo) {
         // A loaded text starts without undo history: undo never empties it.
-        FMemo->setText(text);
+        // Every line starts unchanged.
+        const bool readOnly = FMemo->isReadOnly();
+        FMemo->setReadOnly(false);
+        FMemo->FLoading = true;
+        FMemo->BeginCapture();
+        // Room for the text and for typing after it, made once: Scintilla
+        // would otherwise grow its buffers a few keystrokes later.
+        FMemo->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(text.size() + text.size() / 32 + 4096));
+        FMemo->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.constData());
+        FMemo->EndCapture();
+        FMemo->FLoading = false;
+        FMemo->setReadOnly(readOnly);
         FMemo->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         FMemo->setModified(false);
+        FMemo->ResetLineStates();
     }
 }
 

@@ -1,6 +1,133 @@
 #include "editor/SyntaxAnalyzer.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cctype>
+
+// ---------------------------------------------------------------------------
+// Expressions
+
+struct TSyntaxExpression::TCompiled
+{
+    pcre2_code *Code = nullptr;
+    bool Jit = false;
+    ~TCompiled() { pcre2_code_free(Code); }
+};
+
+namespace {
+
+// One match data block and one JIT stack per thread, shared by every
+// expression: only the whole match is read, and long tokens (a comment or
+// a string over many lines) may need more than the default machine stack.
+struct TMatchResources
+{
+    pcre2_match_data *Data = pcre2_match_data_create(1, nullptr);
+    pcre2_match_context *Context = pcre2_match_context_create(nullptr);
+    pcre2_jit_stack *Stack = pcre2_jit_stack_create(64 * 1024, 16 * 1024 * 1024, nullptr);
+    TMatchResources() { pcre2_jit_stack_assign(Context, nullptr, Stack); }
+    ~TMatchResources()
+    {
+        pcre2_jit_stack_free(Stack);
+        pcre2_match_context_free(Context);
+        pcre2_match_data_free(Data);
+    }
+};
+
+TMatchResources &MatchResources()
+{
+    static thread_local TMatchResources resources;
+    return resources;
+}
+
+}  // namespace
+
+TSyntaxExpression::TSyntaxExpression(const QString &expression, bool anchored, bool caseSensitive)
+{
+    // "(*ANYCRLF)" makes "$", "^" and "." treat CR, LF and CR LF as line
+    // ends, whatever line breaks the file has.
+    const QByteArray pattern = "(*ANYCRLF)" + expression.toUtf8();
+    uint32_t options = PCRE2_UTF | PCRE2_MULTILINE | PCRE2_EXTENDED;
+    if (!caseSensitive)
+        options |= PCRE2_CASELESS;
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    auto compile = [&](uint32_t extra) {
+        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), PCRE2_SIZE(pattern.size()),
+                             options | extra, &error, &errorOffset, nullptr);
+    };
+    pcre2_code *code = compile(anchored ? PCRE2_ANCHORED : 0);
+    if (!code) {
+        PCRE2_UCHAR message[256];
+        pcre2_get_error_message(error, message, sizeof message);
+        FError = QStringLiteral("%1 at offset %2")
+                     .arg(QString::fromUtf8(reinterpret_cast<const char *>(message)))
+                     .arg(qlonglong(errorOffset));
+        return;
+    }
+    auto compiled = std::make_shared<TCompiled>();
+    compiled->Code = code;
+    compiled->Jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+    FCompiled = compiled;
+
+    // The bytes a match can start with, as the unanchored form knows them.
+    pcre2_code *probe = anchored ? compile(0) : code;
+    if (!probe)
+        return;
+    uint32_t firstType = 0;
+    pcre2_pattern_info(probe, PCRE2_INFO_FIRSTCODETYPE, &firstType);
+    if (firstType == 1) {
+        uint32_t unit = 0;
+        pcre2_pattern_info(probe, PCRE2_INFO_FIRSTCODEUNIT, &unit);
+        std::fill(std::begin(FFirstBytes), std::end(FFirstBytes), 0);
+        auto allow = [&](uint32_t b) { FFirstBytes[b >> 6] |= 1ull << (b & 63); };
+        allow(unit);
+        if (unit < 0x80 && std::isalpha(int(unit))) {
+            allow(uint32_t(std::tolower(int(unit))));
+            allow(uint32_t(std::toupper(int(unit))));
+        } else if (unit >= 0x80 && !caseSensitive) {
+            // The other case of a letter outside ASCII may start differently.
+            for (uint32_t b = 0x80; b < 0x100; ++b)
+                allow(b);
+        }
+    } else if (firstType == 0) {
+        const uint8_t *bitmap = nullptr;
+        pcre2_pattern_info(probe, PCRE2_INFO_FIRSTBITMAP, &bitmap);
+        if (bitmap) {
+            std::fill(std::begin(FFirstBytes), std::end(FFirstBytes), 0);
+            for (uint32_t b = 0; b < 256; ++b)
+                if (bitmap[b >> 3] & (1u << (b & 7)))
+                    FFirstBytes[b >> 6] |= 1ull << (b & 63);
+        }
+    }
+    if (probe != code)
+        pcre2_code_free(probe);
+}
+
+bool TSyntaxExpression::Match(const char *text, int length, int offset, int *start, int *end) const
+{
+    if (!FCompiled || offset > length)
+        return false;
+    TMatchResources &r = MatchResources();
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(text);
+    // The text is valid UTF-8 (checked where it comes from), so it is not
+    // checked again at every match.
+    int rc = FCompiled->Jit
+                 ? pcre2_jit_match(FCompiled->Code, subject, PCRE2_SIZE(length), PCRE2_SIZE(offset), 0, r.Data, r.Context)
+                 : pcre2_match(FCompiled->Code, subject, PCRE2_SIZE(length), PCRE2_SIZE(offset), PCRE2_NO_UTF_CHECK, r.Data, r.Context);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+        rc = pcre2_match(FCompiled->Code, subject, PCRE2_SIZE(length), PCRE2_SIZE(offset), PCRE2_NO_UTF_CHECK, r.Data, r.Context);
+    if (rc < 0)
+        return false;  // no match, or a match too large to find: the next rule decides
+    const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(r.Data);
+    *start = int(ovector[0]);
+    *end = int(ovector[1]);
+    return true;
+}
 
 const QStringList &StandardStyleNames()
 {
@@ -37,6 +164,15 @@ const QStringList &StandardStyleNames()
         QStringLiteral("Additional search match highlight"),
     };
     return names;
+}
+
+bool TBlockCondition::Matches(int tokenType, QByteArrayView utf8) const
+{
+    if (!TokenTypes.isEmpty() && !TokenTypes.contains(tokenType))
+        return false;
+    if (Tags.isEmpty())
+        return true;
+    return Matches(tokenType, QStringView(QString::fromUtf8(utf8)));
 }
 
 bool TBlockCondition::Matches(int tokenType, QStringView text) const
@@ -132,15 +268,9 @@ TSyntaxStyle *TSyntaxAnalyzer::StyleByName(const QString &name)
     return i < 0 ? nullptr : &Styles[i];
 }
 
-QRegularExpression TSyntaxAnalyzer::CompileExpression(const QString &expression, bool caseSensitive)
+TSyntaxExpression TSyntaxAnalyzer::CompileExpression(const QString &expression, bool anchored, bool caseSensitive)
 {
-    // "(*ANYCRLF)" makes "$", "^" and "." treat CR, LF and CR LF as line ends,
-    // whatever line breaks the file has.
-    QRegularExpression::PatternOptions options =
-        QRegularExpression::MultilineOption | QRegularExpression::ExtendedPatternSyntaxOption;
-    if (!caseSensitive)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    return QRegularExpression(QStringLiteral("(*ANYCRLF)") + expression, options);
+    return TSyntaxExpression(expression, anchored, caseSensitive);
 }
 
 int TSyntaxAnalyzer::AddTokenRule(const QString &name, int style, int tokenType,
@@ -151,8 +281,7 @@ int TSyntaxAnalyzer::AddTokenRule(const QString &name, int style, int tokenType,
     rule.Style = style;
     rule.TokenType = tokenType;
     rule.Expression = expression;
-    rule.Regex = CompileExpression(expression);
-    rule.Regex.optimize();
+    rule.Regex = CompileExpression(expression, true);
     rule.Block = block;
     TokenRules.append(rule);
     return int(TokenRules.size()) - 1;
@@ -178,15 +307,11 @@ void TSyntaxAnalyzer::AddSubAnalyzer(TSyntaxAnalyzer *analyzer, bool fromTextSta
     rule.Analyzer = analyzer;
     rule.FromTextStart = fromTextStart;
     rule.StartExpression = start;
-    if (!start.isEmpty()) {
-        rule.Start = CompileExpression(start);
-        rule.Start.optimize();
-    }
+    if (!start.isEmpty())
+        rule.Start = CompileExpression(start, true);
     rule.EndExpression = end;
-    if (!end.isEmpty()) {
-        rule.End = CompileExpression(end);
-        rule.End.optimize();
-    }
+    if (!end.isEmpty())
+        rule.End = CompileExpression(end, false);
     rule.Resume = resume;
     SubAnalyzers.append(rule);
 }
@@ -220,8 +345,12 @@ void TSyntaxAnalyzer::RebuildKeyWords()
             set.TokenTypeMask = ~0;
         set.Style = rule.Style;
         set.IgnoreCase = rule.Open.IgnoreCase;
-        for (const QString &w : rule.Open.Tags)
-            set.Words.insert(set.IgnoreCase ? w.toLower() : w);
+        for (const QString &w : rule.Open.Tags) {
+            const QString word = set.IgnoreCase ? w.toLower() : w;
+            set.Words.insert(word);
+            set.Utf8Words.insert(word.toUtf8());
+            set.LongestWord = std::max<int>(set.LongestWord, int(word.toUtf8().size()));
+        }
         FKeyWords.append(set);
     }
 }
@@ -236,6 +365,38 @@ int TSyntaxAnalyzer::KeyWordStyle(int tokenType, QStringView text) const
             continue;
         key = set.IgnoreCase ? text.toString().toLower() : text.toString();
         if (set.Words.contains(key))
+            return set.Style;
+    }
+    return -1;
+}
+
+int TSyntaxAnalyzer::KeyWordStyle(int tokenType, QByteArrayView utf8) const
+{
+    if (FKeyWords.isEmpty() || tokenType < 0 || tokenType > 30)
+        return -1;
+    char lower[64];
+    for (const TKeyWordSet &set : FKeyWords) {
+        if (!(set.TokenTypeMask & (1 << tokenType)))
+            continue;
+        if (!set.IgnoreCase) {
+            if (utf8.size() <= set.LongestWord
+                && set.Utf8Words.contains(QByteArray::fromRawData(utf8.data(), utf8.size())))
+                return set.Style;
+            continue;
+        }
+        bool ascii = utf8.size() <= qsizetype(sizeof lower);
+        for (qsizetype i = 0; ascii && i < utf8.size(); ++i) {
+            const uchar c = uchar(utf8[i]);
+            ascii = c < 0x80;
+            lower[i] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        }
+        if (ascii) {
+            if (utf8.size() <= set.LongestWord && set.Utf8Words.contains(QByteArray::fromRawData(lower, utf8.size())))
+                return set.Style;
+            continue;
+        }
+        // Letters outside ASCII lower-case by Unicode rules.
+        if (set.Words.contains(QString::fromUtf8(utf8).toLower()))
             return set.Style;
     }
     return -1;

@@ -15,12 +15,15 @@
 // - Sub-analyzer rules switch to another analyzer for a stretch of text
 //   (HTML outside the PHP tags, JavaScript inside script blocks).
 
+#include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
-#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // The thirty styles shared by every analyzer, by index.
 enum TStandardStyle {
@@ -85,13 +88,42 @@ struct TLexerBlock
     bool Nested = false;      // counts openings (CSS rule sets inside @media)
 };
 
+// An expression of the analyzers' dialect, compiled once and matched
+// against UTF-8 text (the text as the editor's document holds it, so nothing
+// is converted while lexing). Copies share the compiled form. Matching runs
+// on the thread that made the calls; the analyzers are used on the main
+// thread only.
+class TSyntaxExpression
+{
+public:
+    TSyntaxExpression() = default;
+    // Anchored expressions match only at the offset they are given (token
+    // rules); the others search from it (the end of a nested analyzer).
+    TSyntaxExpression(const QString &expression, bool anchored, bool caseSensitive = false);
+
+    bool isValid() const { return FCompiled != nullptr; }
+    QString errorString() const { return FError; }
+    // Matches text[offset, ...) within text[0, length): true with the match
+    // in [*start, *end) (byte offsets).
+    bool Match(const char *text, int length, int offset, int *start, int *end) const;
+    // False when no match can start with this byte (a quick test before
+    // Match; true whenever the expression cannot tell).
+    bool MayStartWith(uchar byte) const { return (FFirstBytes[byte >> 6] >> (byte & 63)) & 1u; }
+
+private:
+    struct TCompiled;
+    std::shared_ptr<const TCompiled> FCompiled;
+    QString FError;
+    quint64 FFirstBytes[4] = {~0ull, ~0ull, ~0ull, ~0ull};
+};
+
 struct TTokenRule
 {
     QString Name;
     int Style = ssWhitespace;
     int TokenType = 0;
     QString Expression;         // the expression as written in the table
-    QRegularExpression Regex;   // compiled by TSyntaxAnalyzer::AddTokenRule
+    TSyntaxExpression Regex;    // compiled (anchored) by TSyntaxAnalyzer::AddTokenRule
     int Block = -1;             // index of the limiting lexer block, -1: none
 };
 
@@ -104,6 +136,8 @@ struct TBlockCondition
     bool IgnoreCase = false;
 
     bool Matches(int tokenType, QStringView text) const;
+    // The same for the UTF-8 text of a token.
+    bool Matches(int tokenType, QByteArrayView utf8) const;
 };
 
 enum class TBlockKind {
@@ -148,9 +182,9 @@ struct TSubAnalyzerRule
     TSyntaxAnalyzer *Analyzer = nullptr;  // not owned
     bool FromTextStart = false;
     QString StartExpression;
-    QRegularExpression Start;
+    TSyntaxExpression Start;  // matched where the parent is
     QString EndExpression;
-    QRegularExpression End;
+    TSyntaxExpression End;    // searched from the child's start
     // When the child ends, its state is kept and taken up again at its next
     // start (HTML interrupted by a PHP block goes on where it was).
     bool Resume = false;
@@ -212,10 +246,13 @@ public:
 
     // The key word style for an identifier token, or -1 when it is no key word.
     int KeyWordStyle(int tokenType, QStringView text) const;
+    // The same for the UTF-8 text of a token (no allocation for ASCII).
+    int KeyWordStyle(int tokenType, QByteArrayView utf8) const;
 
     // Compiles an expression of the dialect; invalid expressions give an
-    // invalid QRegularExpression (a programming error in a rule table).
-    static QRegularExpression CompileExpression(const QString &expression, bool caseSensitive = false);
+    // invalid expression (a programming error in a rule table).
+    static TSyntaxExpression CompileExpression(const QString &expression, bool anchored,
+                                               bool caseSensitive = false);
 
 private:
     struct TKeyWordSet
@@ -224,6 +261,8 @@ private:
         int Style = -1;
         bool IgnoreCase = false;
         QSet<QString> Words;
+        QSet<QByteArray> Utf8Words;  // lower case when IgnoreCase
+        int LongestWord = 0;         // in bytes
     };
     void RebuildKeyWords();
     QList<TKeyWordSet> FKeyWords;

@@ -3,32 +3,45 @@
 #include "editor/SyntaxMemo.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <array>
 #include <climits>
+#include <cstring>
 
 namespace {
 
-constexpr int StylesPerNode = 30;
+using SB = QsciScintillaBase;
 
-// Bytes of the UTF-8 form of a piece of text.
-int Utf8Length(QStringView text)
-{
-    int n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80)
-            n += 1;
-        else if (c < 0x800)
-            n += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            n += 4;
-            ++i;
-        } else
-            n += 3;
-    }
-    return n;
-}
+constexpr int StylesPerNode = 30;
+constexpr int StyleChunk = 64 * 1024;  // bytes of styles handed over at once
 
 QColor Resolve(const QColor &c, const QColor &fallback) { return c.isValid() ? c : fallback; }
+
+// The memo's document as the parser reads it: Scintilla's own UTF-8 bytes,
+// lines and UTF-16 line index.
+class TMemoText : public TSyntaxText
+{
+public:
+    explicit TMemoText(TSyntaxMemo *memo) : FMemo(memo) {}
+    const char *Data() override
+    {
+        return reinterpret_cast<const char *>(FMemo->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+    }
+    int Length() const override { return int(FMemo->SendScintilla(SB::SCI_GETLENGTH)); }
+    int CharOfPos(int pos) const override { return FMemo->PosToStrPos(pos); }
+    int PosOfChar(int offset) const override { return FMemo->StrPosToPos(offset); }
+    int LineOfPos(int pos) const override { return int(FMemo->SendScintilla(SB::SCI_LINEFROMPOSITION, pos)); }
+    int LineStart(int line) const override
+    {
+        if (line < 0)
+            return 0;
+        if (line >= int(FMemo->SendScintilla(SB::SCI_GETLINECOUNT)))
+            return Length();
+        return int(FMemo->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
+    }
+
+private:
+    TSyntaxMemo *FMemo;
+};
 
 }  // namespace
 
@@ -36,9 +49,11 @@ TSyntaxLexer::TSyntaxLexer(TSyntaxAnalyzer *analyzer, TSyntaxMemo *memo)
     : QsciLexerCustom(memo),
       FAnalyzer(analyzer),
       FMemo(memo),
+      FText(std::make_unique<TMemoText>(memo)),
       FParser(std::make_unique<TSyntaxParser>(analyzer)),
       FLanguage(analyzer ? analyzer->LexerName.toUtf8() : QByteArray("Text"))
 {
+    FParser->SetSource(FText.get());
 }
 
 TSyntaxLexer::~TSyntaxLexer() = default;
@@ -154,123 +169,123 @@ void TSyntaxLexer::RefreshStyles()
     setDefaultFont(defaultFont(0));
 }
 
-void TSyntaxLexer::TextChanged(int charPos)
+void TSyntaxLexer::TextChanged(int pos, int removed, int inserted)
 {
-    if (!FTextDirty) {
-        FTextDirty = true;
-        FChangedFrom = charPos;
-    } else {
-        FChangedFrom = std::min(FChangedFrom, charPos);
-    }
+    FParser->TextChanged(pos, removed, inserted);
 }
 
-void TSyntaxLexer::SyncText()
+void TSyntaxLexer::Reset()
 {
-    if (!FTextDirty)
-        return;
-    FTextDirty = false;
-    FParser->ChangeText(FMemo->text(), FChangedFrom);
-    FChangedFrom = INT_MAX;
+    FParser->SetSource(FText.get());
 }
 
 TSyntaxParser *TSyntaxLexer::Parser()
 {
-    SyncText();
     return FParser.get();
 }
 
 void TSyntaxLexer::styleText(int start, int end)
 {
-    if (!editor() || end <= start)
+    // Setting fold levels can make Scintilla ask for styles again while
+    // this request is styled; those requests are part of this one.
+    if (!editor() || end <= start || FStyling)
         return;
-    SyncText();
-    const QString &text = FParser->Text();
-    const int cs = FMemo->PosToStrPos(start);
-    const int ce = std::min<int>(FMemo->PosToStrPos(end), int(text.size()));
-    FParser->Parse(ce);
-    const std::vector<TSyntaxToken> &tokens = FParser->Tokens();
+    FStyling = true;
+    // An edit made while a key is handled is told once it is done.
+    FMemo->FinishCapturedEdit();
+    TSyntaxParser *p = FParser.get();
+    end = std::min(end, FText->Length());
+    p->ParseBytes(end);
+    const int count = p->TokenCount();
 
-    startStyling(start);
-    int cur = cs;
-    const QStringView all(text);
-    auto style = [&](int from, int to, int number) {
-        if (to > from)
-            setStyling(Utf8Length(all.mid(from, to - from)), number);
-    };
-    auto defaultStyleAt = [&](int pos) { return StyleNumber(FParser->NodeAt(pos), 0); };
+    // Style numbers by analyzer node and style index.
+    std::vector<std::array<uchar, StylesPerNode>> numbers(size_t(p->NodeCount()));
+    for (int node = 0; node < p->NodeCount(); ++node)
+        for (int s = 0; s < StylesPerNode; ++s)
+            numbers[size_t(node)][size_t(s)] = uchar(StyleNumber(node, s));
 
-    int i = FParser->TokenIndexBefore(cs);
-    if (i < 0)
-        i = 0;
-    for (; i < int(tokens.size()) && cur < ce; ++i) {
-        const TSyntaxToken &t = tokens[i];
-        if (t.End <= cur)
-            continue;
-        if (t.Start > cur) {
-            style(cur, std::min(t.Start, ce), StyleNumber(t.Node, 0));
-            cur = std::min(t.Start, ce);
-            if (cur >= ce)
+    editor()->SendScintilla(SB::SCI_STARTSTYLING, start);
+    QByteArray chunk(std::min(StyleChunk, end - start), Qt::Uninitialized);
+    int cur = start;
+    int i = std::max(0, p->TokenIndexBeforeByte(start));
+    while (cur < end) {
+        const int chunkEnd = std::min(end, cur + StyleChunk);
+        char *out = chunk.data();
+        const int chunkStart = cur;
+        auto fill = [&](int to, uchar style) {
+            char *d = out + (cur - chunkStart);
+            const int n = to - cur;
+            if (n > 32) {
+                std::memset(d, style, size_t(n));
+            } else {
+                for (int k = 0; k < n; ++k)
+                    d[k] = char(style);
+            }
+            cur = std::max(cur, to);
+        };
+        for (; i < count && cur < chunkEnd; ++i) {
+            const int ts = p->TokenStartByte(i), te = p->TokenEndByte(i);
+            if (te <= cur)
+                continue;
+            const int node = p->TokenNode(i);
+            fill(std::min(ts, chunkEnd), numbers[size_t(node)][0]);
+            if (cur >= chunkEnd)
                 break;
+            fill(std::min(te, chunkEnd), numbers[size_t(node)][size_t(p->TokenStyleIndex(i) % StylesPerNode)]);
+            if (te > chunkEnd)
+                break;  // the token goes on in the next chunk
         }
-        const int tEnd = std::min<int>(t.End, int(text.size()));
-        style(cur, tEnd, StyleNumber(t.Node, t.Style));
-        cur = tEnd;
+        if (cur < chunkEnd)
+            fill(chunkEnd, uchar(StyleNumber(p->NodeAtByte(cur), 0)));
+        editor()->SendScintilla(SB::SCI_SETSTYLINGEX, chunkEnd - chunkStart, chunk.constData());
     }
-    if (cur < ce)
-        style(cur, ce, defaultStyleAt(cur));
-    const int firstLine = FParser->LineOfPos(cs);
-    const int lastLine = FParser->LineOfPos(std::max(cs, cur - 1));
+    const int firstLine = int(editor()->SendScintilla(SB::SCI_LINEFROMPOSITION, start));
+    const int lastLine = int(editor()->SendScintilla(SB::SCI_LINEFROMPOSITION, std::max(start, end - 1)));
     UpdateFoldLevels(firstLine, lastLine);
+    FStyling = false;
 }
 
 void TSyntaxLexer::UpdateFoldLevels(int firstLine, int lastLine)
 {
     if (lastLine < firstLine)
         return;
-    const std::vector<TSyntaxRange> &ranges = FParser->Ranges(false);
-    const std::vector<TSyntaxToken> &tokens = FParser->Tokens();
-    const int n = lastLine - firstLine + 1;
-    std::vector<int> delta(n + 1, 0);
-    std::vector<bool> header(n, false);
-    for (const TSyntaxRange &r : ranges) {
-        if (!r.Collapsible)
+    std::vector<int> depth;
+    std::vector<bool> header;
+    FParser->FoldLevels(firstLine, lastLine, depth, header);
+    // Nothing here listens to fold level changes: Scintilla need not tell
+    // them line by line.
+    QsciScintilla *e = editor();
+    const long mask = e->SendScintilla(SB::SCI_GETMODEVENTMASK);
+    e->SendScintilla(SB::SCI_SETMODEVENTMASK, mask & ~long(SB::SC_MOD_CHANGEFOLD | SB::SC_MOD_CHANGEMARKER));
+    // While no line is folded away, a changed fold point can hide nothing:
+    // Scintilla need not check (and redraw) for each new fold point; a fold
+    // point that comes or goes is simply left unfolded, as it would.
+    const long automatic = e->SendScintilla(SB::SCI_GETAUTOMATICFOLD);
+    const bool allVisible = e->SendScintilla(SB::SCI_GETALLLINESVISIBLE);
+    if (allVisible)
+        e->SendScintilla(SB::SCI_SETAUTOMATICFOLD, automatic & ~long(SB::SC_AUTOMATICFOLD_CHANGE));
+    for (int k = 0; k <= lastLine - firstLine; ++k) {
+        int level = SB::SC_FOLDLEVELBASE + depth[size_t(k)];
+        if (header[size_t(k)])
+            level |= SB::SC_FOLDLEVELHEADERFLAG;
+        const int line = firstLine + k;
+        const int old = int(e->SendScintilla(SB::SCI_GETFOLDLEVEL, line));
+        if (old == level)
             continue;
-        const int a = FParser->LineOfPos(tokens[r.StartToken].Start);
-        const int b = r.EndToken >= 0
-                          ? FParser->LineOfPos(std::max(tokens[r.EndToken].Start, tokens[r.EndToken].End - 1))
-                          : INT_MAX;
-        if (b <= a || b < firstLine || a > lastLine)
-            continue;
-        if (a >= firstLine)
-            header[a - firstLine] = true;
-        // The lines after the first, up to the last, are inside the range.
-        const int lo = std::max(a + 1, firstLine), hi = std::min(b, lastLine);
-        if (lo <= hi) {
-            ++delta[lo - firstLine];
-            --delta[hi - firstLine + 1];
-        }
+        if (allVisible && ((old ^ level) & SB::SC_FOLDLEVELHEADERFLAG) && !e->SendScintilla(SB::SCI_GETFOLDEXPANDED, line))
+            e->SendScintilla(SB::SCI_SETFOLDEXPANDED, line, 1);
+        e->SendScintilla(SB::SCI_SETFOLDLEVEL, line, level);
     }
-    int depth = 0;
-    for (int k = 0; k < n; ++k) {
-        depth += delta[k];
-        int level = QsciScintillaBase::SC_FOLDLEVELBASE + std::max(0, depth);
-        if (header[k])
-            level |= QsciScintillaBase::SC_FOLDLEVELHEADERFLAG;
-        editor()->SendScintilla(QsciScintillaBase::SCI_SETFOLDLEVEL, firstLine + k, level);
-    }
+    if (allVisible)
+        e->SendScintilla(SB::SCI_SETAUTOMATICFOLD, automatic);
+    e->SendScintilla(SB::SCI_SETMODEVENTMASK, mask);
 }
 
 QString TSyntaxLexer::CollapsedTextOfLine(int line)
 {
-    Parser();
-    const std::vector<TSyntaxRange> &ranges = FParser->Ranges();
-    const std::vector<TSyntaxToken> &tokens = FParser->Tokens();
-    for (const TSyntaxRange &r : ranges) {
-        if (!r.Collapsible)
-            continue;
-        if (FParser->LineOfPos(tokens[r.StartToken].Start) == line)
-            return FParser->CollapsedText(r);
-    }
+    const int r = FParser->CollapsibleRangeOnLine(line);
+    if (r >= 0)
+        return FParser->CollapsedText(FParser->Range(r));
     return QStringLiteral("...");
 }
 
@@ -296,17 +311,16 @@ void TSyntaxLexer::UpdateBraceHighlight(int charPos)
             clear();
         return;
     }
-    const std::vector<TSyntaxToken> &tokens = p->Tokens();
-    if (FBraceA == tokens[i].Start && FBraceB == tokens[j].Start)
+    if (FBraceA == p->TokenStartByte(i) && FBraceB == p->TokenStartByte(j))
         return;
     clear();
-    FBraceA = tokens[i].Start;
-    FBraceB = tokens[j].Start;
-    const TSyntaxAnalyzer *a = p->NodeAnalyzer(tokens[i].Node);
+    FBraceA = p->TokenStartByte(i);
+    FBraceB = p->TokenStartByte(j);
+    const TSyntaxAnalyzer *a = p->NodeAnalyzer(p->TokenNode(i));
     const TSyntaxStyle &s = a->Styles.at(ssBraceHighlight);
     for (int k : {i, j}) {
-        const int pa = FMemo->StrPosToPos(tokens[k].Start);
-        const int pb = FMemo->StrPosToPos(tokens[k].End);
+        const int pa = p->TokenStartByte(k);
+        const int pb = p->TokenEndByte(k);
         if (s.BgColor.isValid()) {
             FMemo->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, TSyntaxMemo::IndBraceBack);
             FMemo->SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE,

@@ -2,6 +2,13 @@
 // Shows what a TSyntaxParser finds in a memo: styles, fold levels with the
 // text of folded ranges, and the highlighted brace pair at the caret. One
 // lexer per memo; the analyzer (rule tables) is shared and not owned.
+//
+// The parser reads the memo's document where it lies (UTF-8, no copy) and
+// hears of every edit from the memo's modification notification, so an
+// edit costs only what it changed. Scintilla asks for styles as it shows
+// text; styling never runs inside itself (setting a fold level may make
+// Scintilla ask for more styles while it styles), so each request is
+// styled once, as asked.
 
 #include "editor/SyntaxParser.h"
 
@@ -21,8 +28,11 @@ public:
     // The parser over the memo's current text (brought up to date first).
     TSyntaxParser *Parser();
 
-    // The memo's text changed from a character offset on.
-    void TextChanged(int charPos);
+    // The memo's text changed at a byte position: removed bytes replaced by
+    // inserted ones. May be told just before the document shows it.
+    void TextChanged(int pos, int removed, int inserted);
+    // The memo shows another document: everything is parsed anew.
+    void Reset();
     // Re-reads the colours and fonts of the analyzers' styles.
     void RefreshStyles();
     // Highlights the bracket pair at a character offset (or clears it).
@@ -49,14 +59,13 @@ public:
     void styleText(int start, int end) override;
 
 private:
-    void SyncText();
     void UpdateFoldLevels(int firstLine, int lastLine);
 
     TSyntaxAnalyzer *FAnalyzer;
     TSyntaxMemo *FMemo;
+    std::unique_ptr<TSyntaxText> FText;
     std::unique_ptr<TSyntaxParser> FParser;
-    bool FTextDirty = true;
-    int FChangedFrom = 0;
+    bool FStyling = false;
     QByteArray FLanguage;
-    int FBraceA = -1, FBraceB = -1;  // highlighted token ranges (character offsets)
+    int FBraceA = -1, FBraceB = -1;  // starts of the highlighted tokens (byte positions)
 };

@@ -11,6 +11,8 @@
 #include "editor/TextSource.h"
 #include "platform/Prompts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <QApplication>
@@ -38,6 +40,7 @@ constexpr int MarkerSyncRemove = 20;
 constexpr int MarkerStateSaved = 21;
 constexpr int MarkerStateNew = 22;
 constexpr int MarkerStateModified = 23;
+constexpr int MarkerUnused = 24;
 
 // Margin text styles of the line numbers.
 constexpr int StyleNumber = 254;
@@ -54,6 +57,20 @@ TSyntaxMemo::THintWindowFactory &HtmlHintFactory()
     return factory;
 }
 
+
+// QScintilla's accessible interface tells assistive tools of every caret
+// move by its character offset, counted from the start of the text each
+// time: on a large file a walk over megabytes for every paint. When no
+// assistive tool is running as a memo is first shown (when Qt asks for the
+// interface), the memo gets the plain widget interface instead; with one
+// running, QScintilla's full text interface serves it.
+QAccessibleInterface *MemoAccessible(const QString &, QObject *object)
+{
+    if (QAccessible::isActive())
+        return nullptr;
+    auto *memo = qobject_cast<TSyntaxMemo *>(object);
+    return memo ? new QAccessibleWidget(memo, QAccessible::EditableText) : nullptr;
+}
 
 }  // namespace
 
@@ -95,6 +112,11 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
       FLines(std::make_unique<TSyntaxMemoLines>(this)),
       FSyncEditing(std::make_unique<TSyncEditing>(this))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MemoAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setUtf8(true);
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
@@ -131,6 +153,9 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     setMarginSensitivity(MarginFold, true);
     for (int m : {MarkerStateSaved, MarkerStateNew, MarkerStateModified})
         SendScintilla(SCI_MARKERDEFINE, m, SC_MARK_FULLRECT);
+    // A marker that no band shows would be drawn in the text; Scintilla then
+    // repaints the whole text for every fold level that changes.
+    SendScintilla(SCI_MARKERDEFINE, MarkerUnused, SC_MARK_EMPTY);
 
     struct Ind
     {
@@ -350,6 +375,8 @@ void TSyntaxMemo::SetTextSource(TSyntaxTextSource *source)
     }
     // The UTF-16 line index belongs to the document.
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+    if (FLexer)
+        FLexer->Reset();
     if (source)
         SetSyntaxAnalyzer(source->SyntaxAnalyzer());
     FLineStates.assign(size_t(lines()), lsUnchanged);
@@ -371,7 +398,6 @@ void TSyntaxMemo::SetSyntaxAnalyzer(TSyntaxAnalyzer *analyzer)
     if (analyzer) {
         FLexer = new TSyntaxLexer(analyzer, this);
         setLexer(FLexer);
-        FLexer->TextChanged(0);
     }
     UpdateGutter();
     ApplySpecialStyles();
@@ -550,7 +576,7 @@ void TSyntaxMemo::UpdateMarkVisuals()
     }
 }
 
-void TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
+QList<TMemoBookmark *> TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
 {
     QList<TMemoBookmark *> moved;
     for (TMemoBookmark *m : FBookmarks) {
@@ -569,9 +595,25 @@ void TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
     }
     if (!moved.isEmpty())
         FMarksDirty = true;
-    for (TMemoBookmark *m : moved)
-        if (FBookmarks.contains(m) && m->OnChanged)
-            m->OnChanged(m);
+    return moved;
+}
+
+QList<TMemoBookmark *> TSyntaxMemo::MarksOfDeletedLines(int position, int length) const
+{
+    // Marks whose whole line goes away are destroyed with it.
+    const int end = position + length;
+    QList<TMemoBookmark *> doomed;
+    for (TMemoBookmark *m : FBookmarks) {
+        if (m->FPos < position || m->FPos > end)
+            continue;
+        const int ml = int(SendScintilla(SCI_LINEFROMPOSITION, m->FPos));
+        const int ls = int(SendScintilla(SCI_POSITIONFROMLINE, ml));
+        const int next = ml + 1 < lines() ? int(SendScintilla(SCI_POSITIONFROMLINE, ml + 1)) : this->length();
+        const bool lastLine = ml + 1 >= lines();
+        if (ls >= position && next <= end && (next > ls || lastLine) && !(lastLine && ls == next))
+            doomed << m;
+    }
+    return doomed;
 }
 
 // ---------------------------------------------------------------------------
@@ -579,27 +621,23 @@ void TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
 
 void TSyntaxMemo::OnModified(int position, int type, const char *, int length, int linesAdded, int)
 {
-    if (type & SC_MOD_BEFOREDELETE) {
-        // Marks whose whole line goes away are destroyed with it.
-        const int end = position + length;
-        QList<TMemoBookmark *> doomed;
-        for (TMemoBookmark *m : FBookmarks) {
-            if (m->FPos < position || m->FPos > end)
-                continue;
-            const int ml = int(SendScintilla(SCI_LINEFROMPOSITION, m->FPos));
-            const int ls = int(SendScintilla(SCI_POSITIONFROMLINE, ml));
-            const int next = ml + 1 < lines() ? int(SendScintilla(SCI_POSITIONFROMLINE, ml + 1)) : this->length();
-            const bool lastLine = ml + 1 >= lines();
-            if (ls >= position && next <= end && (next > ls || lastLine) && !(lastLine && ls == next))
-                doomed << m;
+    if (type & SC_MOD_BEFOREDELETE || (FCapturing && (type & SC_MOD_BEFOREINSERT))) {
+        if (FCapturing)
+            FinishCapturedEdit();
+        if (type & SC_MOD_BEFOREDELETE) {
+            FPendingDoomed = MarksOfDeletedLines(position, length);
+            FPendingDeleteChars = PosToStrPos(position + length) - PosToStrPos(position);
         }
-        FPendingDoomed = doomed;
-        FPendingDeleteChars = PosToStrPos(end) - PosToStrPos(position);
+        if (FCapturing)
+            FCaptured = TCapturedEdit{position, length, bool(type & SC_MOD_BEFOREINSERT), lines()};
         return;
     }
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
-        return;
-    const bool inserted = type & SC_MOD_INSERTTEXT;
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        ApplyTextChange(position, length, type & SC_MOD_INSERTTEXT, linesAdded);
+}
+
+void TSyntaxMemo::ApplyTextChange(int position, int length, bool inserted, int linesAdded)
+{
     const int charPos = PosToStrPos(position);
     int charLength = 0;
     if (inserted)
@@ -607,17 +645,27 @@ void TSyntaxMemo::OnModified(int position, int type, const char *, int length, i
     else
         charLength = FPendingDeleteChars;
     if (FLexer)
-        FLexer->TextChanged(charPos);
-    AdjustBookmarks(position, length, inserted);
+        FLexer->TextChanged(position, inserted ? 0 : length, inserted ? length : 0);
+    for (TMemoBookmark *m : AdjustBookmarks(position, length, inserted))
+        if (FBookmarks.contains(m) && m->OnChanged)
+            m->OnChanged(m);
     if (!inserted && !FPendingDoomed.isEmpty()) {
         const QList<TMemoBookmark *> doomed = FPendingDoomed;
         FPendingDoomed.clear();
         for (TMemoBookmark *m : doomed)
             DeleteBookmark(m);
     }
+    if (!FLoading)
+        UpdateLineStates(int(SendScintilla(SCI_LINEFROMPOSITION, position)), linesAdded);
+    FSyncEditing->TextModified(inserted, charPos, charLength);
+    FMarksDirty = true;
+    FOverlaysDirty = true;
+    FNumberedFirst = -1;
+}
 
-    // Line states: the changed line is modified, inserted lines are new.
-    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+void TSyntaxMemo::UpdateLineStates(int line, int linesAdded)
+{
+    // The changed line is modified, inserted lines are new.
     const int lineCount = lines();
     if (FLineStates.empty())
         FLineStates.assign(size_t(std::max(0, lineCount - linesAdded)), lsUnchanged);
@@ -635,11 +683,64 @@ void TSyntaxMemo::OnModified(int position, int type, const char *, int length, i
         FLineStates[l] = lsModified;
     for (int k = l; k <= l + std::max(0, linesAdded) && k < lineCount; ++k)
         SetStateMarker(k);
+}
 
-    FSyncEditing->TextModified(inserted, charPos, charLength);
-    FMarksDirty = true;
-    FOverlaysDirty = true;
-    FNumberedFirst = -1;
+// Typing goes through Scintilla's own commands, and QScintilla hands every
+// change it reports to its accessibility support, which counts the
+// characters from the start of the text to the change: a walk over
+// megabytes per keystroke in a large file. While a key is handled, the memo
+// therefore asks only to hear of edits before they happen, and handles each
+// edit when it is done: just before the next one starts, or once the key is
+// handled. It sends the change signals QScintilla would have sent. Loading
+// a file does the same (QScintilla would copy the whole text once more).
+void TSyntaxMemo::BeginCapture()
+{
+    if (FCapturing++ == 0) {
+        FCapturedCount = 0;
+        FCapturedLines = false;
+        SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    }
+}
+
+void TSyntaxMemo::EndCapture()
+{
+    if (--FCapturing != 0)
+        return;
+    FinishCapturedEdit();
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    for (int k = 0; k < FCapturedCount; ++k)
+        emit textChanged();
+    if (FCapturedLines)
+        emit linesChanged();
+}
+
+// A key or command of Scintilla's own, with its edits captured.
+void TSyntaxMemo::CapturedScintilla(const std::function<void()> &run)
+{
+    struct TCapture
+    {
+        TSyntaxMemo *Memo;
+        explicit TCapture(TSyntaxMemo *memo) : Memo(memo) { Memo->BeginCapture(); }
+        ~TCapture() { Memo->EndCapture(); }
+    } capture(this);
+    run();
+}
+
+void TSyntaxMemo::HandleKey(QKeyEvent *e)
+{
+    CapturedScintilla([&] { QsciScintilla::keyPressEvent(e); });
+}
+
+void TSyntaxMemo::FinishCapturedEdit()
+{
+    if (FCaptured.Length <= 0)
+        return;
+    const TCapturedEdit edit = FCaptured;
+    FCaptured = TCapturedEdit();
+    const int linesAdded = lines() - edit.LinesBefore;
+    ++FCapturedCount;
+    FCapturedLines = FCapturedLines || linesAdded != 0;
+    ApplyTextChange(edit.Position, edit.Length, edit.Inserted, linesAdded);
 }
 
 void TSyntaxMemo::DefineImageMarker(int marker, const QImage &image)
@@ -1023,9 +1124,12 @@ void TSyntaxMemo::UpdateOverlays()
 
 void TSyntaxMemo::UpdateSyncButtons()
 {
-    SendScintilla(SCI_MARKERDELETEALL, MarkerSyncCreate);
-    SendScintilla(SCI_MARKERDELETEALL, MarkerSyncRemove);
-    FSyncButtons.clear();
+    // Clearing a marker visits every line: only when buttons are shown.
+    if (!FSyncButtons.isEmpty()) {
+        SendScintilla(SCI_MARKERDELETEALL, MarkerSyncCreate);
+        SendScintilla(SCI_MARKERDELETEALL, MarkerSyncRemove);
+        FSyncButtons.clear();
+    }
     if (!OnGetGutterImage)
         return;
     // The lines worth asking: the selection's end and the lines of ranges.
@@ -1114,7 +1218,7 @@ void TSyntaxMemo::OnDwellStart(int position, int x, int y)
     OnTokenHint(token, hint);
     if (hint.isEmpty())
         return;
-    const TSyntaxToken &t = Parser()->Tokens().at(token);
+    const TSyntaxToken t = Parser()->Token(token);
     const int a = StrPosToPos(t.Start), b = StrPosToPos(t.End);
     const int la = int(SendScintilla(SCI_LINEFROMPOSITION, a));
     const int lb = int(SendScintilla(SCI_LINEFROMPOSITION, b));
@@ -1364,7 +1468,7 @@ bool TSyntaxMemo::ExecCommand(int command)
             j = p->PairedToken(i);
         }
         if (j >= 0)
-            SetCaretPos(StrPosToCaretPos(p->Tokens().at(j).Start));
+            SetCaretPos(StrPosToCaretPos(p->Token(j).Start));
         return true;
     }
     case smGotoLine: {
@@ -1509,13 +1613,13 @@ void TSyntaxMemo::keyPressEvent(QKeyEvent *e)
 void TSyntaxMemo::baseKeyPress(QKeyEvent *e)
 {
     if (!FKeyMapping) {
-        QsciScintilla::keyPressEvent(e);
+        HandleKey(e);
         return;
     }
     const TShortCut key = KeyToShortCut(e->key(), e->modifiers());
     if (key == 0) {
         // A modifier alone, or a key without a code: not part of a keystroke.
-        QsciScintilla::keyPressEvent(e);
+        HandleKey(e);
         return;
     }
     TSyntKeyStroke keys = FPendingKeys;
@@ -1535,7 +1639,7 @@ void TSyntaxMemo::baseKeyPress(QKeyEvent *e)
     FPendingKeys.clear();
     // A key that breaks off a keystroke is dropped with it.
     if (!wasPending)
-        QsciScintilla::keyPressEvent(e);
+        HandleKey(e);
 }
 
 bool TSyntaxMemo::event(QEvent *e)
@@ -1583,7 +1687,7 @@ bool TSyntaxMemo::ExecKeyCommand(int command)
 {
     for (QsciCommand *c : standardCommands()->commands())
         if (int(c->command()) == command) {
-            SendScintilla(static_cast<unsigned int>(command));
+            CapturedScintilla([&] { SendScintilla(static_cast<unsigned int>(command)); });
             return true;
         }
     return ExecCommand(command);

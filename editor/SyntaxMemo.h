@@ -393,6 +393,7 @@ private:
     friend class TMemoBookmark;
     friend class TSyntaxMemoLines;
     friend class TSyncEditing;
+    friend class TSyntaxLexer;
     void OnModified(int position, int modificationType, const char *text, int length,
                     int linesAdded, int line);
     void OnUpdateUI(int updated);
@@ -412,7 +413,17 @@ private:
     bool HandleSmartTab();
     void StripTrailingBlanks(int line);
     void ApplyTabWidth();
-    void AdjustBookmarks(int pos, int length, bool inserted);
+    // Moves the marks over an edit; returns the marks that moved.
+    QList<TMemoBookmark *> AdjustBookmarks(int pos, int length, bool inserted);
+    QList<TMemoBookmark *> MarksOfDeletedLines(int pos, int length) const;
+    void UpdateLineStates(int line, int linesAdded);
+    // Key handling: edits are heard of before they happen (see BeginCapture).
+    void HandleKey(QKeyEvent *e);
+    void CapturedScintilla(const std::function<void()> &run);
+    void BeginCapture();
+    void EndCapture();
+    void ApplyTextChange(int position, int length, bool inserted, int linesAdded);
+    void FinishCapturedEdit();
 
     TSyntaxAnalyzer *FAnalyzer = nullptr;
     TSyntaxLexer *FLexer = nullptr;
@@ -456,4 +467,17 @@ private:
     QHash<int, TGutterObject> FSyncButtons;  // line -> button shown there
     QList<TMemoBookmark *> FPendingDoomed;   // marks whose line a running deletion removes
     int FPendingDeleteChars = 0;             // characters of that deletion
+    // Edits made while a key is handled, completed once it is.
+    struct TCapturedEdit
+    {
+        int Position = 0;
+        int Length = 0;
+        bool Inserted = false;
+        int LinesBefore = 0;
+    };
+    int FCapturing = 0;
+    TCapturedEdit FCaptured;     // the edit under way, handled when it is done
+    int FCapturedCount = 0;      // edits handled while the key was
+    bool FCapturedLines = false; // ... and whether lines came or went
+    bool FLoading = false;  // a whole text is being loaded: line states are reset after it
 };

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QStringDecoder>
+#include <cstring>
 #include <QStringEncoder>
 
 #include <array>
@@ -336,6 +337,81 @@ QByteArray Encode(const QString &text, int coding, int charset, bool *lossless)
     default:
         return EncodeAnsi(text, charset, lossless);
     }
+}
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    const auto *d = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= n) {
+            quint64 chunk;
+            std::memcpy(&chunk, d + i, 8);
+            if (!(chunk & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar c = d[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        uint cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (int k = 1; k < len; ++k) {
+            if ((d[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d[i + k] & 0x3F);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+int DetectTextFormat(QByteArrayView utf8)
+{
+    int found = -1;
+    const char *d = utf8.data();
+    const qsizetype n = utf8.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        int kind;
+        if (d[i] == '\r') {
+            if (i + 1 < n && d[i + 1] == '\n') {
+                kind = tfWindows;
+                ++i;
+            } else {
+                kind = tfMacintosh;
+            }
+        } else if (d[i] == '\n') {
+            kind = tfUnix;
+        } else {
+            continue;
+        }
+        if (found < 0)
+            found = kind;
+        else if (found != kind)
+            return tfKeep;
+    }
+    return found;
 }
 
 int DetectTextFormat(const QString &text)

@@ -11,6 +11,7 @@
 // leaves a byte undefined.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Codings of the text (the values are those the options store).
@@ -75,9 +76,14 @@ QByteArray Signature(int coding);
 bool Decode(const QByteArray &bytes, int coding, int charset, QString &out);
 QByteArray Encode(const QString &text, int coding, int charset, bool *lossless = nullptr);
 
+// True when the bytes are UTF-8 that decodes without error (no overlong or
+// broken sequence, no surrogate, nothing above U+10FFFF).
+bool IsValidUtf8(QByteArrayView bytes);
+
 // The line-break format of a text: the kind of every line end when all
 // agree, tfKeep when they are mixed, -1 when the text has no line end.
 int DetectTextFormat(const QString &text);
+int DetectTextFormat(QByteArrayView utf8);
 // Every line end (CR LF, LF or CR) turned into the format's; tfKeep leaves
 // the text as it is.
 QString ApplyTextFormat(const QString &text, int format);

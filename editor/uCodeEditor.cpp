@@ -857,10 +857,10 @@ bool TCodeEditor::IsBrowsable(int token) const
     // Identifiers and variables; key words share the identifier type but
     // lead nowhere.
     TSyntaxParser *p = Parser();
-    if (!p || token < 0 || token >= int(p->Tokens().size()))
+    if (!p || token < 0 || token >= p->TokenCount())
         return false;
-    const TSyntaxToken &t = p->Tokens().at(token);
-    return t.Type == 2 && p->NodeAnalyzer(t.Node)->KeyWordStyle(t.Type, p->TokenText(t)) < 0;
+    const TSyntaxToken t = p->Token(token);
+    return t.Type == 2 && p->NodeAnalyzer(t.Node)->KeyWordStyle(t.Type, QStringView(p->TokenText(token))) < 0;
 }
 
 void TCodeEditor::CodeBrowseMove(Qt::KeyboardModifiers modifiers, QPoint point)
@@ -913,11 +913,10 @@ void TCodeEditor::GetStyleEntry(int offset, QList<TStyleEntry> &entries, int &ne
     TSyntaxParser *p = Parser();
     if (!p)
         return;
-    const std::vector<TSyntaxToken> &tokens = p->Tokens();
     auto consider = [&](int index, const QString &styleName) {
-        if (index < 0 || index >= int(tokens.size()))
+        if (index < 0 || index >= p->TokenCount())
             return;
-        const TSyntaxToken &t = tokens[index];
+        const TSyntaxToken t = p->Token(index);
         if (offset >= t.Start && offset < t.End) {
             TStyleEntry e;
             e.Start = t.Start;

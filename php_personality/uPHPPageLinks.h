@@ -7,6 +7,9 @@
 // ask. Until they are installed a PHP file always opens as a plain unit and
 // no page has a designer.
 
+#include <QString>
+
+class TModule;
 class TModuleClass;
 
 struct TPHPPageModuleClasses
@@ -43,3 +46,21 @@ public:
 // The installed answers (null until the page modules install them).
 TPageDesignerQueries *PageDesignerQueries();
 void SetPageDesignerQueries(TPageDesignerQueries *queries);
+
+// What the project model asks of an open module of a PHP file: whether it
+// is a page, the form file beside it, and the base class and name of its
+// page's root component.
+class TPageModuleInfo
+{
+public:
+    virtual ~TPageModuleInfo() = default;
+    virtual bool IsPageModule(const TModule *module) const = 0;
+    virtual QString FormFileName(const TModule *module) const = 0;
+    virtual QString BaseClass(const TModule *module) const = 0;
+    virtual QString FormName(const TModule *module) const = 0;
+};
+
+// The installed answers (null until the page modules install them: no open
+// module is a page then).
+TPageModuleInfo *PageModuleInfo();
+void SetPageModuleInfo(TPageModuleInfo *info);

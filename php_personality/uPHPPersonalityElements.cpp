@@ -18,6 +18,7 @@
 #include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uPHPRefactorCommands.h"
 #include "php_personality/uPHPSyntaxes.h"
+#include "php_personality/uUseUnit.h"
 #include "platform/ColorText.h"
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
@@ -29,6 +30,7 @@
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/uBasePersonality.h"
+#include "shell/uBreakpoints.h"
 #include "shell/uDockToolBar.h"
 #include "shell/uEditWindowIntf.h"
 #include "shell/uIEHintWindow.h"
@@ -38,6 +40,7 @@
 #include "shell/uStructureSourceModule.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QStyle>
@@ -108,6 +111,109 @@ void TPHPPersonality::SetProjectClasses(const QMetaObject *projectClass, const Q
 {
     GProjectClass = projectClass;
     GProjectGroupClass = groupClass;
+}
+
+// ---- PHP projects ------------------------------------------------------------------
+
+TPHPProject::TPHPProject(QObject *owner) : TProject(owner)
+{
+    FFilename = ProjectManagerIntf().getFreeProjectFilename(strsProject, QStringLiteral(".phprj"));
+    FInitialDir = ExtractFileDir(FFilename);
+}
+
+QString TPHPProject::FormFileOf(const QString &fileName)
+{
+    return ChangeFileExt(fileName, QStringLiteral(".xml.php"));
+}
+
+TModule *TPHPProject::openModuleAt(int index, bool &isPage) const
+{
+    isPage = false;
+    TIDEIntf *hub = ExistingIDEIntf();
+    TModule *module = hub ? hub->FindModule(files.value(index)) : nullptr;
+    if (module)
+        isPage = PageModuleInfo() && PageModuleInfo()->IsPageModule(module);
+    return module;
+}
+
+int TPHPProject::getFileAdditionalFileCount(int index) const
+{
+    if (index < 0 || index >= files.size())
+        return 0;
+    bool isPage = false;
+    if (openModuleAt(index, isPage))
+        return isPage ? 1 : 0;
+    return QFileInfo(FormFileOf(files[index])).isFile() ? 1 : 0;
+}
+
+QString TPHPProject::getFileAdditionalFile(int index, int) const
+{
+    if (index < 0 || index >= files.size())
+        return QString();
+    bool isPage = false;
+    if (TModule *module = openModuleAt(index, isPage))
+        return isPage ? PageModuleInfo()->FormFileName(module) : QString();
+    const QString form = FormFileOf(files[index]);
+    return QFileInfo(form).isFile() ? form : QString();
+}
+
+int TPHPProject::getImageIndexForAdditionalFile(int index, int additional) const
+{
+    return getFileAdditionalFile(index, additional).isEmpty() ? -1 : 3;
+}
+
+QString TPHPProject::getDesignClassForFile(int index) const
+{
+    if (index < 0 || index >= files.size())
+        return QString();
+    bool isPage = false;
+    if (TModule *module = openModuleAt(index, isPage))
+        return isPage ? PageModuleInfo()->BaseClass(module) : QString();
+    return TPHPSourceModule::GetFormBaseClass(FormFileOf(files[index]));
+}
+
+QString TPHPProject::getFormNameForFile(int index) const
+{
+    if (index < 0 || index >= files.size())
+        return QString();
+    bool isPage = false;
+    if (TModule *module = openModuleAt(index, isPage))
+        return isPage ? PageModuleInfo()->FormName(module) : QString();
+    QFile file(FormFileOf(files[index]));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 2)
+        return QString();
+    const QString &root = lines.at(1);
+    const QString key = QStringLiteral("name=\"");
+    const int start = root.indexOf(key);
+    if (start < 0)
+        return QString();
+    const int end = root.indexOf(QLatin1Char('"'), start + key.size());
+    return end < 0 ? QString() : root.mid(start + key.size(), end - start - key.size());
+}
+
+void TPHPProject::getForms(QStringList &forms) const
+{
+    for (int i = 0; i < files.size(); ++i)
+        if (getFileAdditionalFileCount(i) > 0)
+            forms << getFormNameForFile(i) + QLatin1Char('=') + files[i];
+}
+
+void TPHPPersonality::LinkProjects()
+{
+    if (!GProjectClass)
+        GProjectClass = &TPHPProject::staticMetaObject;
+    if (!GProjectGroupClass)
+        GProjectGroupClass = &TProjectGroup::staticMetaObject;
+    ProjectManagerIntf().SetProjectClass(GProjectClass);
+    if (!FHub)
+        return;
+    if (!FHub->ProjectManager())
+        FHub->SetProjectManager(&ProjectManagerIntf());
+    if (!FHub->Breakpoints())
+        FHub->SetBreakpoints(&BreakpointManager());
 }
 
 // ---- Creation and destruction ----------------------------------------------------
@@ -184,6 +290,14 @@ TPHPPersonality::~TPHPPersonality()
     FMobileDevices.reset();
     if (FHub && FHub->DebugSession() == this)
         FHub->SetDebugSession(nullptr);
+    // The projects go with the IDE (closing them, with their questions, was
+    // the main window's work).
+    if (FHub && FHub->ProjectManager() == &ProjectManagerIntf()) {
+        ProjectManagerIntf().DropGroup();
+        FHub->SetProjectManager(nullptr);
+    }
+    if (FHub && FHub->Breakpoints() == &BreakpointManager())
+        FHub->SetBreakpoints(nullptr);
     if (FHub) {
         TOptionPageHooks &hooks = FHub->OptionHooks;
         hooks.ApplyCodeInsightOptions = nullptr;
@@ -239,6 +353,7 @@ void TPHPPersonality::DataModuleCreate()
     FLayoutManagerList.SetSorted(true);
     if (FHub)
         FHub->SetDebugSession(this);
+    runStep(QStringLiteral("projects"), [this] { LinkProjects(); });
 
     // 2. php.ini.
     runStep(QStringLiteral("php.ini"), [this] { FPHPIniFile = WritePHPIni(); });
@@ -447,6 +562,28 @@ void TPHPPersonality::bindCommands()
         a->SetShortCutScope(TAction::TShortCutScope::Live);
     };
     live("FileNewUnitCommand", [this](TAction *) { NewUnit(); }, [](TAction *a) { a->setEnabled(true); });
+    // View > Forms and View > Units: the project's pages or files to open.
+    auto pickAndOpen = [this](int mode, const QString &caption) {
+        QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
+        TUseUnitDlg dialog(window);
+        dialog.setWindowTitle(caption);
+        dialog.resize(356, 314);
+        dialog.cbAllFiles->show();
+        dialog.SetMode(mode);
+        if (!dialog.PopulateFiles())
+            return;
+        if (mode == TUseUnitDlg::ModeForms && dialog.FFiles.isEmpty())
+            return;
+        if (dialog.exec() == QDialog::Accepted && !dialog.FSelectedFile.isEmpty() && FHub)
+            FHub->OpenAndActivateFile(dialog.FSelectedFile);
+    };
+    live(
+        "ViewFormsCommand", [pickAndOpen](TAction *) { pickAndOpen(TUseUnitDlg::ModeForms, QStringLiteral("Search for forms")); },
+        [this](TAction *a) { a->setEnabled(FHub && FHub->FModules.size() >= (FHub->FWelcomePage ? 2 : 1)); });
+    if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("ViewUnitsCommand")))
+        BasePersonality->SetCommandHandler(QStringLiteral("ViewUnitsCommand"), [pickAndOpen](TAction *) {
+            pickAndOpen(TUseUnitDlg::ModeUnits, QStringLiteral("Search for units"));
+        });
     live(
         "SearchFindMatchingBracketCommand",
         [this](TAction *) {
@@ -942,15 +1079,16 @@ void TPHPPersonality::DeleteSelection()
 
 QString TPHPPersonality::FreeUnitFileName() const
 {
-    QString folder = BasePersonality ? BasePersonality->GetDefaultProjectsDir() : GetMyDocumentsDir() + QLatin1Char('/');
-    if (TProjectManagerLink *projects = FHub ? FHub->ProjectManager() : nullptr)
-        if (projects->HasActiveProject() && !projects->ActiveProjectMainScript().isEmpty())
-            folder = QFileInfo(projects->ActiveProjectMainScript()).path() + QLatin1Char('/');
-    for (int n = 1;; ++n) {
-        const QString name = folder + QStringLiteral("unit%1.php").arg(n);
-        if (!QFileInfo::exists(name) && !(FHub && FHub->FindModule(name)))
-            return name;
-    }
+    // The first "unitN.php" of the active project's folder (else the
+    // default projects folder) that no project file is named, no file on
+    // disk has, and no open tab shows.
+    const QString first = ProjectManagerIntf().getFreeFilename(QStringLiteral("unit"), QStringLiteral(".php"));
+    const QString folder = ExtractFilePath(first);
+    int n = ExtractFileName(first).mid(4).chopped(4).toInt();
+    QString name = first;
+    while (FHub && FHub->FindModule(name))
+        name = folder + QStringLiteral("unit%1.php").arg(++n);
+    return name;
 }
 
 TPHPSourceModule *TPHPPersonality::NewUnit(const QString &fileName, const QString &textFile)
@@ -965,10 +1103,11 @@ TPHPSourceModule *TPHPPersonality::NewUnit(const QString &fileName, const QStrin
         module->FEditor->LoadFromFile(textFile);
     else
         FHub->LoadMarkupTemplate(QStringLiteral(".php"), QStringLiteral("PHPTemplate"), module->FEditor);
-    if (TProjectManagerLink *projects = FHub->ProjectManager())
-        if (projects->HasActiveProject())
-            if (QObject *project = projects->FindProjectForFile(projects->ActiveProjectMainScript()))
-                projects->AddFileToProject(project, name);
+    // The text it starts with is no change of the user's (the file is new
+    // all the same).
+    module->SetTextModified(false);
+    if (TProject *project = ActiveProject())
+        ProjectManagerIntf().addFileToProject(project, name);
     FHub->ActivateModule(module);
     return module;
 }
@@ -1027,6 +1166,8 @@ void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &li
                 files->insert(source->FFileName, file);
             }
     FParseSnapshot = files;
+    TProject *project = ActiveProject();
+    FParseProjectFiles = std::make_shared<const QStringList>(project ? project->files : QStringList());
     FCodeInsight->SetSource(insightLines ? *insightLines : lines);
     FCodeInsight->SetFileName(module->FFileName);
     FCodeInsight->SetParsedHandler([this] { CodeInsightParsed(); });
@@ -1473,8 +1614,14 @@ void TPHPPersonality::IncluderGetFileDate(const QString &fileName, int &ticks, q
 
 void TPHPPersonality::IncluderGetProjectFiles(QStringList &list)
 {
-    // The project model lists its files when it exists.
     list.clear();
+    if (onMainThread()) {
+        if (TProject *project = ActiveProject())
+            list = project->files;
+    } else if (const std::shared_ptr<const QStringList> files = FParseProjectFiles) {
+        // The parse thread reads the copy taken when the parse started.
+        list = *files;
+    }
 }
 
 void TPHPPersonality::IncluderGetFormText(const QString &, QStringList &)

@@ -25,6 +25,7 @@
 
 #include "editor/SyntaxAnalyzer.h"
 #include "php_personality/uPHPIni.h"
+#include "php_personality/uProjectManagement.h"
 #include "platform/StringList.h"
 #include "platform/Waiting.h"
 #include "shell/uHubLinks.h"
@@ -82,6 +83,29 @@ public:
     virtual bool IsShowing() const = 0;
     // "Code Insight" options: enabling, delays, the popup's size.
     virtual void ApplyOptions() = 0;
+};
+
+// A PHP project: a PHP file of it may have one additional file, its form
+// file (the same path with ".xml.php" in place of the extension).
+class TPHPProject : public TProject
+{
+    Q_OBJECT
+public:
+    // Named with the first free "ProjectN.phprj" of the group's folder.
+    Q_INVOKABLE explicit TPHPProject(QObject *owner = nullptr);
+
+    static QString FormFileOf(const QString &fileName);
+
+    void getForms(QStringList &forms) const override;
+    int getFileAdditionalFileCount(int index) const override;
+    QString getFileAdditionalFile(int index, int additional) const override;
+    QString getDesignClassForFile(int index) const override;
+    QString getFormNameForFile(int index) const override;
+    int getImageIndexForAdditionalFile(int index, int additional) const override;
+
+private:
+    // The open module of the file at index, and whether it is a page.
+    TModule *openModuleAt(int index, bool &isPage) const;
 };
 
 class TPHPPersonality : public QObject, public TDebugSessionLink
@@ -158,6 +182,8 @@ public:
     void CreateDesignToolbars();
     void ApplyCodeInsightOptions();
     void SeedMobileDevices();
+    // The project model and the breakpoint list become the hub's.
+    void LinkProjects();
 
     // ---- Embedded engine and php.ini
     // Writes php.ini from its template (with Xdebug when asked) and returns
@@ -284,6 +310,8 @@ private:
     // Copies of the open editors for the running parse; replaced only while
     // no parse runs.
     std::shared_ptr<const TOpenFiles> FParseSnapshot;
+    // The active project's files when the running parse started.
+    std::shared_ptr<const QStringList> FParseProjectFiles;
     QHash<TSourceModule *, std::shared_ptr<TEditorLines>> FEditorLines;
     QList<TDockToolBar *> FDesignToolbars;
     QPointer<TCodeExplorerTree> FExplorerTree;

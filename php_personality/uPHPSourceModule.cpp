@@ -48,6 +48,20 @@ void SetPageDesignerQueries(TPageDesignerQueries *queries)
     GPageDesignerQueries = queries;
 }
 
+namespace {
+TPageModuleInfo *GPageModuleInfo = nullptr;
+}
+
+TPageModuleInfo *PageModuleInfo()
+{
+    return GPageModuleInfo;
+}
+
+void SetPageModuleInfo(TPageModuleInfo *info)
+{
+    GPageModuleInfo = info;
+}
+
 TPHPSourceModule::TPHPSourceModule(QWidget *owner)
     : TSourceModule(owner)
 {
@@ -244,9 +258,9 @@ void TPHPSourceModule::HookEditorEvents()
         [this](TCodeEditor *, QPoint caret, const QString &identifier) { GoToDeclaration(caret, identifier); });
     FEditor->OnTokenHint = [this](int token, QString &hint) {
         TSyntaxParser *parser = FEditor ? FEditor->Parser() : nullptr;
-        if (!parser || token < 0 || token >= int(parser->Tokens().size()))
+        if (!parser || token < 0 || token >= parser->TokenCount())
             return;
-        hint = GetTokenHint(FEditor->StrPosToCaretPos(parser->Tokens()[std::size_t(token)].Start));
+        hint = GetTokenHint(FEditor->StrPosToCaretPos(parser->Token(token).Start));
     };
     FEditor->OnHelpInsightLink = [this](QObject *, const QString &fileName, QPoint pos, const QString &) {
         OpenIncludeLink(fileName, pos);

@@ -17,11 +17,13 @@ PACKAGES=(
   cmake ninja-build ccache g++ bison python3
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
   libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-odbc
-  libqscintilla2-qt6-dev qt6-webengine-dev libxslt1-dev pkg-config
+  libqscintilla2-qt6-dev qt6-webengine-dev libxslt1-dev pkg-config libpcre2-dev
   # PHP: embedded engine, syntax checks, debugger
   php8.2-cli php8.2-cgi libphp8.2-embed php8.2-dev php-xdebug
   # local web server and database peers of the tests
   apache2 libapache2-mod-php8.2 postgresql-15
+  # real PHP source that the editor benchmark (bench/) joins into large files
+  php-pear smarty3 php-htmlpurifier libphp-adodb php-getid3
   # runs the generated JavaScript proxies in the proxy generator's tests
   nodejs
   # real PHP the formatter's corpus test and benchmark read in place

@@ -3,8 +3,10 @@
 // ends), then the main window and the personalities in a fixed order, the
 // event loop, and the release of the instance name at the end.
 
+#include "dataexplorer/uCommonPersonality.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManager.h"
 #include "shell/uEditWindow.h"
 #include "shell/uBaseHubCommands.h"
 #include "shell/services/uDMLocalization.h"
@@ -45,6 +47,9 @@ int main(int argc, char **argv)
     InitOrb2010Theme();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
 
+    // Tool windows that upper subsystems fill are made by them.
+    RegisterProjectManager();
+
     // 3. The main window first, then the localization module; the
     // personalities follow as they come.
     auto *form = new TMainForm(parameters);
@@ -58,6 +63,7 @@ int main(int argc, char **argv)
     // The subsystems' offers to one another, then the PHP personality.
     RegisterProfilerDataViewer(IDEIntf());
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
+    TCommonPersonality *common = CreateCommonPersonality(IDEIntf());
 
     // 4. Themed glyphs replace the stock ones.
     if (ThemeSupport)
@@ -69,6 +75,7 @@ int main(int argc, char **argv)
     const int result = app.exec();
 
     // The personalities' commands go before the window that shows them.
+    delete common;
     delete php;
     delete base;
     delete form;

@@ -4,6 +4,7 @@
 #include "editor/MemoLines.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -342,6 +344,37 @@ QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
     if (!chosen.isEmpty())
         FPersonality->SetLastFolder(QFileInfo(chosen).path());
     return chosen;
+}
+
+QString TBasePersonalityHubLink::askProjectKindFileName(const QString &proposedName, const QString &filter)
+{
+    const QFileInfo info(proposedName);
+    QString folder = ExtractFileDir(proposedName);
+    if (!folder.isEmpty())
+        FPersonality->SetLastFolder(folder);
+    else
+        folder = FPersonality->FLastFolder.isEmpty() ? FPersonality->GetDefaultProjectsDir()
+                                                     : FPersonality->FLastFolder;
+    QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
+    QFileDialog dialog(parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
+                       QDir(folder).filePath(info.fileName()), DialogFilterFromPairs(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(info.suffix());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString TBasePersonalityHubLink::AskProjectFileName(const QString &proposedName)
+{
+    return askProjectKindFileName(proposedName, strsProductName
+                                                    + QStringLiteral(" projects (*.phprj)|*.phprj|Any file (*.*)|*.*"));
+}
+
+QString TBasePersonalityHubLink::AskProjectGroupFileName(const QString &proposedName)
+{
+    return askProjectKindFileName(
+        proposedName, strsProductName + QStringLiteral(" Project Groups (*.groupproj)|*.groupproj|Any file (*.*)|*.*"));
 }
 
 QStringList TBasePersonalityHubLink::AskOpenFileNames(const QString &title, const QString &filter)

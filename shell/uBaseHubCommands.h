@@ -70,6 +70,8 @@ public:
     // The editor popup menu on every code editor the hub creates.
     void SetupCodeEditor(TCodeEditor *editor) override;
     QString AskSaveFileName(const QString &proposedName) override;
+    QString AskProjectFileName(const QString &proposedName) override;
+    QString AskProjectGroupFileName(const QString &proposedName) override;
     QStringList AskOpenFileNames(const QString &title, const QString &filter) override;
     QString ExecutionPointFile() const override;
     int ExecutionPointLine() const override;
@@ -82,6 +84,10 @@ public:
     QString FOpenFolder;
 
 private:
+    // A Save As dialog of a project kind: titled with the name, starting in
+    // its folder, one filter.
+    QString askProjectKindFileName(const QString &proposedName, const QString &filter);
+
     TBasePersonality *FPersonality;
     TIDEIntf *FHub;
 };

@@ -23,10 +23,12 @@
 #include "shell/uSplash.h"
 #include "shell/uStructure.h"
 #include "shell/uThemingSupport.h"
+#include "shell/uWatchGroups.h"
 #include "shell/uWindowList.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QScreen>
@@ -37,16 +39,28 @@ namespace {
 
 TToolWindowSet GWindows;
 
-// themedTitle: the theme's caption of the window, when the theme gives one.
+QHash<QString, TToolWindowFactory> &toolWindowFactories()
+{
+    static QHash<QString, TToolWindowFactory> factories;
+    return factories;
+}
+
+// A window an upper subsystem makes when it set a factory for the name, else
+// a plain one with the caption; themedTitle: the theme's caption of the
+// window, when the theme gives one.
 TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const char *caption,
                                   QString (TThemeSupport::*themedTitle)() const = nullptr)
 {
-    auto *window = new TToolWindowBase(mainForm);
-    window->setObjectName(QString::fromLatin1(name));
-    QString title = QString::fromLatin1(caption);
+    const QString objectName = QString::fromLatin1(name);
+    const TToolWindowFactory factory = toolWindowFactories().value(objectName);
+    TToolWindowBase *window = factory ? factory(mainForm) : nullptr;
+    if (!window) {
+        window = new TToolWindowBase(mainForm);
+        window->setWindowTitle(QString::fromLatin1(caption));
+    }
+    window->setObjectName(objectName);
     if (ThemeSupport && themedTitle && !(ThemeSupport->*themedTitle)().isEmpty())
-        title = (ThemeSupport->*themedTitle)();
-    window->setWindowTitle(title);
+        window->setWindowTitle((ThemeSupport->*themedTitle)());
     return window;
 }
 
@@ -75,6 +89,14 @@ void TToolWindowsHubLink::RemoveAllRefactorings()
     if (GWindows.Refactorings)
         if (QWidget *content = GWindows.Refactorings->widget())
             QMetaObject::invokeMethod(content, "RemoveAll");
+}
+
+void SetToolWindowFactory(const QString &name, TToolWindowFactory factory)
+{
+    if (factory)
+        toolWindowFactories().insert(name, std::move(factory));
+    else
+        toolWindowFactories().remove(name);
 }
 
 QList<QDockWidget *> TToolWindowSet::All() const
@@ -276,6 +298,11 @@ void TToolWindowsHubLink::SetProjectManagerCaption(const QString &caption)
     // A tab showing the window follows its title.
     if (GWindows.ProjectManager)
         GWindows.ProjectManager->setWindowTitle(caption);
+}
+
+void TToolWindowsHubLink::ResetWatchList()
+{
+    WatchGroups().ResetGroups();
 }
 
 bool TToolWindowsHubLink::ProjectManagerExists() const

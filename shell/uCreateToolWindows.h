@@ -64,6 +64,12 @@ struct TToolWindowSet
 };
 TToolWindowSet &ToolWindows();
 
+// The window of a name that another part of the IDE builds (a tool window
+// with its content, created on the main window). Set before the tool
+// windows are created; a name without a factory gets a plain tool window.
+using TToolWindowFactory = std::function<TToolWindowBase *(QMainWindow *mainForm)>;
+void SetToolWindowFactory(const QString &name, TToolWindowFactory factory);
+
 // Creates the tool windows, in their order, as children of the main window
 // and docks them into the default layout.
 void CreateToolWindows(QMainWindow *mainForm);
@@ -105,7 +111,8 @@ public:
     // Adds a line in a colour (the kind is the line's colour).
     void LogEvent(const QString &text, int kind) override;
     void ClearEventLog() override;
-    void ResetWatchList() override {}
+    // The watch groups go back to the one empty group "Watches".
+    void ResetWatchList() override;
     // The Refactorings window's content drops the pending refactorings.
     void RemoveAllRefactorings() override;
     void SetProjectManagerCaption(const QString &caption) override;

@@ -1,5 +1,7 @@
 #include "shell/uHubEditorServices.h"
 
+#include "editor/uCodeEditor.h"
+#include "shell/uBreakpoints.h"
 #include "shell/uIDEIntf.h"
 
 TStatusPanels *THubCodeEditorServices::StatusBar()
@@ -22,4 +24,9 @@ void THubCodeEditorServices::HideSearchBar()
 {
     if (TIDEIntf *hub = ExistingIDEIntf())
         hub->HideSearchBar();
+}
+
+void THubCodeEditorServices::RestyleBreakpointMarks(TCodeEditor *editor)
+{
+    BreakpointManager().UpdateEditorMarks(editor);
 }

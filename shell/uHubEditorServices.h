@@ -1,6 +1,6 @@
 #pragma once
 // The hub's part of what the code editor asks of the IDE: the status bar of
-// the current edit window and its search bar. The IDE installs it (or a
+// the current edit window, its search bar and the look of breakpoint marks. The IDE installs it (or a
 // class built on it that adds the base personality's part) with
 // SetCodeEditorServices at start-up.
 
@@ -14,6 +14,8 @@ public:
     TStatusPanels *StatusBar() override;
     void ShowSearchBar(TCodeEditor *editor) override;
     void HideSearchBar() override;
+    // The breakpoint list re-styles the editor's breakpoint marks.
+    void RestyleBreakpointMarks(TCodeEditor *editor) override;
 
 private:
     TStatusBarPanels FPanels{nullptr};

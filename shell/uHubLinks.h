@@ -25,9 +25,11 @@ class QStatusBar;
 class QWidget;
 class TCodeEditor;
 class TModule;
+class TBreakpoint;
 class TOISettings;
 class TSyntaxAnalyzer;
 class TSourceModule;
+struct TBreakpointArgs;
 struct TStructureNodeData;
 class TCodeExplorerTree;
 class TExplorerNode;
@@ -43,6 +45,9 @@ public:
     virtual void SetupCodeEditor(TCodeEditor *editor) = 0;
     // The Save As dialog; the chosen full name, empty when cancelled.
     virtual QString AskSaveFileName(const QString &proposedName) = 0;
+    // The Save As dialogs of a project and of a project group.
+    virtual QString AskProjectFileName(const QString &proposedName) { return AskSaveFileName(proposedName); }
+    virtual QString AskProjectGroupFileName(const QString &proposedName) { return AskSaveFileName(proposedName); }
     // The open dialog with a title and a filter ("description|masks|...");
     // the chosen files, empty when cancelled.
     virtual QStringList AskOpenFileNames(const QString &title, const QString &filter) = 0;
@@ -96,6 +101,13 @@ public:
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
     virtual void EndTreeEdit() = 0;
+    // Remembers the open group (or project) for the next start; the main
+    // window calls it when it is about to close.
+    virtual void SaveLastProject() {}
+    // Reopens the project remembered by the last run; the main window calls
+    // it when it is first shown. Nothing is reopened when the IDE was
+    // started with files to open.
+    virtual void LoadLastProject(bool startedWithFiles) { (void)startedWithFiles; }
 };
 
 // The breakpoint list shared by the editors and the debugger.
@@ -109,10 +121,10 @@ public:
     virtual void DetachModule(TModule *module) = 0;
     virtual void RenameFile(const QString &oldName, const QString &newName) = 0;
     // Deletes the breakpoint at the line (from 1) of the module's file, or
-    // creates one there with the condition, pass count and group; returns
-    // the new breakpoint, null when one was deleted.
-    virtual QObject *ToggleBreakpoint(TSourceModule *module, int line, const QString &condition,
-                                      int passCount, const QString &group) = 0;
+    // creates one there with the condition, pass count and group of args
+    // (its file name is the module's); returns the new breakpoint, null when
+    // one was deleted.
+    virtual TBreakpoint *ToggleBreakpoint(TSourceModule *module, const TBreakpointArgs &args) = 0;
 };
 
 // The tool windows and toolbars that modules and the hub update.
@@ -269,6 +281,13 @@ class TRepositoryLink
 public:
     virtual ~TRepositoryLink() = default;
     virtual void RegisterRepositoryItem(const TRepositoryItemInfo &item) = 0;
+    // Shows the New Items dialog; with reuseProjectGroup a new project joins
+    // the open group. False when the gallery cannot show it.
+    virtual bool ShowNewItems(bool reuseProjectGroup)
+    {
+        (void)reuseProjectGroup;
+        return false;
+    }
 };
 
 // The debugger's evaluation of an expression in the paused session of a

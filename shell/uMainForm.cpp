@@ -2,6 +2,7 @@
 
 #include "editor/SyntaxAnalyzer.h"
 #include "platform/ImageList.h"
+#include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uAbort.h"
@@ -307,6 +308,19 @@ void TMainForm::FormShow()
     // 10. The desktop used last, and 13. the saved desktops in their menu.
     hub->LoadCurrentDesktop();
     hub->RefreshDesktopMenu();
+    // 16. The project of the last run, unless files were named to open (the
+    //     self-test runner still gets it).
+    if (TProjectManagerLink *projects = hub->ProjectManager()) {
+        const bool startedWithFiles = !first.isEmpty() && first != QLatin1String("-selftest");
+        try {
+            projects->LoadLastProject(startedWithFiles);
+        } catch (const EAbort &) {
+        } catch (const std::exception &error) {
+            // A project that cannot be read must not keep the IDE from
+            // starting; the user is told.
+            MessageDlg(QString::fromUtf8(error.what()), mtError, mbOK, 0);
+        }
+    }
     hub->UpdateTitle();
     qCInfo(lcStartup) << "main window shown";
 }
@@ -314,6 +328,10 @@ void TMainForm::FormShow()
 bool TMainForm::FormCloseQuery()
 {
     TIDEIntf *hub = IDEIntf();
+    // 1. The project to reopen next time (also when the close is then
+    //    cancelled).
+    if (TProjectManagerLink *projects = hub->ProjectManager())
+        projects->SaveLastProject();
     try {
         hub->CloseAll();
     } catch (const EAbort &) {

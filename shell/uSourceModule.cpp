@@ -8,6 +8,7 @@
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/uEditWindowIntf.h"
+#include "shell/uBreakpoints.h"
 #include "shell/uHubLinks.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uStatusPanels.h"
@@ -260,12 +261,15 @@ void TSourceModule::Rename(const QString &newFileName)
         QDir().mkpath(ExtractFileDir(newFileName));
     const QString oldName = FFileName;
     try {
+        // The name and the file's breakpoints move together.
         SetFileName(newFileName);
-        if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
-            breakpoints->RenameFile(oldName, newFileName);
         SetTextModified(true);
         Save();
     } catch (...) {
+        if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
+            breakpoints->RenameFile(newFileName, oldName);
+        if (TProjectManagerLink *projects = Hub()->ProjectManager())
+            projects->FileRenamed(newFileName, oldName);
         FFileName = oldName;
         FDisplayName = ExtractFileName(oldName);
         SetCaption(FDisplayName);
@@ -399,6 +403,10 @@ void TSourceModule::SetFileName(const QString &fileName)
         return;
     if (TProjectManagerLink *projects = Hub()->ProjectManager())
         projects->FileRenamed(FFileName, fileName);
+    // The breakpoints shown in this editor belong to the file it now shows
+    // (a new file saved under its name, Save As).
+    if (TBreakpointLink *breakpoints = Hub()->Breakpoints(); breakpoints && !FFileName.isEmpty())
+        breakpoints->RenameFile(FFileName, fileName);
     FFileName = fileName;
     FDisplayName = ExtractFileName(fileName);
     SetCaption(FDisplayName);
@@ -481,15 +489,55 @@ void TSourceModule::EditorChange()
 
 void TSourceModule::GutterClick(int line, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint point)
 {
-    if (button == Qt::LeftButton && point.x() <= 25 && line >= 0)
-        AddBreakpoint(line + 1, QString(), 0, QString());
+    if (button == Qt::LeftButton && point.x() <= 25 && line >= 0) {
+        TBreakpointArgs args;
+        args.Line = line + 1;
+        AddBreakpoint(args);
+    }
 }
 
-QObject *TSourceModule::AddBreakpoint(int line, const QString &condition, int passCount, const QString &group)
+TBreakpoint *TSourceModule::AddBreakpoint(const TBreakpointArgs &args)
 {
     if (TBreakpointLink *breakpoints = Hub()->Breakpoints())
-        return breakpoints->ToggleBreakpoint(this, line, condition, passCount, group);
+        return breakpoints->ToggleBreakpoint(this, args);
     return nullptr;
+}
+
+void TSourceModule::AttachBreakpoint(TBreakpoint *breakpoint)
+{
+    if (!FEditor || !breakpoint)
+        return;
+    ++FBreakpointCount;
+    const int id = FEditor->AddBreakpointMark(FBreakpointCount, breakpoint->LineNumber());
+    breakpoint->SetModule(this);
+    breakpoint->SetMarkId(id);
+    // The handlers find the breakpoint again by module and mark: it may be
+    // gone by the time the editor reports.
+    const QPointer<TSourceModule> self(this);
+    const QPointer<TBreakpointManager> manager(breakpoint->Manager());
+    auto find = [self, manager, id]() -> TBreakpoint * {
+        if (!self || !manager)
+            return nullptr;
+        for (TBreakpoint *candidate : manager->Breakpoints())
+            if (candidate->Module() == self && candidate->MarkId() == id)
+                return candidate;
+        return nullptr;
+    };
+    FEditor->SetBreakpointMarkHandlers(
+        id, nullptr,
+        [manager, find](TMemoBookmark *) {
+            if (TBreakpoint *gone = find()) {
+                gone->SetModule(nullptr);
+                gone->SetMarkId(0);
+                manager->DeleteBreakpoint(gone, false);
+            }
+        },
+        [find](TMemoBookmark *mark) {
+            if (TBreakpoint *moved = find())
+                moved->LineMovedTo(mark->Line() + 1);
+        });
+    FEditor->SetBreakpointMarkEnabled(id, breakpoint->Enabled());
+    breakpoint->UpdateEditorHint();
 }
 
 void TSourceModule::GotoStructureNode(TStructureNodeData *nodeData)

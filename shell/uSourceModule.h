@@ -12,7 +12,9 @@
 #include <functional>
 
 class QStatusBar;
+class TBreakpoint;
 class TCodeEditor;
+struct TBreakpointArgs;
 class THistoryFrameIntf;
 class TSyntaxTextSource;
 
@@ -87,6 +89,7 @@ public:
 
     // ---- Own virtual operations ----
     virtual void SetEditor(TCodeEditor *editor);
+    // Tells the project model and the breakpoint list the new name.
     virtual void SetFileName(const QString &fileName);
     virtual void HookEditorEvents();
     virtual void AddHistoryFiles();
@@ -103,9 +106,15 @@ public:
     void EditorChange();
     // A click in the editor's gutter: line from 0, x from the gutter's left.
     void GutterClick(int line, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint point);
-    // Toggles the breakpoint at the line (from 1); the new breakpoint, or
-    // null when one was removed or there is no breakpoint list.
-    QObject *AddBreakpoint(int line, const QString &condition, int passCount, const QString &group);
+    // Toggles the breakpoint at args.Line (from 1) of the module's file; the
+    // new breakpoint, or null when one was removed or there is no
+    // breakpoint list.
+    TBreakpoint *AddBreakpoint(const TBreakpointArgs &args);
+    // Shows a breakpoint of the module's file: the module records itself in
+    // it and puts its mark into the editor. Removing the mark (deleting its
+    // line, or the breakpoint through the editor) deletes the breakpoint;
+    // moving it moves the breakpoint's line.
+    void AttachBreakpoint(TBreakpoint *breakpoint);
     void GotoStructureNode(TStructureNodeData *nodeData);
     void RefreshHistory();
     void SetChangeTime(const QDateTime &time);

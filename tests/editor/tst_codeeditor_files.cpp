@@ -110,6 +110,27 @@ void tst_codeeditor_files::roundTrip_data()
     QTest::newRow("marker on a file that is not utf-8") << QByteArray("caf\xE9\n") << true << "0"
                                                         << QStringLiteral("caf\u00e9\n") << int(tcAnsi)
                                                         << QByteArray("caf\xE9\n") << false;
+    // UTF-8 goes into the editor as it is, so anything that is not strictly
+    // UTF-8 must be told from it: overlong forms, encoded surrogates, code
+    // points past U+10FFFF and a sequence cut off at the end.
+    QTest::newRow("utf-8 outside the basic plane") << QByteArray("a\xF0\x9F\x98\x80\n") << true << "0"
+                                                    << QStringLiteral("a\U0001F600\n") << int(tcUTF8)
+                                                    << QByteArray("a\xF0\x9F\x98\x80\n") << true;
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } notUtf8[] = {
+        {"overlong slash", QByteArray("a\xC0\xAF\n"), QStringLiteral("a\u00c0\u00af\n")},
+        {"overlong three bytes", QByteArray("a\xE0\x80\xAF\n"), QStringLiteral("a\u00e0\u20ac\u00af\n")},
+        {"encoded surrogate", QByteArray("a\xED\xA0\x80\n"), QStringLiteral("a\u00ed\u00a0\u20ac\n")},
+        {"past U+10FFFF", QByteArray("a\xF4\x90\x80\x80\n"), QStringLiteral("a\u00f4\u0090\u20ac\u20ac\n")},
+        {"cut off at the end", QByteArray("abcdefgh\xE2\x82"), QStringLiteral("abcdefgh\u00e2\u201a")},
+    };
+    for (const auto &row : notUtf8)
+        QTest::newRow(qPrintable(QStringLiteral("marker on bytes that are not utf-8: ") + QLatin1String(row.name)))
+            << row.bytes << true << "0" << row.text << int(tcAnsi) << row.bytes << false;
     QTest::newRow("empty file") << QByteArray() << false << "0" << QString() << int(tcAnsi) << QByteArray() << false;
 }
 

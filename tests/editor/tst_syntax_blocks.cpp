@@ -26,6 +26,15 @@ private slots:
     void parsesOnlyAsFarAsAsked();
 };
 
+// Every block range of the whole text.
+static QList<TSyntaxRange> allRanges(TSyntaxParser &p)
+{
+    QList<TSyntaxRange> ranges;
+    for (int i = 0, n = p.RangeCount(); i < n; ++i)
+        ranges << p.Range(i);
+    return ranges;
+}
+
 static QString dumpTree(const QList<TSyntaxTreeNode> &nodes, int depth = 0)
 {
     QString s;
@@ -73,7 +82,7 @@ void tst_syntax_blocks::bracePairs()
         QCOMPARE(j, -1);
     } else {
         QVERIFY(j >= 0);
-        QCOMPARE(p.Tokens().at(j).Start, to);
+        QCOMPARE(p.Token(j).Start, to);
     }
 }
 
@@ -84,19 +93,19 @@ void tst_syntax_blocks::phpCodeBlocks()
     const QString text = QStringLiteral("<html>\n<?php\nfunction f() {\n  return 1;\n}\n?>\n</html>\n");
     p.SetText(text);
     int code = 0, braces = 0;
-    for (const TSyntaxRange &r : p.Ranges()) {
+    for (const TSyntaxRange &r : allRanges(p)) {
         const TBlockRule &br = p.NodeAnalyzer(r.Node)->BlockRules.at(r.Rule);
         if (br.Name == "Code block") {
             ++code;
-            QCOMPARE(p.Tokens().at(r.StartToken).Start, int(text.indexOf("<?php")));
-            QCOMPARE(p.Tokens().at(r.EndToken).Start, int(text.indexOf("?>")));
+            QCOMPARE(p.Token(r.StartToken).Start, int(text.indexOf("<?php")));
+            QCOMPARE(p.Token(r.EndToken).Start, int(text.indexOf("?>")));
             QVERIFY(r.Collapsible);
             QVERIFY(!r.Highlight);
         }
         if (br.Name == "Braces") {
             ++braces;
-            QCOMPARE(p.LineOfPos(p.Tokens().at(r.StartToken).Start), 2);
-            QCOMPARE(p.LineOfPos(p.Tokens().at(r.EndToken).Start), 4);
+            QCOMPARE(p.LineOfPos(p.Token(r.StartToken).Start), 2);
+            QCOMPARE(p.LineOfPos(p.Token(r.EndToken).Start), 4);
         }
     }
     QCOMPARE(code, 1);
@@ -115,7 +124,7 @@ void tst_syntax_blocks::javaScriptTree()
     QCOMPARE(dumpTree(p.SyntaxTree()),
              QStringLiteral("function outer\n  function inner\nfunction\nfunction last\n"));
     // Parentheses and brackets never fold; braces and functions do.
-    for (const TSyntaxRange &r : p.Ranges()) {
+    for (const TSyntaxRange &r : allRanges(p)) {
         const QString name = p.NodeAnalyzer(r.Node)->BlockRules.at(r.Rule).Name;
         if (name == "Parentheses" || name == "Brackets")
             QVERIFY(!r.Collapsible);
@@ -154,7 +163,7 @@ void tst_syntax_blocks::htmlTree()
                             "      li\n"
                             "        li\n"));
     // br and img are closed on their own and never fold.
-    for (const TSyntaxRange &r : p.Ranges())
+    for (const TSyntaxRange &r : allRanges(p))
         if (r.Name == "br" || r.Name == "img")
             QVERIFY(!r.Collapsible);
 }
@@ -165,28 +174,82 @@ void tst_syntax_blocks::collapsedTexts()
     TSyntaxParser p(s.htmlSyntax.get());
     p.SetText(QStringLiteral("<div>\n<!-- one\ntwo -->\n</div>\n"));
     QStringList texts;
-    for (const TSyntaxRange &r : p.Ranges())
+    for (const TSyntaxRange &r : allRanges(p))
         if (r.Collapsible)
             texts << p.CollapsedText(r);
     QCOMPARE(texts, QStringList({"< div >", "<!--...-->"}));
+}
+
+// A generated PHP page of about `size` characters: HTML around PHP blocks
+// with functions, comments, strings, heredocs and a script block.
+static QString largePage(int size)
+{
+    QString text;
+    for (int i = 0; text.size() < size; ++i) {
+        text += QStringLiteral(
+                    "<div class=\"row%1\">\n<?php\n/* block %1\n   over lines */\nfunction f%1($a, $b = 'x') {\n"
+                    "  if ($a[%1] == \"?>\") { echo 'quoted'; } // line %1\n  # hash\n"
+                    "  $s = <<<EOT\nheredoc $a\nEOT;\n  return $a + %1 * $b;\n}\n?>\n"
+                    "<p>text &amp; more</p>\n<!-- html\ncomment -->\n")
+                    .arg(i);
+        if (i % 7 == 0)
+            text += QStringLiteral("<script type=\"text/javascript\">\nfunction g%1() { return [%1]; }\n</script>\n").arg(i);
+        text += QStringLiteral("</div>\n");
+    }
+    return text;
+}
+
+// What differs between the tokens and ranges of a parser kept up to date
+// by edits and those of a fresh parse of the same text; empty when nothing.
+static QString differenceToFresh(TSyntaxParser &inc, TSyntaxAnalyzer *a, const QString &text)
+{
+    inc.Parse();
+    TSyntaxParser fresh(a);
+    fresh.SetText(text);
+    fresh.Parse();
+    for (int i = 0; i < std::min(inc.TokenCount(), fresh.TokenCount()); ++i) {
+        const TSyntaxToken x = inc.Token(i), y = fresh.Token(i);
+        if (x.Start != y.Start || x.End != y.End || x.Style != y.Style || x.Node != y.Node || x.Type != y.Type)
+            return QStringLiteral("token %1 differs: %2..%3 (node %6 type %7) instead of %4..%5 (node %8 type %9)")
+                .arg(i).arg(x.Start).arg(x.End).arg(y.Start).arg(y.End).arg(x.Node).arg(x.Type).arg(y.Node).arg(y.Type);
+    }
+    if (inc.TokenCount() != fresh.TokenCount())
+        return QStringLiteral("%1 tokens instead of %2").arg(inc.TokenCount()).arg(fresh.TokenCount());
+    // The ranges built on from a checkpoint equal those of a fresh parse.
+    const int n = inc.RangeCount();
+    if (n != fresh.RangeCount())
+        return QStringLiteral("%1 ranges instead of %2").arg(n).arg(fresh.RangeCount());
+    for (int i = 0; i < n; ++i) {
+        const TSyntaxRange x = inc.Range(i), y = fresh.Range(i);
+        if (x.StartToken != y.StartToken || x.EndToken != y.EndToken || x.Rule != y.Rule || x.Parent != y.Parent
+            || x.Name != y.Name || x.Collapsible != y.Collapsible)
+            return QStringLiteral("range %1 differs").arg(i);
+    }
+    return QString();
 }
 
 void tst_syntax_blocks::incrementalEqualsFresh_data()
 {
     QTest::addColumn<QString>("analyzer");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("window");  // characters parsed around the caret between edits; 0: all
     QTest::newRow("php page") << "PHP" << QStringLiteral(
         "<html>\n<head>\n<script type=\"text/javascript\">\nfunction f(a) { return a + 1; }\n"
         "var s = '<?php echo $js; ?>';\n</script>\n</head>\n<body class=\"x\">\n"
         "<?php\n/* comment\n over lines */\n$a = <<<EOT\nheredoc $x\nEOT;\n"
         "if ($a == \"?>\") { echo 'quoted'; } // line\n# hash\n?>\n"
-        "<p>text &amp; more</p>\n<!-- html\ncomment -->\n</body>\n</html>\n");
+        "<p>text &amp; more</p>\n<!-- html\ncomment -->\n</body>\n</html>\n") << 400 << 0;
     QString longPage;
     for (int i = 0; i < 40; ++i)
         longPage += QStringLiteral("<div id=\"d%1\">\n<?php if ($a[%1]) { f(\"x\"); } ?>\n<br>\n<p>t</div>\n").arg(i);
-    QTest::newRow("long page") << "PHP" << longPage;
+    QTest::newRow("long page") << "PHP" << longPage << 400 << 0;
     QTest::newRow("css") << "CSS" << QStringLiteral(
-        "/* a */\nbody { color: red; }\n@media screen {\n  p { margin: 0 }\n}\n#x{a:b}\n");
+        "/* a */\nbody { color: red; }\n@media screen {\n  p { margin: 0 }\n}\n#x{a:b}\n") << 400 << 0;
+    // Large texts seen through a window, as the editor sees them, with
+    // edits near the caret and far from it.
+    QTest::newRow("large page") << "PHP" << largePage(300000) << 60 << 3000;
+    QTest::newRow("large page, whole text parsed") << "PHP" << largePage(300000) << 30 << 0;
 }
 
 void tst_syntax_blocks::incrementalEqualsFresh()
@@ -195,52 +258,59 @@ void tst_syntax_blocks::incrementalEqualsFresh()
     // parse of the whole new text.
     QFETCH(QString, analyzer);
     QFETCH(QString, text);
+    QFETCH(int, steps);
+    QFETCH(int, window);
     TPHPSyntaxes s;
     TSyntaxAnalyzer *a = analyzerByName(s, analyzer);
     TSyntaxParser inc(a);
     inc.SetText(text);
-    inc.Parse();
+    if (window == 0)
+        inc.Parse();
     const QStringList pieces = {"<?php ", "?>", "/*", "*/", "\"", "'", "\n", "<<<EOT\n", "EOT;\n",
                                 "<script type=\"text/javascript\">", "</script>", "{", "}", "<", ">",
                                 "x", " ", "//", "<!--", "-->", "#"};
+    // Edits that open or close comments and strings, far from the caret.
+    const QStringList openers = {"/*", "*/", "\"", "'", "<!--", "-->", "<?php ", "?>"};
     QRandomGenerator rng(12345);
-    for (int step = 0; step < 400; ++step) {
-        const int pos = int(rng.bounded(int(text.size()) + 1));
-        if (rng.bounded(3) == 0 && pos < text.size()) {
+    int caret = 0;
+    for (int step = 0; step < steps; ++step) {
+        const bool far = window > 0 && step % 2 == 1;
+        int pos = int(rng.bounded(int(text.size()) + 1));
+        if (window > 0 && !far)
+            pos = std::clamp(caret + int(rng.bounded(2 * window)) - window, 0, int(text.size()));
+        const QString piece = far ? openers.at(int(rng.bounded(int(openers.size()))))
+                                  : pieces.at(int(rng.bounded(int(pieces.size()))));
+        if (!far && rng.bounded(3) == 0 && pos < text.size()) {
             text.remove(pos, int(rng.bounded(1, 8)));
         } else {
-            text.insert(pos, pieces.at(int(rng.bounded(int(pieces.size())))));
+            text.insert(pos, piece);
         }
         inc.ChangeText(text, pos);
-        // Ask only up to a point now and then, as the editor does.
-        if (step % 3 == 0) {
+        if (!far)
+            caret = pos;
+        if (window > 0) {
+            // The editor asks for the text around the caret only; what it
+            // holds for valid must be what a fresh parse makes.
+            inc.Parse(std::min<int>(int(text.size()), caret + window));
+            inc.RangeCount(false);
+            TSyntaxParser fresh(a);
+            fresh.SetText(text);
+            fresh.Parse(std::min<int>(int(text.size()), caret + window));
+            for (int i = 0; i + 1 < std::min(inc.TokenCount(), fresh.TokenCount()); ++i)
+                if (inc.Token(i).Start != fresh.Token(i).Start || inc.Token(i).End != fresh.Token(i).End)
+                    QFAIL(qPrintable(QStringLiteral("step %1 at %2: token %3 made so far differs").arg(step).arg(pos).arg(i)));
+            // Now and then the whole text is compared (which parses it all).
+            if (step % 10 != 9)
+                continue;
+        } else if (step % 3 == 0) {
+            // Ask only up to a point now and then, as the editor does.
             inc.Parse(pos + 40);
-            inc.Ranges(false);
+            inc.RangeCount(false);
         }
-        inc.Parse();
-        TSyntaxParser fresh(a);
-        fresh.SetText(text);
-        fresh.Parse();
-        const auto &x = inc.Tokens();
-        const auto &y = fresh.Tokens();
-        if (x.size() != y.size())
-            QFAIL(qPrintable(QStringLiteral("step %1 at %2: %3 tokens instead of %4 in: %5")
-                                 .arg(step).arg(pos).arg(x.size()).arg(y.size()).arg(text)));
-        for (size_t i = 0; i < x.size(); ++i) {
-            if (x[i].Start != y[i].Start || x[i].End != y[i].End || x[i].Style != y[i].Style
-                || x[i].Node != y[i].Node || x[i].Type != y[i].Type)
-                QFAIL(qPrintable(QStringLiteral("step %1 token %2 differs: %3").arg(step).arg(i).arg(text)));
-        }
-        // The ranges built on from a checkpoint equal those of a fresh parse.
-        const auto &rx = inc.Ranges();
-        const auto &ry = fresh.Ranges();
-        if (rx.size() != ry.size())
-            QFAIL(qPrintable(QStringLiteral("step %1: %2 ranges instead of %3").arg(step).arg(rx.size()).arg(ry.size())));
-        for (size_t i = 0; i < rx.size(); ++i) {
-            if (rx[i].StartToken != ry[i].StartToken || rx[i].EndToken != ry[i].EndToken || rx[i].Rule != ry[i].Rule
-                || rx[i].Parent != ry[i].Parent || rx[i].Name != ry[i].Name || rx[i].Collapsible != ry[i].Collapsible)
-                QFAIL(qPrintable(QStringLiteral("step %1 range %2 differs").arg(step).arg(i)));
-        }
+        const QString difference = differenceToFresh(inc, a, text);
+        if (!difference.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("step %1 at %2: %3").arg(step).arg(pos).arg(difference)
+                             + (text.size() < 5000 ? QStringLiteral(" in: ") + text : QString())));
     }
 }
 

@@ -131,8 +131,8 @@ void tst_syntax_php::tokenTypes()
     parser.SetText(text);
     const int i = parser.TokenIndexAt(int(text.indexOf(probe)));
     QVERIFY(i >= 0);
-    const TSyntaxToken t = parser.Tokens().at(i);
-    QCOMPARE(parser.TokenText(t).toString(), tokenText);
+    const TSyntaxToken t = parser.Token(i);
+    QCOMPARE(parser.TokenText(i), tokenText);
     QCOMPARE(t.Type, type);
 }
 

@@ -138,7 +138,7 @@ void tst_syntax_web::cachegrindIsPlain()
     parser.SetText(text);
     parser.Parse();
     QVERIFY(parser.IsComplete());
-    QCOMPARE(int(parser.Tokens().size()), 0);
+    QCOMPARE(parser.TokenCount(), 0);
     QCOMPARE(parser.StyleNameAt(int(text.indexOf("strlen"))), QStringLiteral("Whitespace"));
     QCOMPARE(parser.StyleNameAt(int(text.indexOf("calls"))), QStringLiteral("Whitespace"));
 }

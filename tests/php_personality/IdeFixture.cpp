@@ -4,6 +4,7 @@
 
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManager.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uRegisteredOptions.h"
 #include "shell/uBaseHubCommands.h"
@@ -41,6 +42,7 @@ TIdeFixture::TIdeFixture(const QStringList &parameters)
     EnsureOptionCategories();
     hub = IDEIntf();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+    RegisterProjectManager();
     form = new TMainForm(parameters);
     new Tdmlocalization(form);
     base = CreateBasePersonality(hub);

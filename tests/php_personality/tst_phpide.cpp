@@ -125,7 +125,7 @@ void tst_phpide::phpFileOpensInPhpModule()
     // token kinds.
     TSyntaxParser *parser = editor->Parser();
     QVERIFY(parser);
-    QTRY_VERIFY(parser->Tokens().size() > 20);
+    QTRY_VERIFY(parser->TokenCount() > 20);
     QCOMPARE(FIde->hub->ModuleClassForFile(file), ModuleClass<TPHPSourceModule>());
     QTest::qWait(100);
     GrabForReview(FIde->form, QStringLiteral("php-module"));

@@ -10,6 +10,7 @@
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/uBreakpoints.h"
 #include "shell/uStatusPanels.h"
 
 #include <QDir>
@@ -25,9 +26,9 @@ public:
     void AttachModule(TSourceModule *module) override { FAttached << module; }
     void DetachModule(TModule *module) override { FDetached << module; }
     void RenameFile(const QString &oldName, const QString &newName) override { FRenamed << oldName + "->" + newName; }
-    QObject *ToggleBreakpoint(TSourceModule *, int line, const QString &, int, const QString &) override
+    TBreakpoint *ToggleBreakpoint(TSourceModule *, const TBreakpointArgs &args) override
     {
-        FToggled << line;
+        FToggled << args.Line;
         return nullptr;
     }
     QList<TSourceModule *> FAttached;

@@ -1,0 +1,70 @@
+#include "dataexplorer/uCommonPersonality.h"
+
+#include "dataexplorer/uCommonSyntaxes.h"
+#include "dataexplorer/uDatabaseExplorer.h"
+#include "dataexplorer/uSQLModule.h"
+#include "editor/uCodeEditor.h"
+#include "shell/ActionBands.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uIDEIntf.h"
+
+#include <QAction>
+
+TCommonPersonality::TCommonPersonality(TIDEIntf *hub, QObject *owner)
+    : QObject(owner), xmlSyntax(CreateXMLSyntax()), sqlSyntax(CreateSQLSyntax()), FHub(hub)
+{
+    setObjectName(QStringLiteral("CommonPersonality"));
+}
+
+TCommonPersonality::~TCommonPersonality()
+{
+    FreeDataExplorer();
+}
+
+void TCommonPersonality::DataModuleCreate()
+{
+    if (!FHub)
+        return;
+    FHub->RegisterSyntax(*xmlSyntax, ModuleClass<TSourceModule>());
+    FHub->RegisterSyntax(*sqlSyntax, ModuleClass<TSQLModule>());
+    HookToggleDesignCode();
+    RegisterDataExplorer(ToolWindows().DataExplorer);
+}
+
+void TCommonPersonality::HookToggleDesignCode()
+{
+    TActionClientItem *view = FHub->FindMenuItem(4000);
+    TActionClientItem *toggle = view ? FHub->FindMenuItem(4950, view) : nullptr;
+    QAction *action = toggle ? toggle->Action() : nullptr;
+    if (!action)
+        return;
+    FHub->AddActionUpdateHandler(action, [this](QAction *a) { ViewToggleDesignCodeCommandUpdate(a); });
+    FHub->AddActionExecuteHandler(action, [this](QAction *a) { ViewToggleDesignCodeCommandExecute(a); });
+}
+
+void TCommonPersonality::ViewToggleDesignCodeCommandUpdate(QAction *action)
+{
+    if (qobject_cast<TSQLModule *>(FHub->GetActiveModule()))
+        action->setEnabled(true);
+}
+
+void TCommonPersonality::ViewToggleDesignCodeCommandExecute(QAction *)
+{
+    auto *module = qobject_cast<TSQLModule *>(FHub->GetActiveModule());
+    if (!module || !module->FNotebook)
+        return;
+    if (module->FNotebook->PageIndex() == 0) {
+        if (module->FEditor)
+            module->FEditor->HideHint();
+        FHub->SetActiveViewIndex(1);
+    } else {
+        FHub->SetActiveViewIndex(0);
+    }
+}
+
+TCommonPersonality *CreateCommonPersonality(TIDEIntf *hub)
+{
+    auto *personality = new TCommonPersonality(hub);
+    personality->DataModuleCreate();
+    return personality;
+}

@@ -1,0 +1,116 @@
+#include "dataexplorer/uDatabaseExplorer.h"
+
+#include "dataexplorer/uConnectionsFile.h"
+#include "dataexplorer/uDataExplorerFrame.h"
+#include "dataexplorer/uDataExplorerModel.h"
+#include "dataexplorer/uKeldaDriver.h"
+#include "dataexplorer/uKeldaWorker.h"
+#include "platform/Prompts.h"
+#include "shell/services/uCommon.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<TDatabaseExplorer> GExplorer;
+}
+
+TDatabaseExplorer *DataExplorer()
+{
+    return GExplorer.data();
+}
+
+TDatabaseExplorer::TDatabaseExplorer(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TDatabaseExplorer"));
+    cbSingleLine = new QComboBox(this);
+    cbSingleLine->setObjectName(QStringLiteral("cbSingleLine"));
+    cbMultiline = new QComboBox(this);
+    cbMultiline->setObjectName(QStringLiteral("cbMultiline"));
+    auto *top = new QFormLayout;
+    top->setContentsMargins(2, 2, 2, 2);
+    top->addRow(QStringLiteral("  Fields: "), cbSingleLine);
+    top->addRow(QStringLiteral("  Datasets: "), cbMultiline);
+    FFrame = new TDataExplorerFrame(this);
+    FFrame->OnConnectionsUpdated = [this] { DataExplorerConnectionsUpdated(); };
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    layout->addWidget(FFrame, 1);
+}
+
+TDatabaseExplorer::~TDatabaseExplorer() = default;
+
+void TDatabaseExplorer::LoadOnce()
+{
+    if (FLoaded)
+        return;
+    FLoaded = true;
+    FFrame->RegisterDrivers();
+    const QString file = ConnectionsFileName();
+    if (QFileInfo::exists(file)) {
+        try {
+            LoadConnections(FFrame->Drivers(), file);
+        } catch (const EConnectionsFileError &e) {
+            MessageDlg(e.Message(), mtError, mbOK);
+        }
+        FFrame->RebuildTree();
+    }
+}
+
+TKldSQLConnection *TDatabaseExplorer::FindConnection(const QString &name) const
+{
+    return FFrame->FindConnection(name);
+}
+
+void TDatabaseExplorer::DataExplorerConnectionsUpdated()
+{
+    try {
+        SaveConnections(FFrame->Drivers(), ConnectionsFileName());
+    } catch (const EConnectionsFileError &e) {
+        MessageDlg(e.Message(), mtError, mbOK);
+    }
+}
+
+void TDatabaseExplorer::FocusContent()
+{
+    if (FFrame->drivertree->isEnabled() && FFrame->drivertree->isVisible())
+        FFrame->drivertree->setFocus();
+}
+
+bool TDatabaseExplorer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        LoadOnce();
+    return QWidget::eventFilter(watched, event);
+}
+
+TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent)
+{
+    if (GExplorer)
+        return GExplorer;
+    auto *explorer = new TDatabaseExplorer(window ? static_cast<QWidget *>(window) : parent);
+    GExplorer = explorer;
+    if (window) {
+        window->setWidget(explorer);
+        window->installEventFilter(explorer);
+        const QString icon = GetInstallRoot() + QStringLiteral("/images/dataexplorer/dataexplorer.png");
+        if (QFileInfo::exists(icon))
+            window->setWindowIcon(QIcon(icon));
+        if (window->isVisible())
+            explorer->LoadOnce();
+    }
+    return explorer;
+}
+
+void FreeDataExplorer()
+{
+    delete GExplorer.data();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The Data Explorer tool window's content: the component choices for
+// dropped fields and tables above the explorer's tree. The shell creates
+// the dockable window ("DatabaseExplorer"); RegisterDataExplorer puts this
+// content into it. The drivers and connections are made and the
+// connections file is read once, when the window is first shown or an SQL
+// file needs a connection; every change to the set of connections writes
+// the file.
+
+#include <QWidget>
+
+class QComboBox;
+class QDockWidget;
+class TDataExplorerFrame;
+class TKldSQLConnection;
+
+class TDatabaseExplorer : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDatabaseExplorer(QWidget *parent = nullptr);
+    ~TDatabaseExplorer() override;
+
+    TDataExplorerFrame *Frame() const { return FFrame; }
+    // The component class made for a dropped field, and for a dropped table.
+    QComboBox *cbSingleLine = nullptr;
+    QComboBox *cbMultiline = nullptr;
+
+    void LoadOnce();
+    bool Loaded() const { return FLoaded; }
+    TKldSQLConnection *FindConnection(const QString &name) const;
+    void DataExplorerConnectionsUpdated();
+    void FocusContent();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TDataExplorerFrame *FFrame = nullptr;
+    bool FLoaded = false;
+};
+
+// The explorer of the running IDE (null before RegisterDataExplorer).
+TDatabaseExplorer *DataExplorer();
+// Fills the shell's Data Explorer window (when it exists) with the
+// explorer; without the window the explorer lives unseen under parent.
+TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent = nullptr);
+void FreeDataExplorer();

@@ -1,0 +1,239 @@
+#include "dataexplorer/uSQLModule.h"
+
+#include "dataexplorer/uDataManagementFrame.h"
+#include "dataexplorer/uDatabaseExplorer.h"
+#include "dataexplorer/uKeldaWait.h"
+#include "dataexplorer/uKldSQLConnection.h"
+#include "dataexplorer/uVisualQueryBuilder.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "platform/Prompts.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uDMLocalization.h"
+#include "shell/uHubLinks.h"
+#include "shell/uIDEIntf.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+
+void fill(QWidget *view, QWidget *content)
+{
+    if (!view->layout()) {
+        auto *layout = new QVBoxLayout(view);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    content->setParent(view);
+    view->layout()->addWidget(content);
+    content->show();
+}
+
+}  // namespace
+
+TSQLModule::TSQLModule(QWidget *owner) : TSourceModule(owner) {}
+
+TSQLModule::~TSQLModule()
+{
+    freeFrames();
+}
+
+void TSQLModule::freeFrames()
+{
+    // The grid reads through the builder's connection: it goes first.
+    delete FDataFrame;
+    FDataFrame = nullptr;
+    delete FBuilder;
+    FBuilder = nullptr;
+}
+
+QString TSQLModule::ConnectionNameOfLine(const QString &line)
+{
+    static const QRegularExpression binding(QStringLiteral("^\\s*--\\s*Connection:\\s*(.*?)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = binding.match(line);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString TSQLModule::RemoveCommentLines(const QString &sql)
+{
+    QStringList lines = sql.split(QLatin1Char('\n'));
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        const QString line = lines.at(i);
+        if (!line.isEmpty() && line.startsWith(QLatin1String("--")))
+            lines.removeAt(i);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TSQLModule::CreateViews(bool isNew)
+{
+    TSourceModule::CreateViews(isNew);
+    InsertView(1, strsDesign);
+    InsertView(2, strsData);
+    FBuilder = new TfrmVisualQueryBuilder;
+    FBuilder->Editor = FEditor;
+    FBuilder->OnSQLUpdated = [this](const QString &sql) { BuilderSQLUpdated(sql); };
+    FDataFrame = new TDataManagementFrame;
+    if (QWidget *view = GetView(1))
+        fill(view, FBuilder);
+    if (QWidget *view = GetView(2))
+        fill(view, FDataFrame);
+    FDataFrame->SetUseQuery(true);
+    FDataFrame->SetConnection(FBuilder->SQLConnection());
+    if (FNotebook)
+        FNotebook->SetPageIndex(0);
+}
+
+QString TSQLModule::ConnectionName() const
+{
+    return FBuilder ? FBuilder->SQLConnection()->ConnectionName() : QString();
+}
+
+void TSQLModule::BuilderSQLUpdated(const QString &sql)
+{
+    if (!FEditor || !FBuilder)
+        return;
+    QString text = sql;
+    if (!text.isEmpty())
+        text = QStringLiteral("-- Connection: %1 ").arg(ConnectionName()) + QLatin1Char('\n') + text;
+    FEditor->Lines()->SetText(text);
+}
+
+void TSQLModule::LoadFromFile(const QString &fileName)
+{
+    TSourceModule::LoadFromFile(fileName);
+    if (!FEditor || FEditor->Lines()->Count() == 0)
+        return;
+    const QString name = ConnectionNameOfLine(FEditor->Lines()->Strings(0));
+    if (name.isEmpty())
+        return;
+    TDatabaseExplorer *explorer = DataExplorer();
+    if (explorer)
+        explorer->LoadOnce();
+    const TKldSQLConnection *connection = explorer ? explorer->FindConnection(name) : nullptr;
+    if (!connection) {
+        MessageDlg(QStringLiteral("Cannot find connection '%1' on Data Explorer").arg(name), mtError, mbOK);
+        return;
+    }
+    const QString text = FEditor->Lines()->Text();
+    try {
+        BindConnection(connection);
+    } catch (const EKeldaError &e) {
+        // The file stays usable as text.
+        MessageDlg(e.Message(), mtError, mbOK);
+    }
+    if (FEditor->Lines()->Text() != text)
+        FEditor->Lines()->SetText(text);
+    FEditor->SetTopLine(0);
+    FEditor->SetCaretPos(QPoint(0, 0));
+    SetFileName(FFileName);
+}
+
+void TSQLModule::BindConnection(const TKldSQLConnection *connection)
+{
+    if (!FBuilder)
+        return;
+    TSQLConnection *own = FBuilder->SQLConnection();
+    own->Close();
+    own->SetDriverName(connection->DriverName());
+    own->SetConnectionName(connection->ConnectionName());
+    own->SetParams(connection->Params());
+    KeldaOpenInForeground(this, own);
+    RefreshQueryBuilder();
+}
+
+void TSQLModule::RefreshQueryBuilder()
+{
+    if (FBuilder && FBuilder->SQLConnection()->Connected())
+        FBuilder->RefreshMetadata();
+}
+
+void TSQLModule::SQLToQueryBuilder()
+{
+    if (FBuilder && FEditor)
+        FBuilder->SetSQL(FEditor->Lines()->Text());
+}
+
+void TSQLModule::RunSQL()
+{
+    if (!FDataFrame || !FEditor)
+        return;
+    FDataFrame->Close();
+    const QString sql = RemoveCommentLines(FEditor->Lines()->Text());
+    if (sql.trimmed().isEmpty())
+        return;
+    try {
+        if (!FBuilder->SQLConnection()->Connected())
+            KeldaOpenInForeground(this, FBuilder->SQLConnection());
+        FDataFrame->OpenQuery(sql);
+    } catch (const EKeldaError &e) {
+        MessageDlg(e.Message(), mtError, mbOK);
+    }
+}
+
+void TSQLModule::NotebookPageChanged()
+{
+    TSourceModule::NotebookPageChanged();
+    const QString view = ActiveViewName();
+    if (view == strsDesign)
+        SQLToQueryBuilder();
+    else if (view == strsData)
+        RunSQL();
+}
+
+void TSQLModule::UpdateStructureView()
+{
+    if (ActiveViewName() == strsCode) {
+        if (TIDEIntf *hub = Hub(); hub && hub->ToolWindows())
+            hub->ToolWindows()->ShowStructureTree(true);
+        return;
+    }
+    TSourceModule::UpdateStructureView();
+}
+
+void TSQLModule::SetFileName(const QString &fileName)
+{
+    TSourceModule::SetFileName(fileName);
+    const QString name = ConnectionName();
+    if (FBuilder && !name.isEmpty()) {
+        const QString caption = QFileInfo(fileName).fileName() + QStringLiteral(" [%1]").arg(name);
+        SetCaption(caption);
+        FDisplayName = caption;
+    }
+}
+
+void TSQLModule::QuerySave()
+{
+    TSourceModule::QuerySave();
+    freeFrames();
+}
+
+TSQLModule *OpenSQLWindow(const TKldSQLConnection *connection, QWidget *parent)
+{
+    Q_UNUSED(parent);
+    TIDEIntf *hub = ExistingIDEIntf();
+    if (!hub || !connection)
+        return nullptr;
+    const QString folder = GetMyDocumentsDir() + QLatin1Char('/');
+    QString name;
+    for (int n = 1;; ++n) {
+        name = folder + QStringLiteral("sql%1.sql").arg(n);
+        if (!QFileInfo::exists(name) && !hub->FindModule(name))
+            break;
+    }
+    auto *module = qobject_cast<TSQLModule *>(hub->CreateModule(name, ModuleClass<TSQLModule>(), true));
+    if (!module)
+        return nullptr;
+    hub->ActivateModule(module);
+    try {
+        module->BindConnection(connection);
+    } catch (const EKeldaError &e) {
+        MessageDlg(e.Message(), mtError, mbOK);
+    }
+    module->SetFileName(name);
+    if (module->FNotebook)
+        module->FNotebook->SetPageIndex(1);
+    return module;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The visual query builder of an SQL module: the tables of its own
+// connection to pick from, their columns, joins found from the catalog's
+// foreign keys, and conditions; every change writes the SELECT statement
+// it makes into the module's editor (through the owner's handler). SQL
+// typed in the editor is shown as it is.
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QTableWidget;
+class TCodeEditor;
+class TSQLConnection;
+struct TForeignKeyColumn;
+
+class TfrmVisualQueryBuilder : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmVisualQueryBuilder(QWidget *parent = nullptr);
+    ~TfrmVisualQueryBuilder() override;
+
+    // The builder's own connection (login prompt off).
+    TSQLConnection *SQLConnection() const { return FConnection.get(); }
+    // The editor it writes into (none: nothing is written).
+    TCodeEditor *Editor = nullptr;
+    // Called with the new statement after every change in the builder.
+    std::function<void(const QString &sql)> OnSQLUpdated;
+
+    QListWidget *lbTables = nullptr;
+    QListWidget *lbColumns = nullptr;
+    QTableWidget *tbConditions = nullptr;
+    QPlainTextEdit *memoSQL = nullptr;
+
+    // Reads the tables of the open connection again; the query is cleared.
+    void RefreshMetadata();
+    // The editor's text as the builder's SQL.
+    void SetSQL(const QString &sql);
+    QString SQL() const;
+
+    // Builder steps (also the tests' way in).
+    void SetTableChecked(const QString &table, bool checked);
+    void SetColumnChecked(const QString &table, const QString &column, bool checked);
+    void AddCondition(const QString &column, const QString &op, const QString &value);
+    void ClearQuery();
+    // The statement of the current choice (empty when no table is chosen).
+    QString BuildSQL() const;
+
+    // A value as an SQL literal: numbers as they are, texts in single quotes.
+    static QString SQLLiteral(const QString &value);
+
+private:
+    struct TTableInfo {
+        QStringList Columns;
+        QList<TForeignKeyColumn> Keys;
+    };
+    void TableItemChanged(QListWidgetItem *item);
+    void ColumnsChanged();
+    void FillColumns();
+    void Changed();
+    const TTableInfo &Info(const QString &table);
+    QString JoinCondition(const QString &table, const QStringList &before) const;
+
+    std::unique_ptr<TSQLConnection> FConnection;
+    QStringList FOrder;  // chosen tables in the order they were chosen
+    QHash<QString, TTableInfo> FInfo;
+    bool FUpdating = false;
+};
