@@ -16,6 +16,7 @@
 #include "php_personality/uPHPCommands.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPSourceModule.h"
+#include "php_personality/uPHPRefactorCommands.h"
 #include "php_personality/uPHPSyntaxes.h"
 #include "php_personality/uUseUnit.h"
 #include "platform/ColorText.h"
@@ -273,6 +274,9 @@ TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
 
 TPHPPersonality::~TPHPPersonality()
 {
+    // The engine and the pending refactorings go before code insight.
+    delete FRefactorCommands;
+    FRefactorCommands = nullptr;
     // The background parse ends before the services it uses go.
     FCodeInsight.reset();
     FFileIncluder.reset();
@@ -409,6 +413,11 @@ void TPHPPersonality::DataModuleCreate()
                 FFileIncluder->SetPHPIniLocation(FPHPIniFile);
             FCodeInsight->SetFileIncluder(FFileIncluder.get());
         }
+    });
+
+    runStep(QStringLiteral("refactoring"), [this] {
+        FRefactorCommands = new TPHPRefactorCommands(this);
+        FRefactorCommands->Bind();
     });
 
     // 15. and 16. The completion popups and code insight's options.

@@ -55,6 +55,7 @@ class TLanguageTexts;
 class TModule;
 class TPHPEngine;
 class TPHPFileIncluder;
+class TPHPRefactorCommands;
 class TPHPSourceModule;
 class TSourceModule;
 class TpsvPHP;
@@ -160,6 +161,9 @@ public:
     std::unique_ptr<TPHPFileIncluder> FFileIncluder;
     std::unique_ptr<TCodeInsightLink> FCodeInsight;
     std::unique_ptr<TMobileDevicesIntf> FMobileDevices;
+    // The Refactor commands with the refactoring engine, the pending
+    // refactorings and the Refactorings window.
+    TPHPRefactorCommands *FRefactorCommands = nullptr;
     QList<QWidget *> FBrowserPool;
     QList<QWidget *> FChromePool;
     // Registries of the component library and the plug-ins.

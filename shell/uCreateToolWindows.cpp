@@ -82,6 +82,15 @@ QMainWindow *mainWindowOf(QDockWidget *window)
 
 }  // namespace
 
+void TToolWindowsHubLink::RemoveAllRefactorings()
+{
+    // The content comes from the PHP personality, which the shell does not
+    // know: it is asked by name.
+    if (GWindows.Refactorings)
+        if (QWidget *content = GWindows.Refactorings->widget())
+            QMetaObject::invokeMethod(content, "RemoveAll");
+}
+
 void SetToolWindowFactory(const QString &name, TToolWindowFactory factory)
 {
     if (factory)
