@@ -225,8 +225,8 @@ void tst_codeinsight_engine::secondStartWhileBusyIsDropped()
     f.gate.Open();
     QTRY_VERIFY_WITH_TIMEOUT(!f.engine.IsBusy(), 20000);
     QCOMPARE(f.parsed, 1);
-    // Nothing else arrives later.
-    QTest::qWait(50);
+    // Nothing else arrives later: what the parse posted is delivered.
+    QCoreApplication::processEvents();
     QCOMPARE(f.parsed, 1);
 }
 
