@@ -64,13 +64,9 @@ TfrmAdvancedProperties::TfrmAdvancedProperties(QWidget *parent) : QDialog(parent
 
     vtProps->OnItemChanged = [this](TVirtualPropTree *, QTreeWidgetItem *) { vtPropsItemChanged(); };
     vtProps->OnAllowProperty = [this](TVirtualPropTree *, const QString &name) { return vtPropsAllowProperty(name); };
-    vtProps->OnCustomizeEditor = [this](TVirtualPropTree *, QWidget *editor) {
-        // The password is not shown while it is typed.
-        QTreeWidgetItem *row = vtProps->currentItem();
-        TPropRow *data = row ? vtProps->RowData(row) : nullptr;
-        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && data && data->PropName == QLatin1String("Password"))
-            edit->setEchoMode(QLineEdit::Password);
-    };
+    // Passwords are neither shown in the grid nor while they are typed.
+    vtProps->SetSecretProperty(QStringLiteral("Password"));
+    vtProps->SetSecretProperty(QStringLiteral("VqAuthenticationPassword"));
 }
 
 bool TfrmAdvancedProperties::vtPropsAllowProperty(const QString &propName) const

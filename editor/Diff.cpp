@@ -4,13 +4,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-constexpr int MostNegative = -2147483647;
-constexpr int MostPositive = 2147483647;
-
-}  // namespace
-
 TDiff::TDiff(QObject *owner) : QObject(owner)
 {
 }
@@ -63,8 +56,10 @@ bool TDiff::run(int len1, int len2)
     } release{this};
 
     fCompareList.reserve(qsizetype(len1) + len2);
-    DiagBufferF.resize(qsizetype(len1) + len2 + 3);
-    DiagBufferB.resize(qsizetype(len1) + len2 + 3);
+    // Diagonals -reach - 1 .. reach + 1 of the longest search.
+    const qsizetype diagonals = 2 * ((qsizetype(len1) + len2 + 1) / 2) + 3;
+    DiagBufferF.resize(diagonals);
+    DiagBufferB.resize(diagonals);
 
     PushRange(0, 0, len1, len2);
     while (!fDiffList.isEmpty()) {
@@ -146,39 +141,64 @@ void TDiff::PushRange(int offset1, int offset2, int len1, int len2)
 
 void TDiff::ResetDiagonals(int len1, int len2)
 {
-    for (int k = -len1 - 1; k <= len2 + 1; ++k) {
-        DiagF[k] = MostNegative;
-        DiagB[k] = MostPositive;
+    // Both searches keep, per diagonal, how far along text 2 their furthest
+    // path got; -1 stands for a diagonal no path has reached yet.
+    const int reach = (len1 + len2 + 1) / 2;
+    for (int k = -reach - 1; k <= reach + 1; ++k) {
+        DiagF[k] = -1;
+        DiagB[k] = -1;
     }
-    DiagF[1] = -1;
-    DiagB[len2 - len1 + 1] = len2;
+    DiagF[1] = 0;
+    DiagB[1] = 0;
 }
 
-// x counts in text 2 and y in text 1, both relative to the range and both the
-// index of the last element the forward path has taken.
+// One step of a search on diagonal k (k = x - y, x counting the elements of
+// text 2 taken, y those of text 1; for the backward search both count from
+// the ends): one edit from the better neighbour, then along the matching
+// elements. A neighbour that is unreached (-1), or from which the edit would
+// leave a text, does not count; with none left the diagonal stays
+// unreached. Where both reach equally far the delete is taken, which puts
+// an add before a delete where the order is free.
 bool TDiff::ExtendForward(int k, int offset1, int offset2, int len1, int len2, int &y, int &x)
 {
-    x = DiagF[k - 1] >= DiagF[k + 1] ? DiagF[k - 1] + 1 : DiagF[k + 1];
+    if (!Step(DiagF, k, len1, len2, x))
+        return false;
     y = x - k;
-    while (y < len1 - 1 && x < len2 - 1 && equal(offset1 + y + 1, offset2 + x + 1)) {
+    while (x < len2 && y < len1 && equal(offset1 + y, offset2 + x)) {
         ++x;
         ++y;
     }
     DiagF[k] = x;
-    return DiagF[k] >= DiagB[k];
+    return true;
 }
 
-// Here x and y are the next elements the backward path has still to take.
 bool TDiff::ExtendBackward(int k, int offset1, int offset2, int len1, int len2, int &y, int &x)
 {
-    x = DiagB[k - 1] >= DiagB[k + 1] ? DiagB[k + 1] - 1 : DiagB[k - 1];
+    if (!Step(DiagB, k, len1, len2, x))
+        return false;
     y = x - k;
-    while (y >= 0 && x >= 0 && equal(offset1 + y, offset2 + x)) {
-        --x;
-        --y;
+    while (x < len2 && y < len1 && equal(offset1 + len1 - 1 - y, offset2 + len2 - 1 - x)) {
+        ++x;
+        ++y;
     }
     DiagB[k] = x;
-    return DiagF[k] >= DiagB[k];
+    return true;
+}
+
+bool TDiff::Step(int *diag, int k, int len1, int len2, int &x)
+{
+    // Taking a line of text 2 from diagonal k - 1, or one of text 1 from
+    // diagonal k + 1.
+    const int fromLeft = diag[k - 1];
+    const int fromAbove = diag[k + 1];
+    const bool add = fromLeft >= 0 && fromLeft < len2;
+    const bool del = fromAbove >= 0 && fromAbove - k <= len1;
+    if (!add && !del) {
+        diag[k] = -1;
+        return false;
+    }
+    x = del && (!add || fromAbove >= fromLeft + 1) ? fromAbove : fromLeft + 1;
+    return true;
 }
 
 void TDiff::CompareRange(int offset1, int offset2, int len1, int len2)
@@ -207,65 +227,73 @@ void TDiff::CompareRange(int offset1, int offset2, int len1, int len2)
         return;
     }
 
-    DiagF = DiagBufferF.data() + len1 + 1;
-    DiagB = DiagBufferB.data() + len1 + 1;
+    // The middle snake. Round D extends every D-path of the forward search,
+    // then every D-path of the backward search; the diagonals of one round
+    // all have the parity of D, so a forward path meeting a backward one
+    // forms a shortest script of 2D - 1 edits (odd difference of lengths,
+    // tested after a forward step) or 2D edits (even, after a backward
+    // step). A search that tested every diagonal of either parity, or
+    // forward against backward paths of the same round, could stop on a
+    // crossing of two paths longer together than the shortest script.
+    // Only diagonals that cross both texts are searched, and no step leaves
+    // a text, so nothing is read outside the range.
+    const int reach = (len1 + len2 + 1) / 2;
+    DiagF = DiagBufferF.data() + reach + 1;
+    DiagB = DiagBufferB.data() + reach + 1;
     ResetDiagonals(len1, len2);
     const int delta = len2 - len1;
-    int y = 0;
-    int x = 0;
-    // Diagonals outside the range cannot be visited by a well-formed search;
-    // the check keeps every access inside the buffers regardless.
-    const auto valid = [&](int k) { return k >= -len1 && k <= len2; };
-    const auto forward = [&](int k) {
-        return valid(k) && ExtendForward(k, offset1, offset2, len1, len2, y, x);
-    };
-    const auto backward = [&](int k) {
-        return valid(k) && ExtendBackward(k, offset1, offset2, len1, len2, y, x);
-    };
+    const bool odd = (delta & 1) != 0;
     const int pollAt = fCompareInts ? 0 : 999;
 
-    bool found = false;
-    for (int D = 0; !found; ++D) {
+    for (int D = 0; D < reach; ++D) {
         if (D % 1000 == pollAt) {
             QCoreApplication::processEvents();
             if (fCancelled)
                 return;
         }
-        if (D > len1 + len2 + 1) {
-            // Unreachable for a well-formed search; never loop for ever.
-            AppendChange(offset1, len1, ckDelete);
-            AppendChange(offset1 + len1, len2, ckAdd);
-            return;
+        // The diagonals of this round that cross both texts: from -D (or
+        // the lowest of the right parity at or above -len1) up to D (or the
+        // highest at or below len2).
+        const int kLow = D <= len1 ? -D : -len1 + ((D - len1) & 1);
+        const int kHigh = D <= len2 ? D : len2 - ((D - len2) & 1);
+        for (int k = kLow; k <= kHigh; k += 2) {
+            int y, x;
+            if (!ExtendForward(k, offset1, offset2, len1, len2, y, x) || !odd)
+                continue;
+            const int kb = delta - k;
+            if (kb >= -reach && kb <= reach && DiagB[kb] != -1 && x >= len2 - DiagB[kb]) {
+                SplitRange(offset1, offset2, len1, len2, y, x);
+                return;
+            }
         }
-        if (delta >= 0) {
-            for (int k = -D; !found && k <= delta - 1; ++k)
-                found = forward(k);
-            for (int k = delta + D; !found && k >= delta + 1; --k)
-                found = forward(k);
-            for (int k = delta + D; !found && k >= 1; --k)
-                found = backward(k);
-            for (int k = -D; !found && k <= -1; ++k)
-                found = backward(k);
-        } else {
-            for (int k = D; !found && k >= delta + 1; --k)
-                found = forward(k);
-            for (int k = delta - D; !found && k <= delta - 1; ++k)
-                found = forward(k);
-            for (int k = delta - D; !found && k <= -1; ++k)
-                found = backward(k);
-            for (int k = D; !found && k >= 1; --k)
-                found = backward(k);
+        for (int k = kLow; k <= kHigh; k += 2) {
+            int y, x;
+            if (!ExtendBackward(k, offset1, offset2, len1, len2, y, x) || odd)
+                continue;
+            const int kf = delta - k;
+            if (kf >= -reach && kf <= reach && DiagF[kf] != -1 && DiagF[kf] >= len2 - x) {
+                const int xf = DiagF[kf];
+                SplitRange(offset1, offset2, len1, len2, xf - kf, xf);
+                return;
+            }
         }
-        if (!found)
-            found = forward(delta);
-        if (!found)
-            found = backward(0);
     }
+    // The paths met in none of the rounds: the texts have no element in
+    // common, and every line of one is replaced by the other's.
+    AppendChange(offset1, len1, ckDelete);
+    AppendChange(offset1 + len1, len2, ckAdd);
+}
+
+// Splits a range where a forward path ends on the middle snake (y lines of
+// text 1 and x of text 2 taken); both parts together need no more edits
+// than the range.
+void TDiff::SplitRange(int offset1, int offset2, int len1, int len2, int y, int x)
+{
     // Rear part first: the work list is last in, first out, so the front part
     // and everything it splits into is finished first and the changes are
     // appended in the order of the texts.
-    PushRange(offset1 + y + 1, offset2 + x + 1, len1 - y - 1, len2 - x - 1);
-    PushRange(offset1, offset2, y + 1, x + 1);
+    PushRange(offset1 + y, offset2 + x, len1 - y, len2 - x);
+    PushRange(offset1, offset2, y, x);
 }
 
 void TDiff::appendMatch()

@@ -78,6 +78,8 @@ private:
     void ResetDiagonals(int len1, int len2);
     bool ExtendForward(int k, int offset1, int offset2, int len1, int len2, int &y, int &x);
     bool ExtendBackward(int k, int offset1, int offset2, int len1, int len2, int &y, int &x);
+    static bool Step(int *diag, int k, int len1, int len2, int &x);
+    void SplitRange(int offset1, int offset2, int len1, int len2, int y, int x);
     void AppendChange(int offset1, int count, TChangeKind kind);
     void appendMatch();
     quint32 value1(int index) const;
@@ -91,7 +93,7 @@ private:
     bool fCompareInts = true;
     QList<int> DiagBufferF;
     QList<int> DiagBufferB;
-    int *DiagF = nullptr;  // re-based: DiagF[k] for k from -len1 - 1 to len2 + 1
+    int *DiagF = nullptr;  // re-based: DiagF[k] for k from -reach - 1 to reach + 1
     int *DiagB = nullptr;
     const quint32 *Ints1 = nullptr;
     const quint32 *Ints2 = nullptr;

@@ -31,8 +31,14 @@ quint32 HashLine(const QString &line, bool ignoreCase, bool ignoreBlanks)
     }
     if (ignoreCase)
         s = QLocale().toLower(s);
+    if (s.isEmpty())
+        return 0;
+    // Over the UTF-8 form: every character enters whole, so lines that
+    // differ only in letters outside Latin-1 differ, and ASCII lines hash as
+    // the plain CRC-32 of their bytes.
+    const QByteArray bytes = s.toUtf8();
     quint32 crc = 0xFFFFFFFFu;
-    for (const QChar ch : std::as_const(s))
-        crc = CrcTable[(crc ^ (ch.unicode() & 0xFF)) & 0xFF] ^ (crc >> 8);
+    for (const char b : bytes)
+        crc = CrcTable[(crc ^ quint8(b)) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }

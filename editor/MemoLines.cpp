@@ -106,16 +106,23 @@ void TSyntaxMemoLines::LoadFromBytes(const QByteArray &bytes)
     if (OnDetectCoding)
         OnDetectCoding(this);
     // The memo holds UTF-8: text that is UTF-8 already goes in as it is;
-    // anything else is decoded once and encoded once.
+    // anything else is decoded once and encoded once. Lines of a code page
+    // that encoding their text would not give back (a second byte form of a
+    // double-byte character) are remembered, so that saving writes them as
+    // they were read while they are unchanged.
     const QByteArrayView body = QByteArrayView(bytes).sliced(sigLength);
     const bool utf8 = TextCoding == tcUTF8
                       || (TextCoding == tcAnsi && TextCoding::CodePageName(Charset) == "UTF-8");
     QByteArray text;
+    FOriginalLines.Clear();
     if (utf8 && TextCoding::IsValidUtf8(body)) {
         text = sigLength == 0 ? bytes : body.toByteArray();
     } else {
         QString decoded;
-        if (!TextCoding::Decode(body.toByteArray(), TextCoding, Charset, decoded)) {
+        const QByteArray raw = body.toByteArray();
+        if (TextCoding::Decode(raw, TextCoding, Charset, decoded)) {
+            FOriginalLines.Remember(raw, decoded, TextCoding, Charset);
+        } else {
             // Not text of that coding: read every byte through the Western
             // page (the byte-order mark included) so that nothing is lost on
             // saving.
@@ -155,7 +162,7 @@ QByteArray TSyntaxMemoLines::SaveToBytes(bool *lossless) const
     if (TextCoding == tcUnicode || TextCoding == tcSwapUnicode
         || (TextCoding == tcUTF8 && !SkipSignature))
         bytes = TextCoding::Signature(TextCoding);
-    bytes += TextCoding::Encode(text, TextCoding, Charset, lossless);
+    bytes += FOriginalLines.Encode(text, TextCoding, Charset, lossless);
     return bytes;
 }
 

@@ -11,7 +11,9 @@
 // bytes. Saving writes the coding's bytes (no byte-order mark for UTF-8 while
 // SkipSignature is set; UTF-16 always gets its mark, without which it could
 // not be read again) with the line breaks of the format; the file is
-// replaced only when everything has been written.
+// replaced only when everything has been written. A line the user did not
+// change is written back with the bytes it was read from, also where its
+// code page has a second byte form for a character.
 
 #include "editor/TextCoding.h"
 
@@ -64,4 +66,5 @@ public:
 
 private:
     TSyntaxMemo *FMemo;
+    TextCoding::TOriginalLines FOriginalLines;
 };

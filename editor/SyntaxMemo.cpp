@@ -657,6 +657,10 @@ void TSyntaxMemo::ApplyTextChange(int position, int length, bool inserted, int l
     }
     if (!FLoading)
         UpdateLineStates(int(SendScintilla(SCI_LINEFROMPOSITION, position)), linesAdded);
+    // The number band follows the number of digits at once, also while the
+    // editor is not shown (a tab opened in the background).
+    if (linesAdded != 0)
+        UpdateLineNumberWidth();
     FSyncEditing->TextModified(inserted, charPos, charLength);
     FMarksDirty = true;
     FOverlaysDirty = true;
@@ -832,14 +836,9 @@ void TSyntaxMemo::UpdateGutter()
     SendScintilla(SCI_STYLESETFORE, StyleNumberMark, Rgb(LineNumbers.UnderColor));
 
     int numberWidth = 0;
+    FMeasuredDigits = -1;  // the font may have changed
     if (LineNumbers.Visible) {
-        numberWidth = Gutter.Bands.at(MarginNumbers).Width;
-        if (LineNumbers.AutoSize || Gutter.AutoSize) {
-            const QString digits(QString::number(std::max(1, lines())).size(), QLatin1Char('9'));
-            const QByteArray d = digits.toUtf8();
-            const int w = int(SendScintilla(SCI_TEXTWIDTH, StyleNumber, d.constData())) + 2 * LineNumbers.Margin;
-            numberWidth = std::max(numberWidth, w);
-        }
+        numberWidth = LineNumberBandWidth(lines());
     }
     setMarginWidth(MarginMarks, Gutter.Bands.at(0).Width);
     setMarginWidth(MarginNumbers, numberWidth);
@@ -915,6 +914,7 @@ void TSyntaxMemo::UpdateLineNumberTexts()
     const int lastVisibleDisplay = int(SendScintilla(SCI_GETFIRSTVISIBLELINE)) + visible;
     const int last = std::min(lineCount - 1, int(SendScintilla(SCI_DOCLINEFROMVISIBLE, lastVisibleDisplay)));
     const int caretLine = CaretPos().y();
+    UpdateLineNumberWidth();
     if (first == FNumberedFirst && last == FNumberedLast && caretLine == FLastCaretLine)
         return;
     // Re-number what changed: the visible lines, and the line the caret left.
@@ -935,15 +935,33 @@ void TSyntaxMemo::UpdateLineNumberTexts()
         number(line);
     if (oldCaret < first || oldCaret > last)
         number(oldCaret);
-    // The band widens with the number of digits.
-    if (LineNumbers.AutoSize || Gutter.AutoSize) {
-        const QString digits(QString::number(std::max(1, lineCount)).size(), QLatin1Char('9'));
-        const QByteArray d = digits.toUtf8();
-        const int w = std::max(Gutter.Bands.at(MarginNumbers).Width,
-                               int(SendScintilla(SCI_TEXTWIDTH, StyleNumber, d.constData())) + 2 * LineNumbers.Margin);
-        if (w != marginWidth(MarginNumbers))
-            setMarginWidth(MarginNumbers, w);
+}
+
+void TSyntaxMemo::UpdateLineNumberWidth()
+{
+    if (!LineNumbers.Visible)
+        return;
+    const int width = LineNumberBandWidth(lines());
+    if (width != marginWidth(MarginNumbers))
+        setMarginWidth(MarginNumbers, width);
+}
+
+int TSyntaxMemo::LineNumberBandWidth(int lineCount) const
+{
+    const int fixed = Gutter.Bands.at(MarginNumbers).Width;
+    if (!LineNumbers.AutoSize && !Gutter.AutoSize)
+        return fixed;
+    // Measured with the font itself at the widget's resolution: the
+    // editor's own measure is not reliable before the editor was first
+    // painted, and tabs opened in the background would keep a narrower band
+    // than the one shown.
+    const int digits = int(QString::number(std::max(1, lineCount)).size());
+    if (digits != FMeasuredDigits) {
+        const QFontMetrics metrics(LineNumbers.Font, const_cast<TSyntaxMemo *>(this));
+        FMeasuredDigits = digits;
+        FMeasuredDigitsWidth = metrics.horizontalAdvance(QString(digits, QLatin1Char('9')));
     }
+    return std::max(fixed, FMeasuredDigitsWidth + 2 * LineNumbers.Margin);
 }
 
 // ---------------------------------------------------------------------------

@@ -405,6 +405,10 @@ private:
     void OnDwellStart(int position, int x, int y);
     void OnDwellEnd(int position, int x, int y);
     void UpdateLineNumberTexts();
+    // Width of the line-number band for a text of lineCount lines, and
+    // giving the band the width of the present text.
+    int LineNumberBandWidth(int lineCount) const;
+    void UpdateLineNumberWidth();
     void UpdateMarkVisuals();
     void UpdateOverlays();
     void UpdateSyncButtons();
@@ -464,6 +468,9 @@ private:
     bool FInModification = false;
     int FLastCaretLine = -1;
     int FNumberedFirst = -1, FNumberedLast = -1;
+    // The measured width of the widest number of FMeasuredDigits digits.
+    mutable int FMeasuredDigits = -1;
+    mutable int FMeasuredDigitsWidth = 0;
     QHash<QString, int> FMarkers;   // look -> marker number
     int FNextMarker = 0;
     int FHintLine = -1;

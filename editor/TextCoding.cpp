@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QStringDecoder>
 #include <cstring>
 #include <QStringEncoder>
@@ -12,6 +13,23 @@
 #include <iconv.h>
 
 namespace {
+
+// A half of a UTF-16 surrogate pair without its other half.
+bool HasLoneSurrogate(const QString &text)
+{
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!QChar::isSurrogate(u[i]))
+            continue;
+        if (QChar::isHighSurrogate(u[i]) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
 
 class TIconv
 {
@@ -239,7 +257,7 @@ QByteArray EncodeAnsi(const QString &text, int charset, bool *lossless)
     const QByteArray page = CodePageName(charset);
     if (page == "UTF-8") {
         if (lossless)
-            *lossless = true;
+            *lossless = !HasLoneSurrogate(text);
         return text.toUtf8();
     }
     if (IsSingleByte(page)) {
@@ -333,6 +351,9 @@ QByteArray Encode(const QString &text, int coding, int charset, bool *lossless)
         return encoder.encode(text);
     }
     case tcUTF8:
+        // A half of a UTF-16 pair standing alone has no UTF-8 form.
+        if (lossless)
+            *lossless = !HasLoneSurrogate(text);
         return text.toUtf8();
     default:
         return EncodeAnsi(text, charset, lossless);
@@ -489,6 +510,91 @@ int EncodingFromBomFile(const QString &fileName)
     if (QFileInfo::exists(fileName) && QFileInfo::exists(BomFileName(fileName)))
         return tcUTF8;
     return tcAnsi;
+}
+
+namespace {
+
+// The pieces of a text between line breaks (CR, LF), each with the break
+// after it; both hold for the bytes of the double-byte code pages, whose
+// second bytes are never CR or LF.
+template <typename String, typename Char>
+QList<QPair<String, String>> splitLines(const String &text, Char cr, Char lf)
+{
+    QList<QPair<String, String>> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != cr && text.at(i) != lf)
+            continue;
+        const qsizetype breakLength = text.at(i) == cr && i + 1 < n && text.at(i + 1) == lf ? 2 : 1;
+        lines.append({text.mid(start, i - start), text.mid(i, breakLength)});
+        i += breakLength - 1;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append({text.mid(start), String()});
+    return lines;
+}
+
+bool IsMultiByte(int coding, int charset)
+{
+    if (coding != tcAnsi)
+        return false;
+    const QByteArray page = TextCoding::CodePageName(charset);
+    return page != "UTF-8" && !IsSingleByte(page);
+}
+
+}  // namespace
+
+void TOriginalLines::Remember(const QByteArray &bytes, const QString &text, int coding, int charset)
+{
+    FLines.clear();
+    FCoding = coding;
+    FCharset = charset;
+    // The other codings and pages give back every byte they read.
+    if (!IsMultiByte(coding, charset))
+        return;
+    const auto byteLines = splitLines<QByteArray, char>(bytes, '\r', '\n');
+    const auto textLines = splitLines<QString, QChar>(text, QLatin1Char('\r'), QLatin1Char('\n'));
+    if (byteLines.size() != textLines.size())
+        return;
+    // Every line of such a text is kept, the ones encoding gives back too:
+    // lines of one text are matched up in order.
+    QSet<QString> differing;
+    for (qsizetype i = 0; i < byteLines.size(); ++i)
+        if (TextCoding::EncodeAnsi(textLines[i].first, charset) != byteLines[i].first)
+            differing.insert(textLines[i].first);
+    if (differing.isEmpty())
+        return;
+    for (qsizetype i = 0; i < byteLines.size(); ++i)
+        if (differing.contains(textLines[i].first))
+            FLines[textLines[i].first].append(byteLines[i].first);
+}
+
+QByteArray TOriginalLines::Encode(const QString &text, int coding, int charset, bool *lossless) const
+{
+    if (FLines.isEmpty() || coding != FCoding || charset != FCharset)
+        return TextCoding::Encode(text, coding, charset, lossless);
+    if (lossless)
+        *lossless = true;
+    QHash<QString, int> used;
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (const auto &[line, lineBreak] : splitLines<QString, QChar>(text, QLatin1Char('\r'), QLatin1Char('\n'))) {
+        const auto kept = FLines.constFind(line);
+        if (kept != FLines.constEnd()) {
+            int &next = used[line];
+            out += kept->at(std::min<qsizetype>(next, kept->size() - 1));
+            ++next;
+        } else {
+            bool all = true;
+            out += TextCoding::Encode(line, coding, charset, &all);
+            if (lossless && !all)
+                *lossless = false;
+        }
+        out += lineBreak.toLatin1();
+    }
+    return out;
 }
 
 }  // namespace TextCoding

@@ -12,6 +12,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 // Codings of the text (the values are those the options store).
@@ -60,7 +62,8 @@ QByteArray CodePageName(int charset);
 // lossy decoding.
 bool DecodeAnsi(const QByteArray &bytes, int charset, QString &out);
 // Encodes text in a character set's code page; characters the code page
-// cannot hold become "?" and make *lossless false.
+// cannot hold become "?" and make *lossless false (so do halves of UTF-16
+// pairs standing alone, which UTF-8 cannot hold).
 QByteArray EncodeAnsi(const QString &text, int charset, bool *lossless = nullptr);
 // True when the code page holds every character of the text.
 bool AnsiCanHold(const QString &text, int charset);
@@ -88,6 +91,34 @@ int DetectTextFormat(QByteArrayView utf8);
 // the text as it is.
 QString ApplyTextFormat(const QString &text, int format);
 QString LineBreakOf(int format);
+
+// The lines of a file whose bytes the code page would write back
+// differently. Some double-byte code pages have two byte pairs for one
+// character (in CP932 "ED 61" and "FA 7D" are both one kanji; CP950 has such
+// pairs too), and encoding always picks one of them; a file saved without
+// touching such a line would still change. The lines are remembered when
+// the file is read and written back as they were read, as long as their
+// text is unchanged.
+class TOriginalLines
+{
+public:
+    // Remembers the lines of the bytes that encoding their text (decoded
+    // from them in the coding and character set) would not give back.
+    void Remember(const QByteArray &bytes, const QString &text, int coding, int charset);
+    void Clear() { FLines.clear(); }
+    bool IsEmpty() const { return FLines.isEmpty(); }
+    // Encodes the text like TextCoding::Encode, except that a line whose
+    // text is that of a remembered line gets that line's bytes (lines of
+    // the same text in the order they were read). Without remembered lines,
+    // or in another coding or character set than they were read in, it is
+    // Encode itself.
+    QByteArray Encode(const QString &text, int coding, int charset, bool *lossless = nullptr) const;
+
+private:
+    QHash<QString, QList<QByteArray>> FLines;
+    int FCoding = -1;
+    int FCharset = -1;
+};
 
 // The marker of a file stored as UTF-8 without a byte-order mark: the file
 // name with its last extension replaced by ".bom".

@@ -530,7 +530,7 @@ void TCodeEditor::BookmarkSet(TMemoBookmark *mark, bool &accept)
         CodeEditorServices()->SetExecutionPointMark(mark);
     } else if (id == HighlightLineId) {
         ApplyStyleToMark(mark, strsErrorline);
-    } else if (id >= BreakpointBase) {
+    } else if (id >= BreakpointBase && id < PlaceMarkBase) {
         ApplyStyleToMark(mark, strsEnabledbreak);
         mark->Band = 0;
         mark->PopupMenu = CodeEditorServices()->BreakpointsMenu();

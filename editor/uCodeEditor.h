@@ -55,6 +55,9 @@ public:
         SearchResultBase = 1000,
         ErrorMarkBase = 100000,
         BreakpointBase = 200000,
+        // Marks from here on only keep a place (the Structure window's
+        // jumps); they show nothing.
+        PlaceMarkBase = 300000,
     };
     // Gutter images.
     enum { ImageEnabledBreak = 14, ImageDisabledBreak = 15, ImageExecutionPoint = 16 };

@@ -2,19 +2,26 @@
 // What the PHP personality and its source modules ask of code insight: the
 // text and name of the file to parse, a background parse with a handler on
 // the main thread when it is done, the model of the file parsed, the code
-// explorer's settings and filling, and the look-ups behind declaration
-// jumps and Help Insight hints.
+// explorer's settings, tree and filling, and the queries behind
+// completion, parameter hints, declaration jumps and Help Insight.
 //
 // The personality creates its code insight once (TPHPPersonality::
-// SetCodeInsightFactory chooses which); TModelCodeInsight is the one the
-// IDE has until the full code-insight engine takes its place.
+// SetCodeInsightFactory chooses which); the IDE's own is TPHPCodeInsight
+// over the language engine's TCodeInsight.
+//
+// Every query answers its empty result (an empty list, null, false) while
+// a parse runs; only FindDeclaration waits for it, with a time limit.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class TCodeExplorerTree;
+class TCodeInsight;
+class TElementInfo;
 class TPHPFileIncluder;
+class TStringList;
 class TUnitInfo;
 
 // The "Code Explorer" options as code insight's explorer filler takes them.
@@ -38,6 +45,8 @@ public:
     virtual void SetSource(const QStringList &lines) = 0;
     virtual void SetFileName(const QString &fileName) = 0;
     virtual void SetExplorerSettings(const TCodeExplorerSettings &settings) = 0;
+    // The Structure window's tree (null: none).
+    virtual void SetExplorerTree(TCodeExplorerTree *tree) = 0;
     // Runs on the main thread after every finished parse.
     virtual void SetParsedHandler(std::function<void()> handler) = 0;
     // Parses the source in the background; nothing while a parse runs.
@@ -53,6 +62,20 @@ public:
     // while a parse runs; false when nothing is known of the word.
     virtual bool FindDeclaration(int line, int column, const QString &word, QString &fileName, int &targetColumn,
                                  int &targetLine) = 0;
-    // The Help Insight XML of the expression at a position ("" for none).
-    virtual QString HelpInsightXML(int line, int column, const QString &expression) = 0;
+
+    // ---- Queries (positions from 0); list entries carry their elements.
+    virtual void GetCompletionList(int line, int column, TStringList &list, const QString &lineText) = 0;
+    virtual void GetMemberList(int line, int column, TStringList &list, const QString &expression) = 0;
+    virtual void GetParameterHints(int line, int column, TStringList &list, const QString &expression) = 0;
+    virtual TElementInfo *FindExpressionType(int line, int column, const QString &text) = 0;
+    virtual TElementInfo *FindExpressionElement(int line, int column, const QString &text) = 0;
+    virtual TElementInfo *FollowMemberPath(const QString &className, const QStringList &names) = 0;
+    // Whether the element's class derives from the component library's
+    // base class "Object".
+    virtual bool InheritsFromObject(TElementInfo *element) = 0;
+
+    // The language engine behind this link, for the parts that need its
+    // other queries (scopes, expression parts, all elements); null when the
+    // code insight in use has none. Its queries keep the rule above.
+    virtual TCodeInsight *Engine() const { return nullptr; }
 };

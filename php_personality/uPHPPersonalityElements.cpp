@@ -3,15 +3,20 @@
 #include "editor/uCodeEditor.h"
 #include "editor/uFormatSourceCommand.h"
 #include "editor/MemoLines.h"
+#include "language/uCodeExplorerTree.h"
+#include "language/uElementInfo.h"
 #include "language/uErrorInsight.h"
 #include "language/uPHPFileIncluder.h"
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uCacheGrindModule.h"
 #include "php_personality/uCodeInsightLink.h"
-#include "php_personality/uModelCodeInsight.h"
+#include "php_personality/uHelpInsightXML.h"
+#include "php_personality/uPHPCodeInsight.h"
+#include "php_personality/uPHPCompletion.h"
 #include "php_personality/uPHPCommands.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPSourceModule.h"
+#include "php_personality/uPHPRefactorCommands.h"
 #include "php_personality/uPHPSyntaxes.h"
 #include "php_personality/uUseUnit.h"
 #include "platform/ColorText.h"
@@ -28,6 +33,8 @@
 #include "shell/uLocalServer.h"
 #include "shell/uBreakpoints.h"
 #include "shell/uDockToolBar.h"
+#include "shell/uEditWindowIntf.h"
+#include "shell/uIEHintWindow.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIDEMenus.h"
 #include "shell/uOptionPages.h"
@@ -42,7 +49,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -238,6 +247,17 @@ TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
     lang->SetEnglishText(QStringLiteral("IDS_247"), QStringLiteral(" Line:"));
     lang->SetEnglishText(QStringLiteral("IDS_392"), QStringLiteral("Not working yet!"));
     lang->SetEnglishText(QStringLiteral("IDS_393"), QStringLiteral("Errors"));
+    // Help Insight headers.
+    lang->SetEnglishText(QStringLiteral("IDS_47"), QStringLiteral("property%s%s::%s"));
+    lang->SetEnglishText(QStringLiteral("IDS_52"), QStringLiteral("method %s::%s%s"));
+    lang->SetEnglishText(QStringLiteral("IDS_58"), QStringLiteral("function %s%s"));
+    lang->SetEnglishText(QStringLiteral("IDS_65"), QStringLiteral("class %s extends %s"));
+    lang->SetEnglishText(QStringLiteral("IDS_66"), QStringLiteral("class %s"));
+    lang->SetEnglishText(QStringLiteral("IDS_74"), QStringLiteral("constant %s"));
+    lang->SetEnglishText(QStringLiteral("IDS_84"), QStringLiteral("global %s"));
+    lang->SetEnglishText(QStringLiteral("IDS_89"), QStringLiteral("var %s"));
+    lang->SetEnglishText(QStringLiteral("IDS_95"), QStringLiteral("param %s"));
+    lang->SetEnglishText(QStringLiteral("IDS_101"), QStringLiteral("field %s"));
     if (dmlocalization)
         lang->SetDispatcher(dmlocalization->dispatcher);
 
@@ -247,12 +267,16 @@ TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
     jsSyntax = CreateJSSyntax();
     cgSyntax = CreateCacheGrindSyntax();
 
+    HelpInsightHint = [this](TCodeEditor *editor, const QString &xml) { return ShowHelpInsightHint(editor, xml); };
     createActions();
     DataModuleCreate();
 }
 
 TPHPPersonality::~TPHPPersonality()
 {
+    // The engine and the pending refactorings go before code insight.
+    delete FRefactorCommands;
+    FRefactorCommands = nullptr;
     // The background parse ends before the services it uses go.
     FCodeInsight.reset();
     FFileIncluder.reset();
@@ -383,7 +407,7 @@ void TPHPPersonality::DataModuleCreate()
         includer->SetRootDir(GetInstallRoot() + QStringLiteral("/vorn"));
     });
     runStep(QStringLiteral("code insight"), [this] {
-        FCodeInsight = codeInsightFactory() ? codeInsightFactory()(this) : std::make_unique<TModelCodeInsight>(this);
+        FCodeInsight = codeInsightFactory() ? codeInsightFactory()(this) : std::make_unique<TPHPCodeInsight>(this);
         if (FFileIncluder) {
             if (!FPHPIniFile.isEmpty())
                 FFileIncluder->SetPHPIniLocation(FPHPIniFile);
@@ -391,7 +415,16 @@ void TPHPPersonality::DataModuleCreate()
         }
     });
 
-    // 15. and 16. Code insight's options.
+    runStep(QStringLiteral("refactoring"), [this] {
+        FRefactorCommands = new TPHPRefactorCommands(this);
+        FRefactorCommands->Bind();
+    });
+
+    // 15. and 16. The completion popups and code insight's options.
+    runStep(QStringLiteral("completion"), [this] {
+        if (!FCompletionPopups)
+            FCompletionPopups = new TPHPCompletionPopups(this);
+    });
     runStep(QStringLiteral("code insight options"), [this] { ApplyCodeInsightOptions(); });
 
     // 17. The mobile device profiles.
@@ -457,6 +490,68 @@ void TPHPPersonality::createImages()
     for (const auto &picture : pictures)
         if (TAction *a = Action(QString::fromLatin1(picture.first)))
             a->SetImageIndex(MainImageList->Add(picture.second));
+
+    // The Structure window's pictures, at the indexes its nodes ask for:
+    // 0 a group, 1 an include, 2 a class, 3 a field, define or constant,
+    // 20 a function or method, 22 the errors node, 23 an error, 24 an
+    // interface; the others stay empty.
+    auto letterBox = [&](const QColor &fill, const QString &letter) {
+        return drawn([&](QPainter &p) {
+            p.setPen(QPen(fill.darker(150), 1));
+            p.setBrush(fill);
+            p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+            QFont font = p.font();
+            font.setPixelSize(10);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, letter);
+        });
+    };
+    QList<QPixmap> tree(25, drawn([](QPainter &) {}));
+    tree[0] = drawn([&](QPainter &p) {
+        p.setPen(QPen(QColor(0x9a, 0x7a, 0x2a), 1));
+        p.setBrush(QColor(0xf2, 0xd3, 0x7c));
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        p.drawRect(QRectF(1.5, 2.5, 6, 2));
+    });
+    tree[1] = drawn([&](QPainter &p) {
+        p.setPen(QPen(frame, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 1.5, 10, 13));
+        p.setPen(QPen(QColor(0x20, 0x80, 0x20), 2));
+        p.drawLine(QPointF(1, 8), QPointF(8, 8));
+        p.drawLine(QPointF(5.5, 5.5), QPointF(8, 8));
+        p.drawLine(QPointF(5.5, 10.5), QPointF(8, 8));
+    });
+    tree[2] = letterBox(QColor(0xd0, 0x8a, 0x20), QStringLiteral("C"));
+    tree[3] = drawn([](QPainter &p) {
+        p.setPen(QPen(QColor(0x1f, 0x6f, 0x8f), 1));
+        p.setBrush(QColor(0x4f, 0xaf, 0xd0));
+        p.drawRect(QRectF(4.5, 4.5, 7, 7));
+    });
+    tree[20] = drawn([](QPainter &p) {
+        p.setPen(QPen(QColor(0x5a, 0x2a, 0x8a), 1));
+        p.setBrush(QColor(0x9a, 0x5a, 0xd0));
+        const QPolygonF diamond({QPointF(8, 2), QPointF(14, 8), QPointF(8, 14), QPointF(2, 8)});
+        p.drawPolygon(diamond);
+    });
+    tree[22] = drawn([](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd0, 0x20, 0x20));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(11, 5), QPointF(5, 11));
+    });
+    tree[23] = drawn([](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd0, 0x20, 0x20));
+        p.drawEllipse(QRectF(5, 5, 6, 6));
+    });
+    tree[24] = letterBox(QColor(0x3a, 0x8a, 0x3a), QStringLiteral("I"));
+    for (const QPixmap &picture : std::as_const(tree))
+        treeImages->Add(picture);
 }
 
 void TPHPPersonality::bindCommands()
@@ -549,6 +644,18 @@ void TPHPPersonality::bindCommands()
     live(
         TFormatSourceCommand::CommandName, [formatSource](TAction *) { formatSource->Execute(); },
         [formatSource](TAction *a) { a->setEnabled(formatSource->Enabled()); });
+    // Help: the PHP manual and the component library's reference, and
+    // Topic Search (F1) for the word at the caret of a focused editor.
+    live("HelpPHPManualCommand", [this](TAction *) { HelpPHPManualCommandExecute(); },
+         [](TAction *a) { a->setEnabled(true); });
+    live("HelpYarrowCommand", [this](TAction *) { HelpYarrowCommandExecute(); },
+         [](TAction *a) { a->setEnabled(true); });
+    if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("HelpSearchContext")))
+        BasePersonality->SetCommandHandler(QStringLiteral("HelpSearchContext"), [this](TAction *) {
+            TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
+            if (editor && editor->hasFocus())
+                ShowContextHelp(editor);
+        });
 
     // The shared Edit commands serve the page designers too.
     if (!FHub || !FHub->MenuHost())
@@ -1047,7 +1154,7 @@ void TPHPPersonality::SetPaused(bool paused)
 
 // ---- Code insight and error insight --------------------------------------------------
 
-void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &lines)
+void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &lines, const QStringList *insightLines)
 {
     if (!module)
         return;
@@ -1072,12 +1179,16 @@ void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &li
                 TOpenFile file;
                 file.Lines = source->FEditor->GetLines()->ToStringList();
                 moduleStamp(source, file.Date, file.Ticks);
+                // A model of part of the text is never taken for one of the
+                // whole text: its change counter is one no editor has.
+                if (insightLines && source == module)
+                    file.Ticks = -1;
                 files->insert(source->FFileName, file);
             }
     FParseSnapshot = files;
     TProject *project = ActiveProject();
     FParseProjectFiles = std::make_shared<const QStringList>(project ? project->files : QStringList());
-    FCodeInsight->SetSource(lines);
+    FCodeInsight->SetSource(insightLines ? *insightLines : lines);
     FCodeInsight->SetFileName(module->FFileName);
     FCodeInsight->SetParsedHandler([this] { CodeInsightParsed(); });
     FCodeInsight->StartParse();
@@ -1145,6 +1256,293 @@ void TPHPPersonality::WaitForCodeInsight()
         return;
     static TWaitGuard guard;
     WaitUntil([this] { return !FCodeInsight->IsBusy(); }, 30000, &guard);
+}
+
+void TPHPPersonality::ParseBeforeCompletion(TCodeEditor *editor)
+{
+    if (!FHub || !editor || !FCodeInsight)
+        return;
+    TPHPSourceModule *module = nullptr;
+    for (TModule *m : std::as_const(FHub->FModules))
+        if (auto *php = qobject_cast<TPHPSourceModule *>(m); php && php->FEditor == editor)
+            module = php;
+    if (!module)
+        return;
+    // One parse at a time: a running one ends first; the wait is bounded and
+    // never entered twice.
+    const auto idle = [this] { return !FCodeInsight->IsBusy(); };
+    if (!WaitUntil(idle, 3000, &FCompletionParseWait))
+        return;
+    if (FLastParsedFile == module->FFileName && module->FParsedChangeTime == module->ChangeStamp())
+        return;
+    // The expression being completed is not a whole statement yet: the model
+    // is made of the text without it (and without the rest of its line), so
+    // what was typed before it counts. The whole text is parsed after the
+    // next pause, as always; its error check runs now.
+    const QStringList lines = editor->GetLines()->ToStringList();
+    QStringList partial = lines;
+    const QPoint caret = editor->CaretPos();
+    if (caret.y() >= 0 && caret.y() < partial.size()) {
+        const QString before = partial.at(caret.y()).left(caret.x());
+        const QString expression = editor->GetExpressionAtPos(caret, true);
+        const int cut = before.endsWith(expression) ? int(before.size() - expression.size()) : int(before.size());
+        partial[caret.y()] = before.left(cut);
+    }
+    FLastParsedFile = module->FFileName;
+    module->FParsedChangeTime = 0;
+    module->FStructureMarkCount = 0;
+    StartParse(module, lines, &partial);
+    FHub->StartDelayedCall(module, static_cast<TDelayedMethod>(&TSourceModule::DelayedUpdate));
+    WaitUntil(idle, 3000, &FCompletionParseWait);
+}
+
+void TPHPPersonality::ConnectStructureTree(TCodeExplorerTree *tree)
+{
+    if (FExplorerTree == tree || !FCodeInsight)
+        return;
+    FExplorerTree = tree;
+    FCodeInsight->SetExplorerTree(tree);
+    if (tree)
+        connect(tree, &QObject::destroyed, this, [this] {
+            // The Structure window went first (at exit): the tree is no
+            // longer filled.
+            if (FCodeInsight)
+                FCodeInsight->SetExplorerTree(nullptr);
+        });
+}
+
+int TPHPPersonality::StructureGetImageIndex(const TExplorerNode *node) const
+{
+    if (!node)
+        return -1;
+    // The node's element type was kept when the element was set, so no
+    // element is read here (a parse may be changing the model).
+    if (node->elementType >= 0) {
+        switch (TElementType(node->elementType)) {
+        case etDefine:
+        case etClassField:
+        case etClassConstant:
+            return 3;
+        case etFunction:
+        case etClassFunction:
+            return 20;
+        case etClass:
+        case etExtends:
+            return 2;
+        case etUses:
+        case etRequires:
+            return 1;
+        case etInterface:
+            return 24;
+        default:
+            return -1;
+        }
+    }
+    switch (node->kind) {
+    case 1:
+        return 22;
+    case 2:
+        return 23;
+    default:
+        return 0;
+    }
+}
+
+TElementInfo *TPHPPersonality::ElementAtCursor()
+{
+    auto *module = qobject_cast<TPHPSourceModule *>(FHub ? FHub->GetActiveModule() : nullptr);
+    if (!module || !module->FEditor || !FCodeInsight)
+        return nullptr;
+    const QPoint caret = module->FEditor->CaretPos();
+    const QString identifier = module->FEditor->GetIdentifierAtPos(caret, false).trimmed();
+    return FCodeInsight->FindExpressionElement(caret.y(), caret.x(), identifier);
+}
+
+TElementInfo *TPHPPersonality::FindElementInfo(const QString &name, const QString &path)
+{
+    if (!FCodeInsight)
+        return nullptr;
+    return FCodeInsight->FollowMemberPath(name, path.split(u'.'));
+}
+
+// ---- Help Insight and context help ---------------------------------------------------
+
+QString TPHPPersonality::GetHelpInsightXML(const QString &name, TElementInfo *element) const
+{
+    return HelpInsightXML(name, element, [this](int n) { return IDS(n); });
+}
+
+QString TPHPPersonality::ShowHelpInsightHint(TCodeEditor *editor, const QString &xml)
+{
+    auto *hint = editor ? dynamic_cast<TIEHintWindow *>(editor->HintWindow()) : nullptr;
+    if (!hint || !BasePersonality || xml.isEmpty())
+        return QString();
+    // Nothing shows until the page has been measured.
+    hint->SetPageSize(0, 0);
+    const QString page = BasePersonality->TransformHelpInsight(xml);
+    BasePersonality->ShowHelpInsightPage(
+        page, false, [hint](QWidget *browser) { hint->FitToControl(browser); }, hint);
+    hint->Navigate(page);
+    return QStringLiteral("\\s10\\%1").arg(IDS(392));
+}
+
+QString TPHPPersonality::HelpLanguage()
+{
+    QString language;
+    if (dmlocalization) {
+        const TLanguageDispatcher *d = dmlocalization->dispatcher;
+        language = d->LangNames().value(d->ActiveLanguage() - 1);
+    }
+    return language.isEmpty() ? QStringLiteral("English") : language;
+}
+
+void TPHPPersonality::ShowStatusMessage(const QString &text)
+{
+    if (QStatusBar *bar = FHub ? FHub->GetStatusBar() : nullptr)
+        bar->showMessage(text, 8000);
+}
+
+void TPHPPersonality::ShowContextHelp(TCodeEditor *editor)
+{
+    if (!editor)
+        return;
+    const QPoint caret = editor->CaretPos();
+    const QString identifier = editor->GetIdentifierAtPos(caret, false).trimmed();
+    if (identifier.isEmpty())
+        return;
+    TElementInfo *element = FCodeInsight ? FCodeInsight->FindExpressionType(caret.y(), caret.x(), identifier) : nullptr;
+    if (element && element->elementType == etClass) {
+        if (!ShowLibraryHelp(element->display, QString(), QString()))
+            ShowStatusMessage(QStringLiteral("No reference page for the class %1").arg(element->display));
+        return;
+    }
+    if (element && (element->elementType == etClassFunction || element->elementType == etClassField)
+        && element->parent) {
+        QString member = element->display;
+        if (member.startsWith(u'$'))
+            member.remove(0, 1);
+        if (!ShowLibraryHelp(element->parent->display, member, QString()))
+            ShowStatusMessage(QStringLiteral("No reference page for the class %1").arg(element->parent->display));
+        return;
+    }
+    const int at = editor->CaretPosToStrPos(caret);
+    ShowPHPManual(editor->WordAt(at));
+}
+
+bool TPHPPersonality::ShowLibraryHelp(const QString &className, const QString &member, const QString &prefix)
+{
+    const QString root = GetInstallRoot();
+    QString page = root + QStringLiteral("/help/vorn/") + HelpLanguage() + QStringLiteral("/Vorn/") + className
+                   + QStringLiteral(".html");
+    if (!QFileInfo::exists(page))
+        page = root + QStringLiteral("/help/vorn/English/Vorn/") + className + QStringLiteral(".html");
+    if (!QFileInfo::exists(page))
+        return false;
+    QString url = QUrl::fromLocalFile(page).toString();
+    if (!member.isEmpty()) {
+        QString text;
+        QFile file(page);
+        if (file.open(QIODevice::ReadOnly))
+            text = DecodeText(file.readAll());
+        const QString plain = QStringLiteral("method") + prefix + member;
+        const QString getter = QStringLiteral("methodget") + prefix + member;
+        if (text.contains(plain))
+            url += u'#' + plain;
+        else if (text.contains(getter))
+            url += u'#' + getter;
+        else
+            url += QStringLiteral("#methodread") + prefix + member;
+    }
+    if (FHub)
+        FHub->ShowHelpBrowser(url);
+    return true;
+}
+
+QString TPHPPersonality::FindPHPManualFile(const QString &folder, const QString &word)
+{
+    const QString w = word.toLower();
+    if (w.isEmpty() || w.contains(u'/') || w.contains(u'\\') || w.contains(QStringLiteral("..")))
+        return QString();
+    QString w2 = w;
+    w2.replace(u'_', u'-');
+    const QStringList candidates = {
+        w + QStringLiteral(".html"),
+        QStringLiteral("function.") + w + QStringLiteral(".html"),
+        QStringLiteral("function.") + w2 + QStringLiteral(".html"),
+        QStringLiteral("control-structures.") + w2 + QStringLiteral(".html"),
+        QStringLiteral("language.references.") + w2 + QStringLiteral(".html"),
+        QStringLiteral("language.types.") + w2 + QStringLiteral(".html"),
+        QStringLiteral("keyword.") + w2 + QStringLiteral(".html"),
+        QStringLiteral("language.") + w2 + QStringLiteral(".html"),
+        QStringLiteral("language.") + w2 + QStringLiteral("s.html"),
+        QStringLiteral("class.") + w2 + QStringLiteral(".html"),
+    };
+    for (const QString &name : candidates)
+        if (QFileInfo(folder + name).isFile())
+            return folder + name;
+    static const QHash<QString, QString> keywords = {
+        {QStringLiteral("public"), QStringLiteral("language.oop5.visibility.html")},
+        {QStringLiteral("private"), QStringLiteral("language.oop5.visibility.html")},
+        {QStringLiteral("protected"), QStringLiteral("language.oop5.visibility.html")},
+        {QStringLiteral("class"), QStringLiteral("language.oop5.basic.html")},
+        {QStringLiteral("new"), QStringLiteral("language.oop5.basic.html")},
+        {QStringLiteral("global"), QStringLiteral("language.variables.scope.html")},
+        {QStringLiteral("index"), QStringLiteral("index.html")},
+    };
+    const QString page = keywords.value(w2);
+    if (!page.isEmpty() && QFileInfo(folder + page).isFile())
+        return folder + page;
+    return QString();
+}
+
+bool TPHPPersonality::FindPHPManualPage(const QString &word, const QString &language)
+{
+    const QString folder = GetInstallRoot() + QStringLiteral("/help/php/") + language + u'/';
+    const QString page = FindPHPManualFile(folder, word);
+    if (page.isEmpty())
+        return false;
+    if (FHub)
+        FHub->ShowHelpBrowser(QUrl::fromLocalFile(page).toString());
+    return true;
+}
+
+void TPHPPersonality::ShowPHPManual(const QString &word)
+{
+    if (FindPHPManualPage(word, HelpLanguage()) || FindPHPManualPage(word, QStringLiteral("English")))
+        return;
+    const QString manual = GetInstallRoot() + QStringLiteral("/help/php/English/index.html");
+    if (!QFileInfo::exists(manual))
+        ShowStatusMessage(QStringLiteral("The PHP manual is not installed: its HTML pages go into %1")
+                              .arg(QDir::toNativeSeparators(GetInstallRoot() + QStringLiteral("/help/php/English/"))));
+    else
+        ShowStatusMessage(QStringLiteral("The PHP manual has no page for \"%1\"").arg(word));
+}
+
+void TPHPPersonality::HelpPHPManualCommandExecute()
+{
+    const QString root = GetInstallRoot();
+    QString page = root + QStringLiteral("/help/php/") + HelpLanguage() + QStringLiteral("/index.html");
+    if (!QFileInfo::exists(page))
+        page = root + QStringLiteral("/help/php/English/index.html");
+    if (!QFileInfo::exists(page)) {
+        ShowStatusMessage(QStringLiteral("The PHP manual is not installed: its HTML pages go into %1")
+                              .arg(QDir::toNativeSeparators(root + QStringLiteral("/help/php/English/"))));
+        return;
+    }
+    if (FHub)
+        FHub->ShowHelpBrowser(QUrl::fromLocalFile(page).toString());
+}
+
+void TPHPPersonality::HelpYarrowCommandExecute()
+{
+    const QString page = GetInstallRoot() + QStringLiteral("/help/vorn/English/index.html");
+    if (!QFileInfo::exists(page)) {
+        ShowStatusMessage(QStringLiteral("The Vorn reference is not installed: its HTML pages go into %1")
+                              .arg(QDir::toNativeSeparators(GetInstallRoot() + QStringLiteral("/help/vorn/English/"))));
+        return;
+    }
+    if (FHub)
+        FHub->ShowHelpBrowser(QUrl::fromLocalFile(page).toString());
 }
 
 // ---- Include resolver hooks ------------------------------------------------------

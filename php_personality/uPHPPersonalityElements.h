@@ -27,6 +27,7 @@
 #include "php_personality/uPHPIni.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/StringList.h"
+#include "platform/Waiting.h"
 #include "shell/uHubLinks.h"
 
 #include <QHash>
@@ -42,8 +43,11 @@ class TAction;
 class TActionList;
 class TCodeEditor;
 class TCodeInsightLink;
+class TCodeExplorerTree;
 class TDockToolBar;
 class TEditorLines;
+class TElementInfo;
+class TExplorerNode;
 class TErrorInsight;
 class TIDEIntf;
 class TImageList;
@@ -51,6 +55,7 @@ class TLanguageTexts;
 class TModule;
 class TPHPEngine;
 class TPHPFileIncluder;
+class TPHPRefactorCommands;
 class TPHPSourceModule;
 class TSourceModule;
 class TpsvPHP;
@@ -68,8 +73,8 @@ public:
     TStringList ControlStyle;
 };
 
-// The completion and parameter-hint popups of the PHP code editor. They come
-// with code completion; until then nothing is attached and no popup shows.
+// The completion and parameter-hint popups of the PHP code editor
+// (TPHPCompletionPopups unless another set is given).
 class TCompletionPopups
 {
 public:
@@ -117,8 +122,7 @@ public:
     static void SetProjectClasses(const QMetaObject *projectClass, const QMetaObject *groupClass);
     void SetCompletionPopups(TCompletionPopups *popups) { FCompletionPopups = popups; }
     // Shows a Help Insight page (from its XML) in the editor's HTML hint
-    // window and answers the hint text; comes with Help Insight, and until
-    // then hints over the code show nothing.
+    // window and answers the hint text (ShowHelpInsightHint by default).
     std::function<QString(TCodeEditor *editor, const QString &xml)> HelpInsightHint;
     TCompletionPopups *CompletionPopups() const { return FCompletionPopups; }
 
@@ -157,6 +161,9 @@ public:
     std::unique_ptr<TPHPFileIncluder> FFileIncluder;
     std::unique_ptr<TCodeInsightLink> FCodeInsight;
     std::unique_ptr<TMobileDevicesIntf> FMobileDevices;
+    // The Refactor commands with the refactoring engine, the pending
+    // refactorings and the Refactorings window.
+    TPHPRefactorCommands *FRefactorCommands = nullptr;
     QList<QWidget *> FBrowserPool;
     QList<QWidget *> FChromePool;
     // Registries of the component library and the plug-ins.
@@ -228,11 +235,45 @@ public:
     // Gives code insight and error insight a module's text (a copy) and
     // starts a parse; the open editors' texts are copied for the parse's
     // include reads.
-    void StartParse(TPHPSourceModule *module, const QStringList &lines);
+    // insightLines: the text code insight parses instead (part of the
+    // module's text, for the completion list); error insight checks lines.
+    void StartParse(TPHPSourceModule *module, const QStringList &lines, const QStringList *insightLines = nullptr);
     void CodeInsightParsed();
     void ErrorInsightError(const QString &message);
     void WaitForCodeInsight();
     QString IDS(int number) const;
+    // Parses the editor's file first when it changed since its last parse
+    // (the completion list is then asked of the text as it is); waits for
+    // the parse, with a time limit.
+    void ParseBeforeCompletion(TCodeEditor *editor);
+    // The Structure window's tree, handed to code insight.
+    void ConnectStructureTree(TCodeExplorerTree *tree);
+    // The picture of a Structure node (an index into treeImages, -1 none).
+    int StructureGetImageIndex(const TExplorerNode *node) const;
+    // The element at the caret of the active PHP editor, null for none.
+    TElementInfo *ElementAtCursor();
+    // The element a dotted member path leads to from a name.
+    TElementInfo *FindElementInfo(const QString &name, const QString &path);
+
+    // ---- Help Insight and context help
+    QString GetHelpInsightXML(const QString &name, TElementInfo *element) const;
+    // The default Help Insight hint: the page in the editor's HTML hint
+    // window; answers the placeholder text the hint shows meanwhile.
+    QString ShowHelpInsightHint(TCodeEditor *editor, const QString &xml);
+    void ShowContextHelp(TCodeEditor *editor);
+    // False when the reference has no page for the class (nothing shows).
+    bool ShowLibraryHelp(const QString &className, const QString &member, const QString &prefix);
+    void ShowPHPManual(const QString &word);
+    bool FindPHPManualPage(const QString &word, const QString &language);
+    // The page of the PHP manual in a language folder for a word ("" when
+    // none exists).
+    static QString FindPHPManualFile(const QString &folder, const QString &word);
+    // The language folder of the help ("English" without another).
+    static QString HelpLanguage();
+    void HelpPHPManualCommandExecute();
+    void HelpYarrowCommandExecute();
+    // A message in the status bar of the current edit window.
+    void ShowStatusMessage(const QString &text);
 
     // ---- Include resolver hooks
     void IncluderGetFileText(const QString &fileName, bool &handled, int &ticks, qint64 &date,
@@ -273,6 +314,8 @@ private:
     std::shared_ptr<const QStringList> FParseProjectFiles;
     QHash<TSourceModule *, std::shared_ptr<TEditorLines>> FEditorLines;
     QList<TDockToolBar *> FDesignToolbars;
+    QPointer<TCodeExplorerTree> FExplorerTree;
+    TWaitGuard FCompletionParseWait;
 };
 
 // The PHP personality of the running IDE (null before it exists).

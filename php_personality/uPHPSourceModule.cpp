@@ -149,16 +149,28 @@ void TPHPSourceModule::UpdateStructureView()
 void TPHPSourceModule::DelayedUpdate()
 {
     TSourceModule::DelayedUpdate();
+    ParseIfChanged();
+}
+
+bool TPHPSourceModule::ParseIfChanged()
+{
     TPHPPersonality *php = PHPPersonality();
-    if (!php)
-        return;
+    if (!php || !FEditor)
+        return false;
     const qint64 stamp = ChangeStamp();
     if (php->FLastParsedFile == FFileName && FParsedChangeTime == stamp)
-        return;
+        return false;
+    if (php->FCodeInsight && php->FCodeInsight->IsBusy()) {
+        // The pause came while another parse ran: try again after the next.
+        if (Hub())
+            Hub()->StartDelayedCall(this, delayedUpdate());
+        return false;
+    }
     php->FLastParsedFile = FFileName;
     FStructureMarkCount = 0;
     AttachCodeInsight();
     FParsedChangeTime = stamp;
+    return true;
 }
 
 void TPHPSourceModule::AttachCodeInsight()
@@ -168,8 +180,13 @@ void TPHPSourceModule::AttachCodeInsight()
         return;
     if (php->CompletionPopups() && php->CompletionPopups()->IsShowing())
         return;
-    if (TStructureViewLink *structure = Hub() ? Hub()->StructureView() : nullptr)
+    TStructureViewLink *structure = Hub() ? Hub()->StructureView() : nullptr;
+    if (structure) {
         structure->ShowCodeExplorer([this](TStructureNodeData *node) { StructureDoubleClick(node); });
+        structure->SetCodeExplorerImages(php->treeImages,
+                                         [php](const TExplorerNode *node) { return php->StructureGetImageIndex(node); });
+        php->ConnectStructureTree(structure->CodeExplorerTree());
+    }
     if (TCodeInsightLink *insight = php->FCodeInsight.get()) {
         const QString explorer = QStringLiteral("Code Explorer");
         TCodeExplorerSettings settings;
@@ -266,7 +283,9 @@ void TPHPSourceModule::OpenIncludeLink(const QString &fileName, QPoint target)
 {
     QString name = fileName;
     name.replace(QLatin1String("%20"), QLatin1String(" "));
-    OpenDeclaration(name, FEditor ? FEditor->CaretPos() : QPoint(), target);
+    // The link's position counts lines from 0; a declaration's target line
+    // counts from 1.
+    OpenDeclaration(name, FEditor ? FEditor->CaretPos() : QPoint(), QPoint(target.x(), target.y() + 1));
 }
 
 void TPHPSourceModule::OpenDeclaration(const QString &fileName, QPoint caret, QPoint target)
@@ -333,11 +352,12 @@ QString TPHPSourceModule::GetTokenHint(QPoint position)
         }
         if (!GetBooleanOption(QStringLiteral("Code Insight"), QStringLiteral("SymbolInsight")) || !php->FCodeInsight)
             return QString();
+        FEditor->UseHTMLHintWindow();
+        TElementInfo *element = php->FCodeInsight->FindExpressionType(position.y(), position.x(), text);
         // An empty text answers no hint.
-        const QString xml = php->FCodeInsight->HelpInsightXML(position.y(), position.x(), text);
+        const QString xml = php->GetHelpInsightXML(text, element);
         if (xml.isEmpty() || !php->HelpInsightHint)
             return QString();
-        FEditor->UseHTMLHintWindow();
         return php->HelpInsightHint(FEditor, xml);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());

@@ -55,6 +55,9 @@ public:
 
     // ---- Own operations
     void AttachCodeInsight();
+    // Parses the file when it changed since its last parse (or another
+    // file was parsed last); false when nothing was started.
+    bool ParseIfChanged();
     void RefreshIncludesAndEvents();
     // target: the column (from 0) and the line (from 1) in the file.
     void OpenDeclaration(const QString &fileName, QPoint caret, QPoint target);

@@ -1249,3 +1249,18 @@ TProject *ActiveProject()
 {
     return ProjectManagerIntf().ActiveProject();
 }
+
+QString TProjectManagerIntf::ActiveProjectFileName() const
+{
+    TProject *project = ActiveProject();
+    return project ? project->Filename() : QString();
+}
+
+QStringList TProjectManagerIntf::ProjectGroupFiles() const
+{
+    QStringList out;
+    if (projectgroup)
+        for (TProject *project : std::as_const(projectgroup->projects))
+            out << project->files;
+    return out;
+}

@@ -297,6 +297,8 @@ public:
     void EndTreeEdit() override;
     void SaveLastProject() override { saveLastProject(); }
     void LoadLastProject(bool startedWithFiles) override { loadLastProject(startedWithFiles); }
+    QString ActiveProjectFileName() const override;
+    QStringList ProjectGroupFiles() const override;
 
 private:
     const QMetaObject *FProjectClass = nullptr;

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QThread>
+#include <QWidget>
 #include <QtDebug>
 #include <atomic>
 
@@ -135,12 +137,16 @@ public:
                 Qt::BlockingQueuedConnection);
             return result;
         }
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                                   QLineEdit::Normal, value, &ok);
-        if (ok)
-            value = text;
-        return ok;
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setTextValue(value);
+        FitToCaption(dialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        value = dialog.textValue();
+        return true;
     }
 };
 
@@ -148,6 +154,29 @@ TDialogPromptService g_dialogService;
 std::atomic<TPromptService *> g_service{nullptr};
 
 }  // namespace
+
+void FitToCaption(QWidget &window)
+{
+    // The title bar's font is the window manager's, often bold and larger
+    // than the window's own; a quarter more, and room for the window icon
+    // and three title buttons.
+    const QString caption = window.windowTitle();
+    if (caption.isEmpty())
+        return;
+    const int text = window.fontMetrics().horizontalAdvance(caption);
+    const int wanted = text + text / 4 + 120;
+    // A dialog whose layout decides its size (as the input dialog's does)
+    // gets a row of no height that is that wide; asking for the size hint
+    // first builds a layout that is made on first use.
+    (void)window.sizeHint();
+    if (QLayout *layout = window.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        layout->addItem(new QSpacerItem(wanted - margins.left() - margins.right(), 0, QSizePolicy::Fixed,
+                                        QSizePolicy::Fixed));
+    } else if (window.minimumWidth() < wanted) {
+        window.setMinimumWidth(wanted);
+    }
+}
 
 TModalResult ModalResultOfButton(TMsgDlgBtn button)
 {

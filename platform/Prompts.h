@@ -13,6 +13,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // Buttons of a message dialog; combine them with "|".
@@ -51,6 +53,10 @@ inline constexpr TModalResult mrNo = 7;
 inline constexpr TModalResult mrAll = 8;
 inline constexpr TModalResult mrNoToAll = 9;
 inline constexpr TModalResult mrYesToAll = 10;
+
+// Makes a window at least as wide as its title bar needs to show the whole
+// caption (the window manager cuts a long caption in a narrow dialog).
+void FitToCaption(QWidget &window);
 
 // The modal result a button gives (mbHelp gives mrNone).
 TModalResult ModalResultOfButton(TMsgDlgBtn button);

@@ -8,10 +8,17 @@
 //   built from file paths never nest.
 // - Key and value names compare without case and keep the case first written;
 //   listings come in insertion order.
-// - Every write goes to the file at once: under a lock file, the file is read
-//   again, this process's change is applied to what is there, and the result
-//   is written to a temporary file and renamed over the old one. Two IDEs
-//   writing at once therefore never lose each other's values.
+// - Every write goes to the file at once: under a lock (a blocking flock on
+//   "registry.json.lock", handed to waiting programs in turn) the file is
+//   read again, this process's changes are applied to what is there, and the
+//   result is written to a temporary file and renamed over the old one. Two
+//   IDEs writing at once therefore never lose each other's values.
+// - Writes made while a TRegistryBatch lives go to the file together, in
+//   one locked read-modify-write, when the batch ends.
+// - A change the file cannot take now is kept in memory (this process reads
+//   it as written) and tried again with the next write and by a timer; only
+//   when the retries give up is the failure reported, and the change is
+//   still written by the next write that succeeds, or when the program ends.
 // - A file that cannot be parsed is renamed aside (never emptied silently)
 //   and reported through the damage handler.
 
@@ -58,7 +65,8 @@ public:
     QByteArray ReadBinaryData(const QString &name) const;
 
     // Writes need an open key; they return false when nothing is open or the
-    // file cannot be written.
+    // key was opened read-only. Otherwise the change is taken: the file gets
+    // it at once (or with the batch, or with a retry, as described above).
     bool WriteString(const QString &name, const QString &value);
     bool WriteInteger(const QString &name, int value);
     bool WriteBool(const QString &name, bool value);
@@ -69,10 +77,32 @@ public:
     // Called with a message when a damaged file has been set aside. The
     // default reports through the prompt service; the event log replaces it
     // once it exists.
+    // Also called when changes could not be written after all retries.
     // An empty handler restores the default.
     static void SetDamageHandler(std::function<void(const QString &message)> handler);
+
+    // Writes the changes not yet in the file; true when none is left.
+    static bool Flush();
+    // The number of changes not yet in the file.
+    static int PendingChanges();
 
 private:
     struct Private;
     std::unique_ptr<Private> d;
+};
+
+// Gathers the settings writes of this thread while it lives (an Options OK,
+// a whole save of the options store) and writes them to the file in one
+// locked read-modify-write when it ends. Batches nest; the outermost one
+// writes. Reads see the gathered values at once.
+class TRegistryBatch
+{
+public:
+    TRegistryBatch();
+    ~TRegistryBatch();
+    TRegistryBatch(const TRegistryBatch &) = delete;
+    TRegistryBatch &operator=(const TRegistryBatch &) = delete;
+
+    // Writes what was gathered so far; true when the file took everything.
+    bool Commit();
 };

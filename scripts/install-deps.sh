@@ -8,7 +8,7 @@ set -euo pipefail
 SELF="$(readlink -f "$0")"
 STAMP_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/tessaly"
 STAMP="$STAMP_DIR/install-deps-$(sha256sum "$SELF" | cut -c1-16)"
-if [ -z "${TESSALY_CHECK_DEPS:-}" ] && [ -f "$STAMP" ]; then
+if [ -z "${TESSALY_CHECK_DEPS:-}" ] && [ "${1:-}" != "--bench" ] && [ -f "$STAMP" ]; then
   exit 0
 fi
 
@@ -31,6 +31,12 @@ PACKAGES=(
   # headless runs and fonts
   xvfb xauth fonts-dejavu-core
 )
+
+# The benchmarks in bench/ (not run by the tests) compare the IDE with a peer
+# program on an X server: install-deps.sh --bench adds what they need.
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(geany libx11-dev libxdamage-dev)
+fi
 
 write_stamp() {
   mkdir -p "$STAMP_DIR" 2>/dev/null && rm -f "$STAMP_DIR"/install-deps-* && touch "$STAMP" || true

@@ -15,6 +15,7 @@
 #include "shell/uOrb2010Theme.h"
 #include "shell/uVS2010Theme.h"
 #include "shell/services/uRegisteredOptions.h"
+#include "shell/services/uStartupTimes.h"
 #include "shell/uSingleInstance.h"
 #include "shell/uThemingSupport.h"
 #include "shell/uWebBrowser.h"
@@ -29,14 +30,17 @@ int main(int argc, char **argv)
         parameters << QString::fromLocal8Bit(argv[i]);
 
     // 1. Another IDE of this user takes the command line.
+    StartupTimes::Phase(QStringLiteral("program loaded"));
     if (!CheckSingleInstance(parameters))
         return ForwardCommandLine(parameters);
+    StartupTimes::Phase(QStringLiteral("single-instance check"));
 
     // 2. The application.
     PrepareWebEngine();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tessaly"));
     app.setQuitOnLastWindowClosed(false);
+    StartupTimes::Phase(QStringLiteral("application object"));
 
     // What unit initialisation provides before the main window: the option
     // categories with their defaults, the hub, and the two action-bar
@@ -46,6 +50,7 @@ int main(int argc, char **argv)
     InitVS2010Theme();
     InitOrb2010Theme();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+    StartupTimes::Phase(QStringLiteral("option categories and hub"));
 
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
@@ -54,7 +59,9 @@ int main(int argc, char **argv)
     // personalities follow as they come.
     auto *form = new TMainForm(parameters);
     new Tdmlocalization(&app);
+    StartupTimes::Phase(QStringLiteral("localization"));
     TBasePersonality *base = CreateBasePersonality(IDEIntf());
+    StartupTimes::Phase(QStringLiteral("base personality"));
     if (auto *editWindow = dynamic_cast<TEditWindow *>(form->FMainEditWindow))
         editWindow->SetMacroActions(base->Action(QStringLiteral("MacroPlayCommand")),
                                     base->Action(QStringLiteral("MacroRecordCommand")),
@@ -64,10 +71,13 @@ int main(int argc, char **argv)
     RegisterProfilerDataViewer(IDEIntf());
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     TCommonPersonality *common = CreateCommonPersonality(IDEIntf());
+    StartupTimes::Phase(QStringLiteral("PHP and common personalities"));
 
     // 4. Themed glyphs replace the stock ones.
-    if (ThemeSupport)
+    if (ThemeSupport) {
         LoadThemedImages(form, ThemedActionsFolder());
+        StartupTimes::Phase(QStringLiteral("themed images"));
+    }
 
     // 5. The event loop until the main window has closed.
     QObject::connect(form, &TMainForm::FormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

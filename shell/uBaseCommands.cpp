@@ -42,12 +42,14 @@ const QList<TCommandDef> &table()
         {"FileReopenProjectCommand", "FileReopenProjectCommand", "", "", 0, "", "", R::Always, 0, 0},
         {"FileReopenCustomizeCommand", "&Properties...", "", "", 0, "", "", R::Always, 0, 0},
         {"FileSaveCommand", "&Save", "Ctrl+S", "", 0, "File", "Save", R::ProjectOrModule, 0, 0},
-        {"FileSaveAsCommand", "Save &As...", "", "", 0, "File", "Save As", R::Always, 0, 0},
+        // Save As, Close and Close All would do nothing with nothing open, so
+        // they are enabled only when there is something to save or close.
+        {"FileSaveAsCommand", "Save &As...", "", "", 0, "File", "Save As", R::ActiveDocument, 0, 0},
         {"FileSaveProjectAsCommand", "Sav&e Project As...", "", "", 0, "File", "", R::Project, 0, 0},
         {"FileSaveAllCommand", "Sa&ve All", "Ctrl+Shift+S", "", 0, "File", "Save All", R::SomethingModified, 0, 0},
-        {"FileCloseCommand", "&Close", "", "Ctrl+F4", 0, "File", "Close", R::Always, 0, 0},
-        {"FileClosePageCommand", "&Close Page", "Ctrl+F4", "", 0, "", "", R::Always, 0, 0},
-        {"FileCloseAllCommand", "C&lose All", "", "", 0, "File", "Close All", R::Always, 0, 0},
+        {"FileCloseCommand", "&Close", "", "Ctrl+F4", 0, "File", "Close", R::ActiveModule, 0, 0},
+        {"FileClosePageCommand", "&Close Page", "Ctrl+F4", "", 0, "", "", R::ActiveModule, 0, 0},
+        {"FileCloseAllCommand", "C&lose All", "", "", 0, "File", "Close All", R::ProjectOrModule, 0, 0},
         {"CloseAllOtherPagesCommand", "Close All &Other Pages", "Ctrl+Shift+F4", "", 0, "", "", R::MoreThanOneTab,
          0, 0},
         {"CloseAllPagesOpenedWhileDebuggingCommand", "C&lose All Pages Opened While Debugging", "", "", 0, "", "",
@@ -160,8 +162,11 @@ const QList<TCommandDef> &table()
         {"BreakpointAddCommand", "Add &Breakpoint...", "", "", 0, "Breakpoint", "", R::Editor, 0, 0},
         {"BreakpointToggleCommand", "Toggle Brea&kpoint", "F5", "", 0, "Breakpoint", "", R::Editor, 0, 0},
         {"BreakpointEnabledCommand", "&Enabled", "Shift+F5", "", 0, "Breakpoint", "", R::Always, 0, 0},
-        {"BreakpointEnabledCommandFake", "BreakpointEnabledCommandFake", "Shift+F5", "", 0, "Breakpoint", "",
-         R::Always, 0, 0},
+        // The hidden twin only carries Shift+F5 for the gutter menu's
+        // Enabled; like the macro twins it has no category, so the Customize
+        // dialog never offers it (its caption is its internal name).
+        {"BreakpointEnabledCommandFake", "BreakpointEnabledCommandFake", "Shift+F5", "", 0, "", "", R::Always, 0,
+         0},
         {"BreakpointGutterPropertiesCommand", "&Breakpoint Properties...", "", "", 0, "Breakpoint", "", R::Always,
          0, 0},
         {"SetupBrowsersCommand", "Setup Browsers...", "", "", 0, "", "", R::Always, 0, 0},

@@ -18,6 +18,8 @@ enum class TEnableRule {
     Editor,                   // the hub has an active code editor
     Project,                  // a project group with an active project
     ProjectOrModule,          // a project is active or a module other than the welcome page is open
+    ActiveModule,             // the current edit window has an active module (the welcome page too)
+    ActiveDocument,           // the active module is a document (not the welcome page)
     Debugging,                // a debug run is going on
     SomethingModified,        // Save All: a module or the project group is modified
     MoreThanOneTab,           // more than one editor tab

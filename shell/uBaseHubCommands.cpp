@@ -1,4 +1,6 @@
 #include "shell/uBaseHubCommands.h"
+#include "shell/uFindInFiles.h"
+#include "shell/uHistoryFrame.h"
 
 #include "editor/CodeEditorServices.h"
 #include "editor/MemoLines.h"
@@ -10,9 +12,11 @@
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/uCreateToolWindows.h"
+#include "shell/services/uStartupTimes.h"
 #include "shell/uEditWindowIntf.h"
 #include "shell/uIDEDesktops.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uIEHintWindow.h"
 #include "shell/uLocalServer.h"
 #include "shell/uReplaceDialog.h"
 #include "shell/uRunCommands.h"
@@ -22,6 +26,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMimeData>
@@ -116,6 +124,17 @@ bool THubCommandContext::HasActiveProject() const
 bool THubCommandContext::HasActiveProjectOrModule() const
 {
     return FHub->HasActiveProjectOrModule();
+}
+
+bool THubCommandContext::HasActiveModule() const
+{
+    return FHub->GetActiveModule() != nullptr;
+}
+
+bool THubCommandContext::ActiveIsDocument() const
+{
+    TModule *m = FHub->GetActiveModule();
+    return m && m != FHub->FWelcomePage;
 }
 
 bool THubCommandContext::SomethingModified() const
@@ -358,7 +377,9 @@ QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
     QFileDialog dialog(parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
                        folder + QLatin1Char('/') + info.fileName(), DialogFilterFromPairs(pairs));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(info.suffix());
+    PrepareFileDialog(dialog);
     // The entry that names the file's extension is chosen.
     const int entry = SelectFilterForFile(pairs, info.fileName(), 0);
     const QStringList entries = dialog.nameFilters();
@@ -406,11 +427,31 @@ QString TBasePersonalityHubLink::AskProjectGroupFileName(const QString &proposed
 QStringList TBasePersonalityHubLink::AskOpenFileNames(const QString &title, const QString &filter)
 {
     QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(parent, title, FOpenFolder, DialogFilterFromPairs(filter));
+    QFileDialog dialog(parent, title, FOpenFolder, DialogFilterFromPairs(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    PrepareFileDialog(dialog);
+    const QStringList chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     if (!chosen.isEmpty())
         FOpenFolder = QFileInfo(chosen.first()).path();
     return chosen;
+}
+
+void PrepareFileDialog(QFileDialog &dialog)
+{
+    // Qt's own dialog opens at its small size hint, and its size, type and
+    // date columns then show "80....KiB"; a desktop's dialog sizes itself.
+    QSize size = dialog.sizeHint().expandedTo(QSize(860, 540));
+    if (QScreen *screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 QString TBasePersonalityHubLink::ExecutionPointFile() const
@@ -726,6 +767,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     THubCommandContext *ctx = context.get();
     auto *personality = new TBasePersonality(hub, ctx, owner);
     personality->AdoptContext(std::move(context));
+    StartupTimes::Phase(QStringLiteral("base personality: commands, menus and tool bars"));
 
     // Plain text: the first syntax, so the default for unknown files.
     TSyntaxAnalyzer nosyntax(QStringLiteral("no syntax"));
@@ -737,11 +779,18 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     personality->LocalServer = new TLocalServer(hub, personality);
     BindRunCommands(personality, hub, personality->LocalServer);
 
+    // Help Insight hints are HTML pages in every code editor and beside
+    // every completion list.
+    RegisterHTMLHintWindows();
+
     // The tool windows in their default layout, and the commands over them,
     // the reopen lists, the history and the desktops.
     if (hub->MenuHost())
         CreateToolWindows(hub->MenuHost()->Window());
     BindToolWindowCommands(personality, hub);
+    BindFindInFiles(personality, hub);
+    RegisterHistoryFrame();
+    StartupTimes::Phase(QStringLiteral("base personality: tool windows"));
 
     // The editor tab strip's context menu.
     if (TEditWindowIntf *window = hub->FMainEditWindow)
@@ -764,6 +813,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
             hub->SetBasePersonality(nullptr);
         if (CodeEditorServices() == services.get())
             SetCodeEditorServices(nullptr);
+        UnregisterHistoryFrame();
     };
     return personality;
 }

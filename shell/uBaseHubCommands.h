@@ -17,6 +17,7 @@
 #include <memory>
 
 class TCodeEditor;
+class QFileDialog;
 class TIDEIntf;
 class TReplaceDialog;
 
@@ -30,6 +31,8 @@ public:
     bool ActiveEditorFocused() const override;
     bool HasActiveProject() const override;
     bool HasActiveProjectOrModule() const override;
+    bool HasActiveModule() const override;
+    bool ActiveIsDocument() const override;
     bool SomethingModified() const override;
     int EditorTabCount() const override;
     bool WelcomePageOpen() const override;
@@ -121,6 +124,11 @@ int SelectFilterForFile(const QString &filter, const QString &fileName, int curr
 // Converts a filter of "description|masks|description|masks" pairs into
 // Qt's ";;"-separated "description (masks)" form.
 QString DialogFilterFromPairs(const QString &filter);
+
+// Gives a file dialog of Qt's own (not the desktop's) a size its columns fit
+// in: at least 860 x 540 pixels where the screen allows, the name column
+// taking what the size, type and date columns leave.
+void PrepareFileDialog(QFileDialog &dialog);
 
 // Creates the base personality on the hub: its commands, menus and tool
 // bars, the plain-text syntax registered for source modules, the work of

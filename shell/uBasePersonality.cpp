@@ -6,13 +6,19 @@
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/uDockToolBar.h"
+#include "shell/uEditWindow.h"
+#include "shell/uIDEIntf.h"
 #include "shell/uOptionPages.h"
+#include "shell/uWebBrowser.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
@@ -171,6 +177,8 @@ TBasePersonality::~TBasePersonality()
                         static_cast<QMenu *>(pmBreakpoints), static_cast<QMenu *>(pmIDETabset)})
         delete menu;
     delete FDesktopCombo;
+    if (!FHelpInsightPage.isEmpty())
+        QFile::remove(FHelpInsightPage);
     if (BasePersonality == this)
         BasePersonality = nullptr;
 }
@@ -362,6 +370,8 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
     case R::Editor: enabled = c->HasActiveEditor(); break;
     case R::Project: enabled = c->HasActiveProject(); break;
     case R::ProjectOrModule: enabled = c->HasActiveProjectOrModule(); break;
+    case R::ActiveModule: enabled = c->HasActiveModule(); break;
+    case R::ActiveDocument: enabled = c->ActiveIsDocument(); break;
     case R::Debugging: enabled = c->IsDebugging(); break;
     case R::SomethingModified: enabled = c->SomethingModified(); break;
     case R::MoreThanOneTab: enabled = c->EditorTabCount() > 1; break;
@@ -996,9 +1006,40 @@ QString TBasePersonality::TransformHelpInsight(const QString &xml)
     if (!producer.Content(page, error))
         page = error;
 
-    const QString fileName = GetUserDataDir() + QStringLiteral("helpinsight.html");
-    QFile out(fileName);
+    // One page file per IDE: two IDEs may show hints at the same time.
+    if (FHelpInsightPage.isEmpty() || !QFileInfo::exists(FHelpInsightPage))
+        FHelpInsightPage = GetUniqueTempFileName(QStringLiteral(".html"));
+    QFile out(FHelpInsightPage);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         out.write(page.toUtf8());
-    return fileName;
+    return FHelpInsightPage;
+}
+
+void TBasePersonality::ShowHelpInsightPage(const QString &fileName, bool skip,
+                                           std::function<void(QWidget *browser)> ready, QWidget *hintWindow)
+{
+    TIDEIntf *hub = IDEIntf();
+    auto *window = hub ? dynamic_cast<TEditWindow *>(hub->CurrentEditWindow()) : nullptr;
+    if (!window)
+        return;
+    QPointer<QWidget> hint(hintWindow);
+    window->FSkipNextReady = skip;
+    window->FPageReady = [hint, ready](TWebBrowser *browser) {
+        // The hint window may have gone while the page was laid out.
+        if (hint && ready)
+            ready(browser);
+    };
+    window->Browser()->resize(64, 64);
+    ClearHelpInsightBrowser();
+    window->Browser()->resize(64, 64);
+    window->Browser()->Navigate(QUrl::fromLocalFile(fileName).toString());
+}
+
+void TBasePersonality::ClearHelpInsightBrowser()
+{
+    TIDEIntf *hub = IDEIntf();
+    auto *window = hub ? dynamic_cast<TEditWindow *>(hub->CurrentEditWindow()) : nullptr;
+    // A page still loading stops; the next one replaces what is shown.
+    if (window && window->Browser()->ReadyState() == TWebBrowser::READYSTATE_LOADING)
+        window->Browser()->stop();
 }

@@ -50,6 +50,10 @@ public:
     virtual bool ActiveEditorFocused() const { return false; }
     virtual bool HasActiveProject() const { return false; }
     virtual bool HasActiveProjectOrModule() const { return false; }
+    // The current edit window has an active module (the welcome page too).
+    virtual bool HasActiveModule() const { return false; }
+    // The active module is a document, not the welcome page.
+    virtual bool ActiveIsDocument() const { return false; }
     virtual bool SomethingModified() const { return false; }
     // Tabs of the current edit window, the welcome page included.
     virtual int EditorTabCount() const { return 0; }
@@ -183,8 +187,16 @@ public:
     QString GetDefaultProjectsDir() const;
     void SetLastFolder(const QString &folder) { FLastFolder = folder; }
     // Help Insight: the page made from the XML text through the style sheet
-    // below the installation root; returns the written HTML file.
+    // below the installation root; returns the written HTML file. The file
+    // belongs to this IDE (another IDE running writes its own) and goes
+    // with the personality.
     QString TransformHelpInsight(const QString &xml);
+    // Lays a Help Insight page out in the current edit window's hidden
+    // browser; when it is measured, ready gets that browser (for the hint
+    // window's FitToControl). skip: the next ready page is only noted.
+    void ShowHelpInsightPage(const QString &fileName, bool skip, std::function<void(QWidget *browser)> ready,
+                             QWidget *hintWindow);
+    void ClearHelpInsightBrowser();
     // Stores nothing (the hub calls it at shut-down).
     void SaveState() {}
 
@@ -225,6 +237,7 @@ private:
     QList<TShortcutRouter *> FRouters;
     // Context-menu items waiting for another personality's command.
     QList<QPair<TItemRef, QString>> FPendingPopupItems;
+    QString FHelpInsightPage;
 };
 
 // The base personality of the running IDE (null before it exists).

@@ -21,6 +21,7 @@
 #include "shell/uSelectDebugDesktopForm.h"
 #include "shell/uSourceModule.h"
 #include "shell/uSplash.h"
+#include "shell/uStructure.h"
 #include "shell/uThemingSupport.h"
 #include "shell/uWatchGroups.h"
 #include "shell/uWindowList.h"
@@ -81,6 +82,15 @@ QMainWindow *mainWindowOf(QDockWidget *window)
 
 }  // namespace
 
+void TToolWindowsHubLink::RemoveAllRefactorings()
+{
+    // The content comes from the PHP personality, which the shell does not
+    // know: it is asked by name.
+    if (GWindows.Refactorings)
+        if (QWidget *content = GWindows.Refactorings->widget())
+            QMetaObject::invokeMethod(content, "RemoveAll");
+}
+
 void SetToolWindowFactory(const QString &name, TToolWindowFactory factory)
 {
     if (factory)
@@ -119,7 +129,11 @@ void CreateToolWindows(QMainWindow *mainForm)
     w.DataExplorer = createToolWindow(mainForm, "DatabaseExplorer", "Data Explorer",
                                       &TThemeSupport::TitleDataExplorer);
     w.ToolPalette = createToolWindow(mainForm, "ToolPalette", "Tool Palette", &TThemeSupport::TitleToolPalette);
-    w.Structure = createToolWindow(mainForm, "Structure", "Structure", &TThemeSupport::TitleStructure);
+    // The Structure window takes its themed title itself.
+    auto *structure = new TStructure(mainForm);
+    w.Structure = structure;
+    if (TIDEIntf *hub = IDEIntf(); !hub->StructureView())
+        hub->SetStructureView(structure);
     w.EventLog = new TEventLog(mainForm);
     EventLog = w.EventLog;
     w.Refactorings = createToolWindow(mainForm, "Refactorings", "Refactorings");
@@ -263,11 +277,8 @@ void ShowToolWindow(QDockWidget *window, bool withTabSiblings)
 
 void TToolWindowsHubLink::ShowStructureTree(bool clear)
 {
-    // The Structure window's tree comes with the code explorer; until then
-    // the window itself is brought to the front.
-    Q_UNUSED(clear);
-    if (GWindows.Structure && !GWindows.Structure->isHidden())
-        GWindows.Structure->raise();
+    if (auto *structure = qobject_cast<TStructure *>(GWindows.Structure.data()))
+        structure->ShowStructureTree(clear);
 }
 
 void TToolWindowsHubLink::LogEvent(const QString &text, int kind)

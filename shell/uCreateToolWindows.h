@@ -113,7 +113,8 @@ public:
     void ClearEventLog() override;
     // The watch groups go back to the one empty group "Watches".
     void ResetWatchList() override;
-    void RemoveAllRefactorings() override {}
+    // The Refactorings window's content drops the pending refactorings.
+    void RemoveAllRefactorings() override;
     void SetProjectManagerCaption(const QString &caption) override;
     bool ProjectManagerExists() const override;
     void ShowSplash() override;

@@ -15,10 +15,13 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMainWindow>
+#include <QCryptographicHash>
+#include <QDebug>
 #include <QScreen>
 #include <QSet>
 #include <QTabBar>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -28,6 +31,72 @@ namespace {
 constexpr int LayoutVersion = 1;
 const QString Docking = QStringLiteral("Docking");
 const QString WindowPrefix = QStringLiteral("Window.");
+
+// Desktop files live in the user's folder and are read at every start, so
+// a damaged one must never stop the IDE: what they say is checked before it
+// is used. A position or size beyond this lies on no screen arrangement;
+// keeping raw values below it also keeps scaled values and rectangle edges
+// far from the integer limit.
+constexpr int MaxCoordinate = 100000;
+// A saved work area outside these sides is not plausible; scaling by it
+// would throw the windows off (or blow them up until painting never ends).
+constexpr int MinScreenSide = 200;
+constexpr int MaxScreenSide = 32768;
+// A tool window is at least this wide and high.
+constexpr int MinWindowSide = 20;
+
+// The check written beside the main window's saved state: its size and its
+// SHA-256 digest. A state without a matching check is never handed to the
+// main window, which does not survive every damaged state.
+QString stateDigest(const QByteArray &state)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex());
+}
+
+// The problems found while reading one desktop file, in the words the
+// Event Log shows.
+class TDesktopProblems
+{
+public:
+    explicit TDesktopProblems(const QString &fileName) : FFileName(fileName) {}
+    void Add(const QString &text) { FTexts.append(text); }
+    const QStringList &Texts() const { return FTexts; }
+    QString FileName() const { return FFileName; }
+
+    // A whole number of the file within [low, high]; fallback when the key
+    // is missing, and (reported) when the value is not such a number.
+    int Number(const TIniFile &ini, const QString &section, const QString &key, int fallback, int low,
+               int high)
+    {
+        if (!ini.ValueExists(section, key))
+            return fallback;
+        const int value = ini.ReadInteger(section, key, INT_MIN);
+        if (value != INT_MIN && value >= low && value <= high)
+            return value;
+        Add(QStringLiteral("[%1] %2=%3 is not a plausible value and was not used")
+                .arg(section, key, ini.ReadString(section, key, QString()).left(40)));
+        return fallback;
+    }
+    int Coordinate(const TIniFile &ini, const QString &section, const QString &key, int fallback)
+    {
+        return Number(ini, section, key, fallback, -MaxCoordinate, MaxCoordinate);
+    }
+
+private:
+    QString FFileName;
+    QStringList FTexts;
+};
+
+// A rectangle moved and shrunk as little as needed to lie inside the work
+// area, at least minSide wide and high (as far as the area allows).
+QRect fitInto(const QRect &bounds, const QRect &work, int minSide)
+{
+    const int width = std::clamp(bounds.width(), std::min(minSide, work.width()), work.width());
+    const int height = std::clamp(bounds.height(), std::min(minSide, work.height()), work.height());
+    const int left = std::clamp(bounds.x(), work.x(), work.x() + work.width() - width);
+    const int top = std::clamp(bounds.y(), work.y(), work.y() + work.height() - height);
+    return QRect(left, top, width, height);
+}
 
 QString localText(const char *key, const char *english)
 {
@@ -78,6 +147,8 @@ QList<QDockWidget *> docksOf(QMainWindow *mainWindow)
     return docks;
 }
 
+// Values are within MaxCoordinate and ratios within the plausible screen
+// sides, so the result stays far from the integer limit.
 int scaled(int value, double ratio)
 {
     return int(std::lround(value * ratio));
@@ -95,7 +166,7 @@ struct TWindowEntry
     QRect bounds;
 };
 
-QList<TWindowEntry> readEntries(QMainWindow *mainWindow, const TIniFile &ini)
+QList<TWindowEntry> readEntries(QMainWindow *mainWindow, const TIniFile &ini, TDesktopProblems &problems)
 {
     QList<TWindowEntry> entries;
     for (const QString &section : ini.ReadSections()) {
@@ -108,15 +179,15 @@ QList<TWindowEntry> readEntries(QMainWindow *mainWindow, const TIniFile &ini)
         TWindowEntry e;
         e.dock = dock;
         e.area = areaOf(ini.ReadString(section, QStringLiteral("Area")));
-        e.group = ini.ReadInteger(section, QStringLiteral("Group"), -1);
-        e.tab = ini.ReadInteger(section, QStringLiteral("Tab"), 0);
+        e.group = problems.Number(ini, section, QStringLiteral("Group"), -1, -1, MaxCoordinate);
+        e.tab = problems.Number(ini, section, QStringLiteral("Tab"), 0, 0, MaxCoordinate);
         e.visible = ini.ReadBool(section, QStringLiteral("Visible"), true);
         e.current = ini.ReadBool(section, QStringLiteral("Current"), true);
         e.floating = ini.ReadBool(section, QStringLiteral("Floating"), false);
-        e.bounds = QRect(ini.ReadInteger(section, QStringLiteral("Left"), dock->x()),
-                         ini.ReadInteger(section, QStringLiteral("Top"), dock->y()),
-                         ini.ReadInteger(section, QStringLiteral("Width"), dock->width()),
-                         ini.ReadInteger(section, QStringLiteral("Height"), dock->height()));
+        e.bounds = QRect(problems.Coordinate(ini, section, QStringLiteral("Left"), dock->x()),
+                         problems.Coordinate(ini, section, QStringLiteral("Top"), dock->y()),
+                         problems.Number(ini, section, QStringLiteral("Width"), dock->width(), 0, MaxCoordinate),
+                         problems.Number(ini, section, QStringLiteral("Height"), dock->height(), 0, MaxCoordinate));
         entries.append(e);
     }
     return entries;
@@ -175,8 +246,10 @@ void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
     for (const QString &section : ini.ReadSections())
         if (section.compare(Docking, Qt::CaseInsensitive) == 0 || section.startsWith(WindowPrefix, Qt::CaseInsensitive))
             ini.EraseSection(section);
-    ini.WriteString(Docking, QStringLiteral("State"),
-                    QString::fromLatin1(mainWindow->saveState(LayoutVersion).toBase64()));
+    const QByteArray state = mainWindow->saveState(LayoutVersion);
+    ini.WriteString(Docking, QStringLiteral("State"), QString::fromLatin1(state.toBase64()));
+    ini.WriteInteger(Docking, QStringLiteral("StateSize"), int(state.size()));
+    ini.WriteString(Docking, QStringLiteral("StateHash"), stateDigest(state));
 
     const QList<QDockWidget *> docks = docksOf(mainWindow);
     // The tab groups, each in tab order: the main window's tab bars carry
@@ -261,19 +334,39 @@ void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
     }
 }
 
-bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy)
+bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy, const QRect &work,
+                      QStringList *problemTexts)
 {
+    TDesktopProblems problems{QString()};
     const QString state = ini.ReadString(Docking, QStringLiteral("State"));
-    const QList<TWindowEntry> entries = readEntries(mainWindow, ini);
-    if (state.isEmpty() && entries.isEmpty())
+    const QList<TWindowEntry> entries = readEntries(mainWindow, ini, problems);
+    if (state.isEmpty() && entries.isEmpty()) {
+        if (problemTexts)
+            *problemTexts += problems.Texts();
         return false;
-    const bool restored =
-        !state.isEmpty() && mainWindow->restoreState(QByteArray::fromBase64(state.toLatin1()), LayoutVersion);
+    }
+    bool restored = false;
+    if (!state.isEmpty()) {
+        // The state goes to the main window only when it is exactly what
+        // was saved: decoded without error, of the saved size and digest.
+        const auto decoded =
+            QByteArray::fromBase64Encoding(state.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const bool intact = decoded && ini.ReadInteger(Docking, QStringLiteral("StateSize"), -1) == (*decoded).size()
+                            && ini.ReadString(Docking, QStringLiteral("StateHash"), QString())
+                                   .compare(stateDigest(*decoded), Qt::CaseInsensitive) == 0;
+        if (intact)
+            restored = mainWindow->restoreState(*decoded, LayoutVersion);
+        else
+            problems.Add(QStringLiteral("the saved window layout is damaged (it does not match its check) and "
+                                        "was not used; the tool windows were placed from their sections"));
+    }
     if (!restored)
         rebuild(mainWindow, entries);
 
-    // Sizes as saved, scaled to this work area: across the area always,
-    // along it where the area holds more than one group.
+    // Sizes as saved, scaled to this work area and never beyond it: across
+    // the area always, along it where the area holds more than one group.
+    const auto width = [&](int value) { return std::clamp(scaled(value, sx), MinWindowSide, work.width()); };
+    const auto height = [&](int value) { return std::clamp(scaled(value, sy), MinWindowSide, work.height()); };
     QHash<int, QSet<int>> groupsOfArea;
     for (const TWindowEntry &e : entries)
         if (!e.floating && e.group >= 0)
@@ -284,8 +377,9 @@ bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, d
         if (!e.visible)
             continue;
         if (e.floating) {
-            e.dock->setGeometry(QRect(scaled(e.bounds.x(), sx), scaled(e.bounds.y(), sy),
-                                      scaled(e.bounds.width(), sx), scaled(e.bounds.height(), sy)));
+            e.dock->setGeometry(fitInto(QRect(scaled(e.bounds.x(), sx), scaled(e.bounds.y(), sy),
+                                              scaled(e.bounds.width(), sx), scaled(e.bounds.height(), sy)),
+                                        work, MinWindowSide));
             continue;
         }
         if (!e.current || e.area == Qt::NoDockWidgetArea)
@@ -293,11 +387,11 @@ bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, d
         const bool along = groupsOfArea.value(e.area).size() > 1;
         if (isSide(e.area) || along) {
             horizontal.append(e.dock);
-            widths.append(scaled(e.bounds.width(), sx));
+            widths.append(width(e.bounds.width()));
         }
         if (!isSide(e.area) || along) {
             vertical.append(e.dock);
-            heights.append(scaled(e.bounds.height(), sy));
+            heights.append(height(e.bounds.height()));
         }
     }
     if (!horizontal.isEmpty())
@@ -305,6 +399,8 @@ bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, d
 
     if (!vertical.isEmpty())
         mainWindow->resizeDocks(vertical, heights, Qt::Vertical);
+    if (problemTexts)
+        *problemTexts += problems.Texts();
     return true;
 }
 
@@ -389,46 +485,75 @@ bool TDesktops::LoadDesktop(const QString &fileName)
         return false;
     if (OnBeforeLoad)
         OnBeforeLoad();
+    TDesktopProblems problems(fileName);
     struct TAfter
     {
         TDesktops *d;
+        TDesktopProblems &problems;
         ~TAfter()
         {
             if (d->OnAfterLoad)
                 d->OnAfterLoad();
+            d->ReportProblems(problems.FileName(), problems.Texts());
         }
-    } after{this};
+    } after{this, problems};
 
     const TIniFile ini(fileName);
-    const QSize screen = ScreenSize();
-    const int savedWidth = ini.ReadInteger(QStringLiteral("Screen"), QStringLiteral("Width"), screen.width());
-    const int savedHeight = ini.ReadInteger(QStringLiteral("Screen"), QStringLiteral("Height"), screen.height());
     const QRect work = WorkArea();
-    const double sx = savedWidth > 0 ? double(work.width()) / savedWidth : 1.0;
-    const double sy = savedHeight > 0 ? double(work.height()) / savedHeight : 1.0;
+    // Positions and sizes scale with the work area they were saved on, when
+    // the saved one is plausible.
+    const QSize screen = ScreenSize();
+    const QString Screen = QStringLiteral("Screen");
+    const int savedWidth = problems.Number(ini, Screen, QStringLiteral("Width"), screen.width(), MinScreenSide,
+                                           MaxScreenSide);
+    const int savedHeight = problems.Number(ini, Screen, QStringLiteral("Height"), screen.height(),
+                                            MinScreenSide, MaxScreenSide);
+    const double sx = savedWidth > 0 && work.width() > 0 ? double(work.width()) / savedWidth : 1.0;
+    const double sy = savedHeight > 0 && work.height() > 0 ? double(work.height()) / savedHeight : 1.0;
 
     if (SetEditWindowDocked)
         SetEditWindowDocked(ini.ReadBool(QStringLiteral("EditWindow"), QStringLiteral("Docked"), true));
     if (!FMainForm)
         return true;
 
-    // The main window first, so that the dock sizes set afterwards stay.
+    // The main window first, so that the dock sizes set afterwards stay; a
+    // window the file places is kept on the work area.
+    const QString Main = QStringLiteral("MainForm");
     const QRect present = FMainForm->geometry();
-    const QRect bounds(
-        scaled(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), present.x()), sx),
-        scaled(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), present.y()), sy),
-        scaled(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), present.width()), sx),
-        scaled(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), present.height()), sy));
-    const int state = ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("State"), 0);
+    const bool placed = ini.ValueExists(Main, QStringLiteral("Left")) || ini.ValueExists(Main, QStringLiteral("Top"))
+                        || ini.ValueExists(Main, QStringLiteral("Width"))
+                        || ini.ValueExists(Main, QStringLiteral("Height"));
+    QRect bounds(scaled(problems.Coordinate(ini, Main, QStringLiteral("Left"), present.x()), sx),
+                 scaled(problems.Coordinate(ini, Main, QStringLiteral("Top"), present.y()), sy),
+                 scaled(problems.Number(ini, Main, QStringLiteral("Width"), present.width(), 0, MaxCoordinate), sx),
+                 scaled(problems.Number(ini, Main, QStringLiteral("Height"), present.height(), 0, MaxCoordinate), sy));
+    if (placed && !work.isEmpty())
+        bounds = fitInto(bounds, work, MinScreenSide);
+    const int state = problems.Number(ini, Main, QStringLiteral("State"), 0, 0, 2);
     FMainForm->setWindowState(FMainForm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    FMainForm->setGeometry(bounds);
+    if (placed)
+        FMainForm->setGeometry(bounds);
     if (state == 2)
         FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
     else if (state == 1)
         FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMinimized);
 
-    DockLayout::Read(FMainForm, ini, sx, sy);
+    QStringList layoutProblems;
+    DockLayout::Read(FMainForm, ini, sx, sy, work.isEmpty() ? FMainForm->geometry() : work, &layoutProblems);
+    for (const QString &text : std::as_const(layoutProblems))
+        problems.Add(text);
     return true;
+}
+
+void TDesktops::ReportProblems(const QString &fileName, const QStringList &problems) const
+{
+    for (const QString &problem : problems) {
+        const QString text = QStringLiteral("Desktop \"%1\": %2").arg(QDir::toNativeSeparators(fileName), problem);
+        if (OnProblem)
+            OnProblem(text);
+        else
+            qWarning().noquote() << text;
+    }
 }
 
 bool TDesktops::SaveDesktopAs(const QString &name)

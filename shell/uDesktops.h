@@ -7,6 +7,8 @@
 // [Window.<name>] section per tool window with its area, tab group, tab,
 // visibility and bounds; then [EditWindow] Docked, [Screen] Width/Height
 // (the work area when saved) and [MainForm] Left/Top/Width/Height/State.
+// The saved state carries its size and digest ([Docking] StateSize and
+// StateHash) and is used only when both match.
 // Loading on another work area scales every saved position and size by the
 // ratio of the work areas. When the saved state is missing or does not fit
 // the windows of this build, the layout is rebuilt from the window
@@ -36,9 +38,13 @@ namespace DockLayout {
 // object name) into the file's [Docking] and [Window.*] sections.
 void Write(QMainWindow *mainWindow, TIniFile &ini);
 // Restores the layout written by Write, scaling saved positions and sizes
-// by sx horizontally and sy vertically. Returns false when the file holds
-// no layout.
-bool Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy);
+// by sx horizontally and sy vertically and keeping them on the work area.
+// The saved state is used only when it matches the size and digest written
+// beside it; otherwise (and when it does not restore) the layout is rebuilt
+// from the window sections. Values that are not plausible are left out and
+// named in *problems. Returns false when the file holds no layout.
+bool Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy, const QRect &work,
+          QStringList *problems = nullptr);
 }  // namespace DockLayout
 
 class TDesktops
@@ -64,6 +70,9 @@ public:
     std::function<void()> OnAfterLoad;
     // The list of saved desktops changed (desktop menu, IDE Insight, combo).
     std::function<void()> OnDesktopsChanged;
+    // Told, one line at a time, what a desktop file said that could not be
+    // used (the hub writes it to the Event Log; without it, a warning).
+    std::function<void(const QString &text)> OnProblem;
 
     // Name of the desktop loaded last.
     QString FCurrentDesktop;
@@ -77,7 +86,10 @@ public:
     QStringList GetDesktopNames() const;
 
     bool SaveDesktop(const QString &fileName);
-    // Nothing happens (false) when the file does not exist.
+    // Nothing happens (false) when the file does not exist. A damaged file
+    // never stops the IDE: what can be trusted is applied (the main window
+    // and the tool windows kept on the work area), the rest is left out and
+    // reported through OnProblem.
     bool LoadDesktop(const QString &fileName);
     // Saves under a name; asks before replacing an existing desktop. False
     // when nothing was saved (blank or invalid name, replacing declined).
@@ -110,6 +122,8 @@ public:
                                   const QString &userDataDir);
 
 private:
+    void ReportProblems(const QString &fileName, const QStringList &problems) const;
+
     QList<QPointer<TAction>> FDesktopActions;
     // The items made by the last RefreshDesktopMenu, with the tokens that
     // tell whether the menu still holds them.

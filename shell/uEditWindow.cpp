@@ -18,13 +18,14 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 
 TEditWindow *EditWindow = nullptr;
 
@@ -79,8 +80,10 @@ public:
         const bool attached = w->FViewChangeAttached;
         w->FViewChangeAttached = false;
         auto restore = qScopeGuard([&] { w->FViewChangeAttached = attached; });
-        if (w->tsModuleViewController->Tabs()->Text() != names)
+        if (w->tsModuleViewController->Tabs()->Text() != names) {
             w->tsModuleViewController->SetTabs(names);
+            w->LayoutStatusBar();
+        }
         if (index >= -1 && index < names.size())
             w->tsModuleViewController->SetTabIndex(index);
     }
@@ -154,6 +157,7 @@ TEditWindow::TEditWindow(QWidget *owner) : QMainWindow(owner)
     MainStatusBar = new QStatusBar(contentpanel);
     MainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
     MainStatusBar->setSizeGripEnabled(false);
+    MainStatusBar->installEventFilter(this);
     content->addWidget(MainStatusBar);
 
     imMacro = new TImageList(this, 16, 16);
@@ -252,6 +256,14 @@ void TEditWindow::FormCreate()
             w->setAutoFillBackground(true);
         }
         FTabSet->SetBackgroundColor(ThemeSupport->AppWorkSpace());
+        // The status bar's panels and the view tabs in it sit on the same
+        // colour: the panels take the inactive tab's text colour (black on
+        // the work space could not be read), the view tabs the strip's
+        // background (their inactive captions are drawn in that colour).
+        QPalette status = MainStatusBar->palette();
+        status.setColor(QPalette::WindowText, ColorToQColor(ThemeSupport->DockWindowsTitleInactiveFontColor()));
+        MainStatusBar->setPalette(status);
+        tsModuleViewController->SetBackgroundColor(ThemeSupport->AppWorkSpace());
         contentpanel->setContentsMargins(6, 4, 6, 6);
     }
 }
@@ -271,7 +283,7 @@ TWebBrowser *TEditWindow::Browser()
         // Every page is laid out from the same narrow width, so a page's
         // measure never depends on the page shown before it (a body fills
         // at least the browser's width).
-        connect(FBrowser, &QWebEngineView::loadStarted, this, [this] {
+        connect(FBrowser, &TWebBrowser::LoadStarted, this, [this] {
             FBrowser->resize(190, FBrowser->height());
         });
         FBrowser->Navigate(QStringLiteral("about:blank"));
@@ -288,7 +300,7 @@ void TEditWindow::wbProgressChange(int progress, int maximum)
     static const QString measure = QStringLiteral(
         "document.body ? [document.body.scrollWidth, document.body.scrollHeight] : null");
     QPointer<TEditWindow> self(this);
-    FBrowser->page()->runJavaScript(measure, [self](const QVariant &first) {
+    FBrowser->RunJavaScript(measure, [self](const QVariant &first) {
         if (!self || !self->FBrowser)
             return;
         const QVariantList size = first.toList();
@@ -296,7 +308,7 @@ void TEditWindow::wbProgressChange(int progress, int maximum)
             return;  // no document, or no body: nothing is measured
         const int width = std::max(200, size.at(0).toInt() + 10);
         self->FBrowser->resize(width, size.at(1).toInt() + 10);
-        self->FBrowser->page()->runJavaScript(measure, [self, width](const QVariant &second) {
+        self->FBrowser->RunJavaScript(measure, [self, width](const QVariant &second) {
             if (!self || !self->FBrowser)
                 return;
             const QVariantList again = second.toList();
@@ -333,20 +345,49 @@ void TEditWindow::SetMacroActions(QAction *play, QAction *record, QAction *stop)
     for (QAction *action : {play, record, stop})
         if (action)
             tbMacro->addAction(action);
+    LayoutStatusBar();
 }
 
 void TEditWindow::ArrangeTopPanel()
 {
+    // The macro buttons show only while a module that records macros is
+    // active (the source module shows them); the view tabs follow the
+    // active module's views.
+    const bool macrosShown = !tbMacro->isHidden();
+    const bool viewsShown = !tsModuleViewController->isHidden();
     tsModuleViewController->setParent(MainStatusBar);
-    tsModuleViewController->setGeometry(298, 0, 300, MainStatusBar->height());
-    tsModuleViewController->show();
+    tsModuleViewController->setVisible(viewsShown);
     tsModuleViewController->raise();
     tbMacro->setParent(MainStatusBar);
     tbMacro->setIconSize(QSize(16, 16));
-    tbMacro->move(1, 3);
-    tbMacro->resize(3 * 23, 19);
-    tbMacro->show();
+    if (QLayout *layout = tbMacro->layout()) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    tbMacro->setVisible(macrosShown);
     tbMacro->raise();
+    FStatusBarArranged = true;
+    LayoutStatusBar();
+}
+
+void TEditWindow::LayoutStatusBar()
+{
+    if (!FStatusBarArranged)
+        return;
+    // The status bar is as tall as a tab strip, so the view tabs are never
+    // cut; the macro buttons sit at its left edge, centred; the view tabs
+    // start at 298 and are as wide as their tabs, so no base line runs on
+    // past the last tab.
+    const int height = std::max(MainStatusBar->sizeHint().height(), FTabSet->height());
+    if (MainStatusBar->height() != height || MainStatusBar->minimumHeight() != height)
+        MainStatusBar->setFixedHeight(height);
+    const QSize macros = tbMacro->sizeHint();
+    tbMacro->setGeometry(1, std::max(0, (height - macros.height()) / 2), macros.width(),
+                         std::min(height, macros.height()));
+    const int left = 298;
+    const int wanted = tsModuleViewController->MinClientRect(false).width() + tsModuleViewController->EdgeWidth();
+    const int room = std::max(0, MainStatusBar->width() - left);
+    tsModuleViewController->setGeometry(left, 0, std::min(wanted, room), height);
 }
 
 TModule *TEditWindow::ModuleAt(int index) const
@@ -532,6 +573,8 @@ void TEditWindow::TabSetMouseUp(Qt::MouseButton button, const QPoint &pos)
 
 bool TEditWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == MainStatusBar && event->type() == QEvent::Resize)
+        LayoutStatusBar();
     if (watched == FTabSet) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

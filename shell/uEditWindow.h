@@ -70,6 +70,9 @@ public:
 
     // Moves the view tabs and the macro tool bar into the status bar.
     Q_INVOKABLE void ArrangeTopPanel();
+    // Places the macro tool bar and the view tabs inside the status bar and
+    // gives the status bar the height they need (after ArrangeTopPanel).
+    void LayoutStatusBar();
     // The base personality's macro commands on the macro tool bar.
     void SetMacroActions(QAction *play, QAction *record, QAction *stop);
 
@@ -127,6 +130,7 @@ private:
     bool FDragPending = false;
     bool FDragging = false;
     bool FClosing = false;
+    bool FStatusBarArranged = false;
 };
 
 // The current edit window (null before the first one exists).

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,9 @@ class TSyntaxAnalyzer;
 class TSourceModule;
 struct TBreakpointArgs;
 struct TStructureNodeData;
+class TCodeExplorerTree;
+class TExplorerNode;
+class TImageList;
 
 // The base personality: shared editor objects, file dialogs, the execution
 // point and the Run > Stop command.
@@ -116,6 +120,11 @@ public:
     // it when it is first shown. Nothing is reopened when the IDE was
     // started with files to open.
     virtual void LoadLastProject(bool startedWithFiles) { (void)startedWithFiles; }
+    // What find in files searches besides ActiveProjectFiles: the active
+    // project's file (empty when none), and the files of every project of
+    // the group in project order.
+    virtual QString ActiveProjectFileName() const { return QString(); }
+    virtual QStringList ProjectGroupFiles() const { return QStringList(); }
 };
 
 // The breakpoint list shared by the editors and the debugger.
@@ -259,6 +268,12 @@ public:
     // The errors node: shown with one error line, or hidden.
     virtual void ShowErrors(const QString &title, const QString &errorText, int errorMark) = 0;
     virtual void HideErrors() = 0;
+    // The code explorer's tree the window shows; code insight fills it.
+    virtual TCodeExplorerTree *CodeExplorerTree() = 0;
+    // The pictures of the code explorer's nodes: an index into the images
+    // for a node (-1 none), asked while the tree paints.
+    virtual void SetCodeExplorerImages(TImageList *images,
+                                       std::function<int(const TExplorerNode *node)> imageIndex) = 0;
 };
 
 // A New-gallery item as a personality describes it. The gallery (New Items
@@ -302,6 +317,26 @@ public:
     virtual ~TDebugEvaluatorLink() = default;
     virtual void Evaluate(const QString &fileName, const QString &expression,
                           std::function<void(bool hasValue, const QString &value)> answer) = 0;
+};
+
+// The debugger's Watch Properties dialog while it is open: the code
+// completion list then completes its expression box instead of an editor.
+// The debugger provides it (TIDEIntf::SetWatchProperties) while the dialog
+// exists; without it the completion list serves editors only.
+class TWatchPropertiesLink
+{
+public:
+    virtual ~TWatchPropertiesLink() = default;
+    virtual bool IsOpen() const = 0;
+    // The expression text before the member being completed.
+    virtual QString TypedPrefix() const = 0;
+    // The typed expression without the prefix and the completed selection.
+    virtual QString TypedExpression() const = 0;
+    virtual void SetExpression(const QString &text) = 0;
+    // The expression box's own completion, off while the list shows.
+    virtual void SetAutoComplete(bool on) = 0;
+    // The expression box in screen coordinates.
+    virtual QRect ExpressionBoxRect() const = 0;
 };
 
 // The hidden renderers in which the form designer draws component

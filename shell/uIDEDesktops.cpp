@@ -1,6 +1,7 @@
 #include "shell/uIDEDesktops.h"
 
 #include "editor/uCodeEditor.h"
+#include "platform/ColorText.h"
 #include "shell/ActionBands.h"
 #include "shell/uBasePersonality.h"
 #include "shell/services/uCommon.h"
@@ -102,6 +103,8 @@ TIDEDesktopParts &TIDEIntf::DesktopParts() const
         FDesktopParts->Reopen.OnChanged = [hub] { hub->RefreshReopenMenu(); };
         TDesktops &desktops = FDesktopParts->Desktops;
         desktops.OnDesktopsChanged = [hub] { hub->RefreshDesktopMenu(); };
+        // What a damaged desktop file said that could not be used.
+        desktops.OnProblem = [hub](const QString &text) { hub->LogEvent(text, clRed); };
         desktops.IsEditWindowDocked = [] { return editWindowDocked(); };
         desktops.SetEditWindowDocked = [](bool docked) {
             if (docked)
@@ -124,6 +127,14 @@ TIDEDesktopParts &TIDEIntf::DesktopParts() const
     if (!FDesktopParts->Desktops.FMainForm && FMainForm)
         FDesktopParts->Desktops.FMainForm = qobject_cast<QMainWindow *>(FMainForm->Window());
     return *FDesktopParts;
+}
+
+void TIDEIntf::SetMainForm(TMainFormIntf *mainForm)
+{
+    FMainForm = mainForm;
+    // The desktops find the new main window when they are next used.
+    if (FDesktopParts)
+        FDesktopParts->Desktops.FMainForm = nullptr;
 }
 
 TReopenLists &TIDEIntf::ReopenLists()

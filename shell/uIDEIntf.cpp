@@ -26,6 +26,7 @@
 #include "shell/uOptionsDlg.h"
 #include "shell/uSourceCodeSettings.h"
 #include "shell/uSourceModule.h"
+#include "shell/uStatusPanels.h"
 #include "shell/uSyntaxManager.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QLayout>
 #include <QSaveFile>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -360,8 +362,11 @@ QString TIDEIntf::GetOpenDialogFilter() const
         all << QLatin1Char('*') + FProjectTypes.Names(i);
     for (int i = 0; i + 1 < masks.size(); ++i)
         all << masks[i];
-    const QString allMasks = all.join(QLatin1Char(';'));
-    QString filter = productName() + QStringLiteral(" File (%1)|%1|").arg(allMasks);
+    // The product's entry lists every mask; without any it would match
+    // nothing and show "File ()", so it is left out.
+    QString filter;
+    if (!all.isEmpty())
+        filter = productName() + QStringLiteral(" File (%1)|%1|").arg(all.join(QLatin1Char(';')));
     auto addTypes = [&filter](const TStringList &types) {
         for (int i = 0; i < types.Count(); ++i)
             filter += QStringLiteral("%1 (*%2)|*%2|").arg(types.ValueFromIndex(i), types.Names(i));
@@ -1098,25 +1103,44 @@ void TIDEIntf::CloseModule(TModule *module, bool quietly)
         TModuleTabStrip *tabs = current ? current->TabSet() : nullptr;
         QStackedWidget *pages = current ? current->PageControl() : nullptr;
         const int index = tabs ? tabs->IndexOfModule(module) : -1;
+        int closedAt = -1;
         if (index >= 0) {
+            // A close that is already under way (its save question is open)
+            // is not started a second time.
+            if (module->FClosing) {
+                restoreCurrent();
+                return;
+            }
+            QPointer<TModule> alive(module);
+            module->FClosing = true;
+            auto unmark = qScopeGuard([&alive] {
+                if (alive)
+                    alive->FClosing = false;
+            });
             if (module->IsModified() && !quietly)
                 ActivateModule(module);
             FModuleSaved = false;
             if (!quietly)
                 module->QuerySave();
-            module->FCloseQuietly = true;
-            FreeModule(module);
-            tabs->DeleteTab(index);
+            // The question ran an event loop, so the tab is looked up again;
+            // it goes before its module, so the strip never holds a module
+            // that is gone.
+            if (alive) {
+                closedAt = tabs->IndexOfModule(module);
+                if (closedAt >= 0)
+                    tabs->DeleteTab(closedAt);
+                module->FCloseQuietly = true;
+                FreeModule(module);
+            }
         }
         if (!quietly) {
             if (index < 0)
                 ActivateLastModule();
-            else if (tabs && tabs->TabCount() > 0)
-                ActivateTab(index > 0 ? index - 1 : 0);
+            else if (closedAt >= 0 && tabs->TabCount() > 0)
+                ActivateTab(closedAt > 0 ? closedAt - 1 : 0);
         }
         if (pages && pages->count() == 0) {
-            if (FMainForm)
-                FMainForm->UpdateContentWindow(false);
+            ShowNoModule();
             if (current && current != FMainEditWindow)
                 current->CloseWindow();
         }
@@ -1183,8 +1207,26 @@ void TIDEIntf::QuerySaveThenClose(const QList<QPointer<TModule>> &modules, bool 
 void TIDEIntf::UpdateContentWindowWhenNoPages()
 {
     QStackedWidget *pages = CurrentPageControl();
-    if ((!pages || pages->count() == 0) && FMainForm)
+    if (!pages || pages->count() == 0)
+        ShowNoModule();
+}
+
+void TIDEIntf::ShowNoModule()
+{
+    if (FMainForm)
         FMainForm->UpdateContentWindow(false);
+    if (FCurrentEditWindow) {
+        SetStatusPanels(FCurrentEditWindow->StatusBar(), {});
+        if (QWidget *macros = FCurrentEditWindow->MacroToolbar())
+            macros->hide();
+        FCurrentEditWindow->SetWindowCaption(QString());
+    }
+    // The title names the module the main edit window shows.
+    QStackedWidget *mainPages = FMainEditWindow ? FMainEditWindow->PageControl() : nullptr;
+    if (auto *shown = mainPages ? qobject_cast<TModule *>(mainPages->currentWidget()) : nullptr)
+        shown->UpdateCaption();
+    else
+        SetModuleCaption(QString());
 }
 
 void TIDEIntf::ActivateLastModuleAfter(const std::function<void()> &work)
@@ -1205,8 +1247,8 @@ void TIDEIntf::CloseAllModules()
         if (module != FWelcomePage)
             modules << module;
     QuerySaveThenClose(modules, true);
-    if (FModules.isEmpty() && FMainForm)
-        FMainForm->UpdateContentWindow(false);
+    if (FModules.isEmpty())
+        ShowNoModule();
     TEditWindowIntf *remembered = FCurrentEditWindow;
     const QList<TEditWindowIntf *> windows = FEditWindows;
     for (TEditWindowIntf *window : windows) {

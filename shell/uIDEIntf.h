@@ -93,7 +93,10 @@ public:
     bool FCheckingModifiedFiles = false;
 
     // ---- Links to the rest of the IDE ----
-    void SetMainForm(TMainFormIntf *mainForm) { FMainForm = mainForm; }
+    // The main window calls this with null as its destructor begins: from
+    // then on nothing of the hub (the desktops included) reaches it, while
+    // the windows it owns are destroyed.
+    void SetMainForm(TMainFormIntf *mainForm);
     TMainFormIntf *MainForm() const { return FMainForm; }
     void SetBasePersonality(TBasePersonalityLink *link) { FBasePersonality = link; }
     TBasePersonalityLink *BasePersonality() const { return FBasePersonality; }
@@ -116,6 +119,8 @@ public:
     TRepositoryLink *Repository() const { return FRepository; }
     void SetDebugEvaluator(TDebugEvaluatorLink *link) { FDebugEvaluator = link; }
     TDebugEvaluatorLink *DebugEvaluator() const { return FDebugEvaluator; }
+    void SetWatchProperties(TWatchPropertiesLink *link) { FWatchProperties = link; }
+    TWatchPropertiesLink *WatchProperties() const { return FWatchProperties; }
     void SetPreviewRenderers(TPreviewRendererFactory *factory) { FPreviewRenderers = factory; }
     TPreviewRendererFactory *PreviewRenderers() const { return FPreviewRenderers; }
     void SetMobileDevicesFactory(TMobileDevicesFactory factory) { FMobileDevicesFactory = std::move(factory); }
@@ -356,6 +361,11 @@ private:
     void QuerySaveThenClose(const QList<QPointer<TModule>> &modules, bool closingAll);
     // Hides the content window once the current page control has no pages.
     void UpdateContentWindowWhenNoPages();
+    // The current edit window has no module left: the editor content is
+    // hidden, and nothing that described the closed module stays on screen
+    // (status bar panels, macro buttons, the module's part of the title
+    // unless the main edit window still shows a module).
+    void ShowNoModule();
     // Runs work, then activates the last module, even when work raises.
     void ActivateLastModuleAfter(const std::function<void()> &work);
     bool SourceOptionsFit(const QString &setName, const QString &extension) const;
@@ -377,6 +387,7 @@ private:
     TStructureViewLink *FStructureView = nullptr;
     TRepositoryLink *FRepository = nullptr;
     TDebugEvaluatorLink *FDebugEvaluator = nullptr;
+    TWatchPropertiesLink *FWatchProperties = nullptr;
     TPreviewRendererFactory *FPreviewRenderers = nullptr;
     TMobileDevicesFactory FMobileDevicesFactory;
     // Made on first use (uIDEDesktops).

@@ -531,6 +531,11 @@ void TIDETabset::Paint(QPainter &painter)
                                        : ColorToQColor(SelectedColor(), pal);
             if (FDrawGradientInActive) {
                 body.setLeft(body.left() - (leading == 1 ? 8 : 7));
+                // The first tab's slant reaches further left at its foot;
+                // the body runs under it (the edge paints the background
+                // left of the slant), so no notch is left at the foot.
+                if (first)
+                    body.setLeft(std::min(body.left(), S - 12));
                 body.setRight(body.right() + 3);
                 if (theme) {
                     p.fillRect(body, brush);
@@ -552,6 +557,8 @@ void TIDETabset::Paint(QPainter &painter)
             }
         } else {
             body.setLeft(body.left() - 8);
+            if (first)
+                body.setLeft(std::min(body.left(), S - 12));
             body.setRight(body.right() + 3);
             body.setTop(body.top() - 1);
             if (!theme) {

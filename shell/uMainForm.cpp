@@ -1,6 +1,7 @@
 #include "shell/uMainForm.h"
 
 #include "editor/SyntaxAnalyzer.h"
+#include "editor/uCodeEditor.h"
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
@@ -9,6 +10,7 @@
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
+#include "shell/services/uStartupTimes.h"
 #include "shell/ActionBands.h"
 #include "shell/uBasePersonality.h"
 #include "shell/uCustomizeDlg.h"
@@ -38,6 +40,7 @@
 #include <QWidgetAction>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -48,7 +51,33 @@ TMainForm *MainForm = nullptr;
 
 namespace {
 TEditWindowFactory g_editWindowFactory;
-}
+
+// Reports the first paint of a widget as the last start-up phase, once the
+// painting is done.
+class TFirstPaintWatcher : public QObject
+{
+public:
+    TFirstPaintWatcher(QWidget *watched, const QString &phase) : QObject(watched), FPhase(phase)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, [phase = FPhase] { StartupTimes::Phase(phase); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString FPhase;
+};
+
+}  // namespace
 
 void SetEditWindowFactory(TEditWindowFactory factory)
 {
@@ -195,17 +224,20 @@ void TMainForm::FormCreate()
     }
     // 2. The menu and tool bars start in the "Orb2010" style.
     ActionManager->SetStyle(FindActionBarStyle(QStringLiteral("Orb2010")));
+    StartupTimes::Phase(QStringLiteral("main window: menu and tool bar components"));
     // 4. The splash while the IDE starts.
     if (hub->ToolWindows())
         hub->ShowSplash();
     else
         ShowSplashScreen();
+    StartupTimes::Phase(QStringLiteral("main window: splash"));
     // 5. The user folder: a new build of the program starts with its own
     // tool bars; the default layouts, key mappings, templates and Help
     // Insight files are copied in.
     hub->PrepareUserFolder();
     // 6. Every registered option from the settings.
     GetOptionsManager()->loadfromregistry();
+    StartupTimes::Phase(QStringLiteral("main window: user folder and options"));
     // 7. The debugger listens on the stored port.
     if (hub->OptionHooks.SetDebuggerPort)
         hub->OptionHooks.SetDebuggerPort(GetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort")));
@@ -219,12 +251,14 @@ void TMainForm::FormCreate()
         w->show();
         window->MakeCurrent();
     }
+    StartupTimes::Phase(QStringLiteral("main window: edit window"));
     // 9. Files dropped on this window open in the IDE.
     hub->RegisterDropTarget(this);
     // 12. The recently closed files and projects.
     hub->LoadReopenLists();
     // 13. The main action list's keys work everywhere in the IDE.
     hub->LinkActionList(ActionList);
+    StartupTimes::Phase(QStringLiteral("main window: reopen lists"));
     // 14. The look of the docking host (title bars, splitters, tab strips
     // of tabbed tool windows), and under a theme the work area's colour.
     InstallDockingLook(this);
@@ -261,9 +295,11 @@ void TMainForm::FormShow()
     // 6. The view tabs and the macro tool bar in the status bar.
     if (FMainEditWindow)
         QMetaObject::invokeMethod(FMainEditWindow->Window(), "ArrangeTopPanel", Qt::DirectConnection);
+    StartupTimes::Phase(QStringLiteral("first showing: colour schemes and status bar"));
     // 7. The welcome page, first of all tabs.
     hub->CreateWelcomePage();
     hub->MoveWelcomePageFirst();
+    StartupTimes::Phase(QStringLiteral("first showing: welcome page"));
     // 8. The files named on the command line, in order, the last active.
     const QString first = FParameters.value(0);
     if (!first.isEmpty()) {
@@ -277,6 +313,7 @@ void TMainForm::FormShow()
             hub->ActivateLastModule();
         }
     }
+    StartupTimes::Phase(QStringLiteral("first showing: command-line files"));
     // 11. The saved tool bars.
     hub->LoadToolbars();
     // 14. The component palette's settings.
@@ -300,6 +337,7 @@ void TMainForm::FormShow()
     } else {
         ActionManager->SetStyle(FindActionBarStyle(QStringLiteral("Orb2010")));
     }
+    StartupTimes::Phase(QStringLiteral("first showing: tool bars and palette settings"));
     // 9. The splash goes.
     if (hub->ToolWindows())
         hub->HideSplash();
@@ -322,6 +360,8 @@ void TMainForm::FormShow()
         }
     }
     hub->UpdateTitle();
+    StartupTimes::Phase(QStringLiteral("first showing: splash, desktop and desktop menu"));
+    WatchFirstPaint();
     qCInfo(lcStartup) << "main window shown";
 }
 
@@ -357,6 +397,17 @@ void TMainForm::closeEvent(QCloseEvent *event)
     }
     event->accept();
     emit FormClosed();
+}
+
+void TMainForm::WatchFirstPaint()
+{
+    if (!StartupTimes::Enabled())
+        return;
+    TIDEIntf *hub = IDEIntf();
+    if (TCodeEditor *editor = hub->GetActiveEditor())
+        new TFirstPaintWatcher(editor->viewport(), QStringLiteral("window painted with the active file"));
+    else
+        new TFirstPaintWatcher(this, QStringLiteral("window painted"));
 }
 
 void TMainForm::takeMenuOffControlBar()

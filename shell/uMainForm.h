@@ -148,6 +148,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // With start-up timing on, reports the first paint of the active editor
+    // (or of the window without a file).
+    void WatchFirstPaint();
     // The themed main menu bar leaves the control bar for the window's top.
     void takeMenuOffControlBar();
 

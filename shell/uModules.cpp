@@ -324,7 +324,10 @@ void TModule::BeforeDestruction()
     UnregisterDropTargets();
     if (TBreakpointLink *breakpoints = hub ? hub->Breakpoints() : nullptr)
         breakpoints->DetachModule(this);
-    // 4. The views with everything on them (editor, history, designers).
+    // 4. The views with everything on them (editor, history, designers);
+    //    the module lets go of them first, so that nothing it hooked into
+    //    them calls back into it while they are destroyed.
+    DetachViews();
     delete FNotebook;
     FNotebook = nullptr;
     // 5. A secondary view leaves its master.
@@ -352,6 +355,10 @@ void TModule::BeforeDestruction()
 }
 
 void TModule::HandOverTo(TModule *)
+{
+}
+
+void TModule::DetachViews()
 {
 }
 

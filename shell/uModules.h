@@ -97,6 +97,8 @@ public:
     // The file name without folder, used in the save question.
     QString FDisplayName;
     bool FCloseQuietly = false;
+    // A close of this module is under way (its save question may be open).
+    bool FClosing = false;
     bool FClosingAll = false;
     bool FOpenedWhileDebugging = false;
     // Secondary views of a master; empty for a secondary view.
@@ -184,6 +186,11 @@ protected:
     // Hands the shared text over to a new master when a master with views
     // closes; the source module moves its text buffer.
     virtual void HandOverTo(TModule *newMaster);
+    // Called in the close step right before the views are freed: the module
+    // removes its event filters from the controls on them and disconnects
+    // from them, so that no event or signal of a control whose destructor
+    // runs reaches the module (or a pointer to that half-destroyed control).
+    virtual void DetachViews();
 
     bool FDestroying = false;
 

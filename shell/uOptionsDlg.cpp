@@ -1,6 +1,7 @@
 #include "shell/uOptionsDlg.h"
 
 #include "platform/Prompts.h"
+#include "platform/Registry.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/uBaseOptionsFrame.h"
 #include "shell/uIDEIntf.h"
@@ -242,9 +243,14 @@ bool TOptionsDlg::btnOKClick()
             control->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    for (TBaseOptionsFrame *page : pages)
-        page->store();
-    GetOptionsManager()->savetoregistry();
+    {
+        // Whatever the pages change reaches the settings file in one locked
+        // write, however many values that is.
+        TRegistryBatch batch;
+        for (TBaseOptionsFrame *page : pages)
+            page->store();
+        GetOptionsManager()->savetoregistry();
+    }
     accept();
     return true;
 }

@@ -250,7 +250,12 @@ void BindRunCommands(TBasePersonality *p, TIDEIntf *hub, TLocalServer *server)
     });
     p->SetCommandHandler(QStringLiteral("ProjectSyntaxCheckCommand"),
                          [hub, server](TAction *) { guarded([&] { ProjectSyntaxCheck(hub, server); }); });
-    hub->BuildBrowserMenusHook = [p, hub] { BuildBrowserMenus(p, hub); };
+    // The hub outlives a personality (tests make several in turn): a hook
+    // left by a freed personality does nothing.
+    hub->BuildBrowserMenusHook = [guard = QPointer<TBasePersonality>(p), hub] {
+        if (guard)
+            BuildBrowserMenus(guard, hub);
+    };
     hub->FindRunToolbarButtons();
     BuildBrowserMenus(p, hub);
 }

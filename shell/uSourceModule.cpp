@@ -122,6 +122,10 @@ void TSourceModule::SetTextModified(bool modified)
         FEditor->setModified(false);
     if (was != IsTextModified())
         RepaintTab();
+    // The status bar's "Modified" follows at once, not at the next caret
+    // move (writing the file may already have cleared the editor's flag).
+    if (Hub() && Hub()->GetActiveModule() == this)
+        UpdateStatusBar();
 }
 
 // ---- Overrides ----------------------------------------------------------------
@@ -392,9 +396,21 @@ void TSourceModule::SetEditor(TCodeEditor *editor)
 {
     if (editor == FEditor)
         return;
+    // The editor let go of is alive here: its hooks are removed before
+    // anything can destroy it.
+    if (TCodeEditor *old = FEditor.data()) {
+        disconnect(old, nullptr, this, nullptr);
+        if (QWidget *viewport = old->viewport())
+            viewport->removeEventFilter(this);
+    }
     FEditor = editor;
     if (editor)
         HookEditorEvents();
+}
+
+void TSourceModule::DetachViews()
+{
+    SetEditor(nullptr);
 }
 
 void TSourceModule::SetFileName(const QString &fileName)

@@ -88,6 +88,8 @@ public:
     void BeforeDestruction() override;
 
     // ---- Own virtual operations ----
+    // Hooks the editor's events (after removing the hooks of the previous
+    // one); null lets go of the editor.
     virtual void SetEditor(TCodeEditor *editor);
     // Tells the project model and the breakpoint list the new name.
     virtual void SetFileName(const QString &fileName);
@@ -136,5 +138,7 @@ public:
 protected:
     bool FTextModified = false;
     void HandOverTo(TModule *newMaster) override;
+    // Unhooks the code editor before the views are freed.
+    void DetachViews() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -181,6 +181,8 @@ bool TVirtualPropertyEdit::PrepareEdit(QTreeWidgetItem *row)
     case TPropKind::String: {
         auto *edit = new QLineEdit(data->Value, parent);
         edit->setFrame(false);
+        if (FTree->IsSecretProperty(data->PropName))
+            edit->setEchoMode(QLineEdit::Password);
         connect(edit, &QLineEdit::textChanged, this, changed);
         control = edit;
         break;
@@ -302,7 +304,7 @@ void TVirtualPropertyEdit::textChanged(const QString &text)
     if (!data || data->Value == text)
         return;
     data->Value = text;
-    FRow->setText(1, text);
+    FRow->setText(1, FTree->shownValue(*data));
     FTree->ApplyEditedValue(FRow);
 }
 
@@ -543,7 +545,7 @@ void TVirtualPropTree::showRow(QTreeWidgetItem *row, bool categoryRow)
         row->setFirstColumnSpanned(true);
     } else {
         row->setText(0, PropertyCaption(data->PropName));
-        row->setText(1, data->Value);
+        row->setText(1, shownValue(*data));
     }
     row->setFont(1, boldFont(font()));
     // Rows as high as the tallest in-place editor, so opening one moves
@@ -759,10 +761,27 @@ void TVirtualPropTree::buttonEditorClicked(QWidget *panel)
         data.Value = value;
         ApplyEditedValue(row);
         if (auto *caption = panel->findChild<QLabel *>(QStringLiteral("caption")))
-            caption->setText(value);
-        row->setText(1, value);
+            caption->setText(shownValue(data));
+        row->setText(1, shownValue(data));
         return;
     }
+}
+
+void TVirtualPropTree::SetSecretProperty(const QString &propName)
+{
+    FSecretProps.insert(propName);
+}
+
+bool TVirtualPropTree::IsSecretProperty(const QString &propName) const
+{
+    return FSecretProps.contains(propName);
+}
+
+QString TVirtualPropTree::shownValue(const TPropRow &data) const
+{
+    if (!FSecretProps.contains(data.PropName))
+        return data.Value;
+    return QString(data.Value.size(), QChar(0x2022));
 }
 
 void TVirtualPropTree::FitNameColumn()

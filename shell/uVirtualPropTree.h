@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QSet>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -153,6 +154,10 @@ public:
     // The control of the open editor, null when none.
     QWidget *ActiveEditor() const;
 
+    // Rows whose value is a secret: shown as bullets and typed unseen.
+    void SetSecretProperty(const QString &propName);
+    bool IsSecretProperty(const QString &propName) const;
+
     // Editors for the caller's own property types, by meta-type id.
     void RegisterEditorKind(int metaTypeId, std::shared_ptr<TPropertyEditorKind> kind);
 
@@ -185,12 +190,15 @@ private:
     TPropertyEditorKind *editorKind(const QMetaProperty &property) const;
     QStringList enumerationNames(const QMetaProperty &property) const;
     void buttonEditorClicked(QWidget *panel);
+    // The text a row shows for its value (bullets for a secret).
+    QString shownValue(const TPropRow &data) const;
 
     QPointer<QObject> FObject;
     bool FShowCategories = true;
     int FFilterStart = 0;
     QHash<QTreeWidgetItem *, TPropRow> FRows;
     QHash<int, std::shared_ptr<TPropertyEditorKind>> FEditorKinds;
+    QSet<QString> FSecretProps;
     std::unique_ptr<TVirtualPropertyEdit> FEdit;
     bool FRebuilding = false;
     bool FUserSizedColumns = false;

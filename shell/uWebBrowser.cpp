@@ -1,34 +1,140 @@
 #include "shell/uWebBrowser.h"
 
+#include "shell/uWebEngineView.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QLoggingCategory>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
 #include <unistd.h>
 
-TWebBrowser::TWebBrowser(QWidget *parent) : QWebEngineView(parent)
+// Qt GUI exports these (its private headers declare them): the context that
+// every OpenGL context of the process shares with. The web engine hands its
+// pages to Qt Quick through it.
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWebEngine, "tessaly.webengine", QtWarningMsg)
+
+void freeShareContext()
 {
-    connect(this, &QWebEngineView::loadStarted, this, [this] { FReadyState = READYSTATE_LOADING; });
-    // Complete is reported once, when the load has finished.
-    connect(this, &QWebEngineView::loadProgress, this, [this](int percent) {
-        if (percent < 100)
-            emit ProgressChange(percent * 100, 10000);
-    });
-    connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
-        FReadyState = READYSTATE_COMPLETE;
-        emit ProgressChange(10000, 10000);
-        emit ProgressChange(0, 0);
-    });
-    connect(this, &QWebEngineView::titleChanged, this, &TWebBrowser::TitleChange);
+    QOpenGLContext *context = qt_gl_global_share_context();
+    qt_gl_set_global_share_context(nullptr);
+    delete context;
 }
 
-void TWebBrowser::Navigate(const QString &url)
+// What linking the web engine would have done before the application object
+// existed: a global share context, made now, before the engine loads and
+// before any other OpenGL context (the IDE draws its windows without OpenGL).
+// Without OpenGL the context stays invalid and the engine draws in software.
+void prepareOpenGLSharing()
 {
-    FReadyState = READYSTATE_LOADING;
-    setUrl(QUrl::fromUserInput(url));
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    // Qt warns that the attribute belongs before the application object;
+    // here it comes late on purpose (the engine itself sets it the same
+    // way when it is loaded late), so that warning is not passed on.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &where, const QString &text) {
+        if (!text.contains(QLatin1String("must be set before QCoreApplication is created")))
+            previous(type, where, text);
+    });
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(previous);
+    qAddPostRoutine(freeShareContext);
 }
+
+// The web engine module's entry point, loaded once (null when it cannot be
+// loaded).
+TCreateWebEngineView engine()
+{
+    static const TCreateWebEngineView create = []() -> TCreateWebEngineView {
+        prepareOpenGLSharing();
+        QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(WebEngineModuleFile)));
+        if (!module.load()) {
+            qCWarning(lcWebEngine).noquote() << "web engine module not loaded:" << module.errorString();
+            return nullptr;
+        }
+        auto entry = reinterpret_cast<TCreateWebEngineView>(module.resolve(CreateWebEngineViewSymbol));
+        if (!entry)
+            qCWarning(lcWebEngine).noquote() << "web engine module without entry point:" << module.errorString();
+        return entry;
+    }();
+    return create;
+}
+
+}  // namespace
 
 void PrepareWebEngine()
 {
     // The engine's own sandbox cannot run as root.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+TWebBrowser::TWebBrowser(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const TCreateWebEngineView create = engine();
+    if (!create)
+        return;
+    TWebEngineViewEvents events;
+    events.LoadStarted = [this] {
+        FReadyState = READYSTATE_LOADING;
+        emit LoadStarted();
+    };
+    // Complete is reported once, when the load has finished.
+    events.LoadProgress = [this](int percent) {
+        if (percent < 100)
+            emit ProgressChange(percent * 100, 10000);
+    };
+    events.LoadFinished = [this](bool) {
+        FReadyState = READYSTATE_COMPLETE;
+        emit ProgressChange(10000, 10000);
+        emit ProgressChange(0, 0);
+    };
+    events.TitleChanged = [this](const QString &title) { emit TitleChange(title); };
+    FView = create(this, events);
+    layout->addWidget(FView->Widget());
+    setFocusProxy(FView->Widget());
+}
+
+void TWebBrowser::Navigate(const QString &url)
+{
+    FReadyState = READYSTATE_LOADING;
+    if (FView)
+        FView->Load(QUrl::fromUserInput(url));
+}
+
+QString TWebBrowser::LocationURL() const
+{
+    return FView ? FView->Url().toString() : QString();
+}
+
+QString TWebBrowser::Title() const
+{
+    return FView ? FView->Title() : QString();
+}
+
+void TWebBrowser::stop()
+{
+    if (FView)
+        FView->Stop();
+}
+
+void TWebBrowser::RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result)
+{
+    if (FView)
+        FView->RunJavaScript(script, result);
+    else if (result)
+        result(QVariant());
 }

@@ -1,13 +1,23 @@
 #pragma once
-// The IDE's embedded web browser (Qt WebEngine) with the few things the
-// IDE asks of it: navigating, a ready state, progress reports and the page
-// title.
+// The IDE's embedded web browser with the few things the IDE asks of it:
+// navigating, a ready state, progress reports, the page title and running
+// a script in the page.
+//
+// The browser is a plain widget that hosts the web engine's view. The view
+// comes from the web engine module (uWebEngineView), which the first
+// browser loads; until then the IDE has not paid for the engine. When the
+// module cannot be loaded the browser stays empty and never completes a
+// page.
 
 #include <QString>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
 
-class TWebBrowser : public QWebEngineView
+class TWebEngineView;
+
+class TWebBrowser : public QWidget
 {
     Q_OBJECT
 public:
@@ -16,10 +26,19 @@ public:
     explicit TWebBrowser(QWidget *parent = nullptr);
 
     void Navigate(const QString &url);
+    // Stops a page that is still loading.
+    void stop();
     int ReadyState() const { return FReadyState; }
-    QString LocationURL() const { return url().toString(); }
+    QString LocationURL() const;
+    QString Title() const;
+    // Runs script in the page; result receives its value (an invalid
+    // QVariant without a web engine).
+    void RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result);
+    // Whether the web engine module could be loaded.
+    bool HasEngine() const { return FView != nullptr; }
 
 signals:
+    void LoadStarted();
     // Progress of the page being loaded as (progress, maximum): counts up
     // to (10000, 10000) while loading and reports (0, 0) once the page is
     // complete.
@@ -27,6 +46,7 @@ signals:
     void TitleChange(const QString &text);
 
 private:
+    TWebEngineView *FView = nullptr;
     int FReadyState = READYSTATE_UNINITIALIZED;
 };
 

@@ -80,14 +80,15 @@ void TOptionValues::loadfromregistry()
 
 void TOptionValues::savetoregistry()
 {
+    // The category's values go to the settings file together, in one
+    // locked write; a value the tree already holds is not written again,
+    // so saving the whole store after a small change stays small.
+    TRegistryBatch batch;
     TRegistry reg;
     if (!reg.OpenKey(keyPath(), true))
         return;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        // Each write goes to disk at once; a value the tree already holds
-        // is not written again, so saving the whole store after a small
-        // change stays quick.
         if (reg.GetDataType(name) == TRegistry::ValueType::String && reg.ReadString(name) == values.at(i))
             continue;
         if (!reg.WriteString(name, values.at(i)))
@@ -128,6 +129,8 @@ void TOptionsManager::loadfromregistry()
 
 void TOptionsManager::savetoregistry()
 {
+    // The whole store in one locked write of the settings file.
+    TRegistryBatch batch;
     for (TOptionValues *values : optionlist)
         values->savetoregistry();
 }

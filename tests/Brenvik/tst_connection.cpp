@@ -182,7 +182,7 @@ private slots:
         QTest::addColumn<QString>("message");
 
         const auto list = [](const QJsonArray &entries) {
-            return QString::fromUtf8(QJsonDocument(QJsonObject{{"result", QJsonArray{entries}}}).toJson());
+            return QString::fromUtf8(QJsonDocument(QJsonObject{{"result", QJsonArray{QJsonValue(entries)}}}).toJson());
         };
         const QJsonObject cls{{"name", "Orders"}};
         const QJsonObject method{{"class", "Orders"}, {"name", "GetA"}};

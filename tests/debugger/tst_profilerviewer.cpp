@@ -389,7 +389,8 @@ void tst_profilerviewer::largeSubtreeInTheBackground()
     QCOMPARE(v.viewer.OverallModel->rowCount(), 0);
     v.viewer.SelectInstance(v.root()->children.first());
     QVERIFY(!v.viewer.IsCollecting());
-    QTest::qWait(50);
+    // Whatever the dropped collection still posts is delivered and ignored.
+    QCoreApplication::processEvents();
     QCOMPARE(v.viewer.OverallModel->rowCount(), 0);
     v.viewer.SelectInstance(v.root());
     QTRY_VERIFY_WITH_TIMEOUT(!v.viewer.IsCollecting(), 30000);

@@ -68,6 +68,8 @@ private slots:
     void questionNoLosesCharacters();
     void codePageHoldsText_data();
     void codePageHoldsText();
+    void untouchedLinesKeepTheirBytes();
+    void loneSurrogateIsNotLossless();
     void missingFileRaises();
     void unwritableFileRaises();
 };
@@ -132,6 +134,17 @@ void tst_codeeditor_files::roundTrip_data()
         QTest::newRow(qPrintable(QStringLiteral("marker on bytes that are not utf-8: ") + QLatin1String(row.name)))
             << row.bytes << true << "0" << row.text << int(tcAnsi) << row.bytes << false;
     QTest::newRow("empty file") << QByteArray() << false << "0" << QString() << int(tcAnsi) << QByteArray() << false;
+    // Double-byte pages with a second byte pair for some characters: the
+    // pairs as read are written back ("ED 61" would become "FA 7D",
+    // "87 90" would become "81 E0", CP950's "F9 F9" would become "A2 A4").
+    QTest::newRow("shift-jis second forms")
+        << QByteArray("\xED\x61 \x93\xFA\r\n\x87\x90\r\n\xFA\x7D\xED\x61\r\n") << false << "14"
+        << QStringLiteral("\u50d8 \u65e5\r\n\u2252\r\n\u50d8\u50d8\r\n") << int(tcAnsi)
+        << QByteArray("\xED\x61 \x93\xFA\r\n\x87\x90\r\n\xFA\x7D\xED\x61\r\n") << false;
+    QTest::newRow("big5 second forms")
+        << QByteArray("a\xF9\xF9\nb\xA2\xCC\n") << false << "13"
+        << QStringLiteral("a\u2550\nb\u5341\n") << int(tcAnsi)
+        << QByteArray("a\xF9\xF9\nb\xA2\xCC\n") << false;
 }
 
 void tst_codeeditor_files::roundTrip()
@@ -322,6 +335,38 @@ void tst_codeeditor_files::codePageHoldsText()
     TEditorFixture g;
     g.Editor->LoadFromFile(file);
     QCOMPARE(g.Editor->text(), text);
+}
+
+void tst_codeeditor_files::untouchedLinesKeepTheirBytes()
+{
+    // Two lines of one text, read from both byte forms: each keeps its own.
+    TOptionOverride cs(QStringLiteral("Editor Options"), QStringLiteral("CharacterSet"), QStringLiteral("14"));
+    const QString file = Dir() + QStringLiteral("/second-forms.txt");
+    testsupport::writeFile(file, "\xFA\x7D\n\xED\x61\nplain\n\xED\x61\n");
+    TEditorFixture f;
+    f.Editor->LoadFromFile(file);
+    QCOMPARE(f.Editor->text(), QStringLiteral("\u50d8\n\u50d8\nplain\n\u50d8\n"));
+    // An edit elsewhere: the edited line is encoded, the others are kept.
+    f.Editor->GetLines()->SetStrings(2, QStringLiteral("edited \u50d8"));
+    f.Editor->SaveToFile(file);
+    QCOMPARE(ReadBytes(file), QByteArray("\xFA\x7D\n\xED\x61\nedited \xFA\x7D\n\xED\x61\n"));
+}
+
+void tst_codeeditor_files::loneSurrogateIsNotLossless()
+{
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    const QString pair = QStringLiteral("a\U0001F600b");
+    for (int charset : {int(DEFAULT_CHARSET), int(ANSI_CHARSET)}) {
+        bool lossless = true;
+        TextCoding::Encode(lone, tcUTF8, charset, &lossless);
+        QVERIFY(!lossless);
+        TextCoding::Encode(pair, tcUTF8, charset, &lossless);
+        QVERIFY(lossless);
+    }
+    bool lossless = true;
+    TextCoding::EncodeAnsi(lone, DEFAULT_CHARSET, &lossless);  // the default page is UTF-8
+    QVERIFY(!lossless);
+    QVERIFY(!TextCoding::AnsiCanHold(lone, DEFAULT_CHARSET));
 }
 
 void tst_codeeditor_files::missingFileRaises()

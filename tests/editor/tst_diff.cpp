@@ -96,6 +96,29 @@ QList<T> apply(const TDiff &diff, const QList<T> &a, const QList<T> &b, QString 
     return out;
 }
 
+// The length of the longest common subsequence, by dynamic programming:
+// the oracle of the shortest script's length.
+template <typename T>
+int longestCommon(const QList<T> &a, const QList<T> &b)
+{
+    QList<int> row(b.size() + 1, 0);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = 0;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = a[i - 1] == b[j - 1] ? diagonal + 1 : qMax(row[j], row[j - 1]);
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Lines added or deleted by the result, a modify counting as one of each.
+int edits(const TDiffStats &s)
+{
+    return s.adds + s.deletes + 2 * s.modifies;
+}
+
 }  // namespace
 
 class tst_diff : public QObject
@@ -107,6 +130,9 @@ private slots:
     void table();
     void applyingTheChangesGivesTheSecondText();
     void characterForm();
+    void scriptIsShortest_data();
+    void scriptIsShortest();
+    void randomScriptsAreShortest();
     void largeTexts();
     void hashLine_data();
     void hashLine();
@@ -229,6 +255,85 @@ void tst_diff::characterForm()
     }
 }
 
+void tst_diff::scriptIsShortest_data()
+{
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<int>("shortest");
+
+    // One line per letter.
+    QTest::newRow("reordered runs") << "bcaca" << "aabbb" << 6;
+    QTest::newRow("moved block") << "abcxyz" << "xyzabc" << 6;
+    QTest::newRow("interleaved") << "abab" << "baba" << 2;
+    QTest::newRow("nothing common") << "abc" << "xyz" << 6;
+    QTest::newRow("odd lengths") << "aaab" << "baaaa" << 3;
+}
+
+void tst_diff::scriptIsShortest()
+{
+    QFETCH(QString, text1);
+    QFETCH(QString, text2);
+    QFETCH(int, shortest);
+    const auto lines = [](const QString &letters) {
+        QList<quint32> out;
+        for (QChar c : letters)
+            out << HashLine(QString(c), false, false);
+        return out;
+    };
+    const QList<quint32> a = lines(text1);
+    const QList<quint32> b = lines(text2);
+    TDiff diff;
+    QVERIFY(diff.Execute(a.constData(), b.constData(), int(a.size()), int(b.size())));
+    QCOMPARE(edits(diff.DiffStats()), shortest);
+    QString error;
+    QCOMPARE(apply(diff, a, b, error), b);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void tst_diff::randomScriptsAreShortest()
+{
+    // Small random texts over small alphabets, where most scripts have
+    // several shortest forms and ties decide; both forms of Execute.
+    QRandomGenerator random(1729);
+    TDiff diff;
+    for (int round = 0; round < 20000; ++round) {
+        const int alphabet = 1 + int(random.bounded(4));
+        QList<quint32> a, b;
+        for (int i = int(random.bounded(13)); i > 0; --i)
+            a << quint32(random.bounded(alphabet));
+        for (int i = int(random.bounded(13)); i > 0; --i)
+            b << quint32(random.bounded(alphabet));
+        const int common = longestCommon(a, b);
+        const auto describe = [&] {
+            QStringList x, y;
+            for (quint32 v : a)
+                x << QString::number(v);
+            for (quint32 v : b)
+                y << QString::number(v);
+            return x.join(u' ') + QStringLiteral(" / ") + y.join(u' ');
+        };
+
+        QVERIFY(diff.Execute(a.constData(), b.constData(), int(a.size()), int(b.size())));
+        QString error;
+        QCOMPARE(apply(diff, a, b, error), b);
+        QVERIFY2(error.isEmpty(), qPrintable(error + u' ' + describe()));
+        QVERIFY2(edits(diff.DiffStats()) == a.size() + b.size() - 2 * common,
+                 qPrintable(QStringLiteral("%1 edits, %2 suffice: ")
+                                .arg(edits(diff.DiffStats()))
+                                .arg(a.size() + b.size() - 2 * common)
+                            + describe()));
+        QCOMPARE(diff.DiffStats().matches, common);
+
+        QByteArray s1, s2;
+        for (quint32 v : a)
+            s1 += char('a' + v);
+        for (quint32 v : b)
+            s2 += char('a' + v);
+        QVERIFY(diff.Execute(s1.constData(), s2.constData(), int(s1.size()), int(s2.size())));
+        QVERIFY2(edits(diff.DiffStats()) == a.size() + b.size() - 2 * common, qPrintable(describe()));
+    }
+}
+
 void tst_diff::largeTexts()
 {
     // Two revisions of a long file with scattered edits.
@@ -263,7 +368,9 @@ void tst_diff::hashLine_data()
     QTest::addColumn<bool>("equal");
     QTest::newRow("same") << "abc" << "abc" << false << false << true;
     QTest::newRow("different") << "abc" << "abd" << false << false << false;
-    QTest::newRow("low bytes agree") << QString(QChar(0x0141)) << "A" << false << false << true;
+    QTest::newRow("low bytes agree") << QString(QChar(0x0141)) << "A" << false << false << false;
+    QTest::newRow("same low bytes, other script") << QStringLiteral("\u0434\u0430") << QStringLiteral("\u0534\u0530")
+                                                  << false << false << false;
     QTest::newRow("blanks count") << "a b" << "ab" << false << false << false;
     QTest::newRow("blanks ignored") << "\ta b  c " << "abc" << false << true << true;
     QTest::newRow("case counts") << "ABC" << "abc" << false << false << false;

@@ -181,13 +181,22 @@ void tst_phpengine::nothingLeftForTheNextRun()
 
 void tst_phpengine::windowRunsWhileAScriptRuns()
 {
+    // The script waits until the window's timer has run a few times and
+    // left a sign: it can only see it when the window runs meanwhile.
+    const QString sign = QDir(testsupport::sandboxDir()).filePath(QStringLiteral("ticked"));
     int ticks = 0;
     QTimer timer;
-    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    connect(&timer, &QTimer::timeout, [&ticks, &sign] {
+        if (++ticks == 3)
+            testsupport::writeFile(sign, "");
+    });
     timer.start(20);
-    const QString s = Script(QStringLiteral("slow.php"), "<?php usleep(400000); echo 'slept';");
-    QCOMPARE(FExec.RunFile(s), QByteArray("slept"));
-    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    const QByteArray code = "<?php $f = '" + sign.toUtf8()
+        + "'; for ($i = 0; $i < 6000 && !file_exists($f); $i++) usleep(10000);"
+          " echo file_exists($f) ? 'seen' : 'not seen';";
+    const QString s = Script(QStringLiteral("waits.php"), code);
+    QCOMPARE(FExec.RunFile(s), QByteArray("seen"));
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
 }
 
 TESSALY_TEST(tst_phpengine)

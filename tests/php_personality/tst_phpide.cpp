@@ -127,7 +127,7 @@ void tst_phpide::phpFileOpensInPhpModule()
     QVERIFY(parser);
     QTRY_VERIFY(parser->TokenCount() > 20);
     QCOMPARE(FIde->hub->ModuleClassForFile(file), ModuleClass<TPHPSourceModule>());
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     GrabForReview(FIde->form, QStringLiteral("php-module"));
 }
 
@@ -317,7 +317,7 @@ void tst_phpide::profileOpensInTheViewer()
     for (const char *name : {"{main}", "branch", "leaf", "php::str_repeat", "php::strtoupper"})
         QVERIFY2(functions.contains(QString::fromLatin1(name)), qPrintable(functions.join(u',')));
     viewer->PageTabs->setCurrentIndex(1);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     GrabForReview(FIde->form, QStringLiteral("profiler-viewer"));
     // The Code view reads the text when it is shown.
     FIde->hub->SetActiveViewIndex(0);

@@ -205,6 +205,28 @@ private slots:
         QVERIFY(InputQuery("Caption", "Prompt", value));
         QCOMPARE(value, QString("typed"));
     }
+
+    // A short prompt under a long caption: the dialog is wide enough for
+    // its title bar to show the whole caption beside the title buttons.
+    void inputQueryFitsItsCaption()
+    {
+        int width = 0;
+        int captionWidth = 0;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            width = dialog->width();
+            captionWidth = dialog->fontMetrics().horizontalAdvance(title);
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        QString value = "12";
+        QVERIFY(!InputQuery("Go to Line Number", "Line:", value));
+        QCOMPARE(title, QString("Go to Line Number"));
+        QVERIFY2(width >= captionWidth + 100, qPrintable(QString("%1 < %2 + 100").arg(width).arg(captionWidth)));
+        QCOMPARE(value, QString("12"));
+    }
 };
 
 TESSALY_TEST(tst_Prompts)

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <fcntl.h>
+
 namespace {
 
 const QString kBase = QStringLiteral("\\Software\\Maravel\\Corvane\\4.0\\");
@@ -18,10 +20,43 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The damaged documents set aside (their journals, set aside with them,
+// not counted).
 QStringList damagedFiles()
 {
     const QFileInfo info(TRegistry::FileName());
-    return info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+    QStringList files = info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+    files.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".journal")); });
+    return files;
+}
+
+QString journalFile()
+{
+    return TRegistry::FileName() + QStringLiteral(".journal");
+}
+
+// The values of a key as another program reads them from the files.
+QStringList dumpedByAnotherProgram(const QString &key)
+{
+    QProcess dump;
+    dump.start(REGISTRY_WRITER, {"--dump", key});
+    if (!dump.waitForFinished(60000) || dump.exitCode() != 0)
+        return {QStringLiteral("<no dump>")};
+    return QString::fromLocal8Bit(dump.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Whether any program holds the settings lock now.
+bool lockIsTaken()
+{
+    QFile lockFile(TRegistry::FileName() + QStringLiteral(".lock"));
+    if (!lockFile.open(QIODevice::ReadWrite))
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 2;
+    return ::fcntl(lockFile.handle(), F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
 }
 
 }  // namespace
@@ -201,9 +236,12 @@ private slots:
         TRegistry reg;
         QVERIFY(reg.OpenKey(kBase + "K", true));
         QVERIFY(reg.WriteString("password", "secret"));
-        QCOMPARE(QFileInfo(TRegistry::FileName()).permissions()
-                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
-                 QFile::Permissions());
+        for (const QString &file : {TRegistry::FileName(), journalFile(), TRegistry::FileName() + ".lock"}) {
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+            QCOMPARE(QFileInfo(file).permissions()
+                         & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                     QFile::Permissions());
+        }
     }
 
     // Two objects stand for two IDEs that read the tree before either wrote.
@@ -250,7 +288,108 @@ private slots:
             QCOMPARE(mine.ReadString("b" + QString::number(i)), "b" + QString::number(i));
             QCOMPARE(mine.ReadString("m" + QString::number(i)), QString("mine"));
         }
-        QVERIFY(!QFileInfo::exists(TRegistry::FileName() + ".lock"));
+        QVERIFY(!lockIsTaken());
+        // And so do other programs.
+        const QStringList dumped = dumpedByAnotherProgram(kBase + "HistoryLists");
+        QCOMPARE(dumped.size(), 3 * count);
+        QVERIFY(dumped.contains("a7=a7"));
+        QVERIFY(dumped.contains("m39=mine"));
+    }
+
+    // A batch goes to the files in one step when it ends; until then this
+    // process reads its values and other programs do not.
+    void batchIsWrittenWhole()
+    {
+        TRegistry reg;
+        QVERIFY(reg.OpenKey(kBase + "Options", true));
+        QVERIFY(reg.WriteString("before", "1"));
+        const QByteArray journal = readAll(journalFile());
+        {
+            TRegistryBatch batch;
+            for (int i = 0; i < 50; ++i)
+                QVERIFY(reg.WriteString("o" + QString::number(i), QString::number(i)));
+            QVERIFY(reg.DeleteValue("before"));
+            QCOMPARE(reg.ReadString("o49"), QString("49"));
+            QVERIFY(!reg.ValueExists("before"));
+            TRegistry other;
+            QVERIFY(other.OpenKey(kBase + "Options", false));
+            QCOMPARE(other.ReadString("o3"), QString("3"));
+            QCOMPARE(readAll(journalFile()), journal);  // nothing written yet
+            QCOMPARE(TRegistry::PendingChanges(), 51);
+            QCOMPARE(dumpedByAnotherProgram(kBase + "Options"), QStringList{"before=1"});
+        }
+        QCOMPARE(TRegistry::PendingChanges(), 0);
+        const QStringList dumped = dumpedByAnotherProgram(kBase + "Options");
+        QCOMPARE(dumped.size(), 50);
+        QCOMPARE(dumped.first(), QString("o0=0"));
+    }
+
+    // A value the files cannot take now is kept, read as written, and
+    // written later; only the last of the retries reports.
+    void unwritableValueIsKeptAndRetried()
+    {
+        TRegistry reg;
+        QVERIFY(reg.OpenKey(kBase + "Kept", true));
+        QVERIFY(reg.WriteString("first", "1"));
+        // A folder where the journal must be stands for a file system that
+        // refuses the write (the tests run as root, which no mode stops).
+        QVERIFY(QFile::remove(journalFile()));
+        QVERIFY(QDir().mkdir(journalFile()));
+        QVERIFY(reg.WriteString("second", "2"));
+        QCOMPARE(TRegistry::PendingChanges(), 1);
+        QCOMPARE(reg.ReadString("second"), QString("2"));
+        TRegistry other;
+        QVERIFY(other.OpenKey(kBase + "Kept", false));
+        QCOMPARE(other.ReadString("second"), QString("2"));
+        QVERIFY(FDamage.isEmpty());
+
+        // Tried again by itself once the files can take it.
+        QVERIFY(QDir().rmdir(journalFile()));
+        QTRY_COMPARE_WITH_TIMEOUT(TRegistry::PendingChanges(), 0, 20000);
+        QVERIFY(dumpedByAnotherProgram(kBase + "Kept").contains("second=2"));
+        QVERIFY(FDamage.isEmpty());
+
+        // When every retry fails, the failure is reported once, and the
+        // value still goes with the next write that succeeds.
+        QVERIFY(QFile::remove(journalFile()));
+        QVERIFY(QDir().mkdir(journalFile()));
+        QVERIFY(reg.WriteString("third", "3"));
+        for (int i = 0; i < 10 && FDamage.isEmpty(); ++i)
+            QVERIFY(!TRegistry::Flush());
+        QCOMPARE(FDamage.size(), 1);
+        QVERIFY2(FDamage.first().contains("could not be written"), qPrintable(FDamage.first()));
+        QVERIFY(!TRegistry::Flush());
+        QCOMPARE(FDamage.size(), 1);
+        QVERIFY(QDir().rmdir(journalFile()));
+        QVERIFY(reg.WriteString("fourth", "4"));
+        QCOMPARE(TRegistry::PendingChanges(), 0);
+        const QStringList dumped = dumpedByAnotherProgram(kBase + "Kept");
+        QVERIFY(dumped.contains("third=3"));
+        QVERIFY(dumped.contains("fourth=4"));
+    }
+
+    // The journal is folded into the document when it grows; a line cut off
+    // by a crash is skipped and the lines after it count.
+    void journalFoldsAndSurvivesACutLine()
+    {
+        TRegistry reg;
+        QVERIFY(reg.OpenKey(kBase + "Large", true));
+        const QString big(2000, QChar(u'x'));
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(reg.WriteString("v" + QString::number(i), big + QString::number(i)));
+        QVERIFY(QFileInfo(journalFile()).size() < 256 * 1024);
+        QVERIFY(QFileInfo(TRegistry::FileName()).size() > 200 * 1024);  // folded
+
+        QFile journal(journalFile());
+        QVERIFY(journal.open(QIODevice::Append));
+        journal.write("{\"change\": \"put\", \"key\": [\"Softw");  // a crash mid-line
+        journal.close();
+        QVERIFY(reg.WriteString("after", "crash"));
+        const QStringList dumped = dumpedByAnotherProgram(kBase + "Large");
+        QCOMPARE(dumped.size(), 201);
+        QVERIFY(dumped.contains("v199=" + big + "199"));
+        QVERIFY(dumped.contains("after=crash"));
+        QVERIFY(FDamage.isEmpty());
     }
 
     void damagedFileIsKeptAndReported_data()
@@ -289,6 +428,8 @@ private slots:
         QCOMPARE(FDamage.size(), 1);
         const QStringList aside = damagedFiles();
         QCOMPARE(aside.size(), 1);
+        // Its journal went with it: its changes belong to the damaged file.
+        QVERIFY(QFileInfo::exists(QFileInfo(TRegistry::FileName()).dir().filePath(aside.first() + ".journal")));
         QVERIFY2(FDamage.first().contains(aside.first()), qPrintable(FDamage.first()));
         QCOMPARE(readAll(QFileInfo(TRegistry::FileName()).dir().filePath(aside.first())), content);
 

@@ -33,6 +33,8 @@ public:
     bool ActiveEditorFocused() const override { return editor && editorFocused; }
     bool HasActiveProject() const override { return project; }
     bool HasActiveProjectOrModule() const override { return project || module; }
+    bool HasActiveModule() const override { return module || welcome; }
+    bool ActiveIsDocument() const override { return module; }
     int EditorTabCount() const override { return tabs; }
     bool WelcomePageOpen() const override { return welcome; }
     bool FocusedEditor() const override { return editor && editorFocused; }

@@ -195,10 +195,15 @@ void tst_customize::uncategorizedCommandsHidden()
     TCustomizeFrm *form = f.bands->FCustomizeDlg->Form();
     const QList<TAction *> all = form->CategoryActions(AllCommandsCategory);
     QVERIFY(!all.isEmpty());
-    for (TAction *a : all)
+    // Only commands with a category are offered, and none of them shows an
+    // internal name: the hidden twins that only carry a key stay out.
+    for (TAction *a : all) {
         QVERIFY2(!a->Category().isEmpty(), qPrintable(a->Name()));
+        QVERIFY2(StripAccelerators(a->Caption()) != a->Name(), qPrintable(a->Name()));
+    }
     for (const char *name : {"FileClosePageCommand", "ToggleBookmark0Command", "MacroRecordCommand",
-                             "ViewGlobalVariablesCommand", "dummyaction"})
+                             "ViewGlobalVariablesCommand", "dummyaction", "BreakpointEnabledCommandFake",
+                             "MacroRecordCommandFake"})
         QVERIFY2(!all.contains(f.action(QString::fromLatin1(name))), name);
     QVERIFY(all.contains(f.action("FileSaveCommand")));
     form->close();

@@ -287,6 +287,11 @@ private slots:
     void openDialogFilter()
     {
         THubFixture ide;
+        // Before any file type has a mask, the product's entry would match
+        // nothing ("Corvane File ()"): it is left out.
+        QCOMPARE(ide.Hub->GetOpenDialogFilter(), QStringLiteral("All files (*.*)|*.*"));
+        ide.Hub->RegisterSyntax(analyzer(QStringLiteral("plain"), {}), nullptr);
+        QCOMPARE(ide.Hub->GetOpenDialogFilter(), QStringLiteral("All files (*.*)|*.*"));
         ide.Hub->RegisterSyntax(analyzer(QStringLiteral("PHP"), {QStringLiteral("php"), QStringLiteral("inc")}),
                                 nullptr);
         QCOMPARE(ide.Hub->GetOpenDialogFilter(),

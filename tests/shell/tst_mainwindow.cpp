@@ -11,7 +11,10 @@
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
 #include "shell/uDropTargets.h"
+#include "shell/uDesktops.h"
 #include "shell/uIDEIntf.h"
+#include "shell/uIDETabset.h"
+#include "shell/uStatusPanels.h"
 #include "shell/uMainForm.h"
 #include "shell/uModules.h"
 #include "shell/uSourceModule.h"
@@ -30,11 +33,13 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -137,6 +142,7 @@ private slots:
     void themeFileLoads();
     void commandLineFiles();
     void cancelledCloseKeepsTabs();
+    void teardownLetsGoOfTheWindowFirst();
     void handOffOpensOnePath();
     void droppedFiles();
     void themedGlyphs();
@@ -216,6 +222,30 @@ void tst_mainwindow::commandLineFiles()
     QCOMPARE(ide.form->FTabSet()->TabIndex(), 1);
     QCOMPARE(ide.form->FPageControl()->currentWidget(), active);
     QVERIFY(ide.form->windowTitle().contains(QStringLiteral("Corvane")));
+}
+
+// The edit window is destroyed after the main window's own destructor has
+// run; by then neither the hub nor the desktops may still point at the main
+// window (a half-destroyed object would be reached through them).
+void tst_mainwindow::teardownLetsGoOfTheWindowFirst()
+{
+    const QString a = Sample("td.php");
+    auto *ide = new TIde({a});
+    ide->form->show();
+    TIDEIntf *hub = IDEIntf();
+    QCOMPARE(hub->Desktops().FMainForm.data(), static_cast<QMainWindow *>(ide->form));
+    auto *edit = dynamic_cast<QObject *>(ide->form->FMainEditWindow);
+    QVERIFY(edit);
+    bool editWindowGone = false, hubLetGo = false, desktopsLetGo = false;
+    connect(edit, &QObject::destroyed, this, [&] {
+        editWindowGone = true;
+        hubLetGo = hub->MainForm() == nullptr;
+        desktopsLetGo = hub->Desktops().FMainForm.isNull();
+    });
+    delete ide;
+    QVERIFY(editWindowGone);
+    QVERIFY(hubLetGo);
+    QVERIFY(desktopsLetGo);
 }
 
 void tst_mainwindow::cancelledCloseKeepsTabs()
@@ -392,6 +422,16 @@ void tst_mainwindow::themedLookOnGrab()
     QCOMPARE(structureTitle->height(), 21);
     // The work area around the windows.
     QCOMPARE(form->palette().color(QPalette::Window), ThemeC(theme.AppWorkSpace()));
+    // The editor's status bar on the work space: its panels in the inactive
+    // tab text colour, the view tabs on the work space, so both can be read.
+    QStatusBar *status = form->FStatusBar();
+    QVERIFY(status && StatusPanelCount(status) > 0);
+    QCOMPARE(status->palette().color(QPalette::Window), ThemeC(theme.AppWorkSpace()));
+    for (QLabel *panel : status->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        QCOMPARE(panel->palette().color(QPalette::WindowText), ThemeC(theme.DockWindowsTitleInactiveFontColor()));
+    auto *views = status->findChild<TIDETabset *>(QStringLiteral("tsModuleViewController"));
+    QVERIFY(views);
+    QCOMPARE(views->BackgroundColor(), theme.AppWorkSpace());
 
     // A drop-down menu of the main menu in the theme.
     if (qEnvironmentVariableIsSet("TESSALY_GRAB_DIR")) {

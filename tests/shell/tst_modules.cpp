@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -342,6 +344,50 @@ private slots:
         QCOMPARE(breakpoints.FToggled, QList<int>{3});
         ide.Hub->CloseModule(module, true);
         QCOMPARE(breakpoints.FDetached.size(), 1);
+    }
+
+    // An editor let go of no longer reaches the module, and closing lets go
+    // of the editor before the views are freed: otherwise an event reaching
+    // the module while the editor's destructor runs would call into a
+    // half-destroyed editor.
+    void closingUnhooksTheEditorFirst()
+    {
+        const QString file = testsupport::writeFile(FFolder + QStringLiteral("/unhook.php"), "a\nb\nc\n");
+        TTestBreakpoints breakpoints;
+        THubFixture ide;
+        ide.Hub->SetBreakpoints(&breakpoints);
+        TSourceModule *module = ide.Open(file);
+        QPointer<TCodeEditor> editor = module->FEditor;
+        QVERIFY(editor);
+        const auto clickGutter = [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 2), QPointF(5, 2), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor->viewport(), &press);
+        };
+        clickGutter();
+        QCOMPARE(breakpoints.FToggled, QList<int>{1});
+
+        module->SetEditor(nullptr);
+        clickGutter();
+        editor->setText(QStringLiteral("changed\n"));
+        QCOMPARE(breakpoints.FToggled, QList<int>{1});
+        QVERIFY(!module->IsTextModified());
+        module->SetEditor(editor);
+        clickGutter();
+        QCOMPARE(breakpoints.FToggled, (QList<int>{1, 1}));
+
+        // A child of the editor goes while the editor's destructor runs.
+        bool editorGoing = false, letGo = false;
+        auto *probe = new QObject(editor);
+        connect(probe, &QObject::destroyed, this, [&] {
+            editorGoing = true;
+            letGo = module->FEditor.isNull();
+        });
+        module->FCloseQuietly = true;
+        ide.Hub->CloseModule(module, true);
+        QVERIFY(editorGoing);
+        QVERIFY(letGo);
+        QVERIFY(!editor);
     }
 
     void structureNodeJump()

@@ -142,8 +142,10 @@ void tst_optionswindow::toolsOptionsShowsEveryPage()
     options->trigger();
     QCOMPARE(firstSelected, QStringLiteral("Environment Options"));
     QCOMPARE(filled.size(), 16);
+    // Every page of Tools > Options; the project's pages are the project
+    // options'.
     for (const auto &[path, frameClass] : BaseOptionPages() + PHPOptionPages())
-        if (frameClass)
+        if (frameClass && TBaseOptionsFrame::getContext(frameClass) == QLatin1String("IDE"))
             QVERIFY2(filled.contains(path), qPrintable(path));
     // The next Tools > Options starts where OK left it.
     QCOMPARE(ide.base->FLastOptionsPage, QStringLiteral("Color"));

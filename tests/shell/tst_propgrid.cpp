@@ -142,6 +142,7 @@ private slots:
     void editorOfEachKind_data();
     void editorOfEachKind();
     void editsWriteThrough();
+    void secretRowsShowNoText();
     void numbersTakeDigitsOnly();
     void textThatIsNoValueWritesNothing();
     void selectingARowOpensItsEditor();
@@ -284,6 +285,28 @@ void tst_propgrid::editsWriteThrough()
     QTRY_VERIFY_WITH_TIMEOUT(!g.tree.ActiveEditor(), 5000);
     QCOMPARE(g.sample.Title, QStringLiteral("New title!"));
     QCOMPARE(g.row("Title")->text(1), QStringLiteral("New title!"));
+}
+
+// A secret (a password) is written to the object as typed but shown
+// nowhere: not in the row, not in its editor.
+void tst_propgrid::secretRowsShowNoText()
+{
+    TGrid g;
+    g.sample.Title = QStringLiteral("hunter2");
+    g.tree.SetSecretProperty(QStringLiteral("Title"));
+    g.tree.RebuildTree();
+    g.tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g.tree));
+    QCOMPARE(g.row("Title")->text(1), QString(7, QChar(0x2022)));
+    auto *title = g.open<QLineEdit>("Title");
+    QVERIFY(title);
+    QCOMPARE(title->echoMode(), QLineEdit::Password);
+    title->setText(QStringLiteral("s3cret"));
+    QCOMPARE(g.sample.Title, QStringLiteral("s3cret"));
+    QCOMPARE(g.row("Title")->text(1), QString(6, QChar(0x2022)));
+    QVERIFY(!g.row("Title")->text(1).contains(QLatin1String("s3cret")));
+    // Other rows keep their text.
+    QCOMPARE(g.row("Ratio")->text(1).isEmpty(), false);
 }
 
 void tst_propgrid::numbersTakeDigitsOnly()

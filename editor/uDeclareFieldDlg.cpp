@@ -1,0 +1,66 @@
+#include "editor/uDeclareFieldDlg.h"
+
+#include "shell/services/uHelpIntf.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfmDeclareFieldDlg::TfmDeclareFieldDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmDeclareFieldDlg"));
+    setWindowTitle(tr("Declare New Field"));
+    setProperty("HelpContext", GetHelpContext(QStringLiteral("IDH_Declare_Field")));
+    etCurrentClass = new QLineEdit(this);
+    etCurrentClass->setObjectName(QStringLiteral("etCurrentClass"));
+    etCurrentClass->setEnabled(false);
+    etFieldName = new QLineEdit(this);
+    etFieldName->setObjectName(QStringLiteral("etFieldName"));
+    cbVisib = new QComboBox(this);
+    cbVisib->setObjectName(QStringLiteral("cbVisib"));
+    cbVisib->addItems({QStringLiteral("var"), QStringLiteral("private"), QStringLiteral("protected"),
+                       QStringLiteral("public")});
+    cbVisib->setCurrentIndex(3);
+    auto *grid = new QGridLayout;
+    auto label = [this](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(label(tr("&Current Class:"), etCurrentClass), 0, 0);
+    grid->addWidget(etCurrentClass, 0, 1);
+    grid->addWidget(label(tr("Field &Name:"), etFieldName), 1, 0);
+    grid->addWidget(etFieldName, 1, 1);
+    grid->addWidget(label(tr("&Visibility:"), cbVisib), 2, 0);
+    grid->addWidget(cbVisib, 2, 1);
+
+    btOK = new QPushButton(tr("OK"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setDefault(true);
+    btOK->setEnabled(false);
+    btCancel = new QPushButton(tr("Cancel"), this);
+    btHelp = new QPushButton(tr("Help"), this);
+    btHelp->setEnabled(false);  // no viewer of help topic numbers yet
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+    buttons->addWidget(btHelp);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    setMinimumWidth(380);
+    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(etFieldName, &QLineEdit::textChanged, this, &TfmDeclareFieldDlg::etFieldNameChange);
+}
+
+void TfmDeclareFieldDlg::etFieldNameChange()
+{
+    btOK->setEnabled(!etFieldName->text().isEmpty());
+}

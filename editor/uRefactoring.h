@@ -1,0 +1,198 @@
+#pragma once
+// TRefactoring: the source-edit engine of the PHP personality. It never
+// changes a file while it builds a refactoring: it reads the source of one
+// PHP file (SetFileName, SetSource), runs the refactoring parsers over it
+// and answers a TEditorOpList. The caller applies the list at once
+// (ApplyEditOps) or queues it in the Refactorings window.
+//
+// Nothing is ever broken or lost. ApplyEditOps first applies every edit to
+// copies of the files' lines: an edit whose line no longer holds the text it
+// was made for (the user changed the file since) refuses the whole list, so
+// does a file that no longer exists and a result that does not parse; only
+// then are the lines written back. A list is applied once.
+//
+// The loaded source has ";" put before every "?>", so that the parsers see
+// a statement end before each closing tag; every column the engine hands
+// out is a column of the file's own text, and every line text written back
+// is the file's own line, so the rewriting never reaches a file.
+//
+// Main thread only. The engine reads code insight's model while no
+// background parse runs (BeginBusy refuses otherwise).
+
+#include "editor/uEditorOps.h"
+#include "language/uElementInfo.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TCodeInsight;
+class TEditorLines;
+class TPHPFileIncluder;
+class TPHPLexerRefac;
+class TPHPLexerRefacEvents;
+class TPHPParserRefac;
+class TPHPParserRefacEvents;
+class TUnitInfo;
+
+// What the refactorings ask of the user. The engine's default shows the
+// refactoring dialogs; tests and scripted runs put their answers here.
+class TRefactoringDialogs
+{
+public:
+    virtual ~TRefactoringDialogs() = default;
+    // The new name and the "View references before refactoring" tick;
+    // false on Cancel.
+    virtual bool AskRename(TElementInfo *element, QString &newName, bool &viewReferences) = 0;
+    // The field name (prefilled with the expression) and the visibility
+    // index: 0 "var", 1 "private", 2 "protected", 3 "public"; false on Cancel.
+    virtual bool AskDeclareField(const QString &className, QString &fieldName, int &visibility) = 0;
+};
+
+// Shows the refactoring dialogs (TfmRenameElementDlg, TfmDeclareFieldDlg).
+class TRefactoringDialogBoxes : public TRefactoringDialogs
+{
+public:
+    bool AskRename(TElementInfo *element, QString &newName, bool &viewReferences) override;
+    bool AskDeclareField(const QString &className, QString &fieldName, int &visibility) override;
+};
+
+// What a refactoring was made for: a copy of the element's names, so that
+// a new parse of the model cannot leave the search with a freed element.
+struct TRefacTarget
+{
+    QString Name;
+    TElementType Kind = etDefine;
+    QString ClassName;     // a member's class; a variable's function's class
+    QString FunctionName;  // a local variable's or parameter's function
+    QString FileName;      // the file of the element's unit
+    bool Valid = false;
+};
+
+// The outcome of ApplyEditOps: Ok, or the reason nothing was applied.
+struct TApplyResult
+{
+    bool Ok = false;
+    QString Message;
+};
+
+class TRefactoring : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TRefactoring(QObject *owner = nullptr);
+    ~TRefactoring() override;
+
+    // ---- Set-up
+    void SetCodeInsight(TCodeInsight *codeInsight) { FCodeInsight = codeInsight; }
+    TCodeInsight *CodeInsight() const { return FCodeInsight; }
+    void SetFileIncluder(TPHPFileIncluder *includer) { FFileIncluder = includer; }
+    TPHPFileIncluder *FileIncluder() const { return FFileIncluder; }
+    void SetFileName(const QString &fileName);
+    const QString &FileName() const { return FFileName; }
+    // The whole text of the current file, one entry per line.
+    void SetSource(const QStringList &lines);
+    const QStringList &Source() const { return FSource; }
+    // Who answers the refactorings' questions (not owned; null: the dialogs).
+    void SetDialogs(TRefactoringDialogs *dialogs) { FDialogs = dialogs; }
+
+    // ---- Busy bracket: refused while code insight parses or knows no file.
+    bool BeginBusy();
+    void EndBusy();
+    bool IsBusy() const { return FBusy; }
+
+    // Whether error insight finds a syntax error in the lines (wrap: checked
+    // between "<?php" and "?>").
+    static bool HasSyntaxErrors(const QStringList &lines, bool wrap);
+
+    // ---- Enabling checks (zero-based caret; SetSource first)
+    static bool IsRenameKind(TElementType kind);
+    bool CanRename(TElementInfo *element, int line, int col);
+    bool CanDeclareField(int line, int col, const QString &expression);
+
+    // ---- User refactorings (SetFileName and SetSource first). Each answers
+    // an edit list the caller owns, or null when cancelled or impossible.
+    std::unique_ptr<TEditorOpList> Rename(TElementInfo *element, QString &newName, bool &viewReferences);
+    std::unique_ptr<TEditorOpList> RenameEdits(TElementInfo *element, const QString &newName);
+    // Zero-based caret and the expression under it.
+    std::unique_ptr<TEditorOpList> DeclareField(int line, int col, const QString &expression);
+    // One-based position; visibility word and field name as the dialog
+    // gives them.
+    std::unique_ptr<TEditorOpList> DeclareFieldEdits(int line, int col, const QString &visibility,
+                                                     const QString &fieldName, const QString &expression);
+
+    // ---- References (one-based position of the element)
+    TRefacItems &FindReferences(TElementInfo *element, int line, int col);
+    TRefacItems &FoundReferences() { return FFound; }
+    // Every variable token of the source in order, duplicates included.
+    void CollectVariables(QStringList &list);
+
+    // ---- Designer edits used by the refactorings
+    // Lines of a class's property block: one insert per name at the
+    // class's field insertion line (see the mode-2 parse). Null when the
+    // class is not found; an empty list when checkExisting finds one of
+    // the names declared already.
+    std::unique_ptr<TEditorOpList> InsertClassLines(const QString &className, const QStringList &names,
+                                                    bool checkExisting, const QString &suffix,
+                                                    const QString &prefix, int width);
+
+    // ---- Application
+    // Applies the list to the files it names (see the header comment); on
+    // success TouchedFiles names the changed files and TouchedLines holds
+    // their new lines, and the list is marked applied.
+    TApplyResult ApplyEditOps(TEditorOpList &list);
+    QStringList TouchedFiles;
+    QList<QStringList> TouchedLines;
+    // Files among TouchedFiles whose lines are an open editor's (already
+    // changed); the others are for the caller to write.
+    QStringList TouchedEditorFiles;
+
+    // Text of a file as the engine edits it: an open editor's lines first,
+    // then the disk. False when the file cannot be read.
+    bool ReadFileLines(const QString &fileName, QStringList &lines, TEditorLines **editorLines);
+
+    // The source with ";" before every "?>".
+    static QStringList LoadedLines(const QStringList &lines);
+    // The column of the file's own text for a one-based column of a loaded
+    // line (the rewritten line).
+    static int FileColumn(const QString &loadedLine, int col);
+
+private:
+    struct TSearchFile;
+    void ResetSearch();
+    void BindSearchHandlers(TPHPParserRefacEvents &parser, TPHPLexerRefacEvents &lexer, bool withFunctionBegin);
+    void SearchFile(const QString &fileName, const QStringList &lines, bool included);
+    void FindReferencesInIncludes(const QString &name, bool isUseUnit);
+    TUnitInfo *UnitOfFile(const QString &fileName, const QStringList &lines);
+    void AddReference(int line, int col, TElementType kind, bool unresolved, int endLine = -1, int endCol = -1,
+                      const QString &extra = QString());
+    bool IsTargetClassOrDescendant(const QString &className) const;
+    int RunRefacParser();
+    static QString Indentation(const QString &line);
+
+    TCodeInsight *FCodeInsight = nullptr;
+    TPHPFileIncluder *FFileIncluder = nullptr;
+    TRefactoringDialogs *FDialogs = nullptr;
+    TRefactoringDialogBoxes FDialogBoxes;
+    QString FFileName;
+    QStringList FSource;  // the file's own lines
+    std::unique_ptr<TPHPLexerRefac> FRefacLexer;
+    std::unique_ptr<TPHPParserRefac> FRefacParser;
+    bool FBusy = false;
+
+    // Search state.
+    TRefacItems FFound;
+    TRefacTarget FTarget;
+    QStringList FVisitedFiles;
+    QString FSearchFileName;
+    QStringList FSearchOwnLines;     // the searched file's own lines
+    QStringList FSearchLoadedLines;  // the same, as the parser reads them
+    TUnitInfo *FSearchUnit = nullptr;
+    QString FCurrentClass;
+    QString FCurrentFunction;
+    TElementInfo *FExpressionType = nullptr;
+    bool FIncludedFile = false;
+};

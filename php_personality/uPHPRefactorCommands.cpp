@@ -1,0 +1,259 @@
+#include "php_personality/uPHPRefactorCommands.h"
+
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "editor/uEditorOps.h"
+#include "editor/uRefactoring.h"
+#include "language/uCodeInsight.h"
+#include "language/uElementInfo.h"
+#include "language/uPHPFileIncluder.h"
+#include "php_personality/uPHPCodeInsight.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uPHPSourceModule.h"
+#include "php_personality/uRefactorings.h"
+#include "platform/Prompts.h"
+#include "shell/ActionBands.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uSourceModule.h"
+#include "shell/uToolWindow.h"
+
+#include <QCryptographicHash>
+#include <QDockWidget>
+#include <QFile>
+
+TPHPRefactorCommands::TPHPRefactorCommands(TPHPPersonality *personality)
+    : QObject(personality)
+    , FPersonality(personality)
+{
+}
+
+TPHPRefactorCommands::~TPHPRefactorCommands() = default;
+
+TRefactoring *TPHPRefactorCommands::Refactoring()
+{
+    if (!FRefactoring) {
+        FRefactoring = std::make_unique<TRefactoring>();
+        FRefactoring->SetFileIncluder(FPersonality->FFileIncluder.get());
+        if (auto *insight = dynamic_cast<TPHPCodeInsight *>(FPersonality->FCodeInsight.get()))
+            FRefactoring->SetCodeInsight(insight->Engine());
+        FRefactoring->SetDialogs(FDialogs);
+    }
+    return FRefactoring.get();
+}
+
+void TPHPRefactorCommands::SetDialogs(TRefactoringDialogs *dialogs)
+{
+    FDialogs = dialogs;
+    if (FRefactoring)
+        FRefactoring->SetDialogs(dialogs);
+}
+
+void TPHPRefactorCommands::Bind()
+{
+    auto bind = [this](const char *name, void (TPHPRefactorCommands::*execute)(TAction *),
+                       void (TPHPRefactorCommands::*update)(TAction *)) {
+        TAction *a = FPersonality->Action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        a->OnExecute = [this, execute](TAction *action) { (this->*execute)(action); };
+        a->OnUpdate = [this, update](TAction *action) { (this->*update)(action); };
+    };
+    bind("RefactorRenameCommand", &TPHPRefactorCommands::RefactorRenameCommandExecute,
+         &TPHPRefactorCommands::RefactorRenameCommandUpdate);
+    bind("RefactorDeclareFieldCommand", &TPHPRefactorCommands::RefactorDeclareFieldCommandExecute,
+         &TPHPRefactorCommands::RefactorDeclareFieldCommandUpdate);
+}
+
+TCodeEditor *TPHPRefactorCommands::ActiveEditor(QString *fileName) const
+{
+    TIDEIntf *hub = FPersonality->Hub();
+    auto *module = qobject_cast<TPHPSourceModule *>(hub ? hub->GetActiveModule() : nullptr);
+    if (!module || !module->FEditor)
+        return nullptr;
+    if (fileName)
+        *fileName = module->GetFileName();
+    return module->FEditor;
+}
+
+bool TPHPRefactorCommands::LoadActive(int &line, int &col)
+{
+    QString fileName;
+    TCodeEditor *editor = ActiveEditor(&fileName);
+    TRefactoring *engine = Refactoring();
+    if (!editor || !engine->CodeInsight())
+        return false;
+    const QPoint caret = editor->CaretPos();
+    line = caret.y();
+    col = caret.x();
+    engine->SetFileName(fileName);
+    engine->SetSource(editor->GetLines()->ToStringList());
+    return true;
+}
+
+bool TPHPRefactorCommands::HasSyntaxErrors(const QString &fileName, const QStringList &lines)
+{
+    // Idle updates ask again and again for the same text.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(fileName.toUtf8());
+    for (const QString &l : lines) {
+        hash.addData(l.toUtf8());
+        hash.addData("\n");
+    }
+    const QString key = QString::fromLatin1(hash.result().toHex());
+    if (key != FCheckedKey) {
+        FCheckedKey = key;
+        FCheckedErrors = TRefactoring::HasSyntaxErrors(lines, false);
+    }
+    return FCheckedErrors;
+}
+
+void TPHPRefactorCommands::RefactorRenameCommandUpdate(TAction *action)
+{
+    action->SetCaption(tr("&Rename..."));
+    QString fileName;
+    TCodeEditor *editor = ActiveEditor(&fileName);
+    TElementInfo *element = editor ? FPersonality->ElementAtCursor() : nullptr;
+    const bool enabled = element && Refactoring()->CodeInsight() && TRefactoring::IsRenameKind(element->elementType) &&
+                         !HasSyntaxErrors(fileName, editor->GetLines()->ToStringList());
+    action->setEnabled(enabled);
+    if (!enabled)
+        return;
+    QString kind;
+    switch (element->elementType) {
+    case etFunction: kind = tr("function"); break;
+    case etClass: kind = tr("class"); break;
+    case etClassFunction: kind = tr("method"); break;
+    case etClassField: kind = tr("field"); break;
+    case etGlobalVar: kind = tr("global"); break;
+    case etLocalVar: kind = tr("variable"); break;
+    case etParameter: kind = tr("parameter"); break;
+    default: return;
+    }
+    action->SetCaption(tr("&Rename %1 \"%2\"...").arg(kind, element->display));
+}
+
+void TPHPRefactorCommands::RefactorRenameCommandExecute(TAction *)
+{
+    int line = 0;
+    int col = 0;
+    TElementInfo *element = FPersonality->ElementAtCursor();
+    if (!element || !LoadActive(line, col))
+        return;
+    QString newName;
+    bool viewReferences = true;
+    std::unique_ptr<TEditorOpList> ops = Refactoring()->Rename(element, newName, viewReferences);
+    if (!ops)
+        return;
+    if (viewReferences)
+        QueueRefactoring(0, std::move(ops), QString(), newName, element);
+    else
+        ApplyRefactoring(*ops);
+}
+
+void TPHPRefactorCommands::RefactorDeclareFieldCommandUpdate(TAction *action)
+{
+    QString fileName;
+    TCodeEditor *editor = ActiveEditor(&fileName);
+    int line = 0;
+    int col = 0;
+    if (!editor || !LoadActive(line, col) || HasSyntaxErrors(fileName, Refactoring()->Source())) {
+        action->setEnabled(false);
+        return;
+    }
+    const QString expression = editor->GetIdentifierAtPos(editor->CaretPos(), false).trimmed();
+    action->setEnabled(!expression.isEmpty() && Refactoring()->CanDeclareField(line, col, expression));
+}
+
+void TPHPRefactorCommands::RefactorDeclareFieldCommandExecute(TAction *action)
+{
+    TCodeEditor *editor = ActiveEditor(nullptr);
+    int line = 0;
+    int col = 0;
+    if (!editor || !LoadActive(line, col))
+        return;
+    const QString expression = editor->GetIdentifierAtPos(editor->CaretPos(), false).trimmed();
+    std::unique_ptr<TEditorOpList> ops = Refactoring()->DeclareField(line, col, expression);
+    if (ops)
+        ApplyRefactoring(*ops);
+    action->setEnabled(false);
+}
+
+bool TPHPRefactorCommands::ApplyRefactoring(TEditorOpList &list)
+{
+    TRefactoring *engine = Refactoring();
+    const TApplyResult result = engine->ApplyEditOps(list);
+    if (!result.Ok) {
+        MessageDlg(result.Message, mtWarning, mbOK);
+        return false;
+    }
+    TIDEIntf *hub = FPersonality->Hub();
+    for (int i = 0; i < engine->TouchedFiles.size(); ++i) {
+        const QString file = engine->TouchedFiles.at(i);
+        if (engine->TouchedEditorFiles.contains(file)) {
+            if (auto *module = qobject_cast<TSourceModule *>(hub ? hub->OpenFile(file, false) : nullptr)) {
+                module->SetTextModified(true);
+                module->RepaintTab();
+            }
+            continue;
+        }
+        // A closed file keeps its line ends and its final line break.
+        QFile in(file);
+        QByteArray old;
+        if (in.open(QIODevice::ReadOnly))
+            old = in.readAll();
+        in.close();
+        const QByteArray eol = old.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+        QByteArray text = engine->TouchedLines.at(i).join(QString::fromLatin1(eol)).toUtf8();
+        if (old.endsWith('\n'))
+            text += eol;
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size())
+            MessageDlg(tr("The file %1 could not be written.").arg(file), mtError, mbOK);
+    }
+    return true;
+}
+
+TRefactorings *TPHPRefactorCommands::RefactoringsWindow()
+{
+    if (!FWindow) {
+        QDockWidget *dock = ToolWindows().Refactorings;
+        FWindow = new TRefactorings(&FPendingRefactorings, dock);
+        FWindow->OnApply = [this](TEditorOpList &list) { return ApplyRefactoring(list); };
+        FWindow->OnJump = [this](const QString &fileName, int line) {
+            TIDEIntf *hub = FPersonality->Hub();
+            TModule *module = hub ? hub->OpenFile(fileName, true) : nullptr;
+            if (!module)
+                return;
+            hub->ActivateModule(module);
+            hub->SetActiveViewIndex(0);
+            if (TCodeEditor *editor = hub->GetActiveEditor()) {
+                editor->SetCaretPos(QPoint(0, line));
+                editor->HighlightLine(editor->CaretPosToStrPos(QPoint(0, line)));
+            }
+        };
+        if (dock)
+            dock->setWidget(FWindow);
+    }
+    return FWindow;
+}
+
+void TPHPRefactorCommands::ShowRefactoringsWindow()
+{
+    TRefactorings *window = RefactoringsWindow();
+    if (QDockWidget *dock = ToolWindows().Refactorings)
+        ShowToolWindow(dock, false);
+    window->RefreshTree();
+    window->SelectLast();
+}
+
+void TPHPRefactorCommands::QueueRefactoring(int kind, std::unique_ptr<TEditorOpList> list, const QString &newText,
+                                            const QString &oldTextOrName, TElementInfo *element)
+{
+    TEditorOpList *added = list.get();
+    FPendingRefactorings.push_back(std::move(list));
+    TRefactorings *window = RefactoringsWindow();
+    window->AddRefactoring(kind, *added, newText, oldTextOrName, element);
+    window->RefreshTree();
+    ShowRefactoringsWindow();
+}

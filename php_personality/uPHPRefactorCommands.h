@@ -1,0 +1,76 @@
+#pragma once
+// The Refactor commands of the PHP personality and what they share: the
+// refactoring engine (TRefactoring), the pending refactorings (queue
+// order) and the Refactorings tool window that shows them.
+//
+// Rename (Ctrl+Shift+E) and Declare Field (Ctrl+Shift+D) work on the active
+// PHP editor. Their update handlers run on every idle update; the syntax
+// check they need is remembered per text (file name and text), so an
+// unchanged editor is not checked again. The other Refactor commands have
+// no work yet and stay disabled.
+//
+// Applying edits (at once or from the window) goes through the engine's
+// ApplyEditOps, which refuses stale edits, deleted files and results that
+// do not parse and says why; the files that are not open are then written
+// (keeping their line ends and final line break), the open ones are
+// changed in their editors and marked modified.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TAction;
+class TCodeEditor;
+class TEditorOpList;
+class TElementInfo;
+class TPHPPersonality;
+class TRefactoring;
+class TRefactorings;
+class TRefactoringDialogs;
+
+class TPHPRefactorCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TPHPRefactorCommands(TPHPPersonality *personality);
+    ~TPHPRefactorCommands() override;
+
+    // Binds the Refactor commands' handlers.
+    void Bind();
+    TRefactoring *Refactoring();
+    std::vector<std::unique_ptr<TEditorOpList>> FPendingRefactorings;
+
+    void RefactorRenameCommandExecute(TAction *action);
+    void RefactorRenameCommandUpdate(TAction *action);
+    void RefactorDeclareFieldCommandExecute(TAction *action);
+    void RefactorDeclareFieldCommandUpdate(TAction *action);
+
+    // Puts a refactoring in the Refactorings window and shows it.
+    void QueueRefactoring(int kind, std::unique_ptr<TEditorOpList> list, const QString &newText,
+                          const QString &oldTextOrName, TElementInfo *element);
+    // Applies the edits and saves the files; false (after a message) when
+    // nothing was applied.
+    bool ApplyRefactoring(TEditorOpList &list);
+    TRefactorings *RefactoringsWindow();
+    void ShowRefactoringsWindow();
+    // Who answers the refactorings' questions (tests; null: the dialogs).
+    void SetDialogs(TRefactoringDialogs *dialogs);
+
+private:
+    // The active PHP editor with its file, or null.
+    TCodeEditor *ActiveEditor(QString *fileName) const;
+    // Loads the active editor into the engine; false when there is none or
+    // code insight is not the IDE's own.
+    bool LoadActive(int &line, int &col);
+    bool HasSyntaxErrors(const QString &fileName, const QStringList &lines);
+
+    TPHPPersonality *FPersonality;
+    std::unique_ptr<TRefactoring> FRefactoring;
+    QPointer<TRefactorings> FWindow;
+    TRefactoringDialogs *FDialogs = nullptr;
+    QString FCheckedKey;
+    bool FCheckedErrors = false;
+};

@@ -1,0 +1,385 @@
+#include "tests/fuzz/FuzzReaders.h"
+
+#include "dataexplorer/uConnectionsFile.h"
+#include "dataexplorer/uKeldaDriver.h"
+#include "debugger/uXDebugProfiler.h"
+#include "editor/Diff.h"
+#include "language/dlib.h"
+#include "language/php_language_syntax.h"
+#include "language/uErrorInsight.h"
+#include "language/uPHPFileIncluder.h"
+#include "language/uUnitList.h"
+#include "php_personality/uParse.h"
+#include "platform/Prompts.h"
+#include "platform/Registry.h"
+#include "shell/ActionBands.h"
+#include "shell/uBasePersonality.h"
+#include "shell/uDesktops.h"
+#include "shell/uIDEMenus.h"
+#include "shell/services/uRegisteredOptions.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The folder of this process's files (settings, desktops, profiles).
+QString &workDir()
+{
+    static QString dir;
+    return dir;
+}
+
+QByteArray bytesOf(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+QString writeWorkFile(const QString &name, const uint8_t *data, size_t size)
+{
+    const QString path = workDir() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    return path;
+}
+
+// Nothing a reader reports may wait for an answer.
+class TSilentPrompts : public TPromptService
+{
+public:
+    TModalResult MessageDlg(const QString &, TMsgDlgType, TMsgDlgButtons, int) override { return mrOk; }
+    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
+};
+
+// ---- desktop files ----------------------------------------------------------------
+
+void fuzzDesktop(const uint8_t *data, size_t size)
+{
+    const QRect work(0, 0, 1280, 720);
+    QMainWindow window;
+    window.setGeometry(10, 10, 1000, 600);
+    window.setCentralWidget(new QWidget);
+    for (const char *name : {"Left", "Right", "BottomA", "BottomB", "Floating"}) {
+        auto *dock = new QDockWidget(QString::fromLatin1(name), &window);
+        dock->setObjectName(QString::fromLatin1(name));
+        dock->setWidget(new QWidget);
+        window.addDockWidget(name[0] == 'B' ? Qt::BottomDockWidgetArea
+                             : name[0] == 'R' ? Qt::RightDockWidgetArea
+                                              : Qt::LeftDockWidgetArea,
+                             dock);
+    }
+    TDesktops desktops;
+    desktops.FMainForm = &window;
+    desktops.WorkArea = [work] { return work; };
+    desktops.ScreenSize = [work] { return work.size(); };
+    desktops.OnProblem = [](const QString &) {};
+    desktops.LoadDesktop(writeWorkFile(QStringLiteral("fuzz.dst"), data, size));
+
+    // Whatever the file said, the window and its tool windows stay on the
+    // screen.
+    FuzzCheck(work.contains(window.geometry()), "main window outside the work area");
+    for (QDockWidget *dock : window.findChildren<QDockWidget *>())
+        FuzzCheck(dock->width() <= work.width() && dock->height() <= work.height(),
+                  "tool window larger than the work area");
+}
+
+// ---- settings file ----------------------------------------------------------------
+
+void readKey(TRegistry &reg, const QString &path, int depth)
+{
+    if (depth > 64 || !reg.OpenKey(path, false))
+        return;
+    for (const QString &name : reg.GetValueNames()) {
+        reg.ReadString(name);
+        reg.ReadInteger(name);
+        reg.ReadBinaryData(name);
+    }
+    const QStringList keys = reg.GetKeyNames();
+    for (const QString &key : keys)
+        readKey(reg, path + QLatin1Char('\\') + key, depth + 1);
+}
+
+void fuzzSettings(const uint8_t *data, size_t size)
+{
+    // A folder of its own for every input: the settings store tells files
+    // apart by their names and stamps, and a file written again within one
+    // tick of the clock could pass for the one before.
+    static int round = 0;
+    const QString config = workDir() + QStringLiteral("/config-%1").arg(++round);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    QDir(workDir() + QStringLiteral("/config-%1").arg(round - 1)).removeRecursively();
+    const QString file = TRegistry::FileName();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    // The document, and after a NUL byte its journal.
+    const QByteArray bytes = bytesOf(data, size);
+    const qsizetype split = bytes.indexOf('\0');
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(split < 0 ? bytes : bytes.left(split));
+    out.close();
+    if (split >= 0) {
+        QFile journal(file + QStringLiteral(".journal"));
+        if (journal.open(QIODevice::WriteOnly))
+            journal.write(bytes.mid(split + 1));
+    }
+
+    TRegistry reg;
+    readKey(reg, QStringLiteral("\\"), 0);
+    FuzzCheck(reg.OpenKey(QStringLiteral("\\Software\\Fuzz"), true), "a key cannot be created");
+    FuzzCheck(reg.WriteString(QStringLiteral("Value"), QStringLiteral("1")), "a value cannot be written");
+    TRegistry again;
+    FuzzCheck(again.OpenKey(QStringLiteral("\\Software\\Fuzz"), false)
+                  && again.ReadString(QStringLiteral("Value")) == QLatin1String("1"),
+              "a written value is not read back");
+    FuzzCheck(TRegistry::PendingChanges() == 0, "a write was not taken by the file");
+}
+
+// ---- tool-bar file ----------------------------------------------------------------
+
+class TQuietContext : public TBaseCommandContext
+{
+public:
+    bool HasActiveEditor() const override { return false; }
+    bool ActiveEditorCanFocus() const override { return false; }
+    bool ActiveEditorFocused() const override { return false; }
+    bool HasActiveProject() const override { return false; }
+    bool HasActiveProjectOrModule() const override { return false; }
+    int EditorTabCount() const override { return 0; }
+    bool WelcomePageOpen() const override { return false; }
+    bool FocusedEditor() const override { return false; }
+    bool FocusedEditorHasSelection() const override { return false; }
+    bool FocusedEditorCanUndo() const override { return false; }
+    bool FocusedEditorCanRedo() const override { return false; }
+    bool FocusedEditorCanPaste() const override { return false; }
+    void FocusedEditorDo(const QString &) override {}
+    bool IsDebugging() const override { return false; }
+    bool IsRecordingMacro() const override { return false; }
+    bool CanPlayMacro() const override { return false; }
+    void RegisterOptionsPage(const QString &, const QMetaObject *) override {}
+};
+
+// The main window's bars with the base personality's commands, made once:
+// loading a tool-bar file replaces what the bars hold.
+struct TToolbarHost
+{
+    QMainWindow window;
+    TMainFormBands *bands = nullptr;
+    TIDEMenus hub;
+    TQuietContext context;
+    std::unique_ptr<TBasePersonality> personality;
+
+    TToolbarHost()
+    {
+        window.resize(1000, 700);
+        bands = new TMainFormBands(&window);
+        hub.SetMenuHost(bands);
+        personality = std::make_unique<TBasePersonality>(&hub, &context);
+    }
+};
+
+void fuzzToolbars(const uint8_t *data, size_t size)
+{
+    static TToolbarHost *host = new TToolbarHost;  // lives as long as the process
+    QString error;
+    host->bands->ActionManager->LoadFromText(QString::fromUtf8(bytesOf(data, size)), &error);
+    // What was loaded can be written and read again.
+    const QString saved = host->bands->ActionManager->SaveToText();
+    FuzzCheck(host->bands->ActionManager->LoadFromText(saved, &error), "a saved tool-bar file does not load");
+}
+
+// ---- connections file -------------------------------------------------------------
+
+void fuzzConnections(const uint8_t *data, size_t size)
+{
+    TKeldaDrivers drivers;
+    drivers.RegisterDrivers();
+    const QString text = DecodeConnectionsText(bytesOf(data, size));
+    ReadConnectionsLines(drivers, text.split(QStringLiteral("\r\n")));
+    ReadConnectionsLines(drivers, dlibSplitLines(text));
+    ConnectionsFileLines(drivers);
+}
+
+// ---- serialize() text --------------------------------------------------------------
+
+void fuzzSerialize(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(bytesOf(data, size));
+    TEvalList list;
+    ParseSerialized(QStringLiteral("value"), &list, text);
+    TPhpStringList lines;
+    PhpArrayToStringList(text, lines);
+    TPhpTreeNodes nodes;
+    try {
+        PhpArrayToTreeView(text, nodes);
+    } catch (const EPhpConvertError &) {
+    }
+}
+
+// ---- profiler files ----------------------------------------------------------------
+
+void fuzzProfiler(const uint8_t *data, size_t size)
+{
+    TXDebugProfiler profiler;
+    try {
+        profiler.LoadFromFile(writeWorkFile(QStringLiteral("cachegrind.out"), data, size));
+    } catch (const EInvalidProfilerFileFormat &) {
+        return;
+    }
+    for (const TProfFunc *func : profiler.Functions()) {
+        profiler.InclusivePercent(func);
+        profiler.SelfPercent(func);
+        profiler.AvgInclusivePercent(func);
+        profiler.AvgSelfPercent(func);
+    }
+}
+
+// ---- PHP scanner and parsers --------------------------------------------------------
+
+QStringList phpLines(const uint8_t *data, size_t size)
+{
+    return dlibSplitLines(QString::fromUtf8(bytesOf(data, size)));
+}
+
+void fuzzPhpScanner(const uint8_t *data, size_t size)
+{
+    TPHPLexer lexer;
+    lexer.FFileName = QStringLiteral("/fuzz/input.php");
+    lexer.FLines = phpLines(data, size);
+    lexer.Restart();
+    // Every call takes at least one character or ends the text.
+    const qsizetype limit = qsizetype(size) + 16;
+    qsizetype tokens = 0;
+    while (lexer.yylex() != 0)
+        FuzzCheck(++tokens <= limit, "the scanner does not come to an end");
+    lexer.FreeStateStack();
+}
+
+void fuzzPhpParser(const uint8_t *data, size_t size)
+{
+    TUnitList list;
+    TPHPFileIncluder includer;
+    TPHPLexer lexer;
+    TPHPParser parser;
+    QStringList includedNames;
+    parser.FScanner = &lexer;
+    parser.FUnitList = &list;
+    parser.FIncluder = &includer;
+    parser.FIncludedNames = &includedNames;
+    // Included files are not followed: the input is all there is.
+    parser.OnIncludeFile = [](TPHPParser *, const QString &, QString &, bool) {};
+    lexer.OnVariable = [&parser](TPHPLexer *sender, const QString &name, int col, int line) {
+        parser.LexerVariable(sender, name, col, line);
+    };
+    list.FCurrentTick = 1;
+    parser.FGeneration = 1;
+    parser.FFileName = QStringLiteral("/fuzz/input.php");
+    parser.FFileTicks = 0;
+    lexer.FFileName = parser.FFileName;
+    lexer.FLines = phpLines(data, size);
+    lexer.Restart();
+    parser.yyparse();
+    lexer.FreeStateStack();
+}
+
+void fuzzErrorInsight(const uint8_t *data, size_t size)
+{
+    TErrorInsight insight;
+    insight.SetFileName(QStringLiteral("/fuzz/input.php"));
+    insight.OnError = [](TErrorInsight *, const QString &, int) {};
+    insight.SetSource(phpLines(data, size));
+    insight.Execute();
+}
+
+// ---- line diff ---------------------------------------------------------------------
+
+// The input is two texts split at the first NUL byte, compared line by line
+// through the line hash and byte by byte.
+void fuzzLineDiff(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = bytesOf(data, size);
+    const qsizetype split = bytes.indexOf('\0');
+    const QByteArray first = split < 0 ? bytes : bytes.left(split);
+    const QByteArray second = split < 0 ? QByteArray() : bytes.mid(split + 1);
+    const auto hashes = [](const QByteArray &text) {
+        QList<quint32> out;
+        for (const QByteArray &line : text.split('\n'))
+            out << quint32(qHash(line));
+        return out;
+    };
+    const QList<quint32> a = hashes(first), b = hashes(second);
+    TDiff diff;
+    FuzzCheck(diff.Execute(a.constData(), b.constData(), int(a.size()), int(b.size())), "a diff did not run");
+    // The records walk both texts exactly once, in order.
+    int next1 = 0, next2 = 0;
+    for (int i = 0; i < diff.Count(); ++i) {
+        const TCompareRec r = diff.GetCompare(i);
+        if (r.Kind != ckAdd)
+            FuzzCheck(r.oldIndex1 == next1++, "a line of text 1 out of order");
+        if (r.Kind != ckDelete)
+            FuzzCheck(r.oldIndex2 == next2++, "a line of text 2 out of order");
+        if (r.Kind == ckNone)
+            FuzzCheck(a[r.oldIndex1] == b[r.oldIndex2], "a match of different lines");
+    }
+    FuzzCheck(next1 == a.size() && next2 == b.size(), "the records do not cover both texts");
+    FuzzCheck(diff.Execute(first.constData(), second.constData(), int(first.size()), int(second.size())),
+              "a character diff did not run");
+}
+
+}  // namespace
+
+const QList<TFuzzTarget> &FuzzTargets()
+{
+    static const QList<TFuzzTarget> targets = {
+        {"desktop", fuzzDesktop},         {"settings", fuzzSettings},
+        {"toolbars", fuzzToolbars},       {"connections", fuzzConnections},
+        {"serialize", fuzzSerialize},     {"profiler", fuzzProfiler},
+        {"phpscanner", fuzzPhpScanner},   {"phpparser", fuzzPhpParser},
+        {"errorinsight", fuzzErrorInsight}, {"linediff", fuzzLineDiff},
+    };
+    return targets;
+}
+
+const TFuzzTarget *FindFuzzTarget(const QString &name)
+{
+    for (const TFuzzTarget &target : FuzzTargets())
+        if (name == QLatin1String(target.name))
+            return &target;
+    return nullptr;
+}
+
+void FuzzCheck(bool condition, const char *what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+void FuzzSetup(int &argc, char **argv)
+{
+    static QTemporaryDir *folder = nullptr;
+    if (folder)
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    folder = new QTemporaryDir;
+    workDir() = folder->path();
+    // Settings and user data below the private folder, never the user's.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder->path() + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder->path() + QStringLiteral("/data")));
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+    static TSilentPrompts prompts;
+    SetPromptService(&prompts);
+    TRegistry::SetDamageHandler([](const QString &) {});
+    RegisterOptionCategories();
+}

@@ -1,0 +1,2 @@
+<?php
+class A { function f($x) { if ($x) { echo "a"; } }

@@ -1,0 +1,299 @@
+// Refactoring in the IDE as the program builds it: a method used in two
+// files renamed from its call, previewed in the Refactorings window (tree
+// text per file) and applied, with both files still passing PHP's syntax
+// check; the window's tree over three files, a stale edit refused from the
+// window, removal with and without confirmation; the dialogs' OK rules.
+
+#include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "editor/uDeclareFieldDlg.h"
+#include "editor/uEditorOps.h"
+#include "editor/uRefactoring.h"
+#include "editor/uRenameElementDlg.h"
+#include "language/uElementInfo.h"
+#include "language/uUnitInfo.h"
+#include "php_personality/uCodeInsightLink.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uPHPRefactorCommands.h"
+#include "php_personality/uPHPSourceModule.h"
+#include "php_personality/uRefactorings.h"
+#include "platform/Prompts.h"
+#include "shell/ActionBands.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uMainForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+bool phpLint(const QString &file)
+{
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    if (php.isEmpty())
+        return true;
+    QProcess p;
+    p.start(php, {QStringLiteral("-l"), file});
+    p.waitForFinished(30000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString readAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class TRenameTo : public TRefactoringDialogs
+{
+public:
+    QString Name;
+    bool AskRename(TElementInfo *, QString &newName, bool &viewReferences) override
+    {
+        newName = Name;
+        viewReferences = true;
+        return true;
+    }
+    bool AskDeclareField(const QString &, QString &, int &) override { return false; }
+};
+
+}  // namespace
+
+class tst_refactoringide : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void renameMethodUsedInTwoFiles();
+    void treeOverThreeFiles();
+    void staleEditRefusedFromWindow();
+    void removeAsksOnlyForUnapplied();
+    void renameDialogOk_data();
+    void renameDialogOk();
+    void declareFieldDialogOk();
+
+private:
+    TIdeFixture *FIde = nullptr;
+    TRefactorings *Window() { return FIde->php->FRefactorCommands->RefactoringsWindow(); }
+};
+
+void tst_refactoringide::initTestCase()
+{
+    FIde = new TIdeFixture();
+    QVERIFY(FIde->Show());
+    QVERIFY2(FIde->php->FCreationFailures.isEmpty(), qPrintable(FIde->php->FCreationFailures.join(u'\n')));
+}
+
+void tst_refactoringide::cleanupTestCase()
+{
+    delete FIde;
+    FIde = nullptr;
+}
+
+void tst_refactoringide::renameMethodUsedInTwoFiles()
+{
+    const QString lib = WorkFile(QStringLiteral("shapes.php"), "<?php\n"
+                                                               "class Shape\n"
+                                                               "{\n"
+                                                               "  function area($w)\n"
+                                                               "  {\n"
+                                                               "    return $w * 2;\n"
+                                                               "  }\n"
+                                                               "}\n"
+                                                               "?>\n");
+    const QString main = WorkFile(QStringLiteral("page.php"), "<?php\n"
+                                                              "require_once('shapes.php');\n"
+                                                              "$s = new Shape();\n"
+                                                              "echo $s->area(3);\n"
+                                                              "?>\n");
+    auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(main));
+    QVERIFY(module);
+    TCodeEditor *editor = module->FEditor;
+    editor->SetCaretPos(QPoint(11, 3));  // on "area"
+    TPHPPersonality *php = FIde->php;
+    QVERIFY(QTest::qWaitFor([&] { return php->FLastParsedFile == module->FFileName && !php->FCodeInsight->IsBusy(); },
+                            20000));
+    TAction *rename = php->Action(QStringLiteral("RefactorRenameCommand"));
+    QVERIFY(rename);
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    QCOMPARE(rename->text(), QStringLiteral("&Rename method \"area\"..."));
+    for (const char *other : {"RefactorExtractMethodCommand", "RefactorChangeParamsCommand",
+                              "RefactorExtractInterfaceCommand", "RefactorPullMembersUpCommand"}) {
+        TAction *a = php->Action(QString::fromLatin1(other));
+        a->Update();
+        QVERIFY2(!a->isEnabled(), other);
+    }
+
+    TRenameTo dialogs;
+    dialogs.Name = QStringLiteral("surface");
+    php->FRefactorCommands->SetDialogs(&dialogs);
+    rename->trigger();
+    php->FRefactorCommands->SetDialogs(nullptr);
+
+    TRefactorings *window = Window();
+    QVERIFY(ToolWindows().Refactorings->isVisible());
+    QStringList tree;
+    window->GetTreeText(tree);
+    QCOMPARE(tree, (QStringList{"Rename method area to surface in Shape, shapes.php", "page.php",
+                                "echo $s->area(3); -> echo $s->surface(3);", "shapes.php",
+                                "function area($w) -> function surface($w)"}));
+    GrabForReview(ToolWindows().Refactorings, QStringLiteral("refactorings"));
+
+    // Ctrl+R applies only while the window has the focus.
+    window->vtRefactorings->setFocus();
+    window->SelectLast();
+    window->ApplyRefactoringCommand->trigger();
+    QVERIFY(php->FRefactorCommands->FPendingRefactorings.back()->Applied);
+    QCOMPARE(editor->GetLines()->ToStringList().value(3), QStringLiteral("echo $s->surface(3);"));
+    QVERIFY(module->IsModified());
+    QVERIFY(readAll(lib).contains(QStringLiteral("function surface($w)")));
+    QVERIFY(phpLint(lib));
+    window->RemoveAll();
+    QVERIFY(php->FRefactorCommands->FPendingRefactorings.empty());
+}
+
+void tst_refactoringide::treeOverThreeFiles()
+{
+    TUnitInfo unit;
+    unit.fileName = QStringLiteral("/site/unit1.php");
+    TElementInfo element;
+    element.display = QStringLiteral("$application");
+    element.elementType = etGlobalVar;
+    element.parentUnit = &unit;
+    auto list = std::make_unique<TEditorOpList>();
+    list->AddOp(TEditorOp::ReplaceLine, "/site/unit1.php", "  global $application;", "  global $myapplication;", 3, -1);
+    list->AddOp(TEditorOp::ReplaceLine, "/site/lib/b.php", "$application->run();", "$myapplication->run();", 7, -1);
+    list->AddOp(TEditorOp::ReplaceLine, "/site/unit1.php", "$application=1;", "$myapplication=1;", 9, -1);
+    list->AddOp(TEditorOp::InsertLine, "/site/c.php", QString(), "  $x = 1;", 2, -1);
+    list->AddOp(TEditorOp::DeleteLine, "/site/c.php", "  $y = 2;", QString(), 4, -1);
+    list->AddReplaceOp(TEditorOp::ReplaceText, "/site/c.php", "echo $a;", "$a", 5, 0, "$b");
+    auto &pending = FIde->php->FRefactorCommands->FPendingRefactorings;
+    pending.clear();
+    TEditorOpList *raw = list.get();
+    pending.push_back(std::move(list));
+    Window()->AddRefactoring(0, *raw, QString(), QStringLiteral("$myapplication"), &element);
+    Window()->RefreshTree();
+    QStringList tree;
+    Window()->GetTreeText(tree);
+    QCOMPARE(tree, (QStringList{"Rename global $application to $myapplication in unit1.php", "unit1.php",
+                                "global $application; -> global $myapplication;",
+                                "$application=1; -> $myapplication=1;", "b.php",
+                                "$application->run(); -> $myapplication->run();", "c.php", "$x = 1;", "$y = 2;",
+                                "$a -> $b"}));
+    // Del on an edit node removes the whole refactoring after confirmation.
+    Window()->vtRefactorings->topLevelItem(0)->child(2)->child(1)->setSelected(true);
+    {
+        TPromptScript script;
+        script.Answer(mrNo);
+        Window()->RemoveRefactoringCommand->trigger();
+        QCOMPARE(int(pending.size()), 1);
+    }
+    Window()->vtRefactorings->topLevelItem(0)->child(2)->child(1)->setSelected(true);
+    TPromptScript script;
+    script.Answer(mrYes);
+    Window()->RemoveRefactoringCommand->trigger();
+    QVERIFY(pending.empty());
+    QCOMPARE(Window()->vtRefactorings->topLevelItemCount(), 0);
+}
+
+void tst_refactoringide::staleEditRefusedFromWindow()
+{
+    const QString file = WorkFile(QStringLiteral("stale.php"), "<?php\n$a = 1;\necho $a;\n?>\n");
+    auto list = std::make_unique<TEditorOpList>();
+    list->AddOp(TEditorOp::ReplaceLine, file, "$a = 1;", "$b = 1;", 1, -1);
+    list->AddOp(TEditorOp::ReplaceLine, file, "echo $a;", "echo $b;", 2, -1);
+    TEditorOpList *raw = list.get();
+    FIde->php->FRefactorCommands->QueueRefactoring(0, std::move(list), QString(), QStringLiteral("$b"), nullptr);
+    // The user changes the file meanwhile.
+    WorkFile(QStringLiteral("stale.php"), "<?php\n$a = 1;\necho $a + 1;\n?>\n");
+    TPromptScript script;
+    script.Answer(mrOk);
+    Window()->SelectLast();
+    Window()->ApplyRefactoringCommand->trigger();
+    QCOMPARE(script.Asked().size(), 1);
+    QVERIFY(script.Asked().at(0).text.contains(QStringLiteral("stale.php, line 3 has changed")));
+    QVERIFY(!raw->Applied);
+    QCOMPARE(readAll(file), QStringLiteral("<?php\n$a = 1;\necho $a + 1;\n?>\n"));
+    TPromptScript discard;
+    discard.Answer(mrYes);
+    Window()->RemoveAllRefactoringsCommand->trigger();
+    QVERIFY(FIde->php->FRefactorCommands->FPendingRefactorings.empty());
+}
+
+void tst_refactoringide::removeAsksOnlyForUnapplied()
+{
+    auto &pending = FIde->php->FRefactorCommands->FPendingRefactorings;
+    for (int i = 0; i < 2; ++i) {
+        auto list = std::make_unique<TEditorOpList>();
+        list->Applied = true;
+        pending.push_back(std::move(list));
+    }
+    Window()->RefreshTree();
+    // No prompt may come: the shared main stops the test on any question.
+    Window()->RemoveAllRefactoringsCommand->trigger();
+    QVERIFY(pending.empty());
+    QVERIFY(!Window()->RemoveAllRefactoringsCommand->isEnabled());
+}
+
+void tst_refactoringide::renameDialogOk_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("the old name") << "$legolas" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("only the letter case") << "$Legolas" << true;
+    QTest::newRow("another name") << "$leg" << true;
+}
+
+void tst_refactoringide::renameDialogOk()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    TUnitInfo unit;
+    unit.fileName = QStringLiteral("/site/unit1.php");
+    TClassFuncElementInfo function;
+    function.display = QStringLiteral("walk");
+    function.elementType = etFunction;
+    TElementInfo element;
+    element.display = QStringLiteral("$legolas");
+    element.elementType = etLocalVar;
+    element.parentUnit = &unit;
+    element.parent = &function;
+    TfmRenameElementDlg dialog;
+    dialog.FillFrom(&element);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("rename variable '$legolas'"));
+    QCOMPARE(dialog.lbTitle->text(), QStringLiteral("Unit:"));
+    QCOMPARE(dialog.etClassOrUnit->text(), QStringLiteral("unit1walk"));
+    QVERIFY(!dialog.btOK->isEnabled());
+    QVERIFY(dialog.cbViewRefs->isChecked());
+    dialog.etNewName->setText(typed);
+    QCOMPARE(dialog.btOK->isEnabled(), ok);
+}
+
+void tst_refactoringide::declareFieldDialogOk()
+{
+    TfmDeclareFieldDlg dialog;
+    QCOMPARE(dialog.cbVisib->currentText(), QStringLiteral("public"));
+    QVERIFY(!dialog.btOK->isEnabled());
+    dialog.etFieldName->setText(QStringLiteral("$f"));
+    QVERIFY(dialog.btOK->isEnabled());
+    dialog.etFieldName->clear();
+    QVERIFY(!dialog.btOK->isEnabled());
+}
+
+TESSALY_TEST(tst_refactoringide)
+#include "tst_refactoringide.moc"
