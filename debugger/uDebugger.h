@@ -15,6 +15,7 @@
 
 class TBreakpoint;
 class TBreakpointManager;
+class TCallStackList;
 class TWatch;
 class TWatches;
 
@@ -41,6 +42,10 @@ using TOnDebuggerPauseEvent =
     std::function<void(QObject *sender, const QString &fileUri, int lineno, TStopReason breakReason)>;
 using TOnEndDebugSessionEvent =
     std::function<void(QObject *sender, const QString &fileUri, TStopReason stopReason)>;
+// callStackValues belongs to the session; valid until its next call stack
+// request.
+using TOnCallStackEvent =
+    std::function<void(QObject *sender, const QString &fileUri, TCallStackList *callStackValues)>;
 using TOnVarValuesEvent = std::function<void(QObject *sender, TWatches *varList)>;
 using TOnEvaluateEvent = std::function<void(QObject *sender, TWatch *aWatch, bool &freeWatch)>;
 using TOnSetVarValueEvent =
@@ -59,6 +64,7 @@ struct TDebuggerEvents
     TOnDebuggerPauseEvent onDebuggerPause;
     TOnEndDebugSessionEvent onStoppingDebugSession;
     TOnEndDebugSessionEvent onStopDebugSession;
+    TOnCallStackEvent onCallStackValues;
     TOnVarValuesEvent onLocalVars;
     TOnVarValuesEvent onGlobalVars;
     TOnVarValuesEvent onWatchesVars;
@@ -96,4 +102,49 @@ public:
     virtual void SetRunToCursor(const QString &fileName, TBreakpoint *breakpoint) = 0;
     // The profiler output file the session reported; empty without a session.
     virtual QString GetProfilerFileName(const QString &fileName) = 0;
+
+    // Values and frames. Each answer comes later through its event
+    // (onCallStackValues, onWatchesVars, onLocalVars, onGlobalVars,
+    // onEvaluate or the session's own evaluate handler). The defaults do
+    // nothing, as for a file no session stands in.
+    virtual void GetCallStack(const QString &fileName) { (void)fileName; }
+    virtual void AddWatch(const QString &fileName, const QString &expression)
+    {
+        (void)fileName;
+        (void)expression;
+    }
+    virtual void RemoveWatch(const QString &fileName, const QString &expression)
+    {
+        (void)fileName;
+        (void)expression;
+    }
+    virtual void RefreshWatches(const QString &fileName, int maxDepth)
+    {
+        (void)fileName;
+        (void)maxDepth;
+    }
+    virtual void RefreshLocals(const QString &fileName, int maxDepth)
+    {
+        (void)fileName;
+        (void)maxDepth;
+    }
+    virtual void RefreshGlobals(const QString &fileName, int maxDepth)
+    {
+        (void)fileName;
+        (void)maxDepth;
+    }
+    virtual void Evaluate(const QString &fileName, const QString &expression, bool asWatch)
+    {
+        (void)fileName;
+        (void)expression;
+        (void)asWatch;
+    }
+    // An evaluate handler of the session's own, used instead of onEvaluate.
+    virtual void SetEvaluateHandler(const QString &fileName, TOnEvaluateEvent handler)
+    {
+        (void)fileName;
+        (void)handler;
+    }
+    // Reads the session's profiler output file when it exists.
+    virtual void LoadProfile(const QString &fileName) { (void)fileName; }
 };
