@@ -50,6 +50,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QThread>
 #include <QUrl>
 
@@ -291,6 +293,8 @@ TPHPPersonality::~TPHPPersonality()
     FMobileDevices.reset();
     if (BasePersonality && BasePersonality->LocalServer)
         BasePersonality->LocalServer->WritePHPIni = nullptr;
+    if (BasePersonality && BasePersonality->LocalServer)
+        BasePersonality->LocalServer->WriteDebugPHPIni = nullptr;
     if (FHub && FHub->DebugSession() == this)
         FHub->SetDebugSession(nullptr);
     // The projects go with the IDE (closing them, with their questions, was
@@ -589,6 +593,19 @@ void TPHPPersonality::bindCommands()
         BasePersonality->LocalServer->WritePHPIni = [this] {
             try {
                 return FPHPIniFile = WritePHPIni();
+            } catch (const EPHPIniError &e) {
+                throw ESilentException(e.Message());
+            }
+        };
+    // Debug runs: the server's PHP loads the debugger (and the profiler
+    // when asked) from a php.ini of its own; the engine's stays without.
+    if (BasePersonality && BasePersonality->LocalServer)
+        BasePersonality->LocalServer->WriteDebugPHPIni = [this](bool profile) {
+            try {
+                TXdebugModes modes;
+                modes.Debug = true;
+                modes.Profile = profile;
+                return WritePHPIni(modes);
             } catch (const EPHPIniError &e) {
                 throw ESilentException(e.Message());
             }
@@ -1141,6 +1158,28 @@ void TPHPPersonality::SetDebugging(bool debugging)
     FDebugging = debugging;
     if (FHub)
         FHub->UpdateTitle();
+}
+
+QString TPHPPersonality::ConvertWatchValue(const QString &text) const
+{
+    if (!FDebugging || (!FConvertUTF && !FConvertEncoding) || text.isEmpty())
+        return text;
+    // The characters as the bytes of a one-byte code page.
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return text;
+    const QByteArray bytes = text.toLatin1();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    if (utf8.hasError())
+        return text;
+    if (FConvertUTF)
+        return decoded;
+    QStringEncoder shiftJis("Shift_JIS");
+    if (!shiftJis.isValid())
+        return text;
+    const QByteArray sjis = shiftJis.encode(decoded);
+    return shiftJis.hasError() ? text : QString::fromLatin1(sjis);
 }
 
 void TPHPPersonality::SetPaused(bool paused)

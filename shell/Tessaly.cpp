@@ -4,6 +4,7 @@
 // event loop, and the release of the instance name at the end.
 
 #include "dataexplorer/uCommonPersonality.h"
+#include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
 
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
+    RegisterDebugger(IDEIntf());
 
     // 3. The main window first, then the localization module; the
     // personalities follow as they come.
@@ -71,6 +73,8 @@ int main(int argc, char **argv)
     RegisterProfilerDataViewer(IDEIntf());
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     TCommonPersonality *common = CreateCommonPersonality(IDEIntf());
+    // The debugger drives the Run commands of the base personality.
+    CreateDebuggerControl(IDEIntf(), base);
     StartupTimes::Phase(QStringLiteral("PHP and common personalities"));
 
     // 4. Themed glyphs replace the stock ones.

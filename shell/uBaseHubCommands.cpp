@@ -470,6 +470,12 @@ void TBasePersonalityHubLink::ClearExecutionPoint()
     FPersonality->FExecutionPointLine = 0;
 }
 
+void TBasePersonalityHubLink::StopRunning()
+{
+    if (TAction *stop = FPersonality->Action(QStringLiteral("RunStopCommand")); stop && stop->OnExecute)
+        stop->OnExecute(stop);
+}
+
 void TBasePersonalityHubLink::SetAboutCaption(const QString &caption)
 {
     if (TAction *about = FPersonality->Action(QStringLiteral("HelpAboutCommand")))
