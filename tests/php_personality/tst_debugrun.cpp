@@ -1,0 +1,163 @@
+// Debugging a page the way a user does, in the IDE the main block builds:
+// a breakpoint in a page, Run (F9) opens the page on the real local server
+// with the debugger's start parameters, Xdebug connects back, the IDE stops
+// at the breakpoint (title " [Stopped]", the debug desktop, the execution
+// point), Run lets the page finish and the IDE's own layout comes back
+// once.
+
+#include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "debugger/uDebuggerControl.h"
+#include "debugger/uXDebugger.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/uApacheConfig.h"
+#include "shell/uApacheController.h"
+#include "shell/uBasePersonality.h"
+#include "shell/uBreakpoints.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uDesktops.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uLocalServer.h"
+#include "shell/uMainForm.h"
+#include "shell/uSourceModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Started by root, the server's workers run as www-data, which must reach
+// the served folder through the sandbox.
+void letServerRead(const QString &path)
+{
+    if (::geteuid() != 0)
+        return;
+    for (QDir dir(QFileInfo(path).absolutePath()); !dir.isRoot(); dir.cdUp()) {
+        const QByteArray name = QFile::encodeName(dir.absolutePath());
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0)
+            ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+}
+
+bool xdebugInstalled()
+{
+    return !QDir(QStringLiteral("/usr/lib/php")).entryList({QStringLiteral("2*")}, QDir::Dirs).isEmpty()
+           && QFileInfo::exists(QStringLiteral("/usr/lib/php/20220829/xdebug.so"));
+}
+
+}  // namespace
+
+class tst_debugrun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runStopsAtBreakpointAndFinishes()
+    {
+        if (TApacheController::FindApacheProgram().isEmpty() || !QFile::exists(QString::fromLatin1(ApachePHPModule)))
+            QSKIP("apache2 with its PHP module is not installed");
+        if (!xdebugInstalled())
+            QSKIP("Xdebug is not installed");
+        EnsureOptionCategories();
+        const int port = testsupport::freeLoopbackPort();
+        const int debuggerPort = testsupport::freeLoopbackPort();
+        SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(port));
+        SetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort"), QString::number(debuggerPort));
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        // The main window's creation handed the stored port to the debugger.
+        QCOMPARE(DebuggerPort(), QString::number(debuggerPort));
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control);
+
+        // The browser: fetches the page as a browser would, without waiting.
+        QNetworkAccessManager network;
+        QString openedUrl;
+        QByteArray page;
+        bool answered = false;
+        ide.base->LocalServer->OpenBrowser = [&](const QString &, const QString &url) {
+            openedUrl = url;
+            QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
+            QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
+                page = reply->readAll();
+                answered = true;
+                reply->deleteLater();
+            });
+        };
+
+        // A debug desktop without the Structure window; the IDE's own
+        // layout shows it.
+        QDockWidget *structure = ToolWindows().Structure;
+        structure->hide();
+        QVERIFY(ide.hub->Desktops().SaveDesktopAs(QStringLiteral("Debug Layout")));
+        TDesktops::SetDebugDesktopName(QStringLiteral("Debug Layout"));
+        structure->show();
+
+        const QString file = WorkFile(QStringLiteral("debug site/page one.php"),
+                                      "<?php\n$a = 20;\n$b = $a * 2 + 2;\necho \"answer=$b\";\n");
+        letServerRead(file);
+        TModule *module = ide.hub->OpenFile(file, true);
+        QVERIFY(module);
+        ide.hub->ActivateModule(module);
+        TBreakpointArgs args;
+        args.FileName = file;
+        args.Line = 3;
+        BreakpointManager().AddBreakpoint(args);
+
+        // F9: the server starts with the debugger's php.ini and the page
+        // opens with the start parameters.
+        TAction *run = ide.base->Action(QStringLiteral("RunInDebuggerCommand"));
+        QVERIFY(run->isEnabled() || (run->OnUpdate && (run->OnUpdate(run), run->isEnabled())));
+        QVERIFY(run->Execute());
+        QTRY_VERIFY_WITH_TIMEOUT(!openedUrl.isEmpty(), 30000);
+        QVERIFY2(openedUrl.contains(QLatin1String("/page%20one.php?XDEBUG_SESSION_START=jvq&XDEBUG_PROFILE_STOP=1")),
+                 qPrintable(openedUrl));
+
+        // Stopped at the breakpoint.
+        QTRY_VERIFY_WITH_TIMEOUT(ide.php->IsPaused(), 30000);
+        QVERIFY(ide.php->IsDebugging());
+        QCOMPARE(ide.php->DebugScript(), file);
+        QVERIFY2(ide.form->windowTitle().endsWith(QLatin1String(" [Stopped]")), qPrintable(ide.form->windowTitle()));
+        QCOMPARE(ide.base->FExecutionPointFile, file);
+        QCOMPARE(ide.base->FExecutionPointLine, 3);
+        QVERIFY(structure->isHidden());
+        QCOMPARE(control->DebugDesktopLoadCount(), 1);
+        QVERIFY(!answered);
+        GrabForReview(ide.form, QStringLiteral("debugrun-stopped"));
+        for (QDockWidget *w : {static_cast<QDockWidget *>(ToolWindows().BreakpointList),
+                               static_cast<QDockWidget *>(ToolWindows().CallStack),
+                               static_cast<QDockWidget *>(ToolWindows().WatchList),
+                               static_cast<QDockWidget *>(ToolWindows().LocalVariables)})
+            GrabForReview(w, QStringLiteral("debugrun-") + w->objectName());
+
+        // F9 again: the page finishes; the layout comes back once.
+        QVERIFY(run->Execute());
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+        QCOMPARE(page, QByteArray("answer=42"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ide.php->IsDebugging(), 30000);
+        QVERIFY2(!ide.form->windowTitle().contains(QLatin1Char('[')), qPrintable(ide.form->windowTitle()));
+        QCOMPARE(control->DesktopRestoreCount(), 1);
+        QVERIFY(!structure->isHidden());
+        QVERIFY(ide.base->FExecutionPointFile.isEmpty());
+        // The debugger goes shortly after the session.
+        QTRY_VERIFY_WITH_TIMEOUT(!control->Debugger(), 10000);
+        BreakpointManager().DeleteAll();
+        ide.base->LocalServer->StopLocalServer();
+        QVERIFY(!TApacheController::PortAnswers(port));
+    }
+};
+
+TESSALY_TEST(tst_debugrun)
+#include "tst_debugrun.moc"
