@@ -194,7 +194,7 @@ void TBreakpointList::Refresh()
         item->setCheckState(0, b->Enabled() ? Qt::Checked : Qt::Unchecked);
         item->setText(0, fileOnly(b->FileName()));
         item->setToolTip(0, b->FileName());
-        item->setIcon(0, QIcon(mark.pixmap(16, 16, b->Enabled() ? QIcon::Normal : QIcon::Disabled)));
+        item->setIcon(0, b->Enabled() ? mark : QIcon(mark.pixmap(16, 16, QIcon::Disabled)));
         item->setText(1, QString::number(b->LineNumber()));
         item->setText(2, b->Condition());
         item->setText(3, QStringLiteral("Break"));

@@ -96,12 +96,15 @@ TfrmEvaluateModify::TfrmEvaluateModify(QWidget *owner) : QWidget(owner, Qt::Wind
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ToolBar);
-    layout->addWidget(new QLabel(QStringLiteral("&Expression:"), this));
-    layout->addWidget(cbExpression);
-    layout->addWidget(new QLabel(QStringLiteral("&Result:"), this));
-    layout->addWidget(mmResult, 1);
-    layout->addWidget(new QLabel(QStringLiteral("&New value:"), this));
-    layout->addWidget(cbNewValue);
+    auto labelled = [this, layout](const QString &caption, QWidget *control, int stretch) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(control);
+        layout->addWidget(label);
+        layout->addWidget(control, stretch);
+    };
+    labelled(QStringLiteral("&Expression:"), cbExpression, 0);
+    labelled(QStringLiteral("&Result:"), mmResult, 1);
+    labelled(QStringLiteral("&New value:"), cbNewValue, 0);
     connect(cbExpression, &QComboBox::editTextChanged, this, &TfrmEvaluateModify::UpdateCommands);
     connect(cbExpression->lineEdit(), &QLineEdit::returnPressed, this, &TfrmEvaluateModify::Evaluate);
     UpdateCommands();

@@ -20,6 +20,8 @@ TTabbedToolWindow::TTabbedToolWindow(QWidget *owner) : TToolWindow(owner)
     FTabSet->setShape(QTabBar::RoundedSouth);
     FTabSet->setExpanding(false);
     FTabSet->setDocumentMode(true);
+    FTabSet->setMinimumHeight(23);
+    FTabSet->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(FNotebook, 1);
     layout->addWidget(FTabSet);
     setWidget(content);

@@ -55,9 +55,13 @@ TWatchProperties::TWatchProperties(QWidget *owner) : QDialog(owner)
     form->addRow(QStringLiteral("&Expression:"), cbExpression);
     form->addRow(QStringLiteral("Gr&oup name:"), cbGroupName);
     auto *numbers = new QHBoxLayout;
-    numbers->addWidget(new QLabel(QStringLiteral("Repeat co&unt:"), this));
+    auto *repeatLabel = new QLabel(QStringLiteral("Repeat co&unt:"), this);
+    repeatLabel->setBuddy(edRepeatCount);
+    auto *digitsLabel = new QLabel(QStringLiteral("Di&gits:"), this);
+    digitsLabel->setBuddy(edDigits);
+    numbers->addWidget(repeatLabel);
     numbers->addWidget(edRepeatCount);
-    numbers->addWidget(new QLabel(QStringLiteral("Di&gits:"), this));
+    numbers->addWidget(digitsLabel);
     numbers->addWidget(edDigits);
     auto *checks = new QHBoxLayout;
     checks->addWidget(cbEnabled);

@@ -8,10 +8,12 @@
 #include "debugger/uCallStack.h"
 #include "debugger/uCallStackList.h"
 #include "debugger/uDebuggerControl.h"
+#include "debugger/uEvaluateModify.h"
 #include "debugger/uLocalVariables.h"
 #include "debugger/uTabbedToolWindow.h"
 #include "debugger/uWatchFrame.h"
 #include "debugger/uWatchList.h"
+#include "debugger/uWatchProperties.h"
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
 #include "shell/uBreakpoints.h"
@@ -22,6 +24,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -87,6 +90,18 @@ TCallStackItem *frame(const QString &file, int line, const QString &function, co
         p->TypeName = QStringLiteral("int");
     }
     return item;
+}
+
+// Saves a picture of a widget when TESSALY_GRAB_DIR names a folder.
+void grab(QWidget *widget, const QString &name, QSize size)
+{
+    const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    widget->resize(size);
+    widget->show();
+    QCoreApplication::processEvents();
+    widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -391,6 +406,78 @@ private slots:
         // The debugger goes shortly afterwards, outside its own event.
         QTRY_VERIFY_WITH_TIMEOUT(!control.Debugger(), 10000);
         hub->SetDebugSession(nullptr);
+    }
+
+    // Pictures of the windows with content, for a look.
+    void windowsWithContent()
+    {
+        if (qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+            QSKIP("no TESSALY_GRAB_DIR");
+        TFakeSession session;
+        session.Debugging = true;
+        IDEIntf()->SetDebugSession(&session);
+        TBreakpointArgs args;
+        args.FileName = QStringLiteral("/w/site/index.php");
+        args.Line = 12;
+        args.Condition = QStringLiteral("$i > 3");
+        args.Group = QStringLiteral("loop");
+        BreakpointManager().AddBreakpoint(args);
+        args.Line = 20;
+        args.Condition.clear();
+        BreakpointManager().AddBreakpoint(args)->SetEnabled(false);
+        TBreakpointList breakpoints;
+        breakpoints.SelectRow(0);
+        grab(&breakpoints, QStringLiteral("win-breakpoints"), QSize(760, 180));
+
+        TCallStack stack;
+        TCallStackList list;
+        list.HideMain = true;
+        list.Append(frame(QStringLiteral("/w/site/index.php"), 3, QStringLiteral("{main}")));
+        list.Append(frame(QStringLiteral("/w/site/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
+        list.Append(frame(QStringLiteral("/w/site/lib.php"), 30, QStringLiteral("bar")));
+        stack.SetTreeEnabled(true);
+        stack.SetCallStack(&list);
+        grab(&stack, QStringLiteral("win-callstack"), QSize(400, 160));
+
+        WatchGroups().AddWatch(0, QStringLiteral("$total"));
+        TWatch *arr = WatchGroups().AddWatch(0, QStringLiteral("$items"));
+        WatchGroups().AddWatch(0, QStringLiteral("$missing"));
+        WatchGroups().AddGroup(QStringLiteral("Loop"));
+        TWatches reported;
+        TWatch *t = reported.Add(QStringLiteral("$total"));
+        t->Value = QStringLiteral("42");
+        t->TypeName = QStringLiteral("int");
+        TWatch *items = reported.Add(QStringLiteral("$items"));
+        items->TypeName = QStringLiteral("array");
+        TWatch *c0 = items->EnsureChildren()->Add(QStringLiteral("0"));
+        c0->Value = QStringLiteral("a");
+        c0->TypeName = QStringLiteral("string");
+        items->Value = items->GetValueText();
+        TWatch *m = reported.Add(QStringLiteral("$missing"));
+        m->Valid = false;
+        TWatchList watches;
+        TDebuggerControl control(IDEIntf(), nullptr);
+        control.CopyWatchValues(&reported);
+        (void)arr;
+        watches.Group(0)->Tree()->expandAll();
+        grab(&watches, QStringLiteral("win-watchlist"), QSize(560, 200));
+
+        TLocalVariables locals;
+        locals.Frame()->SetWatchList(&reported);
+        locals.Frame()->Tree()->expandAll();
+        grab(&locals, QStringLiteral("win-locals"), QSize(560, 200));
+
+        TfrmBreakpointProperties props;
+        grab(&props, QStringLiteral("win-breakpointprops"), props.sizeHint());
+        TWatchProperties watchProps;
+        grab(&watchProps, QStringLiteral("win-watchprops"), watchProps.sizeHint());
+        // Without a running session the window says so.
+        session.Debugging = false;
+        TfrmEvaluateModify *evaluate = ShowEvaluateModify(QStringLiteral("$total"));
+        QCOMPARE(evaluate->mmResult->toPlainText(), QStringLiteral("E2003 Undeclared identifier: '$total'"));
+        grab(evaluate, QStringLiteral("win-evaluate"), QSize(460, 300));
+        evaluate->close();
+        IDEIntf()->SetDebugSession(nullptr);
     }
 
     void debugURLs_data()
