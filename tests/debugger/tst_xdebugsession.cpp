@@ -120,7 +120,9 @@ private slots:
         FDebugger->Run(FScript, rsRun);
         QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 7, 30000);
         QCOMPARE(FEvents.mid(5), (QStringList{QStringLiteral("stopping 0"), QStringLiteral("stopped 0")}));
-        QVERIFY(php->waitForFinished(30000));
+        // The script may have ended already while the events were waited
+        // for (waitForFinished is false then), so wait for its state.
+        QTRY_COMPARE_WITH_TIMEOUT(php->state(), QProcess::NotRunning, 30000);
         QCOMPARE(php->readAllStandardOutput(), QByteArray("20 42\n"));
         QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 30000);
     }
@@ -166,7 +168,7 @@ private slots:
         FDebugger->Stop(FScript);
         QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 4, 30000);
         QCOMPARE(FEvents.mid(2), (QStringList{QStringLiteral("stopping 3"), QStringLiteral("stopped 3")}));
-        QVERIFY(php->waitForFinished(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(php->state(), QProcess::NotRunning, 30000);
         QCOMPARE(php->readAllStandardOutput(), QByteArray());
         QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 30000);
     }
