@@ -46,6 +46,7 @@ public:
     TCallStackItem *Item(int index) const { return FItems.value(index); }
     // Takes ownership.
     void Add(TCallStackItem *item) { FItems.append(item); }
+    void Insert(int index, TCallStackItem *item) { FItems.insert(index, item); }
     void FreeAll();
 
     // The texts of the shown frames in list order, joined by CR LF.

@@ -172,6 +172,7 @@ void TXDebuggerInstance::handlePacket(const QByteArray &packet)
 void TXDebuggerInstance::readInit(TXMLTronHelper &reply)
 {
     FScript = FileFromUri(reply.Attribute(QStringLiteral("init"), QStringLiteral("fileuri")));
+    FMainScript = FScript;
     FAppId = reply.Attribute(QStringLiteral("init"), QStringLiteral("appid"));
     FIdeKey = reply.Attribute(QStringLiteral("init"), QStringLiteral("idekey"));
     FState = 1;
@@ -567,11 +568,14 @@ void TXDebuggerInstance::GetCallStack()
 
 void TXDebuggerInstance::doCallStack()
 {
-    static const QString code = QStringLiteral("xdebug_get_function_stack()");
+    // Xdebug 3 answers xdebug_get_function_stack() only in its develop mode
+    // (an empty array while debugging); PHP's own backtrace serves in every
+    // mode. Its first frame is the evaluation itself; no arguments' objects.
+    static const QString code = QStringLiteral("array_reverse(array_slice(debug_backtrace(0), 1))");
     if (FMaxDepth == 10) {
         Eval(code, [this](TXDebugCommand *, TXMLTronHelper &reply) {
             endRequest();
-            reply.ReadCallStack(&FCallStack);
+            reply.ReadCallStack(&FCallStack, FMainScript);
             if (FEvents.onCallStackValues)
                 FEvents.onCallStackValues(this, FScript, &FCallStack);
         });
@@ -580,7 +584,7 @@ void TXDebuggerInstance::doCallStack()
     FSavedMaxDepth = FMaxDepth;
     setMaxDepth(10, [this] {
         Eval(code, [this](TXDebugCommand *, TXMLTronHelper &reply) {
-            reply.ReadCallStack(&FCallStack);
+            reply.ReadCallStack(&FCallStack, FMainScript);
             setMaxDepth(FSavedMaxDepth, [this] { endRequest(); });
             if (FEvents.onCallStackValues)
                 FEvents.onCallStackValues(this, FScript, &FCallStack);

@@ -164,6 +164,8 @@ private:
     QByteArray FBuffer;
     int FState = 0;
     QString FScript;
+    // The script the request started with (the init packet's).
+    QString FMainScript;
     QString FAppId;
     QString FIdeKey;
     int FTransactionId = 1;

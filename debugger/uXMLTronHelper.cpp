@@ -133,8 +133,10 @@ void TXMLTronHelper::ReadErrorIntoWatch(TWatch *watch) const
     watch->Value = message.text();
 }
 
-void TXMLTronHelper::ReadCallStack(TCallStackList *list) const
+void TXMLTronHelper::ReadCallStack(TCallStackList *list, const QString &mainScript) const
 {
+    static const QStringList includes = {QStringLiteral("include"), QStringLiteral("include_once"),
+                                         QStringLiteral("require"), QStringLiteral("require_once")};
     list->FreeAll();
     const QDomElement result = FDocument.documentElement().firstChildElement();
     for (const QDomElement &frame : childProperties(result)) {
@@ -143,7 +145,7 @@ void TXMLTronHelper::ReadCallStack(TCallStackList *list) const
         auto *item = new TCallStackItem;
         for (const QDomElement &field : childProperties(frame)) {
             const QString name = field.attribute(QStringLiteral("name")).toLower();
-            if (name == QLatin1String("params")) {
+            if (name == QLatin1String("params") || name == QLatin1String("args")) {
                 for (const QDomElement &param : childProperties(field))
                     item->Parameters.Append(ReadProperty(param, true));
                 continue;
@@ -160,6 +162,19 @@ void TXMLTronHelper::ReadCallStack(TCallStackList *list) const
             else if (name == QLatin1String("include_filename"))
                 item->IncludeFile = value;
         }
+        // PHP's own backtrace names the included file as the argument of
+        // the include.
+        if (item->IncludeFile.isEmpty() && includes.contains(item->Function) && item->Parameters.Count() > 0) {
+            item->IncludeFile = item->Parameters.Item(0)->Value;
+            item->Parameters.FreeAll();
+        }
         list->Add(item);
+    }
+    // PHP's own backtrace has no frame for the script's top level.
+    if (!mainScript.isEmpty() && (list->Count() == 0 || !list->Item(0)->IsMain())) {
+        auto *main = new TCallStackItem;
+        main->Function = QStringLiteral("{main}");
+        main->File = mainScript;
+        list->Insert(0, main);
     }
 }

@@ -40,8 +40,12 @@ public:
     // Marks the watch not valid; an error message becomes its value with
     // the type "Error".
     void ReadErrorIntoWatch(TWatch *watch) const;
-    // The frames of an eval of xdebug_get_function_stack().
-    void ReadCallStack(TCallStackList *list) const;
+    // The frames of an evaluated stack, outermost first: the form of
+    // xdebug_get_function_stack() ("params", "include_filename") or of
+    // PHP's debug_backtrace() reversed ("args"; an include's argument is the
+    // included file). A "{main}" frame of mainScript leads when the stack
+    // has none.
+    void ReadCallStack(TCallStackList *list, const QString &mainScript = QString()) const;
 
     // The text of an element, base64-decoded when its encoding says so
     // (line breaks inside the base64 are skipped).

@@ -4,6 +4,7 @@
 
 #include "debugger/uCallStackList.h"
 #include "debugger/uXDebugger.h"
+#include "debugger/uXMLTronHelper.h"
 #include "editor/uRefactoring.h"
 #include "language/uCodeInsight.h"
 #include "language/uPHPFileIncluder.h"
@@ -395,7 +396,7 @@ private slots:
         QCOMPARE(deep, QByteArray("feature_set -i 9 -n max_depth -v 10"));
         engine.reply(deep);
         const QByteArray stack = engine.command();
-        QCOMPARE(stack, "eval -i 10 -- " + b64("xdebug_get_function_stack()"));
+        QCOMPARE(stack, "eval -i 10 -- " + b64("array_reverse(array_slice(debug_backtrace(0), 1))"));
         engine.reply(stack, "><property type=\"array\" children=\"1\">"
                             + frame("0", "{main}", "/srv/www/a b/index.php", 7)
                             + frame("1", "foo", "/srv/www/a b/index.php", 3, prop("$x", "int", "1"))
@@ -509,6 +510,30 @@ private slots:
         FDebugger.reset();
         QCOMPARE(engine.command(), QByteArray("stop -i 9"));
         QCOMPARE(FEvents.size(), 1);
+    }
+
+    // PHP's backtrace as the session reads it: arguments as parameters, an
+    // include frame, a leading {main} of the script; the shown frames
+    // follow the text lines whether {main} is hidden or not.
+    void callStackFromBacktrace()
+    {
+        const QByteArray xml = response("eval", 3, "><property type=\"array\" children=\"1\">"
+            "<property name=\"0\" type=\"array\" children=\"1\">" + prop("file", "string", "/w/index.php")
+            + "<property name=\"line\" type=\"int\"><![CDATA[8]]></property>" + prop("function", "string", "foo")
+            + prop("args", "array", QByteArray(), prop("0", "int", "1")) + "</property>"
+            "<property name=\"1\" type=\"array\" children=\"1\">" + prop("file", "string", "/w/index.php")
+            + "<property name=\"line\" type=\"int\"><![CDATA[3]]></property>"
+            + prop("args", "array", QByteArray(), prop("0", "string", "/w/lib.php"))
+            + prop("function", "string", "include") + "</property></property></response>");
+        TXMLTronHelper reply(xml);
+        TCallStackList list;
+        reply.ReadCallStack(&list, QStringLiteral("/w/index.php"));
+        QCOMPARE(list.GetText(), QStringLiteral("index.php\\{main}\r\nindex.php\\foo(1)\r\nindex.php\\include(lib.php)"));
+        list.HideMain = true;
+        QCOMPARE(list.GetText(), QStringLiteral("index.php\\foo(1)\r\nindex.php\\include(lib.php)"));
+        QCOMPARE(list.ShownFrames().size(), 2);
+        QCOMPARE(list.ShownFrames().at(1)->Line, 3);
+        QCOMPARE(list.ShownFrames().at(1)->IncludeFile, QStringLiteral("/w/lib.php"));
     }
 };
 
