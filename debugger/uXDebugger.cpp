@@ -242,10 +242,7 @@ void TXDebuggerInstance::negotiate()
     }
     FMaxDepth = QString::fromLatin1(kFeatures[kFeatureCount - 1][1]).toInt();
     Eval(QStringLiteral("xdebug_get_profiler_filename()"), [this](TXDebugCommand *, TXMLTronHelper &reply) {
-        // The engine answers false when it does not profile the request.
-        const QDomElement result = reply.Document().documentElement().firstChildElement(QStringLiteral("property"));
-        if (result.attribute(QStringLiteral("type")) == QLatin1String("string"))
-            FProfilerFileName = reply.GetEvalString();
+        readProfilerFileName(reply);
         FState = 2;
         TBreakpointManager *list = nullptr;
         if (FEvents.onNeedBreakpoints)
@@ -254,6 +251,14 @@ void TXDebuggerInstance::negotiate()
         FCounter = 0;
         sendNextBreakpoint();
     });
+}
+
+void TXDebuggerInstance::readProfilerFileName(TXMLTronHelper &reply)
+{
+    // The engine answers false when it does not profile the request.
+    const QDomElement result = reply.Document().documentElement().firstChildElement(QStringLiteral("property"));
+    if (result.attribute(QStringLiteral("type")) == QLatin1String("string"))
+        FProfilerFileName = reply.GetEvalString();
 }
 
 QString TXDebuggerInstance::BreakpointArguments(const TBreakpoint *breakpoint) const
@@ -313,6 +318,13 @@ void TXDebuggerInstance::statusReply(TXMLTronHelper &reply)
         FScript = path;
     if (status == QLatin1String("break")) {
         FThisRead = false;
+        // Xdebug starts its profiler only after the handshake: until the
+        // script ran a line, it answers false for the output file.
+        if (FProfilerFileName.isEmpty() && !FProfilerAskedAgain) {
+            FProfilerAskedAgain = true;
+            Eval(QStringLiteral("xdebug_get_profiler_filename()"),
+                 [this](TXDebugCommand *, TXMLTronHelper &answer) { readProfilerFileName(answer); });
+        }
         const bool atBreakpoint = checkBreakpoints(path, line);
         if (FEvents.onDebuggerPause)
             FEvents.onDebuggerPause(this, path, line, atBreakpoint ? srBreakpoint : reason);

@@ -133,6 +133,7 @@ private:
     void start();
     void sendRun(TRunOrStep what);
     void statusReply(TXMLTronHelper &reply);
+    void readProfilerFileName(TXMLTronHelper &reply);
     bool checkBreakpoints(const QString &file, int line);
     void sendRunToCursor();
     // Reports an error reply to a command about the breakpoint (none: the
@@ -175,6 +176,7 @@ private:
     int FCounter = 0;
     int FMaxDepth = 1;
     QString FProfilerFileName;
+    bool FProfilerAskedAgain = false;
     TBreakpoint *FRunToCursor = nullptr;
     QString FRunToCursorId;
     bool FRunToCursorSent = true;

@@ -9,6 +9,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -39,12 +40,13 @@ private:
 
     // Runs a script to its breakpoint at the line; the session's events
     // for watches and call stack are recorded.
-    std::unique_ptr<QProcess> runTo(const QString &name, const QByteArray &text, int line)
+    std::unique_ptr<QProcess> runTo(const QString &name, const QByteArray &text, int line,
+                                    const QStringList &extra = {})
     {
         FScript = testsupport::writeFile(QDir::tempPath() + QStringLiteral("/debug m\u00e9/") + name, text);
         FBreakpoints.DeleteAll();
         FBreakpoints.AddBreakpoint({FScript, line, QString(), 0, QString()});
-        auto php = startScript();
+        auto php = startScript(extra);
         FWatchTexts.clear();
         FCallStack.clear();
         FLocals.clear();
@@ -75,7 +77,7 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 30000);
     }
 
-    std::unique_ptr<QProcess> startScript()
+    std::unique_ptr<QProcess> startScript(const QStringList &extra = {})
     {
         SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
         FDebugger = std::make_unique<TXDebugger>();
@@ -102,7 +104,8 @@ private:
         env.insert(QStringLiteral("XDEBUG_TRIGGER"), QStringLiteral("1"));
         process->setProcessEnvironment(env);
         QStringList args = FPhpArgs;
-        args << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
+        args << (extra.isEmpty() ? QStringList{QStringLiteral("-dxdebug.mode=debug")} : extra)
+             << QStringLiteral("-dxdebug.start_with_request=trigger")
              << QStringLiteral("-dxdebug.client_host=127.0.0.1")
              << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << FScript;
         process->start(FPhp, args);
@@ -331,6 +334,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!evaluated.isEmpty(), 30000);
         QCOMPARE(evaluated, watch);
         finish(php);
+    }
+
+    // The profiler output file is known only when the engine profiles.
+    void profilerFileName_data()
+    {
+        QTest::addColumn<bool>("profiling");
+        QTest::newRow("debugging only") << false;
+        QTest::newRow("debugging and profiling") << true;
+    }
+    void profilerFileName()
+    {
+        QFETCH(bool, profiling);
+        const QString dir = testsupport::sandboxDir() + QStringLiteral("/profiles");
+        QDir().mkpath(dir);
+        auto php = runTo(QStringLiteral("profiled.php"), "<?php\n$a = 1;\n$b = 2;\n", 3,
+                         profiling ? QStringList{QStringLiteral("-dxdebug.mode=debug,profile"),
+                                                 QStringLiteral("-dxdebug.output_dir=") + dir}
+                                   : QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 30000);
+        // Asked again at the first break: the engine starts its profiler
+        // only after the handshake.
+        if (profiling)
+            QTRY_VERIFY_WITH_TIMEOUT(!FDebugger->GetProfilerFileName(FScript).isEmpty(), 30000);
+        const QString profile = FDebugger->GetProfilerFileName(FScript);
+        QCOMPARE(profile.startsWith(dir + QStringLiteral("/cachegrind.out")), profiling);
+        if (!profiling)
+            QCOMPARE(profile, QString());
+        FDebugger->Run(FScript, rsRun);
+        QTRY_COMPARE_WITH_TIMEOUT(php->state(), QProcess::NotRunning, 30000);
+        QCOMPARE(QFileInfo::exists(profile), profiling);
     }
 };
 
