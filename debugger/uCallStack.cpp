@@ -56,12 +56,8 @@ void TCallStack::SetCallStack(TCallStackList *list)
     if (text == FText)
         return;
     FFrames.clear();
-    for (int i = 0; i < list->Count(); ++i) {
-        const TCallStackItem *item = list->Item(i);
-        if (list->HideMain && item->IsMain())
-            continue;
+    for (const TCallStackItem *item : list->ShownFrames())
         FFrames.append({item->File, item->Line});
-    }
     FText = text;
     FLines = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
     buildRows();

@@ -2,8 +2,8 @@
 
 QString TCallStackItem::GetFileName(const QString &path)
 {
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(slash + 1);
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
 }
 
 bool TCallStackItem::IsMain() const
@@ -29,23 +29,25 @@ TCallStackList::~TCallStackList()
     FreeAll();
 }
 
-TCallStackItem *TCallStackList::Append(TCallStackItem *item)
-{
-    FItems.append(item);
-    return item;
-}
-
 void TCallStackList::FreeAll()
 {
     qDeleteAll(FItems);
     FItems.clear();
 }
 
+QList<TCallStackItem *> TCallStackList::ShownFrames() const
+{
+    QList<TCallStackItem *> shown;
+    for (TCallStackItem *item : FItems)
+        if (!(HideMain && item->IsMain()))
+            shown.append(item);
+    return shown;
+}
+
 QString TCallStackList::GetText() const
 {
     QStringList lines;
-    for (const TCallStackItem *item : FItems)
-        if (!(HideMain && item->IsMain()))
-            lines << item->GetText();
+    for (const TCallStackItem *item : ShownFrames())
+        lines << item->GetText();
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The frames of a paused script as the engine reports them
-// (xdebug_get_function_stack()), outermost first, and their one-line texts
-// for the Call Stack window.
+// The call stack of a paused session: one TCallStackItem per frame, as the
+// engine lists them (outermost first), each with its parameters as a watch
+// tree.
 
 #include "shell/uWatches.h"
 
@@ -11,10 +11,6 @@
 class TCallStackItem
 {
 public:
-    TCallStackItem() = default;
-    TCallStackItem(const TCallStackItem &) = delete;
-    TCallStackItem &operator=(const TCallStackItem &) = delete;
-
     // The file in which the call stands.
     QString File;
     int Line = 0;
@@ -23,13 +19,12 @@ public:
     QString ClassName;
     // Set for include and require frames.
     QString IncludeFile;
-    // The parameters, owned.
     TWatches Parameters;
 
-    // The file name without its folder.
+    // The file name without its folder ("/" and "\" both separate).
     static QString GetFileName(const QString &path);
-    // "index.php\foo(1)", "index.php\C::m()", "index.php\include(lib.php)",
-    // "index.php\{main}".
+    // index.php\foo(1, 'a'), index.php\one::come_on(), index.php\{main},
+    // index.php\include(lib.php).
     QString GetText() const;
     bool IsMain() const;
 };
@@ -42,18 +37,23 @@ public:
     TCallStackList(const TCallStackList &) = delete;
     TCallStackList &operator=(const TCallStackList &) = delete;
 
-    // Leaves the "{main}" frame out of the text.
+    // Leave "{main}" frames out of the text.
     bool HideMain = false;
     // Stored; the text does not use it.
-    bool FullyQualified = false;
+    bool FullyQualifiedNames = false;
 
     int Count() const { return int(FItems.size()); }
     TCallStackItem *Item(int index) const { return FItems.value(index); }
-    // Appends a frame (owned from now on).
-    TCallStackItem *Append(TCallStackItem *item);
+    // Takes ownership.
+    void Add(TCallStackItem *item) { FItems.append(item); }
+    void Insert(int index, TCallStackItem *item) { FItems.insert(index, item); }
     void FreeAll();
-    // The frames' texts in list order, CR LF between them.
+
+    // The texts of the shown frames in list order, joined by CR LF.
     QString GetText() const;
+    // The frames whose texts GetText gives, in the same order: the frame of
+    // text line i is ShownFrames().at(i), whichever frames are hidden.
+    QList<TCallStackItem *> ShownFrames() const;
 
 private:
     QList<TCallStackItem *> FItems;

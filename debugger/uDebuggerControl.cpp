@@ -9,6 +9,7 @@
 #include "debugger/uWatchList.h"
 #include "debugger/uXDebugger.h"
 #include "editor/uCodeEditor.h"
+#include "editor/uRefactoring.h"
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "shell/ActionBands.h"
@@ -53,9 +54,11 @@ TBreakpointList *breakpointWindow()
     return window<TBreakpointList>(ToolWindows().BreakpointList);
 }
 
+// A window that is shown (a window behind another tab of its group counts:
+// its values are there when its tab is chosen); a closed one is not asked.
 bool visible(QDockWidget *dock)
 {
-    return dock && dock->isVisible();
+    return dock && !dock->isHidden();
 }
 
 // A command's failure is shown by its message; a cancelled question ends
@@ -82,6 +85,8 @@ TDebuggerControl::TDebuggerControl(TIDEIntf *hub, TBasePersonality *personality,
 {
     GControl = this;
     FFactory = [] { return new TXDebugger(nullptr); };
+    // Lists the variables of an expression before the session evaluates it.
+    FRefactoring = new TRefactoring(this);
     tmFreeDebugger = new QTimer(this);
     tmFreeDebugger->setSingleShot(true);
     tmFreeDebugger->setInterval(1000);
@@ -206,8 +211,12 @@ bool TDebuggerControl::CreateDebugger()
         ShowMessage(QStringLiteral("Cannot start debugger, is already running in another IDE instance"));
         return false;
     }
+    // The debugger's sessions report to the control, and breakpoint changes
+    // reach them through it.
+    FDebugger->SetRefactoring(FRefactoring);
+    if (BreakpointManager().DebuggerLink() != this)
+        BreakpointManager().SetDebuggerLink(this);
     TDebuggerEvents &e = FDebugger->Events;
-    using namespace std::placeholders;
     e.onNeedBreakpoints = [this](QObject *s, const QString &f, TBreakpointManager *&b) { DebuggerNeedBreakpoints(s, f, b); };
     e.onStartDebugSession = [this](QObject *s, const QString &f, TRunOrStep &w) { DebuggerStartDebugSession(s, f, w); };
     e.onDebuggerPause = [this](QObject *s, const QString &f, int l, TStopReason r) { DebuggerPause(s, f, l, r); };
@@ -378,15 +387,25 @@ void TDebuggerControl::CopyWatchValues(TWatches *list)
 
 // ---- Breakpoints of a running session ----------------------------------------------
 
+// A debugger that keeps every running session up to date itself is asked
+// directly; another is addressed by the breakpoint's file.
 void TDebuggerControl::AddBreakpoint(TBreakpoint *breakpoint)
 {
-    if (FDebugger && breakpoint)
+    if (!FDebugger || !breakpoint)
+        return;
+    if (auto *link = dynamic_cast<TBreakpointDebuggerLink *>(FDebugger))
+        link->AddBreakpoint(breakpoint);
+    else
         FDebugger->AddBreakpoint(breakpoint->FileName(), breakpoint);
 }
 
 void TDebuggerControl::UpdateBreakpoint(TBreakpoint *breakpoint)
 {
-    if (FDebugger && breakpoint)
+    if (!FDebugger || !breakpoint)
+        return;
+    if (auto *link = dynamic_cast<TBreakpointDebuggerLink *>(FDebugger))
+        link->UpdateBreakpoint(breakpoint);
+    else
         FDebugger->UpdateBreakpoint(breakpoint->FileName(), breakpoint);
 }
 
@@ -395,7 +414,10 @@ void TDebuggerControl::RemoveBreakpoint(TBreakpoint *breakpoint)
     if (!FDebugger || !breakpoint)
         return;
     try {
-        FDebugger->RemoveBreakpoint(breakpoint->FileName(), breakpoint);
+        if (auto *link = dynamic_cast<TBreakpointDebuggerLink *>(FDebugger))
+            link->RemoveBreakpoint(breakpoint);
+        else
+            FDebugger->RemoveBreakpoint(breakpoint->FileName(), breakpoint);
     } catch (...) {
         // A breakpoint goes whatever the debugger says.
     }
@@ -537,7 +559,7 @@ void TDebuggerControl::DebuggerCallStackValues(QObject *, const QString &, TCall
     if (!stack || !callStackValues)
         return;
     callStackValues->HideMain = true;
-    callStackValues->FullyQualified = true;
+    callStackValues->FullyQualifiedNames = true;
     stack->SetTreeEnabled(true);
     stack->SetCallStack(callStackValues);
 }

@@ -34,6 +34,7 @@ class TBasePersonality;
 class TCallStackList;
 class TDebugSessionLink;
 class TIDEIntf;
+class TRefactoring;
 class TWatches;
 
 class TDebuggerControl : public QObject, public TBreakpointDebuggerLink
@@ -117,6 +118,7 @@ private:
     QPointer<TBasePersonality> FPersonality;
     TDebuggerFactory FFactory;
     TDebugger *FDebugger = nullptr;
+    TRefactoring *FRefactoring;
     QTimer *tmFreeDebugger;
     QString FProfiledScript;
     TRunOrStep FPendingRunMode = rsRun;

@@ -1,8 +1,12 @@
 #include "debugger/uXDebugger.h"
 
 #include "debugger/uXMLTronHelper.h"
+#include "editor/uRefactoring.h"
+#include "language/uCodeInsight.h"
 #include "platform/Paths.h"
 #include "shell/uBreakpoints.h"
+
+#include <QFileInfo>
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -58,9 +62,12 @@ void SetDebuggerPort(const QString &port)
 
 // ---------------------------------------------------------------- session
 
-TXDebuggerInstance::TXDebuggerInstance(QTcpSocket *socket, const TDebuggerEvents &events, QObject *owner)
-    : QObject(owner), FSocket(socket), FEvents(events), FReplyTimer(new QTimer(this))
+TXDebuggerInstance::TXDebuggerInstance(QTcpSocket *socket, const TDebuggerEvents &events, QObject *owner,
+                                       TCodeInsight *insight, TRefactoring *refactoring)
+    : QObject(owner), FSocket(socket), FEvents(events), FReplyTimer(new QTimer(this)), FInsight(insight),
+      FRefactoring(refactoring)
 {
+    FThisWatch.Name = FThisWatch.FullName = QStringLiteral("$this");
     FSocket->setParent(this);
     FReplyTimer->setSingleShot(true);
     FReplyTimer->setInterval(kDefaultReplyTimeout);
@@ -68,7 +75,8 @@ TXDebuggerInstance::TXDebuggerInstance(QTcpSocket *socket, const TDebuggerEvents
     connect(FSocket, &QTcpSocket::readyRead, this, &TXDebuggerInstance::readData);
     connect(FSocket, &QTcpSocket::disconnected, this, [this] {
         FReplyTimer->stop();
-        fireStop(FScript, srAborted);
+        if (!FSilent)
+            fireStop(FScript, srAborted);
         emit Closed(this);
     });
 }
@@ -76,6 +84,7 @@ TXDebuggerInstance::TXDebuggerInstance(QTcpSocket *socket, const TDebuggerEvents
 TXDebuggerInstance::~TXDebuggerInstance()
 {
     qDeleteAll(FPending);
+    qDeleteAll(FEvaluating);
 }
 
 void TXDebuggerInstance::SetReplyTimeout(int milliseconds)
@@ -163,6 +172,7 @@ void TXDebuggerInstance::handlePacket(const QByteArray &packet)
 void TXDebuggerInstance::readInit(TXMLTronHelper &reply)
 {
     FScript = FileFromUri(reply.Attribute(QStringLiteral("init"), QStringLiteral("fileuri")));
+    FMainScript = FScript;
     FAppId = reply.Attribute(QStringLiteral("init"), QStringLiteral("appid"));
     FIdeKey = reply.Attribute(QStringLiteral("init"), QStringLiteral("idekey"));
     FState = 1;
@@ -232,7 +242,7 @@ void TXDebuggerInstance::negotiate()
     }
     FMaxDepth = QString::fromLatin1(kFeatures[kFeatureCount - 1][1]).toInt();
     Eval(QStringLiteral("xdebug_get_profiler_filename()"), [this](TXDebugCommand *, TXMLTronHelper &reply) {
-        FProfilerFileName = reply.GetEvalString();
+        readProfilerFileName(reply);
         FState = 2;
         TBreakpointManager *list = nullptr;
         if (FEvents.onNeedBreakpoints)
@@ -241,6 +251,14 @@ void TXDebuggerInstance::negotiate()
         FCounter = 0;
         sendNextBreakpoint();
     });
+}
+
+void TXDebuggerInstance::readProfilerFileName(TXMLTronHelper &reply)
+{
+    // The engine answers false when it does not profile the request.
+    const QDomElement result = reply.Document().documentElement().firstChildElement(QStringLiteral("property"));
+    if (result.attribute(QStringLiteral("type")) == QLatin1String("string"))
+        FProfilerFileName = reply.GetEvalString();
 }
 
 QString TXDebuggerInstance::BreakpointArguments(const TBreakpoint *breakpoint) const
@@ -299,6 +317,14 @@ void TXDebuggerInstance::statusReply(TXMLTronHelper &reply)
     if (!path.isEmpty())
         FScript = path;
     if (status == QLatin1String("break")) {
+        FThisRead = false;
+        // Xdebug starts its profiler only after the handshake: until the
+        // script ran a line, it answers false for the output file.
+        if (FProfilerFileName.isEmpty() && !FProfilerAskedAgain) {
+            FProfilerAskedAgain = true;
+            Eval(QStringLiteral("xdebug_get_profiler_filename()"),
+                 [this](TXDebugCommand *, TXMLTronHelper &answer) { readProfilerFileName(answer); });
+        }
         const bool atBreakpoint = checkBreakpoints(path, line);
         if (FEvents.onDebuggerPause)
             FEvents.onDebuggerPause(this, path, line, atBreakpoint ? srBreakpoint : reason);
@@ -321,7 +347,7 @@ bool TXDebuggerInstance::checkBreakpoints(const QString &file, int line)
     if (FRunToCursor && FRunToCursor->LineNumber() == line) {
         if (!FRunToCursorId.isEmpty())
             Send(QStringLiteral("breakpoint_remove"), QStringLiteral("-d ") + FRunToCursorId,
-                 [this](TXDebugCommand *c, TXMLTronHelper &r) { breakpointErrorReport(c, r); }, FRunToCursor);
+                 errorReport(FRunToCursor), FRunToCursor);
         FRunToCursorId.clear();
         FRunToCursorSent = true;
     }
@@ -399,7 +425,7 @@ bool TXDebuggerInstance::RemoveBreakpoint(TBreakpoint *breakpoint)
             continue;
         const QString id = FBreakpointIds.takeAt(i).first;
         Send(QStringLiteral("breakpoint_remove"), QStringLiteral("-d ") + id,
-             [this](TXDebugCommand *c, TXMLTronHelper &r) { breakpointErrorReport(c, r); }, breakpoint);
+             errorReport(breakpoint), breakpoint);
         return true;
     }
     return false;
@@ -413,20 +439,20 @@ void TXDebuggerInstance::UpdateBreakpoint(TBreakpoint *breakpoint)
         return;
     const QString id = held->first;
     Send(QStringLiteral("breakpoint_update"), QStringLiteral("-d ") + id + QLatin1Char(' ') + BreakpointArguments(breakpoint),
-         [this](TXDebugCommand *c, TXMLTronHelper &r) { breakpointErrorReport(c, r); }, breakpoint);
+         errorReport(breakpoint), breakpoint);
 }
 
-void TXDebuggerInstance::breakpointErrorReport(TXDebugCommand *command, TXMLTronHelper &reply)
+TXDebugReplyHandler TXDebuggerInstance::errorReport(const TBreakpoint *breakpoint)
 {
-    const QString code = reply.Attribute(QStringLiteral("error"), QStringLiteral("code"));
-    if (code.isEmpty() || code == QLatin1String("0") || !command->Attached() || !FEvents.onMessage)
-        return;
-    const auto *breakpoint = static_cast<const TBreakpoint *>(command->Attached());
-    // The break-now eval carries no breakpoint; only breakpoint commands get here with one.
-    FEvents.onMessage(this, dmError,
-                      QStringLiteral("Error in breakpoint in line %1:%2")
-                          .arg(breakpoint->LineNumber())
-                          .arg(reply.ErrorMessage()));
+    // The line is taken now: the breakpoint may be freed before the reply
+    // comes (deleting a breakpoint is what sends its removal).
+    const int line = breakpoint ? breakpoint->LineNumber() : -1;
+    return [this, line](TXDebugCommand *, TXMLTronHelper &reply) {
+        const QString code = reply.Attribute(QStringLiteral("error"), QStringLiteral("code"));
+        if (code.isEmpty() || code == QLatin1String("0") || line < 0 || !FEvents.onMessage)
+            return;
+        FEvents.onMessage(this, dmError, QStringLiteral("Error in breakpoint in line %1:%2").arg(line).arg(reply.ErrorMessage()));
+    };
 }
 
 void TXDebuggerInstance::SetVarValue(const QString &name, const QString &value)
@@ -453,7 +479,7 @@ void TXDebuggerInstance::SetVarValue(const QString &name, const QString &value)
     }
     const QByteArray encoded = sent.toUtf8().toBase64();
     // The options stand before " -i": the engine reads them in any order.
-    QString command = QStringLiteral("property_set -n ") + name;
+    QString command = QStringLiteral("property_set -n ") + QuotedArgument(name);
     if (!type.isEmpty())
         command += QStringLiteral(" -t ") + type;
     Send(command, QStringLiteral("-l %1 -- %2").arg(encoded.size()).arg(QString::fromLatin1(encoded)),
@@ -474,7 +500,438 @@ QString TXDebuggerInstance::PhpStringLiteral(const QString &text)
 void TXDebuggerInstance::BreakExecution()
 {
     Eval(QStringLiteral("xdebug_break();"),
-         [this](TXDebugCommand *c, TXMLTronHelper &r) { breakpointErrorReport(c, r); });
+         errorReport(nullptr));
+}
+
+QString TXDebuggerInstance::QuotedArgument(const QString &name)
+{
+    if (!name.contains(QLatin1Char(' ')) && !name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('\t')))
+        return name;
+    QString escaped = name;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString TXDebuggerInstance::ConstantLookupCode(const QString &name)
+{
+    const QString literal = PhpStringLiteral(name);
+    return QStringLiteral("defined(%1) ? constant(%1) : '_C_N_O_V_A_L_'").arg(literal);
+}
+
+// ---- view requests
+
+bool TXDebuggerInstance::beginRequest(const QString &kind, int depth)
+{
+    if (!FBusy) {
+        FBusy = true;
+        return true;
+    }
+    if (!FQueue.contains(kind))
+        FQueue.append(kind);
+    // The depth asked last is the one it runs with.
+    FQueuedDepth.insert(kind, depth);
+    return false;
+}
+
+void TXDebuggerInstance::endRequest()
+{
+    FBusy = false;
+    if (FQueue.isEmpty())
+        return;
+    const QString kind = FQueue.takeFirst();
+    startRequest(kind, FQueuedDepth.take(kind));
+}
+
+void TXDebuggerInstance::startRequest(const QString &kind, int depth)
+{
+    if (kind == QLatin1String("callstack"))
+        GetCallStack();
+    else if (kind == QLatin1String("locals"))
+        RefreshLocals(depth);
+    else if (kind == QLatin1String("globals"))
+        RefreshGlobals(depth);
+    else if (kind == QLatin1String("watches"))
+        RefreshWatches(depth);
+}
+
+void TXDebuggerInstance::setMaxDepth(int depth, std::function<void()> then)
+{
+    FMaxDepth = depth;
+    Send(QStringLiteral("feature_set"), QStringLiteral("-n max_depth -v ") + QString::number(depth),
+         [then = std::move(then)](TXDebugCommand *, TXMLTronHelper &) {
+             if (then)
+                 then();
+         });
+}
+
+void TXDebuggerInstance::withDepth(int depth, std::function<void()> then)
+{
+    if (depth != FMaxDepth)
+        setMaxDepth(depth, std::move(then));
+    else
+        then();
+}
+
+void TXDebuggerInstance::GetCallStack()
+{
+    if (beginRequest(QStringLiteral("callstack"), 0))
+        doCallStack();
+}
+
+void TXDebuggerInstance::doCallStack()
+{
+    // Xdebug 3 answers xdebug_get_function_stack() only in its develop mode
+    // (an empty array while debugging); PHP's own backtrace serves in every
+    // mode. Its first frame is the evaluation itself; no arguments' objects.
+    static const QString code = QStringLiteral("array_reverse(array_slice(debug_backtrace(0), 1))");
+    if (FMaxDepth == 10) {
+        Eval(code, [this](TXDebugCommand *, TXMLTronHelper &reply) {
+            endRequest();
+            reply.ReadCallStack(&FCallStack, FMainScript);
+            if (FEvents.onCallStackValues)
+                FEvents.onCallStackValues(this, FScript, &FCallStack);
+        });
+        return;
+    }
+    FSavedMaxDepth = FMaxDepth;
+    setMaxDepth(10, [this] {
+        Eval(code, [this](TXDebugCommand *, TXMLTronHelper &reply) {
+            reply.ReadCallStack(&FCallStack, FMainScript);
+            setMaxDepth(FSavedMaxDepth, [this] { endRequest(); });
+            if (FEvents.onCallStackValues)
+                FEvents.onCallStackValues(this, FScript, &FCallStack);
+        });
+    });
+}
+
+void TXDebuggerInstance::RefreshLocals(int maxDepth)
+{
+    if (beginRequest(QStringLiteral("locals"), maxDepth))
+        withDepth(maxDepth, [this] { doContext(false); });
+}
+
+void TXDebuggerInstance::RefreshGlobals(int maxDepth)
+{
+    if (beginRequest(QStringLiteral("globals"), maxDepth))
+        withDepth(maxDepth, [this] { doContext(true); });
+}
+
+void TXDebuggerInstance::doContext(bool globals)
+{
+    Send(globals ? QStringLiteral("context_get -c 1") : QStringLiteral("context_get"), QString(),
+         [this](TXDebugCommand *, TXMLTronHelper &reply) {
+             if (reply.Attribute(QStringLiteral("response"), QStringLiteral("context")) == QLatin1String("0")) {
+                 reply.ReadContext(&FLocals);
+                 if (FEvents.onLocalVars)
+                     FEvents.onLocalVars(this, &FLocals);
+             } else {
+                 reply.ReadContext(&FGlobals);
+                 if (FEvents.onGlobalVars)
+                     FEvents.onGlobalVars(this, &FGlobals);
+             }
+             endRequest();
+         });
+}
+
+void TXDebuggerInstance::AddWatch(const QString &expression)
+{
+    FWatches.Add(expression);
+}
+
+void TXDebuggerInstance::RemoveWatch(const QString &expression)
+{
+    FWatches.Remove(expression);
+}
+
+void TXDebuggerInstance::RefreshWatches(int maxDepth)
+{
+    if (!beginRequest(QStringLiteral("watches"), maxDepth))
+        return;
+    withDepth(maxDepth, [this] {
+        if (FWatches.Count() == 0) {
+            endRequest();
+            return;
+        }
+        readThis([this] { readWatch(0); });
+    });
+}
+
+void TXDebuggerInstance::readThis(std::function<void()> then)
+{
+    if (FThisRead) {
+        then();
+        return;
+    }
+    Send(QStringLiteral("property_get -n $this"), QString(),
+         [this, then = std::move(then)](TXDebugCommand *, TXMLTronHelper &reply) {
+             if (reply.IsError()) {
+                 FThisWatch.ClearValue();
+                 reply.ReadErrorIntoWatch(&FThisWatch);
+             } else {
+                 reply.ReadIntoWatch(&FThisWatch);
+             }
+             FThisRead = true;
+             then();
+         });
+}
+
+void TXDebuggerInstance::readWatch(int index)
+{
+    if (index >= FWatches.Count()) {
+        endRequest();
+        if (FEvents.onWatchesVars)
+            FEvents.onWatchesVars(this, &FWatches);
+        return;
+    }
+    TWatch *watch = FWatches.Item(index);
+    readWatchValue(watch, [this, watch, index] {
+        // A watch removed while it was read leaves the next one at its place.
+        const int at = FWatches.IndexOf(watch);
+        readWatch(at >= 0 ? at + 1 : index);
+    });
+}
+
+// Reads one watch, then calls next (with the watch still alive: the
+// handlers check it is still the session's or in evaluation).
+void TXDebuggerInstance::readWatchValue(TWatch *watch, std::function<void()> next)
+{
+    auto alive = [this, watch] { return FWatches.IndexOf(watch) >= 0 || FEvaluating.contains(watch); };
+    const QString name = watch->Name;
+    if (name.trimmed().toLower().contains(QLatin1String("$this"))) {
+        QString op;
+        const QStringList parts = splitExpression(name, op);
+        watch->AssignValue(FThisWatch);
+        watch->Valid = FThisWatch.Valid;
+        if (parts.size() <= 1) {
+            next();
+            return;
+        }
+        readThisChain(watch, 1, parts, std::move(next));
+        return;
+    }
+    Send(QStringLiteral("property_get -n ") + QuotedArgument(name), QString(),
+         [this, watch, alive, next = std::move(next)](TXDebugCommand *, TXMLTronHelper &reply) mutable {
+             if (!alive()) {
+                 next();
+                 return;
+             }
+             if (!reply.IsError()) {
+                 reply.ReadIntoWatch(watch);
+                 next();
+                 return;
+             }
+             reply.ReadErrorIntoWatch(watch);
+             readConstant(watch, std::move(next));
+         },
+         watch);
+}
+
+void TXDebuggerInstance::readConstant(TWatch *watch, std::function<void()> next)
+{
+    auto alive = [this, watch] { return FWatches.IndexOf(watch) >= 0 || FEvaluating.contains(watch); };
+    auto handler = [watch, alive, next = std::move(next)](TXDebugCommand *, TXMLTronHelper &reply) {
+        if (alive()) {
+            if (reply.IsError()) {
+                watch->Valid = false;
+                watch->Value = reply.ErrorMessage();
+            } else {
+                reply.ReadIntoWatch(watch);
+                if (watch->Value == QLatin1String("_C_N_O_V_A_L_"))
+                    watch->ClearValue();
+            }
+        }
+        next();
+    };
+    if (!watch->Name.contains(QLatin1String("->")))
+        Eval(ConstantLookupCode(watch->Name), std::move(handler), watch);
+    else
+        Send(QStringLiteral("property_get -n ") + QuotedArgument(resolvedPath(watch->Name)), QString(),
+             std::move(handler), watch);
+}
+
+void TXDebuggerInstance::readThisChain(TWatch *watch, int part, const QStringList &parts, std::function<void()> next)
+{
+    if (part >= parts.size()) {
+        next();
+        return;
+    }
+    const TWatch *member = watch->Children() ? watch->Children()->FindMember(parts.at(part)) : nullptr;
+    if (!member) {
+        watch->ClearValue();
+        next();
+        return;
+    }
+    const QString path = QStringList(parts.mid(0, part)).join(QStringLiteral("->")) + QStringLiteral("->") + member->Name;
+    auto alive = [this, watch] { return FWatches.IndexOf(watch) >= 0 || FEvaluating.contains(watch); };
+    Send(QStringLiteral("property_get -n ") + QuotedArgument(path), QString(),
+         [this, watch, part, parts, alive, next = std::move(next)](TXDebugCommand *, TXMLTronHelper &reply) mutable {
+             if (!alive()) {
+                 next();
+                 return;
+             }
+             if (reply.IsError()) {
+                 watch->ClearValue();
+                 reply.ReadErrorIntoWatch(watch);
+                 next();
+                 return;
+             }
+             reply.ReadIntoWatch(watch);
+             readThisChain(watch, part + 1, parts, std::move(next));
+         },
+         watch);
+}
+
+QStringList TXDebuggerInstance::splitExpression(const QString &expression, QString &op) const
+{
+    QStringList parts;
+    if (FInsight)
+        FInsight->SplitExpression(expression, parts, op);
+    if (!parts.isEmpty())
+        return parts;
+    // Without code insight (or while it parses): the member chain as typed.
+    const QString text = expression.trimmed();
+    const qsizetype arrow = text.lastIndexOf(QLatin1String("->"));
+    const qsizetype colons = text.lastIndexOf(QLatin1String("::"));
+    op = colons > arrow ? QStringLiteral("::") : arrow >= 0 ? QStringLiteral("->") : QString();
+    for (const QString &piece : text.split(QStringLiteral("->")))
+        parts << piece.trimmed();
+    return parts;
+}
+
+QString TXDebuggerInstance::resolvedPath(const QString &name) const
+{
+    QString op;
+    const QStringList parts = splitExpression(name, op);
+    if (parts.size() <= 1)
+        return name;
+    QString last = parts.last();
+    if (!last.isEmpty())
+        last[0] = last.at(0).toLower();
+    return QStringList(parts.mid(0, parts.size() - 1)).join(QStringLiteral("->")) + op + QLatin1Char('_') + last;
+}
+
+// ---- evaluation
+
+void TXDebuggerInstance::Evaluate(const QString &expression, bool asWatch)
+{
+    if (asWatch) {
+        auto *watch = new TWatch;
+        watch->Name = watch->FullName = expression;
+        FEvaluating.append(watch);
+        readThis([this, watch] {
+            readWatchValue(watch, [this, watch] { deliverEvaluation(watch, false); });
+        });
+        return;
+    }
+    if (!FRefactoring) {
+        auto *watch = new TWatch;
+        watch->Name = watch->FullName = expression;
+        watch->Valid = false;
+        watch->Value = QStringLiteral("Refactoring object not assigned, use first setRefactoring");
+        FEvaluating.append(watch);
+        deliverEvaluation(watch, true);
+        return;
+    }
+    // The variables are checked against the context as it is now, read
+    // here: the variables windows may never have asked for it.
+    auto locals = std::make_shared<TWatches>();
+    Send(QStringLiteral("context_get"), QString(), [this, locals, expression](TXDebugCommand *, TXMLTronHelper &reply) {
+        reply.ReadContext(locals.get());
+        Send(QStringLiteral("context_get -c 1"), QString(),
+             [this, locals, expression](TXDebugCommand *, TXMLTronHelper &globalsReply) {
+                 TWatches globals;
+                 globalsReply.ReadContext(&globals);
+                 QString code = expression.trimmed();
+                 if (!code.endsWith(QLatin1Char(';')))
+                     code += QLatin1Char(';');
+                 QStringList variables;
+                 FRefactoring->SetSource({QStringLiteral("<?php"), code, QStringLiteral("?>")});
+                 FRefactoring->CollectVariables(variables);
+                 QStringList undefined;
+                 for (const QString &variable : std::as_const(variables)) {
+                     if (variable.compare(QLatin1String("$this"), Qt::CaseInsensitive) == 0 || undefined.contains(variable))
+                         continue;
+                     if (!locals->FindByName(variable) && !globals.FindByName(variable))
+                         undefined << variable;
+                 }
+                 if (undefined.isEmpty()) {
+                     evaluateCode(expression);
+                     return;
+                 }
+                 auto *watch = new TWatch;
+                 watch->Name = watch->FullName = expression;
+                 watch->Valid = false;
+                 watch->Value = (undefined.size() == 1 ? QStringLiteral("Variable ") : QStringLiteral("Variables "))
+                                + undefined.join(QLatin1Char(',')) + QStringLiteral(" not defined in this context");
+                 FEvaluating.append(watch);
+                 deliverEvaluation(watch, true);
+             });
+    });
+}
+
+void TXDebuggerInstance::evaluateCode(const QString &expression)
+{
+    Eval(expression, [this](TXDebugCommand *command, TXMLTronHelper &reply) {
+        auto *watch = new TWatch;
+        FEvaluating.append(watch);
+        if (reply.IsError()) {
+            reply.ReadErrorIntoWatch(watch);
+            watch->Value = reply.ErrorMessage();
+        } else {
+            reply.ReadIntoWatch(watch);
+        }
+        watch->Name = watch->FullName =
+            QString::fromUtf8(QByteArray::fromBase64(command->Arguments().mid(3).toLatin1()));
+        deliverEvaluation(watch, true);
+    });
+}
+
+void TXDebuggerInstance::deliverEvaluation(TWatch *watch, bool freeWatch)
+{
+    FEvaluating.removeOne(watch);
+    const TOnEvaluateEvent &handler = FEvaluateHandler ? FEvaluateHandler : FEvents.onEvaluate;
+    if (handler)
+        handler(this, watch, freeWatch);
+    else
+        freeWatch = true;
+    if (freeWatch)
+        delete watch;
+}
+
+void TXDebuggerInstance::SendPendingBreakpoint()
+{
+    if (!FBreakpoints || FCounter < 0 || FCounter >= FBreakpoints->Count())
+        return;
+    AddBreakpoint(FBreakpoints->GetBreakpoint(FCounter));
+}
+
+bool TXDebuggerInstance::LoadProfile()
+{
+    if (FProfilerFileName.isEmpty() || !QFileInfo(FProfilerFileName).isFile())
+        return false;
+    try {
+        FProfiler.LoadFromFile(FProfilerFileName);
+    } catch (const EInvalidProfilerFileFormat &e) {
+        if (FEvents.onMessage)
+            FEvents.onMessage(this, dmError, e.Message());
+        return false;
+    }
+    return true;
+}
+
+void TXDebuggerInstance::StopNow()
+{
+    FSilent = true;
+    FStopFired = true;
+    if (FSocket->state() == QAbstractSocket::ConnectedState) {
+        QByteArray line = QStringLiteral("stop -i %1").arg(FTransactionId++).toUtf8();
+        line.append('\0');
+        FSocket->write(line);
+        FSocket->waitForBytesWritten(1000);
+    }
+    FClosing = true;
+    FReplyTimer->stop();
+    FSocket->disconnectFromHost();
 }
 
 void TXDebuggerInstance::fireStop(const QString &file, TStopReason reason)
@@ -515,10 +972,15 @@ TXDebugger::TXDebugger(QObject *owner) : TDebugger(owner), FServer(new QTcpServe
 
 TXDebugger::~TXDebugger()
 {
+    if (BreakpointManager().DebuggerLink() == this)
+        BreakpointManager().SetDebuggerLink(nullptr);
     const QList<TXDebuggerInstance *> sessions = FSessions;
     FSessions.clear();
     for (TXDebuggerInstance *session : sessions) {
         session->disconnect(this);
+        // The IDE (or its debugger) goes away: the debugged script is ended
+        // rather than left to run on without its client.
+        session->StopNow();
         delete session;
     }
 }
@@ -531,7 +993,7 @@ quint16 TXDebugger::Port() const
 void TXDebugger::acceptConnections()
 {
     while (QTcpSocket *socket = FServer->nextPendingConnection()) {
-        auto *session = new TXDebuggerInstance(socket, Events, this);
+        auto *session = new TXDebuggerInstance(socket, Events, this, Insight(), Refactoring());
         FSessions.append(session);
         connect(session, &TXDebuggerInstance::Closed, this, [this](TXDebuggerInstance *closed) {
             FSessions.removeOne(closed);
@@ -609,4 +1071,83 @@ QString TXDebugger::GetProfilerFileName(const QString &fileName)
 {
     auto *session = FindSession(fileName);
     return session ? session->ProfilerFileName() : QString();
+}
+
+void TXDebugger::GetCallStack(const QString &fileName)
+{
+    if (auto *session = FindSession(fileName))
+        session->GetCallStack();
+}
+
+void TXDebugger::LoadProfile(const QString &fileName)
+{
+    if (auto *session = FindSession(fileName))
+        session->LoadProfile();
+}
+
+void TXDebugger::AddWatch(const QString &fileName, const QString &expression)
+{
+    if (auto *session = FindSession(fileName))
+        session->AddWatch(expression);
+}
+
+void TXDebugger::RemoveWatch(const QString &fileName, const QString &expression)
+{
+    if (auto *session = FindSession(fileName))
+        session->RemoveWatch(expression);
+}
+
+void TXDebugger::RefreshWatches(const QString &fileName, int maxDepth)
+{
+    if (auto *session = FindSession(fileName))
+        session->RefreshWatches(maxDepth);
+}
+
+void TXDebugger::RefreshLocals(const QString &fileName, int maxDepth)
+{
+    if (auto *session = FindSession(fileName))
+        session->RefreshLocals(maxDepth);
+}
+
+void TXDebugger::RefreshGlobals(const QString &fileName, int maxDepth)
+{
+    if (auto *session = FindSession(fileName))
+        session->RefreshGlobals(maxDepth);
+}
+
+void TXDebugger::SendPendingBreakpoint(const QString &fileName, TWatch *)
+{
+    if (auto *session = FindSession(fileName))
+        session->SendPendingBreakpoint();
+}
+
+void TXDebugger::Evaluate(const QString &fileName, const QString &expression, bool asWatch)
+{
+    if (auto *session = FindSession(fileName))
+        session->Evaluate(expression, asWatch);
+}
+
+void TXDebugger::SetEvaluateHandler(const QString &fileName, TOnEvaluateEvent handler)
+{
+    if (auto *session = FindSession(fileName))
+        session->SetEvaluateHandler(std::move(handler));
+}
+
+void TXDebugger::AddBreakpoint(TBreakpoint *breakpoint)
+{
+    for (TXDebuggerInstance *session : std::as_const(FSessions))
+        if (session->State() == 3)
+            session->AddBreakpoint(breakpoint);
+}
+
+void TXDebugger::UpdateBreakpoint(TBreakpoint *breakpoint)
+{
+    for (TXDebuggerInstance *session : std::as_const(FSessions))
+        session->UpdateBreakpoint(breakpoint);
+}
+
+void TXDebugger::RemoveBreakpoint(TBreakpoint *breakpoint)
+{
+    for (TXDebuggerInstance *session : std::as_const(FSessions))
+        session->RemoveBreakpoint(breakpoint);
 }

@@ -15,9 +15,14 @@
 // ("break", "stopping", "stopped") becomes an event of the debugger.
 
 #include "debugger/uDebugger.h"
+#include "debugger/uCallStackList.h"
 #include "debugger/uXDebugCommand.h"
+#include "debugger/uXDebugProfiler.h"
+#include "shell/uBreakpoints.h"
+#include "shell/uWatches.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -37,7 +42,8 @@ class TXDebuggerInstance : public QObject
 {
     Q_OBJECT
 public:
-    TXDebuggerInstance(QTcpSocket *socket, const TDebuggerEvents &events, QObject *owner);
+    TXDebuggerInstance(QTcpSocket *socket, const TDebuggerEvents &events, QObject *owner,
+                       TCodeInsight *insight = nullptr, TRefactoring *refactoring = nullptr);
     ~TXDebuggerInstance() override;
 
     // Takes the complete packets off the front of the buffer; an incomplete
@@ -48,6 +54,12 @@ public:
     static QString FileFromUri(const QString &uri);
     // Text as a single-quoted PHP string literal.
     static QString PhpStringLiteral(const QString &text);
+    // A name as one argument of a command line: as it is when it holds no
+    // blank or quote, else in double quotes with " and \ escaped.
+    static QString QuotedArgument(const QString &name);
+    // The code that gives a constant's value, or '_C_N_O_V_A_L_' when no
+    // such constant is defined; the name is only ever a string literal.
+    static QString ConstantLookupCode(const QString &name);
     // The breakpoint arguments of breakpoint_set and breakpoint_update.
     QString BreakpointArguments(const TBreakpoint *breakpoint) const;
 
@@ -75,6 +87,35 @@ public:
     void SetVarValue(const QString &name, const QString &value);
     void BreakExecution();
 
+    // ---- Views of the paused script. The call stack, locals, globals and
+    // watches requests run one at a time; one that comes while another runs
+    // waits in the queue (each kind once).
+    void GetCallStack();
+    void RefreshLocals(int maxDepth);
+    void RefreshGlobals(int maxDepth);
+    void RefreshWatches(int maxDepth);
+    void AddWatch(const QString &expression);
+    void RemoveWatch(const QString &expression);
+    void Evaluate(const QString &expression, bool asWatch);
+    void SetEvaluateHandler(TOnEvaluateEvent handler) { FEvaluateHandler = std::move(handler); }
+    void SendPendingBreakpoint();
+    // Reads the profiler output when the engine wrote it; false otherwise.
+    bool LoadProfile();
+    // Sends stop without waiting for the answer and closes the connection;
+    // no event follows (the IDE is closing).
+    void StopNow();
+
+    TWatches *Locals() { return &FLocals; }
+    TWatches *Globals() { return &FGlobals; }
+    TWatches *Watches() { return &FWatches; }
+    TCallStackList *CallStack() { return &FCallStack; }
+    TXDebugProfiler *Profiler() { return &FProfiler; }
+    int MaxDepth() const { return FMaxDepth; }
+    bool IsBusy() const { return FBusy; }
+    // The kinds of request waiting: "callstack", "locals", "globals",
+    // "watches".
+    QStringList RequestQueue() const { return FQueue; }
+
     // A session whose engine does not answer within this time is ended.
     void SetReplyTimeout(int milliseconds);
 
@@ -92,18 +133,40 @@ private:
     void start();
     void sendRun(TRunOrStep what);
     void statusReply(TXMLTronHelper &reply);
+    void readProfilerFileName(TXMLTronHelper &reply);
     bool checkBreakpoints(const QString &file, int line);
     void sendRunToCursor();
-    void breakpointErrorReport(TXDebugCommand *command, TXMLTronHelper &reply);
+    // Reports an error reply to a command about the breakpoint (none: the
+    // break-now eval, never reported) through onMessage.
+    TXDebugReplyHandler errorReport(const TBreakpoint *breakpoint);
     void fireStop(const QString &file, TStopReason reason);
     void closeSession();
     void replyTimedOut();
 
+    // Begins a view request now, or queues its kind; false when queued.
+    bool beginRequest(const QString &kind, int depth);
+    void endRequest();
+    void startRequest(const QString &kind, int depth);
+    void setMaxDepth(int depth, std::function<void()> then);
+    void withDepth(int depth, std::function<void()> then);
+    void doCallStack();
+    void doContext(bool globals);
+    void readWatch(int index);
+    void readWatchValue(TWatch *watch, std::function<void()> next);
+    void readThisChain(TWatch *watch, int part, const QStringList &parts, std::function<void()> next);
+    void readConstant(TWatch *watch, std::function<void()> next);
+    void readThis(std::function<void()> then);
+    QStringList splitExpression(const QString &expression, QString &op) const;
+    QString resolvedPath(const QString &name) const;
+    void evaluateCode(const QString &expression);
+    void deliverEvaluation(TWatch *watch, bool freeWatch);
     QTcpSocket *FSocket;
     TDebuggerEvents FEvents;
     QByteArray FBuffer;
     int FState = 0;
     QString FScript;
+    // The script the request started with (the init packet's).
+    QString FMainScript;
     QString FAppId;
     QString FIdeKey;
     int FTransactionId = 1;
@@ -113,15 +176,38 @@ private:
     int FCounter = 0;
     int FMaxDepth = 1;
     QString FProfilerFileName;
+    bool FProfilerAskedAgain = false;
     TBreakpoint *FRunToCursor = nullptr;
     QString FRunToCursorId;
     bool FRunToCursorSent = true;
     bool FStopFired = false;
     bool FClosing = false;
+    bool FSilent = false;
     QTimer *FReplyTimer;
+    TCodeInsight *FInsight;
+    TRefactoring *FRefactoring;
+    int FSavedMaxDepth = 1;
+    TWatches FLocals;
+    TWatches FGlobals;
+    TWatches FWatches;
+    TCallStackList FCallStack;
+    TXDebugProfiler FProfiler;
+    QStringList FQueue;
+    QHash<QString, int> FQueuedDepth;
+    bool FBusy = false;
+    TWatch FThisWatch;
+    bool FThisRead = false;
+    TOnEvaluateEvent FEvaluateHandler;
+    // Evaluation results on their way to the handler (freed with the
+    // session when the answer never comes).
+    QList<TWatch *> FEvaluating;
 };
 
-class TXDebugger : public TDebugger
+// Keeps running sessions up to date with the IDE's breakpoint list (set on
+// BreakpointManager() by whoever owns the debugger). Every session was
+// given every breakpoint at its start, so a new one goes to every session,
+// and a change or removal to every session that holds an id for it.
+class TXDebugger : public TDebugger, public TBreakpointDebuggerLink
 {
     Q_OBJECT
 public:
@@ -145,6 +231,21 @@ public:
     void BreakExecution(const QString &fileName) override;
     void SetRunToCursor(const QString &fileName, TBreakpoint *breakpoint) override;
     QString GetProfilerFileName(const QString &fileName) override;
+    void GetCallStack(const QString &fileName) override;
+    void LoadProfile(const QString &fileName) override;
+    void AddWatch(const QString &fileName, const QString &expression) override;
+    void RemoveWatch(const QString &fileName, const QString &expression) override;
+    void RefreshWatches(const QString &fileName, int maxDepth) override;
+    void RefreshLocals(const QString &fileName, int maxDepth) override;
+    void RefreshGlobals(const QString &fileName, int maxDepth) override;
+    void SendPendingBreakpoint(const QString &fileName, TWatch *attached) override;
+    void Evaluate(const QString &fileName, const QString &expression, bool asWatch) override;
+    void SetEvaluateHandler(const QString &fileName, TOnEvaluateEvent handler) override;
+
+    // ---- TBreakpointDebuggerLink
+    void AddBreakpoint(TBreakpoint *breakpoint) override;
+    void UpdateBreakpoint(TBreakpoint *breakpoint) override;
+    void RemoveBreakpoint(TBreakpoint *breakpoint) override;
 
 signals:
     void SessionAccepted(TXDebuggerInstance *session);

@@ -5,6 +5,10 @@
 #include <QDomDocument>
 #include <QString>
 
+class TCallStackList;
+class TWatch;
+class TWatches;
+
 class TXMLTronHelper
 {
 public:
@@ -22,6 +26,26 @@ public:
     // The text of the first "property" that has a child, decoded.
     QString GetEvalString() const;
     const QDomDocument &Document() const { return FDocument; }
+
+    // One "property" element as a new watch: as a child its name is the
+    // "name" attribute and its visibility the "facet", at the top its name
+    // is the "fullname". Arrays and objects get their children and the
+    // compact value text; other values the (decoded) text.
+    static TWatch *ReadProperty(const QDomElement &property, bool asChild);
+    // The reply's value into an existing watch (marked valid; the last
+    // "property" under the root wins; old children freed).
+    void ReadIntoWatch(TWatch *watch) const;
+    // The list emptied, then every "property" under the root added.
+    void ReadContext(TWatches *list) const;
+    // Marks the watch not valid; an error message becomes its value with
+    // the type "Error".
+    void ReadErrorIntoWatch(TWatch *watch) const;
+    // The frames of an evaluated stack, outermost first: the form of
+    // xdebug_get_function_stack() ("params", "include_filename") or of
+    // PHP's debug_backtrace() reversed ("args"; an include's argument is the
+    // included file). A "{main}" frame of mainScript leads when the stack
+    // has none.
+    void ReadCallStack(TCallStackList *list, const QString &mainScript = QString()) const;
 
     // The text of an element, base64-decoded when its encoding says so
     // (line breaks inside the base64 are skipped).

@@ -2,8 +2,14 @@
 // packet framing over reads, the exact command lines of a session from the
 // init packet to stop, breakpoints during a session and the busy port.
 
+#include "debugger/uCallStackList.h"
 #include "debugger/uXDebugger.h"
+#include "debugger/uXMLTronHelper.h"
+#include "editor/uRefactoring.h"
+#include "language/uCodeInsight.h"
+#include "language/uPHPFileIncluder.h"
 #include "shell/uBreakpoints.h"
+#include "shell/uWatches.h"
 #include "tests/common/TestSupport.h"
 
 #include <QTcpSocket>
@@ -59,11 +65,37 @@ public:
     void reply(const QByteArray &line, const QByteArray &rest = "/>")
     {
         const QList<QByteArray> words = line.split(' ');
-        write(packet(response(words.value(0), words.value(2).toInt(), " " + rest)));
+        const int id = words.value(words.indexOf("-i") + 1).toInt();
+        write(packet(response(words.value(0), id, " " + rest)));
     }
     QTcpSocket FSocket;
     QByteArray FBuffer;
 };
+
+QByteArray b64(const QByteArray &text)
+{
+    return text.toBase64();
+}
+
+// A property as the engine writes it.
+QByteArray prop(const QByteArray &name, const QByteArray &type, const QByteArray &value,
+                    const QByteArray &inner = QByteArray())
+{
+    QByteArray xml = "<property name=\"" + name + "\" fullname=\"" + name + "\" type=\"" + type + "\"";
+    if (!inner.isEmpty())
+        return xml + " children=\"1\">" + inner + "</property>";
+    return xml + " encoding=\"base64\"><![CDATA[" + b64(value) + "]]></property>";
+}
+
+QByteArray frame(const QByteArray &index, const QByteArray &function, const QByteArray &file, int line,
+                 const QByteArray &params = QByteArray())
+{
+    QByteArray inner = prop("function", "string", function) + prop("file", "string", file)
+                       + "<property name=\"line\" type=\"int\"><![CDATA[" + QByteArray::number(line) + "]]></property>";
+    if (!params.isEmpty())
+        inner += prop("params", "array", QByteArray(), params);
+    return prop(index, "array", QByteArray(), inner);
+}
 
 const QByteArray kScript = "/srv/www/a b/index.php";
 const QByteArray kInit =
@@ -315,6 +347,193 @@ private slots:
         const QByteArray line = engine.command();
         const QByteArray b64 = sent.toBase64();
         QCOMPARE(line, "property_set -n $a" + (type.isEmpty() ? QByteArray() : " -t " + type) + " -i 7 -l " + QByteArray::number(b64.size()) + " -- " + b64);
+    }
+
+    // The view requests: depth set first, a call stack asked while the
+    // locals are read waits (queued once), watches with the constant
+    // lookup, and the 11th command's id.
+    void viewRequestLines()
+    {
+        listen();
+        QList<int> callStackCounts;
+        QString localsText, watchesText;
+        FDebugger->Events.onLocalVars = [&](QObject *, TWatches *list) { localsText = list->GetValuesText(); };
+        FDebugger->Events.onCallStackValues = [&](QObject *, const QString &, TCallStackList *list) {
+            list->HideMain = true;
+            callStackCounts << list->Count();
+            FEvents << QStringLiteral("stack ") + list->GetText();
+        };
+        FDebugger->Events.onWatchesVars = [&](QObject *, TWatches *list) {
+            QStringList texts;
+            for (const TWatch *w : *list)
+                texts << QStringLiteral("%1=%2%3").arg(w->Name, w->Value, w->Valid ? QString() : QStringLiteral("!"));
+            watchesText = texts.join(QLatin1Char(' '));
+        };
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        const QString script = QString::fromUtf8(kScript);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+
+        FDebugger->RefreshLocals(script, 2);
+        QCOMPARE(session->MaxDepth(), 2);
+        FDebugger->GetCallStack(script);
+        FDebugger->GetCallStack(script);
+        QCOMPARE(session->RequestQueue(), QStringList{QStringLiteral("callstack")});
+        const QByteArray depth = engine.command();
+        QCOMPARE(depth, QByteArray("feature_set -i 7 -n max_depth -v 2"));
+        engine.reply(depth);
+        const QByteArray context = engine.command();
+        QCOMPARE(context, QByteArray("context_get -i 8"));
+        engine.reply(context, "context=\"0\">" + prop("$a", "int", "1") + "</response>");
+        QTRY_COMPARE_WITH_TIMEOUT(localsText, QStringLiteral("1"), 10000);
+
+        // The queued call stack: depth 10, the stack, the depth set back.
+        const QByteArray deep = engine.command();
+        QCOMPARE(deep, QByteArray("feature_set -i 9 -n max_depth -v 10"));
+        engine.reply(deep);
+        const QByteArray stack = engine.command();
+        QCOMPARE(stack, "eval -i 10 -- " + b64("array_reverse(array_slice(debug_backtrace(0), 1))"));
+        engine.reply(stack, "><property type=\"array\" children=\"1\">"
+                            + frame("0", "{main}", "/srv/www/a b/index.php", 7)
+                            + frame("1", "foo", "/srv/www/a b/index.php", 3, prop("$x", "int", "1"))
+                            + "</property></response>");
+        QTRY_COMPARE_WITH_TIMEOUT(callStackCounts, QList<int>{2}, 10000);
+        QCOMPARE(FEvents.last(), QStringLiteral("stack index.php\\foo(1)"));
+        const QByteArray back = engine.command();
+        QCOMPARE(back, QByteArray("feature_set -i 11 -n max_depth -v 2"));
+        QVERIFY(session->IsBusy());
+        engine.reply(back);
+        QTRY_VERIFY_WITH_TIMEOUT(!session->IsBusy(), 10000);
+
+        // Watches: $this first, a variable, then a constant that the engine
+        // cannot read as a property, whose name is only a string literal.
+        FDebugger->AddWatch(script, QStringLiteral("$a"));
+        FDebugger->AddWatch(script, QStringLiteral("X')||die('"));
+        FDebugger->RefreshWatches(script, 2);
+        const QByteArray self = engine.command();
+        QCOMPARE(self, QByteArray("property_get -n $this -i 12"));
+        engine.reply(self, "><error code=\"300\"><message><![CDATA[can not get property]]></message></error></response>");
+        const QByteArray a = engine.command();
+        QCOMPARE(a, QByteArray("property_get -n $a -i 13"));
+        engine.reply(a, ">" + prop("$a", "int", "5") + "</response>");
+        const QByteArray odd = engine.command();
+        QCOMPARE(odd, QByteArray("property_get -n X')||die(' -i 14"));
+        engine.reply(odd, "><error code=\"300\"><message><![CDATA[can not get property]]></message></error></response>");
+        const QByteArray lookup = engine.command();
+        QCOMPARE(lookup, "eval -i 15 -- " + b64("defined('X\\')||die(\\'') ? constant('X\\')||die(\\'') : '_C_N_O_V_A_L_'"));
+        engine.reply(lookup, ">" + prop("", "string", "_C_N_O_V_A_L_") + "</response>");
+        QTRY_COMPARE_WITH_TIMEOUT(watchesText, QStringLiteral("$a=5 X')||die('=!"), 10000);
+    }
+
+    // An expression is evaluated only when its variables exist in the
+    // context, which the session reads itself.
+    void evaluateChecksVariables_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("one undefined") << "$a + $b" << "Variable $b not defined in this context";
+        QTest::newRow("two undefined") << "$c + $b" << "Variables $c,$b not defined in this context";
+        QTest::newRow("a global") << "$a + $g" << "";
+    }
+    void evaluateChecksVariables()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, result);
+        listen();
+        // The refactoring engine lists variables once code insight has
+        // parsed something.
+        TPHPFileIncluder includer;
+        includer.OnGetFileText = [](TPHPFileIncluder *, const QString &, bool &handled, int &, qint64 &,
+                                    TEditorLines **, QStringList &) { handled = false; };
+        TCodeInsight insight;
+        insight.SetFileIncluder(&includer);
+        bool parsed = false;
+        insight.OnParsed = [&] { parsed = true; };
+        insight.SetFileName(testsupport::sandboxDir() + QStringLiteral("/unit1.php"));
+        insight.SetSource({QStringLiteral("<?php"), QStringLiteral("$a = 1;")});
+        insight.StartParse();
+        QTRY_VERIFY_WITH_TIMEOUT(parsed && !insight.IsBusy(), 20000);
+        TRefactoring refactoring;
+        refactoring.SetCodeInsight(&insight);
+        FDebugger->SetRefactoring(&refactoring);
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        const QString script = QString::fromUtf8(kScript);
+        QStringList answers;
+        FDebugger->SetEvaluateHandler(script, [&](QObject *, TWatch *watch, bool &) {
+            answers << (watch->Valid ? QStringLiteral("=") : QStringLiteral("!")) + watch->Value;
+        });
+        FDebugger->Evaluate(script, expression, false);
+        const QByteArray locals = engine.command();
+        QCOMPARE(locals, QByteArray("context_get -i 7"));
+        engine.reply(locals, "context=\"0\">" + prop("$a", "int", "1") + "</response>");
+        const QByteArray globals = engine.command();
+        QCOMPARE(globals, QByteArray("context_get -c 1 -i 8"));
+        engine.reply(globals, "context=\"1\">" + prop("$g", "int", "2") + "</response>");
+        if (!result.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{QStringLiteral("!") + result}, 10000);
+            return;
+        }
+        const QByteArray eval = engine.command();
+        QCOMPARE(eval, "eval -i 9 -- " + expression.toUtf8().toBase64());
+        engine.reply(eval, ">" + prop("", "int", "3") + "</response>");
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{QStringLiteral("=3")}, 10000);
+    }
+
+    // The breakpoint link reaches every running session; closing the
+    // debugger sends stop to the engine.
+    void breakpointLinkAndClose()
+    {
+        listen();
+        TBreakpointManager breakpoints;
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        TBreakpoint *bp = breakpoints.AddBreakpoint({QStringLiteral("/srv/www/lib.php"), 4, QString(), 0, QString()});
+        static_cast<TBreakpointDebuggerLink *>(FDebugger.get())->AddBreakpoint(bp);
+        const QByteArray set = engine.command();
+        QCOMPARE(set, QByteArray("breakpoint_set -i 7 -t line -s enabled -f file:///srv/www/lib.php -n 4"));
+        engine.reply(set, "id=\"55\"/>");
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        QTRY_COMPARE_WITH_TIMEOUT(session->BreakpointId(bp), QStringLiteral("55"), 10000);
+        bp->SetPassCount(2);
+        static_cast<TBreakpointDebuggerLink *>(FDebugger.get())->UpdateBreakpoint(bp);
+        QCOMPARE(engine.command(), QByteArray("breakpoint_update -i 8 -d 55 -t line -s enabled -f file:///srv/www/lib.php -n 4 -h 2 -o %"));
+        FDebugger.reset();
+        QCOMPARE(engine.command(), QByteArray("stop -i 9"));
+        QCOMPARE(FEvents.size(), 1);
+    }
+
+    // PHP's backtrace as the session reads it: arguments as parameters, an
+    // include frame, a leading {main} of the script; the shown frames
+    // follow the text lines whether {main} is hidden or not.
+    void callStackFromBacktrace()
+    {
+        const QByteArray xml = response("eval", 3, "><property type=\"array\" children=\"1\">"
+            "<property name=\"0\" type=\"array\" children=\"1\">" + prop("file", "string", "/w/index.php")
+            + "<property name=\"line\" type=\"int\"><![CDATA[8]]></property>" + prop("function", "string", "foo")
+            + prop("args", "array", QByteArray(), prop("0", "int", "1")) + "</property>"
+            "<property name=\"1\" type=\"array\" children=\"1\">" + prop("file", "string", "/w/index.php")
+            + "<property name=\"line\" type=\"int\"><![CDATA[3]]></property>"
+            + prop("args", "array", QByteArray(), prop("0", "string", "/w/lib.php"))
+            + prop("function", "string", "include") + "</property></property></response>");
+        TXMLTronHelper reply(xml);
+        TCallStackList list;
+        reply.ReadCallStack(&list, QStringLiteral("/w/index.php"));
+        QCOMPARE(list.GetText(), QStringLiteral("index.php\\{main}\r\nindex.php\\foo(1)\r\nindex.php\\include(lib.php)"));
+        list.HideMain = true;
+        QCOMPARE(list.GetText(), QStringLiteral("index.php\\foo(1)\r\nindex.php\\include(lib.php)"));
+        QCOMPARE(list.ShownFrames().size(), 2);
+        QCOMPARE(list.ShownFrames().at(1)->Line, 3);
+        QCOMPARE(list.ShownFrames().at(1)->IncludeFile, QStringLiteral("/w/lib.php"));
     }
 };
 

@@ -76,6 +76,14 @@ public:
     QString GetProfilerFileName(const QString &) override { return QString(); }
     void GetCallStack(const QString &f) override { Calls << QStringLiteral("callstack ") + f; }
     void AddWatch(const QString &, const QString &e) override { Calls << QStringLiteral("watch ") + e; }
+    void LoadProfile(const QString &) override {}
+    void RemoveWatch(const QString &, const QString &) override {}
+    void RefreshWatches(const QString &, int) override {}
+    void RefreshLocals(const QString &, int) override {}
+    void RefreshGlobals(const QString &, int) override {}
+    void SendPendingBreakpoint(const QString &, TWatch *) override {}
+    void Evaluate(const QString &, const QString &, bool) override {}
+    void SetEvaluateHandler(const QString &, TOnEvaluateEvent) override {}
 };
 
 TCallStackItem *frame(const QString &file, int line, const QString &function, const QString &param = QString())
@@ -243,9 +251,9 @@ private slots:
         // frames they show.
         TCallStackList list;
         list.HideMain = true;
-        list.Append(frame(QStringLiteral("/w/index.php"), 3, QStringLiteral("{main}")));
-        list.Append(frame(QStringLiteral("/w/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
-        list.Append(frame(QStringLiteral("/w/lib.php"), 30, QStringLiteral("bar")));
+        list.Add(frame(QStringLiteral("/w/index.php"), 3, QStringLiteral("{main}")));
+        list.Add(frame(QStringLiteral("/w/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
+        list.Add(frame(QStringLiteral("/w/lib.php"), 30, QStringLiteral("bar")));
         stack.SetTreeEnabled(true);
         stack.SetCallStack(&list);
         QCOMPARE(stack.RowCount(), 2);
@@ -265,8 +273,8 @@ private slots:
         // A stack without {main} (or with it elsewhere) maps the same way.
         TCallStackList noMain;
         noMain.HideMain = true;
-        noMain.Append(frame(QStringLiteral("/w/a.php"), 5, QStringLiteral("outer")));
-        noMain.Append(frame(QStringLiteral("/w/b.php"), 9, QStringLiteral("inner")));
+        noMain.Add(frame(QStringLiteral("/w/a.php"), 5, QStringLiteral("outer")));
+        noMain.Add(frame(QStringLiteral("/w/b.php"), 9, QStringLiteral("inner")));
         stack.SetCallStack(&noMain);
         QCOMPARE(stack.RowFrame(0).File, QStringLiteral("/w/b.php"));
         QCOMPARE(stack.RowFrame(1).File, QStringLiteral("/w/a.php"));
@@ -282,8 +290,8 @@ private slots:
         TCallStackList list;
         TCallStackItem *include = frame(QStringLiteral("/w/index.php"), 2, QStringLiteral("include"));
         include->IncludeFile = QStringLiteral("/w/lib.php");
-        list.Append(frame(QStringLiteral("/w/index.php"), 1, QStringLiteral("{main}")));
-        list.Append(include);
+        list.Add(frame(QStringLiteral("/w/index.php"), 1, QStringLiteral("{main}")));
+        list.Add(include);
         QCOMPARE(list.GetText(), QStringLiteral("index.php\\{main}\r\nindex.php\\include(lib.php)"));
         list.HideMain = true;
         QCOMPARE(list.GetText(), QStringLiteral("index.php\\include(lib.php)"));
@@ -432,9 +440,9 @@ private slots:
         TCallStack stack;
         TCallStackList list;
         list.HideMain = true;
-        list.Append(frame(QStringLiteral("/w/site/index.php"), 3, QStringLiteral("{main}")));
-        list.Append(frame(QStringLiteral("/w/site/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
-        list.Append(frame(QStringLiteral("/w/site/lib.php"), 30, QStringLiteral("bar")));
+        list.Add(frame(QStringLiteral("/w/site/index.php"), 3, QStringLiteral("{main}")));
+        list.Add(frame(QStringLiteral("/w/site/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
+        list.Add(frame(QStringLiteral("/w/site/lib.php"), 30, QStringLiteral("bar")));
         stack.SetTreeEnabled(true);
         stack.SetCallStack(&list);
         grab(&stack, QStringLiteral("win-callstack"), QSize(400, 160));

@@ -8,7 +8,10 @@
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
 
+#include "debugger/uCallStack.h"
 #include "debugger/uDebuggerControl.h"
+#include "debugger/uLocalVariables.h"
+#include "debugger/uWatchFrame.h"
 #include "debugger/uXDebugger.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -30,6 +33,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,7 +110,8 @@ private slots:
         structure->show();
 
         const QString file = WorkFile(QStringLiteral("debug site/page one.php"),
-                                      "<?php\n$a = 20;\n$b = $a * 2 + 2;\necho \"answer=$b\";\n");
+                                      "<?php\nfunction twice($n) {\n    return $n * 2;\n}\n$a = 20;\n"
+                                      "$b = twice($a) + 2;\necho \"answer=$b\";\n");
         letServerRead(file);
         TModule *module = ide.hub->OpenFile(file, true);
         QVERIFY(module);
@@ -135,6 +140,19 @@ private slots:
         QVERIFY(structure->isHidden());
         QCOMPARE(control->DebugDesktopLoadCount(), 1);
         QVERIFY(!answered);
+        // The call stack (the script's top level hidden) and the locals.
+        auto *stack = qobject_cast<TCallStack *>(ToolWindows().CallStack);
+        QVERIFY(stack);
+        QTRY_COMPARE_WITH_TIMEOUT(stack->RowText(0), QStringLiteral("page one.php\\twice(20)"), 10000);
+        QCOMPARE(stack->RowCount(), 1);
+        QCOMPARE(stack->RowFrame(0).File, file);
+        // The frame stands where the call is made.
+        QCOMPARE(stack->RowFrame(0).Line, 6);
+        auto *locals = qobject_cast<TLocalVariables *>(ToolWindows().LocalVariables);
+        QVERIFY(locals);
+        QTRY_VERIFY_WITH_TIMEOUT(locals->Frame()->Tree()->topLevelItemCount() > 0, 10000);
+        QCOMPARE(locals->Frame()->Tree()->topLevelItem(0)->text(0), QStringLiteral("$n"));
+        QCOMPARE(locals->Frame()->Tree()->topLevelItem(0)->text(1), QStringLiteral("20"));
         GrabForReview(ide.form, QStringLiteral("debugrun-stopped"));
         for (QDockWidget *w : {static_cast<QDockWidget *>(ToolWindows().BreakpointList),
                                static_cast<QDockWidget *>(ToolWindows().CallStack),
