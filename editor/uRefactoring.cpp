@@ -556,8 +556,9 @@ TRefacItems &TRefactoring::FindReferences(TElementInfo *element, int, int)
                         std::any_of(FVisitedFiles.begin(), FVisitedFiles.end(),
                                     [&](const QString &v) { return sameFile(v, file); }))
                         continue;
+                    // An open editor's text, else the file on disk.
                     QStringList lines;
-                    if (!FFileIncluder->GetFileText(file, lines))
+                    if (!FFileIncluder->GetFileText(file, lines) && !TPHPFileIncluder::ReadLines(file, lines))
                         continue;
                     TUnitInfo *unit = UnitOfFile(file, lines);
                     if (!unit)
