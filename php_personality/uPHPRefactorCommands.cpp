@@ -19,8 +19,10 @@
 #include "shell/uToolWindow.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 
 TPHPRefactorCommands::TPHPRefactorCommands(TPHPPersonality *personality)
     : QObject(personality)
@@ -256,4 +258,22 @@ void TPHPRefactorCommands::QueueRefactoring(int kind, std::unique_ptr<TEditorOpL
     window->AddRefactoring(kind, *added, newText, oldTextOrName, element);
     window->RefreshTree();
     ShowRefactoringsWindow();
+}
+
+bool TPHPRefactorCommands::AddRequireOnce(const QString &includeFile)
+{
+    QString fileName;
+    TCodeEditor *editor = ActiveEditor(&fileName);
+    if (!editor || includeFile.isEmpty())
+        return false;
+    // A file never saved has no folder to be relative to.
+    QString written = includeFile;
+    if (QFileInfo(fileName).isAbsolute())
+        written = QDir(QFileInfo(fileName).absolutePath()).relativeFilePath(includeFile);
+    written = QDir::fromNativeSeparators(written);
+    TRefactoring *engine = Refactoring();
+    engine->SetFileName(fileName);
+    engine->SetSource(editor->GetLines()->ToStringList());
+    std::unique_ptr<TEditorOpList> ops = engine->AddRequireOnce(written);
+    return ops && ops->Count() > 0 && ApplyRefactoring(*ops);
 }

@@ -58,6 +58,11 @@ public:
     void ShowRefactoringsWindow();
     // Who answers the refactorings' questions (tests; null: the dialogs).
     void SetDialogs(TRefactoringDialogs *dialogs);
+    // A require_once of includeFile in the active PHP editor, written as the
+    // path relative to the editor's file with "/" separators, below the
+    // file's includes; applied at once. False when there is no active PHP
+    // editor, the file is included already or nothing could be applied.
+    bool AddRequireOnce(const QString &includeFile);
 
 private:
     // The active PHP editor with its file, or null.
