@@ -84,6 +84,7 @@ void TRefactoring::SetSource(const QStringList &lines)
 {
     FSource = lines;
     FRefacLexer->SetLines(LoadedLines(lines));
+    ++FSourceSerial;
 }
 
 QString TRefactoring::Indentation(const QString &line)
@@ -150,14 +151,14 @@ bool TRefactoring::IsRenameKind(TElementType kind)
 
 bool TRefactoring::CanRename(TElementInfo *element, int, int)
 {
-    if (HasSyntaxErrors(FSource, false))
+    if (SourceHasSyntaxErrors())
         return false;
     return element && IsRenameKind(element->elementType);
 }
 
 bool TRefactoring::CanDeclareField(int line, int col, const QString &expression)
 {
-    if (HasSyntaxErrors(FSource, false) || !FCodeInsight)
+    if (SourceHasSyntaxErrors() || !FCodeInsight)
         return false;
     TClassFuncElementInfo *function = nullptr;
     TClassFuncElementInfo *aClass = nullptr;
@@ -1384,4 +1385,13 @@ std::unique_ptr<TEditorOpList> TRefactoring::InsertFunction(const QString &class
     for (int i = int(text.size()) - 1; i >= 0; --i)
         ops->AddOp(TEditorOp::InsertLine, FFileName, QString(), text.at(i), at, -1);
     return ops;
+}
+
+bool TRefactoring::SourceHasSyntaxErrors()
+{
+    if (FCheckedSerial != FSourceSerial) {
+        FCheckedErrors = HasSyntaxErrors(FSource, false);
+        FCheckedSerial = FSourceSerial;
+    }
+    return FCheckedErrors;
 }

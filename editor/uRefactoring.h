@@ -185,8 +185,16 @@ public:
     static bool FormatCode(const QStringList &lines, QStringList &out, const QString &indent);
     // Raises when no current file name is set.
     void CheckCurrentUnit() const;
+    // Counts the SetSource calls: a caller that loaded the source itself
+    // knows whether it is still loaded.
+    quint64 SourceSerial() const { return FSourceSerial; }
+    // Whether the loaded source has a syntax error; checked once per load.
+    bool SourceHasSyntaxErrors();
 
 private:
+    quint64 FSourceSerial = 0;
+    quint64 FCheckedSerial = 0;
+    bool FCheckedErrors = false;
     // A change of the file's own text: [Line:Col, EndLine:EndCol) (zero-based)
     // becomes NewText.
     struct TTextChange

@@ -519,8 +519,8 @@ void tst_refactoring_designer::nothingToDo_data()
     auto step = [](std::function<std::unique_ptr<TEditorOpList>(TRefactoring &, TOutputs &)> f) { return TSteps{f}; };
     const QStringList included{"<?php",      "include('A.php');", "include_once 'b.php';", "require(\"C.php\");",
                                "require_once('d.php');", "use_unit(\"e.inc.php\");", "?>"};
-    for (const QString &name : {"a.php", "B.PHP", "c.php", "D.php", "E.INC.PHP"})
-        QTest::addRow("%s included already", qPrintable(name))
+    for (const char *name : {"a.php", "B.PHP", "c.php", "D.php", "E.INC.PHP"})
+        QTest::addRow("%s included already", name)
             << included << step([name](TRefactoring &e, TOutputs &) { return e.AddUseUnit(name); }) << false;
     QTest::newRow("require_once of a file used already")
         << included << step([](TRefactoring &e, TOutputs &) { return e.AddRequireOnce("e.inc.php"); }) << false;
