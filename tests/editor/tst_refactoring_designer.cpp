@@ -409,6 +409,14 @@ void tst_refactoring_designer::designerEdits_data()
                return l;
            }()
         << noCaret << QStringList() << false;
+    const QStringList spread{"<?php", "class P", "{", "  public $a,", "         $b = null;", "}", "?>"};
+    QTest::newRow("the first field of a statement over two lines")
+        << spread << step([](TRefactoring &e, TOutputs &) { return e.DeleteComponentField("P", "$a"); })
+        << QStringList{"<?php", "class P", "{", "  public $b = null;", "}", "?>"} << noCaret << QStringList()
+        << false;
+    QTest::newRow("the last field of a statement over two lines")
+        << spread << step([](TRefactoring &e, TOutputs &) { return e.DeleteComponentField("P", "$b"); })
+        << QStringList{"<?php", "class P", "{", "  public $a;", "}", "?>"} << noCaret << QStringList() << false;
     const QStringList withButton2{"<?php", "class P", "{", "  public $Button2 = null;", "}", "?>"};
     QTest::newRow("one field declared already does not cancel the others")
         << withButton2
