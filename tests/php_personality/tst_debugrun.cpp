@@ -26,6 +26,7 @@
 #include "shell/uLocalServer.h"
 #include "shell/uMainForm.h"
 #include "shell/uSourceModule.h"
+#include "shell/uWatches.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,36 @@ class tst_debugrun : public QObject
     Q_OBJECT
 
 private slots:
+    // "Convert watch values from UTF-8": only while a session runs, and only
+    // text that is UTF-8 read byte by byte changes; the value trees show it.
+    void watchValueConversion()
+    {
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        TPHPPersonality *php = ide.php;
+        const QString mangled = QString::fromLatin1(QByteArray("caf\xc3\xa9"));
+        php->FConvertUTF = true;
+        QCOMPARE(php->ConvertWatchValue(mangled), mangled);
+        php->SetDebugging(true);
+        QCOMPARE(php->ConvertWatchValue(mangled), QStringLiteral("caf\u00e9"));
+        // Not UTF-8 as bytes, or beyond one byte: left as it is.
+        const QString latin = QString::fromLatin1(QByteArray("caf\xe9"));
+        QCOMPARE(php->ConvertWatchValue(latin), latin);
+        QCOMPARE(php->ConvertWatchValue(QStringLiteral("\u20ac")), QStringLiteral("\u20ac"));
+        TWatches list;
+        TWatch *w = list.Add(QStringLiteral("$s"));
+        w->Value = mangled;
+        w->TypeName = QStringLiteral("string");
+        TWatchFrame frame;
+        frame.SetWatchList(&list);
+        QCOMPARE(frame.Tree()->topLevelItem(0)->text(1), QStringLiteral("'caf\u00e9'"));
+        // The option page's hook reaches the personality.
+        ide.hub->OptionHooks.SetWatchConversion(false, false);
+        QVERIFY(!php->FConvertUTF);
+        QCOMPARE(php->ConvertWatchValue(mangled), mangled);
+        php->SetDebugging(false);
+    }
+
     void runStopsAtBreakpointAndFinishes()
     {
         if (TApacheController::FindApacheProgram().isEmpty() || !QFile::exists(QString::fromLatin1(ApachePHPModule)))
