@@ -3,6 +3,7 @@
 // init packet to stop, breakpoints during a session and the busy port.
 
 #include "debugger/uCallStackList.h"
+#include "debugger/uDebugEvaluator.h"
 #include "debugger/uXDebugger.h"
 #include "debugger/uXMLTronHelper.h"
 #include "editor/uRefactoring.h"
@@ -467,11 +468,17 @@ private slots:
                                                "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
         QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
         const QString script = QString::fromUtf8(kScript);
+        // As the code editor's hints ask it, through the hub's evaluator.
         QStringList answers;
-        FDebugger->SetEvaluateHandler(script, [&](QObject *, TWatch *watch, bool &) {
-            answers << (watch->Valid ? QStringLiteral("=") : QStringLiteral("!")) + watch->Value;
+        TDebugEvaluator evaluator([this] { return FDebugger.get(); });
+        evaluator.Evaluate(QStringLiteral("/srv/www/other.php"), expression, [&](bool hasValue, const QString &value) {
+            answers << QStringLiteral("none %1 %2").arg(hasValue).arg(value);
         });
-        FDebugger->Evaluate(script, expression, false);
+        QCOMPARE(answers, QStringList{QStringLiteral("none 0 ")});
+        answers.clear();
+        evaluator.Evaluate(script, expression, [&](bool hasValue, const QString &value) {
+            answers << (hasValue ? QStringLiteral("=") : QStringLiteral("!")) + value;
+        });
         const QByteArray locals = engine.command();
         QCOMPARE(locals, QByteArray("context_get -i 7"));
         engine.reply(locals, "context=\"0\">" + prop("$a", "int", "1") + "</response>");
@@ -479,7 +486,14 @@ private slots:
         QCOMPARE(globals, QByteArray("context_get -c 1 -i 8"));
         engine.reply(globals, "context=\"1\">" + prop("$g", "int", "2") + "</response>");
         if (!result.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{QStringLiteral("!") + result}, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{QStringLiteral("!")}, 10000);
+            QString text;
+            FDebugger->SetEvaluateHandler(script, [&](QObject *, TWatch *watch, bool &) { text = watch->Value; });
+            FDebugger->Evaluate(script, expression, false);
+            for (const QByteArray reply : {QByteArray("context=\"0\">" + prop("$a", "int", "1") + "</response>"),
+                                           QByteArray("context=\"1\">" + prop("$g", "int", "2") + "</response>")})
+                engine.reply(engine.command(), reply);
+            QTRY_COMPARE_WITH_TIMEOUT(text, result, 10000);
             return;
         }
         const QByteArray eval = engine.command();
