@@ -13,6 +13,7 @@
 #include "shell/uWatches.h"
 #include "tests/common/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -301,6 +302,29 @@ private slots:
         engine.reply(stop, "status=\"stopped\" reason=\"ok\"/>");
         QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 10000);
         QCOMPARE(FEvents.mid(1), (QStringList{QStringLiteral("stopping 0"), QStringLiteral("stopped 0")}));
+    }
+
+    // A command answered while the script runs leaves no timeout behind:
+    // the run waits for the script as long as it takes.
+    void runningScriptIsNotTimedOut()
+    {
+        listen();
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        session->SetReplyTimeout(200);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        TBreakpointManager breakpoints;
+        TBreakpoint *bp = breakpoints.AddBreakpoint({QStringLiteral("/srv/www/lib.php"), 4, QString(), 0, QString()});
+        FDebugger->AddBreakpoint(QString::fromUtf8(kScript), bp);
+        engine.reply(engine.command(), "id=\"1\"/>");
+        QTRY_COMPARE_WITH_TIMEOUT(session->BreakpointId(bp), QStringLiteral("1"), 10000);
+        // Well past the timeout: the session is still there.
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > 600, 10000);
+        QCOMPARE(FDebugger->Sessions().size(), 1);
+        QCOMPARE(FEvents.size(), 1);
     }
 
     // An engine that stops answering is given up and the session ends.
