@@ -93,6 +93,49 @@ struct TStatementCopy
     QList<TProperty> Properties;
 };
 
+// The arguments of a call written as text from its name to its ")": split
+// at the commas outside brackets and strings, each trimmed; false when
+// the text is no such call.
+bool splitCallArguments(const QString &call, QStringList &args)
+{
+    args.clear();
+    const qsizetype open = call.indexOf(u'(');
+    if (open < 0 || !call.endsWith(u')'))
+        return false;
+    const QString inner = call.mid(open + 1, call.size() - open - 2);
+    int depth = 0;
+    QChar quote;
+    QString current;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner.at(i);
+        if (!quote.isNull()) {
+            current += c;
+            if (c == u'\\' && i + 1 < inner.size())
+                current += inner.at(++i);
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            args << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (depth != 0 || !quote.isNull())
+        return false;
+    if (!current.trimmed().isEmpty() || !args.isEmpty())
+        args << current.trimmed();
+    return true;
+}
+
 }  // namespace
 
 // ---- Line plan ------------------------------------------------------------------------------
@@ -285,6 +328,11 @@ static bool formatWrapped(const QStringList &lines, QStringList &out, const QStr
     if (result.size() < head.size() + tail.size())
         return false;
     out = result.mid(head.size(), result.size() - head.size() - tail.size());
+    // An empty line inside the code takes the indentation of the line
+    // after it, as the code around it reads.
+    for (int i = int(out.size()) - 2; i >= 0; --i)
+        if (out.at(i).isEmpty() && !out.at(i + 1).trimmed().isEmpty())
+            out[i] = indentationOf(out.at(i + 1));
     return true;
 }
 
@@ -433,6 +481,11 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
     auto before = [&](int line, int col) { return line < firstLine || (line == firstLine && col < firstCol); };
     QStringList insideOrder;
     QSet<QString> seenBefore, seenAfter, globals;
+    // The function's parameters hold values from before the selection.
+    if (function)
+        for (const auto &child : function->elements())
+            if (child->elementType == etParameter)
+                seenBefore.insert(child->display);
     for (const TUse &use : std::as_const(uses)) {
         if (use.Name.compare(QStringLiteral("$this"), Qt::CaseInsensitive) == 0 || use.Name == QStringLiteral("$GLOBALS") ||
             use.Name.startsWith(QStringLiteral("$_")))
@@ -879,14 +932,16 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInf
             Refuse(why);
         return nullptr;
     };
+    // Members go only to a class of this file: they could not be inserted
+    // in another, and must not be removed without being inserted.
     TUnitList *units = R.FCodeInsight->UnitList();
     TElementInfo *target = units ? units->FindExactId(targetClass) : nullptr;
-    if (!target || target->elementType != etClass)
-        return fail(QString());
-    if (target->parentUnit && R.FCodeInsight->CurrentUnit() && target->parentUnit != R.FCodeInsight->CurrentUnit())
+    const QString targetName = target && target->elementType == etClass ? target->display : targetClass;
+    if (target && target->elementType == etClass && target->parentUnit && R.FCodeInsight->CurrentUnit() &&
+        target->parentUnit != R.FCodeInsight->CurrentUnit())
         return fail(tr("The class %1 is declared in another file; members can only be moved between classes of "
                        "one file.")
-                        .arg(target->display));
+                        .arg(targetName));
     std::vector<TMember> members;
     if (!CollectMembers(aClass, memberNames, members))
         return fail(QString());
@@ -894,12 +949,12 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInf
 
     TPHPParserRefac &p = *R.FRefacParser;
     p.FMode = 11;
-    p.FClassName = target->display;
+    p.FClassName = targetName;
     R.RunRefacParser();
     if (p.FInsertLine < 1)
         return fail(tr("The class %1 is not declared in this file; members can only be moved between classes of "
                        "one file.")
-                        .arg(target->display));
+                        .arg(targetName));
     const int closeIndex = p.FInsertLine - 1;
     const int braceCol = p.FBraceCol >= 1 ? FileCol(p.FInsertLine, p.FBraceCol) - 1 : -1;
     QStringList formatted;
@@ -987,8 +1042,34 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ChangeParamsEdits(TElementIn
             lowestCol = sc;
             QString replacement;
             if (r->ElementType == etFunctionCall) {
-                const QStringList args =
-                    r->ExtraText.isEmpty() ? QStringList() : r->ExtraText.split(ListSeparator());
+                // The arguments as the call writes them; one over several
+                // lines is joined into one line unless a string spans them.
+                QStringList callLines;
+                for (int l = sl; l <= el; ++l) {
+                    QString text = lines.value(l);
+                    if (l == el)
+                        text = text.left(ec);
+                    if (l == sl)
+                        text = text.mid(sc);
+                    callLines << text;
+                }
+                QStringList args;
+                const bool split = splitCallArguments(callLines.join(u'\n'), args);
+                bool stringAcrossLines = false;
+                for (QString &arg : args) {
+                    if (!arg.contains(u'\n'))
+                        continue;
+                    stringAcrossLines = stringAcrossLines || arg.contains(u'\'') || arg.contains(u'"') ||
+                                        arg.contains(QStringLiteral("<<<"));
+                    arg.replace(QRegularExpression(QStringLiteral("\\s*\n\\s*")), QStringLiteral(" "));
+                }
+                if (!split || stringAcrossLines) {
+                    R.EndBusy();
+                    Refuse(tr("The call of %1 in %2, line %3 cannot be rewritten; change it by hand.")
+                               .arg(name, QFileInfo(file).fileName())
+                               .arg(r->Line));
+                    return nullptr;
+                }
                 QStringList out;
                 QList<bool> missing;
                 for (const TParameterItem &param : parameters.Items) {
