@@ -350,15 +350,25 @@ bool TClassRestructuring::FormatMembers(const QStringList &lines, QStringList &o
 
 // ---- Enabling checks ------------------------------------------------------------------------
 
+// The restructurings edit the current file: its own classes only.
+static bool inCurrentUnit(TCodeInsight *ci, TElementInfo *aClass)
+{
+    TUnitInfo *current = ci ? ci->CurrentUnit() : nullptr;
+    return aClass && (!current || !aClass->parentUnit || aClass->parentUnit == current);
+}
+
 bool TClassRestructuring::CanExtractInterface(TElementInfo *element)
 {
-    return element && (element->elementType == etClass || element->elementType == etClassFunction);
+    return element && (element->elementType == etClass || element->elementType == etClassFunction) &&
+           inCurrentUnit(R.FCodeInsight, ClassOf(element));
 }
 
 bool TClassRestructuring::CanExtractSuperclass(TElementInfo *element)
 {
-    return element && (element->elementType == etClass || element->elementType == etClassFunction ||
-                       element->elementType == etClassField);
+    return element &&
+           (element->elementType == etClass || element->elementType == etClassFunction ||
+            element->elementType == etClassField) &&
+           inCurrentUnit(R.FCodeInsight, ClassOf(element));
 }
 
 bool TClassRestructuring::CanPullMembersUp(TElementInfo *element)
