@@ -208,7 +208,11 @@ public:
         for (const auto &[index, text] : FChanged)
             touched.insert(index);
         QList<int> order(touched.begin(), touched.end());
-        std::sort(order.begin(), order.end(), std::greater<int>());
+        // Removals go bottom-up; changed lines alone read best top-down.
+        if (FDeleted.isEmpty())
+            std::sort(order.begin(), order.end());
+        else
+            std::sort(order.begin(), order.end(), std::greater<int>());
         for (int index : order) {
             int shift = 0;
             for (const TInsert &ins : FInserts)

@@ -283,6 +283,7 @@ private slots:
     void moveMembers_data();
     void moveMembers();
     void moveMembersChecks();
+    void pullFieldFromItsDeclaration();
     void moveToAnotherFileRefused();
     void changeParams_data();
     void changeParams();
@@ -645,6 +646,26 @@ void tst_refactoring_restructure::moveMembersChecks()
     QVERIFY(!f.Engine.CanPullMembersUp(base, 1, 9));
     QVERIFY(f.Engine.CanPushMembersDown(base, 1, 9));
     QVERIFY(!f.Engine.CanPushMembersDown(empty, 11, 11));
+}
+
+void tst_refactoring_restructure::pullFieldFromItsDeclaration()
+{
+    // From the field's declaration only the field is listed, and it moves.
+    TFixture f;
+    QVERIFY(f.Open(QStringLiteral("field.php"), sampleB()));
+    TElementInfo *field = f.ElementAt(13, 16);
+    QVERIFY(field);
+    QCOMPARE(field->elementType, etClassField);
+    QVERIFY(f.Engine.CanPullMembersUp(field, 16, 13));
+    f.Dialogs.Target = QStringLiteral("baseclass");
+    std::unique_ptr<TEditorOpList> ops = f.Engine.PullPushMembers(field, 16, true, 4, 13);
+    QVERIFY2(ops, qPrintable(f.Engine.LastRefusal()));
+    QCOMPARE(f.Dialogs.Listed, QStringList{"$param1"});
+    const QStringList result = f.Apply(*ops);
+    QCOMPARE(result.mid(11, 6), (QStringList{"  class baseclass", "  {", "   public $param1;", "  }",
+                                            "  class test extends baseclass", "  {"}));
+    QCOMPARE(result.value(17), QString());
+    QCOMPARE(result.size(), sampleB().size());
 }
 
 void tst_refactoring_restructure::moveToAnotherFileRefused()

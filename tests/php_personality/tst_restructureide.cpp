@@ -163,8 +163,8 @@ void tst_restructureide::changeParamsQueuedAndApplied()
     window->GetTreeText(tree);
     QCOMPARE(tree, (QStringList{"Change parameters of method method2 from $param1 to $param1, $count = 1 in test, "
                                 "params.php",
-                                "params.php", "$b->method2(5); -> $b->method2(5, 1);",
-                                "function method2($param1) -> function method2($param1, $count = 1)"}));
+                                "params.php", "function method2($param1) -> function method2($param1, $count = 1)",
+                                "$b->method2(5); -> $b->method2(5, 1);"}));
     GrabForReview(ToolWindows().Refactorings, QStringLiteral("restructure_pending"));
 
     window->vtRefactorings->setFocus();
