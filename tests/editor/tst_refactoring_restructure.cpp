@@ -332,6 +332,13 @@ void tst_refactoring_restructure::extractMethod_data()
     expected = {"<?php",          "function inc(&$b, $a)", "{", "   $b = $a + 1;", "}", "function f($a)", "{",
                 "  inc($b, $a); echo $b;", "  return $b;", "}", "?>"};
     QTest::newRow("part of a line") << partial << TSelection{3, 2, 3, 14} << QStringLiteral("inc") << expected;
+
+    // Global code: the new function works on the same globals.
+    const QStringList global{"<?php", "$a = 1;", "$b = $a + 1;", "echo $b;", "?>"};
+    QTest::newRow("global code")
+        << global << TSelection{2, 0, 2, 12} << QStringLiteral("step")
+        << QStringList{"<?php", "function step()", "{", "   global $b;", "   global $a;", "   ", "   $b = $a + 1;", "}",
+                       "$a = 1;", "step();", "echo $b;", "?>"};
 }
 
 void tst_refactoring_restructure::extractMethod()
