@@ -547,8 +547,14 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
                 globalLines << QStringLiteral("   global ") + var + u';';
             continue;
         }
-        if (seenAfter.contains(var)) {
-            // What the selection assigns must reach the code after it.
+        // What the selection may assign must reach the code after it, and
+        // the code before it when that runs again (a loop around both).
+        const QString v = QRegularExpression::escape(var);
+        const QRegularExpression written(
+            v + QStringLiteral("\\b\\s*(=(?!=)|[-+*/.%&|^]=|<<=|>>=|\\+\\+|--|\\[)|(\\+\\+|--)\\s*") + v +
+            QStringLiteral("\\b|\\bas\\s+(\\$\\w+\\s*=>\\s*)?&?") + v + QStringLiteral("\\b|\\blist\\s*\\([^)]*") + v +
+            QStringLiteral("\\b|&\\s*") + v + QStringLiteral("\\b"));
+        if (seenAfter.contains(var) || (seenBefore.contains(var) && selectedText.contains(written))) {
             params << u'&' + var;
             args << var;
         } else if (seenBefore.contains(var)) {
@@ -577,7 +583,11 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
         if (p.FInsertLine < 1)
             return fail(tr("The class %1 was not found.").arg(aClass->display));
         insertAt = p.FInsertLine;
-        if (p.FBraceCol >= 1)
+        // One width deeper than the line of the class's opening brace
+        // (the brace's own column when it stands alone on its line).
+        if (aClass->OKeyLine >= 1)
+            indent = indentationOf(source.value(aClass->OKeyLine - 1)) + QString(width, u' ');
+        else if (p.FBraceCol >= 1)
             indent = QString(width == 0 ? p.FBraceCol : p.FBraceCol + width - 1, u' ');
         else if (p.FLastMemberLine >= 1)
             indent = indentationOf(source.value(p.FLastMemberLine - 1));
@@ -600,7 +610,25 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
     functionLines = formatted;
 
     TLinePlan plan(R.FFileName, source);
-    plan.InsertBefore(insertAt, formatted);
+    int closeCol = -1;  // 0-based column of the class's "}" on the insertion line
+    if (aClass) {
+        p.FMode = 11;
+        p.FClassName = aClass->display;
+        R.RunRefacParser();
+        if (p.FInsertLine == insertAt && p.FBraceCol >= 1)
+            closeCol = FileCol(p.FInsertLine, p.FBraceCol) - 1;
+    }
+    const QString closeLine = source.value(insertAt - 1);
+    if (closeCol >= 0 && !isBlank(closeLine.left(closeCol))) {
+        // The class closes on the line where its last member ends: its "}"
+        // goes below the new method, so that the method stays inside.
+        if (insertAt - 1 >= firstLine && insertAt - 1 <= lastLine)
+            return fail(tr("The new method would go inside the selection."));
+        plan.Set(insertAt - 1, trimRight(closeLine.left(closeCol)));
+        plan.InsertBefore(insertAt, formatted + QStringList{indentationOf(closeLine) + closeLine.mid(closeCol)});
+    } else {
+        plan.InsertBefore(insertAt, formatted);
+    }
     const QString call = (aClass ? QStringLiteral("$this->") : QString()) + name + u'(' + args.join(QStringLiteral(", ")) +
                          QStringLiteral(");");
     plan.ReplaceRange(firstLine, firstCol, lastLine, lastCol, call, false);

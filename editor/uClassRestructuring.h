@@ -13,8 +13,10 @@
 //   refactoring (LastRefusal says why), and so does a move to a class of
 //   another file, which could not be inserted there;
 // - Extract Method passes by reference every variable of the selection
-//   that the code after it uses, so that what the selection assigns
-//   reaches that code;
+//   that the code after it uses, and every one it may change that the
+//   code before it uses (a loop may run that code again), so that what the
+//   selection assigns reaches the code around it; a class closing on the
+//   line of its last member's end gets its brace below the new method;
 // - Change Parameters keeps type hints, gives calls the new parameters'
 //   default values (null when there is none), so that a parameter inserted
 //   in the middle gives valid calls, and rewrites signatures and calls that

@@ -333,6 +333,22 @@ void tst_refactoring_restructure::extractMethod_data()
                 "  inc($b, $a); echo $b;", "  return $b;", "}", "?>"};
     QTest::newRow("part of a line") << partial << TSelection{3, 2, 3, 14} << QStringLiteral("inc") << expected;
 
+    // The class closes on the line of its last method's end.
+    const QStringList closing{"<?php", "class k {", "  function m($x) {", "    echo $x;", "  } }", "?>"};
+    QTest::newRow("class closing on the last method's line")
+        << closing << TSelection{3, 0, 3, 12} << QStringLiteral("show")
+        << QStringList{"<?php", "class k {", "  function m($x) {", "    $this->show($x);", "  }",
+                       "    function show($x)", "    {", "       echo $x;", "    }", "  }", "?>"};
+
+    // A loop runs the code before the selection again: what the
+    // selection changes goes by reference, what it only reads by value.
+    const QStringList loop{"<?php", "function count3($n)", "{", "  $i = 0;", "  while ($i < $n) {", "    echo $i;",
+                           "    $i++;", "  }", "}", "?>"};
+    QTest::newRow("a counter changed in a loop")
+        << loop << TSelection{6, 0, 6, 9} << QStringLiteral("advance")
+        << QStringList{"<?php", "function advance(&$i)", "{", "   $i++;", "}", "function count3($n)", "{", "  $i = 0;",
+                       "  while ($i < $n) {", "    echo $i;", "    advance($i);", "  }", "}", "?>"};
+
     // Global code: the new function works on the same globals.
     const QStringList global{"<?php", "$a = 1;", "$b = $a + 1;", "echo $b;", "?>"};
     QTest::newRow("global code")
