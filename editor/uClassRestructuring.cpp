@@ -536,6 +536,17 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
         selected << text;
     }
     const QString selectedText = selected.join(u'\n');
+    // Code that leaves the surrounding function or loop would leave the new
+    // function instead.
+    static const QRegularExpression leaves(QStringLiteral("\\b(return|yield)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression jumps(QStringLiteral("\\b(break|continue)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression loops(QStringLiteral("\\b(for|foreach|while|do|switch)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (selectedText.contains(leaves) || (selectedText.contains(jumps) && !selectedText.contains(loops)))
+        return fail(tr("The selection returns from its function or leaves a loop around it; it cannot be "
+                       "extracted."));
 
     QStringList params, args, globalLines;
     for (const QString &var : std::as_const(insideOrder)) {

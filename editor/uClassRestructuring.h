@@ -16,7 +16,8 @@
 //   that the code after it uses, and every one it may change that the
 //   code before it uses (a loop may run that code again), so that what the
 //   selection assigns reaches the code around it; a class closing on the
-//   line of its last member's end gets its brace below the new method;
+//   line of its last member's end gets its brace below the new method; a
+//   selection that returns or leaves a loop around it is refused;
 // - Change Parameters keeps type hints, gives calls the new parameters'
 //   default values (null when there is none), so that a parameter inserted
 //   in the middle gives valid calls, and rewrites signatures and calls that

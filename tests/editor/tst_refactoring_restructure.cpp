@@ -275,6 +275,7 @@ private slots:
     void extractMethod();
     void extractMethodCancelled();
     void extractMethodUnformattableRefused();
+    void extractMethodLeavingCodeRefused();
     void extractInterface();
     void extractSuperclass_data();
     void extractSuperclass();
@@ -396,6 +397,22 @@ void tst_refactoring_restructure::extractMethodUnformattableRefused()
     QStringList functionLines;
     QVERIFY(!f.Engine.ExtractMethodEdits(3, 0, 4, 12, QStringLiteral("x"), 4, functionLines));
     QVERIFY(!f.Engine.LastRefusal().isEmpty());
+}
+
+void tst_refactoring_restructure::extractMethodLeavingCodeRefused()
+{
+    // A return or a break of the selection would leave the new function.
+    TFixture f;
+    const QStringList input{"<?php", "function f($a)", "{", "  while ($a) {", "    if ($a > 2) break;", "    $a--;",
+                            "  }", "  return $a;", "}", "?>"};
+    QVERIFY(f.Open(QStringLiteral("leave.php"), input));
+    QStringList functionLines;
+    QVERIFY(!f.Engine.ExtractMethodEdits(4, 0, 5, 9, QStringLiteral("x"), 4, functionLines));
+    QVERIFY(f.Engine.LastRefusal().contains(QStringLiteral("loop")));
+    QVERIFY(!f.Engine.ExtractMethodEdits(7, 0, 7, 12, QStringLiteral("x"), 4, functionLines));
+    QVERIFY(!f.Engine.LastRefusal().isEmpty());
+    // The whole loop, break included, can go.
+    QVERIFY(f.Engine.ExtractMethodEdits(3, 0, 6, 3, QStringLiteral("x"), 4, functionLines));
 }
 
 // ---- Extract Interface, Extract Superclass -------------------------------------------------------
