@@ -1170,35 +1170,35 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ChangeParamsEdits(TElementIn
 
 bool TRefactoring::CanExtractInterface(TElementInfo *element, int, int, bool checkSyntax)
 {
-    if (checkSyntax && HasSyntaxErrors(FSource, false))
+    if (checkSyntax && SourceHasSyntaxErrors())
         return false;
     return TClassRestructuring(*this).CanExtractInterface(element);
 }
 
 bool TRefactoring::CanExtractSuperclass(TElementInfo *element, int, int, bool checkSyntax)
 {
-    if (checkSyntax && HasSyntaxErrors(FSource, false))
+    if (checkSyntax && SourceHasSyntaxErrors())
         return false;
     return TClassRestructuring(*this).CanExtractSuperclass(element);
 }
 
 bool TRefactoring::CanPullMembersUp(TElementInfo *element, int, int, bool checkSyntax)
 {
-    if (checkSyntax && HasSyntaxErrors(FSource, false))
+    if (checkSyntax && SourceHasSyntaxErrors())
         return false;
     return TClassRestructuring(*this).CanPullMembersUp(element);
 }
 
 bool TRefactoring::CanPushMembersDown(TElementInfo *element, int, int, bool checkSyntax)
 {
-    if (checkSyntax && HasSyntaxErrors(FSource, false))
+    if (checkSyntax && SourceHasSyntaxErrors())
         return false;
     return TClassRestructuring(*this).CanPushMembersDown(element);
 }
 
 bool TRefactoring::CanChangeParams(TElementInfo *element, int line, int col, bool checkSyntax)
 {
-    if (checkSyntax && HasSyntaxErrors(FSource, false))
+    if (checkSyntax && SourceHasSyntaxErrors())
         return false;
     return TClassRestructuring(*this).CanChangeParams(element, line, col);
 }

@@ -8,8 +8,8 @@
 // Extract Interface, Extract Superclass, Pull Members Up, Push Members
 // Down and Change Parameters (Ctrl+Shift+X) are queued in the
 // Refactorings window. Their update handlers run on every idle update;
-// the syntax check they need is remembered per text (file name and text),
-// so an unchanged editor is not checked again.
+// the syntax check they need is remembered per text revision of the
+// editor, so an unchanged editor is neither read nor checked again.
 //
 // Applying edits (at once or from the window) goes through the engine's
 // ApplyEditOps, which refuses stale edits, deleted files and results that
@@ -75,6 +75,11 @@ public:
     void ShowRefactoringsWindow();
     // Who answers the refactorings' questions (tests; null: the dialogs).
     void SetDialogs(TRefactoringDialogs *dialogs);
+    // A require_once of includeFile in the active PHP editor, written as the
+    // path relative to the editor's file with "/" separators, below the
+    // file's includes; applied at once. False when there is no active PHP
+    // editor, the file is included already or nothing could be applied.
+    bool AddRequireOnce(const QString &includeFile);
 
 private:
     // The active PHP editor with its file, or null.
@@ -82,7 +87,7 @@ private:
     // Loads the active editor into the engine; false when there is none or
     // code insight is not the IDE's own.
     bool LoadActive(int &line, int &col);
-    bool HasSyntaxErrors(const QString &fileName, const QStringList &lines);
+    bool HasSyntaxErrors(TCodeEditor *editor);
     // The element under the caret of a loaded, error-free active editor,
     // with the caret; null when the element-based commands have nothing.
     TElementInfo *CheckedElement(int &line, int &col);
@@ -94,6 +99,8 @@ private:
     std::unique_ptr<TRefactoring> FRefactoring;
     QPointer<TRefactorings> FWindow;
     TRefactoringDialogs *FDialogs = nullptr;
-    QString FCheckedKey;
+    quint64 FCheckedRevision = 0;
     bool FCheckedErrors = false;
+    quint64 FLoadedRevision = 0;
+    quint64 FLoadedSerial = 0;
 };
