@@ -4,11 +4,10 @@
 // from (see VirtualSite). The scheme itself is registered at program start
 // (VirtualSiteInit).
 
+#include "shell/VirtualSite.h"
 #include "shell/uWebBrowser.h"
 
 #include <QPointer>
-
-class TVirtualSite;
 
 class TAPPWebBrowser : public TWebBrowser
 {

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -177,7 +178,12 @@ void TAboutDlg::FormShow()
             lbInstalled->addItem(FHub->FInstalledProducts.Names(i));
     lbInstalled->addItem(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())));
     setWindowTitle(QStringLiteral("About %1").arg(title));
-    lbWebsite->setText(FHub ? FHub->FWebsite : QString());
+    // The address is shown without its scheme.
+    QString website = FHub ? FHub->FWebsite.trimmed() : QString();
+    website.remove(QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://")));
+    if (website.endsWith(u'/'))
+        website.chop(1);
+    lbWebsite->setText(website);
     TCommon common;
     meData->setPlainText(QStringLiteral("%1 Version %2 %3")
                              .arg(title, common.getAppVersionInfo(QCoreApplication::applicationFilePath()),
@@ -202,8 +208,7 @@ void TAboutDlg::lbWebsiteClick()
     const QString text = lbWebsite->text().trimmed();
     if (text.isEmpty())
         return;
-    // The address is shown without its scheme; one that has one keeps it.
-    const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("https://") + text);
+    const QUrl url(QStringLiteral("https://") + text);
     if (websiteOpener())
         websiteOpener()(url);
 }

@@ -23,8 +23,10 @@ QStringList LoadedModulePaths(const QString &mapsFile)
         return paths;
     // "start-end perms offset dev inode   path": the path is what follows
     // the fifth field; anonymous and special mappings have none or "[...]".
-    while (!maps.atEnd()) {
-        const QString line = QString::fromUtf8(maps.readLine()).trimmed();
+    // A file of /proc reports no size: read until nothing comes.
+    const QList<QByteArray> lines = maps.readAll().split('\n');
+    for (const QByteArray &raw : lines) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         const qsizetype slash = line.indexOf(u'/');
         if (slash < 0)
             continue;

@@ -91,41 +91,64 @@ QString webChannelScript()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// A page of a view. A view with bridge objects has two: the bridge page,
+// which holds the web channel for good and shows only pages of the local
+// schemes, and a plain page for every other address. A main-frame
+// navigation that belongs to the other page is refused and handed to the
+// view, which switches pages (the channel is never taken from a page or
+// given to one while it navigates).
 class TEnginePage final : public QWebEnginePage
 {
 public:
-    TEnginePage(const TWebEngineViewEvents &events, const TWebEngineViewSettings &settings, QObject *owner)
-        : QWebEnginePage(owner), FEvents(events)
+    using TRedirect = std::function<void(const QUrl &url)>;
+
+    TEnginePage(const TWebEngineViewEvents &events, const TWebEngineViewSettings &settings, bool bridge,
+                TRedirect redirect, QObject *owner)
+        : QWebEnginePage(owner), FEvents(events), FBridge(bridge), FRedirect(std::move(redirect))
     {
-        if (!settings.Bridge.isEmpty()) {
-            FChannel = new QWebChannel(this);
-            for (auto it = settings.Bridge.cbegin(); it != settings.Bridge.cend(); ++it)
-                FChannel->registerObject(it.key(), it.value());
-            // The channel's script class, for the pages that get a channel.
-            QWebEngineScript script;
-            script.setName(QStringLiteral("qwebchannel"));
-            script.setSourceCode(webChannelScript());
-            script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-            script.setWorldId(QWebEngineScript::MainWorld);
-            script.setRunsOnSubFrames(false);
-            scripts().insert(script);
-        }
+        QWebEngineSettings *s = this->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, settings.Scripts);
+        s->setAttribute(QWebEngineSettings::ShowScrollBars, settings.ScrollBars);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+                        settings.LocalContentCanAccessRemoteUrls);
+        if (!bridge)
+            return;
+        auto *channel = new QWebChannel(this);
+        for (auto it = settings.Bridge.cbegin(); it != settings.Bridge.cend(); ++it)
+            channel->registerObject(it.key(), it.value());
+        setWebChannel(channel);
+        // The channel's script class, for the pages of the bridge page.
+        QWebEngineScript script;
+        script.setName(QStringLiteral("qwebchannel"));
+        script.setSourceCode(webChannelScript());
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(false);
+        scripts().insert(script);
     }
+
+    // Whether url is shown by a page of this kind (with or without bridge).
+    static bool BelongsToBridge(const QUrl &url) { return isLocalScheme(url); }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
         if (FEvents.AcceptNavigation && !FEvents.AcceptNavigation(url, isMainFrame))
             return false;
-        if (!FChannel)
+        if (!FRedirect)
             return true;
+        const bool local = BelongsToBridge(url);
         if (isMainFrame) {
-            // The channel goes only to a page of a local scheme.
-            setWebChannel(isLocalScheme(url) ? FChannel.data() : nullptr);
-            return true;
+            if (local == FBridge)
+                return true;
+            // The other page shows it (after this navigation has been
+            // refused).
+            QMetaObject::invokeMethod(
+                this, [redirect = FRedirect, url] { redirect(url); }, Qt::QueuedConnection);
+            return false;
         }
-        // A local page with the channel loads no frame of another address.
-        if (webChannel() && !isLocalScheme(url)) {
+        // The bridge page loads no frame of another address.
+        if (FBridge && !local) {
             const QString s = url.toString();
             return s == QLatin1String("about:blank") || s == QLatin1String("about:srcdoc");
         }
@@ -134,7 +157,8 @@ protected:
 
 private:
     TWebEngineViewEvents FEvents;
-    QPointer<QWebChannel> FChannel;
+    bool FBridge;
+    TRedirect FRedirect;
 };
 
 QList<TWebHistoryEntry> entries(const QList<QWebEngineHistoryItem> &items, bool reverse)
@@ -151,15 +175,14 @@ class TEngineView final : public QWebEngineView, public TWebEngineView
 {
 public:
     TEngineView(QWidget *parent, const TWebEngineViewEvents &events, const TWebEngineViewSettings &settings)
-        : QWebEngineView(parent), FEvents(events)
+        : QWebEngineView(parent), FEvents(events), FSettings(settings)
     {
-        auto *page = new TEnginePage(events, settings, this);
-        setPage(page);
-        QWebEngineSettings *s = page->settings();
-        s->setAttribute(QWebEngineSettings::JavascriptEnabled, settings.Scripts);
-        s->setAttribute(QWebEngineSettings::ShowScrollBars, settings.ScrollBars);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
-                        settings.LocalContentCanAccessRemoteUrls);
+        if (settings.Bridge.isEmpty()) {
+            setPage(new TEnginePage(events, settings, false, nullptr, this));
+        } else {
+            FBridgePage = new TEnginePage(events, settings, true, [this](const QUrl &url) { Load(url); }, this);
+            setPage(FBridgePage);
+        }
         if (!settings.ContextMenu)
             setContextMenuPolicy(Qt::NoContextMenu);
         connect(this, &QWebEngineView::loadStarted, this, [this] {
@@ -190,7 +213,17 @@ public:
 
     QWidget *Widget() override { return this; }
     QWidget *PageWidget() override { return focusProxy(); }
-    void Load(const QUrl &url) override { setUrl(url); }
+    void Load(const QUrl &url) override
+    {
+        if (FBridgePage) {
+            // A view with a bridge shows local pages in its bridge page and
+            // every other address in its plain page.
+            QWebEnginePage *target = TEnginePage::BelongsToBridge(url) ? FBridgePage : plainPage();
+            if (page() != target)
+                setPage(target);
+        }
+        setUrl(url);
+    }
     void Stop() override { stop(); }
     void Reload() override { reload(); }
     QUrl Url() const override { return url(); }
@@ -227,7 +260,17 @@ public:
     }
 
 private:
+    QWebEnginePage *plainPage()
+    {
+        if (!FPlainPage)
+            FPlainPage = new TEnginePage(FEvents, FSettings, false, [this](const QUrl &url) { Load(url); }, this);
+        return FPlainPage;
+    }
+
     TWebEngineViewEvents FEvents;
+    TWebEngineViewSettings FSettings;
+    QWebEnginePage *FBridgePage = nullptr;
+    QWebEnginePage *FPlainPage = nullptr;
 };
 
 }  // namespace

@@ -14,6 +14,8 @@
 // The browser, and with it the web engine, is made when the form is first
 // shown, so a start that never shows the welcome page does not load it.
 
+#include "shell/eappBrowser.h"
+
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -23,11 +25,8 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QToolBar;
-class TAPPWebBrowser;
 class TIDEIntf;
 class TModule;
-class TVirtualSite;
-struct TLocalSchemeReply;
 
 class TfrmWelcomePageTools : public QWidget
 {

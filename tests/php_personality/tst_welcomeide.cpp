@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QTest>
+#include <QUrl>
 
 class tst_welcomeide : public QObject
 {
@@ -93,6 +94,13 @@ void tst_welcomeide::firstStartShowsRecentWork()
     QVERIFY(dialog.lbWindowsVersion->text().contains(QStringLiteral(" (Build ")));
     QVERIFY(dialog.lbMemoryAvailable->text().endsWith(QStringLiteral(" KB")));
     QVERIFY(dialog.windowTitle().startsWith(QStringLiteral("About ")));
+    // The website is shown without its scheme; a click opens it.
+    QString opened;
+    TAboutDlg::SetWebsiteOpener([&](const QUrl &url) { opened = url.toString(); });
+    QCOMPARE(dialog.lbWebsite->text(), QStringLiteral("www.corvane.example"));
+    QTest::mouseClick(dialog.lbWebsite, Qt::LeftButton);
+    QCOMPARE(opened, QStringLiteral("https://www.corvane.example"));
+    TAboutDlg::SetWebsiteOpener(nullptr);
     GrabForReview(&dialog, QStringLiteral("about-box"));
 }
 
