@@ -109,28 +109,38 @@ QRect ClampHintToScreen(QRect rect, const QWidget *fallback)
 
 // ---- THintBrowser ------------------------------------------------------------------
 
-THintBrowser::THintBrowser(QWidget *window, std::function<void(const QString &url)> onLink) : QObject(window)
+THintBrowser::THintBrowser(QWidget *window, std::function<void(const QString &url)> onLink)
+    : QObject(window), FWindow(window), FOnLink(std::move(onLink))
 {
     // One-pixel border: light on the left and top, dark on the right and
     // bottom, drawn by the window's own frame.
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
+}
+
+TWebBrowser *THintBrowser::Browser()
+{
+    // Made for the first page, so an editor costs no web engine until a
+    // hint is shown.
+    if (FBrowser)
+        return FBrowser;
     TWebEngineViewSettings settings;
     settings.Scripts = false;
     settings.ScrollBars = false;
     settings.ContextMenu = false;
     settings.LocalContentCanAccessRemoteUrls = false;
-    FBrowser = new TWebBrowser(window, settings, [onLink = std::move(onLink)](const QUrl &url, bool) {
+    FBrowser = new TWebBrowser(FWindow, settings, [onLink = FOnLink](const QUrl &url, bool) {
         return acceptHintNavigation(url, onLink);
     });
     FBrowser->setObjectName(QStringLiteral("browser"));
-    layout->addWidget(FBrowser);
+    FWindow->layout()->addWidget(FBrowser);
+    return FBrowser;
 }
 
 void THintBrowser::Navigate(const QString &fileName)
 {
-    FBrowser->Navigate(QUrl::fromLocalFile(fileName));
+    Browser()->Navigate(QUrl::fromLocalFile(fileName));
 }
 
 // ---- TIEHintWindow -----------------------------------------------------------------

@@ -49,10 +49,13 @@ class THintBrowser : public QObject {
 public:
     // onLink: a "helpinsight:" link was followed (the whole URL).
     THintBrowser(QWidget *window, std::function<void(const QString &url)> onLink);
-    TWebBrowser *Browser() const { return FBrowser; }
+    // The browser (made on first use).
+    TWebBrowser *Browser();
     void Navigate(const QString &fileName);
 
 private:
+    QWidget *FWindow;
+    std::function<void(const QString &url)> FOnLink;
     TWebBrowser *FBrowser = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -285,8 +286,13 @@ TAPPWebBrowser *TfrmWelcomePageTools::browser()
 
 bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
 {
+    // Made once the page stays in view: the main window's first showing
+    // passes over the welcome page when it opens files.
     if (watched == pnContent && event->type() == QEvent::Show && !FBrowser)
-        browser();
+        QTimer::singleShot(0, this, [this] {
+            if (!FBrowser && pnContent->isVisible())
+                browser();
+        });
     if ((watched == cbAddress || (cbAddress && watched == cbAddress->lineEdit())) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -9,9 +9,11 @@
 #include "shell/uBasePersonality.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
+#include "shell/uReopenLists.h"
 #include "shell/uWebBrowser.h"
 #include "shell/uWelcomePage.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -23,8 +25,36 @@ class tst_welcomeide : public QObject
     Q_OBJECT
 
 private slots:
+    // Runs first: nothing of this process has loaded the web engine yet.
+    void startWithAFileLoadsNoWebEngine();
     void firstStartShowsRecentWork();
 };
+
+namespace {
+
+bool webEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+}  // namespace
+
+void tst_welcomeide::startWithAFileLoadsNoWebEngine()
+{
+    QVERIFY(!webEngineLoaded());
+    const QString file = WorkFile(QStringLiteral("first/start.php"), "<?php\necho 1;\n");
+    TIdeFixture ide({file});
+    RegisterWelcomePage(ide.hub);
+    QVERIFY(ide.Show());
+    // The welcome page is there, behind the file named on the command line.
+    QVERIFY(ide.hub->FWelcomePage);
+    QTRY_VERIFY_WITH_TIMEOUT(ide.hub->GetActiveModule() && ide.hub->GetActiveModule()->GetFileName() == file, 10000);
+    // Posted events (the welcome page's deferred browser) have run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!webEngineLoaded());
+}
 
 void tst_welcomeide::firstStartShowsRecentWork()
 {
@@ -33,6 +63,9 @@ void tst_welcomeide::firstStartShowsRecentWork()
     const QString project = WorkFile(QStringLiteral("shop/shop.phprj"), "");
     const QString file = WorkFile(QStringLiteral("shop/index.php"), "<?php\necho 1;\n");
     const QString older = WorkFile(QStringLiteral("notes/readme.txt"), "notes\n");
+    // Only what this test puts there (the test before left its file).
+    ide.hub->ReopenLists().FReopenFiles.Clear();
+    ide.hub->ReopenLists().FReopenProjects.Clear();
     ide.hub->AddReopenProject(project);
     ide.hub->AddReopenFile(older);
     ide.hub->AddReopenFile(file);
