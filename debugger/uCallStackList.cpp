@@ -2,8 +2,8 @@
 
 QString TCallStackItem::GetFileName(const QString &path)
 {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(slash + 1);
 }
 
 bool TCallStackItem::IsMain() const
@@ -27,6 +27,12 @@ QString TCallStackItem::GetText() const
 TCallStackList::~TCallStackList()
 {
     FreeAll();
+}
+
+TCallStackItem *TCallStackList::Append(TCallStackItem *item)
+{
+    FItems.append(item);
+    return item;
 }
 
 void TCallStackList::FreeAll()

@@ -1,7 +1,7 @@
 #pragma once
-// The call stack of a paused session: one TCallStackItem per frame, as the
-// engine lists them (outermost first), each with its parameters as a watch
-// tree.
+// The frames of a paused script as the engine reports them
+// (xdebug_get_function_stack()), outermost first, and their one-line texts
+// for the Call Stack window.
 
 #include "shell/uWatches.h"
 
@@ -11,6 +11,10 @@
 class TCallStackItem
 {
 public:
+    TCallStackItem() = default;
+    TCallStackItem(const TCallStackItem &) = delete;
+    TCallStackItem &operator=(const TCallStackItem &) = delete;
+
     // The file in which the call stands.
     QString File;
     int Line = 0;
@@ -19,12 +23,13 @@ public:
     QString ClassName;
     // Set for include and require frames.
     QString IncludeFile;
+    // The parameters, owned.
     TWatches Parameters;
 
-    // The file name without its folder ("/" and "\" both separate).
+    // The file name without its folder.
     static QString GetFileName(const QString &path);
-    // index.php\foo(1, 'a'), index.php\one::come_on(), index.php\{main},
-    // index.php\include(lib.php).
+    // "index.php\foo(1)", "index.php\C::m()", "index.php\include(lib.php)",
+    // "index.php\{main}".
     QString GetText() const;
     bool IsMain() const;
 };
@@ -37,19 +42,18 @@ public:
     TCallStackList(const TCallStackList &) = delete;
     TCallStackList &operator=(const TCallStackList &) = delete;
 
-    // Leave "{main}" frames out of the text.
+    // Leaves the "{main}" frame out of the text.
     bool HideMain = false;
     // Stored; the text does not use it.
-    bool FullyQualifiedNames = false;
+    bool FullyQualified = false;
 
     int Count() const { return int(FItems.size()); }
     TCallStackItem *Item(int index) const { return FItems.value(index); }
-    // Takes ownership.
-    void Add(TCallStackItem *item) { FItems.append(item); }
+    // Appends a frame (owned from now on).
+    TCallStackItem *Append(TCallStackItem *item);
     void Insert(int index, TCallStackItem *item) { FItems.insert(index, item); }
     void FreeAll();
-
-    // The texts of the shown frames in list order, joined by CR LF.
+    // The frames' texts in list order, CR LF between them.
     QString GetText() const;
     // The frames whose texts GetText gives, in the same order: the frame of
     // text line i is ShownFrames().at(i), whichever frames are hidden.

@@ -44,6 +44,10 @@ using TOnDebuggerPauseEvent =
     std::function<void(QObject *sender, const QString &fileUri, int lineno, TStopReason breakReason)>;
 using TOnEndDebugSessionEvent =
     std::function<void(QObject *sender, const QString &fileUri, TStopReason stopReason)>;
+// callStackValues belongs to the session; valid until its next call stack
+// request.
+using TOnCallStackEvent =
+    std::function<void(QObject *sender, const QString &fileUri, TCallStackList *callStackValues)>;
 using TOnVarValuesEvent = std::function<void(QObject *sender, TWatches *varList)>;
 using TOnEvaluateEvent = std::function<void(QObject *sender, TWatch *aWatch, bool &freeWatch)>;
 using TOnSetVarValueEvent =
@@ -51,10 +55,6 @@ using TOnSetVarValueEvent =
 using TOnLogEvent =
     std::function<void(QObject *sender, const QString &fileUri, const QString &logData)>;
 using TOnErrorEvent = std::function<void(QObject *sender, const QString &fileUri)>;
-// callStackValues is the session's own list, valid until its next call
-// stack request (or the session's end).
-using TOnCallStackEvent =
-    std::function<void(QObject *sender, const QString &fileUri, TCallStackList *callStackValues)>;
 using TOnMessageEvent =
     std::function<void(QObject *sender, TDebugMessageType messageType, const QString &messContent)>;
 
@@ -66,6 +66,7 @@ struct TDebuggerEvents
     TOnDebuggerPauseEvent onDebuggerPause;
     TOnEndDebugSessionEvent onStoppingDebugSession;
     TOnEndDebugSessionEvent onStopDebugSession;
+    TOnCallStackEvent onCallStackValues;
     TOnVarValuesEvent onLocalVars;
     TOnVarValuesEvent onGlobalVars;
     TOnVarValuesEvent onWatchesVars;
@@ -74,7 +75,6 @@ struct TDebuggerEvents
     TOnLogEvent onLog;
     TOnErrorEvent onError;
     TOnMessageEvent onMessage;
-    TOnCallStackEvent onCallStackValues;
 };
 
 class TDebugger : public QObject
@@ -102,36 +102,65 @@ public:
     virtual void BreakExecution(const QString &fileName) = 0;
     // A temporary breakpoint sent at the next start or Run.
     virtual void SetRunToCursor(const QString &fileName, TBreakpoint *breakpoint) = 0;
-    // The profiler output file the session reported; empty without a session
-    // or when the engine does not profile the request.
+    // The profiler output file the session reported; empty without a session.
     virtual QString GetProfilerFileName(const QString &fileName) = 0;
 
-    // Reads the call stack; the answer comes as onCallStackValues.
-    virtual void GetCallStack(const QString &fileName) = 0;
-    // Reads the session's profiler output into its profiler when the engine
-    // wrote the file.
-    virtual void LoadProfile(const QString &fileName) = 0;
-    // The session's watch expressions (read by RefreshWatches). A watch
-    // whose expression the user edits is removed and added again.
-    virtual void AddWatch(const QString &fileName, const QString &expression) = 0;
-    virtual void RemoveWatch(const QString &fileName, const QString &expression) = 0;
-    // Read the watches, the local or the global variables to that depth;
-    // the answers come as onWatchesVars, onLocalVars and onGlobalVars.
-    virtual void RefreshWatches(const QString &fileName, int maxDepth) = 0;
-    virtual void RefreshLocals(const QString &fileName, int maxDepth) = 0;
-    virtual void RefreshGlobals(const QString &fileName, int maxDepth) = 0;
-    // breakpoint_set of the breakpoint at the session's breakpoint counter.
-    virtual void SendPendingBreakpoint(const QString &fileName, TWatch *attached) = 0;
-    // Evaluates an expression; the answer comes to the session's evaluate
-    // handler (SetEvaluateHandler), else onEvaluate. asWatch: read it as a
-    // watch (members through $this, constants). Otherwise the variables of
-    // the expression must exist in the paused context: the session reads the
-    // context itself first, so no variables window needs to be open.
-    virtual void Evaluate(const QString &fileName, const QString &expression, bool asWatch) = 0;
-    virtual void SetEvaluateHandler(const QString &fileName, TOnEvaluateEvent handler) = 0;
+    // Values and frames. Each answer comes later through its event
+    // (onCallStackValues, onWatchesVars, onLocalVars, onGlobalVars,
+    // onEvaluate or the session's own evaluate handler). The defaults do
+    // nothing, as for a file no session stands in.
+    virtual void GetCallStack(const QString &fileName) { (void)fileName; }
+    virtual void AddWatch(const QString &fileName, const QString &expression)
+    {
+        (void)fileName;
+        (void)expression;
+    }
+    virtual void RemoveWatch(const QString &fileName, const QString &expression)
+    {
+        (void)fileName;
+        (void)expression;
+    }
+    virtual void RefreshWatches(const QString &fileName, int maxDepth)
+    {
+        (void)fileName;
+        (void)maxDepth;
+    }
+    virtual void RefreshLocals(const QString &fileName, int maxDepth)
+    {
+        (void)fileName;
+        (void)maxDepth;
+    }
+    virtual void RefreshGlobals(const QString &fileName, int maxDepth)
+    {
+        (void)fileName;
+        (void)maxDepth;
+    }
+    virtual void Evaluate(const QString &fileName, const QString &expression, bool asWatch)
+    {
+        (void)fileName;
+        (void)expression;
+        (void)asWatch;
+    }
+    // An evaluate handler of the session's own, used instead of onEvaluate.
+    virtual void SetEvaluateHandler(const QString &fileName, TOnEvaluateEvent handler)
+    {
+        (void)fileName;
+        (void)handler;
+    }
+    // Reads the session's profiler output file when it exists.
+    virtual void LoadProfile(const QString &fileName) { (void)fileName; }
+    // breakpoint_set of the breakpoint at the session's breakpoint counter
+    // (nothing in the IDE calls it).
+    virtual void SendPendingBreakpoint(const QString &fileName, TWatch *attached)
+    {
+        (void)fileName;
+        (void)attached;
+    }
 
-    // Code insight splits member chains of watches; the refactoring engine
-    // lists the variables of an evaluated expression. Not owned.
+    // Code insight splits the member chains of watches; the refactoring
+    // engine lists the variables of an evaluated expression (without it an
+    // evaluation answers "Refactoring object not assigned, use first
+    // setRefactoring"). Not owned; sessions take them when accepted.
     void SetInsight(TCodeInsight *insight) { FInsight = insight; }
     void SetRefactoring(TRefactoring *refactoring) { FRefactoring = refactoring; }
     TCodeInsight *Insight() const { return FInsight; }

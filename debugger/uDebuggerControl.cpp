@@ -3,6 +3,7 @@
 #include "debugger/uBreakpointList.h"
 #include "debugger/uCallStack.h"
 #include "debugger/uCallStackList.h"
+#include "debugger/uDebugEvaluator.h"
 #include "debugger/uEvaluateModify.h"
 #include "debugger/uLocalVariables.h"
 #include "debugger/uWatchFrame.h"
@@ -92,6 +93,10 @@ TDebuggerControl::TDebuggerControl(TIDEIntf *hub, TBasePersonality *personality,
     tmFreeDebugger->setInterval(1000);
     connect(tmFreeDebugger, &QTimer::timeout, this, &TDebuggerControl::freeDebuggerTimer);
     BreakpointManager().SetDebuggerLink(this);
+    // Hints over the code ask the running session through the hub.
+    FEvaluator = std::make_unique<TDebugEvaluator>([this] { return FDebugger; });
+    if (FHub && !FHub->DebugEvaluator())
+        FHub->SetDebugEvaluator(FEvaluator.get());
     if (FPersonality)
         bindCommands();
 }
@@ -100,6 +105,8 @@ TDebuggerControl::~TDebuggerControl()
 {
     if (BreakpointManager().DebuggerLink() == this)
         BreakpointManager().SetDebuggerLink(nullptr);
+    if (FHub && FHub->DebugEvaluator() == FEvaluator.get())
+        FHub->SetDebugEvaluator(nullptr);
     if (FDebugger) {
         FDebugger->Events = TDebuggerEvents();
         delete FDebugger;
@@ -559,7 +566,7 @@ void TDebuggerControl::DebuggerCallStackValues(QObject *, const QString &, TCall
     if (!stack || !callStackValues)
         return;
     callStackValues->HideMain = true;
-    callStackValues->FullyQualifiedNames = true;
+    callStackValues->FullyQualified = true;
     stack->SetTreeEnabled(true);
     stack->SetCallStack(callStackValues);
 }

@@ -32,6 +32,7 @@ class QTimer;
 class TAction;
 class TBasePersonality;
 class TCallStackList;
+class TDebugEvaluator;
 class TDebugSessionLink;
 class TIDEIntf;
 class TRefactoring;
@@ -119,6 +120,7 @@ private:
     TDebuggerFactory FFactory;
     TDebugger *FDebugger = nullptr;
     TRefactoring *FRefactoring;
+    std::unique_ptr<TDebugEvaluator> FEvaluator;
     QTimer *tmFreeDebugger;
     QString FProfiledScript;
     TRunOrStep FPendingRunMode = rsRun;

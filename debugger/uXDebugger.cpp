@@ -191,8 +191,13 @@ void TXDebuggerInstance::dispatch(TXMLTronHelper &reply)
         if (command->TransactionId() != transaction)
             continue;
         FPending.removeAt(i);
-        if (FPending.isEmpty())
+        // Each answer shows the engine alive; the timer runs while a command
+        // it answers at once still waits.
+        FAwaited.remove(transaction);
+        if (FAwaited.isEmpty())
             FReplyTimer->stop();
+        else
+            FReplyTimer->start();
         if (command->Handler())
             command->Handler()(command, reply);
         delete command;
@@ -221,8 +226,10 @@ void TXDebuggerInstance::Send(const QString &command, const QString &arguments,
     ++FTransactionId;
     // Run and steps wait for the script, which may take as long as it likes.
     if (pending->Handler() && command != QLatin1String("run") && command != QLatin1String("step_into")
-        && command != QLatin1String("step_over"))
+        && command != QLatin1String("step_over")) {
+        FAwaited.insert(pending->TransactionId());
         FReplyTimer->start();
+    }
 }
 
 void TXDebuggerInstance::Eval(const QString &code, TXDebugReplyHandler handler, void *attached)

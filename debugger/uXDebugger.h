@@ -26,6 +26,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 
 class QTcpServer;
 class QTcpSocket;
@@ -171,6 +172,9 @@ private:
     QString FIdeKey;
     int FTransactionId = 1;
     QList<TXDebugCommand *> FPending;
+    // The transaction ids of pending commands the engine answers at once
+    // (all but run and the steps, which wait for the script).
+    QSet<int> FAwaited;
     QList<QPair<QString, TBreakpoint *>> FBreakpointIds;
     QPointer<TBreakpointManager> FBreakpoints;
     int FCounter = 0;

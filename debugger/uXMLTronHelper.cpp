@@ -168,7 +168,7 @@ void TXMLTronHelper::ReadCallStack(TCallStackList *list, const QString &mainScri
             item->IncludeFile = item->Parameters.Item(0)->Value;
             item->Parameters.FreeAll();
         }
-        list->Add(item);
+        list->Append(item);
     }
     // PHP's own backtrace has no frame for the script's top level.
     if (!mainScript.isEmpty() && (list->Count() == 0 || !list->Item(0)->IsMain())) {

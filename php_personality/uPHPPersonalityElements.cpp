@@ -276,6 +276,8 @@ TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
 
 TPHPPersonality::~TPHPPersonality()
 {
+    if (BasePersonality)
+        BasePersonality->ContextHelp.Editor = nullptr;
     // The engine and the pending refactorings go before code insight.
     delete FRefactorCommands;
     FRefactorCommands = nullptr;
@@ -372,6 +374,7 @@ void TPHPPersonality::DataModuleCreate()
         FHub->SetProductName(strsProductName);
         FHub->SetProductTitle(strsProductName);
         FHub->AddInstalledProduct(strsProductName, TIDEMenus::ProgramVersion());
+        FHub->AddInstalledProduct(QStringLiteral("PHP %1").arg(PHPEngineVersion()), PHPEngineVersion());
         FHub->SetAboutText(IDS(166));
         FHub->SetWebsite(IDS(167));
     });
@@ -684,12 +687,8 @@ void TPHPPersonality::bindCommands()
          [](TAction *a) { a->setEnabled(true); });
     live("HelpYarrowCommand", [this](TAction *) { HelpYarrowCommandExecute(); },
          [](TAction *a) { a->setEnabled(true); });
-    if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("HelpSearchContext")))
-        BasePersonality->SetCommandHandler(QStringLiteral("HelpSearchContext"), [this](TAction *) {
-            TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
-            if (editor && editor->hasFocus())
-                ShowContextHelp(editor);
-        });
+    if (BasePersonality)
+        BasePersonality->ContextHelp.Editor = [this](TCodeEditor *editor) { ShowContextHelp(editor); };
 
     // The shared Edit commands serve the page designers too.
     if (!FHub || !FHub->MenuHost())

@@ -20,6 +20,9 @@
 #include "shell/uSingleInstance.h"
 #include "shell/uThemingSupport.h"
 #include "shell/uWebBrowser.h"
+#include "shell/uWelcomePage.h"
+#include "shell/uWelcomePageTools.h"
+#include "shell/VirtualSiteInit.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -36,8 +39,10 @@ int main(int argc, char **argv)
         return ForwardCommandLine(parameters);
     StartupTimes::Phase(QStringLiteral("single-instance check"));
 
-    // 2. The application.
+    // 2. The application. The IDE's own URL schemes are known before it.
     PrepareWebEngine();
+    InitVirtualSite();
+    RegisterWelcomePageScheme();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tessaly"));
     app.setQuitOnLastWindowClosed(false);
@@ -51,6 +56,7 @@ int main(int argc, char **argv)
     InitVS2010Theme();
     InitOrb2010Theme();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+    RegisterWelcomePage(IDEIntf());
     StartupTimes::Phase(QStringLiteral("option categories and hub"));
 
     // Tool windows that upper subsystems fill are made by them.

@@ -3,6 +3,7 @@
 // init packet to stop, breakpoints during a session and the busy port.
 
 #include "debugger/uCallStackList.h"
+#include "debugger/uDebugEvaluator.h"
 #include "debugger/uXDebugger.h"
 #include "debugger/uXMLTronHelper.h"
 #include "editor/uRefactoring.h"
@@ -12,6 +13,7 @@
 #include "shell/uWatches.h"
 #include "tests/common/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -302,6 +304,29 @@ private slots:
         QCOMPARE(FEvents.mid(1), (QStringList{QStringLiteral("stopping 0"), QStringLiteral("stopped 0")}));
     }
 
+    // A command answered while the script runs leaves no timeout behind:
+    // the run waits for the script as long as it takes.
+    void runningScriptIsNotTimedOut()
+    {
+        listen();
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        session->SetReplyTimeout(200);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        TBreakpointManager breakpoints;
+        TBreakpoint *bp = breakpoints.AddBreakpoint({QStringLiteral("/srv/www/lib.php"), 4, QString(), 0, QString()});
+        FDebugger->AddBreakpoint(QString::fromUtf8(kScript), bp);
+        engine.reply(engine.command(), "id=\"1\"/>");
+        QTRY_COMPARE_WITH_TIMEOUT(session->BreakpointId(bp), QStringLiteral("1"), 10000);
+        // Well past the timeout: the session is still there.
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > 600, 10000);
+        QCOMPARE(FDebugger->Sessions().size(), 1);
+        QCOMPARE(FEvents.size(), 1);
+    }
+
     // An engine that stops answering is given up and the session ends.
     void silentEngineTimesOut()
     {
@@ -467,11 +492,17 @@ private slots:
                                                "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
         QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
         const QString script = QString::fromUtf8(kScript);
+        // As the code editor's hints ask it, through the hub's evaluator.
         QStringList answers;
-        FDebugger->SetEvaluateHandler(script, [&](QObject *, TWatch *watch, bool &) {
-            answers << (watch->Valid ? QStringLiteral("=") : QStringLiteral("!")) + watch->Value;
+        TDebugEvaluator evaluator([this] { return FDebugger.get(); });
+        evaluator.Evaluate(QStringLiteral("/srv/www/other.php"), expression, [&](bool hasValue, const QString &value) {
+            answers << QStringLiteral("none %1 %2").arg(hasValue).arg(value);
         });
-        FDebugger->Evaluate(script, expression, false);
+        QCOMPARE(answers, QStringList{QStringLiteral("none 0 ")});
+        answers.clear();
+        evaluator.Evaluate(script, expression, [&](bool hasValue, const QString &value) {
+            answers << (hasValue ? QStringLiteral("=") : QStringLiteral("!")) + value;
+        });
         const QByteArray locals = engine.command();
         QCOMPARE(locals, QByteArray("context_get -i 7"));
         engine.reply(locals, "context=\"0\">" + prop("$a", "int", "1") + "</response>");
@@ -479,7 +510,14 @@ private slots:
         QCOMPARE(globals, QByteArray("context_get -c 1 -i 8"));
         engine.reply(globals, "context=\"1\">" + prop("$g", "int", "2") + "</response>");
         if (!result.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{QStringLiteral("!") + result}, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{QStringLiteral("!")}, 10000);
+            QString text;
+            FDebugger->SetEvaluateHandler(script, [&](QObject *, TWatch *watch, bool &) { text = watch->Value; });
+            FDebugger->Evaluate(script, expression, false);
+            for (const QByteArray reply : {QByteArray("context=\"0\">" + prop("$a", "int", "1") + "</response>"),
+                                           QByteArray("context=\"1\">" + prop("$g", "int", "2") + "</response>")})
+                engine.reply(engine.command(), reply);
+            QTRY_COMPARE_WITH_TIMEOUT(text, result, 10000);
             return;
         }
         const QByteArray eval = engine.command();

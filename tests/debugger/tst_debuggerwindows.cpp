@@ -251,9 +251,9 @@ private slots:
         // frames they show.
         TCallStackList list;
         list.HideMain = true;
-        list.Add(frame(QStringLiteral("/w/index.php"), 3, QStringLiteral("{main}")));
-        list.Add(frame(QStringLiteral("/w/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
-        list.Add(frame(QStringLiteral("/w/lib.php"), 30, QStringLiteral("bar")));
+        list.Append(frame(QStringLiteral("/w/index.php"), 3, QStringLiteral("{main}")));
+        list.Append(frame(QStringLiteral("/w/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
+        list.Append(frame(QStringLiteral("/w/lib.php"), 30, QStringLiteral("bar")));
         stack.SetTreeEnabled(true);
         stack.SetCallStack(&list);
         QCOMPARE(stack.RowCount(), 2);
@@ -273,8 +273,8 @@ private slots:
         // A stack without {main} (or with it elsewhere) maps the same way.
         TCallStackList noMain;
         noMain.HideMain = true;
-        noMain.Add(frame(QStringLiteral("/w/a.php"), 5, QStringLiteral("outer")));
-        noMain.Add(frame(QStringLiteral("/w/b.php"), 9, QStringLiteral("inner")));
+        noMain.Append(frame(QStringLiteral("/w/a.php"), 5, QStringLiteral("outer")));
+        noMain.Append(frame(QStringLiteral("/w/b.php"), 9, QStringLiteral("inner")));
         stack.SetCallStack(&noMain);
         QCOMPARE(stack.RowFrame(0).File, QStringLiteral("/w/b.php"));
         QCOMPARE(stack.RowFrame(1).File, QStringLiteral("/w/a.php"));
@@ -290,8 +290,8 @@ private slots:
         TCallStackList list;
         TCallStackItem *include = frame(QStringLiteral("/w/index.php"), 2, QStringLiteral("include"));
         include->IncludeFile = QStringLiteral("/w/lib.php");
-        list.Add(frame(QStringLiteral("/w/index.php"), 1, QStringLiteral("{main}")));
-        list.Add(include);
+        list.Append(frame(QStringLiteral("/w/index.php"), 1, QStringLiteral("{main}")));
+        list.Append(include);
         QCOMPARE(list.GetText(), QStringLiteral("index.php\\{main}\r\nindex.php\\include(lib.php)"));
         list.HideMain = true;
         QCOMPARE(list.GetText(), QStringLiteral("index.php\\include(lib.php)"));
@@ -440,9 +440,9 @@ private slots:
         TCallStack stack;
         TCallStackList list;
         list.HideMain = true;
-        list.Add(frame(QStringLiteral("/w/site/index.php"), 3, QStringLiteral("{main}")));
-        list.Add(frame(QStringLiteral("/w/site/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
-        list.Add(frame(QStringLiteral("/w/site/lib.php"), 30, QStringLiteral("bar")));
+        list.Append(frame(QStringLiteral("/w/site/index.php"), 3, QStringLiteral("{main}")));
+        list.Append(frame(QStringLiteral("/w/site/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
+        list.Append(frame(QStringLiteral("/w/site/lib.php"), 30, QStringLiteral("bar")));
         stack.SetTreeEnabled(true);
         stack.SetCallStack(&list);
         grab(&stack, QStringLiteral("win-callstack"), QSize(400, 160));

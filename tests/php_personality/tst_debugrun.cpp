@@ -184,6 +184,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(locals->Frame()->Tree()->topLevelItemCount() > 0, 10000);
         QCOMPARE(locals->Frame()->Tree()->topLevelItem(0)->text(0), QStringLiteral("$n"));
         QCOMPARE(locals->Frame()->Tree()->topLevelItem(0)->text(1), QStringLiteral("20"));
+        // A hint over the code asks the session through the hub.
+        QVERIFY(ide.hub->DebugEvaluator());
+        QString hint;
+        bool hinted = false;
+        ide.hub->DebugEvaluator()->Evaluate(file, QStringLiteral("$n * 3"), [&](bool hasValue, const QString &value) {
+            hinted = hasValue;
+            hint = value;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(hinted, 10000);
+        QCOMPARE(hint, QStringLiteral("60"));
         GrabForReview(ide.form, QStringLiteral("debugrun-stopped"));
         for (QDockWidget *w : {static_cast<QDockWidget *>(ToolWindows().BreakpointList),
                                static_cast<QDockWidget *>(ToolWindows().CallStack),
