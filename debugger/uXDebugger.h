@@ -67,6 +67,8 @@ public:
     // The debugged script as last reported.
     QString Script() const { return FScript; }
     int State() const { return FState; }
+    // Bytes of a packet that has not come in whole yet.
+    qsizetype PendingBytes() const { return FBuffer.size(); }
     QString AppId() const { return FAppId; }
     QString IdeKey() const { return FIdeKey; }
     QString ProfilerFileName() const { return FProfilerFileName; }

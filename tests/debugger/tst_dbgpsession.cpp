@@ -218,9 +218,9 @@ private slots:
         // The init packet in three reads: in the length, in the XML.
         const QByteArray init = packet(kInit);
         engine.write(init.left(1));
-        QTest::qWait(20);
+        QTRY_COMPARE_WITH_TIMEOUT(session->PendingBytes(), qsizetype(1), 10000);
         engine.write(init.mid(1, 30));
-        QTest::qWait(20);
+        QTRY_COMPARE_WITH_TIMEOUT(session->PendingBytes(), qsizetype(31), 10000);
         QCOMPARE(session->State(), 0);
         engine.write(init.mid(31));
         QTRY_COMPARE_WITH_TIMEOUT(session->State(), 1, 10000);
