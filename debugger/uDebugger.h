@@ -7,7 +7,11 @@
 //
 // Everything runs on the main thread.
 
+#include "editor/uRefactoring.h"
+#include "language/uCodeInsight.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -16,8 +20,6 @@
 class TBreakpoint;
 class TBreakpointManager;
 class TCallStackList;
-class TCodeInsight;
-class TRefactoring;
 class TWatch;
 class TWatches;
 
@@ -160,13 +162,14 @@ public:
     // Code insight splits the member chains of watches; the refactoring
     // engine lists the variables of an evaluated expression (without it an
     // evaluation answers "Refactoring object not assigned, use first
-    // setRefactoring"). Not owned; sessions take them when accepted.
+    // setRefactoring"). Not owned (the PHP personality's): either may go
+    // first, and then reads as null; sessions take them when accepted.
     void SetInsight(TCodeInsight *insight) { FInsight = insight; }
     void SetRefactoring(TRefactoring *refactoring) { FRefactoring = refactoring; }
     TCodeInsight *Insight() const { return FInsight; }
     TRefactoring *Refactoring() const { return FRefactoring; }
 
 private:
-    TCodeInsight *FInsight = nullptr;
-    TRefactoring *FRefactoring = nullptr;
+    QPointer<TCodeInsight> FInsight;
+    QPointer<TRefactoring> FRefactoring;
 };

@@ -10,7 +10,6 @@
 #include "debugger/uWatchList.h"
 #include "debugger/uXDebugger.h"
 #include "editor/uCodeEditor.h"
-#include "editor/uRefactoring.h"
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "shell/ActionBands.h"
@@ -86,8 +85,6 @@ TDebuggerControl::TDebuggerControl(TIDEIntf *hub, TBasePersonality *personality,
 {
     GControl = this;
     FFactory = [] { return new TXDebugger(nullptr); };
-    // Lists the variables of an expression before the session evaluates it.
-    FRefactoring = new TRefactoring(this);
     tmFreeDebugger = new QTimer(this);
     tmFreeDebugger->setSingleShot(true);
     tmFreeDebugger->setInterval(1000);
@@ -219,8 +216,12 @@ bool TDebuggerControl::CreateDebugger()
         return false;
     }
     // The debugger's sessions report to the control, and breakpoint changes
-    // reach them through it.
-    FDebugger->SetRefactoring(FRefactoring);
+    // reach them through it. They evaluate and split watch expressions
+    // with the personality's code insight and refactoring engine.
+    if (TDebugSessionLink *state = session()) {
+        FDebugger->SetInsight(state->DebuggerCodeInsight());
+        FDebugger->SetRefactoring(state->DebuggerRefactoring());
+    }
     if (BreakpointManager().DebuggerLink() != this)
         BreakpointManager().SetDebuggerLink(this);
     TDebuggerEvents &e = FDebugger->Events;
@@ -592,8 +593,11 @@ void TDebuggerControl::DebuggerWatchesVars(QObject *, TWatches *varList)
 
 void TDebuggerControl::DebuggerError(QObject *, const QString &)
 {
-    // A hover evaluation waiting for the debugger stops waiting: its wait
-    // has a time limit of its own.
+    // A lost connection answers no pending question: a hint over the code
+    // that waits for the session stops waiting; the session's own stop
+    // events then end the debugging state.
+    if (TDebugSessionLink *state = session())
+        state->DebuggerConnectionLost();
 }
 
 void TDebuggerControl::freeDebuggerTimer()

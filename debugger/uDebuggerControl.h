@@ -35,7 +35,6 @@ class TCallStackList;
 class TDebugEvaluator;
 class TDebugSessionLink;
 class TIDEIntf;
-class TRefactoring;
 class TWatches;
 
 class TDebuggerControl : public QObject, public TBreakpointDebuggerLink
@@ -119,7 +118,6 @@ private:
     QPointer<TBasePersonality> FPersonality;
     TDebuggerFactory FFactory;
     TDebugger *FDebugger = nullptr;
-    TRefactoring *FRefactoring;
     std::unique_ptr<TDebugEvaluator> FEvaluator;
     QTimer *tmFreeDebugger;
     QString FProfiledScript;

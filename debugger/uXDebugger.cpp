@@ -852,8 +852,10 @@ void TXDebuggerInstance::Evaluate(const QString &expression, bool asWatch)
                  if (!code.endsWith(QLatin1Char(';')))
                      code += QLatin1Char(';');
                  QStringList variables;
-                 FRefactoring->SetSource({QStringLiteral("<?php"), code, QStringLiteral("?>")});
-                 FRefactoring->CollectVariables(variables);
+                 if (FRefactoring) {
+                     FRefactoring->SetSource({QStringLiteral("<?php"), code, QStringLiteral("?>")});
+                     FRefactoring->CollectVariables(variables);
+                 }
                  QStringList undefined;
                  for (const QString &variable : std::as_const(variables)) {
                      if (variable.compare(QLatin1String("$this"), Qt::CaseInsensitive) == 0 || undefined.contains(variable))

@@ -190,8 +190,9 @@ private:
     bool FClosing = false;
     bool FSilent = false;
     QTimer *FReplyTimer;
-    TCodeInsight *FInsight;
-    TRefactoring *FRefactoring;
+    // The personality's engines, which may go before the session.
+    QPointer<TCodeInsight> FInsight;
+    QPointer<TRefactoring> FRefactoring;
     int FSavedMaxDepth = 1;
     TWatches FLocals;
     TWatches FGlobals;

@@ -1176,6 +1176,22 @@ void TPHPPersonality::SetDebugging(bool debugging)
         FHub->UpdateTitle();
 }
 
+TCodeInsight *TPHPPersonality::DebuggerCodeInsight() const
+{
+    return FCodeInsight ? FCodeInsight->Engine() : nullptr;
+}
+
+TRefactoring *TPHPPersonality::DebuggerRefactoring() const
+{
+    return FRefactorCommands ? FRefactorCommands->Refactoring() : nullptr;
+}
+
+void TPHPPersonality::DebuggerConnectionLost()
+{
+    if (auto *module = qobject_cast<TPHPSourceModule *>(FHub ? FHub->GetActiveModule() : nullptr))
+        module->FHintEvaluated = true;
+}
+
 QString TPHPPersonality::ConvertWatchValue(const QString &text) const
 {
     if (!FDebugging || (!FConvertUTF && !FConvertEncoding) || text.isEmpty())

@@ -237,6 +237,12 @@ public:
     // watch values to ShiftJIS": that UTF-8 text in Shift JIS bytes, read
     // back as characters. Text that is not such bytes stays as it is.
     QString ConvertWatchValue(const QString &text) const override;
+    // The language engine behind code insight and the Refactor commands'
+    // engine (made on first use).
+    TCodeInsight *DebuggerCodeInsight() const override;
+    TRefactoring *DebuggerRefactoring() const override;
+    // The active PHP module's hint stops waiting for the debugger.
+    void DebuggerConnectionLost() override;
 
     // ---- Code insight and error insight
     // Gives code insight and error insight a module's text (a copy) and

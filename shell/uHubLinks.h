@@ -24,7 +24,9 @@ class QObject;
 class QStatusBar;
 class QWidget;
 class TCodeEditor;
+class TCodeInsight;
 class TModule;
+class TRefactoring;
 class TBreakpoint;
 class TOISettings;
 class TSyntaxAnalyzer;
@@ -79,6 +81,14 @@ public:
     // A watch value as the debug views show it (the watch conversion
     // options applied while a session runs).
     virtual QString ConvertWatchValue(const QString &text) const { return text; }
+    // The engines the debugger works with, owned by the personality (null
+    // while it has none): code insight splits the member chains of watches,
+    // the refactoring engine lists the variables of an evaluated expression.
+    virtual TCodeInsight *DebuggerCodeInsight() const { return nullptr; }
+    virtual TRefactoring *DebuggerRefactoring() const { return nullptr; }
+    // The debugger lost a session's connection: a hint over the code that
+    // waits for the debugger's answer stops waiting.
+    virtual void DebuggerConnectionLost() {}
 };
 
 // The project model. Projects and groups are the project manager's objects;

@@ -10,11 +10,13 @@
 
 #include "debugger/uCallStack.h"
 #include "debugger/uDebuggerControl.h"
+#include "debugger/uEvaluateModify.h"
 #include "debugger/uLocalVariables.h"
 #include "debugger/uWatchFrame.h"
 #include "debugger/uXDebugger.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uPHPSourceModule.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/uApacheConfig.h"
 #include "shell/uApacheController.h"
@@ -33,7 +35,9 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -151,6 +155,8 @@ private slots:
         args.FileName = file;
         args.Line = 3;
         BreakpointManager().AddBreakpoint(args);
+        args.Line = 7;
+        BreakpointManager().AddBreakpoint(args);
 
         // F9: the server starts with the debugger's php.ini and the page
         // opens with the start parameters.
@@ -201,6 +207,20 @@ private slots:
                                static_cast<QDockWidget *>(ToolWindows().LocalVariables)})
             GrabForReview(w, QStringLiteral("debugrun-") + w->objectName());
 
+        // F9 goes on to the second breakpoint, at the script's top level;
+        // Evaluate/Modify works out an expression of two variables with the
+        // personality's engines.
+        QVERIFY(control->Debugger());
+        QVERIFY(control->Debugger()->Insight());
+        QVERIFY(control->Debugger()->Refactoring());
+        QVERIFY(run->Execute());
+        QTRY_VERIFY_WITH_TIMEOUT(ide.php->IsPaused() && ide.base->FExecutionPointLine == 7, 30000);
+        TfrmEvaluateModify *evaluate = ShowEvaluateModify(QStringLiteral("$a + $b"));
+        QVERIFY(evaluate);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate->mmResult->toPlainText(), QStringLiteral("62"), 10000);
+        GrabForReview(evaluate, QStringLiteral("debugrun-evaluate"));
+        evaluate->close();
+
         // F9 again: the page finishes; the layout comes back once.
         QVERIFY(run->Execute());
         QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
@@ -215,6 +235,49 @@ private slots:
         BreakpointManager().DeleteAll();
         ide.base->LocalServer->StopLocalServer();
         QVERIFY(!TApacheController::PortAnswers(port));
+    }
+
+    // A session whose connection breaks answers no hint: the hint over the
+    // code stops waiting when the debugger reports the error, not at its
+    // time limit.
+    void connectionLossEndsHintWait()
+    {
+        EnsureOptionCategories();
+        SetStringOption(QStringLiteral("Code Insight"), QStringLiteral("ExpressionEvaluation"), QStringLiteral("1"));
+        TIdeFixture ide;
+        const QString file = WorkFile(QStringLiteral("hint.php"), "<?php\n$total = 3;\n");
+        auto *module = qobject_cast<TPHPSourceModule *>(ide.hub->OpenFile(file, true));
+        QVERIFY(module);
+        ide.hub->ActivateModule(module);
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control);
+
+        // A debugger that never answers.
+        class TSilentEvaluator : public TDebugEvaluatorLink
+        {
+        public:
+            int Asked = 0;
+            void Evaluate(const QString &, const QString &, std::function<void(bool, const QString &)>) override
+            {
+                ++Asked;
+            }
+        } silent;
+        TDebugEvaluatorLink *previous = ide.hub->DebugEvaluator();
+        ide.hub->SetDebugEvaluator(&silent);
+        ide.php->SetDebugging(true);
+        bool releasedByError = false;
+        QTimer::singleShot(0, [&] {
+            control->DebuggerError(nullptr, file);
+            releasedByError = module->FHintEvaluated;
+        });
+        const QString hint = module->GetTokenHint(QPoint(2, 1));
+        QCOMPARE(silent.Asked, 1);
+        QVERIFY(releasedByError);
+        QVERIFY(hint.isEmpty());
+        // The wait ended on the error (a timed-out wait leaves it unset).
+        QVERIFY(module->FHintEvaluated);
+        ide.php->SetDebugging(false);
+        ide.hub->SetDebugEvaluator(previous);
     }
 };
 
