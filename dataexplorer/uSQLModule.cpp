@@ -173,6 +173,16 @@ void TSQLModule::RunSQL()
     }
 }
 
+bool TSQLModule::RunInIDE()
+{
+    if (FNotebook) {
+        const int data = FNotebook->IndexOfPage(strsData);
+        if (data >= 0)
+            FNotebook->SetPageIndex(data);
+    }
+    return true;
+}
+
 void TSQLModule::NotebookPageChanged()
 {
     TSourceModule::NotebookPageChanged();

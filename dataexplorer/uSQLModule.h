@@ -27,6 +27,8 @@ public:
     void UpdateStructureView() override;
     void SetFileName(const QString &fileName) override;
     void QuerySave() override;
+    // Run shows the Data view, which runs the SQL.
+    bool RunInIDE() override;
 
     // Binds the builder's connection to a copy of an explorer connection and
     // opens it (throws EKeldaError).

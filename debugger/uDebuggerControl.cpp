@@ -272,7 +272,12 @@ QString TDebuggerControl::DebugURL(const QString &serverURL, bool profile, const
 void TDebuggerControl::RunInDebugger(TRunOrStep mode, TBreakpoint *runToCursor, int browser)
 {
     TDebugSessionLink *state = session();
-    if (!state || !FHub)
+    if (!FHub)
+        return;
+    // A module that runs in the IDE (an SQL module) runs there instead.
+    if (TModule *active = FHub->GetActiveModule(); active && active->RunInIDE())
+        return;
+    if (!state)
         return;
     state->SetPaused(false);
     if (state->IsDebugging()) {

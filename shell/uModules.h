@@ -129,6 +129,11 @@ public:
     virtual void UpdateDesigner();
     virtual void UpdateStructureView();
     virtual void UpdateStatusBar();
+    // Run (F9) while this module is active: a module whose content runs in
+    // the IDE itself (an SQL module's Data view runs its SQL) shows that
+    // and answers true, and no debug session starts; the others answer
+    // false.
+    virtual bool RunInIDE() { return false; }
     virtual QString GetFileName() const;
     virtual void Rename(const QString &newFileName);
     virtual void Save();

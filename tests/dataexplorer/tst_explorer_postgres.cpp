@@ -5,6 +5,7 @@
 // IDE's main window.
 
 #include "dataexplorer/uCommonPersonality.h"
+#include "debugger/uDebuggerControl.h"
 #include "dataexplorer/uConnectionsFile.h"
 #include "dataexplorer/uDataExplorerFrame.h"
 #include "dataexplorer/uDataManagementFrame.h"
@@ -21,6 +22,7 @@
 #include "platform/Prompts.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uRegisteredOptions.h"
+#include "shell/ActionBands.h"
 #include "shell/uBaseHubCommands.h"
 #include "shell/uBasePersonality.h"
 #include "shell/uCreateToolWindows.h"
@@ -324,6 +326,7 @@ void tst_explorer_postgres::inTheMainWindow()
     TIDEIntf *hub = IDEIntf();
     TBasePersonality *base = CreateBasePersonality(hub);
     TCommonPersonality *common = CreateCommonPersonality(hub);
+    TDebuggerControl *control = CreateDebuggerControl(hub, base);
     form->resize(1200, 760);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -383,7 +386,13 @@ void tst_explorer_postgres::inTheMainWindow()
     QVERIFY(sql);
     QCOMPARE(sql->Caption(), QStringLiteral("orders.sql [Shop]"));
     hub->ActivateModule(sql);
-    sql->FNotebook->SetPageIndex(sql->FNotebook->IndexOfPage(strsData));
+    // Run (F9) on it shows the Data view instead of starting a debug run.
+    QCOMPARE(sql->ActiveViewName(), strsCode);
+    TAction *run = base->Action(QStringLiteral("RunInDebuggerCommand"));
+    QVERIFY(run);
+    QVERIFY(run->Execute());
+    QCOMPARE(sql->ActiveViewName(), strsData);
+    QVERIFY(!control->Debugger());
     QVERIFY(sql->FDataFrame->QueryModel());
     QCOMPARE(sql->FDataFrame->QueryModel()->rowCount(), 1);
     QCOMPARE(sql->FDataFrame->QueryModel()->data(sql->FDataFrame->QueryModel()->index(0, 0)).toInt(), 10);
