@@ -8,6 +8,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -40,6 +43,9 @@ TWatchProperties::TWatchProperties(QWidget *owner) : QDialog(owner)
     for (int i = 0; i < history.Count(); ++i)
         cbExpression->addItem(history[i]);
     cbExpression->setEditText(QString());
+    // The box's own completion from the history, off while the list shows.
+    FCompleter = cbExpression->completer();
+    cbExpression->lineEdit()->installEventFilter(this);
     cbGroupName = new QComboBox(this);
     cbGroupName->setObjectName(QStringLiteral("cbGroupName"));
     cbGroupName->setEditable(true);
@@ -82,13 +88,165 @@ TWatchProperties::TWatchProperties(QWidget *owner) : QDialog(owner)
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TWatchProperties::OKClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TWatchProperties::CancelClick);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(numbers);
     layout->addLayout(checks);
     layout->addWidget(formats);
     layout->addWidget(buttons);
+
+    FHub = IDEIntf();
+    if (FHub)
+        FHub->SetWatchProperties(this);
+}
+
+TWatchProperties::~TWatchProperties()
+{
+    if (FHub && FHub->WatchProperties() == this)
+        FHub->SetWatchProperties(nullptr);
+}
+
+TCompletionListLink *TWatchProperties::List() const
+{
+    return FHub ? FHub->CompletionList() : nullptr;
+}
+
+bool TWatchProperties::ListShowing() const
+{
+    TCompletionListLink *list = List();
+    return list && IsOpen() && list->IsShowing();
+}
+
+bool TWatchProperties::IsOpen() const
+{
+    return isVisible();
+}
+
+void TWatchProperties::SetExpression(const QString &text)
+{
+    cbExpression->setEditText(text);
+}
+
+void TWatchProperties::SetAutoComplete(bool on)
+{
+    if (on) {
+        if (FCompleter && !cbExpression->completer())
+            cbExpression->setCompleter(FCompleter);
+    } else {
+        // The line edit lets go of the completer without deleting it.
+        cbExpression->lineEdit()->setCompleter(nullptr);
+    }
+}
+
+QRect TWatchProperties::ExpressionBoxRect() const
+{
+    return QRect(cbExpression->mapToGlobal(QPoint(0, 0)), cbExpression->size());
+}
+
+QString TWatchProperties::GetTypedExpression() const
+{
+    QString text = cbExpression->currentText();
+    if (!FPrefix.isEmpty())
+        text.remove(FPrefix, Qt::CaseInsensitive);
+    const QString selected = cbExpression->lineEdit()->selectedText();
+    if (!selected.isEmpty())
+        text.remove(selected, Qt::CaseInsensitive);
+    return text;
+}
+
+void TWatchProperties::ExpressionKeyUp()
+{
+    const QLineEdit *edit = cbExpression->lineEdit();
+    QString text = edit->text();
+    if (edit->hasSelectedText())
+        text.remove(edit->selectionStart(), edit->selectedText().size());
+    if (text == FLastText)
+        return;
+    FLastText = text;
+    TCompletionListLink *list = List();
+    if (!list)
+        return;
+    if (ListShowing())
+        list->UpdateList();
+    if (text.size() > 2 && text.endsWith(QStringLiteral("->"))) {
+        FPrefix = text;
+        list->OpenForWatch();
+    }
+}
+
+bool TWatchProperties::ListKey(int key)
+{
+    if (!ListShowing())
+        return false;
+    TCompletionListLink *list = List();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        list->CloseList(true);
+        return true;
+    case Qt::Key_Escape:
+        list->CloseList(false);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        list->PassKey(key);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TWatchProperties::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cbExpression->lineEdit()) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            // Escape and Enter stay with the box while the list shows.
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (ListShowing() && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return
+                                  || key->key() == Qt::Key_Enter))
+                event->accept();
+            break;
+        }
+        case QEvent::KeyPress:
+            if (ListKey(static_cast<QKeyEvent *>(event)->key()))
+                return true;
+            break;
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                ExpressionKeyUp();
+            break;
+        case QEvent::FocusIn:
+            // After a click has placed the cursor.
+            QTimer::singleShot(0, cbExpression->lineEdit(), &QLineEdit::selectAll);
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TWatchProperties::hideEvent(QHideEvent *event)
+{
+    // The list belongs to the open dialog only.
+    if (TCompletionListLink *list = List(); list && list->IsShowing())
+        list->CloseList(false);
+    QDialog::hideEvent(event);
+}
+
+void TWatchProperties::CancelClick()
+{
+    if (ListShowing()) {
+        List()->CloseList(false);
+        return;
+    }
+    reject();
 }
 
 int TWatchProperties::DisplayFormat() const
@@ -104,6 +262,11 @@ void TWatchProperties::SetDisplayFormat(int format)
 
 void TWatchProperties::OKClick()
 {
+    if (ListShowing()) {
+        List()->CloseList(true);
+        cbExpression->lineEdit()->selectAll();
+        return;
+    }
     const QString text = cbExpression->currentText();
     const int existing = cbExpression->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (existing >= 0)

@@ -178,6 +178,11 @@ public:
     void CloseUp(bool accept) override;
     // Inserts the selected entry and closes the list.
     void Complete();
+    // Narrows the open list again (the filter may come from elsewhere than
+    // the memo, OnGetFilterString); closes it when nothing is left.
+    void UpdateFilter() { Refilter(); }
+    // The list of entries (made with the window), to pass keys to.
+    QListWidget *ListWidget() const { return FList; }
     // The selected entry's index in Items, -1 without one.
     int SelectedIndex() const;
     void SelectIndex(int itemIndex);

@@ -6,11 +6,13 @@
 #include "language/uElementInfo.h"
 #include "php_personality/uCodeInsightLink.h"
 #include "platform/StringList.h"
+#include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/uBasePersonality.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIEHintWindow.h"
 
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -91,9 +93,18 @@ TPHPCompletionPopups::TPHPCompletionPopups(TPHPPersonality *personality)
     // The size the user gave the list last time.
     acPopup->Width = std::max(100, GetIntegerOption(codeInsight(), QStringLiteral("CodeCompleteWidth")));
     acPopup->Height = std::max(60, GetIntegerOption(codeInsight(), QStringLiteral("CodeCompleteHeight")));
+
+    // The personality may be gone when this goes: the hub is held weakly.
+    FHub = FPersonality->Hub();
+    if (FHub && !FHub->CompletionList())
+        FHub->SetCompletionList(this);
 }
 
-TPHPCompletionPopups::~TPHPCompletionPopups() = default;
+TPHPCompletionPopups::~TPHPCompletionPopups()
+{
+    if (FHub && FHub->CompletionList() == this)
+        FHub->SetCompletionList(nullptr);
+}
 
 void TPHPCompletionPopups::Attach(TCodeEditor *editor)
 {
@@ -105,6 +116,37 @@ void TPHPCompletionPopups::Attach(TCodeEditor *editor)
 bool TPHPCompletionPopups::IsShowing() const
 {
     return acPopup->IsShowing();
+}
+
+bool TPHPCompletionPopups::OpenForWatch()
+{
+    // The list needs an editor for its code insight context: without one
+    // there is nothing to complete.
+    if (!WatchDialog() || !acPopup->Memo())
+        return false;
+    return acPopup->Execute();
+}
+
+void TPHPCompletionPopups::UpdateList()
+{
+    if (acPopup->IsShowing())
+        acPopup->UpdateFilter();
+}
+
+void TPHPCompletionPopups::CloseList(bool accept)
+{
+    if (!acPopup->IsShowing())
+        return;
+    if (accept)
+        acPopup->Complete();
+    else
+        acPopup->CloseUp(false);
+}
+
+void TPHPCompletionPopups::PassKey(int key)
+{
+    if (acPopup->IsShowing())
+        PostKeyToWindow(acPopup->ListWidget(), key, 0);
 }
 
 int TPHPCompletionPopups::PopupDelay(int delayOption)

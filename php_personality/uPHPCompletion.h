@@ -16,7 +16,10 @@
 // changed since its last parse, it is parsed first (the wait is bounded).
 //
 // While the debugger's Watch Properties dialog is open, the list completes
-// its expression box instead (TWatchPropertiesLink of the hub).
+// its expression box instead (TWatchPropertiesLink of the hub); the dialog
+// opens, narrows, closes and steers the list through the hub
+// (TCompletionListLink), with the code insight context of the editor the
+// list last served.
 
 #include "php_personality/uPHPPersonalityElements.h"
 
@@ -29,10 +32,11 @@ class QTimer;
 class TAutoCompletePopup;
 class TCodeEditor;
 class TElementInfo;
+class TIDEIntf;
 class TParamCompletionPopup;
 class TStringList;
 
-class TPHPCompletionPopups : public QObject, public TCompletionPopups
+class TPHPCompletionPopups : public QObject, public TCompletionPopups, public TCompletionListLink
 {
     Q_OBJECT
 public:
@@ -46,8 +50,14 @@ public:
 
     // ---- TCompletionPopups
     void Attach(TCodeEditor *editor) override;
-    bool IsShowing() const override;
     void ApplyOptions() override;
+
+    // ---- TCompletionListLink (the Watch Properties dialog)
+    bool IsShowing() const override;
+    bool OpenForWatch() override;
+    void UpdateList() override;
+    void CloseList(bool accept) override;
+    void PassKey(int key) override;
 
     // ---- The popups' events
     void acPopupGetAutoCompleteList(TAutoCompletePopup *sender, QPoint caret, TStringList &list,
@@ -88,4 +98,5 @@ private:
 
     TPHPPersonality *FPersonality;
     QPointer<TCodeEditor> FEditor;
+    QPointer<TIDEIntf> FHub;
 };

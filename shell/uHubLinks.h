@@ -360,6 +360,30 @@ public:
     virtual QRect ExpressionBoxRect() const = 0;
 };
 
+// The code completion list as the Watch Properties dialog steers it: the
+// dialog opens it after "->" in its expression box, has it filter again as
+// the text changes, closes it and passes it the keys that move through it.
+// The list asks the dialog (TWatchPropertiesLink) for the prefix and the
+// filter, and takes the code insight context of its own editor (the one it
+// last served, at that editor's caret). The PHP personality provides it
+// (TIDEIntf::SetCompletionList); without it the dialog offers no list.
+class TCompletionListLink
+{
+public:
+    virtual ~TCompletionListLink() = default;
+    virtual bool IsShowing() const = 0;
+    // Opens the list for the dialog's prefix; false when it has no entry.
+    virtual bool OpenForWatch() = 0;
+    // Filters the open list again with the dialog's typed expression.
+    virtual void UpdateList() = 0;
+    // Closes the list; with accept the chosen entry completes the dialog's
+    // expression.
+    virtual void CloseList(bool accept) = 0;
+    // Passes a key (a Qt::Key: Up, Down, Page Up, Page Down, Home, End) to
+    // the list.
+    virtual void PassKey(int key) = 0;
+};
+
 // The hidden renderers in which the form designer draws component
 // previews: the browser controls and the WebKit renderers. The designer
 // provides them (TIDEIntf::SetPreviewRenderers); without it the pools stay

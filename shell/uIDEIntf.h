@@ -121,6 +121,8 @@ public:
     TDebugEvaluatorLink *DebugEvaluator() const { return FDebugEvaluator; }
     void SetWatchProperties(TWatchPropertiesLink *link) { FWatchProperties = link; }
     TWatchPropertiesLink *WatchProperties() const { return FWatchProperties; }
+    void SetCompletionList(TCompletionListLink *link) { FCompletionList = link; }
+    TCompletionListLink *CompletionList() const { return FCompletionList; }
     void SetPreviewRenderers(TPreviewRendererFactory *factory) { FPreviewRenderers = factory; }
     TPreviewRendererFactory *PreviewRenderers() const { return FPreviewRenderers; }
     void SetMobileDevicesFactory(TMobileDevicesFactory factory) { FMobileDevicesFactory = std::move(factory); }
@@ -390,6 +392,7 @@ private:
     TRepositoryLink *FRepository = nullptr;
     TDebugEvaluatorLink *FDebugEvaluator = nullptr;
     TWatchPropertiesLink *FWatchProperties = nullptr;
+    TCompletionListLink *FCompletionList = nullptr;
     TPreviewRendererFactory *FPreviewRenderers = nullptr;
     TMobileDevicesFactory FMobileDevicesFactory;
     // Made on first use (uIDEDesktops).

@@ -5,11 +5,17 @@
 // the Structure window shows the file's classes and functions; the
 // completion list's rules over a fixture (members only after "$obj->",
 // "$this" members first after a plain word, one property entry for a
-// getter and setter pair); the delay option table.
+// getter and setter pair); the delay option table; the Watch Properties
+// dialog of the Watch List: "->" in its expression box opens the list of
+// the members code insight finds at the editor's caret, steered from the
+// box (Enter, Escape, the moving keys, OK and Cancel).
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
 
+#include "debugger/uWatchFrame.h"
+#include "debugger/uWatchList.h"
+#include "debugger/uWatchProperties.h"
 #include "editor/CompletionPopup.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -26,8 +32,14 @@
 #include "shell/uMainForm.h"
 #include "shell/uIEHintWindow.h"
 #include "shell/uStructure.h"
+#include "shell/uWatches.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -86,6 +98,7 @@ private slots:
     void cleanupTestCase();
     void typingArrowListsMembers();
     void parameterHintAfterBracket();
+    void watchPropertiesListsMembers();
     void structureWindowShowsTheFile();
     void completionRules();
     void propertyNames_data();
@@ -95,6 +108,7 @@ private slots:
     void parameterLines();
 
 private:
+    void DriveWatchDialog(TWatchProperties *dialog);
     TPHPSourceModule *Open(const QString &name, const QByteArray &text);
     TPHPCompletionPopups *Popups() const { return dynamic_cast<TPHPCompletionPopups *>(FIde->php->CompletionPopups()); }
     TIdeFixture *FIde = nullptr;
@@ -173,6 +187,136 @@ void tst_codeinsightide::typingArrowListsMembers()
     QTest::keyClick(editor, Qt::Key_Escape);
     QVERIFY(!popup->IsShowing());
     QCOMPARE(editor->GetLines()->Strings(2), QStringLiteral("$x->"));
+}
+
+void tst_codeinsightide::watchPropertiesListsMembers()
+{
+    // The list's code insight context is the editor it serves, at its caret:
+    // here after "$obj = new Label();", no session running.
+    TPHPSourceModule *module = Open(QStringLiteral("watched.php"), kFixture);
+    QVERIFY(module);
+    module->FEditor->SetCaretPos(QPoint(0, 16));
+    QCOMPARE(Popups()->acPopup->Memo(), static_cast<TSyntaxMemo *>(module->FEditor));
+    QVERIFY(FIde->hub->CompletionList());
+    TWatchList *watches = WatchListWindow();
+    QVERIFY(watches);
+    bool ran = false;
+    const auto exec = watches->ExecDialog;
+    watches->ExecDialog = [&](TWatchProperties *dialog) {
+        ran = true;
+        DriveWatchDialog(dialog);
+        return QTest::currentTestFailed() ? int(QDialog::Rejected) : dialog->result();
+    };
+    watches->AddWatch(QString());
+    watches->ExecDialog = exec;
+    QVERIFY(ran);
+    if (QTest::currentTestFailed())
+        return;
+    // The dialog is the hub's only while it exists.
+    QVERIFY(!FIde->hub->WatchProperties());
+    QVERIFY(watches->ActiveGroup()->ShownList()->FindByName(QStringLiteral("$obj->color")));
+}
+
+void tst_codeinsightide::DriveWatchDialog(TWatchProperties *dialog)
+{
+    TAutoCompletePopup *popup = Popups()->acPopup;
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(FIde->hub->WatchProperties(), static_cast<TWatchPropertiesLink *>(dialog));
+    QLineEdit *edit = dialog->cbExpression->lineEdit();
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    const auto typeAnew = [&](const QString &text) {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+
+    // "->" opens the members of Label, below the expression box.
+    typeAnew(QStringLiteral("$obj->"));
+    QTRY_VERIFY_WITH_TIMEOUT(popup->IsShowing(), 10000);
+    QCOMPARE(dialog->TypedPrefix(), QStringLiteral("$obj->"));
+    for (const char *member : {"color", "paint", "getCaption", "Caption"})
+        QVERIFY2(popup->Items.IndexOf(QString::fromLatin1(member)) >= 0, member);
+    QCOMPARE(popup->Items.IndexOf(QStringLiteral("helper")), -1);
+    const QRect box = dialog->ExpressionBoxRect();
+    QCOMPARE(popup->Window()->geometry().topLeft(), QPoint(box.left(), box.bottom()));
+
+    // The review picture: the dialog with the list over it.
+    if (const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR"); !dir.isEmpty()) {
+        const QRect frame = dialog->geometry();
+        const QRect list = popup->Window()->geometry();
+        const QRect all = frame.united(list);
+        QImage image(all.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawPixmap(frame.topLeft() - all.topLeft(), dialog->grab());
+        painter.drawPixmap(list.topLeft() - all.topLeft(), popup->Window()->grab());
+        painter.end();
+        image.save(dir + QStringLiteral("/watch-properties-members.png"));
+    }
+
+    // The moving keys go to the list and stay out of the box.
+    QVERIFY(popup->Shown().size() > 3);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QCOMPARE(popup->SelectedIndex(), popup->Shown().first());
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(popup->SelectedIndex(), popup->Shown().at(1));
+    QTest::keyClick(edit, Qt::Key_End);
+    QCOMPARE(popup->SelectedIndex(), popup->Shown().last());
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(popup->SelectedIndex(), popup->Shown().at(popup->Shown().size() - 2));
+    QTest::keyClick(edit, Qt::Key_PageUp);
+    QVERIFY(popup->Shown().indexOf(popup->SelectedIndex()) < popup->Shown().size() - 2);
+    QCOMPARE(edit->text(), QStringLiteral("$obj->"));
+
+    // Typing narrows it; Enter takes the choice and leaves the dialog open.
+    QTest::keyClicks(edit, QStringLiteral("co"));
+    QCOMPARE(dialog->GetTypedExpression(), QStringLiteral("co"));
+    QTRY_VERIFY(popup->IsShowing() && popup->Filter() == QStringLiteral("co"));
+    for (int index : popup->Shown())
+        QVERIFY(popup->Items.Strings(index).startsWith(QStringLiteral("co"), Qt::CaseInsensitive));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!popup->IsShowing());
+    QCOMPARE(edit->text(), QStringLiteral("$obj->color"));
+    QVERIFY(dialog->isVisible());
+
+    // Escape closes the list only.
+    typeAnew(QStringLiteral("$obj->"));
+    QTRY_VERIFY_WITH_TIMEOUT(popup->IsShowing(), 10000);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!popup->IsShowing());
+    QVERIFY(dialog->isVisible());
+
+    // OK takes the choice and selects the whole text; Cancel closes the
+    // list only.
+    typeAnew(QStringLiteral("$obj->"));
+    QTRY_VERIFY_WITH_TIMEOUT(popup->IsShowing(), 10000);
+    popup->SelectIndex(int(popup->Items.IndexOf(QStringLiteral("Caption"))));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(!popup->IsShowing());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("$obj->Caption"));
+    QCOMPARE(edit->selectedText(), edit->text());
+    typeAnew(QStringLiteral("$obj->"));
+    QTRY_VERIFY_WITH_TIMEOUT(popup->IsShowing(), 10000);
+    buttons->button(QDialogButtonBox::Cancel)->click();
+    QVERIFY(!popup->IsShowing());
+    QVERIFY(dialog->isVisible());
+
+    // Two characters are not enough.
+    typeAnew(QStringLiteral("->"));
+    QVERIFY(!popup->IsShowing());
+
+    // The list still shows while a member is typed: the first OK takes its
+    // choice, the second closes the dialog.
+    typeAnew(QStringLiteral("$obj->col"));
+    QVERIFY(popup->IsShowing());
+    buttons->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("$obj->color"));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!dialog->isVisible());
 }
 
 void tst_codeinsightide::parameterHintAfterBracket()
