@@ -1,4 +1,5 @@
 #include "shell/uBaseHubCommands.h"
+#include "shell/uNewMenuCommands.h"
 #include "shell/uFindInFiles.h"
 #include "shell/uHistoryFrame.h"
 
@@ -476,6 +477,16 @@ void TBasePersonalityHubLink::SetAboutCaption(const QString &caption)
         about->SetCaption(caption);
 }
 
+void TBasePersonalityHubLink::BuildNewMenu()
+{
+    ::BuildNewMenu(FPersonality, FHub);
+}
+
+bool THubCommandContext::ProjectManagerCommandEnabled(const QString &name) const
+{
+    return ProjectManagerCommandEnabledNow(name);
+}
+
 // ---- TBaseCodeEditorServices ------------------------------------------------
 
 TBaseCodeEditorServices::TBaseCodeEditorServices(TBasePersonality *personality, TIDEIntf *hub)
@@ -788,6 +799,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     if (hub->MenuHost())
         CreateToolWindows(hub->MenuHost()->Window());
     BindToolWindowCommands(personality, hub);
+    BindNewMenuCommands(personality, hub);
     BindFindInFiles(personality, hub);
     RegisterHistoryFrame();
     StartupTimes::Phase(QStringLiteral("base personality: tool windows"));

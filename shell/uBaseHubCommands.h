@@ -25,6 +25,7 @@ class THubCommandContext : public TBaseCommandContext
 {
 public:
     explicit THubCommandContext(TIDEIntf *hub);
+    bool ProjectManagerCommandEnabled(const QString &name) const override;
 
     bool HasActiveEditor() const override;
     bool ActiveEditorCanFocus() const override;
@@ -84,6 +85,7 @@ public:
     // No debug session exists before the debugger does.
     void StopRunning() override {}
     void SetAboutCaption(const QString &caption) override;
+    void BuildNewMenu() override;
 
     // The folder the open dialog starts in.
     QString FOpenFolder;
