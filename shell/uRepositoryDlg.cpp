@@ -163,6 +163,8 @@ TfrmRepository::TfrmRepository(QWidget *parent) : QDialog(parent)
     connect(tmSearch, &QTimer::timeout, this, &TfrmRepository::searchTimer);
     connect(beFilter, &QLineEdit::textChanged, this, [this] { tmSearch->start(); });
     connect(tvCategories, &QTreeWidget::currentItemChanged, this, &TfrmRepository::tvCategoriesChange);
+    connect(lvItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { btnOK->setEnabled(SelectedItem() != nullptr); });
     connect(lvItems->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { btnOK->setEnabled(SelectedItem() != nullptr); });
     connect(lvItems, &QListView::doubleClicked, this, &TfrmRepository::okClicked);
@@ -357,7 +359,7 @@ void TfrmRepository::SortBy(int column, bool store)
 TRepositoryItem *TfrmRepository::SelectedItem() const
 {
     const QModelIndex current = lvItems->selectionModel()->currentIndex();
-    if (!current.isValid() || !lvItems->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+    if (!current.isValid() || !lvItems->selectionModel()->isSelected(FModel->index(current.row(), 0)))
         return nullptr;
     return qobject_cast<TRepositoryItem *>(FModel->item(current.row())->data(ItemRole).value<QObject *>());
 }

@@ -7,6 +7,8 @@
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
 
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
 #include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
 #include "shell/ActionBands.h"
@@ -24,6 +26,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>

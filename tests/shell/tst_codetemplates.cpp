@@ -6,6 +6,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "editor/TemplatePopup.h"
+#include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/uIDEIntf.h"
@@ -156,14 +157,16 @@ void tst_codetemplates::optionPageWritesOnStore()
     QCOMPARE(page.cbSourceFileType->count(), 2);
     QCOMPARE(page.lvTemplates->topLevelItemCount(), 2);
     QVERIFY(!page.btnEdit->isEnabled());
-    TTemplatesOptions::ShowDialog() = [](QDialog *dialog) {
+    bool okWaited = false;
+    TTemplatesOptions::ShowDialog() = [&okWaited](QDialog *dialog) {
         auto *form = static_cast<TTemplateForm *>(dialog);
         form->edShortCut->setText("echo");
-        QVERIFY2(!form->btnOk->isEnabled(), "OK needs both fields");
+        okWaited = !form->btnOk->isEnabled();
         form->edDescription->setText("echo a value");
         return form->btnOk->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
     page.btnAddClick();
+    QVERIFY2(okWaited, "OK needs both fields");
     TTemplatesOptions::ShowDialog() = [](QDialog *dialog) { return dialog->exec(); };
     QCOMPARE(page.lvTemplates->topLevelItemCount(), 3);
     QVERIFY(page.btnDelete->isEnabled());

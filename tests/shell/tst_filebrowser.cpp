@@ -57,7 +57,10 @@ struct TIde
 QStringList listed(TFileBrowser *browser, const QString &folder)
 {
     QStringList names;
-    const QModelIndex index = browser->FFilter->mapFromSource(browser->FModel->index(folder));
+    const QModelIndex source = browser->FModel->index(folder);
+    if (browser->FModel->canFetchMore(source))
+        browser->FModel->fetchMore(source);
+    const QModelIndex index = browser->FFilter->mapFromSource(source);
     for (int i = 0; i < browser->FFilter->rowCount(index); ++i)
         names << browser->FFilter->index(i, 0, index).data().toString();
     names.sort();

@@ -16,6 +16,7 @@
 
 #include <QListView>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>

@@ -99,8 +99,9 @@ void tst_ideinsight::typingKeepsMatchesFirstSelected()
     // Empty search: every category with an available entry, collapsed.
     QCOMPARE(rows(form), (QStringList{"Commands", "Recent Files"}));
     typeAndWait(form, "OPE");
-    QCOMPARE(rows(form), (QStringList{"Commands", "  Open...", "  Open Project...", "Recent Files", "  scope.php"}));
-    QCOMPARE(form.vdtItems->currentItem()->text(0), QStringLiteral("Open..."));
+    // Captions in the catalogue's order: a blank sorts before a dot.
+    QCOMPARE(rows(form), (QStringList{"Commands", "  Open Project...", "  Open...", "Recent Files", "  scope.php"}));
+    QCOMPARE(form.vdtItems->currentItem()->text(0), QStringLiteral("Open Project..."));
     QVERIFY(form.btnOK->isEnabled());
     typeAndWait(form, "nothing like it");
     QVERIFY(rows(form).isEmpty());
@@ -167,15 +168,16 @@ void tst_ideinsight::collapseToFit()
 {
     TCatalogue c;
     for (int i = 0; i < 40; ++i) {
-        c.add("Commands", QStringLiteral("Command %1").arg(i, 2, 10, QLatin1Char('0')));
-        c.add("Files", QStringLiteral("file%1.php").arg(i, 2, 10, QLatin1Char('0')));
+        c.add("Commands", QStringLiteral("Command item %1").arg(i, 2, 10, QLatin1Char('0')));
+        c.add("Files", QStringLiteral("file item %1.php").arg(i, 2, 10, QLatin1Char('0')));
     }
-    c.add("Layouts", "Debug Layout");
+    c.add("Layouts", "Debug Layout item");
+    c.add("Layouts", "Other Layout");
     TIDEInsightForm form;
     form.resize(500, 300);
     form.show();
-    typeAndWait(form, "e");
-    QCOMPARE(rows(form).size(), 83);
+    typeAndWait(form, "ITEM");
+    QCOMPARE(rows(form).size(), 84);
     QVERIFY(form.CollapseShowAllCommand->isEnabled());
     QCOMPARE(form.btnCollapse->text(), QStringLiteral("Coll&apse list"));
     form.btnCollapse->click();
@@ -187,9 +189,9 @@ void tst_ideinsight::collapseToFit()
     QVERIFY2(shown.size() * rowHeight <= form.vdtItems->viewport()->height(), qPrintable(shown.join('|')));
     // Every category keeps its first match; the rows go round-robin from
     // the ends, so the two long categories keep as many.
-    QVERIFY(shown.contains("  Command 00"));
-    QVERIFY(shown.contains("  file00.php"));
-    QVERIFY(shown.contains("  Debug Layout"));
+    QVERIFY(shown.contains("  Command item 00"));
+    QVERIFY(shown.contains("  file item 00.php"));
+    QVERIFY(shown.contains("  Debug Layout item"));
     const int commands = int(shown.indexOf("Files")) - int(shown.indexOf("Commands")) - 1;
     const int files = int(shown.indexOf("Layouts")) - int(shown.indexOf("Files")) - 1;
     QVERIFY(qAbs(commands - files) <= 1);
