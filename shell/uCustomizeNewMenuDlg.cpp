@@ -135,8 +135,10 @@ TfrmCustomizeNewMenu::TfrmCustomizeNewMenu(QWidget *parent) : QDialog(parent)
     bgItems->setObjectName(QStringLiteral("bgItems"));
     menuLabel->setBuddy(bgItems);
     rightLayout->addWidget(bgItems, 1);
-    rightLayout->addWidget(new QLabel(QStringLiteral("&Default Application on Startup"), right));
+    auto *defaultLabel = new QLabel(QStringLiteral("&Default Application on Startup"), right);
+    rightLayout->addWidget(defaultLabel);
     btnDefault = new QPushButton(right);
+    defaultLabel->setBuddy(btnDefault);
     btnDefault->setObjectName(QStringLiteral("btnDefault"));
     btnDefault->setToolTip(QStringLiteral("Click to remove the default application"));
     btnDefault->setAcceptDrops(true);
@@ -151,9 +153,10 @@ TfrmCustomizeNewMenu::TfrmCustomizeNewMenu(QWidget *parent) : QDialog(parent)
     layout->addWidget(FSplitter, 1);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(
-        new QLabel(QStringLiteral("Drag and drop Gallery Items from the left side to the right to include them on your menu."), this),
-        1);
+    auto *help = new QLabel(
+        QStringLiteral("Drag and drop Gallery Items from the left side to the right to include them on your menu."), this);
+    help->setWordWrap(true);
+    bottom->addWidget(help, 1);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setDefault(true);
     btnHelp = new QPushButton(QStringLiteral("Help"), this);

@@ -109,6 +109,11 @@ TIDEInsightForm::TIDEInsightForm(QWidget *parent) : QDialog(parent)
     vdtItems->setUniformRowHeights(true);
     vdtItems->setItemDelegate(new TInsightDelegate(this));
     vdtItems->setExpandsOnDoubleClick(true);
+    // The branch area of a selected row takes the colours the rows paint
+    // with: highlight while the list has the focus, button face otherwise.
+    QPalette palette = vdtItems->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Button));
+    vdtItems->setPalette(palette);
     layout->addWidget(vdtItems, 1);
 
     auto *panel = new QHBoxLayout;
