@@ -25,6 +25,13 @@
 
 namespace {
 
+// Text revisions are drawn from one counter of the process.
+quint64 NextTextRevision()
+{
+    static quint64 counter = 0;
+    return ++counter;
+}
+
 using SB = QsciScintillaBase;
 
 // Margins (gutter bands).
@@ -110,7 +117,8 @@ void TMemoBookmark::Update()
 TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     : QsciScintilla(parent),
       FLines(std::make_unique<TSyntaxMemoLines>(this)),
-      FSyncEditing(std::make_unique<TSyncEditing>(this))
+      FSyncEditing(std::make_unique<TSyncEditing>(this)),
+      FTextRevision(NextTextRevision())
 {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(MemoAccessible);
@@ -632,8 +640,10 @@ void TSyntaxMemo::OnModified(int position, int type, const char *, int length, i
             FCaptured = TCapturedEdit{position, length, bool(type & SC_MOD_BEFOREINSERT), lines()};
         return;
     }
-    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+        FTextRevision = NextTextRevision();
         ApplyTextChange(position, length, type & SC_MOD_INSERTTEXT, linesAdded);
+    }
 }
 
 void TSyntaxMemo::ApplyTextChange(int position, int length, bool inserted, int linesAdded)

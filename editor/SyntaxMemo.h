@@ -224,6 +224,10 @@ public:
     QString LineText(int line) const;             // without its line break
     // The caret position under a point of the viewport, (-1,-1) outside text.
     QPoint MouseToCaret(QPoint point) const;
+    // A number that changes with every change of the text; no two memos
+    // and no two texts of one memo share one in a run, so work done for a
+    // text can be kept under it.
+    quint64 TextRevision() const { return FTextRevision; }
     // While set, edits do not raise OnChange (bulk rewrites).
     void SetChangeHandlingSuspended(bool suspended) { FChangesSuspended = suspended; }
     bool ChangeHandlingSuspended() const { return FChangesSuspended; }
@@ -462,6 +466,7 @@ private:
     TTemplatePopup *FTemplatePopup = nullptr;
     TSyntHintWindow *FHintWindow = nullptr;
     bool FChangesSuspended = false;
+    quint64 FTextRevision = 0;
     bool FCurrentLineHighlight = false;
     bool FMarksDirty = false;
     bool FOverlaysDirty = false;

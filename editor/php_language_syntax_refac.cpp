@@ -426,14 +426,18 @@ bool TPHPParserRefac::EmptyHandler(bool javaScript) const
         return false;
     if (!javaScript)
         return FCommentCount == 0 && FOpenTagCount == 0 && FCloseTagCount == 0;
-    if (FOpenTagCount > 1 || FCloseTagCount > 1 || FCommentCount > 2 || FJSComments.size() > 2)
+    // A JavaScript handler leaves PHP code and comes back: one "?>" and one
+    // "<?php" (a handler without them is a PHP handler, not this kind).
+    if (FOpenTagCount != 1 || FCloseTagCount != 1 || FCommentCount > 2 || FJSComments.size() > 2)
         return false;
     const QString begin = QStringLiteral("//begin js"), end = QStringLiteral("//end");
+    // The comment the designer writes into a new handler is no code either.
+    const QString placeholder = QStringLiteral("//Add your javascript code here");
     switch (FJSComments.size()) {
     case 0:
         return true;
     case 1:
-        return FJSComments.at(0) == begin || FJSComments.at(0) == end;
+        return FJSComments.at(0) == begin || FJSComments.at(0) == end || FJSComments.at(0) == placeholder;
     default:
         return FJSComments.at(0) == begin && FJSComments.at(1) == end;
     }

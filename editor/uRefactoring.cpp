@@ -1,6 +1,7 @@
 #include "editor/uRefactoring.h"
 
 #include "editor/php_language_syntax_refac.h"
+#include "editor/uCodeFormatter.h"
 #include "editor/uDeclareFieldDlg.h"
 #include "editor/uRenameElementDlg.h"
 #include "editor/php_language_syntax_refac_events.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ void TRefactoring::SetSource(const QStringList &lines)
 {
     FSource = lines;
     FRefacLexer->SetLines(LoadedLines(lines));
+    ++FSourceSerial;
 }
 
 QString TRefactoring::Indentation(const QString &line)
@@ -148,14 +151,14 @@ bool TRefactoring::IsRenameKind(TElementType kind)
 
 bool TRefactoring::CanRename(TElementInfo *element, int, int)
 {
-    if (HasSyntaxErrors(FSource, false))
+    if (SourceHasSyntaxErrors())
         return false;
     return element && IsRenameKind(element->elementType);
 }
 
 bool TRefactoring::CanDeclareField(int line, int col, const QString &expression)
 {
-    if (HasSyntaxErrors(FSource, false) || !FCodeInsight)
+    if (SourceHasSyntaxErrors() || !FCodeInsight)
         return false;
     TClassFuncElementInfo *function = nullptr;
     TClassFuncElementInfo *aClass = nullptr;
@@ -554,8 +557,9 @@ TRefacItems &TRefactoring::FindReferences(TElementInfo *element, int, int)
                         std::any_of(FVisitedFiles.begin(), FVisitedFiles.end(),
                                     [&](const QString &v) { return sameFile(v, file); }))
                         continue;
+                    // An open editor's text, else the file on disk.
                     QStringList lines;
-                    if (!FFileIncluder->GetFileText(file, lines))
+                    if (!FFileIncluder->GetFileText(file, lines) && !TPHPFileIncluder::ReadLines(file, lines))
                         continue;
                     TUnitInfo *unit = UnitOfFile(file, lines);
                     if (!unit)
@@ -851,4 +855,543 @@ bool TRefactoringDialogBoxes::AskDeclareField(const QString &className, QString 
     fieldName = dialog.etFieldName->text();
     visibility = dialog.cbVisib->currentIndex();
     return true;
+}
+
+// ---- Edits the page designer asks for -----------------------------------------------------
+
+void TRefactoring::CheckCurrentUnit() const
+{
+    if (FFileName.isEmpty())
+        throw std::runtime_error("IDECurrentUnit refactoring property not assigned");
+}
+
+int TRefactoring::OwnColumn(int line, int loadedCol) const
+{
+    return FileColumn(FRefacLexer->FLines.value(line - 1), loadedCol) - 1;
+}
+
+bool TRefactoring::LineEndsOutsidePHP(int line) const
+{
+    // The last tag of the line decides: a "?>" after the last "<?" leaves
+    // the rest of the line, and what follows it, outside PHP code.
+    const QString own = FSource.value(line - 1);
+    const qsizetype open = own.lastIndexOf(QStringLiteral("<?"));
+    const qsizetype close = own.lastIndexOf(QStringLiteral("?>"));
+    return close >= 0 && close > open;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::TextChangesToEdits(QList<TTextChange> changes, bool removeBlank) const
+{
+    if (changes.isEmpty())
+        return nullptr;
+    std::sort(changes.begin(), changes.end(), [](const TTextChange &a, const TTextChange &b) {
+        return a.Line != b.Line ? a.Line < b.Line : a.Col < b.Col;
+    });
+    // Blocks of lines that the changes touch; a change that overlaps the
+    // one before it is dropped (nothing is ever changed twice).
+    struct TBlock
+    {
+        int First;
+        int Last;
+        QList<TTextChange> Changes;
+    };
+    QList<TBlock> blocks;
+    for (const TTextChange &c : std::as_const(changes)) {
+        if (!blocks.isEmpty()) {
+            TBlock &b = blocks.last();
+            const TTextChange &prev = b.Changes.last();
+            if (c.Line < prev.EndLine || (c.Line == prev.EndLine && c.Col < prev.EndCol))
+                continue;
+            if (c.Line <= b.Last) {
+                b.Last = std::max(b.Last, c.EndLine);
+                b.Changes.append(c);
+                continue;
+            }
+        }
+        blocks.append(TBlock{c.Line, c.EndLine, {c}});
+    }
+    auto ops = std::make_unique<TEditorOpList>();
+    for (int bi = int(blocks.size()) - 1; bi >= 0; --bi) {
+        const TBlock &b = blocks.at(bi);
+        // The block's text with its changes made from the right end.
+        QStringList own;
+        for (int l = b.First; l <= b.Last; ++l)
+            own << FSource.value(l);
+        QString text = own.join(u'\n');
+        auto offset = [&](int line, int col) {
+            int at = 0;
+            for (int l = b.First; l < line; ++l)
+                at += int(own.at(l - b.First).size()) + 1;
+            return at + std::min(col, int(own.value(line - b.First).size()));
+        };
+        for (int ci = int(b.Changes.size()) - 1; ci >= 0; --ci) {
+            const TTextChange &c = b.Changes.at(ci);
+            const int from = offset(c.Line, c.Col);
+            const int to = offset(c.EndLine, c.EndCol);
+            text.replace(from, to - from, c.NewText);
+        }
+        const QStringList result = text.split(u'\n');
+        // Lines of the block that are left: the first lines are replaced,
+        // the rest deleted (bottom-up, so the indexes above stay valid).
+        QStringList kept = result;
+        if (removeBlank)
+            kept.removeIf([](const QString &l) { return l.trimmed().isEmpty(); });
+        if (removeBlank && kept.size() == result.size())
+            kept = result;  // nothing was emptied: keep the lines as they are
+        for (int l = b.Last; l >= b.First; --l) {
+            const int index = l - b.First;
+            if (index < kept.size()) {
+                if (kept.at(index) != own.at(index))
+                    ops->AddOp(TEditorOp::ReplaceLine, FFileName, own.at(index), kept.at(index), l, -1);
+            } else {
+                ops->AddOp(TEditorOp::DeleteLine, FFileName, own.at(index), own.at(index), l, -1);
+            }
+        }
+    }
+    return ops;
+}
+
+QList<TRefactoring::TTextChange> TRefactoring::ReplacementsToChanges(const TEditorOpList &ops) const
+{
+    QList<TTextChange> changes;
+    for (int i = 0; i < ops.Count(); ++i) {
+        const TEditorOp *op = ops.Op(i);
+        if (op->Kind != TEditorOp::ReplaceText)
+            continue;
+        const int line = op->Line + 1;
+        const int col = OwnColumn(line, op->Col + 1);
+        const QString own = FSource.value(op->Line);
+        if (col < 0 || own.mid(col, op->Text.size()).compare(op->Text, Qt::CaseInsensitive) != 0)
+            continue;
+        changes.append(TTextChange{op->Line, col, op->Line, col + int(op->Text.size()), op->NewText});
+    }
+    return changes;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::AddIncludeLine(const QString &fileName, bool requireOnce)
+{
+    CheckCurrentUnit();
+    FRefacParser->FMode = requireOnce ? 1 : 0;
+    RunRefacParser();
+    const TPHPParserRefac &p = *FRefacParser;
+    if (p.FIncludes.contains(fileName, Qt::CaseInsensitive))
+        return nullptr;
+    const int preferred = requireOnce ? p.FIncludeLastLine : p.FUseUnitLastLine;
+    const int other = requireOnce ? p.FUseUnitLastLine : p.FIncludeLastLine;
+    int reference = preferred >= 1 ? preferred : other;
+    if (reference < 1)
+        reference = p.FFirstOpenTagLine;
+    if (reference < 1)
+        return nullptr;
+    QString statement = QStringLiteral("%1(\"%2\");")
+                            .arg(requireOnce ? QStringLiteral("require_once") : QStringLiteral("use_unit"), fileName);
+    // After a line that closes PHP code the new statement brings its tags.
+    if (LineEndsOutsidePHP(reference))
+        statement = QStringLiteral("<?php ") + statement + QStringLiteral(" ?>");
+    auto ops = std::make_unique<TEditorOpList>();
+    ops->AddOp(TEditorOp::InsertLine, FFileName, QString(), Indentation(FSource.value(reference - 1)) + statement,
+               reference, -1);
+    return ops;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::AddUseUnit(const QString &fileName)
+{
+    return AddIncludeLine(fileName, false);
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::AddRequireOnce(const QString &fileName)
+{
+    return AddIncludeLine(fileName, true);
+}
+
+void TRefactoring::ParseClassStatements(const QString &className)
+{
+    TPHPParserRefac &p = *FRefacParser;
+    p.FMode = 13;
+    p.FClassName = className;
+    p.SetNames({});
+    p.FTargetClass = nullptr;
+    RunRefacParser();
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::AddComponentField(const QString &className, const QString &fieldName,
+                                                               int width)
+{
+    return AddComponentFields(className, {fieldName}, width);
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::AddComponentFields(const QString &className, const QStringList &names,
+                                                                int width)
+{
+    // The names the class declares already are left out, the others go in.
+    ParseClassStatements(className);
+    QStringList declared;
+    for (const auto &statement : FRefacParser->FStatements)
+        for (const auto &child : statement->elements())
+            if (child->elementType == etClassField)
+                declared << child->display;
+    QStringList wanted;
+    for (const QString &name : names)
+        if (!declared.contains(name, Qt::CaseInsensitive) && !wanted.contains(name, Qt::CaseInsensitive))
+            wanted << name;
+    if (wanted.isEmpty())
+        return std::make_unique<TEditorOpList>();
+    std::unique_ptr<TEditorOpList> ops =
+        InsertClassLines(className, wanted, true, QStringLiteral(" = null;"), QStringLiteral("public "), width);
+    return ops ? std::move(ops) : std::make_unique<TEditorOpList>();
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::DeleteComponentField(const QString &className, const QString &fieldName)
+{
+    return DeleteComponentFields(className, {fieldName});
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::DeleteComponentFields(const QString &className, const QStringList &names)
+{
+    CheckCurrentUnit();
+    ParseClassStatements(className);
+    QList<TTextChange> changes;
+    for (const auto &statement : FRefacParser->FStatements) {
+        // The statement's fields, each with the separator after it.
+        struct TField
+        {
+            int Line, Col;          // where the variable starts
+            int SepLine, SepCol;    // the "," or ";" after it
+            bool Removed;
+        };
+        QList<TField> fields;
+        const auto &children = statement->elements();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const TElementInfo *child = children[i].get();
+            if (child->elementType == etClassField) {
+                fields.append(TField{child->line, OwnColumn(child->line, child->col), -1, -1,
+                                     names.contains(child->display, Qt::CaseInsensitive)});
+            } else if (child->elementType == etClassConstant && !fields.isEmpty() && fields.last().SepLine < 0) {
+                // A "," is recorded at its own column, the closing ";" one
+                // column further.
+                const bool atEnd = i + 1 == children.size();
+                fields.last().SepLine = child->line;
+                fields.last().SepCol = OwnColumn(child->line, atEnd ? child->col - 1 : child->col);
+            }
+        }
+        if (fields.isEmpty() || fields.last().SepLine < 0)
+            continue;
+        const int removed = int(std::count_if(fields.begin(), fields.end(), [](const TField &f) { return f.Removed; }));
+        if (removed == 0)
+            continue;
+        if (removed == fields.size()) {
+            // The whole statement goes, with the blanks after it.
+            const int endLine = fields.last().SepLine - 1;
+            int endCol = fields.last().SepCol + 1;
+            const QString own = FSource.value(endLine);
+            while (endCol < own.size() && (own.at(endCol) == u' ' || own.at(endCol) == u'\t'))
+                ++endCol;
+            changes.append(TTextChange{statement->line - 1, OwnColumn(statement->line, statement->col), endLine,
+                                       endCol, QString()});
+            continue;
+        }
+        // Some fields stay: the leading removed ones go up to the first
+        // field kept, each later one from the "," before it.
+        int first = 0;
+        while (fields.at(first).Removed)
+            ++first;
+        if (first > 0)
+            changes.append(TTextChange{fields.at(0).Line - 1, fields.at(0).Col, fields.at(first).Line - 1,
+                                       fields.at(first).Col, QString()});
+        for (int k = first + 1; k < fields.size(); ++k) {
+            if (!fields.at(k).Removed)
+                continue;
+            const TField &before = fields.at(k - 1);
+            changes.append(TTextChange{before.SepLine - 1, before.SepCol, fields.at(k).SepLine - 1,
+                                       fields.at(k).SepCol, QString()});
+        }
+    }
+    std::unique_ptr<TEditorOpList> ops = TextChangesToEdits(changes, true);
+    return ops && ops->Count() > 0 ? std::move(ops) : nullptr;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::AddEventHandler(const QString &body, const QString &className, int width,
+                                                             int &col, int &line, const QString &handlerName)
+{
+    CheckCurrentUnit();
+    TPHPParserRefac &p = *FRefacParser;
+    p.FMode = 4;
+    p.FClassName = className;
+    p.FName = handlerName;
+    const int result = RunRefacParser();
+    bool exists = p.FExists;
+    int handlerLine = p.FHandlerLine;
+    int handlerCol = p.FHandlerCol;
+    bool parserPosition = exists && handlerLine >= 1;
+    if (result == 1 && !exists && FCodeInsight && FCodeInsight->UnitList()) {
+        // The parse stopped early: code insight's model of the file may
+        // know the handler.
+        if (TUnitInfo *unit = FCodeInsight->UnitList()->FindUnit(FFileName)) {
+            for (const auto &item : unit->items()) {
+                if (item->elementType != etClass || item->display != className)
+                    continue;
+                auto *aClass = static_cast<TClassFuncElementInfo *>(item.get());
+                for (const auto &member : aClass->elements())
+                    if (member->display == handlerName)
+                        exists = true;
+            }
+        }
+        if (exists) {
+            const QString pattern = QStringLiteral("function ") + handlerName;
+            for (int i = 0; i < FSource.size(); ++i) {
+                if (FSource.at(i).contains(pattern)) {
+                    line = i + 2;
+                    col = line < FSource.size() ? int(Indentation(FSource.at(line)).size()) : 4;
+                    return nullptr;
+                }
+            }
+        }
+    }
+    if (p.FInsertLine < 1 || exists) {
+        if (parserPosition) {
+            line = handlerLine;
+            col = std::max(0, handlerCol - 2);
+        } else if (p.FLastMemberLine >= 1) {
+            line = p.FLastMemberLine + 1;
+            col = line < FSource.size() ? int(Indentation(FSource.at(line)).size()) : 4;
+        }
+        return nullptr;
+    }
+    QString indent;
+    if (p.FBraceCol >= 1)
+        indent = QString(width == 0 ? p.FBraceCol : p.FBraceCol + width - 1, u' ');
+    else if (p.FLastMemberLine >= 1)
+        indent = Indentation(FSource.value(p.FLastMemberLine - 1));
+    const QString step(width, u' ');
+    const QString crlf = QStringLiteral("\r\n");
+    QString prepared = body;
+    prepared.replace(QStringLiteral("\r"), crlf + indent + step);
+    // The handler and an empty line that sets it off from what follows.
+    const QString text = indent + QStringLiteral("function ") + handlerName + QStringLiteral("($sender, $params)") +
+                         crlf + indent + QStringLiteral("{") + crlf + indent + step + prepared + crlf + indent +
+                         QStringLiteral("}");
+    auto ops = std::make_unique<TEditorOpList>();
+    ops->AddOp(TEditorOp::InsertLine, FFileName, QString(), QString(), p.FInsertLine, -1);
+    ops->AddOp(TEditorOp::InsertLine, FFileName, QString(), text, p.FInsertLine, -1);
+    line = p.FInsertLine + 2;
+    col = int(indent.size());
+    return ops;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::RenameEventHandler(const QString &className, const QString &oldName,
+                                                                const QString &newName)
+{
+    CheckCurrentUnit();
+    TPHPParserRefac &p = *FRefacParser;
+    p.FMode = 5;
+    p.FClassName = className;
+    p.FName = oldName;
+    RunRefacParser();
+    if (p.FInsertLine < 1)
+        return nullptr;
+    // The name after "function" (the line may hold other words like it).
+    const QString own = FSource.value(p.FInsertLine - 1);
+    const QRegularExpression head(QStringLiteral("\\bfunction\\s*&?\\s*(%1)\\b").arg(QRegularExpression::escape(oldName)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(own);
+    if (!m.hasMatch())
+        return nullptr;
+    QString text = own;
+    text.replace(m.capturedStart(1), m.capturedLength(1), newName);
+    auto ops = std::make_unique<TEditorOpList>();
+    ops->AddOp(TEditorOp::ReplaceLine, FFileName, own, text, p.FInsertLine - 1, -1);
+    return ops;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::DeleteEmptyHandlers(const QString &className,
+                                                                 const QStringList &handlerNames,
+                                                                 QStringList &deleted, bool javaScript)
+{
+    CheckCurrentUnit();
+    TPHPParserRefac &p = *FRefacParser;
+    p.FMode = javaScript ? 8 : 7;
+    p.FClassName = className;
+    p.SetNames(handlerNames);
+    QStringList found;
+    p.FDeletedNames = &found;
+    RunRefacParser();
+    p.FDeletedNames = nullptr;
+    // Whole lines go: only a handler that has its lines to itself is removed.
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*((public|private|protected|static|final)\\s+)*function\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<int, int>> ranges;
+    for (int i = 0; i < p.FDeletedRanges.size() && i < found.size(); ++i) {
+        const QStringList parts = p.FDeletedRanges.at(i).split(u'-');
+        const int first = parts.value(0).toInt();
+        const int last = parts.value(1).toInt();
+        if (first < 1 || last < first || last > FSource.size())
+            continue;
+        if (!head.match(FSource.at(first - 1)).hasMatch() || !FSource.at(last - 1).trimmed().endsWith(u'}'))
+            continue;
+        ranges.append({first, last});
+        deleted.append(found.at(i));
+    }
+    if (ranges.isEmpty())
+        return nullptr;
+    auto ops = std::make_unique<TEditorOpList>();
+    for (int r = int(ranges.size()) - 1; r >= 0; --r)
+        for (int l = ranges.at(r).second; l >= ranges.at(r).first; --l)
+            ops->AddOp(TEditorOp::DeleteLine, FFileName, FSource.at(l - 1), FSource.at(l - 1), l - 1, -1);
+    return ops;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::DeleteEmptyEvents(const QString &className,
+                                                               const QStringList &handlerNames, QStringList &deleted)
+{
+    return DeleteEmptyHandlers(className, handlerNames, deleted, false);
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::DeleteEmptyJSEvents(const QString &className,
+                                                                 const QStringList &handlerNames, QStringList &deleted)
+{
+    return DeleteEmptyHandlers(className, handlerNames, deleted, true);
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::ChangeClassName(const QString &oldName, const QString &newName)
+{
+    CheckCurrentUnit();
+    TPHPParserRefac &p = *FRefacParser;
+    p.FMode = 6;
+    p.FClassName = oldName;
+    p.FName = newName;
+    RunRefacParser();
+    if (!p.FRenamed)
+        return nullptr;
+    std::unique_ptr<TEditorOpList> ops = TextChangesToEdits(ReplacementsToChanges(p.FOps), false);
+    return ops && ops->Count() > 0 ? std::move(ops) : nullptr;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::RenameComponent(const QString &className, const QString &oldName,
+                                                             const QString &newName)
+{
+    CheckCurrentUnit();
+    TPHPParserRefac &p = *FRefacParser;
+    p.FMode = 10;
+    p.FClassName = className;
+    p.FName = oldName;
+    p.FNewName = newName;
+    RunRefacParser();
+    QList<TTextChange> changes = ReplacementsToChanges(p.FOps);
+    if (changes.isEmpty())
+        return std::make_unique<TEditorOpList>();
+
+    // The uses "$this->Name" inside the class (not a call of a method of
+    // that name), also inside double-quoted strings.
+    int classFirst = -1;
+    int classLast = -1;
+    {
+        TPHPLexerRefacEvents lexer;
+        TPHPParserRefacEvents parser;
+        parser.FLexer = &lexer;
+        parser.OnClassBegin = [&](TPHPParserRefacEvents *, const QString &name, int line, int) {
+            if (name.compare(className, Qt::CaseInsensitive) == 0)
+                classFirst = line;
+        };
+        parser.OnClassEnd = [&](TPHPParserRefacEvents *, const QString &name, int line, int) {
+            if (name.compare(className, Qt::CaseInsensitive) == 0 && classFirst >= 1 && classLast < 0)
+                classLast = line;
+        };
+        lexer.SetLines(FRefacLexer->FLines);
+        lexer.Reset();
+        parser.yyparse();
+    }
+    if (classFirst >= 1 && classLast >= classFirst) {
+        const QRegularExpression use(QStringLiteral("\\$this\\s*->\\s*(%1)\\b(?!\\s*\\()")
+                                         .arg(QRegularExpression::escape(withoutDollar(oldName))),
+                                     QRegularExpression::CaseInsensitiveOption);
+        for (int l = classFirst - 1; l < classLast && l < FSource.size(); ++l) {
+            QRegularExpressionMatchIterator it = use.globalMatch(FSource.at(l));
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                changes.append(TTextChange{l, int(m.capturedStart(1)), l, int(m.capturedEnd(1)), withoutDollar(newName)});
+            }
+        }
+    }
+    std::unique_ptr<TEditorOpList> ops = TextChangesToEdits(changes, false);
+    return ops ? std::move(ops) : std::make_unique<TEditorOpList>();
+}
+
+bool TRefactoring::FormatCode(const QStringList &lines, QStringList &out, const QString &indent)
+{
+    QStringList wrapped = lines;
+    wrapped.prepend(QStringLiteral("<?php"));
+    wrapped.append(QStringLiteral("?>"));
+    TCodeFormatter formatter;
+    formatter.ShowErrors = false;
+    formatter.SetLineBreak(QStringLiteral("\n"));
+    formatter.SetSourceLines(wrapped);
+    formatter.SetStartIndent(indent);
+    if (formatter.Format() != 0) {
+        out = lines;
+        return false;
+    }
+    QStringList result = formatter.FFormattedText.split(u'\n');
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    if (result.size() < 2) {
+        out = lines;
+        return false;
+    }
+    result.removeFirst();
+    result.removeLast();
+    out = result;
+    return true;
+}
+
+std::unique_ptr<TEditorOpList> TRefactoring::InsertFunction(const QString &className, const QStringList &lines,
+                                                            bool format, int width)
+{
+    CheckCurrentUnit();
+    TPHPParserRefac &p = *FRefacParser;
+    int at = -1;
+    QString indent;
+    QStringList text = lines;
+    if (!className.isEmpty()) {
+        p.FMode = 4;
+        p.FClassName = className;
+        p.FName.clear();
+        RunRefacParser();
+        if (p.FInsertLine < 1)
+            return nullptr;
+        at = p.FInsertLine;
+        if (p.FBraceCol >= 1)
+            indent = QString(width == 0 ? p.FBraceCol : p.FBraceCol + width - 1, u' ');
+        else if (p.FLastMemberLine >= 1)
+            indent = Indentation(FSource.value(p.FLastMemberLine - 1));
+    } else {
+        p.FMode = 9;
+        RunRefacParser();
+        int reference = p.FIncludeLastLine >= 1 ? p.FIncludeLastLine
+                                                : (p.FUseUnitLastLine >= 1 ? p.FUseUnitLastLine : p.FFirstOpenTagLine);
+        if (reference < 1)
+            return nullptr;
+        at = reference;
+        indent = Indentation(FSource.value(reference - 1));
+    }
+    if (format)
+        FormatCode(QStringList(text), text, indent);
+    // After a line that closes PHP code the function brings its tags.
+    if (className.isEmpty() && LineEndsOutsidePHP(at)) {
+        text.prepend(QStringLiteral("<?php"));
+        text.append(QStringLiteral("?>"));
+    }
+    auto ops = std::make_unique<TEditorOpList>();
+    for (int i = int(text.size()) - 1; i >= 0; --i)
+        ops->AddOp(TEditorOp::InsertLine, FFileName, QString(), text.at(i), at, -1);
+    return ops;
+}
+
+bool TRefactoring::SourceHasSyntaxErrors()
+{
+    if (FCheckedSerial != FSourceSerial) {
+        FCheckedErrors = HasSyntaxErrors(FSource, false);
+        FCheckedSerial = FSourceSerial;
+    }
+    return FCheckedErrors;
 }

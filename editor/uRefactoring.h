@@ -139,6 +139,89 @@ public:
                                                     bool checkExisting, const QString &suffix,
                                                     const QString &prefix, int width);
 
+    // ---- Edits the page designer asks for (SetFileName and SetSource
+    // first). Each answers an edit list the caller owns, or null when there
+    // is nothing to do; a missing current file name raises (the component
+    // field edits excepted). Widths are the blanks of one indentation step.
+    // Every line written back is the file's own line with only the meant
+    // change: a statement declaring several fields keeps the others, and
+    // several changes on one line become one line edit.
+    std::unique_ptr<TEditorOpList> AddUseUnit(const QString &fileName);
+    std::unique_ptr<TEditorOpList> AddRequireOnce(const QString &fileName);
+    // Fields "public <name> = null;" below the class's last property before
+    // the first method (or its brace); names the class declares already are
+    // left out (an empty list when every name is declared or the class is
+    // not found).
+    std::unique_ptr<TEditorOpList> AddComponentField(const QString &className, const QString &fieldName, int width);
+    std::unique_ptr<TEditorOpList> AddComponentFields(const QString &className, const QStringList &names, int width);
+    std::unique_ptr<TEditorOpList> DeleteComponentField(const QString &className, const QString &fieldName);
+    std::unique_ptr<TEditorOpList> DeleteComponentFields(const QString &className, const QStringList &names);
+    // A method "<handlerName>($sender, $params)" after the class's last
+    // member; body lines are separated by carriage returns. col and line
+    // (zero-based) receive where the caret goes: the new body line, or the
+    // existing handler (then null is answered).
+    std::unique_ptr<TEditorOpList> AddEventHandler(const QString &body, const QString &className, int width, int &col,
+                                                   int &line, const QString &handlerName);
+    std::unique_ptr<TEditorOpList> RenameEventHandler(const QString &className, const QString &oldName,
+                                                      const QString &newName);
+    // Removes the candidates whose bodies are empty (PHP handlers: blanks
+    // only; JavaScript handlers: the generated tags and comment only) and
+    // appends their names to deleted.
+    std::unique_ptr<TEditorOpList> DeleteEmptyEvents(const QString &className, const QStringList &handlerNames,
+                                                     QStringList &deleted);
+    std::unique_ptr<TEditorOpList> DeleteEmptyJSEvents(const QString &className, const QStringList &handlerNames,
+                                                       QStringList &deleted);
+    // Every use of the class name as a word, "$<name>" included.
+    std::unique_ptr<TEditorOpList> ChangeClassName(const QString &oldName, const QString &newName);
+    // The component's declaration and its "$this->" uses in the class.
+    std::unique_ptr<TEditorOpList> RenameComponent(const QString &className, const QString &oldName,
+                                                   const QString &newName);
+    // Function lines after the class's last member (className not empty)
+    // or after the file's includes; formatted when format is set.
+    std::unique_ptr<TEditorOpList> InsertFunction(const QString &className, const QStringList &lines, bool format,
+                                                  int width);
+    // Formats lines of code (out: the formatted lines, each starting with
+    // indent); false, with out a copy of lines, when the formatter refused.
+    static bool FormatCode(const QStringList &lines, QStringList &out, const QString &indent);
+    // Raises when no current file name is set.
+    void CheckCurrentUnit() const;
+    // Counts the SetSource calls: a caller that loaded the source itself
+    // knows whether it is still loaded.
+    quint64 SourceSerial() const { return FSourceSerial; }
+    // Whether the loaded source has a syntax error; checked once per load.
+    bool SourceHasSyntaxErrors();
+
+private:
+    quint64 FSourceSerial = 0;
+    quint64 FCheckedSerial = 0;
+    bool FCheckedErrors = false;
+    // A change of the file's own text: [Line:Col, EndLine:EndCol) (zero-based)
+    // becomes NewText.
+    struct TTextChange
+    {
+        int Line = 0;
+        int Col = 0;
+        int EndLine = 0;
+        int EndCol = 0;
+        QString NewText;
+    };
+    // One edit per changed line, bottom-up; lines left blank by a removal
+    // (RemoveBlank) are deleted.
+    std::unique_ptr<TEditorOpList> TextChangesToEdits(QList<TTextChange> changes, bool removeBlank) const;
+    // The parser's in-line replacements (loaded-text columns) as changes of
+    // the file's own text; those that no longer match are dropped.
+    QList<TTextChange> ReplacementsToChanges(const TEditorOpList &ops) const;
+    std::unique_ptr<TEditorOpList> AddIncludeLine(const QString &fileName, bool requireOnce);
+    std::unique_ptr<TEditorOpList> DeleteEmptyHandlers(const QString &className, const QStringList &handlerNames,
+                                                       QStringList &deleted, bool javaScript);
+    // Runs the class-structure parse over the loaded source for className.
+    void ParseClassStatements(const QString &className);
+    // A one-based loaded column as a zero-based column of the file's line.
+    int OwnColumn(int line, int loadedCol) const;
+    // Whether PHP code is closed at the end of the file's line (one-based).
+    bool LineEndsOutsidePHP(int line) const;
+
+public:
     // ---- Application
     // Applies the list to the files it names (see the header comment); on
     // success TouchedFiles names the changed files and TouchedLines holds

@@ -601,6 +601,23 @@ void TPHPPersonality::bindCommands()
             if (TProject *project = ActiveProject())
                 ProjectManagerIntf().RemoveFromProject(project);
         });
+    // File > Use Unit...: a file of the active project for the active unit
+    // to include.
+    if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("FileUseUnitCommand")))
+        BasePersonality->SetCommandHandler(
+            QStringLiteral("FileUseUnitCommand"), [self = QPointer<TPHPPersonality>(this)](TAction *) {
+                // The base personality may outlive this one.
+                if (!self)
+                    return;
+                QWidget *window = self->FHub && self->FHub->MenuHost() ? self->FHub->MenuHost()->Window() : nullptr;
+                TUseUnitDlg dialog(window);
+                dialog.SetMode(TUseUnitDlg::ModeUseUnit);
+                if (!dialog.PopulateFiles())
+                    return;
+                if (dialog.exec() == QDialog::Accepted && !dialog.FSelectedFile.isEmpty() && self &&
+                    self->FRefactorCommands)
+                    self->FRefactorCommands->AddRequireOnce(dialog.FSelectedFile);
+            });
     if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("ViewUnitsCommand")))
         BasePersonality->SetCommandHandler(QStringLiteral("ViewUnitsCommand"), [pickAndOpen](TAction *) {
             pickAndOpen(TUseUnitDlg::ModeUnits, QStringLiteral("Search for units"));

@@ -18,9 +18,10 @@
 #include "shell/uSourceModule.h"
 #include "shell/uToolWindow.h"
 
-#include <QCryptographicHash>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 
 TPHPRefactorCommands::TPHPRefactorCommands(TPHPPersonality *personality)
     : QObject(personality)
@@ -86,24 +87,24 @@ bool TPHPRefactorCommands::LoadActive(int &line, int &col)
     const QPoint caret = editor->CaretPos();
     line = caret.y();
     col = caret.x();
+    // Idle updates ask again and again: the text of an unchanged editor
+    // that the engine still holds is not read again.
+    if (FLoadedRevision == editor->TextRevision() && FLoadedSerial == engine->SourceSerial() &&
+        engine->FileName() == fileName)
+        return true;
     engine->SetFileName(fileName);
     engine->SetSource(editor->GetLines()->ToStringList());
+    FLoadedRevision = editor->TextRevision();
+    FLoadedSerial = engine->SourceSerial();
     return true;
 }
 
-bool TPHPRefactorCommands::HasSyntaxErrors(const QString &fileName, const QStringList &lines)
+bool TPHPRefactorCommands::HasSyntaxErrors(TCodeEditor *editor)
 {
-    // Idle updates ask again and again for the same text.
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(fileName.toUtf8());
-    for (const QString &l : lines) {
-        hash.addData(l.toUtf8());
-        hash.addData("\n");
-    }
-    const QString key = QString::fromLatin1(hash.result().toHex());
-    if (key != FCheckedKey) {
-        FCheckedKey = key;
-        FCheckedErrors = TRefactoring::HasSyntaxErrors(lines, false);
+    // One check per text revision of the editor.
+    if (editor->TextRevision() != FCheckedRevision) {
+        FCheckedRevision = editor->TextRevision();
+        FCheckedErrors = TRefactoring::HasSyntaxErrors(editor->GetLines()->ToStringList(), false);
     }
     return FCheckedErrors;
 }
@@ -115,7 +116,7 @@ void TPHPRefactorCommands::RefactorRenameCommandUpdate(TAction *action)
     TCodeEditor *editor = ActiveEditor(&fileName);
     TElementInfo *element = editor ? FPersonality->ElementAtCursor() : nullptr;
     const bool enabled = element && Refactoring()->CodeInsight() && TRefactoring::IsRenameKind(element->elementType) &&
-                         !HasSyntaxErrors(fileName, editor->GetLines()->ToStringList());
+                         !HasSyntaxErrors(editor);
     action->setEnabled(enabled);
     if (!enabled)
         return;
@@ -157,7 +158,7 @@ void TPHPRefactorCommands::RefactorDeclareFieldCommandUpdate(TAction *action)
     TCodeEditor *editor = ActiveEditor(&fileName);
     int line = 0;
     int col = 0;
-    if (!editor || !LoadActive(line, col) || HasSyntaxErrors(fileName, Refactoring()->Source())) {
+    if (!editor || !LoadActive(line, col) || HasSyntaxErrors(editor)) {
         action->setEnabled(false);
         return;
     }
@@ -256,4 +257,22 @@ void TPHPRefactorCommands::QueueRefactoring(int kind, std::unique_ptr<TEditorOpL
     window->AddRefactoring(kind, *added, newText, oldTextOrName, element);
     window->RefreshTree();
     ShowRefactoringsWindow();
+}
+
+bool TPHPRefactorCommands::AddRequireOnce(const QString &includeFile)
+{
+    QString fileName;
+    TCodeEditor *editor = ActiveEditor(&fileName);
+    if (!editor || includeFile.isEmpty())
+        return false;
+    // A file never saved has no folder to be relative to.
+    QString written = includeFile;
+    if (QFileInfo(fileName).isAbsolute())
+        written = QDir(QFileInfo(fileName).absolutePath()).relativeFilePath(includeFile);
+    written = QDir::fromNativeSeparators(written);
+    TRefactoring *engine = Refactoring();
+    engine->SetFileName(fileName);
+    engine->SetSource(editor->GetLines()->ToStringList());
+    std::unique_ptr<TEditorOpList> ops = engine->AddRequireOnce(written);
+    return ops && ops->Count() > 0 && ApplyRefactoring(*ops);
 }

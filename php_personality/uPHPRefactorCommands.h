@@ -5,9 +5,9 @@
 //
 // Rename (Ctrl+Shift+E) and Declare Field (Ctrl+Shift+D) work on the active
 // PHP editor. Their update handlers run on every idle update; the syntax
-// check they need is remembered per text (file name and text), so an
-// unchanged editor is not checked again. The other Refactor commands have
-// no work yet and stay disabled.
+// check they need is remembered per text revision of the editor, so an
+// unchanged editor is neither read nor checked again. The other Refactor
+// commands have no work yet and stay disabled.
 //
 // Applying edits (at once or from the window) goes through the engine's
 // ApplyEditOps, which refuses stale edits, deleted files and results that
@@ -58,6 +58,11 @@ public:
     void ShowRefactoringsWindow();
     // Who answers the refactorings' questions (tests; null: the dialogs).
     void SetDialogs(TRefactoringDialogs *dialogs);
+    // A require_once of includeFile in the active PHP editor, written as the
+    // path relative to the editor's file with "/" separators, below the
+    // file's includes; applied at once. False when there is no active PHP
+    // editor, the file is included already or nothing could be applied.
+    bool AddRequireOnce(const QString &includeFile);
 
 private:
     // The active PHP editor with its file, or null.
@@ -65,12 +70,14 @@ private:
     // Loads the active editor into the engine; false when there is none or
     // code insight is not the IDE's own.
     bool LoadActive(int &line, int &col);
-    bool HasSyntaxErrors(const QString &fileName, const QStringList &lines);
+    bool HasSyntaxErrors(TCodeEditor *editor);
 
     TPHPPersonality *FPersonality;
     std::unique_ptr<TRefactoring> FRefactoring;
     QPointer<TRefactorings> FWindow;
     TRefactoringDialogs *FDialogs = nullptr;
-    QString FCheckedKey;
+    quint64 FCheckedRevision = 0;
     bool FCheckedErrors = false;
+    quint64 FLoadedRevision = 0;
+    quint64 FLoadedSerial = 0;
 };

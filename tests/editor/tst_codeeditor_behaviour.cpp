@@ -4,6 +4,7 @@
 
 #include "EditorFixture.h"
 #include "editor/CodeEditorServices.h"
+#include "editor/MemoLines.h"
 #include "editor/MemoHints.h"
 #include "editor/SyntaxLexer.h"
 #include "editor/SyntaxParser.h"
@@ -11,6 +12,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 using namespace editortest;
@@ -87,6 +89,7 @@ private slots:
     void templates();
     void servicesToldOfDestruction();
     void hintWindows();
+    void textRevision();
 };
 
 void tst_codeeditor_behaviour::scanners_data()
@@ -601,6 +604,31 @@ void tst_codeeditor_behaviour::hintWindows()
     TEditorFixture g;
     g.Editor->UseHTMLHintWindow();
     QVERIFY(!g.Editor->HintWindow()->IsHTML());  // no HTML window in this program
+}
+
+void tst_codeeditor_behaviour::textRevision()
+{
+    // Work kept per text (the refactorings' syntax check) is kept under
+    // the revision: it moves with every change of the text, made, undone
+    // or set, never with the caret, and two editors never share one.
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(QStringLiteral("<?php\n$a = 1;\n"));
+    QSet<quint64> seen{e->TextRevision()};
+    e->SetCaretPos(QPoint(2, 1));
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(seen.contains(e->TextRevision()));
+    e->insert(QStringLiteral("x"));
+    QVERIFY(!seen.contains(e->TextRevision()));
+    seen.insert(e->TextRevision());
+    e->undo();
+    QVERIFY(!seen.contains(e->TextRevision()));
+    seen.insert(e->TextRevision());
+    e->GetLines()->SetStrings(0, QStringLiteral("<?php //"));
+    QVERIFY(!seen.contains(e->TextRevision()));
+    seen.insert(e->TextRevision());
+    TEditorFixture other;
+    QVERIFY(!seen.contains(other.Editor->TextRevision()));
 }
 
 TESSALY_TEST(tst_codeeditor_behaviour)

@@ -361,9 +361,6 @@ void tst_refactoring_engine::renameAcrossIncludes()
     std::unique_ptr<TEditorOpList> ops = f.Engine.Rename(function, entered, view);
     QVERIFY(ops);
     ops->BuildFileGroups();
-    // The search of project files that include the current file does not
-    // find their uses yet (left open; see the report).
-    QEXPECT_FAIL("", "project files including the current file are not searched yet", Abort);
     QCOMPARE(ops->FileGroups().size(), 2);
     QVERIFY(f.Engine.ApplyEditOps(*ops).Ok);
     f.Save();

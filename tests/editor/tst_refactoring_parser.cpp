@@ -340,6 +340,9 @@ void tst_refactoring_parser::modeEmptyHandlers_data()
     QTest::newRow("js: other comment") << 8 << QStringLiteral("?>\n//begin\n<?php") << false;
     QTest::newRow("js: reversed comments") << 8 << QStringLiteral("?>\n//end\n//begin js\n<?php") << false;
     QTest::newRow("js: two tag pairs") << 8 << QStringLiteral("?>\n<?php ?>\n<?php") << false;
+    QTest::newRow("js: the designer's placeholder comment")
+        << 8 << QStringLiteral("?>\n//Add your javascript code here\n\n<?php") << true;
+    QTest::newRow("js: no tags") << 8 << QString() << false;
 }
 
 void tst_refactoring_parser::modeEmptyHandlers()
@@ -351,7 +354,10 @@ void tst_refactoring_parser::modeEmptyHandlers()
                          QStringLiteral("\n  }\n  function Other() {}\n}\n");
     TModeRun run(mode, text, QStringLiteral("Page1"), QString(), {QStringLiteral("button1click"), QStringLiteral("Other")});
     QCOMPARE(run.result, 0);
-    QStringList expectedNames{QStringLiteral("Other")};
+    // "Other" has an empty PHP body: no JavaScript handler (no tags).
+    QStringList expectedNames;
+    if (mode == 7)
+        expectedNames << QStringLiteral("Other");
     if (empty)
         expectedNames.prepend(QStringLiteral("Button1Click"));
     QCOMPARE(run.deleted, expectedNames);
@@ -359,7 +365,8 @@ void tst_refactoring_parser::modeEmptyHandlers()
     QStringList ranges;
     if (empty)
         ranges << QStringLiteral("3-%1").arg(6 + bodyLines);
-    ranges << QStringLiteral("%1-%1").arg(7 + bodyLines);
+    if (mode == 7)
+        ranges << QStringLiteral("%1-%1").arg(7 + bodyLines);
     QCOMPARE(run.parser.FDeletedRanges, ranges);
 }
 

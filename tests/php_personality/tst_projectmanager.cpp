@@ -9,6 +9,7 @@
 
 #include "php_personality/uAddFolder.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uPHPRefactorCommands.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
@@ -19,6 +20,9 @@
 #include "shell/uCreateToolWindows.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "shell/uBasePersonality.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -26,9 +30,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -405,6 +411,64 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.FSelectedFile, lib);
         QVERIFY(TUseUnitDlg::LastWidth() > 0);
+    }
+
+    void useUnitCommand()
+    {
+        // File > Use Unit... on a real editor: the file picked in the list is
+        // included with its path relative to the unit, below the unit's
+        // includes, and the unit still passes the PHP syntax check.
+        const QString folder = ProjectFolder(QStringLiteral("useunitcommand"));
+        TProject *project = newProject(folder + QStringLiteral("/c.phprj"));
+        const QString main = touch(folder + QStringLiteral("/main.php"),
+                                   "<?php\nrequire_once(\"base.php\");\n$a = 1;\n?>\n");
+        touch(folder + QStringLiteral("/base.php"));
+        const QString lib = touch(folder + QStringLiteral("/lib/util.php"), "<?php\nfunction util() {}\n?>\n");
+        project->addFile(main);
+        project->addFile(lib);
+        auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(main));
+        QVERIFY(module);
+        TAction *command = FIde->base->Action(QStringLiteral("FileUseUnitCommand"));
+        QVERIFY(command);
+        command->Update();
+        QVERIFY(command->isEnabled());
+
+        QStringList rows;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<TUseUnitDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            rows = dialog->VisibleRows();
+            dialog->vtFiles->setCurrentRow(int(rows.indexOf(QStringLiteral("util.php"))));
+            GrabForReview(dialog, QStringLiteral("use-unit-command"));
+            dialog->btnOK->click();
+        });
+        answer.start();
+        command->trigger();
+        answer.stop();
+        QCOMPARE(rows, QStringList{QStringLiteral("util.php")});
+        const QStringList expected{"<?php", "require_once(\"base.php\");", "require_once(\"lib/util.php\");",
+                                   "$a = 1;", "?>"};
+        QStringList text = module->FEditor->GetLines()->ToStringList();
+        while (!text.isEmpty() && text.last().isEmpty())
+            text.removeLast();
+        QCOMPARE(text, expected);
+        QVERIFY(module->IsModified());
+        const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+        if (!php.isEmpty()) {
+            const QString copy = touch(folder + QStringLiteral("/lint.php"), text.join(u'\n').toUtf8());
+            QProcess lint;
+            lint.start(php, {QStringLiteral("-l"), copy});
+            QVERIFY(lint.waitForFinished(30000));
+            QCOMPARE(lint.exitCode(), 0);
+        }
+        // Included already: nothing changes.
+        const QStringList before = module->FEditor->GetLines()->ToStringList();
+        QVERIFY(!FIde->php->FRefactorCommands->AddRequireOnce(lib));
+        QCOMPARE(module->FEditor->GetLines()->ToStringList(), before);
     }
 
 private:

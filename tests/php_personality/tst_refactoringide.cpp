@@ -85,6 +85,7 @@ private slots:
     void renameDialogOk_data();
     void renameDialogOk();
     void declareFieldDialogOk();
+    void syntaxCheckFollowsEdits();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -293,6 +294,27 @@ void tst_refactoringide::declareFieldDialogOk()
     QVERIFY(dialog.btOK->isEnabled());
     dialog.etFieldName->clear();
     QVERIFY(!dialog.btOK->isEnabled());
+}
+
+void tst_refactoringide::syntaxCheckFollowsEdits()
+{
+    // The idle updates keep their syntax check per text revision: an edit
+    // that breaks the file disables Rename at the next update, mending it
+    // enables it again.
+    const QString file = WorkFile(QStringLiteral("count.php"), "<?php\n$count = 1;\necho $count;\n?>\n");
+    auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(file));
+    QVERIFY(module);
+    TCodeEditor *editor = module->FEditor;
+    editor->SetCaretPos(QPoint(2, 1));
+    TPHPPersonality *php = FIde->php;
+    TAction *rename = php->Action(QStringLiteral("RefactorRenameCommand"));
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    editor->GetLines()->SetStrings(2, QStringLiteral("echo $count +;"));
+    rename->Update();
+    QVERIFY(!rename->isEnabled());
+    editor->GetLines()->SetStrings(2, QStringLiteral("echo $count;"));
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    FIde->hub->CloseModule(module, true);
 }
 
 TESSALY_TEST(tst_refactoringide)
