@@ -10,7 +10,14 @@
 #include "shell/uIDEIntf.h"
 #include "tests/shell/MenusFixture.h"
 
+#include "shell/uBaseOptionsFrame.h"
+#include "shell/uReopenLists.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -69,6 +76,30 @@ void typeAndWait(TIDEInsightForm &form, const QString &text)
 
 }  // namespace
 
+// An option page with the kinds of controls IDE Insight lists or skips.
+class TInsightTestPage : public TBaseOptionsFrame
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TInsightTestPage(QWidget *parent = nullptr) : TBaseOptionsFrame(parent)
+    {
+        auto *layout = new QVBoxLayout(this);
+        auto *port = new QLabel(QStringLiteral("&Port:"), this);
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("edPort"));
+        port->setBuddy(edit);
+        layout->addWidget(port);
+        layout->addWidget(edit);
+        layout->addWidget(new QLabel(QStringLiteral("Orphan:"), this));
+        auto *hidden = new QCheckBox(QStringLiteral("Hidden"), this);
+        hidden->hide();
+        auto *group = new QGroupBox(QStringLiteral("Server"), this);
+        auto *secure = new QCheckBox(QStringLiteral("&Secure"), group);
+        secure->setObjectName(QStringLiteral("cbSecure"));
+        layout->addWidget(group);
+    }
+};
+
 class tst_ideinsight : public QObject
 {
     Q_OBJECT
@@ -80,6 +111,7 @@ private slots:
     void uncheckedCategoryHiddenUntilEnableAll();
     void collapseToFit();
     void catalogueRules();
+    void preferencesAndRefreshing();
     void preferenceCaptions_data();
     void preferenceCaptions();
 };
@@ -232,6 +264,41 @@ void tst_ideinsight::catalogueRules()
     // An emptied category stays.
     hub->ClearInsightItems(c.entries);
     QCOMPARE(hub->FInsightCategories.size(), 2);
+}
+
+void tst_ideinsight::preferencesAndRefreshing()
+{
+    TIDEIntf *hub = IDEIntf();
+    hub->RegisterOptionsPage("Alpha Options", nullptr);
+    hub->RegisterOptionsPage("Alpha Options|Beta", &TInsightTestPage::staticMetaObject);
+    hub->RegisterOptionsPage("Alpha Options|Gamma", nullptr);
+    hub->ReopenLists().FReopenFiles.Add("/work/one.php");
+    hub->ReopenLists().FReopenProjects.Add("/work/site.cvproj");
+    for (int pass = 0; pass < 2; ++pass)
+        hub->RefreshInsight();
+    auto captions = [hub](const QString &category) {
+        QStringList list;
+        if (TInsightCategory *c = hub->FindInsightCategory(category))
+            for (TIDEInsightItem *e : c->Items)
+                list << e->Caption;
+        return list;
+    };
+    // One page entry per path part, the labelled and checkable controls
+    // that show, with their group; built once.
+    QCOMPARE(captions("Preferences"), (QStringList{"Alpha Options Page (Alpha Options)",
+                                                   "Beta Page (Alpha Options | Beta)",
+                                                   "Gamma Page (Alpha Options | Gamma)",
+                                                   "Port (Alpha Options | Beta)",
+                                                   "Secure - Server (Alpha Options | Beta)"}));
+    // Refreshing twice leaves one entry per recent file and project.
+    QCOMPARE(captions("Recent Files"), QStringList{"one.php"});
+    QCOMPARE(captions("Recent Projects"), QStringList{"site.cvproj"});
+    auto *port = static_cast<TPreferencesIDEInsightItem *>(hub->FindInsightCategory("Preferences")->Items[3]);
+    QCOMPARE(port->ControlName(), QStringLiteral("edPort"));
+    hub->ReopenLists().FReopenFiles.Clear();
+    hub->ReopenLists().FReopenProjects.Clear();
+    hub->RefreshInsightRecentFiles();
+    QVERIFY(captions("Recent Files").isEmpty());
 }
 
 void tst_ideinsight::preferenceCaptions_data()
