@@ -20,6 +20,7 @@
 // background parse runs (BeginBusy refuses otherwise).
 
 #include "editor/uEditorOps.h"
+#include "editor/uParameterInfo.h"
 #include "language/uElementInfo.h"
 
 #include <QObject>
@@ -50,6 +51,19 @@ public:
     // The field name (prefilled with the expression) and the visibility
     // index: 0 "var", 1 "private", 2 "protected", 3 "public"; false on Cancel.
     virtual bool AskDeclareField(const QString &className, QString &fieldName, int &visibility) = 0;
+
+    // Class restructuring and parameter changes. Each answers false on
+    // Cancel; the defaults cancel.
+    // The new method's name (prefilled); the sample is its text.
+    virtual bool AskExtractMethod(const QString &currentMethod, const QStringList &sample, QString &name);
+    // The interface's or superclass's name and the ticked members (names
+    // as the code model writes them; all listed ones come in).
+    virtual bool AskExtractClass(TElementInfo *element, bool interfaceMode, QString &name, QStringList &members);
+    // The target class's name and the ticked members.
+    virtual bool AskMoveMembers(TElementInfo *element, bool upwards, QString &targetClass, QStringList &members);
+    // The edited parameter list.
+    virtual bool AskChangeParams(TElementInfo *element, const QString &classOrUnit, bool isUnit,
+                                 TParameterList &parameters);
 };
 
 // Shows the refactoring dialogs (TfmRenameElementDlg, TfmDeclareFieldDlg).
@@ -58,6 +72,15 @@ class TRefactoringDialogBoxes : public TRefactoringDialogs
 public:
     bool AskRename(TElementInfo *element, QString &newName, bool &viewReferences) override;
     bool AskDeclareField(const QString &className, QString &fieldName, int &visibility) override;
+
+    // Class restructuring and parameter changes (uClassRestructuring.cpp).
+    // The code model the member and parameter dialogs list from.
+    TCodeInsight *Insight = nullptr;
+    bool AskExtractMethod(const QString &currentMethod, const QStringList &sample, QString &name) override;
+    bool AskExtractClass(TElementInfo *element, bool interfaceMode, QString &name, QStringList &members) override;
+    bool AskMoveMembers(TElementInfo *element, bool upwards, QString &targetClass, QStringList &members) override;
+    bool AskChangeParams(TElementInfo *element, const QString &classOrUnit, bool isUnit,
+                         TParameterList &parameters) override;
 };
 
 // What a refactoring was made for: a copy of the element's names, so that
@@ -243,6 +266,39 @@ public:
     // line (the rewritten line).
     static int FileColumn(const QString &loadedLine, int col);
 
+    // ---- Class restructuring and parameter changes (TClassRestructuring
+    // does the work). Checks take the zero-based caret; checkSyntax false
+    // when the caller has checked the text already.
+    bool CanExtractInterface(TElementInfo *element, int line, int col, bool checkSyntax = true);
+    bool CanExtractSuperclass(TElementInfo *element, int line, int col, bool checkSyntax = true);
+    bool CanPullMembersUp(TElementInfo *element, int line, int col, bool checkSyntax = true);
+    bool CanPushMembersDown(TElementInfo *element, int line, int col, bool checkSyntax = true);
+    bool CanChangeParams(TElementInfo *element, int line, int col, bool checkSyntax = true);
+    // Zero-based selection (last column exclusive); functionLines gets the
+    // new function's text.
+    std::unique_ptr<TEditorOpList> ExtractMethod(int firstLine, int firstCol, int lastLine, int lastCol, int width,
+                                                 QStringList &functionLines);
+    std::unique_ptr<TEditorOpList> ExtractMethodEdits(int firstLine, int firstCol, int lastLine, int lastCol,
+                                                      const QString &name, int width, QStringList &functionLines);
+    std::unique_ptr<TEditorOpList> ExtractInterface(TElementInfo *element, int line, int width, int col);
+    std::unique_ptr<TEditorOpList> ExtractInterfaceEdits(TElementInfo *element, const QString &name,
+                                                         const QStringList &members, int width);
+    std::unique_ptr<TEditorOpList> ExtractSuperclass(TElementInfo *element, int line, int width, int col);
+    std::unique_ptr<TEditorOpList> ExtractSuperclassEdits(TElementInfo *element, const QString &name,
+                                                          const QStringList &members, int width);
+    std::unique_ptr<TEditorOpList> PullPushMembers(TElementInfo *element, int line, bool upwards, int width, int col);
+    std::unique_ptr<TEditorOpList> MoveMembersEdits(TElementInfo *element, bool upwards, const QString &targetClass,
+                                                    const QStringList &members, int width);
+    std::unique_ptr<TEditorOpList> ChangeParams(TElementInfo *element, int line, QString &newText, QString &oldText,
+                                                int col);
+    // One-based position of the element.
+    std::unique_ptr<TEditorOpList> ChangeParamsEdits(TElementInfo *element, int line,
+                                                     const TParameterList &parameters, int col);
+    // Why the last of these operations made no edits ("" when cancelled
+    // or when there was nothing to do).
+    const QString &LastRefusal() const { return FLastRefusal; }
+    friend class TClassRestructuring;
+
 private:
     struct TSearchFile;
     void ResetSearch();
@@ -278,4 +334,5 @@ private:
     QString FCurrentFunction;
     TElementInfo *FExpressionType = nullptr;
     bool FIncludedFile = false;
+    QString FLastRefusal;
 };

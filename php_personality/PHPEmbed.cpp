@@ -25,6 +25,11 @@
 // Exported by the engine, declared in none of its headers.
 extern "C" char *php_ini_opened_path;
 
+QString PHPEngineVersion()
+{
+    return QStringLiteral(PHP_VERSION);
+}
+
 namespace {
 
 // ---- The engine thread ------------------------------------------------------------

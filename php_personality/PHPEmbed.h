@@ -65,6 +65,9 @@ struct TPHPRunResult
     bool Started = false;
 };
 
+// The version of the embedded PHP engine ("8.2.7").
+QString PHPEngineVersion();
+
 class EPHPEngineError : public std::runtime_error
 {
 public:

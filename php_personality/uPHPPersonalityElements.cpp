@@ -51,6 +51,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QThread>
 #include <QUrl>
 
@@ -275,6 +277,8 @@ TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
 
 TPHPPersonality::~TPHPPersonality()
 {
+    if (BasePersonality)
+        BasePersonality->ContextHelp.Editor = nullptr;
     // The engine and the pending refactorings go before code insight.
     delete FRefactorCommands;
     FRefactorCommands = nullptr;
@@ -292,6 +296,8 @@ TPHPPersonality::~TPHPPersonality()
     FMobileDevices.reset();
     if (BasePersonality && BasePersonality->LocalServer)
         BasePersonality->LocalServer->WritePHPIni = nullptr;
+    if (BasePersonality && BasePersonality->LocalServer)
+        BasePersonality->LocalServer->WriteDebugPHPIni = nullptr;
     if (FHub && FHub->DebugSession() == this)
         FHub->SetDebugSession(nullptr);
     // The projects go with the IDE (closing them, with their questions, was
@@ -369,6 +375,7 @@ void TPHPPersonality::DataModuleCreate()
         FHub->SetProductName(strsProductName);
         FHub->SetProductTitle(strsProductName);
         FHub->AddInstalledProduct(strsProductName, TIDEMenus::ProgramVersion());
+        FHub->AddInstalledProduct(QStringLiteral("PHP %1").arg(PHPEngineVersion()), PHPEngineVersion());
         FHub->SetAboutText(IDS(166));
         FHub->SetWebsite(IDS(167));
     });
@@ -594,6 +601,19 @@ void TPHPPersonality::bindCommands()
                 throw ESilentException(e.Message());
             }
         };
+    // Debug runs: the server's PHP loads the debugger (and the profiler
+    // when asked) from a php.ini of its own; the engine's stays without.
+    if (BasePersonality && BasePersonality->LocalServer)
+        BasePersonality->LocalServer->WriteDebugPHPIni = [this](bool profile) {
+            try {
+                TXdebugModes modes;
+                modes.Debug = true;
+                modes.Profile = profile;
+                return WritePHPIni(modes);
+            } catch (const EPHPIniError &e) {
+                throw ESilentException(e.Message());
+            }
+        };
     // Project > Remove from Project...: the project manager's dialog for the
     // active project.
     if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("ProjectRemovefromProjectCommand")))
@@ -668,12 +688,8 @@ void TPHPPersonality::bindCommands()
          [](TAction *a) { a->setEnabled(true); });
     live("HelpYarrowCommand", [this](TAction *) { HelpYarrowCommandExecute(); },
          [](TAction *a) { a->setEnabled(true); });
-    if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("HelpSearchContext")))
-        BasePersonality->SetCommandHandler(QStringLiteral("HelpSearchContext"), [this](TAction *) {
-            TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
-            if (editor && editor->hasFocus())
-                ShowContextHelp(editor);
-        });
+    if (BasePersonality)
+        BasePersonality->ContextHelp.Editor = [this](TCodeEditor *editor) { ShowContextHelp(editor); };
 
     // The shared Edit commands serve the page designers too.
     if (!FHub || !FHub->MenuHost())
@@ -1165,6 +1181,28 @@ void TPHPPersonality::SetDebugging(bool debugging)
     FDebugging = debugging;
     if (FHub)
         FHub->UpdateTitle();
+}
+
+QString TPHPPersonality::ConvertWatchValue(const QString &text) const
+{
+    if (!FDebugging || (!FConvertUTF && !FConvertEncoding) || text.isEmpty())
+        return text;
+    // The characters as the bytes of a one-byte code page.
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return text;
+    const QByteArray bytes = text.toLatin1();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    if (utf8.hasError())
+        return text;
+    if (FConvertUTF)
+        return decoded;
+    QStringEncoder shiftJis("Shift_JIS");
+    if (!shiftJis.isValid())
+        return text;
+    const QByteArray sjis = shiftJis.encode(decoded);
+    return shiftJis.hasError() ? text : QString::fromLatin1(sjis);
 }
 
 void TPHPPersonality::SetPaused(bool paused)

@@ -228,8 +228,15 @@ public:
     // ---- Debug state (TDebugSessionLink)
     bool IsDebugging() const override { return FDebugging; }
     bool IsPaused() const override { return FPaused; }
-    void SetDebugging(bool debugging);
-    void SetPaused(bool paused);
+    void SetDebugging(bool debugging) override;
+    void SetPaused(bool paused) override;
+    QString DebugScript() const override { return FDebugScript; }
+    void SetDebugScript(const QString &fileName) override { FDebugScript = fileName; }
+    // With "Convert watch values from UTF-8" (only while debugging): the
+    // text's characters taken as bytes and read as UTF-8; with "Convert
+    // watch values to ShiftJIS": that UTF-8 text in Shift JIS bytes, read
+    // back as characters. Text that is not such bytes stays as it is.
+    QString ConvertWatchValue(const QString &text) const override;
 
     // ---- Code insight and error insight
     // Gives code insight and error insight a module's text (a copy) and

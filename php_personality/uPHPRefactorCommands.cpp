@@ -64,6 +64,18 @@ void TPHPRefactorCommands::Bind()
          &TPHPRefactorCommands::RefactorRenameCommandUpdate);
     bind("RefactorDeclareFieldCommand", &TPHPRefactorCommands::RefactorDeclareFieldCommandExecute,
          &TPHPRefactorCommands::RefactorDeclareFieldCommandUpdate);
+    bind("RefactorExtractMethodCommand", &TPHPRefactorCommands::RefactorExtractMethodCommandExecute,
+         &TPHPRefactorCommands::RefactorExtractMethodCommandUpdate);
+    bind("RefactorExtractInterfaceCommand", &TPHPRefactorCommands::RefactorExtractInterfaceCommandExecute,
+         &TPHPRefactorCommands::RefactorExtractInterfaceCommandUpdate);
+    bind("RefactorExtractSuperclassCommand", &TPHPRefactorCommands::RefactorExtractSuperclassCommandExecute,
+         &TPHPRefactorCommands::RefactorExtractSuperclassCommandUpdate);
+    bind("RefactorPullMembersUpCommand", &TPHPRefactorCommands::RefactorPullMembersUpCommandExecute,
+         &TPHPRefactorCommands::RefactorPullMembersUpCommandUpdate);
+    bind("RefactorPushMembersDownCommand", &TPHPRefactorCommands::RefactorPushMembersDownCommandExecute,
+         &TPHPRefactorCommands::RefactorPushMembersDownCommandUpdate);
+    bind("RefactorChangeParamsCommand", &TPHPRefactorCommands::RefactorChangeParamsCommandExecute,
+         &TPHPRefactorCommands::RefactorChangeParamsCommandUpdate);
 }
 
 TCodeEditor *TPHPRefactorCommands::ActiveEditor(QString *fileName) const
@@ -257,6 +269,143 @@ void TPHPRefactorCommands::QueueRefactoring(int kind, std::unique_ptr<TEditorOpL
     window->AddRefactoring(kind, *added, newText, oldTextOrName, element);
     window->RefreshTree();
     ShowRefactoringsWindow();
+}
+
+// ---- Extract Method, class restructuring and parameter changes --------------------------------
+
+TElementInfo *TPHPRefactorCommands::CheckedElement(int &line, int &col)
+{
+    QString fileName;
+    TCodeEditor *editor = ActiveEditor(&fileName);
+    TElementInfo *element = editor ? FPersonality->ElementAtCursor() : nullptr;
+    if (!element || !LoadActive(line, col) || HasSyntaxErrors(editor))
+        return nullptr;
+    return element;
+}
+
+void TPHPRefactorCommands::QueueOrExplain(int kind, std::unique_ptr<TEditorOpList> ops, const QString &newText,
+                                          const QString &oldText, TElementInfo *element)
+{
+    if (ops) {
+        QueueRefactoring(kind, std::move(ops), newText, oldText, element);
+        return;
+    }
+    const QString why = Refactoring()->LastRefusal();
+    if (!why.isEmpty())
+        MessageDlg(why, mtWarning, mbOK);
+}
+
+void TPHPRefactorCommands::RefactorExtractMethodCommandUpdate(TAction *action)
+{
+    TCodeEditor *editor = ActiveEditor(nullptr);
+    bool selected = false;
+    if (editor) {
+        const auto selection = editor->GetSelectionRect();
+        selected = selection.first != selection.second;
+    }
+    action->setEnabled(selected && Refactoring()->CodeInsight());
+}
+
+void TPHPRefactorCommands::RefactorExtractMethodCommandExecute(TAction *)
+{
+    TCodeEditor *editor = ActiveEditor(nullptr);
+    int line = 0;
+    int col = 0;
+    if (!editor || !LoadActive(line, col))
+        return;
+    const auto selection = editor->GetSelectionRect();
+    if (selection.first == selection.second)
+        return;
+    QStringList functionLines;
+    std::unique_ptr<TEditorOpList> ops =
+        Refactoring()->ExtractMethod(selection.first.y(), selection.first.x(), selection.second.y(),
+                                     selection.second.x(), 4, functionLines);
+    if (ops && ops->Count() > 0)
+        ApplyRefactoring(*ops);
+    else if (!Refactoring()->LastRefusal().isEmpty())
+        MessageDlg(Refactoring()->LastRefusal(), mtWarning, mbOK);
+}
+
+void TPHPRefactorCommands::RefactorExtractInterfaceCommandUpdate(TAction *action)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = CheckedElement(line, col);
+    action->setEnabled(element && Refactoring()->CanExtractInterface(element, line, col, false));
+}
+
+void TPHPRefactorCommands::RefactorExtractInterfaceCommandExecute(TAction *)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = FPersonality->ElementAtCursor();
+    if (!element || !LoadActive(line, col))
+        return;
+    QueueOrExplain(3, Refactoring()->ExtractInterface(element, line, 4, col), QString(), QString(), element);
+}
+
+void TPHPRefactorCommands::RefactorExtractSuperclassCommandUpdate(TAction *action)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = CheckedElement(line, col);
+    action->setEnabled(element && Refactoring()->CanExtractSuperclass(element, line, col, false));
+}
+
+void TPHPRefactorCommands::RefactorExtractSuperclassCommandExecute(TAction *)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = FPersonality->ElementAtCursor();
+    if (!element || !LoadActive(line, col))
+        return;
+    QueueOrExplain(2, Refactoring()->ExtractSuperclass(element, line, 4, col), QString(), QString(), element);
+}
+
+void TPHPRefactorCommands::RefactorPullMembersUpCommandUpdate(TAction *action)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = CheckedElement(line, col);
+    action->setEnabled(element && Refactoring()->CanPullMembersUp(element, line, col, false));
+}
+
+void TPHPRefactorCommands::RefactorPullMembersUpCommandExecute(TAction *)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = FPersonality->ElementAtCursor();
+    if (!element || !LoadActive(line, col))
+        return;
+    QueueOrExplain(5, Refactoring()->PullPushMembers(element, line, true, 4, col), QString(), QString(), element);
+}
+
+void TPHPRefactorCommands::RefactorPushMembersDownCommandUpdate(TAction *action)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = CheckedElement(line, col);
+    action->setEnabled(element && Refactoring()->CanPushMembersDown(element, line, col, false));
+}
+
+void TPHPRefactorCommands::RefactorPushMembersDownCommandExecute(TAction *)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = FPersonality->ElementAtCursor();
+    if (!element || !LoadActive(line, col))
+        return;
+    QueueOrExplain(4, Refactoring()->PullPushMembers(element, line, false, 4, col), QString(), QString(), element);
+}
+
+void TPHPRefactorCommands::RefactorChangeParamsCommandUpdate(TAction *action)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = CheckedElement(line, col);
+    action->setEnabled(element && Refactoring()->CanChangeParams(element, line, col, false));
+}
+
+void TPHPRefactorCommands::RefactorChangeParamsCommandExecute(TAction *)
+{
+    int line = 0, col = 0;
+    TElementInfo *element = FPersonality->ElementAtCursor();
+    if (!element || !LoadActive(line, col))
+        return;
+    QString newText, oldText;
+    std::unique_ptr<TEditorOpList> ops = Refactoring()->ChangeParams(element, line, newText, oldText, col);
+    QueueOrExplain(1, std::move(ops), newText, oldText, element);
 }
 
 bool TPHPRefactorCommands::AddRequireOnce(const QString &includeFile)

@@ -4,10 +4,12 @@
 // order) and the Refactorings tool window that shows them.
 //
 // Rename (Ctrl+Shift+E) and Declare Field (Ctrl+Shift+D) work on the active
-// PHP editor. Their update handlers run on every idle update; the syntax
-// check they need is remembered per text revision of the editor, so an
-// unchanged editor is neither read nor checked again. The other Refactor
-// commands have no work yet and stay disabled.
+// PHP editor, and so does Extract Method (Ctrl+Shift+M, on the selection);
+// Extract Interface, Extract Superclass, Pull Members Up, Push Members
+// Down and Change Parameters (Ctrl+Shift+X) are queued in the
+// Refactorings window. Their update handlers run on every idle update;
+// the syntax check they need is remembered per text revision of the
+// editor, so an unchanged editor is neither read nor checked again.
 //
 // Applying edits (at once or from the window) goes through the engine's
 // ApplyEditOps, which refuses stale edits, deleted files and results that
@@ -48,6 +50,21 @@ public:
     void RefactorDeclareFieldCommandExecute(TAction *action);
     void RefactorDeclareFieldCommandUpdate(TAction *action);
 
+    // Extract Method (applied at once) and the class restructurings and
+    // parameter changes (queued in the Refactorings window).
+    void RefactorExtractMethodCommandExecute(TAction *action);
+    void RefactorExtractMethodCommandUpdate(TAction *action);
+    void RefactorExtractInterfaceCommandExecute(TAction *action);
+    void RefactorExtractInterfaceCommandUpdate(TAction *action);
+    void RefactorExtractSuperclassCommandExecute(TAction *action);
+    void RefactorExtractSuperclassCommandUpdate(TAction *action);
+    void RefactorPullMembersUpCommandExecute(TAction *action);
+    void RefactorPullMembersUpCommandUpdate(TAction *action);
+    void RefactorPushMembersDownCommandExecute(TAction *action);
+    void RefactorPushMembersDownCommandUpdate(TAction *action);
+    void RefactorChangeParamsCommandExecute(TAction *action);
+    void RefactorChangeParamsCommandUpdate(TAction *action);
+
     // Puts a refactoring in the Refactorings window and shows it.
     void QueueRefactoring(int kind, std::unique_ptr<TEditorOpList> list, const QString &newText,
                           const QString &oldTextOrName, TElementInfo *element);
@@ -71,6 +88,12 @@ private:
     // code insight is not the IDE's own.
     bool LoadActive(int &line, int &col);
     bool HasSyntaxErrors(TCodeEditor *editor);
+    // The element under the caret of a loaded, error-free active editor,
+    // with the caret; null when the element-based commands have nothing.
+    TElementInfo *CheckedElement(int &line, int &col);
+    // Queues a restructuring's result, or says why there is none.
+    void QueueOrExplain(int kind, std::unique_ptr<TEditorOpList> ops, const QString &newText,
+                        const QString &oldText, TElementInfo *element);
 
     TPHPPersonality *FPersonality;
     std::unique_ptr<TRefactoring> FRefactoring;

@@ -4,6 +4,7 @@
 // event loop, and the release of the instance name at the end.
 
 #include "dataexplorer/uCommonPersonality.h"
+#include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
@@ -19,6 +20,9 @@
 #include "shell/uSingleInstance.h"
 #include "shell/uThemingSupport.h"
 #include "shell/uWebBrowser.h"
+#include "shell/uWelcomePage.h"
+#include "shell/uWelcomePageTools.h"
+#include "shell/VirtualSiteInit.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -35,8 +39,10 @@ int main(int argc, char **argv)
         return ForwardCommandLine(parameters);
     StartupTimes::Phase(QStringLiteral("single-instance check"));
 
-    // 2. The application.
+    // 2. The application. The IDE's own URL schemes are known before it.
     PrepareWebEngine();
+    InitVirtualSite();
+    RegisterWelcomePageScheme();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tessaly"));
     app.setQuitOnLastWindowClosed(false);
@@ -50,10 +56,12 @@ int main(int argc, char **argv)
     InitVS2010Theme();
     InitOrb2010Theme();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
+    RegisterWelcomePage(IDEIntf());
     StartupTimes::Phase(QStringLiteral("option categories and hub"));
 
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
+    RegisterDebugger(IDEIntf());
 
     // 3. The main window first, then the localization module; the
     // personalities follow as they come.
@@ -71,6 +79,8 @@ int main(int argc, char **argv)
     RegisterProfilerDataViewer(IDEIntf());
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     TCommonPersonality *common = CreateCommonPersonality(IDEIntf());
+    // The debugger drives the Run commands of the base personality.
+    CreateDebuggerControl(IDEIntf(), base);
     StartupTimes::Phase(QStringLiteral("PHP and common personalities"));
 
     // 4. Themed glyphs replace the stock ones.

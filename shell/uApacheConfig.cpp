@@ -38,7 +38,8 @@ QString FillApacheTemplate(const QString &templateText, const TApacheConfigValue
 
     const QString serverFolder = IncludeTrailingPathDelimiter(values.UserDataDir + QStringLiteral("apache"));
     const QString documentRoot = IncludeTrailingPathDelimiter(values.DocumentRoot);
-    const QString phpIniDir = values.UserDataDir + QStringLiteral("php");
+    const QString phpIniDir =
+        values.PHPIniDir.isEmpty() ? values.UserDataDir + QStringLiteral("php") : values.PHPIniDir;
     const QString serverRoot = values.InstallRoot + QStringLiteral("/apache");
     checkPath(QStringLiteral("installation folder"), values.InstallRoot);
     checkPath(QStringLiteral("folder"), serverFolder);

@@ -24,6 +24,9 @@ struct TApacheConfigValues
     QString UserDataDir;   // with a trailing "/"
     QString DocumentRoot;  // the folder to serve
     QString Port;
+    // The folder of the php.ini the server's PHP reads; empty: the IDE's
+    // php.ini without the debugger ("<user data>/php").
+    QString PHPIniDir;
 };
 
 // The PHP module of Debian's apache2.

@@ -1,4 +1,5 @@
 #include "shell/uBaseHubCommands.h"
+#include "shell/uAboutDlg.h"
 #include "shell/uNewMenuCommands.h"
 #include "shell/uFindInFiles.h"
 #include "shell/uHistoryFrame.h"
@@ -471,6 +472,12 @@ void TBasePersonalityHubLink::ClearExecutionPoint()
     FPersonality->FExecutionPointLine = 0;
 }
 
+void TBasePersonalityHubLink::StopRunning()
+{
+    if (TAction *stop = FPersonality->Action(QStringLiteral("RunStopCommand")); stop && stop->OnExecute)
+        stop->OnExecute(stop);
+}
+
 void TBasePersonalityHubLink::SetAboutCaption(const QString &caption)
 {
     if (TAction *about = FPersonality->Action(QStringLiteral("HelpAboutCommand")))
@@ -755,6 +762,22 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
 
     // ---- View
     on("ViewWelcomePageCommand", [hub](TAction *) { hub->ShowWelcomePage(); });
+
+    // ---- Help: context help (F1) by what has the focus, and the About box.
+    on("HelpSearchContext", [hub, p](TAction *) {
+        TCodeEditor *editor = hub->GetActiveEditor();
+        if (editor && editor->hasFocus()) {
+            if (p->ContextHelp.Editor)
+                p->ContextHelp.Editor(editor);
+            return;
+        }
+        if (p->ContextHelp.Designer)
+            p->ContextHelp.Designer(QApplication::focusWidget());
+    });
+    on("HelpAboutCommand", [hub](TAction *) {
+        TAboutDlg dialog(hub, hub->MainForm() ? hub->MainForm()->Window() : nullptr);
+        dialog.exec();
+    });
 
     // ---- The Options dialog
     const QString ide = QStringLiteral("IDE");

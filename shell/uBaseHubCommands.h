@@ -83,7 +83,8 @@ public:
     int ExecutionPointLine() const override;
     void ClearExecutionPoint() override;
     // No debug session exists before the debugger does.
-    void StopRunning() override {}
+    // Runs Program Reset when the debugger gave it its work.
+    void StopRunning() override;
     void SetAboutCaption(const QString &caption) override;
     void BuildNewMenu() override;
 

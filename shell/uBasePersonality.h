@@ -30,6 +30,7 @@
 #include <QStringList>
 
 class QComboBox;
+class TCodeEditor;
 class QMetaObject;
 class TSyntKeyMapping;
 class TDockToolBar;
@@ -159,6 +160,16 @@ public:
     TIDEMenus *Hub() const { return FHub; }
     // Run when the personality goes (undoes what was installed for it).
     std::function<void()> OnDestroy;
+
+    // What Help > Topic Search (F1) shows: help for the word at the caret
+    // of the focused code editor (the PHP personality), else help for what
+    // the focused control of a designer or inspector names (the designers);
+    // unset, nothing is shown.
+    struct TContextHelpHooks
+    {
+        std::function<void(TCodeEditor *editor)> Editor;
+        std::function<void(QWidget *focused)> Designer;
+    } ContextHelp;
 
     // ---- Commands
     TAction *Action(const QString &name) const;

@@ -140,6 +140,17 @@ TBreakpointManager::~TBreakpointManager()
     FBreakpoints.clear();
     for (TBreakpoint *breakpoint : breakpoints)
         delete breakpoint;
+    delete FRunToCursor;
+}
+
+TBreakpoint *TBreakpointManager::RunToCursorBreakpoint(const QString &fileName, int line)
+{
+    if (!FRunToCursor)
+        FRunToCursor = new TBreakpoint(this);
+    FRunToCursor->FFileName = fileName;
+    FRunToCursor->FLineNumber = line;
+    FRunToCursor->FEnabled = true;
+    return FRunToCursor;
 }
 
 int TBreakpointManager::IndexOf(const TBreakpoint *breakpoint) const

@@ -154,6 +154,10 @@ public:
     // marks when an editor is given).
     void UpdateEditorMarks(QObject *editor = nullptr);
 
+    // The one temporary breakpoint of Run to Cursor, set to the file and
+    // line: not in the list, never shown in an editor, kept by the manager.
+    TBreakpoint *RunToCursorBreakpoint(const QString &fileName, int line);
+
     // The change event: after every addition, deletion and load.
     void SetOnChange(std::function<void()> handler) { FOnChange = std::move(handler); }
     void SetDebuggerLink(TBreakpointDebuggerLink *link) { FDebugger = link; }
@@ -181,6 +185,7 @@ private:
     void changed();
 
     QList<TBreakpoint *> FBreakpoints;
+    TBreakpoint *FRunToCursor = nullptr;
     std::function<void()> FOnChange;
     TBreakpointDebuggerLink *FDebugger = nullptr;
 };

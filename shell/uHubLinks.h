@@ -65,12 +65,23 @@ public:
 };
 
 // The debug session state kept by the PHP personality.
+// The debugger's control sets it as sessions start, pause and stop; each
+// change of the two flags refreshes the main window's title.
 class TDebugSessionLink
 {
 public:
     virtual ~TDebugSessionLink() = default;
     virtual bool IsDebugging() const = 0;
     virtual bool IsPaused() const = 0;
+    virtual void SetDebugging(bool debugging) { (void)debugging; }
+    virtual void SetPaused(bool paused) { (void)paused; }
+    // The file by which every debugger call addresses the session: the run
+    // file at the start, then the file of each pause.
+    virtual QString DebugScript() const { return QString(); }
+    virtual void SetDebugScript(const QString &fileName) { (void)fileName; }
+    // A watch value as the debug views show it (the watch conversion
+    // options applied while a session runs).
+    virtual QString ConvertWatchValue(const QString &text) const { return text; }
 };
 
 // The project model. Projects and groups are the project manager's objects;

@@ -836,13 +836,14 @@ void TIDEIntf::CheckModifiedFiles()
     FCheckingModifiedFiles = false;
 }
 
-QString TIDEIntf::WriteApacheConfig(const QString &fileName)
+QString TIDEIntf::WriteApacheConfig(const QString &fileName, const QString &phpIniDir)
 {
     TApacheConfigValues values;
     values.InstallRoot = GetInstallRoot();
     values.UserDataDir = GetUserDataDir();
     values.DocumentRoot = ExtractFilePath(fileName);
     values.Port = GetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"));
+    values.PHPIniDir = phpIniDir;
     return WriteApacheConfigFile(values);
 }
 

@@ -252,7 +252,9 @@ public:
     void CheckModifiedFiles();
     // Writes the local server's configuration for the folder of fileName
     // and returns the user's server folder.
-    QString WriteApacheConfig(const QString &fileName);
+    // phpIniDir: the folder of the php.ini the server reads (empty: the
+    // IDE's php.ini without the debugger).
+    QString WriteApacheConfig(const QString &fileName, const QString &phpIniDir = QString());
     static QString BackslashToSlash(const QString &text);
 
     // ---- Options dialog ----

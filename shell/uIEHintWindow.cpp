@@ -1,14 +1,12 @@
 #include "shell/uIEHintWindow.h"
 
 #include "editor/SyntaxMemo.h"
+#include "shell/uWebBrowser.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace {
 
@@ -25,36 +23,24 @@ const QString &helpInsightScheme()
 }
 
 // Decides where each navigation of a hint page goes.
-class THintPage : public QWebEnginePage {
-public:
-    THintPage(std::function<void(const QString &)> onLink, QObject *owner)
-        : QWebEnginePage(owner), FOnLink(std::move(onLink))
-    {
+bool acceptHintNavigation(const QUrl &url, const std::function<void(const QString &)> &onLink)
+{
+    const QString text = url.toString();
+    if (text.startsWith(helpInsightScheme(), Qt::CaseInsensitive)) {
+        if (onLink)
+            onLink(text);
+        return false;
     }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        const QString text = url.toString();
-        if (text.startsWith(helpInsightScheme(), Qt::CaseInsensitive)) {
-            if (FOnLink)
-                FOnLink(text);
-            return false;
-        }
-        if (text.contains(QLatin1String("http://"), Qt::CaseInsensitive)
-            || text.contains(QLatin1String("https://"), Qt::CaseInsensitive)) {
-            OpenInExternalBrowser(url);
-            return false;
-        }
-        // Local pages stay in the hint; nothing else is followed.
-        const QString scheme = url.scheme().toLower();
-        return scheme == QLatin1String("file") || scheme == QLatin1String("about") || scheme == QLatin1String("data")
-               || scheme.isEmpty();
+    if (text.contains(QLatin1String("http://"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        OpenInExternalBrowser(url);
+        return false;
     }
-
-private:
-    std::function<void(const QString &)> FOnLink;
-};
+    // Local pages stay in the hint; nothing else is followed.
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("file") || scheme == QLatin1String("about") || scheme == QLatin1String("data")
+           || scheme.isEmpty();
+}
 
 int numberOrOne(const QString &text)
 {
@@ -123,27 +109,38 @@ QRect ClampHintToScreen(QRect rect, const QWidget *fallback)
 
 // ---- THintBrowser ------------------------------------------------------------------
 
-THintBrowser::THintBrowser(QWidget *window, std::function<void(const QString &url)> onLink) : QObject(window)
+THintBrowser::THintBrowser(QWidget *window, std::function<void(const QString &url)> onLink)
+    : QObject(window), FWindow(window), FOnLink(std::move(onLink))
 {
     // One-pixel border: light on the left and top, dark on the right and
     // bottom, drawn by the window's own frame.
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    FBrowser = new QWebEngineView(window);
+}
+
+TWebBrowser *THintBrowser::Browser()
+{
+    // Made for the first page, so an editor costs no web engine until a
+    // hint is shown.
+    if (FBrowser)
+        return FBrowser;
+    TWebEngineViewSettings settings;
+    settings.Scripts = false;
+    settings.ScrollBars = false;
+    settings.ContextMenu = false;
+    settings.LocalContentCanAccessRemoteUrls = false;
+    FBrowser = new TWebBrowser(FWindow, settings, [onLink = FOnLink](const QUrl &url, bool) {
+        return acceptHintNavigation(url, onLink);
+    });
     FBrowser->setObjectName(QStringLiteral("browser"));
-    auto *page = new THintPage(std::move(onLink), FBrowser);
-    FBrowser->setPage(page);
-    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    FBrowser->setContextMenuPolicy(Qt::NoContextMenu);
-    layout->addWidget(FBrowser);
+    FWindow->layout()->addWidget(FBrowser);
+    return FBrowser;
 }
 
 void THintBrowser::Navigate(const QString &fileName)
 {
-    FBrowser->load(QUrl::fromLocalFile(fileName));
+    Browser()->Navigate(QUrl::fromLocalFile(fileName));
 }
 
 // ---- TIEHintWindow -----------------------------------------------------------------

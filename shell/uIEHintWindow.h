@@ -14,7 +14,8 @@
 // file (the memo's help-insight link event, with the line and column made
 // 0-based); "http://" and "https://" links open in the user's browser;
 // local pages (file:, about:, data:) navigate inside the hint; any other
-// link is refused. The pages never run their own scripts.
+// link is refused. The pages never run their own scripts. The browser is
+// the IDE's TWebBrowser, so the web engine loads with the first hint.
 
 #include "editor/CompletionPopup.h"
 #include "editor/MemoHints.h"
@@ -25,7 +26,7 @@
 
 #include <functional>
 
-class QWebEngineView;
+class TWebBrowser;
 class TSyntaxMemo;
 
 // What a "helpinsight:" link names: the part after the scheme and the ten
@@ -48,11 +49,14 @@ class THintBrowser : public QObject {
 public:
     // onLink: a "helpinsight:" link was followed (the whole URL).
     THintBrowser(QWidget *window, std::function<void(const QString &url)> onLink);
-    QWebEngineView *Browser() const { return FBrowser; }
+    // The browser (made on first use).
+    TWebBrowser *Browser();
     void Navigate(const QString &fileName);
 
 private:
-    QWebEngineView *FBrowser = nullptr;
+    QWidget *FWindow;
+    std::function<void(const QString &url)> FOnLink;
+    TWebBrowser *FBrowser = nullptr;
 };
 
 // Moves and cuts a rectangle so that it lies on the screen nearest to its
@@ -75,7 +79,7 @@ public:
     // Takes a control's size as the page size, at the current top-left.
     void FitToControl(QWidget *control);
     void Navigate(const QString &fileName) { FBrowser->Navigate(fileName); }
-    QWebEngineView *Browser() const { return FBrowser->Browser(); }
+    TWebBrowser *Browser() const { return FBrowser->Browser(); }
     void FollowLink(const QString &url);
 
 private:
@@ -99,7 +103,7 @@ public:
     void SetPageSize(int width, int height);
     void FitToControl(QWidget *control);
     void Navigate(const QString &fileName) { FBrowser->Navigate(fileName); }
-    QWebEngineView *Browser() const { return FBrowser->Browser(); }
+    TWebBrowser *Browser() const { return FBrowser->Browser(); }
     void FollowLink(const QString &url);
 
 private:

@@ -76,13 +76,22 @@ QString TLocalServer::GetRunURL(const QString &scriptFileName, const QString &pa
     return RunURL(scriptFileName, GetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port")), parameters);
 }
 
-void TLocalServer::PrepareLocalServer(const QString &scriptFileName)
+void TLocalServer::PrepareLocalServer(const QString &scriptFileName, bool forDebugger, bool profile)
 {
-    const QString serverRoot = FHub->WriteApacheConfig(scriptFileName);
-    if (WritePHPIni)
-        WritePHPIni();
+    QString iniFile;
+    if (forDebugger && WriteDebugPHPIni)
+        iniFile = WriteDebugPHPIni(profile);
+    else if (WritePHPIni)
+        iniFile = WritePHPIni();
+    const QString iniDir = forDebugger && !iniFile.isEmpty() ? ExtractFilePath(iniFile) : QString();
+    const QString serverRoot = FHub->WriteApacheConfig(scriptFileName, iniDir);
+    // PHP reads its php.ini when the server starts: another php.ini (or
+    // other modes in it) needs a new server.
+    const QString iniKey = iniDir + (forDebugger && profile ? QStringLiteral("|profile") : QString());
     const QString folder = ExtractFilePath(FromStoredPath(scriptFileName));
-    if (folder != FPersonality->FLastServerFolder)
+    const bool iniChanged = iniKey != FLastServerIni;
+    FLastServerIni = iniKey;
+    if (folder != FPersonality->FLastServerFolder || iniChanged)
         RestartLocalServer(serverRoot);
     else
         StartLocalServer(serverRoot);

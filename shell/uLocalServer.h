@@ -30,6 +30,10 @@ public:
     // Writes the PHP personality's php.ini afresh and returns its path (set
     // by the PHP personality; skipped while not set).
     std::function<QString()> WritePHPIni;
+    // Writes the php.ini that loads the debugger extension (debugging by
+    // trigger; profiling too when asked) and returns its path (set by the
+    // PHP personality; debug runs use the plain php.ini while not set).
+    std::function<QString(bool profile)> WriteDebugPHPIni;
     // Opens a URL: in the browser program given (empty: the system's
     // default browser). Replaceable for the embedding IDE's own needs.
     std::function<void(const QString &browserPath, const QString &url)> OpenBrowser;
@@ -44,7 +48,9 @@ public:
     // Writes the configuration and php.ini for the script and starts the
     // server for its folder; a server of another folder is restarted.
     // Raises ESilentException when the server does not come up.
-    void PrepareLocalServer(const QString &scriptFileName);
+    // forDebugger: the server's PHP loads the debugger (profile: and the
+    // profiler); a server running with the other php.ini is restarted.
+    void PrepareLocalServer(const QString &scriptFileName, bool forDebugger = false, bool profile = false);
     void StartLocalServer(const QString &serverRoot);
     void RestartLocalServer(const QString &serverRoot);
     void StopLocalServer();
@@ -65,4 +71,6 @@ public:
 private:
     TIDEIntf *FHub;
     TBasePersonality *FPersonality;
+    // The php.ini the running server was started with.
+    QString FLastServerIni;
 };

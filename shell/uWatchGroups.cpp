@@ -6,9 +6,21 @@ namespace {
 
 const QString WatchesSection = QStringLiteral("Watches");
 
+// The section of a group. A section name ends at the first "]", and a
+// line break would end it: such characters are
+// written as "%" and two hexadecimal digits, so every title reads back (the
+// section is found from the title again, never decoded). Titles without
+// them keep their plain section names.
 QString groupSection(const QString &title)
 {
-    return QStringLiteral("Watchgroup_") + title;
+    QString name;
+    for (const QChar c : title.trimmed()) {
+        if (c == QLatin1Char(']') || c.unicode() < 0x20)
+            name += QStringLiteral("%%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            name += c;
+    }
+    return QStringLiteral("Watchgroup_") + name;
 }
 
 }  // namespace

@@ -52,11 +52,25 @@ void prepareOpenGLSharing()
     qAddPostRoutine(freeShareContext);
 }
 
+struct TSchemeRegistry
+{
+    QList<TLocalScheme> Schemes;
+    // Set once the module has taken them.
+    bool Closed = false;
+};
+
+TSchemeRegistry &schemeRegistry()
+{
+    static TSchemeRegistry registry;
+    return registry;
+}
+
 // The web engine module's entry point, loaded once (null when it cannot be
 // loaded).
 TCreateWebEngineView engine()
 {
     static const TCreateWebEngineView create = []() -> TCreateWebEngineView {
+        schemeRegistry().Closed = true;
         prepareOpenGLSharing();
         QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(WebEngineModuleFile)));
         if (!module.load()) {
@@ -64,7 +78,10 @@ TCreateWebEngineView engine()
             return nullptr;
         }
         auto entry = reinterpret_cast<TCreateWebEngineView>(module.resolve(CreateWebEngineViewSymbol));
-        if (!entry)
+        auto schemes = reinterpret_cast<TRegisterLocalSchemes>(module.resolve(RegisterLocalSchemesSymbol));
+        if (schemes)
+            schemes(schemeRegistry().Schemes);
+        if (!entry || !schemes)
             qCWarning(lcWebEngine).noquote() << "web engine module without entry point:" << module.errorString();
         return entry;
     }();
@@ -80,7 +97,27 @@ void PrepareWebEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-TWebBrowser::TWebBrowser(QWidget *parent) : QWidget(parent)
+bool RegisterLocalScheme(const QString &name, TLocalSchemeServer serve)
+{
+    TSchemeRegistry &registry = schemeRegistry();
+    if (registry.Closed || name.isEmpty() || IsLocalScheme(name)) {
+        qCWarning(lcWebEngine).noquote() << "local scheme not registered:" << name;
+        return false;
+    }
+    registry.Schemes.append({name.toLower(), std::move(serve)});
+    return true;
+}
+
+bool IsLocalScheme(const QString &scheme)
+{
+    for (const TLocalScheme &s : schemeRegistry().Schemes)
+        if (s.Name.compare(scheme, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+TWebBrowser::TWebBrowser(QWidget *parent, const TWebEngineViewSettings &settings, TNavigationFilter acceptNavigation)
+    : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,16 +140,61 @@ TWebBrowser::TWebBrowser(QWidget *parent) : QWidget(parent)
         emit ProgressChange(0, 0);
     };
     events.TitleChanged = [this](const QString &title) { emit TitleChange(title); };
-    FView = create(this, events);
+    events.UrlChanged = [this](const QUrl &url) { emit NavigateComplete(url.toString()); };
+    events.HistoryChanged = [this] { emit CommandStateChange(); };
+    events.AcceptNavigation = std::move(acceptNavigation);
+    FView = create(this, events, settings);
     layout->addWidget(FView->Widget());
     setFocusProxy(FView->Widget());
 }
 
 void TWebBrowser::Navigate(const QString &url)
 {
+    // A local scheme's address stays as typed ("qvx:/default.htm").
+    const QUrl typed(url);
+    Navigate(typed.isValid() && IsLocalScheme(typed.scheme()) ? typed : QUrl::fromUserInput(url));
+}
+
+void TWebBrowser::Navigate(const QUrl &url)
+{
     FReadyState = READYSTATE_LOADING;
     if (FView)
-        FView->Load(QUrl::fromUserInput(url));
+        FView->Load(url);
+}
+
+void TWebBrowser::Refresh()
+{
+    if (FView)
+        FView->Reload();
+}
+
+QList<TWebHistoryEntry> TWebBrowser::BackEntries() const
+{
+    return FView ? FView->BackEntries() : QList<TWebHistoryEntry>();
+}
+
+QList<TWebHistoryEntry> TWebBrowser::ForwardEntries() const
+{
+    return FView ? FView->ForwardEntries() : QList<TWebHistoryEntry>();
+}
+
+void TWebBrowser::TravelBy(int offset)
+{
+    if (FView)
+        FView->TravelBy(offset);
+}
+
+void TWebBrowser::ToHtml(const std::function<void(const QString &)> &result)
+{
+    if (FView)
+        FView->ToHtml(result);
+    else if (result)
+        result(QString());
+}
+
+QWidget *TWebBrowser::PageWidget() const
+{
+    return FView ? FView->PageWidget() : nullptr;
 }
 
 QString TWebBrowser::LocationURL() const

@@ -1,7 +1,7 @@
 #pragma once
 // The IDE's embedded web browser with the few things the IDE asks of it:
-// navigating, a ready state, progress reports, the page title and running
-// a script in the page.
+// navigating, a ready state, progress reports, the page title, history,
+// running a script in the page and reading its HTML.
 //
 // The browser is a plain widget that hosts the web engine's view. The view
 // comes from the web engine module (uWebEngineView), which the first
@@ -9,31 +9,48 @@
 // module cannot be loaded the browser stays empty and never completes a
 // page.
 
+#include "shell/uWebEngineView.h"
+
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 
-class TWebEngineView;
-
 class TWebBrowser : public QWidget
 {
     Q_OBJECT
 public:
     enum TReadyState { READYSTATE_UNINITIALIZED = 0, READYSTATE_LOADING = 1, READYSTATE_COMPLETE = 4 };
+    // Whether a navigation to url is followed (see TWebEngineViewEvents).
+    using TNavigationFilter = std::function<bool(const QUrl &url, bool mainFrame)>;
 
-    explicit TWebBrowser(QWidget *parent = nullptr);
+    explicit TWebBrowser(QWidget *parent = nullptr, const TWebEngineViewSettings &settings = {},
+                         TNavigationFilter acceptNavigation = {});
 
+    // A typed address (as in an address box).
     void Navigate(const QString &url);
+    void Navigate(const QUrl &url);
     // Stops a page that is still loading.
     void stop();
+    void Refresh();
+    void GoBack() { TravelBy(-1); }
+    void GoForward() { TravelBy(1); }
+    bool CanGoBack() const { return !BackEntries().isEmpty(); }
+    bool CanGoForward() const { return !ForwardEntries().isEmpty(); }
+    QList<TWebHistoryEntry> BackEntries() const;
+    QList<TWebHistoryEntry> ForwardEntries() const;
+    void TravelBy(int offset);
     int ReadyState() const { return FReadyState; }
     QString LocationURL() const;
     QString Title() const;
     // Runs script in the page; result receives its value (an invalid
     // QVariant without a web engine).
     void RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result);
+    // The page's HTML (empty without a web engine).
+    void ToHtml(const std::function<void(const QString &)> &result);
+    // The widget that takes the page's keys (null when none yet).
+    QWidget *PageWidget() const;
     // Whether the web engine module could be loaded.
     bool HasEngine() const { return FView != nullptr; }
 
@@ -44,6 +61,10 @@ signals:
     // complete.
     void ProgressChange(int progress, int maximum);
     void TitleChange(const QString &text);
+    // The page navigated to url.
+    void NavigateComplete(const QString &url);
+    // Going back or forward may have become possible or impossible.
+    void CommandStateChange();
 
 private:
     TWebEngineView *FView = nullptr;
@@ -53,3 +74,11 @@ private:
 // Prepares the process for the web engine; call before the application
 // object is created.
 void PrepareWebEngine();
+
+// Adds a local URL scheme served inside the IDE: its pages are the only
+// ones that get a browser's bridge objects, and pages of other addresses
+// can neither load nor open them. Register every scheme before the first
+// browser is made (the engine takes them when it loads); later ones are
+// refused (false).
+bool RegisterLocalScheme(const QString &name, TLocalSchemeServer serve);
+bool IsLocalScheme(const QString &scheme);

@@ -8,20 +8,65 @@
 // program itself therefore never links the web engine; everything it asks
 // of a page goes through this interface.
 
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <functional>
 
+class QObject;
 class QWidget;
 
-// What the view reports to its browser.
+// What the view reports to its browser, and what it asks of it.
 struct TWebEngineViewEvents
 {
     std::function<void()> LoadStarted;
     std::function<void(int percent)> LoadProgress;
     std::function<void(bool ok)> LoadFinished;
     std::function<void(const QString &title)> TitleChanged;
+    // The page's address changed (the page navigated).
+    std::function<void(const QUrl &url)> UrlChanged;
+    // Going back or forward became possible or impossible.
+    std::function<void()> HistoryChanged;
+    // Whether the view may follow a navigation to url (a link, a form, a
+    // script or a load); unset, every navigation is followed.
+    std::function<bool(const QUrl &url, bool mainFrame)> AcceptNavigation;
+};
+
+// How a view's pages behave, fixed when the view is made.
+struct TWebEngineViewSettings
+{
+    bool Scripts = true;
+    bool ScrollBars = true;
+    bool ContextMenu = true;
+    // Local pages (file:) may load from the network.
+    bool LocalContentCanAccessRemoteUrls = true;
+    // Objects the page's scripts reach through the web channel
+    // (qt.webChannelTransport), by name. They are offered only to pages of
+    // the local schemes (RegisterLocalScheme); a page of any other address
+    // gets no channel, and while a local page is shown no frame of another
+    // address is loaded into it.
+    QHash<QString, QObject *> Bridge;
+};
+
+// The answer of a local scheme's server to one request.
+struct TLocalSchemeReply
+{
+    bool Found = false;
+    QByteArray MimeType;
+    QByteArray Data;
+};
+using TLocalSchemeServer = std::function<TLocalSchemeReply(const QUrl &url)>;
+
+// One entry of a view's history.
+struct TWebHistoryEntry
+{
+    QString Title;
+    QUrl Url;
 };
 
 class TWebEngineView
@@ -30,17 +75,40 @@ public:
     virtual ~TWebEngineView() = default;
     // The view's widget; the view goes with it.
     virtual QWidget *Widget() = 0;
+    // The widget that takes the page's keys (null before a page is shown).
+    virtual QWidget *PageWidget() = 0;
     virtual void Load(const QUrl &url) = 0;
     // Stops a page that is still loading.
     virtual void Stop() = 0;
+    virtual void Reload() = 0;
     virtual QUrl Url() const = 0;
     virtual QString Title() const = 0;
+    virtual bool IsLoading() const = 0;
     // Runs a script in the page; result receives its value.
     virtual void RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result) = 0;
+    // The page's HTML as it stands.
+    virtual void ToHtml(const std::function<void(const QString &)> &result) = 0;
+    // History: the entries before and after the current one, nearest first;
+    // TravelBy goes offset entries back (negative) or forward.
+    virtual QList<TWebHistoryEntry> BackEntries() const = 0;
+    virtual QList<TWebHistoryEntry> ForwardEntries() const = 0;
+    virtual void TravelBy(int offset) = 0;
 };
 
-// The module's entry point, found by its name: a view made as a child of
-// parent, reporting to events.
-using TCreateWebEngineView = TWebEngineView *(*)(QWidget *parent, const TWebEngineViewEvents &events);
+// The local schemes and their servers, handed to the module when it loads
+// (before any page exists, as the engine requires).
+struct TLocalScheme
+{
+    QString Name;
+    TLocalSchemeServer Serve;
+};
+
+// The module's entry points, found by their names.
+// A view made as a child of parent, reporting to events.
+using TCreateWebEngineView = TWebEngineView *(*)(QWidget *parent, const TWebEngineViewEvents &events,
+                                                 const TWebEngineViewSettings &settings);
 inline constexpr char CreateWebEngineViewSymbol[] = "TessalyCreateWebEngineView";
+// Registers the local schemes; called once, right after loading.
+using TRegisterLocalSchemes = void (*)(const QList<TLocalScheme> &schemes);
+inline constexpr char RegisterLocalSchemesSymbol[] = "TessalyRegisterLocalSchemes";
 inline constexpr char WebEngineModuleFile[] = "libtessaly_webengine.so";

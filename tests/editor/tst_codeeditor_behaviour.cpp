@@ -182,7 +182,7 @@ void tst_codeeditor_behaviour::codeBrowsing()
     TCodeEditor *e = f.Editor.get();
     const QString text = QStringLiteral("<?php\necho strlen($name);\n");
     e->setText(text);
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
     QStringList browsed;
     QPoint at;
     e->SetOnCodeBrowse([&](TCodeEditor *, QPoint caret, const QString &word) {
@@ -278,13 +278,12 @@ void tst_codeeditor_behaviour::editorOptions()
         text += QStringLiteral("x\n");
     e->setText(text);
     e->SetCaretPos(QPoint(0, 4));
-    QTest::qWait(20);
     auto margin = [&](int line) {
         QByteArray buffer(32, '\0');
         const int n = int(e->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, line, buffer.data()));
         return QString::fromUtf8(buffer.left(n));
     };
-    QCOMPARE(margin(9), QStringLiteral("10"));
+    QTRY_COMPARE_WITH_TIMEOUT(margin(9), QStringLiteral("10"), 5000);
     QCOMPARE(margin(4), QStringLiteral("5"));
     QCOMPARE(margin(3), QStringLiteral("\u2013"));
     QCOMPARE(margin(19), QStringLiteral("20"));
@@ -460,9 +459,8 @@ void tst_codeeditor_behaviour::matchingBracket()
     e->FindMatchingBracket();
     QCOMPARE(e->CaretPosToStrPos(e->CaretPos()), int(text.lastIndexOf('}')));
     // The pair is highlighted while the caret is on a bracket.
-    QTest::qWait(20);
     const int open = e->StrPosToPos(int(text.indexOf('{')));
-    QVERIFY(e->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, TSyntaxMemo::IndBraceBack, open) != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(e->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, TSyntaxMemo::IndBraceBack, open) != 0, 5000);
     e->FindMatchingBracket();
     QCOMPARE(e->CaretPosToStrPos(e->CaretPos()), int(text.indexOf('{')));
 }

@@ -72,7 +72,7 @@ void tst_codeeditor_view::grabPhpFile()
     QVERIFY(e->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, TSyntaxMemo::IndOverlaySquiggle, echo) != 0);
     e->show();
     QVERIFY(QTest::qWaitForWindowExposed(e));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     const QImage image = e->grab().toImage();
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
     QDir().mkpath(dir);
@@ -93,7 +93,7 @@ void tst_codeeditor_view::grabPhpFile()
     // Without the focus the caret stays drawn.
     e->clearFocus();
     e->SetCaretPos(QPoint(4, 9));  // inside the blank line 10
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     const long pos = e->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const int x = int(e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos));
     const int y = int(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));

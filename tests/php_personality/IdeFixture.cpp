@@ -2,6 +2,7 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
@@ -43,11 +44,13 @@ TIdeFixture::TIdeFixture(const QStringList &parameters)
     hub = IDEIntf();
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
     RegisterProjectManager();
+    RegisterDebugger(hub);
     form = new TMainForm(parameters);
     new Tdmlocalization(form);
     base = CreateBasePersonality(hub);
     RegisterProfilerDataViewer(hub);
     php = CreatePHPPersonality(hub);
+    CreateDebuggerControl(hub, base);
 }
 
 TIdeFixture::~TIdeFixture()

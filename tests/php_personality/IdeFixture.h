@@ -1,7 +1,8 @@
 #pragma once
 // The IDE as the program's main block builds it: the main window, the
 // localization module, the base personality, the profiler viewer's
-// registration and the PHP personality; torn down in the main block's order.
+// registration, the PHP personality and the debugger control; torn down in
+// the main block's order.
 
 #include <QString>
 #include <QStringList>

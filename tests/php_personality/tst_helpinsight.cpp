@@ -24,14 +24,13 @@
 #include "shell/uBasePersonality.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uIEHintWindow.h"
+#include "shell/uWebBrowser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QStatusBar>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 
@@ -310,10 +309,12 @@ void tst_helpinsight::hoverHintLinkMovesTheCaret()
     // The page is measured by the hidden browser, then the hint takes its size.
     QTRY_VERIFY_WITH_TIMEOUT(hint->PageWidth() >= 200 && hint->PageHeight() > 10, 30000);
     QCOMPARE(hint->size(), QSize(hint->PageWidth(), hint->PageHeight()));
-    QTRY_VERIFY_WITH_TIMEOUT(!hint->Browser()->url().isEmpty() && !hint->Browser()->page()->isLoading(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!hint->Browser()->LocationURL().isEmpty()
+                                 && hint->Browser()->ReadyState() == TWebBrowser::READYSTATE_COMPLETE,
+                             30000);
     QString html;
     bool read = false;
-    hint->Browser()->page()->toHtml([&](const QString &page) {
+    hint->Browser()->ToHtml([&](const QString &page) {
         html = page;
         read = true;
     });
@@ -337,7 +338,7 @@ void tst_helpinsight::hoverHintLinkMovesTheCaret()
     // and the caret stands on the declaration.
     // (The pages run no scripts: the link is reached with Tab and followed
     // with Enter, as from the keyboard.)
-    QWidget *page = hint->Browser()->focusProxy();
+    QWidget *page = hint->Browser()->PageWidget();
     QVERIFY(page);
     page->setFocus();
     QTest::keyClick(page, Qt::Key_Tab);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -82,15 +83,23 @@ private slots:
 
         moduleA->FEditor->insert(QStringLiteral("x"));
         QVERIFY(ide.Hub->IsDelayedCallArmed());
-        QTest::qWait(100);
+        // The hub's one pause timer: let part of its 500 ms run out, then
+        // the next edit must start it anew.
+        QTimer *pause = nullptr;
+        for (QTimer *t : ide.Hub->findChildren<QTimer *>())
+            if (t->interval() == 500 && t->isActive())
+                pause = t;
+        QVERIFY(pause);
+        QTRY_VERIFY_WITH_TIMEOUT(pause->remainingTime() < 400, 5000);
         moduleB->FEditor->insert(QStringLiteral("y"));
-        QTest::qWait(300);
-        QCOMPARE(moduleB->FUpdates, 0);  // the 500 ms start anew with every edit
-        QTRY_COMPARE_WITH_TIMEOUT(moduleB->FUpdates, 1, 2000);
-        QTest::qWait(700);
+        QVERIFY(pause->remainingTime() > 400);
+        QCOMPARE(moduleB->FUpdates, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(moduleB->FUpdates, 1, 5000);
         QCOMPARE(moduleA->FUpdates, 0);
-        QCOMPARE(moduleB->FUpdates, 1);  // once per pause in typing
+        // Once per pause in typing: nothing is armed any more.
         QVERIFY(!ide.Hub->IsDelayedCallArmed());
+        QCoreApplication::processEvents();
+        QCOMPARE(moduleB->FUpdates, 1);
     }
 
     void closingAnotherModuleKeepsThePendingCall()

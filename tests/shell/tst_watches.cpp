@@ -11,6 +11,7 @@
 #include "shell/uWatchGroups.h"
 #include "shell/uWatches.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -270,6 +271,31 @@ private slots:
         loaded.LoadFromIni(empty);
         QCOMPARE(loaded.Count(), 1);
         QCOMPARE(loaded.Group(0)->Title, QStringLiteral("Watches"));
+    }
+
+    // Titles a section name cannot hold as they are still read back, each
+    // group with its own watches.
+    void awkwardGroupTitlesReadBack()
+    {
+        const QStringList titles{"a]b", "x[1]", "]", "plain"};
+        TWatchGroups groups;
+        for (const QString &title : titles)
+            groups.AddWatch(groups.AddGroup(title), QStringLiteral("$") + QString(title).remove(QRegularExpression("\\W")));
+        TIniFile written;
+        groups.SaveToIni(written);
+        // Through the file's text, as the desktop file goes.
+        TIniFile read;
+        read.SetText(written.Text());
+        QVERIFY(read.SectionExists(QStringLiteral("Watchgroup_plain")));
+        TWatchGroups loaded;
+        loaded.LoadFromIni(read);
+        QCOMPARE(loaded.Count(), 5);
+        for (int i = 0; i < titles.size(); ++i) {
+            QCOMPARE(loaded.Group(i + 1)->Title, titles.at(i));
+            QCOMPARE(loaded.Group(i + 1)->Watches.Count(), 1);
+            QCOMPARE(loaded.Group(i + 1)->Watches[0]->FullName,
+                     QStringLiteral("$") + QString(titles.at(i)).remove(QRegularExpression("\\W")));
+        }
     }
 };
 

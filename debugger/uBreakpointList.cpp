@@ -1,0 +1,375 @@
+#include "debugger/uBreakpointList.h"
+
+#include "debugger/uBreakpointProperties.h"
+#include "editor/uCodeEditor.h"
+#include "platform/Prompts.h"
+#include "shell/services/uHelpIntf.h"
+#include "shell/uBreakpoints.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uSourceModule.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+int numberOr(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QString fileOnly(const QString &path)
+{
+    return path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+}  // namespace
+
+TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
+{
+    setObjectName(QStringLiteral("BreakpointList"));
+    setWindowTitle(QStringLiteral("Breakpoint List"));
+    setProperty("HelpContext", GetHelpContext(QStringLiteral("IDH_Breakpoint_List_Window")));
+    ExecDialog = [](TfrmBreakpointProperties *dialog) { return dialog->exec(); };
+
+    auto *content = new QWidget(this);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FToolBar = new QToolBar(content);
+    FToolBar->setObjectName(QStringLiteral("tbBreakpoints"));
+    FToolBar->setIconSize(QSize(16, 16));
+    FGrid = new QTreeWidget(content);
+    FGrid->setObjectName(QStringLiteral("vstBreakpoints"));
+    FGrid->setRootIsDecorated(false);
+    FGrid->setColumnCount(6);
+    FGrid->setHeaderLabels({QStringLiteral("Filename/Address"), QStringLiteral("Line/Length"),
+                            QStringLiteral("Condition"), QStringLiteral("Action"), QStringLiteral("Pass Count"),
+                            QStringLiteral("Group")});
+    const int widths[] = {190, 75, 200, 180, 80, 80};
+    for (int c = 0; c < 6; ++c)
+        FGrid->setColumnWidth(c, widths[c]);
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(FToolBar);
+    layout->addWidget(FGrid);
+    setWidget(content);
+
+    QStyle *style = QApplication::style();
+    QAction *add = command(QStringLiteral("BreakpointAddCommand"), QStringLiteral("Add &Breakpoint..."),
+                           [this] { AddBreakpoint(); });
+    QAction *del = command(QStringLiteral("BreakpointDeleteCommand"), QStringLiteral("&Delete"),
+                           [this] { DeleteSelected(); });
+    QAction *delAll = command(QStringLiteral("BreakpointDeleteAllCommand"), QStringLiteral("&Delete All..."),
+                              [this] { DeleteAll(); });
+    QAction *enableAll = command(QStringLiteral("BreakpointEnableAllCommand"), QStringLiteral("&Enable All"),
+                                 [this] { SetAllEnabled(true); });
+    QAction *disableAll = command(QStringLiteral("BreakpointDisableAllCommand"), QStringLiteral("D&isable All"),
+                                  [this] { SetAllEnabled(false); });
+    QAction *props = command(QStringLiteral("BreakpointPropertiesCommand"), QStringLiteral("Breakpoint P&roperties"),
+                             [this] { EditBreakpoint(SelectedBreakpoint()); });
+    QAction *enabled = command(QStringLiteral("BreakpointEnabledCommand"), QStringLiteral("&Enabled"),
+                               [this] { ToggleSelectedEnabled(); });
+    QAction *view = command(QStringLiteral("BreakpointViewSourceCommand"), QStringLiteral("&View Source"),
+                            [this] { OpenSource(false, true); });
+    QAction *edit = command(QStringLiteral("BreakpointEditSourceCommand"), QStringLiteral("Edit &Source"),
+                            [this] { OpenSource(true, true); });
+    QAction *toolbar = command(QStringLiteral("ToolbarCommand"), QStringLiteral("&Toolbar"),
+                               [this] { FToolBar->setVisible(!FToolBar->isVisible()); });
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    QAction *labels = command(QStringLiteral("TextLabelsCommand"), QStringLiteral("Text &Labels"), [] {});
+    labels->setCheckable(true);
+    connect(labels, &QAction::toggled, this, &TBreakpointList::setTextLabels);
+    add->setIcon(style->standardIcon(QStyle::SP_FileDialogNewFolder));
+    del->setIcon(style->standardIcon(QStyle::SP_TrashIcon));
+    delAll->setIcon(style->standardIcon(QStyle::SP_DialogDiscardButton));
+    enableAll->setIcon(style->standardIcon(QStyle::SP_DialogYesButton));
+    disableAll->setIcon(style->standardIcon(QStyle::SP_DialogNoButton));
+    props->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    // The toolbar's captions are shorter than the menus'.
+    auto button = [this](QAction *action, const QString &caption) {
+        QAction *b = FToolBar->addAction(action->icon(), caption, action, &QAction::trigger);
+        connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
+        b->setEnabled(action->isEnabled());
+    };
+    button(add, QStringLiteral("Add &Breakpoint"));
+    button(del, QStringLiteral("&Delete"));
+    button(delAll, QStringLiteral("Delete &All"));
+    button(enableAll, QStringLiteral("&Enable All"));
+    button(disableAll, QStringLiteral("D&isable All"));
+    button(props, QStringLiteral("P&roperties"));
+    FToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FToolBar, &QWidget::customContextMenuRequested, this, [this, labels](const QPoint &pos) {
+        QMenu menu;
+        menu.addAction(labels);
+        menu.exec(FToolBar->mapToGlobal(pos));
+    });
+
+    FDisableGroupMenu = new QMenu(QStringLiteral("Disable &Group"), this);
+    FEnableGroupMenu = new QMenu(QStringLiteral("E&nable Group"), this);
+    FRowMenu = new QMenu(this);
+    FRowMenu->addAction(enabled);
+    FRowMenu->addAction(del);
+    FRowMenu->addSeparator();
+    FRowMenu->addAction(view);
+    FRowMenu->addAction(edit);
+    FRowMenu->addSeparator();
+    FRowMenu->addAction(props);
+    QMenu *sub = FRowMenu->addMenu(QStringLiteral("&Breakpoints"));
+    sub->addAction(add);
+    sub->addAction(delAll);
+    sub->addAction(disableAll);
+    sub->addAction(enableAll);
+    sub->addMenu(FDisableGroupMenu);
+    sub->addMenu(FEnableGroupMenu);
+    FListMenu = new QMenu(this);
+    FListMenu->addAction(add);
+    FListMenu->addAction(delAll);
+    FListMenu->addAction(disableAll);
+    FListMenu->addAction(enableAll);
+    FListMenu->addMenu(FDisableGroupMenu);
+    FListMenu->addMenu(FEnableGroupMenu);
+    FListMenu->addSeparator();
+    FListMenu->addAction(toolbar);
+
+    connect(FGrid, &QWidget::customContextMenuRequested, this, &TBreakpointList::showMenu);
+    connect(FGrid, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSource(true, false); });
+    connect(FGrid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (FRefreshing || column != 0)
+            return;
+        TBreakpoint *b = BreakpointManager().GetBreakpoint(FGrid->indexOfTopLevelItem(item));
+        if (b && b->Enabled() != (item->checkState(0) == Qt::Checked)) {
+            b->SetEnabled(item->checkState(0) == Qt::Checked);
+            Refresh();
+        }
+    });
+    connect(FGrid, &QTreeWidget::currentItemChanged, this, &TBreakpointList::UpdateCommands);
+    // The list outlives windows (tests make several IDEs in turn).
+    BreakpointManager().SetOnChange([guard = QPointer<TBreakpointList>(this)] {
+        if (guard)
+            guard->Refresh();
+    });
+    connect(&BreakpointManager(), &TBreakpointManager::RepaintNeeded, this, &TBreakpointList::Refresh);
+    Refresh();
+}
+
+QAction *TBreakpointList::command(const QString &name, const QString &caption, std::function<void()> work)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [work] { work(); });
+    FCommands.insert(name, a);
+    return a;
+}
+
+void TBreakpointList::setTextLabels(bool on)
+{
+    FToolBar->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    FToolBar->setFixedHeight(on ? 40 : 26);
+}
+
+void TBreakpointList::Refresh()
+{
+    FRefreshing = true;
+    const int current = FGrid->currentItem() ? FGrid->indexOfTopLevelItem(FGrid->currentItem()) : -1;
+    TBreakpointManager &m = BreakpointManager();
+    while (FGrid->topLevelItemCount() > m.Count())
+        delete FGrid->takeTopLevelItem(FGrid->topLevelItemCount() - 1);
+    while (FGrid->topLevelItemCount() < m.Count())
+        new QTreeWidgetItem(FGrid);
+    const QColor disabled = FGrid->palette().color(QPalette::Disabled, QPalette::Text);
+    const QIcon mark = QApplication::style()->standardIcon(QStyle::SP_DialogNoButton);
+    for (int i = 0; i < m.Count(); ++i) {
+        TBreakpoint *b = m.GetBreakpoint(i);
+        QTreeWidgetItem *item = FGrid->topLevelItem(i);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, b->Enabled() ? Qt::Checked : Qt::Unchecked);
+        item->setText(0, fileOnly(b->FileName()));
+        item->setToolTip(0, b->FileName());
+        item->setIcon(0, b->Enabled() ? mark : QIcon(mark.pixmap(16, 16, QIcon::Disabled)));
+        item->setText(1, QString::number(b->LineNumber()));
+        item->setText(2, b->Condition());
+        item->setText(3, QStringLiteral("Break"));
+        item->setText(4, QString::number(b->PassCount()));
+        item->setText(5, b->Group());
+        for (int c = 0; c < 6; ++c)
+            item->setForeground(c, b->Enabled() ? FGrid->palette().color(QPalette::Text) : disabled);
+    }
+    if (current >= 0 && current < FGrid->topLevelItemCount())
+        FGrid->setCurrentItem(FGrid->topLevelItem(current));
+    FRefreshing = false;
+    UpdateCommands();
+}
+
+void TBreakpointList::UpdateCommands()
+{
+    const bool any = BreakpointManager().Count() > 0;
+    const bool selected = SelectedBreakpoint() != nullptr;
+    Command(QStringLiteral("BreakpointDeleteCommand"))->setEnabled(selected);
+    Command(QStringLiteral("BreakpointPropertiesCommand"))->setEnabled(selected);
+    for (const char *name : {"BreakpointDeleteAllCommand", "BreakpointEnableAllCommand", "BreakpointDisableAllCommand"})
+        Command(QString::fromLatin1(name))->setEnabled(any);
+    Command(QStringLiteral("ToolbarCommand"))->setChecked(!FToolBar->isHidden());
+}
+
+TBreakpoint *TBreakpointList::SelectedBreakpoint() const
+{
+    QTreeWidgetItem *item = FGrid->currentItem();
+    return item ? BreakpointManager().GetBreakpoint(FGrid->indexOfTopLevelItem(item)) : nullptr;
+}
+
+void TBreakpointList::SelectRow(int row)
+{
+    if (row >= 0 && row < FGrid->topLevelItemCount())
+        FGrid->setCurrentItem(FGrid->topLevelItem(row));
+    UpdateCommands();
+}
+
+void TBreakpointList::EditBreakpoint(TBreakpoint *breakpoint)
+{
+    if (!breakpoint)
+        return;
+    TfrmBreakpointProperties dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Source Breakpoint Properties"));
+    dialog.cbFileName->setEditText(breakpoint->FileName());
+    dialog.cbLineNumber->setEditText(QString::number(breakpoint->LineNumber()));
+    dialog.cbCondition->setEditText(breakpoint->Condition());
+    dialog.cbPassCount->setEditText(QString::number(breakpoint->PassCount()));
+    dialog.cbGroup->setEditText(breakpoint->Group());
+    // The breakpoint may go while the dialog is open (a session, an edit).
+    const QString file = breakpoint->FileName();
+    const int line = breakpoint->LineNumber();
+    if (ExecDialog(&dialog) != QDialog::Accepted)
+        return;
+    TBreakpointManager &m = BreakpointManager();
+    if (m.IndexOf(breakpoint) < 0) {
+        breakpoint = m.FindBreakpoint(file, line);
+        if (!breakpoint)
+            return;
+    }
+    TBreakpointArgs args;
+    args.FileName = dialog.cbFileName->currentText().trimmed();
+    args.Line = numberOr(dialog.cbLineNumber->currentText(), 1);
+    args.Condition = dialog.cbCondition->currentText();
+    args.PassCount = numberOr(dialog.cbPassCount->currentText(), 0);
+    args.Group = dialog.cbGroup->currentText();
+    if (args.FileName != breakpoint->FileName()) {
+        m.DeleteBreakpoint(breakpoint, true);
+        TBreakpoint *added = m.AddBreakpoint(args);
+        if (TIDEIntf *hub = IDEIntf())
+            if (TSourceModule *module = hub->FindModule(args.FileName))
+                module->AttachBreakpoint(added);
+    } else {
+        breakpoint->SetFileName(args.FileName);
+        breakpoint->SetLineNumber(args.Line);
+        breakpoint->SetCondition(args.Condition);
+        breakpoint->SetPassCount(args.PassCount);
+        breakpoint->SetGroup(args.Group);
+    }
+    Refresh();
+}
+
+void TBreakpointList::AddBreakpoint()
+{
+    TfrmBreakpointProperties dialog(this);
+    TIDEIntf *hub = IDEIntf();
+    if (auto *module = hub ? qobject_cast<TSourceModule *>(hub->GetActiveModule()) : nullptr) {
+        dialog.cbFileName->setEditText(module->GetFileName());
+        if (module->FEditor)
+            dialog.cbLineNumber->setEditText(QString::number(module->FEditor->CaretPos().y() + 1));
+        dialog.cbPassCount->setEditText(QStringLiteral("0"));
+    }
+    if (ExecDialog(&dialog) != QDialog::Accepted)
+        return;
+    TBreakpointArgs args;
+    args.FileName = dialog.cbFileName->currentText().trimmed();
+    args.Line = numberOr(dialog.cbLineNumber->currentText(), 1);
+    args.Condition = dialog.cbCondition->currentText();
+    args.PassCount = numberOr(dialog.cbPassCount->currentText(), 0);
+    args.Group = dialog.cbGroup->currentText();
+    if (TSourceModule *module = hub ? hub->FindModule(args.FileName) : nullptr)
+        module->AddBreakpoint(args);
+    else
+        BreakpointManager().AddBreakpoint(args);
+    Refresh();
+}
+
+void TBreakpointList::DeleteSelected()
+{
+    if (TBreakpoint *b = SelectedBreakpoint()) {
+        BreakpointManager().DeleteBreakpoint(b, true);
+        Refresh();
+        SelectRow(FGrid->topLevelItemCount() - 1);
+    }
+}
+
+void TBreakpointList::DeleteAll()
+{
+    if (BreakpointManager().Count() == 0)
+        return;
+    if (MessageDlg(QStringLiteral("Delete all breakpoints?"), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    BreakpointManager().DeleteAll();
+    Refresh();
+}
+
+void TBreakpointList::SetAllEnabled(bool enabled)
+{
+    BreakpointManager().SetGroupEnabled(enabled);
+    Refresh();
+}
+
+void TBreakpointList::ToggleSelectedEnabled()
+{
+    if (TBreakpoint *b = SelectedBreakpoint()) {
+        b->SetEnabled(!b->Enabled());
+        Refresh();
+    }
+}
+
+void TBreakpointList::OpenSource(bool activate, bool reportMissing)
+{
+    TBreakpoint *b = SelectedBreakpoint();
+    TIDEIntf *hub = IDEIntf();
+    if (!b || !hub)
+        return;
+    hub->OpenFileAt(b->FileName(), QPoint(0, b->LineNumber() - 1), reportMissing, activate);
+}
+
+void TBreakpointList::RebuildGroupMenus()
+{
+    const QStringList groups = BreakpointManager().GetGroups();
+    for (QMenu *menu : {FDisableGroupMenu, FEnableGroupMenu}) {
+        menu->clear();
+        menu->setEnabled(!groups.isEmpty());
+        const bool enable = menu == FEnableGroupMenu;
+        for (const QString &group : groups)
+            menu->addAction(group, this, [this, group, enable] {
+                BreakpointManager().SetGroupEnabled(enable, group);
+                Refresh();
+            });
+    }
+}
+
+void TBreakpointList::showMenu(const QPoint &pos)
+{
+    RebuildGroupMenus();
+    QTreeWidgetItem *item = FGrid->itemAt(pos);
+    if (item)
+        FGrid->setCurrentItem(item);
+    UpdateCommands();
+    (item ? FRowMenu : FListMenu)->popup(FGrid->viewport()->mapToGlobal(pos));
+}
+
+void TBreakpointList::FocusContent()
+{
+    FGrid->setFocus();
+}

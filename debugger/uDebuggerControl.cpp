@@ -1,0 +1,652 @@
+#include "debugger/uDebuggerControl.h"
+
+#include "debugger/uBreakpointList.h"
+#include "debugger/uCallStack.h"
+#include "debugger/uCallStackList.h"
+#include "debugger/uDebugEvaluator.h"
+#include "debugger/uEvaluateModify.h"
+#include "debugger/uLocalVariables.h"
+#include "debugger/uWatchFrame.h"
+#include "debugger/uWatchList.h"
+#include "debugger/uXDebugger.h"
+#include "editor/uCodeEditor.h"
+#include "editor/uRefactoring.h"
+#include "platform/ColorText.h"
+#include "platform/Prompts.h"
+#include "shell/ActionBands.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/uBasePersonality.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uEditWindowIntf.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uLocalServer.h"
+#include "shell/uSourceModule.h"
+#include "shell/uWatchGroups.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QTimer>
+
+namespace {
+
+QPointer<TDebuggerControl> GControl;
+
+template <class T> T *window(QDockWidget *dock)
+{
+    return qobject_cast<T *>(dock);
+}
+
+TCallStack *callStackWindow()
+{
+    return window<TCallStack>(ToolWindows().CallStack);
+}
+TLocalVariables *localsWindow()
+{
+    return window<TLocalVariables>(ToolWindows().LocalVariables);
+}
+TLocalVariables *globalsWindow()
+{
+    return window<TLocalVariables>(ToolWindows().GlobalVariables);
+}
+TBreakpointList *breakpointWindow()
+{
+    return window<TBreakpointList>(ToolWindows().BreakpointList);
+}
+
+// A window that is shown (a window behind another tab of its group counts:
+// its values are there when its tab is chosen); a closed one is not asked.
+bool visible(QDockWidget *dock)
+{
+    return dock && !dock->isHidden();
+}
+
+// A command's failure is shown by its message; a cancelled question ends
+// it quietly.
+void guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const EAbort &) {
+    } catch (const ESilentException &e) {
+        MessageDlg(e.Message(), mtError, mbOK);
+    }
+}
+
+}  // namespace
+
+TDebuggerControl *DebuggerControl()
+{
+    return GControl;
+}
+
+TDebuggerControl::TDebuggerControl(TIDEIntf *hub, TBasePersonality *personality, QObject *owner)
+    : QObject(owner), FHub(hub), FPersonality(personality)
+{
+    GControl = this;
+    FFactory = [] { return new TXDebugger(nullptr); };
+    // Lists the variables of an expression before the session evaluates it.
+    FRefactoring = new TRefactoring(this);
+    tmFreeDebugger = new QTimer(this);
+    tmFreeDebugger->setSingleShot(true);
+    tmFreeDebugger->setInterval(1000);
+    connect(tmFreeDebugger, &QTimer::timeout, this, &TDebuggerControl::freeDebuggerTimer);
+    BreakpointManager().SetDebuggerLink(this);
+    // Hints over the code ask the running session through the hub.
+    FEvaluator = std::make_unique<TDebugEvaluator>([this] { return FDebugger; });
+    if (FHub && !FHub->DebugEvaluator())
+        FHub->SetDebugEvaluator(FEvaluator.get());
+    if (FPersonality)
+        bindCommands();
+}
+
+TDebuggerControl::~TDebuggerControl()
+{
+    if (BreakpointManager().DebuggerLink() == this)
+        BreakpointManager().SetDebuggerLink(nullptr);
+    if (FHub && FHub->DebugEvaluator() == FEvaluator.get())
+        FHub->SetDebugEvaluator(nullptr);
+    if (FDebugger) {
+        FDebugger->Events = TDebuggerEvents();
+        delete FDebugger;
+        FDebugger = nullptr;
+    }
+    if (GControl == this)
+        GControl = nullptr;
+}
+
+TDebugSessionLink *TDebuggerControl::session() const
+{
+    return FHub ? FHub->DebugSession() : nullptr;
+}
+
+bool TDebuggerControl::IsDebugging() const
+{
+    return session() && session()->IsDebugging();
+}
+
+bool TDebuggerControl::IsPaused() const
+{
+    return session() && session()->IsPaused();
+}
+
+QString TDebuggerControl::DebugScript() const
+{
+    return session() ? session()->DebugScript() : QString();
+}
+
+void TDebuggerControl::log(const QString &text, int colour)
+{
+    if (FHub)
+        FHub->LogEvent(text, colour);
+}
+
+TAction *TDebuggerControl::phpAction(const QString &name) const
+{
+    TActionManager *manager = FHub ? FHub->ActionManager() : nullptr;
+    return manager ? manager->FindAction(name) : nullptr;
+}
+
+bool TDebuggerControl::ProfilerEnabled() const
+{
+    TAction *a = phpAction(QStringLiteral("RunEnableProfilerCommand"));
+    return a && a->isChecked();
+}
+
+void TDebuggerControl::bindCommands()
+{
+    TBasePersonality *p = FPersonality;
+    p->SetCommandHandler(QStringLiteral("RunInDebuggerCommand"), [this](TAction *a) {
+        guarded([&] { RunInDebugger(rsRun, nullptr, a ? a->Tag() : 0); });
+    });
+    p->SetCommandHandler(QStringLiteral("RunStepIntoCommand"), [this](TAction *) { guarded([&] { StepInto(); }); });
+    p->SetCommandHandler(QStringLiteral("RunStepOverCommand"), [this](TAction *) { guarded([&] { StepOver(); }); });
+    p->SetCommandHandler(QStringLiteral("RunToCursorCommand"), [this](TAction *) { guarded([&] { RunToCursor(); }); });
+    p->SetCommandHandler(QStringLiteral("RunStopCommand"), [this](TAction *) { StopDebugging(); });
+    p->SetCommandHandler(QStringLiteral("RunShowExecutionPointCommand"), [this](TAction *) { ShowExecutionPoint(); });
+    // The breakpoint, watch and evaluate commands of the menus and the
+    // editor reach the debugger windows.
+    p->SetCommandHandler(QStringLiteral("BreakpointAddCommand"), [](TAction *) {
+        if (TBreakpointList *list = breakpointWindow())
+            list->AddBreakpoint();
+    });
+    p->SetCommandHandler(QStringLiteral("BreakpointGutterPropertiesCommand"), [this](TAction *) {
+        TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
+        auto *module = FHub ? qobject_cast<TSourceModule *>(FHub->GetActiveModule()) : nullptr;
+        if (!editor || !module)
+            return;
+        TBreakpoint *b = BreakpointManager().FindBreakpoint(module->GetFileName(), editor->CaretPos().y() + 1);
+        if (TBreakpointList *list = breakpointWindow())
+            list->EditBreakpoint(b);
+    });
+    auto addWatch = [](TAction *) {
+        if (TWatchList *list = WatchListWindow())
+            list->AddWatch();
+    };
+    p->SetCommandHandler(QStringLiteral("WatchAddCommand"), addWatch);
+    p->SetCommandHandler(QStringLiteral("AddWatchAtCursorCommand"), addWatch);
+    p->SetCommandHandler(QStringLiteral("EvaluateModifyCommand"), [this](TAction *) {
+        TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
+        ShowEvaluateModify(editor ? editor->GetExpressionAtPos(editor->CaretPos(), false) : QString());
+    });
+
+    if (TAction *profiler = phpAction(QStringLiteral("RunEnableProfilerCommand"))) {
+        profiler->OnExecute = [](TAction *) {};
+        profiler->OnUpdate = [](TAction *a) { a->setEnabled(true); };
+        profiler->setEnabled(true);
+    }
+    if (TAction *last = phpAction(QStringLiteral("RunLoadLastProfilerResultsCommand"))) {
+        last->OnExecute = [this](TAction *) {
+            if (!FLastProfilerFile.isEmpty() && QFileInfo::exists(FLastProfilerFile) && FHub)
+                FHub->OpenAndActivateFile(FLastProfilerFile);
+        };
+        last->OnUpdate = [this](TAction *a) {
+            a->setEnabled(!IsDebugging() && !FLastProfilerFile.isEmpty() && QFileInfo::exists(FLastProfilerFile));
+        };
+    }
+}
+
+bool TDebuggerControl::CreateDebugger()
+{
+    if (FDebugger)
+        return true;
+    tmFreeDebugger->stop();
+    try {
+        FDebugger = FFactory();
+    } catch (const EDebuggerNotAvailable &) {
+        ShowMessage(QStringLiteral("Cannot start debugger, is already running in another IDE instance"));
+        return false;
+    }
+    // The debugger's sessions report to the control, and breakpoint changes
+    // reach them through it.
+    FDebugger->SetRefactoring(FRefactoring);
+    if (BreakpointManager().DebuggerLink() != this)
+        BreakpointManager().SetDebuggerLink(this);
+    TDebuggerEvents &e = FDebugger->Events;
+    e.onNeedBreakpoints = [this](QObject *s, const QString &f, TBreakpointManager *&b) { DebuggerNeedBreakpoints(s, f, b); };
+    e.onStartDebugSession = [this](QObject *s, const QString &f, TRunOrStep &w) { DebuggerStartDebugSession(s, f, w); };
+    e.onDebuggerPause = [this](QObject *s, const QString &f, int l, TStopReason r) { DebuggerPause(s, f, l, r); };
+    e.onStoppingDebugSession = [this](QObject *s, const QString &f, TStopReason r) {
+        DebuggerStoppingDebugSession(s, f, r);
+    };
+    e.onStopDebugSession = [this](QObject *s, const QString &f, TStopReason r) { DebuggerStopDebugSession(s, f, r); };
+    e.onCallStackValues = [this](QObject *s, const QString &f, TCallStackList *l) { DebuggerCallStackValues(s, f, l); };
+    e.onLocalVars = [this](QObject *s, TWatches *l) { DebuggerLocalVars(s, l); };
+    e.onGlobalVars = [this](QObject *s, TWatches *l) { DebuggerGlobalVars(s, l); };
+    e.onWatchesVars = [this](QObject *s, TWatches *l) { DebuggerWatchesVars(s, l); };
+    e.onLog = [](QObject *, const QString &, const QString &) {};
+    e.onError = [this](QObject *s, const QString &f) { DebuggerError(s, f); };
+    return true;
+}
+
+void TDebuggerControl::ReleaseDebugger()
+{
+    if (!FDebugger)
+        return;
+    if (IsDebugging())
+        FDebugger->Stop(DebugScript());
+    tmFreeDebugger->stop();
+    // Its events must not reach the views once it is gone.
+    FDebugger->Events = TDebuggerEvents();
+    FDebugger->deleteLater();
+    FDebugger = nullptr;
+    if (session() && session()->IsDebugging()) {
+        session()->SetDebugging(false);
+        clearViews();
+    }
+}
+
+QString TDebuggerControl::DebugURL(const QString &serverURL, bool profile, const QString &runParameters)
+{
+    QString url = serverURL + QStringLiteral("?XDEBUG_SESSION_START=jvq");
+    url += profile ? QStringLiteral("&XDEBUG_PROFILE=1") : QStringLiteral("&XDEBUG_PROFILE_STOP=1");
+    url += QStringLiteral("&restore_session=1");
+    const QString query = TLocalServer::EncodeQuery(runParameters.trimmed());
+    if (!query.isEmpty())
+        url += QLatin1Char('&') + query;
+    return url;
+}
+
+void TDebuggerControl::RunInDebugger(TRunOrStep mode, TBreakpoint *runToCursor, int browser)
+{
+    TDebugSessionLink *state = session();
+    if (!state || !FHub)
+        return;
+    state->SetPaused(false);
+    if (state->IsDebugging()) {
+        FRunToCursorBreakpoint = runToCursor;
+        if (FDebugger) {
+            if (runToCursor)
+                FDebugger->SetRunToCursor(runToCursor->FileName(), runToCursor);
+            FDebugger->Run(state->DebugScript(), rsRun);
+        }
+        return;
+    }
+    log(QStringLiteral("Setting up debugger..."), int(clBlue));
+    if (!CreateDebugger())
+        return;
+    FHub->SaveAll();
+    const QString script = FHub->GetRunFileName();
+    if (script.isEmpty())
+        return;
+    state->SetDebugScript(script);
+    FProfiledScript = script;
+    FRunToCursorBreakpoint = runToCursor;
+    if (runToCursor)
+        FDebugger->SetRunToCursor(runToCursor->FileName(), runToCursor);
+    log(QStringLiteral("Setting up webserver...."), int(clBlue));
+    TLocalServer *server = FPersonality ? FPersonality->LocalServer : nullptr;
+    if (!server)
+        return;
+    const bool profile = ProfilerEnabled();
+    server->PrepareLocalServer(script, true, profile);
+    const QString url = DebugURL(server->GetLocalServerURL(script), profile, FHub->GetRunParameters());
+    FPendingRunMode = mode;
+    log(QStringLiteral("Load Web Browser: ") + url, int(clBlue));
+    if (GetBooleanOption(QStringLiteral("Environment Options"), QStringLiteral("MinimizeOnRun")))
+        if (FHub->MainForm() && FHub->MainForm()->Window())
+            FHub->MainForm()->Window()->showMinimized();
+    if (FPersonality->FRunInInternalBrowser) {
+        FHub->ShowInWelcomeBrowser(url);
+        return;
+    }
+    const QString path = browser > 0 ? FHub->GetBrowserPath(browser - 1) : FHub->GetSelectedBrowserPath();
+    if (server->OpenBrowser)
+        server->OpenBrowser(path, url);
+}
+
+void TDebuggerControl::StepInto()
+{
+    if (TDebugSessionLink *state = session())
+        state->SetPaused(false);
+    if (IsDebugging() && FDebugger)
+        FDebugger->Run(DebugScript(), rsStepInto);
+    else
+        RunInDebugger(rsStepInto, nullptr, 0);
+}
+
+void TDebuggerControl::StepOver()
+{
+    if (TDebugSessionLink *state = session())
+        state->SetPaused(false);
+    if (IsDebugging() && FDebugger)
+        FDebugger->Run(DebugScript(), rsStepOver);
+    else
+        RunInDebugger(rsStepInto, nullptr, 0);
+}
+
+void TDebuggerControl::StopDebugging()
+{
+    if (FDebugger)
+        FDebugger->Stop(DebugScript());
+}
+
+void TDebuggerControl::RunToCursor()
+{
+    TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
+    auto *module = FHub ? qobject_cast<TSourceModule *>(FHub->GetActiveModule()) : nullptr;
+    if (!editor || !module)
+        return;
+    TBreakpoint *target =
+        BreakpointManager().RunToCursorBreakpoint(module->GetFileName(), editor->CaretPos().y() + 1);
+    RunInDebugger(rsRun, target, 0);
+}
+
+void TDebuggerControl::ShowExecutionPoint()
+{
+    if (!FPersonality || !FHub || FPersonality->FExecutionPointFile.isEmpty())
+        return;
+    const QString file = FPersonality->FExecutionPointFile;
+    const int line = FPersonality->FExecutionPointLine;
+    FHub->OpenFileAt(file, QPoint(0, line - 1), true, true);
+    if (TSourceModule *module = FHub->FindModule(file))
+        if (module->FEditor)
+            module->FEditor->ShowExecutionPoint(line);
+}
+
+void TDebuggerControl::RefreshDebugViews()
+{
+    const int depth = GetIntegerOption(QStringLiteral("Web Server"), QStringLiteral("WatchLevel"));
+    if (!FDebugger)
+        return;
+    const QString script = DebugScript();
+    if (visible(ToolWindows().WatchList))
+        FDebugger->RefreshWatches(script, depth);
+    if (visible(ToolWindows().LocalVariables))
+        FDebugger->RefreshLocals(script, depth);
+    if (visible(ToolWindows().GlobalVariables))
+        FDebugger->RefreshGlobals(script, depth);
+}
+
+void TDebuggerControl::CopyWatchValues(TWatches *list)
+{
+    if (!list)
+        return;
+    TWatchGroups &groups = WatchGroups();
+    for (int g = 0; g < groups.Count(); ++g)
+        for (TWatch *watch : groups.Group(g)->Watches)
+            if (TWatch *reported = list->FindByName(watch->FullName))
+                watch->CopyValues(*reported);
+    if (TWatchList *watches = WatchListWindow())
+        watches->ShowAllWatches();
+}
+
+// ---- Breakpoints of a running session ----------------------------------------------
+
+// A debugger that keeps every running session up to date itself is asked
+// directly; another is addressed by the breakpoint's file.
+void TDebuggerControl::AddBreakpoint(TBreakpoint *breakpoint)
+{
+    if (!FDebugger || !breakpoint)
+        return;
+    if (auto *link = dynamic_cast<TBreakpointDebuggerLink *>(FDebugger))
+        link->AddBreakpoint(breakpoint);
+    else
+        FDebugger->AddBreakpoint(breakpoint->FileName(), breakpoint);
+}
+
+void TDebuggerControl::UpdateBreakpoint(TBreakpoint *breakpoint)
+{
+    if (!FDebugger || !breakpoint)
+        return;
+    if (auto *link = dynamic_cast<TBreakpointDebuggerLink *>(FDebugger))
+        link->UpdateBreakpoint(breakpoint);
+    else
+        FDebugger->UpdateBreakpoint(breakpoint->FileName(), breakpoint);
+}
+
+void TDebuggerControl::RemoveBreakpoint(TBreakpoint *breakpoint)
+{
+    if (!FDebugger || !breakpoint)
+        return;
+    try {
+        if (auto *link = dynamic_cast<TBreakpointDebuggerLink *>(FDebugger))
+            link->RemoveBreakpoint(breakpoint);
+        else
+            FDebugger->RemoveBreakpoint(breakpoint->FileName(), breakpoint);
+    } catch (...) {
+        // A breakpoint goes whatever the debugger says.
+    }
+}
+
+// ---- Events ---------------------------------------------------------------------------
+
+void TDebuggerControl::DebuggerNeedBreakpoints(QObject *, const QString &, TBreakpointManager *&breakpoints)
+{
+    breakpoints = &BreakpointManager();
+}
+
+void TDebuggerControl::DebuggerStartDebugSession(QObject *, const QString &, TRunOrStep &whatToDo)
+{
+    TDebugSessionLink *state = session();
+    if (!state)
+        return;
+    state->SetDebugging(true);
+    FDebugDesktopShown = false;
+    FTempDesktopRestored = false;
+    FHub->SaveTempDesktop();
+    whatToDo = FPendingRunMode;
+    FPendingRunMode = rsRun;
+    for (const QString &expression : WatchGroups().Expressions())
+        FDebugger->AddWatch(state->DebugScript(), expression);
+    FDebugger->SetRunToCursor(state->DebugScript(), FRunToCursorBreakpoint);
+    emit StateChanged();
+}
+
+void TDebuggerControl::DebuggerPause(QObject *, const QString &fileUri, int lineno, TStopReason breakReason)
+{
+    TDebugSessionLink *state = session();
+    if (!state || !FHub)
+        return;
+    state->SetDebugScript(fileUri);
+    FHub->BringToFront();
+    state->SetPaused(true);
+    FDebugDesktopShown = true;
+    FHub->LoadDebugDesktop();
+    ++FDebugDesktopLoads;
+    const bool wasOpen = FHub->FindModule(fileUri) != nullptr;
+    TModule *module = FHub->OpenFile(fileUri, false);
+    if (module) {
+        if (!wasOpen)
+            module->FOpenedWhileDebugging = true;
+        FHub->ActivateModule(module);
+    }
+    if (auto *source = qobject_cast<TSourceModule *>(module)) {
+        if (FPersonality) {
+            FPersonality->FExecutionPointFile = source->GetFileName();
+            FPersonality->FExecutionPointLine = lineno;
+        }
+        source->ShowCodeView();
+        if (source->FEditor)
+            source->FEditor->ShowExecutionPoint(lineno);
+        if (breakReason == srBreakpoint)
+            log(QStringLiteral("Source Breakpoint: %1 (%2)").arg(source->GetFileName()).arg(lineno), int(clRed));
+    }
+    RefreshDebugViews();
+    if (FDebugger)
+        FDebugger->GetCallStack(state->DebugScript());
+    emit StateChanged();
+}
+
+void TDebuggerControl::clearViews()
+{
+    // The children of the shown watches belong to the session.
+    TWatchGroups &groups = WatchGroups();
+    for (int g = 0; g < groups.Count(); ++g)
+        for (TWatch *watch : groups.Group(g)->Watches) {
+            watch->ReleaseChildren();
+            watch->Valid = false;
+        }
+    if (TWatchList *watches = WatchListWindow())
+        watches->ShowAllWatches();
+    if (FHub && FHub->BasePersonality())
+        FHub->BasePersonality()->ClearExecutionPoint();
+    if (TCallStack *stack = callStackWindow()) {
+        stack->SetCallStackText(QString());
+        stack->ShowNotAccessible();
+    }
+    if (TLocalVariables *w = globalsWindow())
+        w->Frame()->SetWatchList(nullptr);
+    if (TLocalVariables *w = localsWindow())
+        w->Frame()->SetWatchList(nullptr);
+    // The execution point's mark leaves the editors.
+    if (FHub)
+        for (TModule *module : FHub->FModules)
+            if (auto *source = qobject_cast<TSourceModule *>(module))
+                if (source->FEditor)
+                    source->FEditor->RemoveBookmark(TCodeEditor::ExecutionPointId);
+}
+
+void TDebuggerControl::DebuggerStoppingDebugSession(QObject *, const QString &, TStopReason)
+{
+    TDebugSessionLink *state = session();
+    if (!state)
+        return;
+    state->SetDebugging(false);
+    clearViews();
+    if (FDebugDesktopShown && !FTempDesktopRestored) {
+        FHub->RestoreTempDesktop();
+        FTempDesktopRestored = true;
+        ++FDesktopRestores;
+    }
+    FLastProfilerFile.clear();
+    if (ProfilerEnabled() && FDebugger) {
+        QString file = FDebugger->GetProfilerFileName(FProfiledScript);
+        if (file.isEmpty())
+            file = FDebugger->GetProfilerFileName(state->DebugScript());
+        // Only a file the profiler really wrote is offered.
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            FLastProfilerFile = file;
+    }
+    if (TAction *last = phpAction(QStringLiteral("RunLoadLastProfilerResultsCommand")); last && last->OnUpdate)
+        last->OnUpdate(last);
+    emit StateChanged();
+}
+
+void TDebuggerControl::DebuggerStopDebugSession(QObject *, const QString &, TStopReason)
+{
+    log(QStringLiteral("Debug session finished"), int(clBlue));
+    if (TDebugSessionLink *state = session())
+        state->SetDebugging(false);
+    clearViews();
+    // Once per session, whichever of the two stop events came first.
+    if (!FTempDesktopRestored) {
+        FHub->RestoreTempDesktop();
+        FTempDesktopRestored = true;
+        ++FDesktopRestores;
+    }
+    tmFreeDebugger->start();
+    emit StateChanged();
+}
+
+void TDebuggerControl::DebuggerCallStackValues(QObject *, const QString &, TCallStackList *callStackValues)
+{
+    TCallStack *stack = callStackWindow();
+    if (!stack || !callStackValues)
+        return;
+    callStackValues->HideMain = true;
+    callStackValues->FullyQualified = true;
+    stack->SetTreeEnabled(true);
+    stack->SetCallStack(callStackValues);
+}
+
+void TDebuggerControl::DebuggerLocalVars(QObject *, TWatches *varList)
+{
+    if (TLocalVariables *w = localsWindow())
+        w->Frame()->SetWatchList(varList);
+}
+
+void TDebuggerControl::DebuggerGlobalVars(QObject *, TWatches *varList)
+{
+    if (TLocalVariables *w = globalsWindow())
+        w->Frame()->SetWatchList(varList);
+}
+
+void TDebuggerControl::DebuggerWatchesVars(QObject *, TWatches *varList)
+{
+    CopyWatchValues(varList);
+    if (TWatchList *watches = WatchListWindow())
+        watches->RepaintActiveGroup();
+}
+
+void TDebuggerControl::DebuggerError(QObject *, const QString &)
+{
+    // A hover evaluation waiting for the debugger stops waiting: its wait
+    // has a time limit of its own.
+}
+
+void TDebuggerControl::freeDebuggerTimer()
+{
+    if (!FDebugger)
+        return;
+    FDebugger->Events = TDebuggerEvents();
+    delete FDebugger;
+    FDebugger = nullptr;
+}
+
+// ---- Registration ------------------------------------------------------------------------
+
+void RegisterDebugger(TIDEIntf *hub)
+{
+    SetToolWindowFactory(QStringLiteral("BreakpointList"),
+                         [](QMainWindow *form) -> TToolWindowBase * { return new TBreakpointList(form); });
+    SetToolWindowFactory(QStringLiteral("CallStack"),
+                         [](QMainWindow *form) -> TToolWindowBase * { return new TCallStack(form); });
+    SetToolWindowFactory(QStringLiteral("WatchList"),
+                         [](QMainWindow *form) -> TToolWindowBase * { return new TWatchList(form); });
+    SetToolWindowFactory(QStringLiteral("LocalVariables"),
+                         [](QMainWindow *form) -> TToolWindowBase * { return new TLocalVariables(form); });
+    SetToolWindowFactory(QStringLiteral("GlobalVariables"),
+                         [](QMainWindow *form) -> TToolWindowBase * { return new TGlobalVariables(form); });
+    // The main window's creation hands the stored port to the debugger.
+    if (hub)
+        hub->OptionHooks.SetDebuggerPort = [](const QString &port) { SetDebuggerPort(port); };
+}
+
+TDebuggerControl *CreateDebuggerControl(TIDEIntf *hub, TBasePersonality *personality)
+{
+    auto *control = new TDebuggerControl(hub, personality, personality);
+    if (hub) {
+        TOptionPageHooks &hooks = hub->OptionHooks;
+        hooks.ReleaseDebugger = [guard = QPointer<TDebuggerControl>(control)] {
+            if (guard)
+                guard->ReleaseDebugger();
+        };
+        // The views show converted values at once.
+        auto previous = hooks.SetWatchConversion;
+        hooks.SetWatchConversion = [previous, guard = QPointer<TDebuggerControl>(control)](bool utf, bool sjis) {
+            if (previous)
+                previous(utf, sjis);
+            if (!guard)
+                return;
+            guard->RefreshDebugViews();
+            if (TWatchList *watches = WatchListWindow())
+                watches->ShowAllWatches();
+            for (TLocalVariables *w : {localsWindow(), globalsWindow()})
+                if (w)
+                    w->Frame()->Rebuild();
+        };
+    }
+    return control;
+}

@@ -1,0 +1,118 @@
+#include "editor/uExtractClassIntDlg.h"
+
+#include "language/uElementInfo.h"
+#include "language/uUnitInfo.h"
+#include "shell/services/uHelpIntf.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+void FillMemberTree(QTreeWidget *tree, TElementInfo *element, bool interfaceMode)
+{
+    tree->clear();
+    if (!element)
+        return;
+    std::vector<TElementInfo *> members;
+    if (element->elementType == etClass) {
+        for (const auto &child : static_cast<TClassFuncElementInfo *>(element)->elements())
+            if (child->elementType == etClassFunction || (!interfaceMode && child->elementType == etClassField))
+                members.push_back(child.get());
+    } else if (element->elementType == etClassFunction ||
+               (!interfaceMode && element->elementType == etClassField)) {
+        members.push_back(element);
+    }
+    for (TElementInfo *m : members) {
+        auto *item = new QTreeWidgetItem(tree);
+        item->setCheckState(0, Qt::Checked);
+        const QString text = m->elementType == etClassFunction
+                                 ? static_cast<TClassFuncElementInfo *>(m)->getFuncString(true)
+                                 : m->display;
+        item->setText(1, text);
+        item->setData(1, Qt::UserRole, m->display);
+    }
+}
+
+QStringList TickedMemberNames(const QTreeWidget *tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = tree->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            names << item->data(1, Qt::UserRole).toString();
+    }
+    return names;
+}
+
+TfmExtractClassIntDlg::TfmExtractClassIntDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmExtractClassIntDlg"));
+    setProperty("HelpContext", GetHelpContext(QStringLiteral("IDH_Extract_Interface_or_Superclass_dialog_box")));
+    lbIntClass = new QLabel(tr("&Interface name"), this);
+    etInterface = new QLineEdit(this);
+    etInterface->setObjectName(QStringLiteral("etInterface"));
+    lbIntClass->setBuddy(etInterface);
+    etNamespace = new QLineEdit(this);
+    etNamespace->setObjectName(QStringLiteral("etNamespace"));
+    auto *lbNamespace = new QLabel(tr("&Namespace (fully qualified name)"), this);
+    lbNamespace->setBuddy(etNamespace);
+    vtMembers = new QTreeWidget(this);
+    vtMembers->setObjectName(QStringLiteral("vtMembers"));
+    vtMembers->setColumnCount(2);
+    vtMembers->setHeaderLabels({tr("Select"), tr("Member")});
+    vtMembers->setRootIsDecorated(false);
+    vtMembers->header()->resizeSection(0, 60);
+    vtMembers->header()->resizeSection(1, 550);
+    auto *grid = new QGridLayout;
+    grid->addWidget(lbIntClass, 0, 0);
+    grid->addWidget(etInterface, 0, 1);
+    grid->addWidget(lbNamespace, 1, 0);
+    grid->addWidget(etNamespace, 1, 1);
+
+    btOK = new QPushButton(tr("OK"), this);
+    btOK->setDefault(true);
+    btOK->setEnabled(false);
+    btCancel = new QPushButton(tr("Cancel"), this);
+    btHelp = new QPushButton(tr("Help"), this);
+    btHelp->setEnabled(false);  // no viewer of help topic numbers yet
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+    buttons->addWidget(btHelp);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(vtMembers, 1);
+    layout->addLayout(buttons);
+    resize(640, 400);
+    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(etInterface, &QLineEdit::textChanged, this, &TfmExtractClassIntDlg::etInterfaceChange);
+}
+
+void TfmExtractClassIntDlg::Fill(TElementInfo *element, bool interfaceMode)
+{
+    setWindowTitle(interfaceMode ? tr("Extract Interface") : tr("Extract Superclass"));
+    if (!interfaceMode)
+        lbIntClass->setText(tr("Class name:"));
+    etNamespace->setText(element && element->parentUnit ? QFileInfo(element->parentUnit->fileName).completeBaseName()
+                                                        : QString());
+    FillMemberTree(vtMembers, element, interfaceMode);
+}
+
+QStringList TfmExtractClassIntDlg::TickedMembers() const
+{
+    return TickedMemberNames(vtMembers);
+}
+
+void TfmExtractClassIntDlg::etInterfaceChange()
+{
+    btOK->setEnabled(!etInterface->text().isEmpty());
+}

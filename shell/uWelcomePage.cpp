@@ -1,0 +1,99 @@
+#include "shell/uWelcomePage.h"
+
+#include "shell/VirtualSiteInit.h"
+#include "shell/eappBrowser.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uThemingSupport.h"
+#include "shell/uWelcomePageTools.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QString welcomeTitle()
+{
+    if (ThemeSupport && !ThemeSupport->TitleWelcomePage().isEmpty())
+        return ThemeSupport->TitleWelcomePage();
+    return QStringLiteral("Welcome Page");
+}
+
+}  // namespace
+
+TWelcomePageModule::TWelcomePageModule()
+{
+    setObjectName(QStringLiteral("WelcomePage"));
+    // The welcome page is never a new file.
+    FIsNew = false;
+    FTools = new TfrmWelcomePageTools(IDEIntf());
+    FTools->FWelcomeModule = this;
+    FImageIndex = IDEIntf()->AddFileTypeImage(welcomeTitle(),
+                                              QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon));
+}
+
+TWelcomePageModule::~TWelcomePageModule()
+{
+    // The browser goes before the objects its pages reach.
+    FTools->FreeBrowser();
+    delete FTools;
+    if (TIDEIntf *hub = Hub(); hub && hub->FWelcomePage == this)
+        hub->FWelcomePage = nullptr;
+}
+
+void TWelcomePageModule::SetupView()
+{
+    SetCaption(welcomeTitle());
+    QWidget *view = GetView(0);
+    if (!view)
+        return;
+    if (!view->layout()) {
+        auto *layout = new QVBoxLayout(view);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    FTools->pnContent->setParent(view);
+    view->layout()->addWidget(FTools->pnContent);
+    FTools->pnContent->show();
+}
+
+void TWelcomePageModule::Navigate(const QString &url)
+{
+    FTools->Navigate(url);
+}
+
+QString TWelcomePageModule::BrowserURL() const
+{
+    return FTools->BrowserURL();
+}
+
+QString TWelcomePageModule::AddressText() const
+{
+    return FTools->AddressText();
+}
+
+void TWelcomePageModule::Home()
+{
+    FTools->BrowserHomeCommand->trigger();
+}
+
+TWebBrowser *TWelcomePageModule::Browser() const
+{
+    return FTools->browser();
+}
+
+void TWelcomePageModule::Activated()
+{
+    TModule::Activated();
+    if (FTools->HasBrowser())
+        FTools->browser()->updateGeometry();
+}
+
+void RegisterWelcomePage(TIDEIntf *hub)
+{
+    InitVirtualSite();
+    RegisterWelcomePageScheme();
+    if (hub)
+        hub->SetWelcomePageClass(ModuleClass<TWelcomePageModule>());
+}

@@ -1,0 +1,579 @@
+// The debugger's wire protocol against a scripted engine on a real socket:
+// packet framing over reads, the exact command lines of a session from the
+// init packet to stop, breakpoints during a session and the busy port.
+
+#include "debugger/uCallStackList.h"
+#include "debugger/uDebugEvaluator.h"
+#include "debugger/uXDebugger.h"
+#include "debugger/uXMLTronHelper.h"
+#include "editor/uRefactoring.h"
+#include "language/uCodeInsight.h"
+#include "language/uPHPFileIncluder.h"
+#include "shell/uBreakpoints.h"
+#include "shell/uWatches.h"
+#include "tests/common/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray packet(const QByteArray &xml)
+{
+    return QByteArray::number(xml.size()) + '\0' + xml + '\0';
+}
+
+QByteArray response(const QByteArray &command, int id, const QByteArray &rest = QByteArray())
+{
+    return "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<response xmlns=\"urn:debugger_protocol_v1\" "
+           "xmlns:xdebug=\"https://xdebug.org/dbgp/xdebug\" command=\""
+           + command + "\" transaction_id=\"" + QByteArray::number(id) + "\"" + rest;
+}
+
+// The engine's end of a session: writes packets, reads command lines.
+class FakeEngine
+{
+public:
+    explicit FakeEngine(quint16 port)
+    {
+        FSocket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        FSocket.waitForConnected(10000);
+    }
+    void write(const QByteArray &bytes)
+    {
+        FSocket.write(bytes);
+        FSocket.flush();
+    }
+    // The next command line without its NUL; empty when none came in time.
+    QByteArray command()
+    {
+        for (int i = 0; i < 200 && !FBuffer.contains('\0'); ++i) {
+            QCoreApplication::processEvents();
+            FBuffer += FSocket.readAll();
+            if (!FBuffer.contains('\0') && FSocket.waitForReadyRead(50))
+                FBuffer += FSocket.readAll();
+        }
+        const qsizetype nul = FBuffer.indexOf('\0');
+        if (nul < 0)
+            return QByteArray();
+        const QByteArray line = FBuffer.left(nul);
+        FBuffer.remove(0, nul + 1);
+        return line;
+    }
+    // Answers a command with a plain reply.
+    void reply(const QByteArray &line, const QByteArray &rest = "/>")
+    {
+        const QList<QByteArray> words = line.split(' ');
+        const int id = words.value(words.indexOf("-i") + 1).toInt();
+        write(packet(response(words.value(0), id, " " + rest)));
+    }
+    QTcpSocket FSocket;
+    QByteArray FBuffer;
+};
+
+QByteArray b64(const QByteArray &text)
+{
+    return text.toBase64();
+}
+
+// A property as the engine writes it.
+QByteArray prop(const QByteArray &name, const QByteArray &type, const QByteArray &value,
+                    const QByteArray &inner = QByteArray())
+{
+    QByteArray xml = "<property name=\"" + name + "\" fullname=\"" + name + "\" type=\"" + type + "\"";
+    if (!inner.isEmpty())
+        return xml + " children=\"1\">" + inner + "</property>";
+    return xml + " encoding=\"base64\"><![CDATA[" + b64(value) + "]]></property>";
+}
+
+QByteArray frame(const QByteArray &index, const QByteArray &function, const QByteArray &file, int line,
+                 const QByteArray &params = QByteArray())
+{
+    QByteArray inner = prop("function", "string", function) + prop("file", "string", file)
+                       + "<property name=\"line\" type=\"int\"><![CDATA[" + QByteArray::number(line) + "]]></property>";
+    if (!params.isEmpty())
+        inner += prop("params", "array", QByteArray(), params);
+    return prop(index, "array", QByteArray(), inner);
+}
+
+const QByteArray kScript = "/srv/www/a b/index.php";
+const QByteArray kInit =
+    "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<init xmlns=\"urn:debugger_protocol_v1\" "
+    "fileuri=\"file:///srv/www/a%20b/index.php\" language=\"PHP\" appid=\"42\" idekey=\"tessaly\"/>";
+
+}  // namespace
+
+class tst_dbgpsession : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TXDebugger> FDebugger;
+    QStringList FEvents;
+
+    void listen()
+    {
+        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        FDebugger = std::make_unique<TXDebugger>();
+        FEvents.clear();
+        TDebuggerEvents &e = FDebugger->Events;
+        e.onStartDebugSession = [this](QObject *, const QString &file, TRunOrStep &) {
+            FEvents << QStringLiteral("start ") + file;
+        };
+        e.onDebuggerPause = [this](QObject *, const QString &file, int line, TStopReason reason) {
+            FEvents << QStringLiteral("pause %1 %2 %3").arg(file).arg(line).arg(int(reason));
+        };
+        e.onStoppingDebugSession = [this](QObject *, const QString &, TStopReason reason) {
+            FEvents << QStringLiteral("stopping %1").arg(int(reason));
+        };
+        e.onStopDebugSession = [this](QObject *, const QString &, TStopReason reason) {
+            FEvents << QStringLiteral("stopped %1").arg(int(reason));
+        };
+    }
+
+    // Init, the four features and the profiler eval: the session then asks
+    // for breakpoints.
+    void handshake(FakeEngine &engine)
+    {
+        engine.write(packet(kInit));
+        const QList<QByteArray> features = {"-n multiple_sessions -v 1", "-n max_data -v 32768",
+                                            "-n max_children -v 512", "-n max_depth -v 1"};
+        for (int i = 0; i < features.size(); ++i) {
+            const QByteArray line = engine.command();
+            QCOMPARE(line, "feature_set -i " + QByteArray::number(i + 1) + " " + features.at(i));
+            engine.reply(line);
+        }
+        const QByteArray eval = engine.command();
+        QCOMPARE(eval, "eval -i 5 -- " + QByteArray("xdebug_get_profiler_filename()").toBase64());
+        engine.reply(eval, "><property type=\"string\" encoding=\"base64\">"
+                           + QByteArray("/tmp/cachegrind.out.1").toBase64() + "</property></response>");
+    }
+
+private slots:
+    void splitPackets_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        const QByteArray a = packet("<a/>"), b = packet("<bb/>");
+        QTest::newRow("whole") << QList<QByteArray>{a} << QList<QByteArray>{"<a/>"};
+        QTest::newRow("two in one read") << QList<QByteArray>{a + b} << QList<QByteArray>{"<a/>", "<bb/>"};
+        QTest::newRow("split in the length") << QList<QByteArray>{a.left(0) + "", b.left(1), b.mid(1)}
+                                             << QList<QByteArray>{"<bb/>"};
+        QTest::newRow("split after length and NUL") << QList<QByteArray>{a.left(2), a.mid(2)}
+                                                    << QList<QByteArray>{"<a/>"};
+        QTest::newRow("split in the XML") << QList<QByteArray>{a + b.left(5), b.mid(5)}
+                                          << QList<QByteArray>{"<a/>", "<bb/>"};
+        QTest::newRow("closing NUL late") << QList<QByteArray>{a.chopped(1), a.right(1)}
+                                          << QList<QByteArray>{"<a/>"};
+        QTest::newRow("XML holding NUL-free UTF-8") << QList<QByteArray>{packet("<p>\xc3\xa9</p>")}
+                                                    << QList<QByteArray>{"<p>\xc3\xa9</p>"};
+        QTest::newRow("bad length drops the buffer") << QList<QByteArray>{QByteArray("x\0<a/>\0", 7) + a}
+                                                     << QList<QByteArray>{};
+    }
+    void splitPackets()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QList<QByteArray>, expected);
+        QByteArray buffer;
+        QList<QByteArray> got;
+        for (const QByteArray &chunk : chunks) {
+            buffer += chunk;
+            got += TXDebuggerInstance::SplitPackets(buffer);
+        }
+        QCOMPARE(got, expected);
+        QVERIFY(buffer.isEmpty());
+    }
+
+    void busyPort()
+    {
+        listen();
+        QVERIFY_THROWS_EXCEPTION(EDebuggerNotAvailable, TXDebugger second);
+        try {
+            TXDebugger second;
+        } catch (const EDebuggerNotAvailable &e) {
+            QCOMPARE(e.Message(), QStringLiteral("Debugger Port is busy"));
+        }
+    }
+
+    // Init arriving in chunks, features, three breakpoints one after the
+    // other, run, a break on a breakpoint, stop.
+    void sessionCommandLines()
+    {
+        listen();
+        TBreakpointManager breakpoints;
+        breakpoints.AddBreakpoint({QString::fromUtf8(kScript), 12, QString(), 3, QString()});
+        breakpoints.AddBreakpoint({QString::fromUtf8(kScript), 14, QStringLiteral("$i > 2"), 0, QString()});
+        breakpoints.AddBreakpoint({QStringLiteral("/srv/www/lib.php"), 3, QString(), 0, QString()});
+        breakpoints.GetBreakpoint(2)->SetEnabled(false);
+        FDebugger->Events.onNeedBreakpoints = [&](QObject *, const QString &, TBreakpointManager *&list) {
+            list = &breakpoints;
+        };
+
+        FakeEngine engine(FDebugger->Port());
+        QTRY_COMPARE_WITH_TIMEOUT(FDebugger->Sessions().size(), 1, 10000);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        // The init packet in three reads: in the length, in the XML.
+        const QByteArray init = packet(kInit);
+        engine.write(init.left(1));
+        QTRY_COMPARE_WITH_TIMEOUT(session->PendingBytes(), qsizetype(1), 10000);
+        engine.write(init.mid(1, 30));
+        QTRY_COMPARE_WITH_TIMEOUT(session->PendingBytes(), qsizetype(31), 10000);
+        QCOMPARE(session->State(), 0);
+        engine.write(init.mid(31));
+        QTRY_COMPARE_WITH_TIMEOUT(session->State(), 1, 10000);
+        QCOMPARE(session->Script(), QString::fromUtf8(kScript));
+        QCOMPARE(session->AppId(), QStringLiteral("42"));
+        QCOMPARE(FDebugger->FindSession(QString::fromUtf8(kScript)), session);
+
+        // The rest of the handshake, as handshake() would do after init.
+        const QList<QByteArray> features = {"-n multiple_sessions -v 1", "-n max_data -v 32768",
+                                            "-n max_children -v 512", "-n max_depth -v 1"};
+        for (int i = 0; i < features.size(); ++i) {
+            const QByteArray line = engine.command();
+            QCOMPARE(line, "feature_set -i " + QByteArray::number(i + 1) + " " + features.at(i));
+            engine.reply(line);
+        }
+        const QByteArray eval = engine.command();
+        QCOMPARE(eval, "eval -i 5 -- " + QByteArray("xdebug_get_profiler_filename()").toBase64());
+        engine.reply(eval, "><property type=\"string\" encoding=\"base64\">"
+                           + QByteArray("/tmp/cachegrind.out.1").toBase64() + "</property></response>");
+
+        const QList<QByteArray> expected = {
+            "breakpoint_set -i 6 -t line -s enabled -f file:///srv/www/a%20b/index.php -n 12 -h 3 -o %",
+            "breakpoint_set -i 7 -t line -s enabled -f file:///srv/www/a%20b/index.php -n 14 -- "
+                + QByteArray("$i > 2").toBase64(),
+            "breakpoint_set -i 8 -t line -s disabled -f file:///srv/www/lib.php -n 3",
+        };
+        for (int i = 0; i < expected.size(); ++i) {
+            const QByteArray line = engine.command();
+            QCOMPARE(line, expected.at(i));
+            QCOMPARE(session->State(), 2);
+            engine.reply(line, "id=\"10" + QByteArray::number(i) + "\"/>");
+        }
+        QCOMPARE(engine.command(), QByteArray("run -i 9"));
+        QCOMPARE(session->ProfilerFileName(), QStringLiteral("/tmp/cachegrind.out.1"));
+        QCOMPARE(FEvents, QStringList{QStringLiteral("start ") + QString::fromUtf8(kScript)});
+        QCOMPARE(session->BreakpointId(breakpoints.GetBreakpoint(1)), QStringLiteral("101"));
+
+        // A break on the second breakpoint, then one on a line without.
+        const QByteArray breakAt14 = response("run", 9, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                                     "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"14\"/></response>");
+        engine.write(packet(breakAt14));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        QCOMPARE(FEvents.last(), QStringLiteral("pause %1 14 %2").arg(QString::fromUtf8(kScript)).arg(int(srBreakpoint)));
+        FDebugger->Run(QString::fromUtf8(kScript), rsStepOver);
+        QCOMPARE(engine.command(), QByteArray("step_over -i 10"));
+        engine.write(packet(response("step_over", 10, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                                      "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"15\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 3, 10000);
+        QCOMPARE(FEvents.last(), QStringLiteral("pause %1 15 %2").arg(QString::fromUtf8(kScript)).arg(int(srOk)));
+
+        // Breakpoints during the session: remove needs an id; the 11th command.
+        TBreakpoint *unsent = breakpoints.AddBreakpoint({QString::fromUtf8(kScript), 20, QString(), 0, QString()});
+        QVERIFY(!FDebugger->RemoveBreakpoint(QString::fromUtf8(kScript), unsent));
+        QVERIFY(FDebugger->RemoveBreakpoint(QString::fromUtf8(kScript), breakpoints.GetBreakpoint(0)));
+        const QByteArray removal = engine.command();
+        QCOMPARE(removal, QByteArray("breakpoint_remove -i 11 -d 100"));
+        engine.reply(removal);
+
+        FDebugger->Stop(QString::fromUtf8(kScript));
+        const QByteArray stop = engine.command();
+        QCOMPARE(stop, QByteArray("stop -i 12"));
+        engine.reply(stop, "status=\"stopped\" reason=\"ok\"/>");
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 5, 10000);
+        QCOMPARE(FEvents.mid(3), (QStringList{QStringLiteral("stopping 3"), QStringLiteral("stopped 3")}));
+        QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 10000);
+    }
+
+    // The engine ends the script: "stopping" gets "stop", then the session
+    // closes; no breakpoints at all means run follows the profiler eval.
+    void engineEndsSession()
+    {
+        listen();
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"stopping\" reason=\"ok\"/>")));
+        const QByteArray stop = engine.command();
+        QCOMPARE(stop, QByteArray("stop -i 7"));
+        engine.reply(stop, "status=\"stopped\" reason=\"ok\"/>");
+        QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 10000);
+        QCOMPARE(FEvents.mid(1), (QStringList{QStringLiteral("stopping 0"), QStringLiteral("stopped 0")}));
+    }
+
+    // A command answered while the script runs leaves no timeout behind:
+    // the run waits for the script as long as it takes.
+    void runningScriptIsNotTimedOut()
+    {
+        listen();
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        session->SetReplyTimeout(200);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        TBreakpointManager breakpoints;
+        TBreakpoint *bp = breakpoints.AddBreakpoint({QStringLiteral("/srv/www/lib.php"), 4, QString(), 0, QString()});
+        FDebugger->AddBreakpoint(QString::fromUtf8(kScript), bp);
+        engine.reply(engine.command(), "id=\"1\"/>");
+        QTRY_COMPARE_WITH_TIMEOUT(session->BreakpointId(bp), QStringLiteral("1"), 10000);
+        // Well past the timeout: the session is still there.
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > 600, 10000);
+        QCOMPARE(FDebugger->Sessions().size(), 1);
+        QCOMPARE(FEvents.size(), 1);
+    }
+
+    // An engine that stops answering is given up and the session ends.
+    void silentEngineTimesOut()
+    {
+        listen();
+        FakeEngine engine(FDebugger->Port());
+        engine.write(packet(kInit));
+        QTRY_COMPARE_WITH_TIMEOUT(FDebugger->Sessions().size(), 1, 10000);
+        FDebugger->Sessions().first()->SetReplyTimeout(200);
+        QCOMPARE(engine.command(), QByteArray("feature_set -i 1 -n multiple_sessions -v 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 10000);
+        QCOMPARE(FEvents, QStringList{QStringLiteral("stopped 3")});
+    }
+
+    void setVarValueLines_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("int") << "42" << QByteArray("int") << QByteArray("42");
+        QTest::newRow("float") << "1.5" << QByteArray("float") << QByteArray("1.5");
+        QTest::newRow("bool") << "true" << QByteArray("bool") << QByteArray("1");
+        QTest::newRow("quoted") << "'abc'" << QByteArray() << QByteArray("'abc'");
+        QTest::newRow("bare text stays whole") << "abc" << QByteArray() << QByteArray("'abc'");
+        QTest::newRow("bare text escaped") << "it's \\" << QByteArray() << QByteArray("'it\\'s \\\\'");
+        QTest::newRow("UTF-8") << QString::fromUtf8("'é'") << QByteArray() << QByteArray("'\xc3\xa9'");
+    }
+    void setVarValueLines()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, sent);
+        listen();
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        bool success = false;
+        FDebugger->Events.onSetVarValue = [&](QObject *, const QString &, bool ok) { success = ok; };
+        // Sessions took their copy of the handlers when accepted.
+        FDebugger->SetVarValue(QString::fromUtf8(kScript), QStringLiteral("$a"), value);
+        const QByteArray line = engine.command();
+        const QByteArray b64 = sent.toBase64();
+        QCOMPARE(line, "property_set -n $a" + (type.isEmpty() ? QByteArray() : " -t " + type) + " -i 7 -l " + QByteArray::number(b64.size()) + " -- " + b64);
+    }
+
+    // The view requests: depth set first, a call stack asked while the
+    // locals are read waits (queued once), watches with the constant
+    // lookup, and the 11th command's id.
+    void viewRequestLines()
+    {
+        listen();
+        QList<int> callStackCounts;
+        QString localsText, watchesText;
+        FDebugger->Events.onLocalVars = [&](QObject *, TWatches *list) { localsText = list->GetValuesText(); };
+        FDebugger->Events.onCallStackValues = [&](QObject *, const QString &, TCallStackList *list) {
+            list->HideMain = true;
+            callStackCounts << list->Count();
+            FEvents << QStringLiteral("stack ") + list->GetText();
+        };
+        FDebugger->Events.onWatchesVars = [&](QObject *, TWatches *list) {
+            QStringList texts;
+            for (const TWatch *w : *list)
+                texts << QStringLiteral("%1=%2%3").arg(w->Name, w->Value, w->Valid ? QString() : QStringLiteral("!"));
+            watchesText = texts.join(QLatin1Char(' '));
+        };
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        const QString script = QString::fromUtf8(kScript);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+
+        FDebugger->RefreshLocals(script, 2);
+        QCOMPARE(session->MaxDepth(), 2);
+        FDebugger->GetCallStack(script);
+        FDebugger->GetCallStack(script);
+        QCOMPARE(session->RequestQueue(), QStringList{QStringLiteral("callstack")});
+        const QByteArray depth = engine.command();
+        QCOMPARE(depth, QByteArray("feature_set -i 7 -n max_depth -v 2"));
+        engine.reply(depth);
+        const QByteArray context = engine.command();
+        QCOMPARE(context, QByteArray("context_get -i 8"));
+        engine.reply(context, "context=\"0\">" + prop("$a", "int", "1") + "</response>");
+        QTRY_COMPARE_WITH_TIMEOUT(localsText, QStringLiteral("1"), 10000);
+
+        // The queued call stack: depth 10, the stack, the depth set back.
+        const QByteArray deep = engine.command();
+        QCOMPARE(deep, QByteArray("feature_set -i 9 -n max_depth -v 10"));
+        engine.reply(deep);
+        const QByteArray stack = engine.command();
+        QCOMPARE(stack, "eval -i 10 -- " + b64("array_reverse(array_slice(debug_backtrace(0), 1))"));
+        engine.reply(stack, "><property type=\"array\" children=\"1\">"
+                            + frame("0", "{main}", "/srv/www/a b/index.php", 7)
+                            + frame("1", "foo", "/srv/www/a b/index.php", 3, prop("$x", "int", "1"))
+                            + "</property></response>");
+        QTRY_COMPARE_WITH_TIMEOUT(callStackCounts, QList<int>{2}, 10000);
+        QCOMPARE(FEvents.last(), QStringLiteral("stack index.php\\foo(1)"));
+        const QByteArray back = engine.command();
+        QCOMPARE(back, QByteArray("feature_set -i 11 -n max_depth -v 2"));
+        QVERIFY(session->IsBusy());
+        engine.reply(back);
+        QTRY_VERIFY_WITH_TIMEOUT(!session->IsBusy(), 10000);
+
+        // Watches: $this first, a variable, then a constant that the engine
+        // cannot read as a property, whose name is only a string literal.
+        FDebugger->AddWatch(script, QStringLiteral("$a"));
+        FDebugger->AddWatch(script, QStringLiteral("X')||die('"));
+        FDebugger->RefreshWatches(script, 2);
+        const QByteArray self = engine.command();
+        QCOMPARE(self, QByteArray("property_get -n $this -i 12"));
+        engine.reply(self, "><error code=\"300\"><message><![CDATA[can not get property]]></message></error></response>");
+        const QByteArray a = engine.command();
+        QCOMPARE(a, QByteArray("property_get -n $a -i 13"));
+        engine.reply(a, ">" + prop("$a", "int", "5") + "</response>");
+        const QByteArray odd = engine.command();
+        QCOMPARE(odd, QByteArray("property_get -n X')||die(' -i 14"));
+        engine.reply(odd, "><error code=\"300\"><message><![CDATA[can not get property]]></message></error></response>");
+        const QByteArray lookup = engine.command();
+        QCOMPARE(lookup, "eval -i 15 -- " + b64("defined('X\\')||die(\\'') ? constant('X\\')||die(\\'') : '_C_N_O_V_A_L_'"));
+        engine.reply(lookup, ">" + prop("", "string", "_C_N_O_V_A_L_") + "</response>");
+        QTRY_COMPARE_WITH_TIMEOUT(watchesText, QStringLiteral("$a=5 X')||die('=!"), 10000);
+    }
+
+    // An expression is evaluated only when its variables exist in the
+    // context, which the session reads itself.
+    void evaluateChecksVariables_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("one undefined") << "$a + $b" << "Variable $b not defined in this context";
+        QTest::newRow("two undefined") << "$c + $b" << "Variables $c,$b not defined in this context";
+        QTest::newRow("a global") << "$a + $g" << "";
+    }
+    void evaluateChecksVariables()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, result);
+        listen();
+        // The refactoring engine lists variables once code insight has
+        // parsed something.
+        TPHPFileIncluder includer;
+        includer.OnGetFileText = [](TPHPFileIncluder *, const QString &, bool &handled, int &, qint64 &,
+                                    TEditorLines **, QStringList &) { handled = false; };
+        TCodeInsight insight;
+        insight.SetFileIncluder(&includer);
+        bool parsed = false;
+        insight.OnParsed = [&] { parsed = true; };
+        insight.SetFileName(testsupport::sandboxDir() + QStringLiteral("/unit1.php"));
+        insight.SetSource({QStringLiteral("<?php"), QStringLiteral("$a = 1;")});
+        insight.StartParse();
+        QTRY_VERIFY_WITH_TIMEOUT(parsed && !insight.IsBusy(), 20000);
+        TRefactoring refactoring;
+        refactoring.SetCodeInsight(&insight);
+        FDebugger->SetRefactoring(&refactoring);
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        const QString script = QString::fromUtf8(kScript);
+        // As the code editor's hints ask it, through the hub's evaluator.
+        QStringList answers;
+        TDebugEvaluator evaluator([this] { return FDebugger.get(); });
+        evaluator.Evaluate(QStringLiteral("/srv/www/other.php"), expression, [&](bool hasValue, const QString &value) {
+            answers << QStringLiteral("none %1 %2").arg(hasValue).arg(value);
+        });
+        QCOMPARE(answers, QStringList{QStringLiteral("none 0 ")});
+        answers.clear();
+        evaluator.Evaluate(script, expression, [&](bool hasValue, const QString &value) {
+            answers << (hasValue ? QStringLiteral("=") : QStringLiteral("!")) + value;
+        });
+        const QByteArray locals = engine.command();
+        QCOMPARE(locals, QByteArray("context_get -i 7"));
+        engine.reply(locals, "context=\"0\">" + prop("$a", "int", "1") + "</response>");
+        const QByteArray globals = engine.command();
+        QCOMPARE(globals, QByteArray("context_get -c 1 -i 8"));
+        engine.reply(globals, "context=\"1\">" + prop("$g", "int", "2") + "</response>");
+        if (!result.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{QStringLiteral("!")}, 10000);
+            QString text;
+            FDebugger->SetEvaluateHandler(script, [&](QObject *, TWatch *watch, bool &) { text = watch->Value; });
+            FDebugger->Evaluate(script, expression, false);
+            for (const QByteArray reply : {QByteArray("context=\"0\">" + prop("$a", "int", "1") + "</response>"),
+                                           QByteArray("context=\"1\">" + prop("$g", "int", "2") + "</response>")})
+                engine.reply(engine.command(), reply);
+            QTRY_COMPARE_WITH_TIMEOUT(text, result, 10000);
+            return;
+        }
+        const QByteArray eval = engine.command();
+        QCOMPARE(eval, "eval -i 9 -- " + expression.toUtf8().toBase64());
+        engine.reply(eval, ">" + prop("", "int", "3") + "</response>");
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{QStringLiteral("=3")}, 10000);
+    }
+
+    // The breakpoint link reaches every running session; closing the
+    // debugger sends stop to the engine.
+    void breakpointLinkAndClose()
+    {
+        listen();
+        TBreakpointManager breakpoints;
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        TBreakpoint *bp = breakpoints.AddBreakpoint({QStringLiteral("/srv/www/lib.php"), 4, QString(), 0, QString()});
+        static_cast<TBreakpointDebuggerLink *>(FDebugger.get())->AddBreakpoint(bp);
+        const QByteArray set = engine.command();
+        QCOMPARE(set, QByteArray("breakpoint_set -i 7 -t line -s enabled -f file:///srv/www/lib.php -n 4"));
+        engine.reply(set, "id=\"55\"/>");
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        QTRY_COMPARE_WITH_TIMEOUT(session->BreakpointId(bp), QStringLiteral("55"), 10000);
+        bp->SetPassCount(2);
+        static_cast<TBreakpointDebuggerLink *>(FDebugger.get())->UpdateBreakpoint(bp);
+        QCOMPARE(engine.command(), QByteArray("breakpoint_update -i 8 -d 55 -t line -s enabled -f file:///srv/www/lib.php -n 4 -h 2 -o %"));
+        FDebugger.reset();
+        QCOMPARE(engine.command(), QByteArray("stop -i 9"));
+        QCOMPARE(FEvents.size(), 1);
+    }
+
+    // PHP's backtrace as the session reads it: arguments as parameters, an
+    // include frame, a leading {main} of the script; the shown frames
+    // follow the text lines whether {main} is hidden or not.
+    void callStackFromBacktrace()
+    {
+        const QByteArray xml = response("eval", 3, "><property type=\"array\" children=\"1\">"
+            "<property name=\"0\" type=\"array\" children=\"1\">" + prop("file", "string", "/w/index.php")
+            + "<property name=\"line\" type=\"int\"><![CDATA[8]]></property>" + prop("function", "string", "foo")
+            + prop("args", "array", QByteArray(), prop("0", "int", "1")) + "</property>"
+            "<property name=\"1\" type=\"array\" children=\"1\">" + prop("file", "string", "/w/index.php")
+            + "<property name=\"line\" type=\"int\"><![CDATA[3]]></property>"
+            + prop("args", "array", QByteArray(), prop("0", "string", "/w/lib.php"))
+            + prop("function", "string", "include") + "</property></property></response>");
+        TXMLTronHelper reply(xml);
+        TCallStackList list;
+        reply.ReadCallStack(&list, QStringLiteral("/w/index.php"));
+        QCOMPARE(list.GetText(), QStringLiteral("index.php\\{main}\r\nindex.php\\foo(1)\r\nindex.php\\include(lib.php)"));
+        list.HideMain = true;
+        QCOMPARE(list.GetText(), QStringLiteral("index.php\\foo(1)\r\nindex.php\\include(lib.php)"));
+        QCOMPARE(list.ShownFrames().size(), 2);
+        QCOMPARE(list.ShownFrames().at(1)->Line, 3);
+        QCOMPARE(list.ShownFrames().at(1)->IncludeFile, QStringLiteral("/w/lib.php"));
+    }
+};
+
+TESSALY_TEST(tst_dbgpsession)
+#include "tst_dbgpsession.moc"

@@ -1,0 +1,517 @@
+// The debugger's windows and its control over a fake debugger: the
+// breakpoint dialog's refusals and histories, the Breakpoint List's bulk
+// commands, the Call Stack's rows and their frames, the value trees'
+// texts, and the control's run, step and stop paths with the title.
+
+#include "debugger/uBreakpointList.h"
+#include "debugger/uBreakpointProperties.h"
+#include "debugger/uCallStack.h"
+#include "debugger/uCallStackList.h"
+#include "debugger/uDebuggerControl.h"
+#include "debugger/uEvaluateModify.h"
+#include "debugger/uLocalVariables.h"
+#include "debugger/uTabbedToolWindow.h"
+#include "debugger/uWatchFrame.h"
+#include "debugger/uWatchList.h"
+#include "debugger/uWatchProperties.h"
+#include "platform/Prompts.h"
+#include "shell/services/uCommon.h"
+#include "shell/uBreakpoints.h"
+#include "shell/uHubLinks.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uWatchGroups.h"
+#include "shell/uWatches.h"
+#include "tests/common/TestSupport.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// The debug state as the PHP personality keeps it.
+class TFakeSession : public TDebugSessionLink
+{
+public:
+    bool Debugging = false;
+    bool Paused = false;
+    QString Script;
+    bool IsDebugging() const override { return Debugging; }
+    bool IsPaused() const override { return Paused; }
+    void SetDebugging(bool debugging) override
+    {
+        Debugging = debugging;
+        IDEIntf()->UpdateTitle();
+    }
+    void SetPaused(bool paused) override
+    {
+        Paused = paused;
+        IDEIntf()->UpdateTitle();
+    }
+    QString DebugScript() const override { return Script; }
+    void SetDebugScript(const QString &fileName) override { Script = fileName; }
+};
+
+// Records what the control asks of the debugger.
+class TFakeDebugger : public TDebugger
+{
+public:
+    QStringList Calls;
+    void Run(const QString &f, TRunOrStep what) override
+    {
+        Calls << QStringLiteral("run %1 %2").arg(f).arg(int(what));
+    }
+    void SendCommand(const QString &, const QString &) override {}
+    void SetVarValue(const QString &, const QString &, const QString &) override {}
+    void AddBreakpoint(const QString &, TBreakpoint *) override { Calls << QStringLiteral("add"); }
+    bool RemoveBreakpoint(const QString &, TBreakpoint *) override { return false; }
+    void UpdateBreakpoint(const QString &, TBreakpoint *) override {}
+    void Stop(const QString &f) override { Calls << QStringLiteral("stop ") + f; }
+    void BreakExecution(const QString &) override {}
+    void SetRunToCursor(const QString &, TBreakpoint *b) override
+    {
+        Calls << QStringLiteral("cursor %1").arg(b ? b->LineNumber() : 0);
+    }
+    QString GetProfilerFileName(const QString &) override { return QString(); }
+    void GetCallStack(const QString &f) override { Calls << QStringLiteral("callstack ") + f; }
+    void AddWatch(const QString &, const QString &e) override { Calls << QStringLiteral("watch ") + e; }
+    void LoadProfile(const QString &) override {}
+    void RemoveWatch(const QString &, const QString &) override {}
+    void RefreshWatches(const QString &, int) override {}
+    void RefreshLocals(const QString &, int) override {}
+    void RefreshGlobals(const QString &, int) override {}
+    void SendPendingBreakpoint(const QString &, TWatch *) override {}
+    void Evaluate(const QString &, const QString &, bool) override {}
+    void SetEvaluateHandler(const QString &, TOnEvaluateEvent) override {}
+};
+
+TCallStackItem *frame(const QString &file, int line, const QString &function, const QString &param = QString())
+{
+    auto *item = new TCallStackItem;
+    item->File = file;
+    item->Line = line;
+    item->Function = function;
+    if (!param.isEmpty()) {
+        TWatch *p = item->Parameters.Add(QStringLiteral("$a"));
+        p->Value = param;
+        p->TypeName = QStringLiteral("int");
+    }
+    return item;
+}
+
+// Saves a picture of a widget when TESSALY_GRAB_DIR names a folder.
+void grab(QWidget *widget, const QString &name, QSize size)
+{
+    const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    widget->resize(size);
+    widget->show();
+    QCoreApplication::processEvents();
+    widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+class tst_debuggerwindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        BreakpointManager().DeleteAll();
+        WatchGroups().ResetGroups();
+    }
+
+    void dialogRefusesBadEntries_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        const QString lineMessage = QStringLiteral("Line number must be an integer greater than 0");
+        QTest::newRow("no file") << "  " << "3" << "Invalid Filename";
+        QTest::newRow("empty line") << "/w/a.php" << "" << lineMessage;
+        QTest::newRow("zero") << "/w/a.php" << "0" << lineMessage;
+        QTest::newRow("negative") << "/w/a.php" << "-3" << lineMessage;
+        QTest::newRow("letter") << "/w/a.php" << "x" << lineMessage;
+    }
+
+    void dialogRefusesBadEntries()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        TfrmBreakpointProperties dialog;
+        dialog.cbFileName->setEditText(file);
+        dialog.cbLineNumber->setEditText(line);
+        QString refused;
+        try {
+            dialog.CheckAndAccept();
+        } catch (const ESilentException &e) {
+            refused = e.Message();
+        }
+        QCOMPARE(refused, message);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        // The button shows the message and leaves the dialog open.
+        TPromptScript prompts;
+        prompts.Answer(mrOk);
+        dialog.OKClick();
+        QCOMPARE(prompts.Asked().size(), 1);
+        QCOMPARE(prompts.Asked().first().text, message);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void conditionHistory()
+    {
+        TBreakpointList list;
+        int n = 0;
+        list.ExecDialog = [&n](TfrmBreakpointProperties *dialog) {
+            ++n;
+            dialog->cbFileName->setEditText(QStringLiteral("/w/page.php"));
+            dialog->cbLineNumber->setEditText(QString::number(n));
+            dialog->cbCondition->setEditText(QStringLiteral("$i == %1").arg(n));
+            dialog->CheckAndAccept();
+            return dialog->result();
+        };
+        for (int i = 0; i < 3; ++i)
+            list.AddBreakpoint();
+        QCOMPARE(BreakpointManager().Count(), 3);
+        QCOMPARE(BreakpointManager().GetBreakpoint(2)->Condition(), QStringLiteral("$i == 3"));
+        TfrmBreakpointProperties next;
+        QStringList items;
+        for (int i = 0; i < next.cbCondition->count(); ++i)
+            items << next.cbCondition->itemText(i);
+        QCOMPARE(items, (QStringList{"$i == 1", "$i == 2", "$i == 3"}));
+    }
+
+    void bulkCommandsFollowTheList()
+    {
+        TBreakpointList list;
+        const QStringList bulk{"BreakpointDeleteAllCommand", "BreakpointEnableAllCommand",
+                               "BreakpointDisableAllCommand"};
+        for (const QString &name : bulk)
+            QVERIFY2(!list.Command(name)->isEnabled(), qPrintable(name));
+        QVERIFY(!list.Command(QStringLiteral("BreakpointDeleteCommand"))->isEnabled());
+        QVERIFY(list.Command(QStringLiteral("BreakpointAddCommand"))->isEnabled());
+        TBreakpointArgs args;
+        args.FileName = QStringLiteral("/w/page.php");
+        args.Line = 4;
+        BreakpointManager().AddBreakpoint(args);
+        QCOMPARE(list.Grid()->topLevelItemCount(), 1);
+        for (const QString &name : bulk)
+            QVERIFY2(list.Command(name)->isEnabled(), qPrintable(name));
+        list.Command(QStringLiteral("BreakpointDisableAllCommand"))->trigger();
+        QVERIFY(!BreakpointManager().GetBreakpoint(0)->Enabled());
+        QCOMPARE(list.Grid()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        // Delete All asks first.
+        TPromptScript prompts;
+        prompts.Answer(mrYes);
+        list.Command(QStringLiteral("BreakpointDeleteAllCommand"))->trigger();
+        QCOMPARE(BreakpointManager().Count(), 0);
+        for (const QString &name : bulk)
+            QVERIFY2(!list.Command(name)->isEnabled(), qPrintable(name));
+    }
+
+    void editKeepsOrReplacesTheBreakpoint()
+    {
+        TBreakpointList list;
+        TBreakpointArgs args;
+        args.FileName = QStringLiteral("/w/page.php");
+        args.Line = 7;
+        TBreakpoint *b = BreakpointManager().AddBreakpoint(args);
+        QString newFile;
+        list.ExecDialog = [&newFile](TfrmBreakpointProperties *dialog) {
+            dialog->cbCondition->setEditText(QStringLiteral("$x > 1"));
+            if (!newFile.isEmpty())
+                dialog->cbFileName->setEditText(newFile);
+            dialog->CheckAndAccept();
+            return dialog->result();
+        };
+        list.EditBreakpoint(b);
+        QCOMPARE(BreakpointManager().GetBreakpoint(0), b);
+        QCOMPARE(b->Condition(), QStringLiteral("$x > 1"));
+        newFile = QStringLiteral("/w/other.php");
+        list.EditBreakpoint(b);
+        QCOMPARE(BreakpointManager().Count(), 1);
+        QCOMPARE(BreakpointManager().GetBreakpoint(0)->FileName(), newFile);
+        QCOMPARE(BreakpointManager().GetBreakpoint(0)->LineNumber(), 7);
+    }
+
+    void callStackRowsMapToFrames()
+    {
+        TCallStack stack;
+        QVERIFY(!stack.Tree()->isEnabled());
+        QCOMPARE(stack.RowCount(), 1);
+        QCOMPARE(stack.RowText(0), QStringLiteral("Process is not accesible"));
+        QCOMPARE(stack.RowImage(0), -1);
+
+        // The engine lists {main} first; hidden, the rows still reach the
+        // frames they show.
+        TCallStackList list;
+        list.HideMain = true;
+        list.Append(frame(QStringLiteral("/w/index.php"), 3, QStringLiteral("{main}")));
+        list.Append(frame(QStringLiteral("/w/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
+        list.Append(frame(QStringLiteral("/w/lib.php"), 30, QStringLiteral("bar")));
+        stack.SetTreeEnabled(true);
+        stack.SetCallStack(&list);
+        QCOMPARE(stack.RowCount(), 2);
+        QCOMPARE(stack.RowText(0), QStringLiteral("lib.php\\bar()"));
+        QCOMPARE(stack.RowText(1), QStringLiteral("index.php\\foo(1)"));
+        QCOMPARE(stack.RowFrame(0).File, QStringLiteral("/w/lib.php"));
+        QCOMPARE(stack.RowFrame(0).Line, 30);
+        QCOMPARE(stack.RowFrame(1).Line, 12);
+        QCOMPARE(stack.RowImage(0), 1);
+        QCOMPARE(stack.RowImage(1), 0);
+        TBreakpointArgs args;
+        args.FileName = QStringLiteral("/w/index.php");
+        args.Line = 12;
+        BreakpointManager().AddBreakpoint(args);
+        QCOMPARE(stack.RowImage(1), 2);
+
+        // A stack without {main} (or with it elsewhere) maps the same way.
+        TCallStackList noMain;
+        noMain.HideMain = true;
+        noMain.Append(frame(QStringLiteral("/w/a.php"), 5, QStringLiteral("outer")));
+        noMain.Append(frame(QStringLiteral("/w/b.php"), 9, QStringLiteral("inner")));
+        stack.SetCallStack(&noMain);
+        QCOMPARE(stack.RowFrame(0).File, QStringLiteral("/w/b.php"));
+        QCOMPARE(stack.RowFrame(1).File, QStringLiteral("/w/a.php"));
+
+        // The same text twice builds nothing.
+        const int builds = stack.BuildCount();
+        stack.SetCallStack(&noMain);
+        QCOMPARE(stack.BuildCount(), builds);
+    }
+
+    void callStackTexts()
+    {
+        TCallStackList list;
+        TCallStackItem *include = frame(QStringLiteral("/w/index.php"), 2, QStringLiteral("include"));
+        include->IncludeFile = QStringLiteral("/w/lib.php");
+        list.Append(frame(QStringLiteral("/w/index.php"), 1, QStringLiteral("{main}")));
+        list.Append(include);
+        QCOMPARE(list.GetText(), QStringLiteral("index.php\\{main}\r\nindex.php\\include(lib.php)"));
+        list.HideMain = true;
+        QCOMPARE(list.GetText(), QStringLiteral("index.php\\include(lib.php)"));
+    }
+
+    void valueTreeTexts()
+    {
+        TFakeSession session;
+        IDEIntf()->SetDebugSession(&session);
+        TWatches list;
+        TWatch *a = list.Add(QStringLiteral("$a"));
+        a->Value = QStringLiteral("hi");
+        a->TypeName = QStringLiteral("string");
+        TWatch *missing = list.Add(QStringLiteral("$nope"));
+        missing->Valid = false;
+        TWatchFrame frameView;
+        frameView.SetCheckSupport(true);
+        frameView.SetWatchList(&list);
+        QTreeWidget *tree = frameView.Tree();
+        QCOMPARE(tree->topLevelItem(0)->text(1), QStringLiteral("[process not accessible]"));
+        session.Debugging = true;
+        frameView.Rebuild();
+        QCOMPARE(tree->topLevelItem(0)->text(1), QStringLiteral("'hi'"));
+        QCOMPARE(tree->topLevelItem(0)->text(2), QStringLiteral("string"));
+        QCOMPARE(tree->topLevelItem(1)->text(1), QStringLiteral("E2003 Undeclared identifier: '$nope'"));
+        tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        QVERIFY(!a->Enabled);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItem(0)->text(1), QStringLiteral("<disabled>"), 10000);
+        QCOMPARE(tree->topLevelItem(0)->text(2), QString());
+        IDEIntf()->SetDebugSession(nullptr);
+    }
+
+    void tabbedWindowNeedsAFrameClass()
+    {
+        TTabbedToolWindow window;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, window.AddPage(QStringLiteral("x")));
+        QVERIFY(window.FrameClassMessage().startsWith(
+            QStringLiteral("frameclass is not assigned, you must set it on FormCreate for this to work! ")));
+    }
+
+    void watchListFollowsTheGroups()
+    {
+        TWatchList list;
+        QCOMPARE(list.PageCount(), 1);
+        QCOMPARE(list.Group(0)->GetTitle(), QStringLiteral("Watches"));
+        WatchGroups().AddWatch(0, QStringLiteral("$a"));
+        const int loop = WatchGroups().AddGroup(QStringLiteral("Loop]"));
+        WatchGroups().AddWatch(loop, QStringLiteral("$i"));
+        QCOMPARE(list.PageCount(), 2);
+        QCOMPARE(list.Group(1)->Tree()->topLevelItemCount(), 1);
+        // The first group cannot be deleted; the second can.
+        list.SetActivePage(0);
+        list.UpdateCommands();
+        QVERIFY(!list.Command(QStringLiteral("DeleteGroupCommand"))->isEnabled());
+        list.SetActivePage(1);
+        list.UpdateCommands();
+        QVERIFY(list.Command(QStringLiteral("DeleteGroupCommand"))->isEnabled());
+        // Moving a watch to another group.
+        list.SetActivePage(0);
+        QTreeWidget *tree = list.Group(0)->Tree();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        list.MoveWatchToGroup(1);
+        QCOMPARE(WatchGroups().Group(0)->Watches.Count(), 0);
+        QCOMPARE(WatchGroups().Group(1)->Watches.Count(), 2);
+        QCOMPARE(list.ActivePage(), 1);
+        list.DeleteGroup();
+        QCOMPARE(list.PageCount(), 1);
+        QCOMPARE(list.ActivePage(), 0);
+    }
+
+    void controlRunsStepsAndStops()
+    {
+        TFakeSession session;
+        TIDEIntf *hub = IDEIntf();
+        hub->SetDebugSession(&session);
+        hub->SetProductName(QStringLiteral("Corvane"));
+        TDebuggerControl control(hub, nullptr);
+        auto *fake = new TFakeDebugger;
+        control.SetDebuggerFactory([fake] { return fake; });
+        QVERIFY(control.CreateDebugger());
+        WatchGroups().AddWatch(0, QStringLiteral("$total"));
+
+        // The session starts: watches go to it, the pending run mode is
+        // handed out once.
+        session.Script = QStringLiteral("/w/index.php");
+        TRunOrStep what = rsStepOver;
+        fake->Events.onStartDebugSession(fake, session.Script, what);
+        QVERIFY(session.Debugging);
+        QCOMPARE(what, rsRun);
+        QVERIFY(fake->Calls.contains(QStringLiteral("watch $total")));
+        QVERIFY(hub->Title().endsWith(QStringLiteral(" [Running]")));
+
+        fake->Events.onDebuggerPause(fake, QStringLiteral("/w/lib.php"), 4, srBreakpoint);
+        QVERIFY(session.Paused);
+        QCOMPARE(session.Script, QStringLiteral("/w/lib.php"));
+        QVERIFY(hub->Title().endsWith(QStringLiteral(" [Stopped]")));
+        QCOMPARE(fake->Calls.last(), QStringLiteral("callstack /w/lib.php"));
+        QCOMPARE(control.DebugDesktopLoadCount(), 1);
+
+        // Run while paused continues with run and leaves " [Stopped]".
+        fake->Calls.clear();
+        control.RunInDebugger(rsRun, nullptr, 0);
+        QCOMPARE(fake->Calls, QStringList{QStringLiteral("run /w/lib.php 0")});
+        QVERIFY(hub->Title().endsWith(QStringLiteral(" [Running]")));
+        control.StepOver();
+        QCOMPARE(fake->Calls.last(), QStringLiteral("run /w/lib.php 2"));
+        // Run to cursor while a session runs: the breakpoint, then run.
+        fake->Calls.clear();
+        control.RunInDebugger(rsRun, BreakpointManager().RunToCursorBreakpoint(QStringLiteral("/w/lib.php"), 9), 0);
+        QCOMPARE(fake->Calls, (QStringList{QStringLiteral("cursor 9"), QStringLiteral("run /w/lib.php 0")}));
+        control.StopDebugging();
+        QCOMPARE(fake->Calls.last(), QStringLiteral("stop /w/lib.php"));
+
+        // Stopping then stopped: the desktop comes back once.
+        fake->Events.onStoppingDebugSession(fake, QStringLiteral("/w/lib.php"), srOk);
+        fake->Events.onStopDebugSession(fake, QStringLiteral("/w/lib.php"), srOk);
+        QVERIFY(!session.Debugging);
+        QCOMPARE(control.DesktopRestoreCount(), 1);
+        QVERIFY(!hub->Title().contains(QLatin1Char('[')));
+        // The debugger goes shortly afterwards, outside its own event.
+        QTRY_VERIFY_WITH_TIMEOUT(!control.Debugger(), 10000);
+        hub->SetDebugSession(nullptr);
+    }
+
+    // Pictures of the windows with content, for a look.
+    void windowsWithContent()
+    {
+        if (qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+            QSKIP("no TESSALY_GRAB_DIR");
+        TFakeSession session;
+        session.Debugging = true;
+        IDEIntf()->SetDebugSession(&session);
+        TBreakpointArgs args;
+        args.FileName = QStringLiteral("/w/site/index.php");
+        args.Line = 12;
+        args.Condition = QStringLiteral("$i > 3");
+        args.Group = QStringLiteral("loop");
+        BreakpointManager().AddBreakpoint(args);
+        args.Line = 20;
+        args.Condition.clear();
+        BreakpointManager().AddBreakpoint(args)->SetEnabled(false);
+        TBreakpointList breakpoints;
+        breakpoints.SelectRow(0);
+        grab(&breakpoints, QStringLiteral("win-breakpoints"), QSize(760, 180));
+
+        TCallStack stack;
+        TCallStackList list;
+        list.HideMain = true;
+        list.Append(frame(QStringLiteral("/w/site/index.php"), 3, QStringLiteral("{main}")));
+        list.Append(frame(QStringLiteral("/w/site/index.php"), 12, QStringLiteral("foo"), QStringLiteral("1")));
+        list.Append(frame(QStringLiteral("/w/site/lib.php"), 30, QStringLiteral("bar")));
+        stack.SetTreeEnabled(true);
+        stack.SetCallStack(&list);
+        grab(&stack, QStringLiteral("win-callstack"), QSize(400, 160));
+
+        WatchGroups().AddWatch(0, QStringLiteral("$total"));
+        TWatch *arr = WatchGroups().AddWatch(0, QStringLiteral("$items"));
+        WatchGroups().AddWatch(0, QStringLiteral("$missing"));
+        WatchGroups().AddGroup(QStringLiteral("Loop"));
+        TWatches reported;
+        TWatch *t = reported.Add(QStringLiteral("$total"));
+        t->Value = QStringLiteral("42");
+        t->TypeName = QStringLiteral("int");
+        TWatch *items = reported.Add(QStringLiteral("$items"));
+        items->TypeName = QStringLiteral("array");
+        TWatch *c0 = items->EnsureChildren()->Add(QStringLiteral("0"));
+        c0->Value = QStringLiteral("a");
+        c0->TypeName = QStringLiteral("string");
+        items->Value = items->GetValueText();
+        TWatch *m = reported.Add(QStringLiteral("$missing"));
+        m->Valid = false;
+        TWatchList watches;
+        TDebuggerControl control(IDEIntf(), nullptr);
+        control.CopyWatchValues(&reported);
+        (void)arr;
+        watches.Group(0)->Tree()->expandAll();
+        grab(&watches, QStringLiteral("win-watchlist"), QSize(560, 200));
+
+        TLocalVariables locals;
+        locals.Frame()->SetWatchList(&reported);
+        locals.Frame()->Tree()->expandAll();
+        grab(&locals, QStringLiteral("win-locals"), QSize(560, 200));
+
+        TfrmBreakpointProperties props;
+        grab(&props, QStringLiteral("win-breakpointprops"), props.sizeHint());
+        TWatchProperties watchProps;
+        grab(&watchProps, QStringLiteral("win-watchprops"), watchProps.sizeHint());
+        // Without a running session the window says so.
+        session.Debugging = false;
+        TfrmEvaluateModify *evaluate = ShowEvaluateModify(QStringLiteral("$total"));
+        QCOMPARE(evaluate->mmResult->toPlainText(), QStringLiteral("E2003 Undeclared identifier: '$total'"));
+        grab(evaluate, QStringLiteral("win-evaluate"), QSize(460, 300));
+        evaluate->close();
+        IDEIntf()->SetDebugSession(nullptr);
+    }
+
+    void debugURLs_data()
+    {
+        QTest::addColumn<bool>("profile");
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<QString>("url");
+        const QString base = QStringLiteral("http://127.0.0.1:8080/a.php");
+        QTest::newRow("plain") << false << ""
+                               << base + "?XDEBUG_SESSION_START=jvq&XDEBUG_PROFILE_STOP=1&restore_session=1";
+        QTest::newRow("profile, parameters")
+            << true << "a=1"
+            << base + "?XDEBUG_SESSION_START=jvq&XDEBUG_PROFILE=1&restore_session=1&a=1";
+        QTest::newRow("encoded parameters")
+            << false << "q=a b&x=1=2"
+            << base + "?XDEBUG_SESSION_START=jvq&XDEBUG_PROFILE_STOP=1&restore_session=1&q=a%20b&x=1%3D2";
+    }
+
+    void debugURLs()
+    {
+        QFETCH(bool, profile);
+        QFETCH(QString, parameters);
+        QFETCH(QString, url);
+        QCOMPARE(TDebuggerControl::DebugURL(QStringLiteral("http://127.0.0.1:8080/a.php"), profile, parameters), url);
+    }
+};
+
+TESSALY_TEST(tst_debuggerwindows)
+#include "tst_debuggerwindows.moc"
