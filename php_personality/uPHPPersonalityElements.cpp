@@ -1,4 +1,5 @@
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uRepositoryProjectItems.h"
 
 #include "editor/uCodeEditor.h"
 #include "editor/uFormatSourceCommand.h"
@@ -726,43 +727,49 @@ void TPHPPersonality::bindCommands()
 
 void TPHPPersonality::RegisterRepositoryItems()
 {
-    TRepositoryLink *repository = FHub ? FHub->Repository() : nullptr;
-    if (!repository)
+    if (!FHub)
         return;
     const QString projects = QStringLiteral("Corvane Projects");
     const QString phpFiles = projects + QStringLiteral("|PHP Files");
     const QString web = QStringLiteral("Web Documents");
-    const QList<TRepositoryItemInfo> items = {
-        {"PHP", "TRepositoryNewEmptyProject", projects, "Blank Project", "blank_project.bmp", "", ""},
-        {"PHP", "TRepositoryNewFile", projects, "Package", "", "PackageTemplate", ".package.php"},
-        {"PHP", "TRepositoryNewYarrowApplication", projects, "Vorn Application", "vorn_project.bmp", "", ""},
-        {"PHP", "TRepositoryNewSoapServerApplication", projects, "SOAP Server Application", "soapserver.bmp", "", ""},
-        {"PHP", "TRepositoryNewConsoleApplication", projects, "Console Application", "console.bmp", "", ""},
-        {"PHP", "TRepositoryNewFacebookApplication", projects, "Facebook Application", "facebook.bmp", "", ""},
-        {"PHP", "TRepositoryNewMobileApplication", projects, "Mobile Application", "iphone.bmp", "", ""},
-        {"PHP", "TRepositoryNewComponent", phpFiles, "Component", "component.bmp", "", ""},
-        {"PHP", "TRepositoryNewDataModule", phpFiles, "Data Module", "datamodule.bmp", "", ""},
-        {"PHP", "TRepositoryNewTierlinkClient", phpFiles, "Tierlink REST Client Module", "tierlinkclient.bmp", "", ""},
-        {"PHP", "TRepositoryNewForm", phpFiles, "Form", "form.bmp", "", ""},
-        {"PHP", "TRepositoryNewTemplatedForm", phpFiles, "Templated Form", "form.bmp", "", ""},
-        {"PHP", "TRepositoryNewForm", phpFiles, "Frame", "frame.bmp", "", ""},
-        {"PHP", "TRepositoryNewFile", phpFiles, "Unit", "unit.bmp", "PHPTemplate", ".php"},
-        {"PHP", "TRepositoryNewMobilePage", phpFiles, "Mobile Page", "iphone.bmp", "", ""},
-        {"PHP", "TRepositoryNewFile", web, "CSS Stylesheet", "", "CSSTemplate", ".css"},
-        {"PHP", "TRepositoryNewFile", web, "HTML Page", "", "HTMLPageTemplate", ".htm"},
-        {"PHP", "TRepositoryNewFile", web, "Javascript", "", "JSTemplate", ".js"},
-        {"PHP", "TRepositoryNewFile", web, "WML Document", "xml.bmp", "WMLTemplate", ".wml"},
-        {"PHP", "TRepositoryNewFile", web, "XML File", "", "XMLTemplate", ".xml"},
-        {"PHP", "TRepositoryNewFile", web, "XML Schema", "", "XSDTemplate", ".xsd"},
-        {"PHP", "TRepositoryNewFile", web, "XSL Stylesheet", "", "XSLTemplate", ".xsl"},
-        {"PHP", "TRepositoryNewFile", web, "XSLT", "", "XSLTTemplate", ".xslt"},
+    const QString php = QStringLiteral("PHP");
+    auto add = [this, &php](TRepositoryItem *item, const QString &category, const QString &caption) {
+        item->Personality = php;
+        item->Category = category;
+        item->Caption = caption;
+        FHub->RegisterRepositoryItem(item);
     };
-    for (TRepositoryItemInfo item : items) {
-        // A file item's icons follow its extension unless it names one.
-        if (item.Icon.isEmpty() && !item.Extension.isEmpty())
-            item.Icon = item.Extension.mid(1) + QStringLiteral(".bmp");
-        repository->RegisterRepositoryItem(item);
-    }
+    auto project = [&](TRepositoryItem *item, const QString &category, const QString &caption, const QString &icon) {
+        item->SetIcon(icon);
+        add(item, category, caption);
+    };
+    // The items of the form designer (forms, frames, data modules,
+    // components, mobile pages, the application wizards) come with it.
+    auto file = [&](const QString &category, const QString &caption, const QString &icon, const QString &ident,
+                    const QString &extension) {
+        auto *item = new TRepositoryNewFile(this);
+        item->SetExtension(extension);
+        if (!icon.isEmpty())
+            item->SetIcon(icon);
+        item->Ident = ident;
+        add(item, category, caption);
+    };
+    project(new TRepositoryNewEmptyProject(this), projects, QStringLiteral("Blank Project"),
+            QStringLiteral("blank_project.bmp"));
+    file(projects, QStringLiteral("Package"), QString(), QStringLiteral("PackageTemplate"), QStringLiteral(".package.php"));
+    project(new TRepositoryNewSoapServerApplication(this), projects, QStringLiteral("SOAP Server Application"),
+            QStringLiteral("soapserver.bmp"));
+    project(new TRepositoryNewConsoleApplication(this), projects, QStringLiteral("Console Application"),
+            QStringLiteral("console.bmp"));
+    file(phpFiles, QStringLiteral("Unit"), QStringLiteral("unit.bmp"), QStringLiteral("PHPTemplate"), QStringLiteral(".php"));
+    file(web, QStringLiteral("CSS Stylesheet"), QString(), QStringLiteral("CSSTemplate"), QStringLiteral(".css"));
+    file(web, QStringLiteral("HTML Page"), QString(), QStringLiteral("HTMLPageTemplate"), QStringLiteral(".htm"));
+    file(web, QStringLiteral("Javascript"), QString(), QStringLiteral("JSTemplate"), QStringLiteral(".js"));
+    file(web, QStringLiteral("WML Document"), QStringLiteral("xml.bmp"), QStringLiteral("WMLTemplate"), QStringLiteral(".wml"));
+    file(web, QStringLiteral("XML File"), QString(), QStringLiteral("XMLTemplate"), QStringLiteral(".xml"));
+    file(web, QStringLiteral("XML Schema"), QString(), QStringLiteral("XSDTemplate"), QStringLiteral(".xsd"));
+    file(web, QStringLiteral("XSL Stylesheet"), QString(), QStringLiteral("XSLTemplate"), QStringLiteral(".xsl"));
+    file(web, QStringLiteral("XSLT"), QString(), QStringLiteral("XSLTTemplate"), QStringLiteral(".xslt"));
 }
 
 void TPHPPersonality::MergeMenus()

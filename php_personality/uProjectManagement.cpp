@@ -1053,6 +1053,24 @@ QString TProjectManagerIntf::getFreeFilename(const QString &baseName, const QStr
     }
 }
 
+QList<QObject *> TProjectManagerIntf::GroupProjects() const
+{
+    QList<QObject *> list;
+    if (projectgroup)
+        for (TProject *project : projectgroup->projects)
+            list << project;
+    return list;
+}
+
+void TProjectManagerIntf::SetActiveProject(QObject *project)
+{
+    if (!projectgroup)
+        return;
+    for (TProject *candidate : projectgroup->projects)
+        if (candidate == project)
+            projectgroup->SetActiveProject(candidate);
+}
+
 QString TProjectManagerIntf::getFreeProjectFilename(const QString &baseName, const QString &extension) const
 {
     if (!projectgroup)

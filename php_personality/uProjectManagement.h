@@ -299,6 +299,14 @@ public:
     void LoadLastProject(bool startedWithFiles) override { loadLastProject(startedWithFiles); }
     QString ActiveProjectFileName() const override;
     QStringList ProjectGroupFiles() const override;
+    QString FreeFileName(const QString &baseName, const QString &extension) const override
+    {
+        return getFreeFilename(baseName, extension);
+    }
+    bool HasProjectGroup() const override { return projectgroup != nullptr; }
+    void NewProjectGroup() override { createNewProjectGroup(); }
+    QList<QObject *> GroupProjects() const override;
+    void SetActiveProject(QObject *project) override;
 
 private:
     const QMetaObject *FProjectClass = nullptr;

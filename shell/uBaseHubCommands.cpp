@@ -1,5 +1,6 @@
 #include "shell/uBaseHubCommands.h"
 #include "shell/uAboutDlg.h"
+#include "shell/uNewMenuCommands.h"
 #include "shell/uFindInFiles.h"
 #include "shell/uHistoryFrame.h"
 
@@ -483,6 +484,16 @@ void TBasePersonalityHubLink::SetAboutCaption(const QString &caption)
         about->SetCaption(caption);
 }
 
+void TBasePersonalityHubLink::BuildNewMenu()
+{
+    ::BuildNewMenu(FPersonality, FHub);
+}
+
+bool THubCommandContext::ProjectManagerCommandEnabled(const QString &name) const
+{
+    return ProjectManagerCommandEnabledNow(name);
+}
+
 // ---- TBaseCodeEditorServices ------------------------------------------------
 
 TBaseCodeEditorServices::TBaseCodeEditorServices(TBasePersonality *personality, TIDEIntf *hub)
@@ -811,6 +822,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     if (hub->MenuHost())
         CreateToolWindows(hub->MenuHost()->Window());
     BindToolWindowCommands(personality, hub);
+    BindNewMenuCommands(personality, hub);
     BindFindInFiles(personality, hub);
     RegisterHistoryFrame();
     StartupTimes::Phase(QStringLiteral("base personality: tool windows"));

@@ -25,6 +25,7 @@ class THubCommandContext : public TBaseCommandContext
 {
 public:
     explicit THubCommandContext(TIDEIntf *hub);
+    bool ProjectManagerCommandEnabled(const QString &name) const override;
 
     bool HasActiveEditor() const override;
     bool ActiveEditorCanFocus() const override;
@@ -85,6 +86,7 @@ public:
     // Runs Program Reset when the debugger gave it its work.
     void StopRunning() override;
     void SetAboutCaption(const QString &caption) override;
+    void BuildNewMenu() override;
 
     // The folder the open dialog starts in.
     QString FOpenFolder;

@@ -1,4 +1,5 @@
 #include "shell/uCreateToolWindows.h"
+#include "shell/uTemplates.h"
 
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
@@ -144,7 +145,7 @@ void CreateToolWindows(QMainWindow *mainForm)
     w.GlobalVariables = createToolWindow(mainForm, "GlobalVariables", "Global Variables");
     w.Messages = new TMessages(mainForm);
     Messages = w.Messages;
-    w.Templates = createToolWindow(mainForm, "Templates", "Templates");
+    w.Templates = new TTemplates(mainForm);
     // The main window is shown on the whole work area; laid out at that size
     // from the start, the side panels keep their widths when it appears.
     if (!mainForm->isVisible())

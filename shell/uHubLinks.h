@@ -61,6 +61,9 @@ public:
     virtual void StopRunning() = 0;
     // The caption of Help > About.
     virtual void SetAboutCaption(const QString &caption) = 0;
+    // Builds File > New from the stored New-menu entries (the main window
+    // asks when it is first shown).
+    virtual void BuildNewMenu() {}
 };
 
 // The debug session state kept by the PHP personality.
@@ -146,6 +149,20 @@ public:
     // the group in project order.
     virtual QString ActiveProjectFileName() const { return QString(); }
     virtual QStringList ProjectGroupFiles() const { return QStringList(); }
+    // What the New gallery and IDE Insight ask: a free name for a new file
+    // (the active project's folder, else the default projects folder; empty
+    // when the manager cannot tell), whether a group is open, a new empty
+    // group, the group's projects in order and making one of them active.
+    virtual QString FreeFileName(const QString &baseName, const QString &extension) const
+    {
+        (void)baseName;
+        (void)extension;
+        return QString();
+    }
+    virtual bool HasProjectGroup() const { return false; }
+    virtual void NewProjectGroup() {}
+    virtual QList<QObject *> GroupProjects() const { return {}; }
+    virtual void SetActiveProject(QObject *project) { (void)project; }
 };
 
 // The breakpoint list shared by the editors and the debugger.
@@ -297,28 +314,12 @@ public:
                                        std::function<int(const TExplorerNode *node)> imageIndex) = 0;
 };
 
-// A New-gallery item as a personality describes it. The gallery (New Items
-// dialog, File > New) provides the registration (TIDEIntf::SetRepository)
-// and makes the item of the kind named; until it exists nothing is listed.
-struct TRepositoryItemInfo
-{
-    QString Personality;
-    // The item class: "TRepositoryNewFile", "TRepositoryNewForm", ...
-    QString ItemClass;
-    // "Category" or "Category|Sub-category".
-    QString Category;
-    QString Caption;
-    QString Icon;
-    // File items: the markup template and the new file's extension.
-    QString Ident;
-    QString Extension;
-};
-
+// The New Items dialog as the project manager opens it (the shell provides
+// it, TIDEIntf::SetRepository).
 class TRepositoryLink
 {
 public:
     virtual ~TRepositoryLink() = default;
-    virtual void RegisterRepositoryItem(const TRepositoryItemInfo &item) = 0;
     // Shows the New Items dialog; with reuseProjectGroup a new project joins
     // the open group. False when the gallery cannot show it.
     virtual bool ShowNewItems(bool reuseProjectGroup)

@@ -154,6 +154,7 @@ TIDEIntf::TIDEIntf(QObject *owner)
 TIDEIntf::~TIDEIntf()
 {
     FDelayTimer->stop();
+    FreeInsightCatalogue();
     if (theHub == this) {
         theHub = nullptr;
         hubCreatedOnDemand = false;

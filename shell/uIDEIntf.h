@@ -14,6 +14,7 @@
 
 #include "platform/StringList.h"
 #include "shell/uHubLinks.h"
+#include "shell/uIDERegistrations.h"
 #include "shell/uIDEMenus.h"
 #include "shell/uModules.h"
 
@@ -42,6 +43,8 @@ class TSourceModule;
 class TSyntaxAnalyzer;
 class TSyntaxManager;
 class TTemplatePopup;
+class TImageList;
+class TRepositoryItem;
 class TToolWindowsLink;
 class QDockWidget;
 class TBrowseHistory;
@@ -354,8 +357,55 @@ public:
     QString GetSelectedBrowserName() const;
     QString GetSelectedBrowserPath() const;
 
+    // ---- New gallery and IDE Insight (uIDERegistrations) ----
+    // Registered gallery items in registration order (owned by the
+    // personalities; an item leaves the list when it is destroyed).
+    QList<TRepositoryItem *> FRepositoryItems;
+    // The gallery's pictures, indexed by the items' ImageIndex.
+    TImageList *FRepositoryImages = nullptr;
+    TImageList *FRepositorySmallImages = nullptr;
+    // The category node and the item chosen last in the New Items dialog.
+    QString FLastRepositoryCategory;
+    QString FLastRepositoryItem;
+    void RegisterRepositoryItem(TRepositoryItem *item);
+    void UnregisterRepositoryItem(TRepositoryItem *item);
+    // The first item of exactly that caption; null when none.
+    TRepositoryItem *FindRepositoryItem(const QString &caption) const;
+    // The folder of the gallery's icon files.
+    static QString RepositoryIconFolder();
+
+    QList<TInsightCategory> FInsightCategories;
+    // The categories switched on (every new category starts switched on).
+    QStringList FInsightCategoryOrder;
+    QList<TIDEInsightItem *> FInsightModuleItems;
+    QList<TIDEInsightItem *> FInsightRecentItems;
+    QList<TIDEInsightItem *> FInsightProjectItems;
+    QList<TIDEInsightItem *> FInsightLayoutItems;
+    // Files the entry by its category and caption; the hub owns it.
+    void AddInsightItem(TIDEInsightItem *item);
+    // Takes the entry out of the catalogue (it is not freed); raises
+    // ESilentException when its category or the entry is not there.
+    void RemoveInsightItem(TIDEInsightItem *item);
+    // Removes and frees the entries of the list, last first.
+    void ClearInsightItems(QList<TIDEInsightItem *> &list);
+    // The category of that name (null when none).
+    TInsightCategory *FindInsightCategory(const QString &name);
+    void RefreshInsightCommands();
+    void RefreshInsightPreferences();
+    void RefreshInsightModules();
+    void RefreshInsightRecentFiles();
+    void RefreshInsightProjects();
+    void RefreshInsightLayouts();
+    // Every group, as IDE Insight does before it shows.
+    void RefreshInsight();
+
 private:
     void DelayTimerFired();
+    void FreeInsightCatalogue();
+    bool FInsightCommandsLoaded = false;
+    bool FInsightPreferencesLoaded = false;
+    QList<TIDEInsightItem *> FInsightCommandItems;
+    QList<TIDEInsightItem *> FInsightPreferenceItems;
     // Activates the tab at index of the current tab strip (none: nothing).
     void ActivateTab(int index);
     void CloseThroughProjectOrModule(TModule *module);

@@ -316,6 +316,9 @@ void TMainForm::FormShow()
     StartupTimes::Phase(QStringLiteral("first showing: command-line files"));
     // 11. The saved tool bars.
     hub->LoadToolbars();
+    // 12. File > New from the stored New-menu entries.
+    if (hub->BasePersonality())
+        hub->BasePersonality()->BuildNewMenu();
     // 14. The component palette's settings.
     hub->ReadPaletteRegInfo(QStringLiteral("Repository"));
     // 15. The action-bar style: the theme's (its menu colour map goes with

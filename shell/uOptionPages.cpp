@@ -18,6 +18,7 @@
 #include "shell/uReopenOptions.h"
 #include "shell/uSourceOptions.h"
 #include "shell/uSyntaxHighlightingOptions.h"
+#include "shell/uTemplatesOptions.h"
 #include "shell/uWebserverOptions.h"
 
 QList<QPair<QString, const QMetaObject *>> BaseOptionPages()
@@ -38,7 +39,7 @@ QList<QPair<QString, const QMetaObject *>> BaseOptionPages()
         {editor + bar + strsDisplay, &TDisplayOptions::staticMetaObject},
         {editor + bar + strsKeyMappings, &TKeymappingOptions::staticMetaObject},
         {editor + bar + strsCodeInsight, &TCodeInsightOptions::staticMetaObject},
-        {editor + bar + strsCodeInsight + bar + strsTemplates, nullptr},
+        {editor + bar + strsCodeInsight + bar + strsTemplates, &TTemplatesOptions::staticMetaObject},
         {strsDebugger, &TDebugOptionsFrame::staticMetaObject},
     };
 }

@@ -7,9 +7,17 @@
 #include "shell/uBreakpoints.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uModules.h"
+#include "shell/uRepositoryDlg.h"
+#include "shell/uRepositoryItems.h"
 #include "shell/uWatchGroups.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QListView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QFile>
 #include <QPointer>
 
@@ -108,4 +116,26 @@ TNoWriteAccess::~TNoWriteAccess()
     if (FOldFsuid >= 0)
         setfsuid(uid_t(FOldFsuid));
     QFile::setPermissions(FFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void ChooseInNewItems(const QString &caption)
+{
+    QTimer::singleShot(10, [caption] {
+        auto *dialog = qobject_cast<TfrmRepository *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            ChooseInNewItems(caption);
+            return;
+        }
+        for (QTreeWidgetItemIterator it(dialog->tvCategories); *it; ++it) {
+            dialog->tvCategories->setCurrentItem(*it);
+            for (int r = 0; r < dialog->FModel->rowCount(); ++r)
+                if (dialog->FModel->item(r)->text() == caption) {
+                    dialog->lvItems->selectionModel()->setCurrentIndex(dialog->FModel->index(r, 0),
+                                                                       QItemSelectionModel::ClearAndSelect);
+                    dialog->btnOK->click();
+                    return;
+                }
+        }
+        dialog->reject();
+    });
 }

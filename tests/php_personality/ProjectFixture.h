@@ -46,6 +46,10 @@ struct TScriptedDialogsScope
     TScriptedDialogs Dialogs;
 };
 
+// Answers the next New Items dialog by running the item of that caption
+// (the Project Manager's New commands show it).
+void ChooseInNewItems(const QString &caption);
+
 // Closes the group without questions, every tab quietly, deletes every
 // breakpoint and watch group and turns desktop files on again.
 void ResetProjects(TIDEIntf *hub);

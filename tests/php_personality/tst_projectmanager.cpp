@@ -279,11 +279,14 @@ private slots:
         QVERIFY(!window()->FileNode(folder + QStringLiteral("/a.php"))->font(0).bold());
     }
 
-    void newProjectWithoutGallery()
+    void newProjectThroughTheGallery()
     {
+        // New shows the New Items dialog; a new project joins the group.
+        ChooseInNewItems(QStringLiteral("Blank Project"));
         QVERIFY(window()->Action(QStringLiteral("ProjectNewCommand"))->Execute());
         QVERIFY(ActiveProject());
         QVERIFY(!ActiveProject()->Modified());
+        ChooseInNewItems(QStringLiteral("Blank Project"));
         QVERIFY(window()->Action(QStringLiteral("ProjectNewCommand"))->Execute());
         QCOMPARE(ProjectManagerIntf().projectgroup->projects.size(), 2);
         QCOMPARE(window()->GroupNode()->childCount(), 2);

@@ -41,7 +41,9 @@ private slots:
         TProjectManager *window = ProjectManager();
         QVERIFY(window);
 
-        // Project Manager > New, then a unit in the new project.
+        // Project Manager > New (a blank project from the gallery), then a
+        // unit in the new project.
+        ChooseInNewItems(QStringLiteral("Blank Project"));
         QVERIFY(window->Action(QStringLiteral("ProjectNewCommand"))->Execute());
         TProject *project = ActiveProject();
         QVERIFY(project);

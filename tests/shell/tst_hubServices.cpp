@@ -124,7 +124,10 @@ private slots:
         module->SetTextModified(false);
         ide.Hub->CloseModule(module, false);
         QVERIFY(!ide.Hub->IsDelayedCallArmed());
-        QTest::qWait(600);
+        // The module's deferred deletion runs; nothing calls into it after.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(!ide.Hub->IsDelayedCallArmed());
     }
 
     void fileChangedOnDiskIsNoticed()

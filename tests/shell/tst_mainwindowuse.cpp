@@ -238,7 +238,8 @@ void tst_mainwindowuse::keyClosesWithTheQuestionAnswered()
     TModule *active = ide.hub()->GetActiveModule();
     QTest::keyClick(next, Qt::Key_F4, Qt::ControlModifier);
     QTRY_COMPARE(ide.hub()->FModules.size(), 1);
-    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(ide.hub()->FModules.size(), 1);
     QCOMPARE(ide.tabCount(), 1);
     QVERIFY(!ide.hub()->FModules.contains(active));

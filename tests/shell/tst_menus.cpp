@@ -409,7 +409,7 @@ void tst_menus::offscreenStart()
     QWidget *strip = form->FMainEditWindow->Window()->findChild<QWidget *>(QStringLiteral("TabSet"));
     QVERIFY(strip);
     QCOMPARE(strip->contextMenuPolicy(), Qt::CustomContextMenu);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     // Showing and arranging the bars hides none of them.
     for (int tag : {1000, 2000, 3000, 4000, 5000, 6000, 7000}) {
         QVERIFY2(hub->FindToolbar(tag)->ActionClient()->Visible(), qPrintable(QString::number(tag)));

@@ -141,7 +141,7 @@ void tst_optionswindow::toolsOptionsShowsEveryPage()
     });
     options->trigger();
     QCOMPARE(firstSelected, QStringLiteral("Environment Options"));
-    QCOMPARE(filled.size(), 16);
+    QCOMPARE(filled.size(), 17);
     // Every page of Tools > Options; the project's pages are the project
     // options'.
     for (const auto &[path, frameClass] : BaseOptionPages() + PHPOptionPages())

@@ -1,0 +1,150 @@
+#pragma once
+// The entries of IDE Insight: everything the user can jump to or run, each
+// knowing how it paints its row, whether it is available now and what
+// choosing it does. The hub keeps the catalogue of entries (uIDEIntf) and
+// owns them; the search window (uIDEInsightForm) lists them.
+//
+// Entries of the form designer (palette components, components of the
+// designed form, forms of the project group) come with the designer.
+
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+class QPainter;
+class QRect;
+class QWidget;
+class TAction;
+class TModule;
+class TRepositoryItem;
+
+class TIDEInsightItem
+{
+public:
+    TIDEInsightItem() = default;
+    virtual ~TIDEInsightItem() = default;
+    TIDEInsightItem(const TIDEInsightItem &) = delete;
+    TIDEInsightItem &operator=(const TIDEInsightItem &) = delete;
+
+    QString Category;
+    QString Caption;
+    int ImageIndex = -1;
+
+    // Runs the entry; nothing in the base.
+    virtual void Execute() {}
+    // Whether the entry may be listed now.
+    virtual bool IsVisible() const { return true; }
+    // Paints the row into the cell: the 16x16 picture, the caption and the
+    // grey detail after it.
+    virtual void Draw(QPainter &painter, const QRect &cell, const QColor &textColor) const;
+    // The grey text after the caption (empty: none).
+    virtual QString Detail() const { return QString(); }
+    virtual QPixmap Picture() const { return QPixmap(); }
+};
+
+class TCommandIDEInsightItem : public TIDEInsightItem
+{
+public:
+    // Also sets the caption: the action's without its first "&".
+    void SetAction(TAction *action);
+    TAction *Action() const;
+    void Execute() override;
+    bool IsVisible() const override { return !FAction.isNull(); }
+    QString Detail() const override;
+    QPixmap Picture() const override;
+
+private:
+    QPointer<TAction> FAction;
+};
+
+class TRepositoryIDEInsightItem : public TIDEInsightItem
+{
+public:
+    void SetItem(TRepositoryItem *item);
+    TRepositoryItem *Item() const;
+    void Execute() override;
+    QPixmap Picture() const override;
+
+private:
+    QPointer<TRepositoryItem> FItem;
+};
+
+class TModuleIDEInsightItem : public TIDEInsightItem
+{
+public:
+    void SetModule(TModule *module);
+    void Execute() override;
+    bool IsVisible() const override { return !FModule.isNull(); }
+    QString Detail() const override;
+    QPixmap Picture() const override;
+
+private:
+    QPointer<TModule> FModule;
+};
+
+class TRecentFileIDEInsightItem : public TIDEInsightItem
+{
+public:
+    // Also sets the caption: the file-name part.
+    void SetFileName(const QString &fileName);
+    QString FileName() const { return FFileName; }
+    void Execute() override;
+    QString Detail() const override;
+    QPixmap Picture() const override;
+
+protected:
+    QString FFileName;
+};
+
+class TProjectIDEInsightItem : public TRecentFileIDEInsightItem
+{
+public:
+    void SetProject(QObject *project) { FProject = project; }
+    // Makes the project the group's active project.
+    void Execute() override;
+    bool IsVisible() const override { return !FProject.isNull(); }
+
+private:
+    QPointer<QObject> FProject;
+};
+
+class TLayoutIDEInsightItem : public TIDEInsightItem
+{
+public:
+    // Loads the named desktop.
+    void Execute() override;
+    QPixmap Picture() const override;
+};
+
+class TPreferencesIDEInsightItem : public TIDEInsightItem
+{
+public:
+    // Each setter recomputes the caption: ControlCaption, " - " GroupCaption
+    // when there is one, " (" PagePath ")" when there is one.
+    void SetPagePath(const QString &path);
+    void SetGroupCaption(const QString &caption);
+    void SetControlCaption(const QString &caption);
+    // Also sets ControlName to the control's name.
+    void SetControl(QWidget *control);
+    QString PagePath() const { return FPagePath; }
+    QString GroupCaption() const { return FGroupCaption; }
+    QString ControlCaption() const { return FControlCaption; }
+    QString ControlName() const { return FControlName; }
+    void SetControlName(const QString &name);
+    // The Options dialog at the page, the control focused.
+    void Execute() override;
+    void Draw(QPainter &painter, const QRect &cell, const QColor &textColor) const override;
+    QString Detail() const override { return FPagePath; }
+    QPixmap Picture() const override;
+
+private:
+    void update();
+    QString FPagePath;
+    QString FGroupCaption;
+    QString FControlCaption;
+    QString FControlName;
+};
+
+// A control caption as IDE Insight lists it: the first "&" and then the
+// first ":" removed ("&Port:" gives "Port").
+QString InsightControlCaption(const QString &text);
