@@ -70,18 +70,14 @@ struct TIde
 // Waits until an IDE listens on the instance name.
 bool WaitForListening(int ms = 120000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
+    return QTest::qWaitFor([] {
         QLocalSocket probe;
         probe.connectToServer(InstanceServerName());
-        if (probe.waitForConnected(200)) {
-            probe.abort();
-            return true;
-        }
-        QTest::qWait(100);
-    }
-    return false;
+        if (!probe.waitForConnected(200))
+            return false;
+        probe.abort();
+        return true;
+    }, ms);
 }
 
 QString SampleFile(const QString &name)
