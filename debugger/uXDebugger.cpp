@@ -87,6 +87,11 @@ TXDebuggerInstance::~TXDebuggerInstance()
     qDeleteAll(FEvaluating);
 }
 
+bool TXDebuggerInstance::AwaitsReply() const
+{
+    return FReplyTimer->isActive();
+}
+
 void TXDebuggerInstance::SetReplyTimeout(int milliseconds)
 {
     FReplyTimer->setInterval(milliseconds);

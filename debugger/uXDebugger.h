@@ -121,6 +121,8 @@ public:
 
     // A session whose engine does not answer within this time is ended.
     void SetReplyTimeout(int milliseconds);
+    // Whether a command the engine answers at once is being timed.
+    bool AwaitsReply() const;
 
 signals:
     // The connection closed; the debugger drops the session.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 
@@ -16,6 +17,19 @@ quint16 freeLoopbackPort()
     const quint16 port = server.serverPort();
     server.close();
     return port;
+}
+
+bool phpLint(const QString &file, QString *output)
+{
+    const QString php = findProgram(QStringLiteral("php8.2"));
+    if (php.isEmpty())
+        return true;
+    QProcess p;
+    p.start(php, {QStringLiteral("-l"), file});
+    p.waitForFinished(30000);
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QString findProgram(const QString &name, const QStringList &extraDirs)

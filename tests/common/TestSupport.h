@@ -28,6 +28,10 @@ QString findProgram(const QString &name, const QStringList &extraDirs = {});
 // Writes text to a file, creating parent folders; returns the path.
 QString writeFile(const QString &path, const QByteArray &content);
 
+// Whether the installed php8.2 finds no syntax error in the file (true when
+// there is no php to ask); its messages go to output when given.
+bool phpLint(const QString &file, QString *output = nullptr);
+
 }  // namespace testsupport
 
 // Put once in each tst_<Name>.cpp, after the class: TESSALY_TEST(tst_Name)

@@ -13,7 +13,6 @@
 #include "shell/uWatches.h"
 #include "tests/common/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -319,10 +318,9 @@ private slots:
         FDebugger->AddBreakpoint(QString::fromUtf8(kScript), bp);
         engine.reply(engine.command(), "id=\"1\"/>");
         QTRY_COMPARE_WITH_TIMEOUT(session->BreakpointId(bp), QStringLiteral("1"), 10000);
-        // Well past the timeout: the session is still there.
-        QElapsedTimer clock;
-        clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > 600, 10000);
+        // Nothing is timed while the script runs, so no timeout can end it.
+        QCoreApplication::processEvents();
+        QVERIFY(!session->AwaitsReply());
         QCOMPARE(FDebugger->Sessions().size(), 1);
         QCOMPARE(FEvents.size(), 1);
     }

@@ -167,18 +167,6 @@ QStringList checkable(QStringList lines)
     return lines;
 }
 
-bool phpLint(const QString &file, QString *output)
-{
-    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
-    if (php.isEmpty())
-        return true;
-    QProcess p;
-    p.start(php, {QStringLiteral("-l"), file});
-    p.waitForFinished(30000);
-    *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 // What an operation hands back besides its edits.
 struct TOutputs
 {
@@ -234,7 +222,7 @@ public:
     {
         const QString file = Dir + QStringLiteral("/lint.php");
         testsupport::writeFile(file, lines.join(u'\n').toUtf8() + "\n");
-        return phpLint(file, output);
+        return testsupport::phpLint(file, output);
     }
 
     QString Dir;

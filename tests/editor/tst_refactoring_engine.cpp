@@ -5,8 +5,7 @@
 // files, results that do not parse and a second application are refused,
 // and every result passes the real PHP syntax check.
 
-#include "editor/uRefactoring.h"
-#include "language/uCodeInsight.h"
+#include "tests/editor/RefactoringFixture.h"
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
@@ -94,32 +93,6 @@ QStringList withChanges(QStringList lines, const QList<std::pair<int, QString>> 
     return lines;
 }
 
-// The identifier under a caret, as the editor hands it to code insight.
-QString identifierAt(const QString &line, int col)
-{
-    auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
-    int start = std::min<int>(col, int(line.size()));
-    while (start > 0 && word(line.at(start - 1)))
-        --start;
-    int end = col;
-    while (end < line.size() && word(line.at(end)))
-        ++end;
-    return line.mid(start, end - start);
-}
-
-bool phpLint(const QString &file, QString *output = nullptr)
-{
-    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
-    if (php.isEmpty())
-        return true;
-    QProcess p;
-    p.start(php, {QStringLiteral("-l"), file});
-    p.waitForFinished(30000);
-    if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 class TScriptedDialogs : public TRefactoringDialogs
 {
 public:
@@ -144,81 +117,11 @@ public:
     }
 };
 
-// Files in a sandbox folder, code insight over them and the engine.
-class TFixture
+class TFixture : public TRefactoringFixture
 {
 public:
-    TFixture()
-    {
-        Dir = testsupport::sandboxDir() + QStringLiteral("/refac%1").arg(++counter());
-        QDir().mkpath(Dir);
-        Includer.OnGetFileText = [](TPHPFileIncluder *, const QString &, bool &handled, int &, qint64 &,
-                                    TEditorLines **, QStringList &) { handled = false; };
-        Includer.OnGetProjectFiles = [this](TPHPFileIncluder *, QStringList &list) { list = ProjectFiles; };
-        Insight.SetFileIncluder(&Includer);
-        Insight.OnParsed = [this] { ++Parsed; };
-        Engine.SetCodeInsight(&Insight);
-        Engine.SetFileIncluder(&Includer);
-        Engine.SetDialogs(&Dialogs);
-    }
-    static int &counter()
-    {
-        static int n = 0;
-        return n;
-    }
-
-    QString Write(const QString &name, const QStringList &lines)
-    {
-        const QString path = Dir + u'/' + name;
-        testsupport::writeFile(path, lines.join(u'\n').toUtf8() + "\n");
-        return path;
-    }
-    QStringList Read(const QString &path) const
-    {
-        QStringList lines;
-        TPHPFileIncluder::ReadLines(path, lines);
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
-
-    // Writes and parses a file, and makes it the engine's current file.
-    bool Open(const QString &name, const QStringList &lines)
-    {
-        File = Write(name, lines);
-        Source = lines;
-        const int before = Parsed;
-        Insight.SetFileName(File);
-        Insight.SetSource(lines);
-        Insight.StartParse();
-        if (!QTest::qWaitFor([&] { return Parsed > before && !Insight.IsBusy(); }, 20000))
-            return false;
-        Engine.SetFileName(File);
-        Engine.SetSource(lines);
-        return true;
-    }
-
-    TElementInfo *ElementAt(int col, int line)
-    {
-        return Insight.FindExpressionElement(line, col, identifierAt(Source.value(line), col).trimmed());
-    }
-
-    // Writes what the engine changed in files that are not open.
-    void Save()
-    {
-        for (int i = 0; i < Engine.TouchedFiles.size(); ++i)
-            testsupport::writeFile(Engine.TouchedFiles.at(i), Engine.TouchedLines.at(i).join(u'\n').toUtf8() + "\n");
-    }
-
-    QString Dir;
-    QString File;
-    QStringList Source;
-    QStringList ProjectFiles;
-    TPHPFileIncluder Includer;
-    TCodeInsight Insight;
-    TRefactoring Engine;
+    TFixture() : TRefactoringFixture(QStringLiteral("refac"), &Dialogs) {}
     TScriptedDialogs Dialogs;
-    int Parsed = 0;
 };
 
 using TChanges = QList<std::pair<int, QString>>;
@@ -332,7 +235,7 @@ void tst_refactoring_engine::rename()
         qDebug().noquote() << actual.join(u'\n');
     QCOMPARE(actual, expected);
     QString lint;
-    QVERIFY2(phpLint(f.File, &lint), qPrintable(lint));
+    QVERIFY2(testsupport::phpLint(f.File, &lint), qPrintable(lint));
 }
 
 void tst_refactoring_engine::renameAcrossIncludes()
@@ -367,8 +270,8 @@ void tst_refactoring_engine::renameAcrossIncludes()
     QCOMPARE(f.Read(mainFile), (QStringList{"<?php", "require_once('lib.php');", "$total = assist(2);",
                                             "echo assist($total);", "?>"}));
     QCOMPARE(f.Read(lib).value(1), QStringLiteral("function assist($x)"));
-    QVERIFY(phpLint(mainFile));
-    QVERIFY(phpLint(lib));
+    QVERIFY(testsupport::phpLint(mainFile));
+    QVERIFY(testsupport::phpLint(lib));
 
     // The global of main.php, used by user.php which includes it.
     QVERIFY(f.Open(QStringLiteral("main.php"), f.Read(mainFile)));
@@ -382,7 +285,7 @@ void tst_refactoring_engine::renameAcrossIncludes()
     QCOMPARE(f.Read(f.File).value(2), QStringLiteral("$sum = assist(2);"));
     QCOMPARE(f.Read(f.File).value(3), QStringLiteral("echo assist($sum);"));
     QCOMPARE(f.Read(user).value(2), QStringLiteral("echo $sum;"));
-    QVERIFY(phpLint(user));
+    QVERIFY(testsupport::phpLint(user));
 }
 
 void tst_refactoring_engine::renameKeepsCloseTagColumns()
@@ -404,7 +307,7 @@ void tst_refactoring_engine::renameKeepsCloseTagColumns()
     f.Save();
     QCOMPARE(f.Read(f.File),
              QStringList{"<?php $count = 1; ?><b><?php echo $count; ?></b><?php echo $count ?>"});
-    QVERIFY(phpLint(f.File));
+    QVERIFY(testsupport::phpLint(f.File));
 }
 
 void tst_refactoring_engine::staleEditRefused()
@@ -515,7 +418,7 @@ void tst_refactoring_engine::declareField()
     else
         expected[9] = useLine;
     QCOMPARE(f.Read(f.File), expected);
-    QVERIFY(phpLint(f.File));
+    QVERIFY(testsupport::phpLint(f.File));
 }
 
 void tst_refactoring_engine::canDeclareField()

@@ -8,10 +8,7 @@
 // applied result passes the real PHP syntax check.
 
 #include "editor/uClassRestructuring.h"
-#include "editor/uRefactoring.h"
-#include "language/uCodeInsight.h"
-#include "language/uPHPFileIncluder.h"
-#include "tests/common/TestSupport.h"
+#include "tests/editor/RefactoringFixture.h"
 
 #include <QDir>
 #include <QProcess>
@@ -89,30 +86,6 @@ QStringList smallClass()
             "      echo $param1;", "    }", "  }", "?>"};
 }
 
-QString identifierAt(const QString &line, int col)
-{
-    auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
-    int start = std::min<int>(col, int(line.size()));
-    while (start > 0 && word(line.at(start - 1)))
-        --start;
-    int end = col;
-    while (end < line.size() && word(line.at(end)))
-        ++end;
-    return line.mid(start, end - start);
-}
-
-bool phpLint(const QString &file, QString *output)
-{
-    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
-    if (php.isEmpty())
-        return true;
-    QProcess p;
-    p.start(php, {QStringLiteral("-l"), file});
-    p.waitForFinished(30000);
-    *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 class TScriptedDialogs : public TRefactoringDialogs
 {
 public:
@@ -159,55 +132,10 @@ public:
     }
 };
 
-class TFixture
+class TFixture : public TRefactoringFixture
 {
 public:
-    TFixture()
-    {
-        static int n = 0;
-        Dir = testsupport::sandboxDir() + QStringLiteral("/restructure%1").arg(++n);
-        QDir().mkpath(Dir);
-        Includer.OnGetFileText = [](TPHPFileIncluder *, const QString &, bool &handled, int &, qint64 &,
-                                    TEditorLines **, QStringList &) { handled = false; };
-        Includer.OnGetProjectFiles = [this](TPHPFileIncluder *, QStringList &list) { list = ProjectFiles; };
-        Insight.SetFileIncluder(&Includer);
-        Insight.OnParsed = [this] { ++Parsed; };
-        Engine.SetCodeInsight(&Insight);
-        Engine.SetFileIncluder(&Includer);
-        Engine.SetDialogs(&Dialogs);
-    }
-    QString Write(const QString &name, const QStringList &lines)
-    {
-        const QString path = Dir + u'/' + name;
-        testsupport::writeFile(path, lines.join(u'\n').toUtf8() + "\n");
-        return path;
-    }
-    QStringList Read(const QString &path) const
-    {
-        QStringList lines;
-        TPHPFileIncluder::ReadLines(path, lines);
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
-    bool Open(const QString &name, const QStringList &lines)
-    {
-        File = Write(name, lines);
-        Source = lines;
-        const int before = Parsed;
-        Insight.SetFileName(File);
-        Insight.SetSource(lines);
-        Insight.StartParse();
-        if (!QTest::qWaitFor([&] { return Parsed > before && !Insight.IsBusy(); }, 20000))
-            return false;
-        Engine.SetFileName(File);
-        Engine.SetSource(lines);
-        return true;
-    }
-    TElementInfo *ElementAt(int col, int line)
-    {
-        return Insight.FindExpressionElement(line, col, identifierAt(Source.value(line), col).trimmed());
-    }
+    TFixture() : TRefactoringFixture(QStringLiteral("restructure"), &Dialogs) {}
     // Applies, writes and reads back the current file; checks the syntax.
     QStringList Apply(TEditorOpList &ops)
     {
@@ -218,25 +146,15 @@ public:
                 qWarning().noquote() << ops.Op(i)->Kind << ops.Op(i)->Line << "[" + ops.Op(i)->Text + "]";
             return {};
         }
-        for (int i = 0; i < Engine.TouchedFiles.size(); ++i)
-            testsupport::writeFile(Engine.TouchedFiles.at(i), Engine.TouchedLines.at(i).join(u'\n').toUtf8() + "\n");
+        Save();
         QString lint;
-        if (!phpLint(File, &lint)) {
+        if (!testsupport::phpLint(File, &lint)) {
             qWarning().noquote() << lint;
             return {QStringLiteral("php -l failed")};
         }
         return Read(File);
     }
-
-    QString Dir;
-    QString File;
-    QStringList Source;
-    QStringList ProjectFiles;
-    TPHPFileIncluder Includer;
-    TCodeInsight Insight;
-    TRefactoring Engine;
     TScriptedDialogs Dialogs;
-    int Parsed = 0;
 };
 
 void compareLines(const QStringList &actual, const QStringList &expected)

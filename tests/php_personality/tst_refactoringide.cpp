@@ -39,17 +39,6 @@
 
 namespace {
 
-bool phpLint(const QString &file)
-{
-    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
-    if (php.isEmpty())
-        return true;
-    QProcess p;
-    p.start(php, {QStringLiteral("-l"), file});
-    p.waitForFinished(30000);
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 QString readAll(const QString &file)
 {
     QFile f(file);
@@ -162,7 +151,7 @@ void tst_refactoringide::renameMethodUsedInTwoFiles()
     QCOMPARE(editor->GetLines()->ToStringList().value(3), QStringLiteral("echo $s->surface(3);"));
     QVERIFY(module->IsModified());
     QVERIFY(readAll(lib).contains(QStringLiteral("function surface($w)")));
-    QVERIFY(phpLint(lib));
+    QVERIFY(testsupport::phpLint(lib));
     window->RemoveAll();
     QVERIFY(php->FRefactorCommands->FPendingRefactorings.empty());
 }

@@ -41,14 +41,7 @@ namespace {
 
 bool phpLintText(const QStringList &lines)
 {
-    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
-    if (php.isEmpty())
-        return true;
-    const QString file = WorkFile(QStringLiteral("lint_copy.php"), lines.join(u'\n').toUtf8() + "\n");
-    QProcess p;
-    p.start(php, {QStringLiteral("-l"), file});
-    p.waitForFinished(30000);
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return testsupport::phpLint(WorkFile(QStringLiteral("lint_copy.php"), lines.join(u'\n').toUtf8() + "\n"));
 }
 
 class TAnswers : public TRefactoringDialogs
