@@ -1220,8 +1220,7 @@ std::unique_ptr<TEditorOpList> TRefactoring::ExtractMethod(int firstLine, int fi
         ExtractMethodEdits(firstLine, firstCol, lastLine, lastCol, preset, width, functionLines);
     if (!preview || preview->Count() == 0)
         return preview;
-    FDialogBoxes.Insight = FCodeInsight;
-    TRefactoringDialogs *dialogs = FDialogs ? FDialogs : &FDialogBoxes;
+    TRefactoringDialogs *dialogs = ActiveDialogs();
     QString name = preset;
     if (!dialogs->AskExtractMethod(TClassRestructuring(*this).CurrentMethodText(firstLine, firstCol), functionLines,
                                    name) ||
@@ -1235,8 +1234,7 @@ std::unique_ptr<TEditorOpList> TRefactoring::ExtractInterface(TElementInfo *elem
     FLastRefusal.clear();
     if (!element)
         return nullptr;
-    FDialogBoxes.Insight = FCodeInsight;
-    TRefactoringDialogs *dialogs = FDialogs ? FDialogs : &FDialogBoxes;
+    TRefactoringDialogs *dialogs = ActiveDialogs();
     QString name;
     QStringList members = TClassRestructuring::MemberNames(element, true);
     if (!dialogs->AskExtractClass(element, true, name, members))
@@ -1255,8 +1253,7 @@ std::unique_ptr<TEditorOpList> TRefactoring::ExtractSuperclass(TElementInfo *ele
     FLastRefusal.clear();
     if (!element)
         return nullptr;
-    FDialogBoxes.Insight = FCodeInsight;
-    TRefactoringDialogs *dialogs = FDialogs ? FDialogs : &FDialogBoxes;
+    TRefactoringDialogs *dialogs = ActiveDialogs();
     QString name;
     QStringList members = TClassRestructuring::MemberNames(element, false);
     if (!dialogs->AskExtractClass(element, false, name, members))
@@ -1275,8 +1272,7 @@ std::unique_ptr<TEditorOpList> TRefactoring::PullPushMembers(TElementInfo *eleme
     FLastRefusal.clear();
     if (!element)
         return nullptr;
-    FDialogBoxes.Insight = FCodeInsight;
-    TRefactoringDialogs *dialogs = FDialogs ? FDialogs : &FDialogBoxes;
+    TRefactoringDialogs *dialogs = ActiveDialogs();
     QString target;
     QStringList members = TClassRestructuring::MemberNames(element, false);
     if (!dialogs->AskMoveMembers(element, upwards, target, members) || target.isEmpty())
@@ -1302,8 +1298,7 @@ std::unique_ptr<TEditorOpList> TRefactoring::ChangeParams(TElementInfo *element,
     const QString unit = QFileInfo(element->parentUnit ? element->parentUnit->fileName : FFileName).completeBaseName();
     const bool isUnit = element->elementType == etFunction;
     const QString classOrUnit = isUnit ? unit : unit + u'.' + (element->parent ? element->parent->display : QString());
-    FDialogBoxes.Insight = FCodeInsight;
-    TRefactoringDialogs *dialogs = FDialogs ? FDialogs : &FDialogBoxes;
+    TRefactoringDialogs *dialogs = ActiveDialogs();
     if (!dialogs->AskChangeParams(element, classOrUnit, isUnit, parameters))
         return nullptr;
     newText = parameters.Declarations();

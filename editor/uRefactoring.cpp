@@ -175,13 +175,19 @@ bool TRefactoring::CanDeclareField(int line, int col, const QString &expression)
     return false;
 }
 
+TRefactoringDialogs *TRefactoring::ActiveDialogs()
+{
+    FDialogBoxes.Insight = FCodeInsight;
+    return FDialogs ? FDialogs : &FDialogBoxes;
+}
+
 // ---- Rename ---------------------------------------------------------------------------
 
 std::unique_ptr<TEditorOpList> TRefactoring::Rename(TElementInfo *element, QString &newName, bool &viewReferences)
 {
     if (!element)
         return nullptr;
-    TRefactoringDialogs *dialogs = FDialogs ? FDialogs : &FDialogBoxes;
+    TRefactoringDialogs *dialogs = ActiveDialogs();
     newName = element->display;
     viewReferences = true;
     if (!dialogs->AskRename(element, newName, viewReferences))
@@ -650,7 +656,7 @@ std::unique_ptr<TEditorOpList> TRefactoring::DeclareField(int line, int col, con
     FCodeInsight->FindScopeAt(line + 1, col + 1, function, aClass);
     if (!aClass)
         return nullptr;
-    TRefactoringDialogs *dialogs = FDialogs ? FDialogs : &FDialogBoxes;
+    TRefactoringDialogs *dialogs = ActiveDialogs();
     QString fieldName = expression;
     int visibility = 3;
     if (!dialogs->AskDeclareField(aClass->display, fieldName, visibility))

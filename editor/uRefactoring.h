@@ -316,6 +316,9 @@ private:
     TPHPFileIncluder *FFileIncluder = nullptr;
     TRefactoringDialogs *FDialogs = nullptr;
     TRefactoringDialogBoxes FDialogBoxes;
+    // The dialogs that ask the user: the ones set from outside, else the
+    // IDE's own boxes, which look up classes with this engine's code insight.
+    TRefactoringDialogs *ActiveDialogs();
     QString FFileName;
     QStringList FSource;  // the file's own lines
     std::unique_ptr<TPHPLexerRefac> FRefacLexer;
