@@ -1,7 +1,7 @@
 #include "dataexplorer/uAdvancedProperties.h"
 
 #include "dataexplorer/uSQLConnection.h"
-#include "shell/uVirtualPropTree.h"
+#include "shell/options/uVirtualPropTree.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

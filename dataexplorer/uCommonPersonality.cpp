@@ -4,9 +4,9 @@
 #include "dataexplorer/uDatabaseExplorer.h"
 #include "dataexplorer/uSQLModule.h"
 #include "editor/uCodeEditor.h"
-#include "shell/ActionBands.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uIDEIntf.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 #include "dataexplorer/uDataExplorerFrame.h"
 
 #include "dataexplorer/uAddNewConnection.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 #include "dataexplorer/uDataManagementModule.h"
 #include "dataexplorer/uKeldaDriver.h"
 #include "dataexplorer/uKeldaWorker.h"

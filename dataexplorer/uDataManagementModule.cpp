@@ -5,7 +5,7 @@
 #include "dataexplorer/uKldSQLConnection.h"
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QVBoxLayout>
 

@@ -3,8 +3,8 @@
 // "Retrieve Data From Table" of the data explorer. It counts as modified
 // while the grid holds changes not yet written; Save writes them.
 
-#include "shell/uIDEIntf.h"
-#include "shell/uModules.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "dataexplorer/uExceptionDialog.h"
 
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

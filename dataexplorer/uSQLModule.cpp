@@ -10,8 +10,8 @@
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

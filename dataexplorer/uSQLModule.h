@@ -5,8 +5,8 @@
 // the data explorer; the builder and the grid use a copy of that connection
 // of their own.
 
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 class TDataManagementFrame;
 class TKldSQLConnection;

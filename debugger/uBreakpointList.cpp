@@ -4,9 +4,9 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QApplication>
 #include <QComboBox>

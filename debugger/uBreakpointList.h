@@ -3,7 +3,7 @@
 // in a grid with a check box per row, and the commands to add, delete,
 // enable, disable and edit breakpoints and to open their source.
 
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QHash>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "platform/StringList.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

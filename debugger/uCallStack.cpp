@@ -3,9 +3,9 @@
 #include "debugger/uCallStackList.h"
 #include "editor/uCodeEditor.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -5,7 +5,7 @@
 // (taken when the stack is given), so rows map to frames whichever frames
 // the text leaves out, and no row refers to a list the session has freed.
 
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QList>
 #include <QString>

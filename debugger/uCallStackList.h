@@ -3,7 +3,7 @@
 // (xdebug_get_function_stack()), outermost first, and their one-line texts
 // for the Call Stack window.
 
-#include "shell/uWatches.h"
+#include "shell/toolwindows/uWatches.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 // not be open; the session checks the expression's variables against the
 // context it reads at that moment.
 
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <functional>
 

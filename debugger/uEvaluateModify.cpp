@@ -5,8 +5,8 @@
 #include "debugger/uWatchList.h"
 #include "platform/StringList.h"
 #include "shell/services/uCommon.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uWatches.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/toolwindows/uWatches.h"
 
 #include <QApplication>
 #include <QComboBox>

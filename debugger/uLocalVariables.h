@@ -3,7 +3,7 @@
 // filled with the session's variables at each pause and emptied when the
 // session stops; commands on the selected row.
 
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QHash>
 

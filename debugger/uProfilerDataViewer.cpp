@@ -6,7 +6,7 @@
 #include "shell/services/Translations.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QActionGroup>
 #include <QCheckBox>

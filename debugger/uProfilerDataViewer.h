@@ -9,7 +9,7 @@
 // and a Cancel button; the trees read the profile in place through their
 // models, so a profile of millions of calls never stops the window.
 
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 #include "debugger/uProfilerModels.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 // A tool window of pages on tabs below them, each page holding one frame
 // of the class the derived window names (FrameClass).
 
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "debugger/uWatchFrame.h"
 
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uWatches.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/toolwindows/uWatches.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

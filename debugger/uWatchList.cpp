@@ -7,8 +7,8 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uWatchGroups.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/toolwindows/uWatchGroups.h"
 
 #include <QCheckBox>
 #include <QClipboard>

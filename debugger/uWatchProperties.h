@@ -9,7 +9,7 @@
 // list shows, Enter takes the chosen member, Escape closes the list, and
 // the keys that move through a list go to it.
 
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -18,8 +18,8 @@
 #include "debugger/uCallStackList.h"
 #include "debugger/uXDebugCommand.h"
 #include "debugger/uXDebugProfiler.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uWatches.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/toolwindows/uWatches.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -2,8 +2,8 @@
 
 #include "editor/uCodeEditor.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QFileInfo>
 #include <QLayout>

@@ -6,8 +6,8 @@
 // shown, so opening a profile of hundreds of megabytes never stops the
 // window.
 
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 class TProfilerViewerIntf;
 

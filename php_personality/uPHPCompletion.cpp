@@ -8,9 +8,9 @@
 #include "platform/StringList.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uIEHintWindow.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/browser/uIEHintWindow.h"
 
 #include <QListWidget>
 #include <QRegularExpression>

@@ -28,7 +28,7 @@
 #include "php_personality/uProjectManagement.h"
 #include "platform/StringList.h"
 #include "platform/Waiting.h"
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QHash>
 #include <QObject>

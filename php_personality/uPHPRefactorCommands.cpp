@@ -12,11 +12,11 @@
 #include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uRefactorings.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
-#include "shell/uToolWindow.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QDir>
 #include <QDockWidget>

@@ -12,8 +12,8 @@
 #include "platform/TextEncoding.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,8 +11,8 @@
 
 #include "platform/StringList.h"
 #include "platform/Waiting.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QPoint>
 

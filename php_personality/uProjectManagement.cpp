@@ -9,11 +9,11 @@
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
-#include "shell/uWatchGroups.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
+#include "shell/toolwindows/uWatchGroups.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,7 +25,7 @@
 //
 // Everything runs on the main thread.
 
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QList>
 #include <QObject>

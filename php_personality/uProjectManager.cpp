@@ -6,16 +6,16 @@
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -17,7 +17,7 @@
 // has closed.
 
 #include "php_personality/uProjectManagement.h"
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QPointer>
 #include <QTreeWidget>

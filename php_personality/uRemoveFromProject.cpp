@@ -3,8 +3,8 @@
 #include "php_personality/uProjectManagement.h"
 #include "platform/Paths.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

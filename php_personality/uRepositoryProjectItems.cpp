@@ -2,7 +2,7 @@
 
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 TRepositoryNewProject::TRepositoryNewProject(QObject *owner) : TRepositoryItem(owner) {}
 

@@ -6,7 +6,7 @@
 // component). Unless the New Items dialog asked to reuse the open group,
 // the three whole-project items close everything first.
 
-#include "shell/uRepositoryItems.h"
+#include "shell/gallery/uRepositoryItems.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QAction>
 #include <QApplication>

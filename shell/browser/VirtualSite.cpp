@@ -1,4 +1,4 @@
-#include "shell/VirtualSite.h"
+#include "shell/browser/VirtualSite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "shell/VirtualSiteInit.h"
+#include "shell/browser/VirtualSiteInit.h"
 
-#include "shell/VirtualSite.h"
-#include "shell/uWebBrowser.h"
+#include "shell/browser/VirtualSite.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
-#include "shell/eappBrowser.h"
+#include "shell/browser/eappBrowser.h"
 
-#include "shell/VirtualSite.h"
+#include "shell/browser/VirtualSite.h"
 
 TAPPWebBrowser::TAPPWebBrowser(QWidget *parent, const TWebEngineViewSettings &settings,
                                TNavigationFilter acceptNavigation)

@@ -4,8 +4,8 @@
 // from (see VirtualSite). The scheme itself is registered at program start
 // (VirtualSiteInit).
 
-#include "shell/VirtualSite.h"
-#include "shell/uWebBrowser.h"
+#include "shell/browser/VirtualSite.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
-#include "shell/uAboutDlg.h"
+#include "shell/browser/uAboutDlg.h"
 
 #include "shell/services/uCommon.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uVersionInfo.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/browser/uVersionInfo.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

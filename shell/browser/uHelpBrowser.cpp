@@ -1,11 +1,11 @@
-#include "shell/uHelpBrowser.h"
+#include "shell/browser/uHelpBrowser.h"
 
 #include "platform/Waiting.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uWebBrowser.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QApplication>
 #include <QPointer>

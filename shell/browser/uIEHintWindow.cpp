@@ -1,7 +1,7 @@
-#include "shell/uIEHintWindow.h"
+#include "shell/browser/uIEHintWindow.h"
 
 #include "editor/SyntaxMemo.h"
-#include "shell/uWebBrowser.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "shell/uVersionInfo.h"
+#include "shell/browser/uVersionInfo.h"
 
 #include "shell/services/uCommon.h"
 

@@ -1,6 +1,6 @@
-#include "shell/uWebBrowser.h"
+#include "shell/browser/uWebBrowser.h"
 
-#include "shell/uWebEngineView.h"
+#include "shell/browser/uWebEngineView.h"
 
 #include <QCoreApplication>
 #include <QDir>

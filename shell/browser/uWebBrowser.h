@@ -9,7 +9,7 @@
 // module cannot be loaded the browser stays empty and never completes a
 // page.
 
-#include "shell/uWebEngineView.h"
+#include "shell/browser/uWebEngineView.h"
 
 #include <QString>
 #include <QUrl>

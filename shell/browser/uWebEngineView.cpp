@@ -2,7 +2,7 @@
 // loadable module "libtessaly_webengine.so"; the browser loads it on first
 // use (see uWebBrowser).
 
-#include "shell/uWebEngineView.h"
+#include "shell/browser/uWebEngineView.h"
 
 #include <QBuffer>
 #include <QFile>

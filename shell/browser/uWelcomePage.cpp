@@ -1,10 +1,10 @@
-#include "shell/uWelcomePage.h"
+#include "shell/browser/uWelcomePage.h"
 
-#include "shell/VirtualSiteInit.h"
-#include "shell/eappBrowser.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uThemingSupport.h"
-#include "shell/uWelcomePageTools.h"
+#include "shell/browser/VirtualSiteInit.h"
+#include "shell/browser/eappBrowser.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/look/uThemingSupport.h"
+#include "shell/browser/uWelcomePageTools.h"
 
 #include <QApplication>
 #include <QLayout>

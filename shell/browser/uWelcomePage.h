@@ -3,8 +3,8 @@
 // form (uWelcomePageTools). The hub creates it at the main window's first
 // showing and when View > Welcome Page asks for it after it was closed.
 
-#include "shell/uHubLinks.h"
-#include "shell/uModules.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uModules.h"
 
 class TfrmWelcomePageTools;
 class TWebBrowser;

@@ -1,12 +1,12 @@
-#include "shell/uWelcomePageInterface.h"
+#include "shell/browser/uWelcomePageInterface.h"
 
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uReopenLists.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uReopenLists.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,13 +1,13 @@
-#include "shell/uWelcomePageTools.h"
+#include "shell/browser/uWelcomePageTools.h"
 
-#include "shell/VirtualSite.h"
-#include "shell/eappBrowser.h"
+#include "shell/browser/VirtualSite.h"
+#include "shell/browser/eappBrowser.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uModules.h"
-#include "shell/uThemingSupport.h"
-#include "shell/uWelcomePageInterface.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
+#include "shell/look/uThemingSupport.h"
+#include "shell/browser/uWelcomePageInterface.h"
 
 #include <QAction>
 #include <QApplication>

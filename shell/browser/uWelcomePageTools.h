@@ -14,7 +14,7 @@
 // The browser, and with it the web engine, is made when the form is first
 // shown, so a start that never shows the welcome page does not load it.
 
-#include "shell/eappBrowser.h"
+#include "shell/browser/eappBrowser.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/XSLPageProducer.h"
+#include "shell/commands/XSLPageProducer.h"
 
 #include <QFile>
 #include <QStringDecoder>

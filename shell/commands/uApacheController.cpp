@@ -1,9 +1,9 @@
-#include "shell/uApacheController.h"
+#include "shell/commands/uApacheController.h"
 
 #include "platform/Waiting.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uAplExec.h"
+#include "shell/commands/uAplExec.h"
 
 #include <QDir>
 #include <QFile>

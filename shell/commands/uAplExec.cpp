@@ -1,4 +1,4 @@
-#include "shell/uAplExec.h"
+#include "shell/commands/uAplExec.h"
 
 #include "platform/Waiting.h"
 #include "shell/services/uCommon.h"

@@ -1,4 +1,4 @@
-#include "shell/uBaseCommands.h"
+#include "shell/commands/uBaseCommands.h"
 
 #include <QHash>
 

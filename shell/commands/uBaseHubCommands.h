@@ -9,9 +9,9 @@
 // the project manager's commands ...) stay without handler here and hence
 // disabled; that part gives them their handler when it exists.
 
-#include "shell/uBasePersonality.h"
-#include "shell/uHubEditorServices.h"
-#include "shell/uHubLinks.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uHubEditorServices.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QPointer>
 #include <memory>

@@ -1,15 +1,15 @@
-#include "shell/uBasePersonality.h"
+#include "shell/commands/uBasePersonality.h"
 
 #include "shell/services/Translations.h"
 #include "shell/services/uCommon.h"
 #include "editor/SyntKeyMapping.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uDockToolBar.h"
-#include "shell/uEditWindow.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uOptionPages.h"
-#include "shell/uWebBrowser.h"
+#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/mainwindow/uEditWindow.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/options/uOptionPages.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QApplication>
 #include <QClipboard>

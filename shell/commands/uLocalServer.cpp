@@ -1,12 +1,12 @@
-#include "shell/uLocalServer.h"
+#include "shell/commands/uLocalServer.h"
 
 #include "platform/Paths.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uApacheController.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uEditWindowIntf.h"
-#include "shell/uIDEIntf.h"
+#include "shell/commands/uApacheController.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

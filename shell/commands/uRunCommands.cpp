@@ -1,4 +1,4 @@
-#include "shell/uRunCommands.h"
+#include "shell/commands/uRunCommands.h"
 
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
@@ -8,13 +8,13 @@
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uAplExec.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uEventLog.h"
-#include "shell/uIDEDesktops.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uLocalServer.h"
+#include "shell/commands/uAplExec.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
+#include "shell/mainwindow/uIDEDesktops.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/commands/uLocalServer.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "shell/uCustomizeNewMenuDlg.h"
+#include "shell/gallery/uCustomizeNewMenuDlg.h"
 
 #include "platform/ImageList.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uRepositoryDlg.h"
-#include "shell/uRepositoryItems.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/gallery/uRepositoryDlg.h"
+#include "shell/gallery/uRepositoryItems.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>

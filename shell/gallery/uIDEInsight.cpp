@@ -1,12 +1,12 @@
-#include "shell/uIDEInsight.h"
+#include "shell/gallery/uIDEInsight.h"
 
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
-#include "shell/ActionBands.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uModules.h"
-#include "shell/uRepositoryItems.h"
-#include "shell/uSourceModule.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
+#include "shell/gallery/uRepositoryItems.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QFileInfo>
 #include <QPainter>

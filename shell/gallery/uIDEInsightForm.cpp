@@ -1,7 +1,7 @@
-#include "shell/uIDEInsightForm.h"
+#include "shell/gallery/uIDEInsightForm.h"
 
-#include "shell/uIDEInsight.h"
-#include "shell/uIDEIntf.h"
+#include "shell/gallery/uIDEInsight.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QAction>
 #include <QHBoxLayout>

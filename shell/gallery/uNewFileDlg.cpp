@@ -1,8 +1,8 @@
-#include "shell/uNewFileDlg.h"
+#include "shell/gallery/uNewFileDlg.h"
 
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uGetSystemIcon.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

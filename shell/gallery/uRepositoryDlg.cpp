@@ -1,12 +1,12 @@
-#include "shell/uRepositoryDlg.h"
+#include "shell/gallery/uRepositoryDlg.h"
 
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uRepositoryItems.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/gallery/uRepositoryItems.h"
 
 #include <QAction>
 #include <QActionGroup>

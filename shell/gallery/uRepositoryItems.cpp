@@ -1,12 +1,12 @@
-#include "shell/uRepositoryItems.h"
+#include "shell/gallery/uRepositoryItems.h"
 
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uNewFileDlg.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/gallery/uNewFileDlg.h"
+#include "shell/hub/uSourceModule.h"
 
 #include "editor/uCodeEditor.h"
 

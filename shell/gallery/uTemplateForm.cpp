@@ -1,4 +1,4 @@
-#include "shell/uTemplateForm.h"
+#include "shell/gallery/uTemplateForm.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

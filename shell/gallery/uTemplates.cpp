@@ -1,14 +1,14 @@
-#include "shell/uTemplates.h"
+#include "shell/gallery/uTemplates.h"
 
 #include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
-#include "shell/uComponentText.h"
+#include "shell/hub/uComponentText.h"
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceCodeSettings.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceCodeSettings.h"
 
 #include <QAction>
 #include <QHeaderView>

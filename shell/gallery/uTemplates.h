@@ -6,7 +6,7 @@
 // open the Templates option page; Remove asks, then rewrites the type's
 // ".tpl" file and lets every open editor reload its templates.
 
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,14 +1,14 @@
-#include "shell/uTemplatesOptions.h"
+#include "shell/gallery/uTemplatesOptions.h"
 
 #include "editor/MemoLines.h"
 #include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uComponentText.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceCodeSettings.h"
-#include "shell/uTemplateForm.h"
-#include "shell/uTemplates.h"
+#include "shell/hub/uComponentText.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceCodeSettings.h"
+#include "shell/gallery/uTemplateForm.h"
+#include "shell/gallery/uTemplates.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "shell/uApacheConfig.h"
+#include "shell/hub/uApacheConfig.h"
 
 #include "platform/Paths.h"
 #include "shell/services/uCommon.h"

@@ -1,4 +1,4 @@
-#include "shell/uComponentText.h"
+#include "shell/hub/uComponentText.h"
 
 namespace {
 

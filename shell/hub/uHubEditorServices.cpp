@@ -1,9 +1,9 @@
-#include "shell/uHubEditorServices.h"
+#include "shell/hub/uHubEditorServices.h"
 
 #include "editor/uCodeEditor.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uEditWindowIntf.h"
-#include "shell/uIDEIntf.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 TStatusPanels *THubCodeEditorServices::StatusBar()
 {

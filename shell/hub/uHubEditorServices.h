@@ -5,7 +5,7 @@
 // SetCodeEditorServices at start-up.
 
 #include "editor/CodeEditorServices.h"
-#include "shell/uStatusPanels.h"
+#include "shell/hub/uStatusPanels.h"
 
 class THubCodeEditorServices : public TCodeEditorServices
 {

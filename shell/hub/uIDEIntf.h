@@ -13,10 +13,10 @@
 // Everything runs on the main thread.
 
 #include "platform/StringList.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDERegistrations.h"
-#include "shell/uIDEMenus.h"
-#include "shell/uModules.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDERegistrations.h"
+#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/hub/uModules.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,18 +1,18 @@
 // The hub's New-gallery and IDE Insight registries (see uIDERegistrations.h).
 
-#include "shell/uIDERegistrations.h"
+#include "shell/hub/uIDERegistrations.h"
 
 #include "platform/ImageList.h"
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uGetSystemIcon.h"
-#include "shell/uBaseOptionsFrame.h"
-#include "shell/uDesktops.h"
-#include "shell/uEditWindowIntf.h"
-#include "shell/uIDEInsight.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uReopenLists.h"
-#include "shell/uRepositoryItems.h"
+#include "shell/options/uBaseOptionsFrame.h"
+#include "shell/mainwindow/uDesktops.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/gallery/uIDEInsight.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uReopenLists.h"
+#include "shell/gallery/uRepositoryItems.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

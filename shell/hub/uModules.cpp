@@ -1,11 +1,11 @@
-#include "shell/uModules.h"
+#include "shell/hub/uModules.h"
 
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uEditWindowIntf.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

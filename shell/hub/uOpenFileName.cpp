@@ -1,4 +1,4 @@
-#include "shell/uOpenFileName.h"
+#include "shell/hub/uOpenFileName.h"
 
 TOpenFileName ParseOpenFileName(const QString &name)
 {

@@ -1,4 +1,4 @@
-#include "shell/uQuotedFields.h"
+#include "shell/hub/uQuotedFields.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "shell/uReopenLists.h"
+#include "shell/hub/uReopenLists.h"
 
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uConfigurationOptions.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "shell/uSourceCodeSettings.h"
+#include "shell/hub/uSourceCodeSettings.h"
 
-#include "shell/uComponentText.h"
+#include "shell/hub/uComponentText.h"
 #include "shell/services/uConfigurationOptions.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/uSourceModule.h"
+#include "shell/hub/uSourceModule.h"
 
 #include "editor/TextSource.h"
 #include "editor/uCodeEditor.h"
@@ -7,11 +7,11 @@
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uEditWindowIntf.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uStatusPanels.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uStatusPanels.h"
 
 #include <QDir>
 #include <QFile>

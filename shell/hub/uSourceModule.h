@@ -4,7 +4,7 @@
 // all views of the file share, the History view, time stamps for change
 // detection, and arms the hub's delay timer after every edit.
 
-#include "shell/uModules.h"
+#include "shell/hub/uModules.h"
 
 #include <QDateTime>
 #include <QPointer>

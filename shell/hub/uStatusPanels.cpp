@@ -1,4 +1,4 @@
-#include "shell/uStatusPanels.h"
+#include "shell/hub/uStatusPanels.h"
 
 #include <QLabel>
 #include <QStatusBar>

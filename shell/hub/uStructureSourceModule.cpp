@@ -1,9 +1,9 @@
-#include "shell/uStructureSourceModule.h"
+#include "shell/hub/uStructureSourceModule.h"
 
 #include "editor/uCodeEditor.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 
 TStructureSourceModule::TStructureSourceModule(QWidget *owner)
     : TSourceModule(owner)

@@ -4,7 +4,7 @@
 // for JavaScript and CSS files. The HTML module of the designers derives
 // from it, so it lives with the shell, below every personality.
 
-#include "shell/uSourceModule.h"
+#include "shell/hub/uSourceModule.h"
 
 class TStructureSourceModule : public TSourceModule
 {

@@ -1,4 +1,4 @@
-#include "shell/uSyntaxManager.h"
+#include "shell/hub/uSyntaxManager.h"
 
 #include "editor/SyntaxAnalyzer.h"
 

@@ -1,4 +1,4 @@
-#include "shell/uBitmapUtils.h"
+#include "shell/look/uBitmapUtils.h"
 
 #include "platform/ImageList.h"
 

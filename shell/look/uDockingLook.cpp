@@ -1,6 +1,6 @@
-#include "shell/uDockingLook.h"
+#include "shell/look/uDockingLook.h"
 
-#include "shell/uThemingSupport.h"
+#include "shell/look/uThemingSupport.h"
 
 #include <QApplication>
 #include <QDockWidget>

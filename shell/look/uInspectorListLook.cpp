@@ -1,6 +1,6 @@
-#include "shell/uInspectorListLook.h"
+#include "shell/look/uInspectorListLook.h"
 
-#include "shell/uThemingSupport.h"
+#include "shell/look/uThemingSupport.h"
 
 #include <QBitmap>
 #include <QFileInfo>

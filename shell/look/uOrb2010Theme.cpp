@@ -1,6 +1,6 @@
-#include "shell/uOrb2010Theme.h"
+#include "shell/look/uOrb2010Theme.h"
 
-#include "shell/uThemingSupport.h"
+#include "shell/look/uThemingSupport.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "shell/uThemingSupport.h"
+#include "shell/look/uThemingSupport.h"
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
-#include "shell/uVS2010Theme.h"
+#include "shell/look/uVS2010Theme.h"
 
-#include "shell/uBitmapUtils.h"
+#include "shell/look/uBitmapUtils.h"
 
 #include <QApplication>
 #include <QMenu>

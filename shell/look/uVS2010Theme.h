@@ -17,8 +17,8 @@
 // - tool buttons: 22 pixels high, hot, checked and pressed ones in the
 //   selected colour, the rest in ToolbarsColor under a theme.
 
-#include "shell/ActionBands.h"
-#include "shell/uThemingSupport.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/look/uThemingSupport.h"
 
 class TVS2010 : public TActionBarStyle
 {

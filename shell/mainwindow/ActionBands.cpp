@@ -1,4 +1,4 @@
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,6 +1,6 @@
-#include "shell/uBrowseHistory.h"
+#include "shell/mainwindow/uBrowseHistory.h"
 
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 
 TBrowseHistory::TBrowseHistory()
 {

@@ -16,8 +16,8 @@
 // plain tool windows with their names and captions; those parts fill them.
 
 #include "platform/StringList.h"
-#include "shell/uHubLinks.h"
-#include "shell/uToolWindow.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QDockWidget>
 #include <QList>

@@ -1,10 +1,10 @@
-#include "shell/uCustomizeDlg.h"
+#include "shell/mainwindow/uCustomizeDlg.h"
 
 #include "platform/Prompts.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uDockToolBar.h"
+#include "shell/mainwindow/uDockToolBar.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "shell/uDeleteDesktopForm.h"
+#include "shell/mainwindow/uDeleteDesktopForm.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

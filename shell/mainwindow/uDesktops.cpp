@@ -1,9 +1,9 @@
-#include "shell/uDesktops.h"
+#include "shell/mainwindow/uDesktops.h"
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"

@@ -1,4 +1,4 @@
-#include "shell/uDockToolBar.h"
+#include "shell/mainwindow/uDockToolBar.h"
 
 #include <QEvent>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "shell/uDropTargets.h"
+#include "shell/mainwindow/uDropTargets.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

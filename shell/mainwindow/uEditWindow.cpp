@@ -1,4 +1,4 @@
-#include "shell/uEditWindow.h"
+#include "shell/mainwindow/uEditWindow.h"
 
 #include "editor/uCodeEditor.h"
 
@@ -7,14 +7,14 @@
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uIDETabset.h"
-#include "shell/uMainForm.h"
-#include "shell/uModules.h"
-#include "shell/uSearchFrame.h"
-#include "shell/uSourceModule.h"
-#include "shell/uThemingSupport.h"
-#include "shell/uWebBrowser.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uIDETabset.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uModules.h"
+#include "shell/toolwindows/uSearchFrame.h"
+#include "shell/hub/uSourceModule.h"
+#include "shell/look/uThemingSupport.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -14,7 +14,7 @@
 // browser that lays out help pages off-screen (made on first use) and dock
 // areas on its left, right and bottom sides for tool windows.
 
-#include "shell/uEditWindowIntf.h"
+#include "shell/hub/uEditWindowIntf.h"
 
 #include <QMainWindow>
 #include <QPoint>

@@ -1,15 +1,15 @@
-#include "shell/uIDEDesktops.h"
+#include "shell/mainwindow/uIDEDesktops.h"
 
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
-#include "shell/ActionBands.h"
-#include "shell/uBasePersonality.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/commands/uBasePersonality.h"
 #include "shell/services/uCommon.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uEditWindowIntf.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uSourceModule.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QCoreApplication>
 #include <QLayout>

@@ -3,9 +3,9 @@
 // history and the named desktops, kept together by the hub (TIDEIntf) and
 // reached through its operations of the same names.
 
-#include "shell/uBrowseHistory.h"
-#include "shell/uDesktops.h"
-#include "shell/uReopenLists.h"
+#include "shell/mainwindow/uBrowseHistory.h"
+#include "shell/mainwindow/uDesktops.h"
+#include "shell/hub/uReopenLists.h"
 
 
 class TActionClientItem;

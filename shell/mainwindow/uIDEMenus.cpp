@@ -1,13 +1,13 @@
-#include "shell/uIDEMenus.h"
+#include "shell/mainwindow/uIDEMenus.h"
 
 #include "editor/CodeEditorServices.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uCustomizeDlg.h"
+#include "shell/mainwindow/uCustomizeDlg.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uDockToolBar.h"
+#include "shell/mainwindow/uDockToolBar.h"
 
 #include <QCoreApplication>
 #include <QFile>

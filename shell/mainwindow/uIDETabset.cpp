@@ -1,8 +1,8 @@
-#include "shell/uIDETabset.h"
+#include "shell/mainwindow/uIDETabset.h"
 
 #include "platform/ImageList.h"
-#include "shell/uThemingSupport.h"
-#include "shell/uViewForm.h"
+#include "shell/look/uThemingSupport.h"
+#include "shell/mainwindow/uViewForm.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -14,7 +14,7 @@
 // callbacks below, the hint text of a tab's object, what closing the active
 // tab means and how a tab's object is activated from the open-tabs list.
 
-#include "shell/uTabs.h"
+#include "shell/mainwindow/uTabs.h"
 
 #include <QImage>
 #include <QPixmap>

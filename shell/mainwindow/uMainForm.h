@@ -10,8 +10,8 @@
 // after all of them (FormShow). It receives the hand-off of a second start
 // (restore request and command line).
 
-#include "shell/uEditWindowIntf.h"
-#include "shell/uSingleInstance.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/mainwindow/uSingleInstance.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "shell/uSelectDebugDesktopForm.h"
+#include "shell/mainwindow/uSelectDebugDesktopForm.h"
 
 #include "shell/services/uHelpIntf.h"
 

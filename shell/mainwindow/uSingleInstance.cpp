@@ -1,4 +1,4 @@
-#include "shell/uSingleInstance.h"
+#include "shell/mainwindow/uSingleInstance.h"
 
 #include "platform/Paths.h"
 #include "shell/services/uCommon.h"

@@ -1,4 +1,4 @@
-#include "shell/uSplash.h"
+#include "shell/mainwindow/uSplash.h"
 
 #include "shell/services/uDMLocalization.h"
 

@@ -1,4 +1,4 @@
-#include "shell/uTabs.h"
+#include "shell/mainwindow/uTabs.h"
 
 #include "platform/ImageList.h"
 

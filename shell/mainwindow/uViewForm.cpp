@@ -1,7 +1,7 @@
-#include "shell/uViewForm.h"
+#include "shell/mainwindow/uViewForm.h"
 
 #include "platform/ImageList.h"
-#include "shell/uIDETabset.h"
+#include "shell/mainwindow/uIDETabset.h"
 
 #include <QApplication>
 #include <QKeyEvent>

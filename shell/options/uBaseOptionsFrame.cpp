@@ -1,4 +1,4 @@
-#include "shell/uBaseOptionsFrame.h"
+#include "shell/options/uBaseOptionsFrame.h"
 
 #include "platform/StringList.h"
 #include "shell/services/uCommon.h"

@@ -1,4 +1,4 @@
-#include "shell/uBrowserForm.h"
+#include "shell/options/uBrowserForm.h"
 
 #include <QDir>
 #include <QFileDialog>

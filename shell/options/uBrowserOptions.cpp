@@ -1,8 +1,8 @@
-#include "shell/uBrowserOptions.h"
+#include "shell/options/uBrowserOptions.h"
 
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uBrowserForm.h"
-#include "shell/uIDEIntf.h"
+#include "shell/options/uBrowserForm.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

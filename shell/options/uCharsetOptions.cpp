@@ -1,4 +1,4 @@
-#include "shell/uCharsetOptions.h"
+#include "shell/options/uCharsetOptions.h"
 
 #include "shell/services/uConfigurationOptions.h"
 

@@ -1,7 +1,7 @@
-#include "shell/uCodeExplorerOptions.h"
+#include "shell/options/uCodeExplorerOptions.h"
 
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

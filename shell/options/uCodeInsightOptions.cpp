@@ -1,7 +1,7 @@
-#include "shell/uCodeInsightOptions.h"
+#include "shell/options/uCodeInsightOptions.h"
 
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

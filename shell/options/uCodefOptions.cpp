@@ -1,8 +1,8 @@
-#include "shell/uCodefOptions.h"
+#include "shell/options/uCodefOptions.h"
 
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uRegisteredOptions.h"
-#include "shell/uVirtualPropTree.h"
+#include "shell/options/uVirtualPropTree.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "shell/uCodefOptionsSpacing.h"
+#include "shell/options/uCodefOptionsSpacing.h"
 
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uRegisteredOptions.h"
-#include "shell/uVirtualPropTree.h"
+#include "shell/options/uVirtualPropTree.h"
 
 namespace {
 

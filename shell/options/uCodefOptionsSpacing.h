@@ -4,7 +4,7 @@
 // TCodefOptionsSpacing in the property grid and kept in the second
 // "Formatter" category of the options store.
 
-#include "shell/uCodefOptions.h"
+#include "shell/options/uCodefOptions.h"
 
 class TCodefOptionsSpacing : public QObject
 {

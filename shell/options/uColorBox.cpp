@@ -1,4 +1,4 @@
-#include "shell/uColorBox.h"
+#include "shell/options/uColorBox.h"
 
 #include <QColorDialog>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "shell/uDisplayOptions.h"
+#include "shell/options/uDisplayOptions.h"
 
 #include "editor/SyntaxAnalyzer.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
-#include "shell/uEditorOptions.h"
+#include "shell/options/uEditorOptions.h"
 
 #include "editor/SyntKeyMapping.h"
 #include "platform/Prompts.h"
 #include "platform/ShortCut.h"
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uIDEIntf.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "shell/uEnvironmentOptions.h"
+#include "shell/options/uEnvironmentOptions.h"
 
 #include "platform/Prompts.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

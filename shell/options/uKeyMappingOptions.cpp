@@ -1,9 +1,9 @@
-#include "shell/uKeyMappingOptions.h"
+#include "shell/options/uKeyMappingOptions.h"
 
 #include "editor/SyntKeyMappingEditor.h"
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
-#include "shell/uEditorOptions.h"
+#include "shell/options/uEditorOptions.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "shell/uOISettings.h"
+#include "shell/options/uOISettings.h"
 
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uColorBox.h"
-#include "shell/uThemingSupport.h"
+#include "shell/options/uColorBox.h"
+#include "shell/look/uThemingSupport.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
-#include "shell/uObjectInspectorOptions.h"
+#include "shell/options/uObjectInspectorOptions.h"
 
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uColorBox.h"
-#include "shell/uIDEIntf.h"
+#include "shell/options/uColorBox.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

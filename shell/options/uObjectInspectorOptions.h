@@ -5,8 +5,8 @@
 // Changing a colour or a switch of a preset moves the page to the custom
 // entry, which starts as a copy of that preset.
 
-#include "shell/uBaseOptionsFrame.h"
-#include "shell/uOISettings.h"
+#include "shell/options/uBaseOptionsFrame.h"
+#include "shell/options/uOISettings.h"
 
 #include <array>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "shell/uOptionsDlg.h"
+#include "shell/options/uOptionsDlg.h"
 
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uBaseOptionsFrame.h"
-#include "shell/uIDEIntf.h"
+#include "shell/options/uBaseOptionsFrame.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "shell/uProjectDebugOptions.h"
+#include "shell/options/uProjectDebugOptions.h"
 
-#include "shell/uBasePersonality.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QComboBox>
 #include <QGroupBox>

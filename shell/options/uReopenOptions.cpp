@@ -1,10 +1,10 @@
-#include "shell/uReopenOptions.h"
+#include "shell/options/uReopenOptions.h"
 
 #include "platform/Prompts.h"
 #include "platform/StringList.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uReopenLists.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uReopenLists.h"
 
 #include <QAction>
 #include <QFileInfo>

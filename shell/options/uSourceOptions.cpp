@@ -1,12 +1,12 @@
-#include "shell/uSourceOptions.h"
+#include "shell/options/uSourceOptions.h"
 
 #include "editor/SyntaxAnalyzer.h"
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uComponentText.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSyntaxManager.h"
+#include "shell/hub/uComponentText.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSyntaxManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 // in category "Source Options" as one settings text per type plus "Sets",
 // the type names joined by ",".
 
-#include "shell/uBaseOptionsFrame.h"
-#include "shell/uSourceCodeSettings.h"
+#include "shell/options/uBaseOptionsFrame.h"
+#include "shell/hub/uSourceCodeSettings.h"
 
 #include <memory>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "shell/uSyntaxHighlightingOptions.h"
+#include "shell/options/uSyntaxHighlightingOptions.h"
 
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uColorBox.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSyntaxManager.h"
+#include "shell/options/uColorBox.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSyntaxManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 // the scheme chosen ("Color"/"Scheme").
 
 #include "editor/SyntaxAnalyzer.h"
-#include "shell/uBaseOptionsFrame.h"
+#include "shell/options/uBaseOptionsFrame.h"
 
 #include <memory>
 #include <vector>

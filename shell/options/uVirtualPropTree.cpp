@@ -1,7 +1,7 @@
-#include "shell/uVirtualPropTree.h"
+#include "shell/options/uVirtualPropTree.h"
 
 #include "platform/ColorText.h"
-#include "shell/uColorBox.h"
+#include "shell/options/uColorBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "shell/uWebserverOptions.h"
+#include "shell/options/uWebserverOptions.h"
 
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uIDEIntf.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,11 +1,11 @@
-#include "shell/uBreakpoints.h"
+#include "shell/toolwindows/uBreakpoints.h"
 
 #include "editor/uCodeEditor.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uQuotedFields.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uQuotedFields.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 // File names compare with SameFileName (case-sensitive here). Lines count
 // from 1. Everything runs on the main thread.
 
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QList>
 #include <QObject>

@@ -1,10 +1,10 @@
-#include "shell/uEventLog.h"
+#include "shell/toolwindows/uEventLog.h"
 
 #include "platform/Prompts.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QAction>
 #include <QActionGroup>

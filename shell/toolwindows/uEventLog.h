@@ -10,7 +10,7 @@
 
 #include "platform/ColorText.h"
 #include "platform/StringList.h"
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QString>
 #include <QTableWidget>

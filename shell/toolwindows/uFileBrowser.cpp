@@ -1,4 +1,4 @@
-#include "shell/uFileBrowser.h"
+#include "shell/toolwindows/uFileBrowser.h"
 
 #include "platform/Prompts.h"
 

@@ -1,8 +1,8 @@
-#include "shell/uFileBrowserTool.h"
+#include "shell/toolwindows/uFileBrowserTool.h"
 
 #include "shell/services/uHelpIntf.h"
-#include "shell/uFileBrowser.h"
-#include "shell/uIDEIntf.h"
+#include "shell/toolwindows/uFileBrowser.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QAction>
 #include <QFileInfo>

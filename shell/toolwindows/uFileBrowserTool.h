@@ -4,7 +4,7 @@
 // on a file; folders only open in the tree) and "Add to Project" (the
 // active project).
 
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 class QAction;
 class TFileBrowser;

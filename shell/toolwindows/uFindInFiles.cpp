@@ -1,19 +1,19 @@
-#include "shell/uFindInFiles.h"
+#include "shell/toolwindows/uFindInFiles.h"
 
 #include "editor/uCodeEditor.h"
 #include "editor/uFileSearch.h"
 #include "editor/uProgressDlg.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMessages.h"
-#include "shell/uSearchResultsFrame.h"
-#include "shell/uSourceModule.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/toolwindows/uMessages.h"
+#include "shell/toolwindows/uSearchResultsFrame.h"
+#include "shell/hub/uSourceModule.h"
 
 TFindInFiles::TFindInFiles(TBasePersonality *personality, TIDEIntf *hub)
     : QObject(personality)

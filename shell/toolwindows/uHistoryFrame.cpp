@@ -1,4 +1,4 @@
-#include "shell/uHistoryFrame.h"
+#include "shell/toolwindows/uHistoryFrame.h"
 
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -6,9 +6,9 @@
 #include "platform/Prompts.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uCommon.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
-#include "shell/uStatusPanels.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
+#include "shell/hub/uStatusPanels.h"
 
 #include <QAction>
 #include <QApplication>

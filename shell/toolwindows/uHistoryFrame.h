@@ -11,7 +11,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "editor/uDiffUnit.h"
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QDateTime>
 #include <QPointer>

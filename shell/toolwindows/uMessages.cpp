@@ -1,11 +1,11 @@
-#include "shell/uMessages.h"
+#include "shell/toolwindows/uMessages.h"
 
 #include "platform/Prompts.h"
 #include "platform/StringList.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uSearchResultsFrame.h"
+#include "shell/toolwindows/uSearchResultsFrame.h"
 
 #include <QAction>
 #include <QActionGroup>

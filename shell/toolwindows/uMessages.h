@@ -5,7 +5,7 @@
 // Tab i of the tab strip shows page i of the notebook, and the tab names
 // always equal the page names.
 
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/uReplaceDialog.h"
+#include "shell/toolwindows/uReplaceDialog.h"
 
 #include "editor/CodeEditorServices.h"
 #include "editor/uCodeEditor.h"

@@ -1,10 +1,10 @@
-#include "shell/uSearchFrame.h"
+#include "shell/toolwindows/uSearchFrame.h"
 
 #include "editor/CodeEditorServices.h"
 #include "editor/uCodeEditor.h"
 #include "platform/StringList.h"
 #include "shell/services/uCommon.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 // When the options panel is too narrow for a check box, the box is hidden
 // and its twin in the drop-down menu shows instead.
 
-#include "shell/uEditWindowIntf.h"
+#include "shell/hub/uEditWindowIntf.h"
 
 #include <QFrame>
 #include <QPointer>

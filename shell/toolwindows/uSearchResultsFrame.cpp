@@ -1,13 +1,13 @@
-#include "shell/uSearchResultsFrame.h"
+#include "shell/toolwindows/uSearchResultsFrame.h"
 
 #include "editor/SyntaxMemo.h"
 #include "editor/uCodeEditor.h"
 #include "shell/services/Translations.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uMessages.h"
+#include "shell/toolwindows/uMessages.h"
 
 #include <QApplication>
 #include <QClipboard>

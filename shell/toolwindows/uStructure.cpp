@@ -1,4 +1,4 @@
-#include "shell/uStructure.h"
+#include "shell/toolwindows/uStructure.h"
 
 #include "editor/SyntaxParser.h"
 #include "editor/uCodeEditor.h"
@@ -9,10 +9,10 @@
 #include "shell/services/Translations.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uSourceModule.h"
-#include "shell/uThemingSupport.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uSourceModule.h"
+#include "shell/look/uThemingSupport.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -10,8 +10,8 @@
 // parse runs; a double click while a parse runs does nothing. The window
 // shows the nodes the tree shows and follows their expansion.
 
-#include "shell/uHubLinks.h"
-#include "shell/uToolWindow.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QPointer>
 

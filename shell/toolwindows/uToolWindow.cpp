@@ -1,7 +1,7 @@
-#include "shell/uToolWindow.h"
+#include "shell/toolwindows/uToolWindow.h"
 
-#include "shell/uDockingLook.h"
-#include "shell/uIDEIntf.h"
+#include "shell/look/uDockingLook.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "shell/uWatchGroups.h"
+#include "shell/toolwindows/uWatchGroups.h"
 
 #include "platform/IniFile.h"
 

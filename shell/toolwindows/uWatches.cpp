@@ -1,6 +1,6 @@
-#include "shell/uWatches.h"
+#include "shell/toolwindows/uWatches.h"
 
-#include "shell/uQuotedFields.h"
+#include "shell/hub/uQuotedFields.h"
 
 namespace {
 

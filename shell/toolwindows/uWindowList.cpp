@@ -1,4 +1,4 @@
-#include "shell/uWindowList.h"
+#include "shell/toolwindows/uWindowList.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

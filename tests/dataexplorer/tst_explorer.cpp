@@ -13,7 +13,7 @@
 #include "dataexplorer/uModifyConnection.h"
 #include "dataexplorer/uSQLModule.h"
 #include "platform/Prompts.h"
-#include "shell/uVirtualPropTree.h"
+#include "shell/options/uVirtualPropTree.h"
 #include "tests/common/TestSupport.h"
 
 #include <QComboBox>

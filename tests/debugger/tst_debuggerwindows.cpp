@@ -16,11 +16,11 @@
 #include "debugger/uWatchProperties.h"
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uWatchGroups.h"
-#include "shell/uWatches.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/toolwindows/uWatches.h"
 #include "tests/common/TestSupport.h"
 
 #include <QComboBox>

@@ -12,10 +12,10 @@
 #include "php_personality/uParse.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/ActionBands.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uDesktops.h"
-#include "shell/uIDEMenus.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/mainwindow/uDesktops.h"
+#include "shell/mainwindow/uIDEMenus.h"
 #include "shell/services/uRegisteredOptions.h"
 
 #include <QApplication>

@@ -82,7 +82,7 @@ void tst_directions::layerOfPaths_data() {
   QTest::addColumn<QString>("layer");
   QTest::newRow("platform") << "platform/Registry.h" << "platform";
   QTest::newRow("services") << "shell/services/uCommon.h" << "services";
-  QTest::newRow("shell") << "shell/uIDEIntf.h" << "shell";
+  QTest::newRow("shell") << "shell/hub/uIDEIntf.h" << "shell";
   QTest::newRow("program") << "shell/Tessaly.cpp" << "program";
   QTest::newRow("plugin") << "plugins/dunmark/uWebColorInterface.h" << "plugins/dunmark";
   QTest::newRow("plugins list") << "plugins/CMakeLists.txt" << "";

@@ -8,12 +8,12 @@
 #include "php_personality/uProjectManager.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uRegisteredOptions.h"
-#include "shell/uBaseHubCommands.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uEditWindow.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uModules.h"
+#include "shell/commands/uBaseHubCommands.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/mainwindow/uEditWindow.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uModules.h"
 
 #include <QTest>
 

@@ -4,12 +4,12 @@
 
 #include "php_personality/uProjectManagement.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uModules.h"
-#include "shell/uRepositoryDlg.h"
-#include "shell/uRepositoryItems.h"
-#include "shell/uWatchGroups.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
+#include "shell/gallery/uRepositoryDlg.h"
+#include "shell/gallery/uRepositoryItems.h"
+#include "shell/toolwindows/uWatchGroups.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // dialogs answered from lists, a clean project model, breakpoint list and
 // watch groups after every test, and the golden files.
 
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QString>
 #include <QStringList>

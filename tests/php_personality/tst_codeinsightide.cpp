@@ -27,12 +27,12 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "platform/StringList.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uIEHintWindow.h"
-#include "shell/uStructure.h"
-#include "shell/uWatches.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/browser/uIEHintWindow.h"
+#include "shell/toolwindows/uStructure.h"
+#include "shell/toolwindows/uWatches.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,11 +11,11 @@
 #include "platform/Prompts.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
-#include "shell/ActionBands.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uModules.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uModules.h"
 
 #include <QTest>
 

@@ -21,10 +21,10 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "shell/services/uCommon.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uIEHintWindow.h"
-#include "shell/uWebBrowser.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/browser/uIEHintWindow.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QDir>
 #include <QFile>

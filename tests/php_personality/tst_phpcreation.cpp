@@ -12,9 +12,9 @@
 #include "php_personality/uPHPSourceModule.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uEventLog.h"
-#include "shell/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QFileInfo>
 #include <QTest>

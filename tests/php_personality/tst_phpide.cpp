@@ -18,13 +18,13 @@
 #include "php_personality/uCodeInsightLink.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
-#include "shell/ActionBands.h"
-#include "shell/uDockToolBar.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uStructureSourceModule.h"
-#include "shell/uSyntaxHighlightingOptions.h"
-#include "shell/uSyntaxManager.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uStructureSourceModule.h"
+#include "shell/options/uSyntaxHighlightingOptions.h"
+#include "shell/hub/uSyntaxManager.h"
 
 #include <QComboBox>
 #include <QTabBar>

@@ -12,8 +12,8 @@
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uModules.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
 
 #include <QElapsedTimer>
 #include <QTest>

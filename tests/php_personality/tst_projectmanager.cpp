@@ -16,13 +16,13 @@
 #include "php_personality/uRemoveFromProject.h"
 #include "php_personality/uUseUnit.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
-#include "shell/uBasePersonality.h"
+#include "shell/commands/uBasePersonality.h"
 
 #include <QCheckBox>
 #include <QDir>

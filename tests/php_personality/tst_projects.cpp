@@ -17,12 +17,12 @@
 #include "platform/Registry.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uReopenLists.h"
-#include "shell/uWatchGroups.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uReopenLists.h"
+#include "shell/toolwindows/uWatchGroups.h"
 
 #include <QDir>
 #include <QFile>

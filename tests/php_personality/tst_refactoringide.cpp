@@ -21,10 +21,10 @@
 #include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uRefactorings.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
 
 #include <QAction>
 #include <QCheckBox>

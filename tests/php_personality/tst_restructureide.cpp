@@ -24,9 +24,9 @@
 #include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uRefactorings.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uIDEIntf.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QDockWidget>
 #include <QLabel>

@@ -4,14 +4,14 @@
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
 
-#include "shell/ActionBands.h"
-#include "shell/uAboutDlg.h"
-#include "shell/uBasePersonality.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uReopenLists.h"
-#include "shell/uWebBrowser.h"
-#include "shell/uWelcomePage.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/browser/uAboutDlg.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uReopenLists.h"
+#include "shell/browser/uWebBrowser.h"
+#include "shell/browser/uWelcomePage.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -3,10 +3,10 @@
 // strip, page control, view tabs and status bar, a main window, and a base
 // personality whose Save As answers come from a list.
 
-#include "shell/uEditWindowIntf.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QList>
 #include <QStackedWidget>

@@ -2,10 +2,10 @@
 // A main window with the IDE's menu and tool bar components, the hub's menu
 // part and the base personality, over a context whose answers a test sets.
 
-#include "shell/uBasePersonality.h"
+#include "shell/commands/uBasePersonality.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uDockToolBar.h"
-#include "shell/uIDEMenus.h"
+#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/mainwindow/uIDEMenus.h"
 #include "shell/services/uRegisteredOptions.h"
 
 #include <QMainWindow>

@@ -7,8 +7,8 @@
 #include "tests/shell/HubFixture.h"
 #include "tests/shell/MenusFixture.h"
 #include "platform/Registry.h"
-#include "shell/uBaseHubCommands.h"
-#include "shell/uIDEMenus.h"
+#include "shell/commands/uBaseHubCommands.h"
+#include "shell/mainwindow/uIDEMenus.h"
 
 #include <QMainWindow>
 #include <memory>

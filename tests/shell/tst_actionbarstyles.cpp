@@ -5,10 +5,10 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/ActionBands.h"
-#include "shell/uOrb2010Theme.h"
-#include "shell/uThemingSupport.h"
-#include "shell/uVS2010Theme.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/look/uOrb2010Theme.h"
+#include "shell/look/uThemingSupport.h"
+#include "shell/look/uVS2010Theme.h"
 
 #include <QImage>
 #include <QMainWindow>

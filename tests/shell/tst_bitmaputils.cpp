@@ -5,7 +5,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/ImageList.h"
-#include "shell/uBitmapUtils.h"
+#include "shell/look/uBitmapUtils.h"
 
 #include <QImage>
 #include <QPainter>

@@ -9,10 +9,10 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uTemplateForm.h"
-#include "shell/uTemplates.h"
-#include "shell/uTemplatesOptions.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/gallery/uTemplateForm.h"
+#include "shell/gallery/uTemplates.h"
+#include "shell/gallery/uTemplatesOptions.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <QAction>

@@ -9,9 +9,9 @@
 #include "editor/MemoLines.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
-#include "shell/uBaseHubCommands.h"
-#include "shell/uEditorOptions.h"
-#include "shell/uSyntaxManager.h"
+#include "shell/commands/uBaseHubCommands.h"
+#include "shell/options/uEditorOptions.h"
+#include "shell/hub/uSyntaxManager.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
 

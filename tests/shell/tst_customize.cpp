@@ -4,7 +4,7 @@
 
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
-#include "shell/uCustomizeDlg.h"
+#include "shell/mainwindow/uCustomizeDlg.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <QCheckBox>

@@ -6,10 +6,10 @@
 
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uDesktops.h"
+#include "shell/mainwindow/uDesktops.h"
 #include "shell/services/uRegisteredOptions.h"
 #include "tests/shell/MenuTexts.h"
 #include "tests/shell/SavedDesktops.h"

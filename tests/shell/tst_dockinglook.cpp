@@ -5,10 +5,10 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/uDockingLook.h"
-#include "shell/uInspectorListLook.h"
-#include "shell/uThemingSupport.h"
-#include "shell/uToolWindow.h"
+#include "shell/look/uDockingLook.h"
+#include "shell/look/uInspectorListLook.h"
+#include "shell/look/uThemingSupport.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QImage>
 #include <QLineEdit>

@@ -6,12 +6,12 @@
 #include "tests/common/TestSupport.h"
 
 #include "editor/uCodeEditor.h"
-#include "shell/uEditWindow.h"
+#include "shell/mainwindow/uEditWindow.h"
 #include "shell/services/uCommon.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uIDETabset.h"
-#include "shell/uModules.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uIDETabset.h"
+#include "shell/hub/uModules.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QStackedWidget>
 #include <QTest>

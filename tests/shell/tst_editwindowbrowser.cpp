@@ -4,8 +4,8 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/uEditWindow.h"
-#include "shell/uWebBrowser.h"
+#include "shell/mainwindow/uEditWindow.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QTest>
 #include <QUrl>

@@ -7,8 +7,8 @@
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "editor/uCodeEditor.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uEventLog.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
 #include "tests/shell/HubFixture.h"
 
 #include <QFile>

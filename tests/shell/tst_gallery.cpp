@@ -7,11 +7,11 @@
 
 #include "platform/ImageList.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uCustomizeNewMenuDlg.h"
-#include "shell/uIDEInsight.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uRepositoryDlg.h"
-#include "shell/uRepositoryItems.h"
+#include "shell/gallery/uCustomizeNewMenuDlg.h"
+#include "shell/gallery/uIDEInsight.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/gallery/uRepositoryDlg.h"
+#include "shell/gallery/uRepositoryItems.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <QListView>

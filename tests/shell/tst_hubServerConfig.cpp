@@ -6,7 +6,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/shell/HubFixture.h"
 
-#include "shell/uApacheConfig.h"
+#include "shell/hub/uApacheConfig.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 

@@ -7,8 +7,8 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/uHubEditorServices.h"
-#include "shell/uStatusPanels.h"
+#include "shell/hub/uHubEditorServices.h"
+#include "shell/hub/uStatusPanels.h"
 #include "shell/services/uConfigurationOptions.h"
 
 #include <QDir>

@@ -9,9 +9,9 @@
 #include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
-#include "shell/uComponentText.h"
+#include "shell/hub/uComponentText.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uSourceCodeSettings.h"
+#include "shell/hub/uSourceCodeSettings.h"
 
 #include <QTest>
 

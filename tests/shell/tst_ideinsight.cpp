@@ -5,13 +5,13 @@
 #include "tests/common/TestSupport.h"
 
 #include "shell/services/uCommon.h"
-#include "shell/uIDEInsight.h"
-#include "shell/uIDEInsightForm.h"
-#include "shell/uIDEIntf.h"
+#include "shell/gallery/uIDEInsight.h"
+#include "shell/gallery/uIDEInsightForm.h"
+#include "shell/hub/uIDEIntf.h"
 #include "tests/shell/MenusFixture.h"
 
-#include "shell/uBaseOptionsFrame.h"
-#include "shell/uReopenLists.h"
+#include "shell/options/uBaseOptionsFrame.h"
+#include "shell/hub/uReopenLists.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

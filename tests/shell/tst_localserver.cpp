@@ -8,11 +8,11 @@
 
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
-#include "shell/uApacheConfig.h"
-#include "shell/uApacheController.h"
-#include "shell/uAplExec.h"
-#include "shell/uLocalServer.h"
-#include "shell/uRunCommands.h"
+#include "shell/hub/uApacheConfig.h"
+#include "shell/commands/uApacheController.h"
+#include "shell/commands/uAplExec.h"
+#include "shell/commands/uLocalServer.h"
+#include "shell/commands/uRunCommands.h"
 
 #include <QDir>
 #include <QFile>

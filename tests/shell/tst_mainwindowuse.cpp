@@ -8,15 +8,15 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uBaseHubCommands.h"
-#include "shell/uEditWindow.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uModules.h"
-#include "shell/uSourceModule.h"
-#include "shell/uStatusPanels.h"
+#include "shell/commands/uBaseHubCommands.h"
+#include "shell/mainwindow/uEditWindow.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uModules.h"
+#include "shell/hub/uSourceModule.h"
+#include "shell/hub/uStatusPanels.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <QApplication>

@@ -7,12 +7,12 @@
 #include "tests/shell/MenusFixture.h"
 
 #include "editor/uCodeEditor.h"
-#include "shell/uEditWindow.h"
-#include "shell/uBaseHubCommands.h"
+#include "shell/mainwindow/uEditWindow.h"
+#include "shell/commands/uBaseHubCommands.h"
 #include "shell/services/uDMLocalization.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uMainForm.h"
-#include "shell/uModules.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uModules.h"
 
 #include <QFile>
 #include <QMenuBar>

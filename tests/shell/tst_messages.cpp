@@ -7,9 +7,9 @@
 #include "platform/StringList.h"
 #include "editor/SyntaxMemo.h"
 #include "editor/uCodeEditor.h"
-#include "shell/uMessages.h"
+#include "shell/toolwindows/uMessages.h"
 #include "tests/shell/HubFixture.h"
-#include "shell/uSearchResultsFrame.h"
+#include "shell/toolwindows/uSearchResultsFrame.h"
 
 #include <QApplication>
 #include <QClipboard>

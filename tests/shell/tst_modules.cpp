@@ -10,8 +10,8 @@
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
-#include "shell/uBreakpoints.h"
-#include "shell/uStatusPanels.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uStatusPanels.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,9 +7,9 @@
 
 #include "tests/shell/OptionsFixture.h"
 #include "platform/Prompts.h"
-#include "shell/uBaseOptionsFrame.h"
-#include "shell/uDisplayOptions.h"
-#include "shell/uOptionsDlg.h"
+#include "shell/options/uBaseOptionsFrame.h"
+#include "shell/options/uDisplayOptions.h"
+#include "shell/options/uOptionsDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "tests/shell/MenusFixture.h"
-#include "shell/uColorBox.h"
-#include "shell/uVirtualPropTree.h"
+#include "shell/options/uColorBox.h"
+#include "shell/options/uVirtualPropTree.h"
 
 #include <QColor>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/uSingleInstance.h"
+#include "shell/mainwindow/uSingleInstance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/ImageList.h"
-#include "shell/uIDETabset.h"
-#include "shell/uTabs.h"
-#include "shell/uThemingSupport.h"
-#include "shell/uViewForm.h"
+#include "shell/mainwindow/uIDETabset.h"
+#include "shell/mainwindow/uTabs.h"
+#include "shell/look/uThemingSupport.h"
+#include "shell/mainwindow/uViewForm.h"
 
 #include <QImage>
 #include <QListWidget>

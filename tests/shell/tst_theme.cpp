@@ -7,8 +7,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "shell/services/uCommon.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uThemingSupport.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/look/uThemingSupport.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>

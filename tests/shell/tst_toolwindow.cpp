@@ -3,11 +3,11 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/uDropTargets.h"
-#include "shell/uEditWindowIntf.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uSplash.h"
-#include "shell/uToolWindow.h"
+#include "shell/mainwindow/uDropTargets.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uSplash.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/uHelpBrowser.h"
-#include "shell/uWebBrowser.h"
+#include "shell/browser/uHelpBrowser.h"
+#include "shell/browser/uWebBrowser.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

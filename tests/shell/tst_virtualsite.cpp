@@ -4,11 +4,11 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/VirtualSite.h"
-#include "shell/uAboutDlg.h"
-#include "shell/uVersionInfo.h"
-#include "shell/uWelcomePageTools.h"
-#include "shell/uWebEngineView.h"
+#include "shell/browser/VirtualSite.h"
+#include "shell/browser/uAboutDlg.h"
+#include "shell/browser/uVersionInfo.h"
+#include "shell/browser/uWelcomePageTools.h"
+#include "shell/browser/uWebEngineView.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -7,9 +7,9 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/IniFile.h"
-#include "shell/uQuotedFields.h"
-#include "shell/uWatchGroups.h"
-#include "shell/uWatches.h"
+#include "shell/hub/uQuotedFields.h"
+#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/toolwindows/uWatches.h"
 
 #include <QRegularExpression>
 #include <QTest>

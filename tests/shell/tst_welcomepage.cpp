@@ -5,11 +5,11 @@
 #include "tests/common/TestSupport.h"
 #include "tests/shell/HubFixture.h"
 
-#include "shell/VirtualSite.h"
-#include "shell/eappBrowser.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uWelcomePage.h"
-#include "shell/uWelcomePageTools.h"
+#include "shell/browser/VirtualSite.h"
+#include "shell/browser/eappBrowser.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/browser/uWelcomePage.h"
+#include "shell/browser/uWelcomePageTools.h"
 
 #include <QDir>
 #include <QTest>
