@@ -152,34 +152,53 @@ QString TCodeFormatter::Finish(QString text) const
     return text;
 }
 
+namespace {
+
+// What a run must keep of a token stream: every token of the code with its
+// kind and text, every closing tag as written (the line feed it eats is
+// part of the page), and the text outside PHP code before each opening tag
+// and at the end, byte for byte, since that is what the page prints. Only
+// whitespace, comments and the opening tags' own blanks may change.
+struct TCodeItem {
+    int Token;  // -1: text outside PHP code
+    QString Text;
+    bool operator==(const TCodeItem &) const = default;
+};
+
+void addCodeItems(std::vector<TCodeItem> &items, const TScannedToken &token)
+{
+    const int t = token.Token;
+    if ((t == 0 || t == T_OPEN_TAG || t == T_OPEN_TAG_WITH_ECHO) && !token.Skipped.isEmpty())
+        items.push_back({-1, token.Skipped});
+    if (t == T_CLOSE_TAG || (t != 0 && !isTrivia(t)))
+        items.push_back({t, token.Text});
+}
+
+}  // namespace
+
 bool TCodeFormatter::SameCode(const QString &before, const QString &after) const
 {
     if (!sameWithoutWhitespace(before, after))
         return false;
-    // The same tokens, kind and text, up to __halt_compiler (the data after
-    // it was compared as characters).
-    const std::vector<TScannedToken> &input = FLexer->ScannedTokens();
-    std::size_t i = 0;
+    // The same items up to __halt_compiler (the data after it was compared
+    // as characters).
+    std::vector<TCodeItem> input;
+    for (const TScannedToken &token : FLexer->ScannedTokens()) {
+        addCodeItems(input, token);
+        if (token.Token == 0 || token.Token == T_HALT_COMPILER)
+            break;
+    }
+    std::vector<TCodeItem> output;
     TPHPEditorScanner scanner;
     scanner.SetLines(dlibSplitLines(after));
     TScannedToken token;
     for (;;) {
-        while (i < input.size() && input[i].Token != 0 && isTrivia(input[i].Token))
-            ++i;
-        int t = scanner.Next(token);
-        while (t != 0 && isTrivia(t))
-            t = scanner.Next(token);
-        const int expected = i < input.size() ? input[i].Token : 0;
-        if (t != expected)
-            return false;
-        if (t == 0)
-            return true;
-        if (token.Text != input[i].Text)
-            return false;
-        if (t == T_HALT_COMPILER)
-            return true;
-        ++i;
+        const int t = scanner.Next(token);
+        addCodeItems(output, token);
+        if (t == 0 || t == T_HALT_COMPILER || output.size() > input.size())
+            break;
     }
+    return input == output;
 }
 
 int TCodeFormatter::Format()

@@ -68,8 +68,7 @@ void TUnitInfo::IndexNames() const
 {
     for (; FNamesIndexed < FItems.size(); ++FNamesIndexed) {
         TElementInfo *e = FItems[FNamesIndexed].get();
-        if (!FByName.contains(e->display))
-            FByName.insert(e->display, e);
+        FByName[e->display].append(e);
         // A name with surrogates never equals one without, ignoring case
         // or not; such names are compared one by one.
         if (hasSurrogates(e->display))
@@ -100,14 +99,18 @@ TElementInfo *TUnitInfo::findIdCase(const QString &aIdName) const
 TElementInfo *TUnitInfo::findExactId(const QString &aIdName) const
 {
     IndexNames();
-    return FByName.value(aIdName);
+    const auto found = FByName.constFind(aIdName);
+    return found == FByName.cend() ? nullptr : found->first();
 }
 
 TElementInfo *TUnitInfo::findExactIdOfType(const QString &aIdName, TElementType aEType) const
 {
-    for (const auto &e : FItems)
-        if (e->elementType == aEType && e->display == aIdName)
-            return e.get();
+    IndexNames();
+    const auto found = FByName.constFind(aIdName);
+    if (found != FByName.cend())
+        for (TElementInfo *e : *found)
+            if (e->elementType == aEType)
+                return e;
     return nullptr;
 }
 
