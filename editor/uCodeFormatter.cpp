@@ -7,6 +7,8 @@
 #include "language/uErrorInsight.h"
 #include "platform/Prompts.h"
 
+#include <functional>
+
 using namespace php_language_syntax_tokens;
 
 namespace {
@@ -160,19 +162,48 @@ namespace {
 // and at the end, byte for byte, since that is what the page prints. Only
 // whitespace, comments and the opening tags' own blanks may change.
 struct TCodeItem {
-    int Token;  // -1: text outside PHP code
+    int Token = 0;  // -1: text outside PHP code; 0: the end
     QString Text;
     bool operator==(const TCodeItem &) const = default;
 };
 
-void addCodeItems(std::vector<TCodeItem> &items, const TScannedToken &token)
+// The items of a token stream one at a time, up to __halt_compiler (the
+// data after it is compared as characters).
+class TCodeItems
 {
-    const int t = token.Token;
-    if ((t == 0 || t == T_OPEN_TAG || t == T_OPEN_TAG_WITH_ECHO) && !token.Skipped.isEmpty())
-        items.push_back({-1, token.Skipped});
-    if (t == T_CLOSE_TAG || (t != 0 && !isTrivia(t)))
-        items.push_back({t, token.Text});
-}
+public:
+    explicit TCodeItems(std::function<void(TScannedToken &)> next) : FNext(std::move(next)) {}
+
+    TCodeItem Next()
+    {
+        for (;;) {
+            if (FHasPending) {
+                FHasPending = false;
+                return FPending;
+            }
+            if (FEnded)
+                return TCodeItem();
+            TScannedToken token;
+            FNext(token);
+            const int t = token.Token;
+            FEnded = t == 0 || t == T_HALT_COMPILER;
+            const bool outside = (t == 0 || t == T_OPEN_TAG || t == T_OPEN_TAG_WITH_ECHO) && !token.Skipped.isEmpty();
+            const bool kept = t == T_CLOSE_TAG || (t != 0 && !isTrivia(t));
+            if (kept) {
+                FPending = {t, token.Text};
+                FHasPending = true;
+            }
+            if (outside)
+                return {-1, token.Skipped};
+        }
+    }
+
+private:
+    std::function<void(TScannedToken &)> FNext;
+    TCodeItem FPending;
+    bool FHasPending = false;
+    bool FEnded = false;
+};
 
 }  // namespace
 
@@ -180,25 +211,22 @@ bool TCodeFormatter::SameCode(const QString &before, const QString &after) const
 {
     if (!sameWithoutWhitespace(before, after))
         return false;
-    // The same items up to __halt_compiler (the data after it was compared
-    // as characters).
-    std::vector<TCodeItem> input;
-    for (const TScannedToken &token : FLexer->ScannedTokens()) {
-        addCodeItems(input, token);
-        if (token.Token == 0 || token.Token == T_HALT_COMPILER)
-            break;
-    }
-    std::vector<TCodeItem> output;
+    const std::vector<TScannedToken> &scanned = FLexer->ScannedTokens();
+    std::size_t i = 0;
+    TCodeItems input([&](TScannedToken &token) {
+        if (i < scanned.size())
+            token = scanned[i++];
+    });
     TPHPEditorScanner scanner;
     scanner.SetLines(dlibSplitLines(after));
-    TScannedToken token;
+    TCodeItems output([&](TScannedToken &token) { scanner.Next(token); });
     for (;;) {
-        const int t = scanner.Next(token);
-        addCodeItems(output, token);
-        if (t == 0 || t == T_HALT_COMPILER || output.size() > input.size())
-            break;
+        const TCodeItem a = input.Next();
+        if (!(a == output.Next()))
+            return false;
+        if (a.Token == 0)
+            return true;
     }
-    return input == output;
 }
 
 int TCodeFormatter::Format()
