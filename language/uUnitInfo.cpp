@@ -68,7 +68,11 @@ void TUnitInfo::IndexNames() const
 {
     for (; FNamesIndexed < FItems.size(); ++FNamesIndexed) {
         TElementInfo *e = FItems[FNamesIndexed].get();
-        FByName[e->display].append(e);
+        const auto first = FByName.constFind(e->display);
+        if (first == FByName.cend())
+            FByName.insert(e->display, e);
+        else
+            FMoreByName[e->display].append(e);
         // A name with surrogates never equals one without, ignoring case
         // or not; such names are compared one by one.
         if (hasSurrogates(e->display))
@@ -99,16 +103,18 @@ TElementInfo *TUnitInfo::findIdCase(const QString &aIdName) const
 TElementInfo *TUnitInfo::findExactId(const QString &aIdName) const
 {
     IndexNames();
-    const auto found = FByName.constFind(aIdName);
-    return found == FByName.cend() ? nullptr : found->first();
+    return FByName.value(aIdName);
 }
 
 TElementInfo *TUnitInfo::findExactIdOfType(const QString &aIdName, TElementType aEType) const
 {
     IndexNames();
-    const auto found = FByName.constFind(aIdName);
-    if (found != FByName.cend())
-        for (TElementInfo *e : *found)
+    TElementInfo *first = FByName.value(aIdName);
+    if (!first || first->elementType == aEType)
+        return first;
+    const auto more = FMoreByName.constFind(aIdName);
+    if (more != FMoreByName.cend())
+        for (TElementInfo *e : *more)
             if (e->elementType == aEType)
                 return e;
     return nullptr;
