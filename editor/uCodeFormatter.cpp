@@ -163,16 +163,17 @@ namespace {
 // whitespace, comments and the opening tags' own blanks may change.
 struct TCodeItem {
     int Token = 0;  // -1: text outside PHP code; 0: the end
-    QString Text;
-    bool operator==(const TCodeItem &) const = default;
+    QStringView Text;  // of the token the stream handed out last
+    bool operator==(const TCodeItem &other) const { return Token == other.Token && Text == other.Text; }
 };
 
 // The items of a token stream one at a time, up to __halt_compiler (the
-// data after it is compared as characters).
+// data after it is compared as characters). The stream's last token stays
+// valid until the next one is asked for.
 class TCodeItems
 {
 public:
-    explicit TCodeItems(std::function<void(TScannedToken &)> next) : FNext(std::move(next)) {}
+    explicit TCodeItems(std::function<const TScannedToken &()> next) : FNext(std::move(next)) {}
 
     TCodeItem Next()
     {
@@ -183,8 +184,7 @@ public:
             }
             if (FEnded)
                 return TCodeItem();
-            TScannedToken token;
-            FNext(token);
+            const TScannedToken &token = FNext();
             const int t = token.Token;
             FEnded = t == 0 || t == T_HALT_COMPILER;
             const bool outside = (t == 0 || t == T_OPEN_TAG || t == T_OPEN_TAG_WITH_ECHO) && !token.Skipped.isEmpty();
@@ -199,7 +199,7 @@ public:
     }
 
 private:
-    std::function<void(TScannedToken &)> FNext;
+    std::function<const TScannedToken &()> FNext;
     TCodeItem FPending;
     bool FHasPending = false;
     bool FEnded = false;
@@ -212,14 +212,16 @@ bool TCodeFormatter::SameCode(const QString &before, const QString &after) const
     if (!sameWithoutWhitespace(before, after))
         return false;
     const std::vector<TScannedToken> &scanned = FLexer->ScannedTokens();
+    static const TScannedToken end;
     std::size_t i = 0;
-    TCodeItems input([&](TScannedToken &token) {
-        if (i < scanned.size())
-            token = scanned[i++];
-    });
+    TCodeItems input([&]() -> const TScannedToken & { return i < scanned.size() ? scanned[i++] : end; });
     TPHPEditorScanner scanner;
     scanner.SetLines(dlibSplitLines(after));
-    TCodeItems output([&](TScannedToken &token) { scanner.Next(token); });
+    TScannedToken token;
+    TCodeItems output([&]() -> const TScannedToken & {
+        scanner.Next(token);
+        return token;
+    });
     for (;;) {
         const TCodeItem a = input.Next();
         if (!(a == output.Next()))
