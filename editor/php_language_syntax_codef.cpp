@@ -81,7 +81,10 @@ void TPHPLexerCodef::ScanAll()
     // and "${" in strings close with "}" too). After __halt_compiler the
     // rest is data: scanning stops.
     FScanned.clear();
-    FScanned.reserve(std::size_t(Source().size() / 4) + 16);
+    // Dense code (a long array on one line) has a token every two
+    // characters; room reserved and never reached costs no memory, while
+    // growing the list copies it.
+    FScanned.reserve(std::size_t(Source().size() / 2) + 16);
     FNextScanned = 0;
     FTokenKinds.clear();
     FCloseLines.clear();
