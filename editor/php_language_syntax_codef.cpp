@@ -336,7 +336,7 @@ int TPHPParserCodef::yylex()
 int TPHPParserCodef::yyparse()
 {
     FOutput.clear();
-    Truncate(0);
+    ForgetLinesAfter(0);
     const int result = TTableParser::yyparse();
     if (FLexer)
         FLexer->FlushAll();
