@@ -41,7 +41,7 @@ for kind in same distinct; do
     file="$GEN/globals-$kind-$n.php"
     "$HERE/make_many_globals.sh" "$n" "$kind" > "$file"
     echo "== full parser on $n lines assigning globals ($kind names), $(stat -c %s "$file") bytes"
-    out="$("$BENCH" --rounds 3 --only parser "$file")"
+    out="$("$BENCH" --rounds 10 --only parser "$file")"
     echo "$out"
     secs="$(awk '/^full parser/ { print $3 }' <<<"$out")"
     if [ -n "$prev" ]; then
