@@ -1,5 +1,6 @@
 // The code formatter over a corpus of real PHP files in one run: the
-// formatting speed (bytes of input per second, best of N rounds, reading
+// formatting speed (bytes of input per second, best of N rounds by the
+// clock and by processor time, which a busy machine disturbs less; reading
 // and writing not timed), and for every file whether a second formatting
 // of the output changes nothing and whether php -l accepts the output.
 //
@@ -33,8 +34,16 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 QString readText(const QString &path)
 {
@@ -166,21 +175,31 @@ int main(int argc, char **argv)
     // Speed: the best of N rounds over all files.
     QList<Result> results;
     double best = -1;
+    double bestCpu = -1;
     for (int round = 0; round < rounds; ++round) {
         QList<Result> these;
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = processorSeconds();
         for (const QString &text : std::as_const(texts))
             these << format(text);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const double cpu = processorSeconds() - cpuStart;
         if (best < 0 || seconds < best)
             best = seconds;
+        if (bestCpu < 0 || cpu < bestCpu)
+            bestCpu = cpu;
         results = these;
     }
+    const QString cpuText = QStringLiteral("; cpu %1 s, %2 MB/s")
+                                .arg(bestCpu, 0, 'f', 3)
+                                .arg(double(bytes) / 1e6 / bestCpu, 0, 'f', 2);
 
     if (speedOnly) {
         out << QStringLiteral("formatter: %1 s for %2 bytes (best of %3), %4 MB/s\n")
-                   .arg(best, 0, 'f', 3).arg(bytes).arg(rounds).arg(double(bytes) / 1e6 / best, 0, 'f', 2);
+                   .arg(best, 0, 'f', 3).arg(bytes).arg(rounds).arg(double(bytes) / 1e6 / best, 0, 'f', 2)
+                   .chopped(1)
+            << cpuText << '\n';
         return 0;
     }
 
@@ -220,7 +239,9 @@ int main(int argc, char **argv)
     out << QStringLiteral("files %1, %2 bytes; formatted %3, not formatted %4, syntax check refused %5\n")
                .arg(files.size()).arg(bytes).arg(formatted).arg(refused).arg(syntaxErrors);
     out << QStringLiteral("formatter: %1 s for the corpus (best of %2), %3 MB/s\n")
-               .arg(best, 0, 'f', 3).arg(rounds).arg(double(bytes) / 1e6 / best, 0, 'f', 2);
+               .arg(best, 0, 'f', 3).arg(rounds).arg(double(bytes) / 1e6 / best, 0, 'f', 2)
+               .chopped(1)
+        << cpuText << '\n';
     out << QStringLiteral("php -l rejects %1 outputs; %2 outputs not idempotent\n").arg(rejectedByPhp).arg(notIdempotent);
     out.flush();
     return rejectedByPhp == 0 && notIdempotent == 0 && refused == 0 ? 0 : 1;

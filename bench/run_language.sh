@@ -3,7 +3,9 @@
 # same files: bench_language (scanner, error insight, full parser) and
 # token_get_all in one php process; then the full parser alone on joined
 # files of 1.25, 2.5 and 5 MB (best of three parses in one process, and its
-# peak memory, to see that the cost grows linearly).
+# peak memory, to see that the cost grows linearly), and on generated files
+# of N and 2N lines each assigning a global variable, all of one name or
+# each of its own (the cost should not depend on how many names there are).
 #   bench/run_language.sh [ROUNDS]
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -29,4 +31,22 @@ for size in 1250000 2500000 5000000; do
   "${PHPRUN[@]}" "$HERE/concat.php" "$BIG/joined-$size.php" "$size" "${files[@]}"
   echo "== full parser on one file of $(stat -c %s "$BIG/joined-$size.php") bytes"
   "$BENCH" --rounds 3 --only parser "$BIG/joined-$size.php"
+done
+
+GEN="$BUILD/bench-generated"
+mkdir -p "$GEN"
+for kind in same distinct; do
+  prev=""
+  for n in 8000 16000; do
+    file="$GEN/globals-$kind-$n.php"
+    "$HERE/make_many_globals.sh" "$n" "$kind" > "$file"
+    echo "== full parser on $n lines assigning globals ($kind names), $(stat -c %s "$file") bytes"
+    out="$("$BENCH" --rounds 10 --only parser "$file")"
+    echo "$out"
+    secs="$(awk '/^full parser/ { print $3 }' <<<"$out")"
+    if [ -n "$prev" ]; then
+      awk -v a="$prev" -v b="$secs" 'BEGIN { printf "== twice the lines: %.2f times the time\n", b / a }'
+    fi
+    prev="$secs"
+  done
 done

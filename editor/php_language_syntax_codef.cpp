@@ -81,7 +81,10 @@ void TPHPLexerCodef::ScanAll()
     // and "${" in strings close with "}" too). After __halt_compiler the
     // rest is data: scanning stops.
     FScanned.clear();
-    FScanned.reserve(std::size_t(Source().size() / 4) + 16);
+    // Dense code (a long array on one line) has a token every two
+    // characters; room reserved and never reached costs no memory, while
+    // growing the list copies it.
+    FScanned.reserve(std::size_t(Source().size() / 2) + 16);
     FNextScanned = 0;
     FTokenKinds.clear();
     FCloseLines.clear();
@@ -221,7 +224,8 @@ void TPHPLexerCodef::Write(const TPending &pending)
         FCommentIndent = 0;
         break;
     case T_OPEN_TAG:
-        ResetLineIndent();
+        // The tag stays where the text before it leaves it: blanks or a
+        // tab there are printed by the page.
         if (text.startsWith(QStringLiteral("<?"))) {
             p.OutRaw(StripLineBreaks(text));
             WriteLineBreaks(text, int(text.size()));
@@ -258,15 +262,12 @@ void TPHPLexerCodef::TrimTrailingBlanks()
     qsizetype n = out.size();
     while (n > 1 && isBlank(out.at(n - 1)))
         --n;
-    out.truncate(n);
+    FParser->Truncate(n);
 }
 
 void TPHPLexerCodef::WriteLineBreaks(const QString &text, int n)
 {
     TPHPParserCodef &p = *FParser;
-    QString fill;
-    if (p.FContextStack.top() == QStringLiteral("array"))
-        fill = blanks(p.FArrayColumn - int(p.FIndent.size()));
     int k = 0;
     const int end = std::min(n, int(text.size()));
     for (int i = 0; i < end; ++i) {
@@ -275,23 +276,15 @@ void TPHPLexerCodef::WriteLineBreaks(const QString &text, int n)
     }
     if (p.Opt().RemoveDoubleLines && k == 3)
         k = 2;
+    if (k == 0)
+        return;
+    // Inside an array a new line starts below the array's first entry.
+    QString fill;
+    if (p.FContextStack.top() == QStringLiteral("array"))
+        fill = blanks(p.FArrayColumn - int(p.FIndent.size()));
     for (int i = 0; i < k; ++i) {
         TrimTrailingBlanks();
         p.FOutput += p.FLineBreak + p.FIndent + fill;
-    }
-}
-
-void TPHPLexerCodef::ResetLineIndent()
-{
-    QString &out = FParser->FOutput;
-    if (out.size() <= 1)
-        return;
-    qsizetype n = out.size();
-    while (n > 0 && isBlank(out.at(n - 1)))
-        --n;
-    if (n > 0 && isLineEnd(out.at(n - 1))) {
-        out.truncate(n);
-        out += FParser->FIndent;
     }
 }
 
@@ -343,6 +336,7 @@ int TPHPParserCodef::yylex()
 int TPHPParserCodef::yyparse()
 {
     FOutput.clear();
+    ForgetLinesAfter(0);
     const int result = TTableParser::yyparse();
     if (FLexer)
         FLexer->FlushAll();
@@ -392,7 +386,7 @@ bool TPHPParserCodef::AtLineStart() const
 void TPHPParserCodef::RemoveLineBreak()
 {
     if (AtLineStart())
-        FOutput.chop(FLineBreak.size() + FIndent.size());
+        Chop(FLineBreak.size() + FIndent.size());
 }
 
 void TPHPParserCodef::JoinBraceLine()
@@ -421,7 +415,7 @@ void TPHPParserCodef::PopIndent()
 void TPHPParserCodef::OuterIndent()
 {
     if (FOutput.endsWith(FIndent))
-        FOutput.chop(FIndent.size());
+        Chop(FIndent.size());
     if (!FIndentStack.isEmpty())
         FOutput += FIndentStack.last();
 }
@@ -460,7 +454,7 @@ void TPHPParserCodef::OpenBrace(YYSType &brace, bool breakAfter)
     JoinBraceLine();
     if (Opt().OpenBraceMode == obNewLine && !AtLineStart() && !FOutput.isEmpty()) {
         while (FOutput.size() > 1 && isBlank(FOutput.back()))
-            FOutput.chop(1);
+            Chop(1);
         brace.Position = Len();
         FOutput += FLineBreak + FIndent + brace.Text;
     } else {
@@ -489,7 +483,7 @@ void TPHPParserCodef::BreakAfterOpenBrace(int p)
     if (i == FOutput.size() - 1)
         FOutput += FLineBreak + FIndent;
     else if (!isLineEnd(FOutput.at(i + 1)))
-        FOutput.insert(i + 1, FLineBreak + FIndent);
+        InsertAt(i + 1, FLineBreak + FIndent);
 }
 
 void TPHPParserCodef::CloseBrace(const YYSType &token)
@@ -501,7 +495,7 @@ void TPHPParserCodef::CloseBrace(const YYSType &token)
         FOutput += token.Text;
     } else {
         while (FOutput.size() > 1 && isBlank(FOutput.back()))
-            FOutput.chop(1);
+            Chop(1);
         FOutput += FLineBreak;
         if (Opt().IndentBrace)
             FOutput += FIndent;
@@ -557,7 +551,7 @@ void TPHPParserCodef::JoinBlock(int p)
         if (!blankBefore)
             joined += u' ';
     }
-    FOutput.truncate(p);
+    Truncate(p);
     FOutput += joined;
 }
 
@@ -579,7 +573,7 @@ void TPHPParserCodef::BeforeOutput(int token, bool isLineBreak, bool isToken)
         const bool brace = FPendingBreak.SkipBrace && FLexer && FLexer->TokenKind(FPendingBreak.Token) == u'{';
         if (!isLineBreak && !brace && !AtLineStart()) {
             while (FOutput.size() > 1 && isBlank(FOutput.back()))
-                FOutput.chop(1);
+                Chop(1);
             FOutput += FLineBreak + FIndent;
         }
     }
@@ -604,12 +598,42 @@ void TPHPParserCodef::BeforeElse()
 int TPHPParserCodef::CurrentColumn() const
 {
     // Characters since the last line break (the document's may be a bare
-    // carriage return).
-    const QChar *begin = FOutput.constData();
-    const QChar *p = begin + FOutput.size();
-    while (p != begin && !isLineEnd(p[-1]))
-        --p;
-    return int(begin + FOutput.size() - p);
+    // carriage return). The starts of the output's lines are kept as it
+    // grows: only what was written since the last call is read, so asking
+    // on a long line costs nothing more than on a short one.
+    const qsizetype size = FOutput.size();
+    if (FLinesRead > size)
+        ForgetLinesAfter(size);
+    const QChar *data = FOutput.constData();
+    for (qsizetype i = FLinesRead; i < size; ++i)
+        if (isLineEnd(data[i]))
+            FLineStarts.push_back(i + 1);
+    FLinesRead = size;
+    return int(size - (FLineStarts.empty() ? 0 : FLineStarts.back()));
+}
+
+void TPHPParserCodef::ForgetLinesAfter(qsizetype length) const
+{
+    FLinesRead = std::min(FLinesRead, length);
+    while (!FLineStarts.empty() && FLineStarts.back() > length)
+        FLineStarts.pop_back();
+}
+
+void TPHPParserCodef::Truncate(qsizetype length)
+{
+    FOutput.truncate(length);
+    ForgetLinesAfter(length);
+}
+
+void TPHPParserCodef::Chop(qsizetype n)
+{
+    Truncate(std::max<qsizetype>(0, FOutput.size() - n));
+}
+
+void TPHPParserCodef::InsertAt(qsizetype at, const QString &text)
+{
+    FOutput.insert(at, text);
+    ForgetLinesAfter(at);
 }
 
 QString TPHPParserCodef::Spaced(const QString &text, TAddSpaces mode)

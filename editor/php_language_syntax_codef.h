@@ -6,7 +6,8 @@
 // (line breaks at the current indent, comments, tags, text outside PHP
 // code) in front of the next token it belongs to. Tokens, comments,
 // strings, here-documents and outside text come from the source exactly as
-// written; blanks and tabs between tokens are dropped and put back by the
+// written (an opening tag is never moved: blanks before it are part of the
+// page); blanks and tabs between tokens are dropped and put back by the
 // rules. Every line break the output gets is the document's own.
 //
 // One run: the component binds the lexer to the parser, loads the lines,
@@ -86,7 +87,6 @@ public:
     int OutputColumn() const;
     void TrimTrailingBlanks();
     void WriteLineBreaks(const QString &text, int n);
-    void ResetLineIndent();
     void PadToCommentColumn();
     void WriteBlockComment(const QString &text);
 
@@ -160,6 +160,11 @@ public:
     int CurrentColumn() const;
     QString SpaceChar(const QString &c) const;
     static QString Spaced(const QString &text, TAddSpaces mode);
+    // Edits of the output other than appending go through these, so that
+    // the line starts CurrentColumn keeps follow them.
+    void Truncate(qsizetype length);
+    void Chop(qsizetype n);
+    void InsertAt(qsizetype at, const QString &text);
     void EnterArray();
     void LeaveArray();
     // A blank after the keyword, unless the expression begins with "(".
@@ -222,4 +227,11 @@ public:
     void BeforeOutput(int token, bool isLineBreak, bool isToken);
 
     YYSType FNextValue;
+
+private:
+    void ForgetLinesAfter(qsizetype length) const;
+    // Offsets where the output's lines start (after each line end), for
+    // the output's first FLinesRead characters.
+    mutable std::vector<qsizetype> FLineStarts;
+    mutable qsizetype FLinesRead = 0;
 };

@@ -7,6 +7,8 @@
 #include "language/uErrorInsight.h"
 #include "platform/Prompts.h"
 
+#include <functional>
+
 using namespace php_language_syntax_tokens;
 
 namespace {
@@ -152,33 +154,80 @@ QString TCodeFormatter::Finish(QString text) const
     return text;
 }
 
+namespace {
+
+// What a run must keep of a token stream: every token of the code with its
+// kind and text, every closing tag as written (the line feed it eats is
+// part of the page), and the text outside PHP code before each opening tag
+// and at the end, byte for byte, since that is what the page prints. Only
+// whitespace, comments and the opening tags' own blanks may change.
+struct TCodeItem {
+    int Token = 0;  // -1: text outside PHP code; 0: the end
+    QStringView Text;  // of the token the stream handed out last
+    bool operator==(const TCodeItem &other) const { return Token == other.Token && Text == other.Text; }
+};
+
+// The items of a token stream one at a time, up to __halt_compiler (the
+// data after it is compared as characters). The stream's last token stays
+// valid until the next one is asked for.
+class TCodeItems
+{
+public:
+    explicit TCodeItems(std::function<const TScannedToken &()> next) : FNext(std::move(next)) {}
+
+    TCodeItem Next()
+    {
+        for (;;) {
+            if (FHasPending) {
+                FHasPending = false;
+                return FPending;
+            }
+            if (FEnded)
+                return TCodeItem();
+            const TScannedToken &token = FNext();
+            const int t = token.Token;
+            FEnded = t == 0 || t == T_HALT_COMPILER;
+            const bool outside = (t == 0 || t == T_OPEN_TAG || t == T_OPEN_TAG_WITH_ECHO) && !token.Skipped.isEmpty();
+            const bool kept = t == T_CLOSE_TAG || (t != 0 && !isTrivia(t));
+            if (kept) {
+                FPending = {t, token.Text};
+                FHasPending = true;
+            }
+            if (outside)
+                return {-1, token.Skipped};
+        }
+    }
+
+private:
+    std::function<const TScannedToken &()> FNext;
+    TCodeItem FPending;
+    bool FHasPending = false;
+    bool FEnded = false;
+};
+
+}  // namespace
+
 bool TCodeFormatter::SameCode(const QString &before, const QString &after) const
 {
     if (!sameWithoutWhitespace(before, after))
         return false;
-    // The same tokens, kind and text, up to __halt_compiler (the data after
-    // it was compared as characters).
-    const std::vector<TScannedToken> &input = FLexer->ScannedTokens();
+    const std::vector<TScannedToken> &scanned = FLexer->ScannedTokens();
+    static const TScannedToken end;
     std::size_t i = 0;
+    TCodeItems input([&]() -> const TScannedToken & { return i < scanned.size() ? scanned[i++] : end; });
     TPHPEditorScanner scanner;
     scanner.SetLines(dlibSplitLines(after));
     TScannedToken token;
+    TCodeItems output([&]() -> const TScannedToken & {
+        scanner.Next(token);
+        return token;
+    });
     for (;;) {
-        while (i < input.size() && input[i].Token != 0 && isTrivia(input[i].Token))
-            ++i;
-        int t = scanner.Next(token);
-        while (t != 0 && isTrivia(t))
-            t = scanner.Next(token);
-        const int expected = i < input.size() ? input[i].Token : 0;
-        if (t != expected)
+        const TCodeItem a = input.Next();
+        if (!(a == output.Next()))
             return false;
-        if (t == 0)
+        if (a.Token == 0)
             return true;
-        if (token.Text != input[i].Text)
-            return false;
-        if (t == T_HALT_COMPILER)
-            return true;
-        ++i;
     }
 }
 

@@ -6,10 +6,11 @@
 // Format checks the syntax first (error insight's grammar) and refuses text
 // with errors (-1; the text comes back as loaded). Otherwise the formatting
 // parser rewrites it (0); a text the formatting grammar rejects, or whose
-// result would not hold the same code (the same tokens, and the same
-// characters apart from whitespace), gives 1, and the caller keeps its
-// text. The result ends with a line break exactly when the loaded text
-// did, and every line break in it is the document's own.
+// result would not hold the same code (the same tokens, closing tags and
+// text outside PHP code byte for byte, and the same characters apart from
+// whitespace), gives 1, and the caller keeps its text. The result ends
+// with a line break exactly when the loaded text did, and every line break
+// in it is the document's own.
 //
 // The options are the user's formatter settings (the "Formatter" option
 // pages), read from the options store when the component is made.

@@ -252,10 +252,10 @@ std::unique_ptr<TEditorOpList> TRefactoring::RenameEdits(TElementInfo *element, 
                 from = withoutDollar(oldName);
                 to = withoutDollar(newBare);
             }
+            // A "$" before the name belongs to the code ("$$x" reads the
+            // variable named by $x) and stays.
             if (from.isEmpty() || text.mid(at, from.size()) != from)
                 continue;  // the line is not what the search read: leave it
-            if (to.startsWith(u'$') && at > 0 && text.at(at - 1) == u'$')
-                to.remove(0, 1);
             text.replace(at, from.size(), to);
             changed = true;
         }
@@ -429,7 +429,10 @@ void TRefactoring::BindSearchHandlers(TPHPParserRefacEvents &parser, TPHPLexerRe
             if (name != FTarget.Name)
                 break;
             if (FCurrentFunction.isEmpty()) {
-                AddReference(line, col, etGlobalVar, false);
+                // In a class but outside its methods a variable is a
+                // property's declaration, never a use of the global.
+                if (FCurrentClass.isEmpty())
+                    AddReference(line, col, etGlobalVar, false);
             } else {
                 TElementInfo *e = ci->FindIdentifierElement(line - 1, col - 1 + int(name.size()), name);
                 if (e && e->elementType == etGlobalVar)

@@ -68,8 +68,11 @@ void TUnitInfo::IndexNames() const
 {
     for (; FNamesIndexed < FItems.size(); ++FNamesIndexed) {
         TElementInfo *e = FItems[FNamesIndexed].get();
-        if (!FByName.contains(e->display))
+        const auto first = FByName.constFind(e->display);
+        if (first == FByName.cend())
             FByName.insert(e->display, e);
+        else
+            FMoreByName[e->display].append(e);
         // A name with surrogates never equals one without, ignoring case
         // or not; such names are compared one by one.
         if (hasSurrogates(e->display))
@@ -105,9 +108,15 @@ TElementInfo *TUnitInfo::findExactId(const QString &aIdName) const
 
 TElementInfo *TUnitInfo::findExactIdOfType(const QString &aIdName, TElementType aEType) const
 {
-    for (const auto &e : FItems)
-        if (e->elementType == aEType && e->display == aIdName)
-            return e.get();
+    IndexNames();
+    TElementInfo *first = FByName.value(aIdName);
+    if (!first || first->elementType == aEType)
+        return first;
+    const auto more = FMoreByName.constFind(aIdName);
+    if (more != FMoreByName.cend())
+        for (TElementInfo *e : *more)
+            if (e->elementType == aEType)
+                return e;
     return nullptr;
 }
 

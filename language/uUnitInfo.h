@@ -8,6 +8,7 @@
 #include "language/uElementInfo.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -65,11 +66,15 @@ private:
     mutable QString FKeyOf;  // shares fileName's text while FKey is current
     mutable QString FKey;
 
-    // The first element of each name, exactly and with case folded, for the
-    // items indexed so far (names with characters outside the basic plane
-    // are compared one by one).
+    // The first element of each name, exactly and with case folded, and
+    // the further elements of a name that more than one has, in the order
+    // added, for the items indexed so far (names with characters outside
+    // the basic plane are compared one by one when case is ignored). The
+    // kind is tested when asked for, so a lookup of one kind costs the few
+    // elements that share the name, not the unit.
     void IndexNames() const;
     mutable QHash<QString, TElementInfo *> FByName;
+    mutable QHash<QString, QList<TElementInfo *>> FMoreByName;
     mutable QHash<QString, TElementInfo *> FByFoldedName;
     mutable std::size_t FNamesIndexed = 0;
 };

@@ -92,8 +92,9 @@ std::unique_ptr<TSyntaxAnalyzer> CreatePHPSyntax()
     a->AddTokenRule(QStringLiteral("Comment 2"), ssComment, ttComment, R"re(\#.*)re");
     a->AddTokenRule(QStringLiteral("Comment 3"), ssComment, ttComment, R"re(//.*)re");
     // The label of a heredoc is a run of identifier characters up to the end
-    // of the line; it ends at a line that starts with the label and ";".
-    a->AddTokenRule(QStringLiteral("Heredoc"), ssString, ttString, R"re((?s)(<<<)(\w+?$).*?(^\2;|\Z))re");
+    // of the line; it ends at a line that starts with the label, written in
+    // the same case, and ";".
+    a->AddTokenRule(QStringLiteral("Heredoc"), ssString, ttString, R"re((?s)(<<<)(\w+?$).*?((?-i:^\2;)|\Z))re");
     a->AddTokenRule(QStringLiteral("String"), ssString, ttString, R"re((?s)(["'])(\\\\|\\\1|.)*?(\1|\Z))re");
     // Bytes 7F to FF of a PHP name are every character beyond ASCII in
     // Unicode text.

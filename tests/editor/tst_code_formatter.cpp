@@ -7,15 +7,21 @@
 #include "editor/uCodeFormatter.h"
 #include "editor/uCodeFormatterOptions.h"
 #include "editor/php_language_syntax_codef.h"
+#include "editor/uPHPEditorScanner.h"
+#include "language/dlib.h"
+#include "language/php_language_syntax_tokens.h"
 #include "platform/Prompts.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uRegisteredOptions.h"
 #include "tests/common/TestSupport.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
+
+using namespace php_language_syntax_tokens;
 
 namespace {
 
@@ -42,6 +48,38 @@ TRun format(const QString &text, const TSetup &setup = {})
     return run;
 }
 
+// The text outside PHP code: what stands before each opening tag and after
+// the last closing one, as the scanner hands it out.
+QStringList outsideText(const QString &text)
+{
+    TPHPEditorScanner scanner;
+    scanner.SetLines(dlibSplitLines(text));
+    QStringList pieces;
+    TScannedToken token;
+    for (;;) {
+        const int t = scanner.Next(token);
+        if (t == 0 || t == T_OPEN_TAG || t == T_OPEN_TAG_WITH_ECHO)
+            pieces << token.Skipped;
+        if (t == 0)
+            return pieces;
+    }
+}
+
+// What php prints for the text.
+QByteArray pagePrinted(const QString &text)
+{
+    static int serial = 0;
+    const QString file = testsupport::writeFile(
+        testsupport::sandboxDir() + QStringLiteral("/page/p%1.php").arg(++serial), text.toUtf8());
+    QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    if (php.isEmpty())
+        php = testsupport::findProgram(QStringLiteral("php"));
+    QProcess p;
+    p.start(php, {QStringLiteral("-n"), file});
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
 QString lines(std::initializer_list<const char *> parts)
 {
     QStringList out;
@@ -59,6 +97,10 @@ private slots:
     void initTestCase();
     void layout_data();
     void layout();
+    // Only the code is indented: the text outside PHP code comes back byte
+    // for byte, so the page prints the same.
+    void outsideTextKept_data();
+    void outsideTextKept();
     void options_data();
     void options();
     void optionsFromStore();
@@ -163,6 +205,33 @@ void tst_code_formatter::layout()
     QCOMPARE(run.result, 0);
     QCOMPARE(run.text, expected);
     // Formatting the result again changes nothing.
+    const TRun again = format(run.text);
+    QCOMPARE(again.result, 0);
+    QCOMPARE(again.text, run.text);
+}
+
+void tst_code_formatter::outsideTextKept_data()
+{
+    QTest::addColumn<QString>("input");
+
+    QTest::newRow("a tab before an opening tag") << QStringLiteral("<ul>\n\t<?php echo 1; ?>\n</ul>\n");
+    QTest::newRow("a tag at the line start inside a block")
+        << QStringLiteral("<?php if (1) { ?>\n<b><?php echo 2; ?></b>\n<?php } ?>\n");
+    QTest::newRow("blanks and tabs before tags in a loop")
+        << QStringLiteral("<ul>\n<?php foreach (array(1, 2) as $i) { ?>\n\t  <li><?php echo $i; ?></li>\n"
+                          "   <?php } ?>\n</ul>\n");
+    QTest::newRow("carriage returns and line feeds")
+        << QStringLiteral("<p>\r\n\t<?php if (1) { ?>\r\n  x\r\n  <?php } ?>\r\n</p>\r\n");
+    QTest::newRow("blanks after the last closing tag") << QStringLiteral("<?php echo 1; ?>  \n  tail  \n");
+}
+
+void tst_code_formatter::outsideTextKept()
+{
+    QFETCH(QString, input);
+    const TRun run = format(input);
+    QCOMPARE(run.result, 0);
+    QCOMPARE(outsideText(run.text), outsideText(input));
+    QCOMPARE(pagePrinted(run.text), pagePrinted(input));
     const TRun again = format(run.text);
     QCOMPARE(again.result, 0);
     QCOMPARE(again.text, run.text);

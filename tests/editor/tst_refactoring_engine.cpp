@@ -9,12 +9,16 @@
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
+#include "editor/uPHPEditorScanner.h"
+#include "language/php_language_syntax_tokens.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+using namespace php_language_syntax_tokens;
 
 namespace {
 
@@ -205,6 +209,47 @@ void tst_refactoring_engine::rename_data()
     QTest::newRow("field with its uses through objects")
         << fieldInput << 13 << 11 << "$newfield"
         << TChanges{{11, "    public $newfield=100;"}, {18, "      echo $this->newfield;"}, {33, "  $b->newfield=5;"}};
+    // "$$x" reads the variable named by $x: renaming $x keeps the "$" in
+    // front of it.
+    QTest::newRow("variable variable")
+        << QStringList{"<?php", "function f($x) {", "    return $$x;", "}"} << 13 << 1 << "$y"
+        << TChanges{{1, "function f($y) {"}, {2, "    return $$y;"}};
+    // A property of the same name as a global is no use of the global.
+    QTest::newRow("global in a method, a property of that name stays")
+        << QStringList{"<?php", "class C {", "    public $ary;", "    function f() {", "        global $ary;",
+                       "        return $this->ary;", "    }", "}"}
+        << 17 << 4 << "$bry" << TChanges{{4, "        global $bry;"}};
+}
+
+// The tokens of the renamed text are those of the original, kind by kind,
+// and only the renamed name differs: a rename that joins or splits tokens
+// ("$$x" into "$y") is caught even where PHP accepts the result.
+QString renamedTokensDiffer(const QStringList &before, const QStringList &after, const QString &oldName,
+                            const QString &newName)
+{
+    auto scan = [](const QStringList &lines) {
+        TPHPEditorScanner scanner;
+        scanner.SetLines(lines);
+        QList<TScannedToken> tokens;
+        TScannedToken token;
+        while (const int t = scanner.Next(token)) {
+            if (t != T_WHITESPACE)
+                tokens.append(token);
+        }
+        return tokens;
+    };
+    auto bare = [](const QString &name) { return name.startsWith(u'$') ? name.mid(1) : name; };
+    const QList<TScannedToken> a = scan(before), b = scan(after);
+    if (a.size() != b.size())
+        return QStringLiteral("%1 tokens became %2").arg(a.size()).arg(b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].Token != b[i].Token)
+            return QStringLiteral("token %1 (%2) became %3").arg(i).arg(a[i].Text, b[i].Text);
+        if (a[i].Text != b[i].Text && !(a[i].Text == oldName && b[i].Text == newName) &&
+            !(a[i].Text == bare(oldName) && b[i].Text == bare(newName)))
+            return QStringLiteral("token %1 (%2) became %3").arg(i).arg(a[i].Text, b[i].Text);
+    }
+    return QString();
 }
 
 void tst_refactoring_engine::rename()
@@ -226,6 +271,7 @@ void tst_refactoring_engine::rename()
     QVERIFY(ops);
     QCOMPARE(entered, newName);
     QVERIFY(view);
+    const QString oldName = element->display;
     const TApplyResult applied = f.Engine.ApplyEditOps(*ops);
     QVERIFY2(applied.Ok, qPrintable(applied.Message));
     f.Save();
@@ -236,6 +282,8 @@ void tst_refactoring_engine::rename()
     QCOMPARE(actual, expected);
     QString lint;
     QVERIFY2(testsupport::phpLint(f.File, &lint), qPrintable(lint));
+    const QString differ = renamedTokensDiffer(input, actual, oldName, newName);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
 }
 
 void tst_refactoring_engine::renameAcrossIncludes()

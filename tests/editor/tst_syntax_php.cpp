@@ -114,6 +114,8 @@ void tst_syntax_php::tokenTypes_data()
     QTest::newRow("float") << "<?php 1.5;" << "1.5" << int(ttFloatConst) << "1.5";
     QTest::newRow("integer") << "<?php 15;" << "15" << int(ttIntegerConst) << "15";
     QTest::newRow("heredoc") << "<?php <<<A\nx\nA;\n" << "<<<" << int(ttString) << "<<<A\nx\nA;";
+    QTest::newRow("heredoc: its label in other case is text")
+        << "<?php <<<A\na;\nA;\n" << "<<<" << int(ttString) << "<<<A\na;\nA;";
     QTest::newRow("string") << "<?php 'a\\'b';" << "'" << int(ttString) << "'a\\'b'";
     QTest::newRow("html open tag") << "<p>x</p>" << "<p" << int(ttOpenTag) << "<";
     QTest::newRow("html close tag") << "<p>x</p>" << "</" << int(ttOpenTag) << "</";

@@ -100,8 +100,8 @@ void tst_lexer_tokens::tokens_data()
     QTest::newRow("here-document over lines") << "<?php <<<EOT\na\n\nb {x} $\nEOT\n"
                                               << "T_OPEN_TAG:<?php |T_START_HEREDOC:<<<EOT\\n|T_ENCAPSED_AND_WHITESPACE:a\\n\\nb {x} $\\nEO|T_END_HEREDOC:EOT";
     QTest::newRow("empty here-document") << "<?php <<<EOT\nEOT;\n" << "T_OPEN_TAG:<?php |T_START_HEREDOC:<<<EOT\\n|T_END_HEREDOC:EOT|';'";
-    QTest::newRow("closing label in other case") << "<?php <<<EOT\nx\neot;\n"
-                                                  << "T_OPEN_TAG:<?php |T_START_HEREDOC:<<<EOT\\n|T_ENCAPSED_AND_WHITESPACE:x\\neo|T_END_HEREDOC:EOT|';'";
+    QTest::newRow("label in other case is text") << "<?php <<<EOT\nx\neot;\nEOT;\n"
+                                                  << "T_OPEN_TAG:<?php |T_START_HEREDOC:<<<EOT\\n|T_ENCAPSED_AND_WHITESPACE:x\\neot;\\nEO|T_END_HEREDOC:EOT|';'";
     QTest::newRow("longer name ending in the label closes") << "<?php <<<EOT\nx\nxEOT;\n"
                                                             << "T_OPEN_TAG:<?php |T_START_HEREDOC:<<<EOT\\n|T_ENCAPSED_AND_WHITESPACE:x\\nxEO|T_END_HEREDOC:EOT|';'";
     QTest::newRow("label line followed by text does not close") << "<?php <<<EOT\nEOT x\nEOT;\n"

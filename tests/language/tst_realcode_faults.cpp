@@ -157,6 +157,14 @@ void tst_realcode_faults::againstPhp_data()
         << QStringLiteral("<?php\nclass C {\n  const T = <<<'EOT'\ntext\nEOT;\n}\n") << 0 << 3;
     QTest::newRow("nowdoc: error after it")
         << QStringLiteral("<?php\n$s = <<<'EOT'\n$a = ;\nEOT;\n$b = ;\n") << 5 << 5;
+    // Labels compare exactly: "eot" is text of "<<<EOT", and "eot" cannot
+    // close it.
+    QTest::newRow("heredoc: label in other case is text")
+        << QStringLiteral("<?php\n$a = <<<EOT\neot\nEOT;\n") << 0 << 0;
+    QTest::newRow("heredoc: closed only in other case")
+        << QStringLiteral("<?php\n$a = <<<EOT\nx\neot;\necho 1;") << 5 << 5;
+    QTest::newRow("nowdoc: label in other case is text")
+        << QStringLiteral("<?php\n$a = <<<'Eot'\nEOT\neot\nEot;\n") << 0 << 0;
     QTest::newRow("heredoc: mismatched quotes") << QStringLiteral("<?php\n$s = <<<'EOT\"\nx\nEOT;\n") << 2 << 2;
 
     // NUL: a character like any other. Inside strings, comments and text

@@ -126,6 +126,15 @@ void tst_unit_list::unitLookups()
     f->display = QStringLiteral("Run");
     u.Add(std::move(f));
     QVERIFY(u.findFunctionId(QStringLiteral("RUN")));
+    // Of a name several elements have, the first of the kind asked for,
+    // also when it joined after a lookup.
+    add(&u, etGlobalVar, QStringLiteral("$var"));
+    add(&u, etDefine, QStringLiteral("$var"));
+    TElementInfo *global = u.findExactIdOfType(QStringLiteral("$var"), etGlobalVar);
+    QVERIFY(global && global == u.Items(4));
+    QCOMPARE(u.findExactIdOfType(QStringLiteral("$var"), etDefine), u.Items(2));
+    QCOMPARE(u.findExactId(QStringLiteral("$var")), u.Items(2));
+    QVERIFY(!u.findExactIdOfType(QStringLiteral("$var"), etClass));
 }
 
 void tst_unit_list::unitName_data()
