@@ -67,6 +67,24 @@ function use_unit(string $unit): void
     throw new EVornError("Cannot find unit \"$unit\"");
 }
 
+if (!function_exists('each')) {
+    /**
+     * The key and value at an array's internal pointer, which then moves
+     * on; false at the end. The designer's value-list scripts walk the
+     * lists a component method answers with it.
+     */
+    function each(array &$array): array|false
+    {
+        $key = key($array);
+        if ($key === null) {
+            return false;
+        }
+        $value = current($array);
+        next($array);
+        return [1 => $value, 'value' => $value, 0 => $key, 'key' => $key];
+    }
+}
+
 /** Writes a text into HTML with its special characters escaped. */
 function html(string $text): string
 {

@@ -3,7 +3,8 @@
 // renders its HTML from the command line without a notice or deprecation,
 // and a design-time script (properties set with escaped values, the
 // component shown, its properties read back into registered variables)
-// runs in the embedded engine.
+// runs in the embedded engine; a value-list script walking a method's
+// answer with each() runs from the command line.
 
 #include "tests/common/TestSupport.h"
 
@@ -25,6 +26,7 @@ private slots:
     void everyFilePassesTheSyntaxCheck();
     void pageWithEveryComponentRenders();
     void designScriptInTheEngine();
+    void valueListScript();
 
 private:
     QString FPhp;
@@ -137,6 +139,37 @@ void tst_vornlibrary::designScriptInTheEngine()
     QCOMPARE(exec.VariableValue("Button1_Caption"), QByteArray("Say \"hi\" for $5"));
     QCOMPARE(exec.VariableValue("Button1_Visible"), QByteArray("0"));
     QCOMPARE(exec.VariableValue("Button1_Font_setColor"), QByteArray("#0000FF"));
+}
+
+void tst_vornlibrary::valueListScript()
+{
+    // The object inspector's values of a "Class::method" entry: the method's
+    // list walked with reset() and each().
+    const QString script = testsupport::writeFile(
+        testsupport::sandboxDir() + QStringLiteral("/page/~values.php"),
+        "<?php\n"
+        "require_once (\"vorn/vorn.inc.php\");\n"
+        "use_unit (\"stdctrls.inc.php\");\n"
+        "$ListBox1=new ListBox();\n"
+        "$ListBox1->Items=array('b' => 'Beta', 'a' => 'Alpha');\n"
+        "$ListBox1->loaded();\n"
+        "$output=$ListBox1->Items;\n"
+        "if (is_array($output)) {\n"
+        "reset($output);\n"
+        "while (list($k,$v)=each($output)) {\n"
+        "if (is_array($v)) echo $v['Name'].\"\\n\";\n"
+        "else echo $v.\"\\n\";\n"
+        "}\n"
+        "}\n"
+        "?>\n");
+    QProcess php;
+    php.start(FPhp, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("include_path=") + FRoot,
+                     QStringLiteral("-d"), QStringLiteral("error_reporting=-1"), QStringLiteral("-d"),
+                     QStringLiteral("display_errors=stderr"), script});
+    QVERIFY(php.waitForFinished(30000));
+    const QString errors = QString::fromUtf8(php.readAllStandardError());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    QCOMPARE(QString::fromUtf8(php.readAllStandardOutput()), QStringLiteral("Beta\nAlpha\n"));
 }
 
 TESSALY_TEST(tst_vornlibrary)
