@@ -7,6 +7,7 @@
 #include "dataexplorer/uKeldaWorker.h"
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
+#include "shell/uIDEIntf.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -46,7 +47,33 @@ TDatabaseExplorer::TDatabaseExplorer(QWidget *parent) : QWidget(parent)
     layout->addWidget(FFrame, 1);
 }
 
-TDatabaseExplorer::~TDatabaseExplorer() = default;
+TDatabaseExplorer::~TDatabaseExplorer()
+{
+    if (IDEIntf() && IDEIntf()->DataExplorerChoices() == this)
+        IDEIntf()->SetDataExplorerChoices(nullptr);
+}
+
+void TDatabaseExplorer::AddComponentChoice(bool multiLine, const QString &className)
+{
+    QComboBox *box = multiLine ? cbMultiline : cbSingleLine;
+    if (box->findText(className) < 0)
+        box->addItem(className);
+}
+
+void TDatabaseExplorer::RemoveComponentChoice(bool multiLine, const QString &className)
+{
+    QComboBox *box = multiLine ? cbMultiline : cbSingleLine;
+    const int index = box->findText(className);
+    if (index >= 0)
+        box->removeItem(index);
+}
+
+void TDatabaseExplorer::SelectComponentChoice(bool multiLine, const QString &className)
+{
+    QComboBox *box = multiLine ? cbMultiline : cbSingleLine;
+    const int index = box->findText(className);
+    box->setCurrentIndex(index >= 0 ? index : (box->count() > 0 ? 0 : -1));
+}
 
 void TDatabaseExplorer::LoadOnce()
 {
@@ -98,6 +125,8 @@ TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent)
         return GExplorer;
     auto *explorer = new TDatabaseExplorer(window ? static_cast<QWidget *>(window) : parent);
     GExplorer = explorer;
+    if (IDEIntf())
+        IDEIntf()->SetDataExplorerChoices(explorer);
     if (window) {
         window->setWidget(explorer);
         window->installEventFilter(explorer);

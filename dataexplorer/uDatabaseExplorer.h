@@ -5,7 +5,10 @@
 // content into it. The drivers and connections are made and the
 // connections file is read once, when the window is first shown or an SQL
 // file needs a connection; every change to the set of connections writes
-// the file.
+// the file. The component choices are the hub's Data Explorer choices
+// (the component-library packages fill them).
+
+#include "shell/uHubLinks.h"
 
 #include <QWidget>
 
@@ -14,7 +17,7 @@ class QDockWidget;
 class TDataExplorerFrame;
 class TKldSQLConnection;
 
-class TDatabaseExplorer : public QWidget {
+class TDatabaseExplorer : public QWidget, public TDataExplorerChoicesLink {
     Q_OBJECT
 public:
     explicit TDatabaseExplorer(QWidget *parent = nullptr);
@@ -30,6 +33,11 @@ public:
     TKldSQLConnection *FindConnection(const QString &name) const;
     void DataExplorerConnectionsUpdated();
     void FocusContent();
+
+    // The component choices (TDataExplorerChoicesLink).
+    void AddComponentChoice(bool multiLine, const QString &className) override;
+    void RemoveComponentChoice(bool multiLine, const QString &className) override;
+    void SelectComponentChoice(bool multiLine, const QString &className) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

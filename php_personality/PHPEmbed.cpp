@@ -239,6 +239,43 @@ bool StartEngine(QString &failure)
     return true;
 }
 
+// The globals of the finished script under the names of the variables; a
+// fatal error or exit() leaves the symbol table to the request's end.
+void ReadGlobals(const QList<TPHPVariable> &variables, TPHPRunResult &result)
+{
+    zend_try
+    {
+        for (const TPHPVariable &v : variables) {
+            zval *value = zend_hash_str_find(&EG(symbol_table), v.Name.constData(), size_t(v.Name.size()));
+            if (!value)
+                continue;
+            if (Z_TYPE_P(value) == IS_INDIRECT)
+                value = Z_INDIRECT_P(value);
+            ZVAL_DEREF(value);
+            QByteArray text;
+            switch (Z_TYPE_P(value)) {
+            case IS_UNDEF:
+                continue;
+            case IS_FALSE:
+                text = "0";
+                break;
+            case IS_NULL:
+            case IS_ARRAY:
+            case IS_OBJECT:
+            case IS_RESOURCE:
+                break;
+            default: {
+                zend_string *s = zval_get_string(value);
+                text = QByteArray(ZSTR_VAL(s), qsizetype(ZSTR_LEN(s)));
+                zend_string_release(s);
+            }
+            }
+            result.Globals << TPHPVariable{v.Name, text};
+        }
+    }
+    zend_end_try();
+}
+
 void RunScript(const QByteArray &path, const QList<TPHPVariable> &variables, TPHPRunResult &result)
 {
     GCurrent = &result;
@@ -262,6 +299,8 @@ void RunScript(const QByteArray &path, const QList<TPHPVariable> &variables, TPH
         }
     }
     zend_end_try();
+    if (result.Started)
+        ReadGlobals(variables, result);
     result.ExitStatus = EG(exit_status);
     php_request_shutdown(nullptr);
     GCurrent = nullptr;
@@ -361,13 +400,32 @@ TpsvPHP::TpsvPHP(QObject *owner)
     setObjectName(QStringLiteral("phpexec"));
 }
 
+void TpsvPHP::SetVariable(const QByteArray &name, const QByteArray &value)
+{
+    for (TPHPVariable &v : Variables)
+        if (v.Name == name) {
+            v.Value = value;
+            return;
+        }
+    Variables << TPHPVariable{name, value};
+}
+
+QByteArray TpsvPHP::VariableValue(const QByteArray &name) const
+{
+    for (const TPHPVariable &v : Variables)
+        if (v.Name == name)
+            return v.Value;
+    return QByteArray();
+}
+
 QByteArray TpsvPHP::RunFile(const QString &fileName)
 {
     if (!Engine)
         throw EPHPEngineError(QStringLiteral("No PHP engine"));
-    const QList<TPHPVariable> variables = Variables;
-    // One request per run: its variables do not reach the next one.
-    Variables.clear();
-    FLastResult = Engine->RunFile(fileName, variables);
+    FLastResult = Engine->RunFile(fileName, Variables);
+    for (const TPHPVariable &global : std::as_const(FLastResult.Globals))
+        for (TPHPVariable &v : Variables)
+            if (v.Name == global.Name)
+                v.Value = global.Value;
     return FLastResult.Output;
 }

@@ -9,9 +9,15 @@
 // application ends. Callers on the main thread wait for a run with the
 // event loop running, so a slow script never stops the window.
 //
-// Every run is one PHP request: the variables a run sets and the globals it
-// creates are gone after it; its output and its errors are collected for it
-// alone; a fatal error or exit() ends that run only.
+// Every run is one PHP request: the globals it creates are gone after it;
+// its output and its errors are collected for it alone; a fatal error or
+// exit() ends that run only.
+//
+// The script runner keeps a collection of named variables: each is handed
+// to the script (in $_SERVER), and after the run each takes the value of the
+// script's global of the same name, when the script left one. So a caller
+// registers inputs with values and outputs by name alone. The collection is
+// kept from run to run; a caller that needs a clean set empties it first.
 //
 // The engine reads only the php.ini folder it is given (no scan of the
 // system's additional .ini folder, which would load Xdebug and other
@@ -59,6 +65,10 @@ struct TPHPVariable
 struct TPHPRunResult
 {
     QByteArray Output;
+    // The globals the script left under the names of the run's variables
+    // (scalars as text, booleans as "1" and "0"; null, arrays and objects
+    // read as empty text).
+    QList<TPHPVariable> Globals;
     QList<TPHPScriptError> Errors;
     int ExitStatus = 0;
     // The run started (false when the request could not start).
@@ -117,10 +127,15 @@ public:
     explicit TpsvPHP(QObject *owner = nullptr);
 
     TPHPEngine *Engine = nullptr;
-    // The variables of the next run; emptied after every run.
+    // The variables of the runs (see above).
     QList<TPHPVariable> Variables;
+    // Sets the variable of that name (added when new).
+    void SetVariable(const QByteArray &name, const QByteArray &value);
+    // The value of a variable ("" when there is none of that name).
+    QByteArray VariableValue(const QByteArray &name) const;
 
-    // Runs the script and returns what it printed.
+    // Runs the script and returns what it printed; afterwards each variable
+    // holds the script's global of its name, when it left one.
     QByteArray RunFile(const QString &fileName);
     // The result of the last run.
     const TPHPRunResult &LastResult() const { return FLastResult; }

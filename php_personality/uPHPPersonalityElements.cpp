@@ -248,6 +248,20 @@ TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
     lang->SetEnglishText(QStringLiteral("IDS_166"), QStringLiteral("The PHP IDE for web applications."));
     lang->SetEnglishText(QStringLiteral("IDS_167"), QStringLiteral("https://www.corvane.example/"));
     lang->SetEnglishText(QStringLiteral("IDS_247"), QStringLiteral(" Line:"));
+    // Component-library packages and class information.
+    lang->SetEnglishText(QStringLiteral("IDS_2"), QStringLiteral("Remove '%s' from the package list"));
+    lang->SetEnglishText(QStringLiteral("IDS_191"), QStringLiteral("Name: "));
+    lang->SetEnglishText(QStringLiteral("IDS_192"), QStringLiteral("Unit: "));
+    lang->SetEnglishText(QStringLiteral("IDS_193"), QStringLiteral("Package: "));
+    lang->SetEnglishText(QStringLiteral("IDS_248"), QStringLiteral("Error loading package: "));
+    lang->SetEnglishText(QStringLiteral("IDS_254"), QStringLiteral("The package %s is not installed!"));
+    lang->SetEnglishText(QStringLiteral("IDS_255"), QStringLiteral("The package %s is already installed!"));
+    lang->SetEnglishText(QStringLiteral("IDS_274"), QStringLiteral("Component \"%s\" already registered!\nPackage:%s"));
+    lang->SetEnglishText(QStringLiteral("IDS_277"), QStringLiteral("Component %s already registered!"));
+    lang->SetEnglishText(QStringLiteral("IDS_278"), QStringLiteral("Cannot find package %s"));
+    lang->SetEnglishText(QStringLiteral("IDS_279"), QStringLiteral("There was an error loading the package: "));
+    lang->SetEnglishText(QStringLiteral("IDS_280"), QStringLiteral("Do you want to load it next time you load the IDE?"));
+    lang->SetEnglishText(QStringLiteral("IDS_281"), QStringLiteral("Question"));
     lang->SetEnglishText(QStringLiteral("IDS_392"), QStringLiteral("Not working yet!"));
     lang->SetEnglishText(QStringLiteral("IDS_393"), QStringLiteral("Errors"));
     // Help Insight headers.
@@ -300,6 +314,11 @@ TPHPPersonality::~TPHPPersonality()
         BasePersonality->LocalServer->WriteDebugPHPIni = nullptr;
     if (FHub && FHub->DebugSession() == this)
         FHub->SetDebugSession(nullptr);
+    if (FHub && FHub->ComponentLibrary() == this)
+        FHub->SetComponentLibrary(nullptr);
+    // Plug-ins stay loaded; their calls into the IDE now do nothing.
+    if (FPluginsLoaded)
+        ClearPluginServices();
     // The projects go with the IDE (closing them, with their questions, was
     // the main window's work).
     if (FHub && FHub->ProjectManager() == &ProjectManagerIntf()) {
@@ -361,8 +380,10 @@ void TPHPPersonality::DataModuleCreate()
     FPropertyInfo.SetSorted(true);
     FNativeEditors.SetSorted(true);
     FLayoutManagerList.SetSorted(true);
-    if (FHub)
+    if (FHub) {
         FHub->SetDebugSession(this);
+        FHub->SetComponentLibrary(this);
+    }
     runStep(QStringLiteral("projects"), [this] { LinkProjects(); });
 
     // 2. php.ini.
@@ -573,6 +594,8 @@ void TPHPPersonality::bindCommands()
         a->SetShortCutScope(TAction::TShortCutScope::Live);
     };
     live("FileNewUnitCommand", [this](TAction *) { NewUnit(); }, [](TAction *a) { a->setEnabled(true); });
+    live("ToolsPackagesCommand", [this](TAction *) { ToolsPackagesCommandExecute(); },
+         [](TAction *a) { a->setEnabled(true); });
     // View > Forms and View > Units: the project's pages or files to open.
     auto pickAndOpen = [this](int mode, const QString &caption) {
         QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
@@ -1011,8 +1034,8 @@ void TPHPPersonality::StartPHPEngine()
 QString TPHPPersonality::ExecuteScript(const QString &fileName)
 {
     StartPHPEngine();
-    phpexec->Variables << TPHPVariable{"SCRIPT_FILENAME", QFile::encodeName(fileName)}
-                       << TPHPVariable{"FOR_PREVIEW", "1"};
+    phpexec->SetVariable("SCRIPT_FILENAME", QFile::encodeName(fileName));
+    phpexec->SetVariable("FOR_PREVIEW", "1");
     return DecodeText(phpexec->RunFile(fileName));
 }
 

@@ -39,6 +39,7 @@
 #include <memory>
 
 class QMetaObject;
+class QRect;
 class TAction;
 class TActionList;
 class TCodeEditor;
@@ -108,7 +109,7 @@ private:
     TModule *openModuleAt(int index, bool &isPage) const;
 };
 
-class TPHPPersonality : public QObject, public TDebugSessionLink
+class TPHPPersonality : public QObject, public TDebugSessionLink, public TComponentLibraryLink
 {
     Q_OBJECT
 public:
@@ -166,10 +167,22 @@ public:
     TPHPRefactorCommands *FRefactorCommands = nullptr;
     QList<QWidget *> FBrowserPool;
     QList<QWidget *> FChromePool;
-    // Registries of the component library and the plug-ins.
+    // Registries of the component library and the plug-ins. The objects of
+    // FPackageComponents, FPropertyInfo, FComponentEditors and
+    // FComponentAssets are value lists (TValueList, shared: one list may
+    // serve several properties); those of FNativeEditors and FEditorClasses
+    // the editor classes, of FLayoutManagerList the manager classes
+    // (pointers to the plug-ins' own class records).
     TStringList FPackages, FDisabledPackages, FPackageComponents, FComponentClasses, FComponentEditors,
         FComponentAssets, FPropertyInfo, FNativeEditors, FLayoutManagerList, FEditorClasses;
     QHash<QString, TPHPPropertiesEventsCache *> FClassInfoCache;
+    // Listed packages whose file is missing: not run, kept in the stored
+    // list so they come back once installed.
+    QStringList FMissingPackages;
+    bool FPackagesRegistered = false;
+    bool FPluginsLoaded = false;
+    // Plug-ins that could not be used in this run, each with its reason.
+    QStringList FPluginFailures;
     // Steps of the creation that failed, with their messages.
     QStringList FCreationFailures;
 
@@ -203,6 +216,50 @@ public:
     void CreateWebKitRenderer();
     // How many renderers a pool grows by.
     static constexpr int PoolBatch = 4;
+
+    // ---- Component-library packages (uPHPPackages.cpp)
+    using TValueList = std::shared_ptr<TStringList>;
+    static TValueList ValueList(const TStringList &registry, int index);
+    // The shipped default package list (paths below the installation root).
+    static QStringList DefaultPackages();
+    void RegisterPackages();
+    // mode: 0 install, 1 uninstall.
+    void ProcessPackage(const QString &fileName, int mode);
+    void InstallPackage(const QString &fileName);
+    void UninstallPackage(const QString &fileName);
+    QString GetPackageTitle(const QString &fileName);
+    void SavePackageList();
+    void ToolsPackagesCommandExecute();
+    // The script's output as lines: trimmed, without a byte-order mark.
+    static QStringList PackageOutputLines(const QString &output);
+    // Script errors in red in the Event Log, which is brought up.
+    void LogScriptErrors(const QString &errors);
+
+    // ---- Class information (uPHPClassInfo.cpp)
+    QString ComponentUnit(const QString &className) const override;
+    void LoadClassInfo(TClassInfoTarget *component) override;
+    bool IsBooleanProperty(TClassInfoTarget *component, const QString &className,
+                           const QString &propertyName) override;
+    bool IsPasswordProperty(TClassInfoTarget *component, const QString &propertyName) override;
+    QString GetComponentHint(const QString &className) override;
+    // The value list of the property entry of the class or, failing that,
+    // of its nearest listed parent; null when none.
+    TValueList FindPropertyEntry(TClassInfoTarget *component, const QString &className,
+                                 const QString &propertyName) const;
+
+    // ---- Plug-ins and hooks (uPHPPlugins.cpp)
+    void LoadDesignTime() override;
+    void LoadPlugins();
+    // The folder of the plug-ins: FPluginFolder, by default the "plugins"
+    // folder beside the program.
+    QString PluginFolder() const;
+    QString FPluginFolder;
+    static void ClearPluginServices();
+    void GetNativePropertyEditor(TClassInfoTarget *component, const QString &propertyName, QString &displayText,
+                                 int &style) override;
+    void RealignParentLayout(const QString &layoutType, QObject *moved, const QStringList &parentProperties);
+    void RealignContainerLayout(const QString &layoutType, QObject *container, const QStringList &properties,
+                                const QRect &oldBounds);
 
     // ---- Pages and the designer
     // Whether a form file holds the template engine property (and the

@@ -19,6 +19,7 @@
 #include <functional>
 
 
+class QImage;
 class QMetaObject;
 class QObject;
 class QStatusBar;
@@ -36,6 +37,7 @@ struct TStructureNodeData;
 class TCodeExplorerTree;
 class TExplorerNode;
 class TImageList;
+class TStringList;
 
 // The base personality: shared editor objects, file dialogs, the execution
 // point and the Run > Stop command.
@@ -409,3 +411,80 @@ public:
     virtual void LoadFromRegistry() = 0;
 };
 using TMobileDevicesFactory = std::function<TMobileDevicesIntf *()>;
+
+// The form designer's side of the component library: the tool palette, the
+// open form designers and the object inspector's property categories. The
+// designer provides it (TIDEIntf::SetDesignerLibrary); without it the
+// packages fill only the PHP personality's registries.
+class TDesignerLibraryLink
+{
+public:
+    virtual ~TDesignerLibraryLink() = default;
+    // A library component on a palette page, shown by its class name; a
+    // null bitmap gives the palette's default component icon.
+    virtual void RegisterPaletteComponent(const QString &page, const QString &className, bool iconic,
+                                          const QImage *bitmap) = 0;
+    virtual void UnregisterPaletteComponent(const QString &page, const QString &className) = 0;
+    // The palette's stored settings of the named palette ("Components").
+    virtual void ReadPaletteRegInfo(const QString &name) = 0;
+    // Every open form designer loads its page again (before packages change).
+    virtual void ReloadFormDesigners() = 0;
+    // The object inspector shows the property under the category.
+    virtual void AddPropertyToCategory(const QString &category, const QString &propertyName) = 0;
+};
+
+// The component classes the Data Explorer offers for dropped fields
+// ("Fields:", single-line) and datasets ("Datasets:", multi-line). The
+// Data Explorer provides it (TIDEIntf::SetDataExplorerChoices).
+class TDataExplorerChoicesLink
+{
+public:
+    virtual ~TDataExplorerChoicesLink() = default;
+    // Added when absent.
+    virtual void AddComponentChoice(bool multiLine, const QString &className) = 0;
+    virtual void RemoveComponentChoice(bool multiLine, const QString &className) = 0;
+    // Selects the class; when it is not offered, the first choice.
+    virtual void SelectComponentChoice(bool multiLine, const QString &className) = 0;
+};
+
+// A design component of the form designer as the component library's
+// class information fills it: its PHP class and unit, and its lists of
+// "name=value" lines.
+class TClassInfoTarget
+{
+public:
+    virtual ~TClassInfoTarget() = default;
+    virtual QString DesignClassName() const = 0;
+    // The PHP file that defines the class.
+    virtual QString Requires() const = 0;
+    virtual TStringList &Properties() = 0;
+    virtual TStringList &Events() = 0;
+    virtual TStringList &JSEvents() = 0;
+    virtual TStringList &Defaults() = 0;
+    // The ancestor classes, nearest first.
+    virtual TStringList &Parents() = 0;
+    virtual TStringList &DesignControlStyle() = 0;
+    // Takes the bounds from the Left, Top, Width and Height properties.
+    virtual void ApplyBoundsFromProperties() = 0;
+};
+
+// What the form designer and the object inspector ask of the component
+// library (the PHP personality provides it, TIDEIntf::SetComponentLibrary).
+class TComponentLibraryLink
+{
+public:
+    virtual ~TComponentLibraryLink() = default;
+    // Loads the plug-ins and installs the packages (once per run).
+    virtual void LoadDesignTime() = 0;
+    // The unit of a registered component class ("" when none).
+    virtual QString ComponentUnit(const QString &className) const = 0;
+    virtual void LoadClassInfo(TClassInfoTarget *component) = 0;
+    virtual bool IsBooleanProperty(TClassInfoTarget *component, const QString &className,
+                                   const QString &propertyName) = 0;
+    virtual bool IsPasswordProperty(TClassInfoTarget *component, const QString &propertyName) = 0;
+    virtual QString GetComponentHint(const QString &className) = 0;
+    // The display text and style of the plug-in editor of a property; the
+    // display text stays empty and the style unchanged when none is found.
+    virtual void GetNativePropertyEditor(TClassInfoTarget *component, const QString &propertyName,
+                                         QString &displayText, int &style) = 0;
+};

@@ -130,6 +130,12 @@ public:
     TPreviewRendererFactory *PreviewRenderers() const { return FPreviewRenderers; }
     void SetMobileDevicesFactory(TMobileDevicesFactory factory) { FMobileDevicesFactory = std::move(factory); }
     const TMobileDevicesFactory &MobileDevicesFactory() const { return FMobileDevicesFactory; }
+    void SetDesignerLibrary(TDesignerLibraryLink *link) { FDesignerLibrary = link; }
+    TDesignerLibraryLink *DesignerLibrary() const { return FDesignerLibrary; }
+    void SetDataExplorerChoices(TDataExplorerChoicesLink *link) { FDataExplorerChoices = link; }
+    TDataExplorerChoicesLink *DataExplorerChoices() const { return FDataExplorerChoices; }
+    void SetComponentLibrary(TComponentLibraryLink *link) { FComponentLibrary = link; }
+    TComponentLibraryLink *ComponentLibrary() const { return FComponentLibrary; }
 
     // ---- Edit windows ----
     // Each edit window adds itself when created and removes itself when
@@ -445,6 +451,9 @@ private:
     TCompletionListLink *FCompletionList = nullptr;
     TPreviewRendererFactory *FPreviewRenderers = nullptr;
     TMobileDevicesFactory FMobileDevicesFactory;
+    TDesignerLibraryLink *FDesignerLibrary = nullptr;
+    TDataExplorerChoicesLink *FDataExplorerChoices = nullptr;
+    TComponentLibraryLink *FComponentLibrary = nullptr;
     // Made on first use (uIDEDesktops).
     TIDEDesktopParts &DesktopParts() const;
     mutable std::unique_ptr<TIDEDesktopParts> FDesktopParts;

@@ -1,6 +1,6 @@
 // The data explorer without a server: the drivers' tree, the connection
-// commands with their refusals, the connection dialogs and the SQL module's
-// text rules.
+// commands with their refusals, the connection dialogs, the SQL module's
+// text rules and the component choices the packages fill.
 
 #include "dataexplorer/uAddNewConnection.h"
 #include "dataexplorer/uAdvancedProperties.h"
@@ -37,6 +37,7 @@ private slots:
     void bindingLine_data();
     void bindingLine();
     void commentLinesAreRemoved();
+    void componentChoices();
 };
 
 namespace {
@@ -253,6 +254,26 @@ void tst_explorer::commentLinesAreRemoved()
 {
     QCOMPARE(TSQLModule::RemoveCommentLines(QStringLiteral("-- Connection: A \n\nSELECT 1\n-- end\n  -- kept")),
              QStringLiteral("\nSELECT 1\n  -- kept"));
+}
+
+void tst_explorer::componentChoices()
+{
+    TDatabaseExplorer explorer;
+    TDataExplorerChoicesLink &choices = explorer;
+    choices.AddComponentChoice(true, QStringLiteral("ListBox"));
+    choices.AddComponentChoice(true, QStringLiteral("DBGrid"));
+    choices.AddComponentChoice(true, QStringLiteral("DBGrid"));
+    choices.AddComponentChoice(false, QStringLiteral("Edit"));
+    QCOMPARE(explorer.cbMultiline->count(), 2);
+    choices.SelectComponentChoice(true, QStringLiteral("DBGrid"));
+    QCOMPARE(explorer.cbMultiline->currentText(), QStringLiteral("DBGrid"));
+    // A class that is not offered selects the first choice.
+    choices.SelectComponentChoice(false, QStringLiteral("Label"));
+    QCOMPARE(explorer.cbSingleLine->currentText(), QStringLiteral("Edit"));
+    choices.RemoveComponentChoice(true, QStringLiteral("ListBox"));
+    choices.RemoveComponentChoice(true, QStringLiteral("Missing"));
+    QCOMPARE(explorer.cbMultiline->count(), 1);
+    QCOMPARE(explorer.cbMultiline->itemText(0), QStringLiteral("DBGrid"));
 }
 
 TESSALY_TEST(tst_explorer)

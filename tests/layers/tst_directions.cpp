@@ -54,8 +54,16 @@ QString layerOf(const QString &rel) {
   return folders.contains(top) && rel.contains('/') ? top : QString();
 }
 
+// The plug-in interface: a shared library of Qt alone that the IDE's upper
+// subsystems and every plug-in package use, and that uses no project folder.
+const QString kPluginInterface = QStringLiteral("plugins/ostratools");
+
 bool mayUse(const QString &from, const QString &to) {
   if (from == to) return true;
+  if (from == kPluginInterface) return false;
+  if (to == kPluginInterface)
+    return from.startsWith("plugins/") || from == "program" ||
+           (allowedUses().value(from) == kLower && !kLower.contains(from));
   static const QMap<QString, QStringList> table = allowedUses();
   if (from.startsWith("plugins/")) return kLower.contains(to);
   if (from == "program") return table.value(from).contains(to) || to.startsWith("plugins/");
@@ -86,6 +94,7 @@ void tst_directions::layerOfPaths_data() {
   QTest::newRow("program") << "shell/Tessaly.cpp" << "program";
   QTest::newRow("plugin") << "plugins/dunmark/uWebColorInterface.h" << "plugins/dunmark";
   QTest::newRow("plugins list") << "plugins/CMakeLists.txt" << "";
+  QTest::newRow("plugin interface") << "plugins/ostratools/Ostraintf.h" << "plugins/ostratools";
   QTest::newRow("tests") << "tests/shell/HubFixture.h" << "";
   QTest::newRow("generated") << "php_language_syntax.h" << "";
 }
@@ -103,6 +112,13 @@ void tst_directions::layerOfPaths() {
   QVERIFY(!mayUse("plugins/dunmark", "designer"));
   QVERIFY(!mayUse("Brenvik", "services"));
   QVERIFY(mayUse("php_personality", "shell"));
+  // The plug-in interface is below the upper subsystems and the plug-ins,
+  // and reaches nothing of the tree itself.
+  QVERIFY(mayUse("php_personality", "plugins/ostratools"));
+  QVERIFY(mayUse("designer", "plugins/ostratools"));
+  QVERIFY(mayUse("plugins/dunmark", "plugins/ostratools"));
+  QVERIFY(!mayUse("shell", "plugins/ostratools"));
+  QVERIFY(!mayUse("plugins/ostratools", "platform"));
 }
 
 void tst_directions::includesRunDownwards() {

@@ -1,5 +1,6 @@
-// The embedded PHP engine over fixture scripts: output and variables,
-// warnings collected in order, a fatal error or exit() ending only its own
+// The embedded PHP engine over fixture scripts: output and variables (the
+// script's globals read back into the collection, also after a fatal error
+// or exit()), warnings collected in order, a fatal error or exit() ending only its own
 // run, nothing of one run left for the next, and the window's event loop
 // running while a script runs. The engine reads only the IDE's php.ini.
 
@@ -31,6 +32,8 @@ private slots:
     void initTestCase();
     void readsOnlyTheIdesIni();
     void outputAndVariables();
+    void globalsReadBack_data();
+    void globalsReadBack();
     void warningsInOrder();
     void fatalErrorThenGoodRun();
     void exitEndsOnlyItsRun();
@@ -85,10 +88,55 @@ void tst_phpengine::outputAndVariables()
                              "echo $_SERVER['SCRIPT_FILENAME'], \"\\n\";\n"
                              "echo $_SERVER['FOR_PREVIEW'], \"\\n\";\n"
                              "echo 'äö', \"\\n\";\n");
-    FExec.Variables << TPHPVariable{"SCRIPT_FILENAME", s.toUtf8()} << TPHPVariable{"FOR_PREVIEW", "1"};
+    FExec.Variables.clear();
+    FExec.SetVariable("SCRIPT_FILENAME", s.toUtf8());
+    FExec.SetVariable("FOR_PREVIEW", "0");
+    FExec.SetVariable("FOR_PREVIEW", "1");
+    QCOMPARE(FExec.Variables.size(), 2);
     QCOMPARE(QString::fromUtf8(FExec.RunFile(s)), s + QStringLiteral("\n1\näö\n"));
-    QVERIFY(FExec.Variables.isEmpty());
+    // Inputs the script left no global for keep their values.
+    QCOMPARE(FExec.VariableValue("SCRIPT_FILENAME"), s.toUtf8());
+    QCOMPARE(FExec.VariableValue("FOR_PREVIEW"), QByteArray("1"));
     QVERIFY(FExec.LastResult().Started);
+    FExec.Variables.clear();
+}
+
+void tst_phpengine::globalsReadBack_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::newRow("end of script") << QByteArray();
+    QTest::newRow("exit") << QByteArray("exit(3);\n");
+    QTest::newRow("fatal error") << QByteArray("undefined_function();\n");
+}
+
+void tst_phpengine::globalsReadBack()
+{
+    QFETCH(QByteArray, ending);
+    const QString s = Script(QStringLiteral("globals.php"),
+                             "<?php\n"
+                             "$Button1_Caption = $_SERVER['Button1_Caption'] . ' and more';\n"
+                             "$Button1_Width = 75;\n"
+                             "$Button1_Visible = false;\n"
+                             "$Button1_Enabled = true;\n"
+                             "$Button1_Items = [1, 2];\n"
+                             "function f() { $local_only = 'x'; $GLOBALS['set_in_function'] = 'y'; }\n"
+                             "f();\n" + ending);
+    FExec.Variables.clear();
+    FExec.SetVariable("Button1_Caption", "Press");
+    for (const char *name : {"Button1_Width", "Button1_Visible", "Button1_Enabled", "Button1_Items", "local_only",
+                             "set_in_function", "never_set"})
+        FExec.SetVariable(name, QByteArray());
+    FExec.RunFile(s);
+    QCOMPARE(FExec.VariableValue("Button1_Caption"), QByteArray("Press and more"));
+    QCOMPARE(FExec.VariableValue("Button1_Width"), QByteArray("75"));
+    QCOMPARE(FExec.VariableValue("Button1_Visible"), QByteArray("0"));
+    QCOMPARE(FExec.VariableValue("Button1_Enabled"), QByteArray("1"));
+    QCOMPARE(FExec.VariableValue("Button1_Items"), QByteArray());
+    QCOMPARE(FExec.VariableValue("local_only"), QByteArray());
+    QCOMPARE(FExec.VariableValue("set_in_function"), QByteArray("y"));
+    QCOMPARE(FExec.VariableValue("never_set"), QByteArray());
+    QCOMPARE(FExec.Variables.size(), 8);
+    FExec.Variables.clear();
 }
 
 void tst_phpengine::warningsInOrder()
@@ -165,8 +213,12 @@ void tst_phpengine::nothingLeftForTheNextRun()
                                  "<?php\n$leak = 1;\n$GLOBALS['other'] = 2;\ndefine('LEAK_CONST', 1);\n"
                                  "function leak_function() {}\nclass LeakClass {}\nini_set('precision', '3');\n"
                                  "echo $_SERVER['ONLY_FIRST'];\n");
-    FExec.Variables << TPHPVariable{"ONLY_FIRST", "here"};
+    FExec.Variables.clear();
+    FExec.SetVariable("ONLY_FIRST", "here");
     QCOMPARE(FExec.RunFile(first), QByteArray("here"));
+    // The collection is the caller's: emptied, nothing of the first run's
+    // variables reaches the second.
+    FExec.Variables.clear();
     const QString second = Script(QStringLiteral("second.php"),
                                   "<?php\n"
                                   "echo isset($leak) || isset($other) ? 'globals' : 'clean', '|',\n"

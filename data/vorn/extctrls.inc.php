@@ -1,0 +1,111 @@
+<?php
+/**
+ * Vorn component library: panels, images and timers.
+ */
+
+require_once __DIR__ . '/vorn.inc.php';
+
+/** A box that holds other controls. */
+class Panel extends FocusControl
+{
+    protected string $_borderstyle = 'bsNone';
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 185;
+        $this->_height = 41;
+    }
+
+    public function defaultWidth(): int { return 185; }
+    public function defaultHeight(): int { return 41; }
+    public function getBorderStyle(): string { return $this->_borderstyle; }
+    public function setBorderStyle($value): void { $this->_borderstyle = (string)$value; }
+    public function defaultBorderStyle(): string { return 'bsNone'; }
+
+    public function dumpContents(): void
+    {
+        $border = $this->_borderstyle === 'bsSingle' ? ' border: 1px solid #808080;' : '';
+        // In the designer an empty panel still shows where it is.
+        if ($border === '' && $this->isDesigning()) {
+            $border = ' border: 1px dashed #a0a0a0;';
+        }
+        echo '<div id="' . html($this->_name) . '" style="position: relative; ' . $this->readBoxStyle() . $border
+            . '"' . $this->readJSEvents() . ">\n";
+        if ($this->_caption !== '') {
+            echo html($this->_caption) . "\n";
+        }
+        $this->dumpChildren();
+        echo "</div>\n";
+    }
+}
+
+/** A picture from a file or a web address. */
+class Image extends Control
+{
+    protected string $_imagesource = '';
+    protected bool $_stretch = false;
+    protected string $_alt = '';
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 105;
+        $this->_height = 105;
+    }
+
+    public function defaultWidth(): int { return 105; }
+    public function defaultHeight(): int { return 105; }
+    public function getImageSource(): string { return $this->_imagesource; }
+    public function setImageSource($value): void { $this->_imagesource = (string)$value; }
+    public function defaultImageSource(): string { return ''; }
+    public function getStretch(): bool { return $this->_stretch; }
+    public function setStretch($value): void { $this->_stretch = self::toBool($value); }
+    public function defaultStretch(): bool { return false; }
+    public function getAlt(): string { return $this->_alt; }
+    public function setAlt($value): void { $this->_alt = (string)$value; }
+    public function defaultAlt(): string { return ''; }
+
+    public function readControlStyle(): array
+    {
+        return ['csSlowRedraw' => '1'];
+    }
+
+    public function dumpContents(): void
+    {
+        if ($this->_imagesource === '') {
+            $border = $this->isDesigning() ? ' border: 1px dashed #a0a0a0;' : '';
+            echo '<div id="' . html($this->_name) . '" style="' . $this->readBoxStyle() . $border . '"></div>' . "\n";
+            return;
+        }
+        $size = $this->_stretch ? ' width="' . $this->_width . '" height="' . $this->_height . '"' : '';
+        echo '<img id="' . html($this->_name) . '" src="' . html($this->_imagesource) . '" alt="' . html($this->_alt)
+            . '"' . $size . $this->readJSEvents() . ' />' . "\n";
+    }
+}
+
+/** Runs JavaScript at intervals; it has no picture on the page. */
+class Timer extends Component
+{
+    protected int $_interval = 1000;
+    protected bool $_enabled = true;
+    protected string $_jsontimer = '';
+
+    public function getInterval(): int { return $this->_interval; }
+    public function setInterval($value): void { $this->_interval = max(1, (int)$value); }
+    public function defaultInterval(): int { return 1000; }
+    public function getEnabled(): bool { return $this->_enabled; }
+    public function setEnabled($value): void { $this->_enabled = Control::toBool($value); }
+    public function defaultEnabled(): bool { return true; }
+    public function getjsOnTimer(): string { return $this->_jsontimer; }
+    public function setjsOnTimer($value): void { $this->_jsontimer = (string)$value; }
+    public function defaultjsOnTimer(): string { return ''; }
+
+    public function dumpHeaderCode(): void
+    {
+        if ($this->_enabled && $this->_jsontimer !== '' && !$this->isDesigning()) {
+            echo '<script type="text/javascript">window.setInterval(function () { ' . $this->_jsontimer
+                . '(null); }, ' . $this->_interval . ");</script>\n";
+        }
+    }
+}

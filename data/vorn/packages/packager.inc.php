@@ -1,0 +1,117 @@
+<?php
+/**
+ * What a package script uses to declare its components to the IDE. Each
+ * function prints "key=value" lines; the IDE reads them when it installs the
+ * package and again, taking them back, when it uninstalls it.
+ */
+
+function package_line(string $key, string $value): void
+{
+    // One declaration a line: a line break inside a value would start another.
+    echo $key, '=', str_replace(["\r", "\n"], ' ', $value), "\n";
+}
+
+function setPackageTitle(string $title): void
+{
+    package_line('packageTitle', $title);
+}
+
+/** Where the palette icons of the following components lie, below the package's folder. */
+function setIconPath(string $path): void
+{
+    package_line('iconPath', $path);
+}
+
+/** Components on a palette page, all defined in one unit. */
+function registerComponents(string $page, array $classes, string $unit): void
+{
+    package_line('page', $page);
+    foreach ($classes as $class) {
+        package_line($class, $unit);
+    }
+}
+
+/** Components that have no picture on the page (shown as an icon in the designer). */
+function registerNoVisibleComponents(string $page, array $classes, string $unit): void
+{
+    package_line('page', $page);
+    foreach ($classes as $class) {
+        package_line($class, $unit . ',1');
+    }
+}
+
+/** Classes known to the designer without a place on the palette. */
+function registerClasses(array $classes, string $unit): void
+{
+    package_line('page', 'no');
+    foreach ($classes as $class) {
+        package_line($class, $unit);
+    }
+}
+
+/** The values a property offers in the object inspector. */
+function registerPropertyValues(string $class, string $property, array $values): void
+{
+    package_line('classname', $class);
+    package_line('property', $property);
+    foreach ($values as $value) {
+        package_line('value', (string)$value);
+    }
+}
+
+function registerBooleanProperty(string $class, string $property): void
+{
+    registerPropertyValues($class, $property, ['false', 'true']);
+}
+
+/** A property whose value the object inspector hides. */
+function registerPasswordProperty(string $class, string $property): void
+{
+    registerPropertyValues($class, $property, ['password_protected']);
+}
+
+/** A property edited by an editor of a plug-in ("native") or of a PHP unit. */
+function registerPropertyEditor(string $class, string $property, string $editor, string $unit): void
+{
+    package_line('classname', $class);
+    package_line('property', $property);
+    package_line('propertyeditor', $editor);
+    package_line('propertyeditorunitname', $unit);
+}
+
+/** The PHP class that offers verbs on the designer's menu for a component class. */
+function registerComponentEditor(string $class, string $editor, string $unit): void
+{
+    package_line('componentclassname', $class);
+    package_line('componenteditorname', $editor);
+    package_line('componenteditorunitname', $unit);
+}
+
+/** Properties that the object inspector shows under a category. */
+function registerPropertiesInCategory(string $category, array $properties): void
+{
+    package_line('propcategory', $category);
+    foreach ($properties as $property) {
+        package_line('propname', $property);
+    }
+}
+
+/** Files a component needs beside the page when it is deployed. */
+function registerAsset(string $name, array $files): void
+{
+    package_line('asset', $name);
+    foreach ($files as $file) {
+        package_line('value', $file);
+    }
+}
+
+/** Components the Data Explorer offers for dropped fields and datasets. */
+function registerDataExplorerComponents(array $singleLine, array $multiLine): void
+{
+    foreach ($singleLine as $class) {
+        package_line('singleline', $class);
+    }
+    foreach ($multiLine as $class) {
+        package_line('multiline', $class);
+    }
+}

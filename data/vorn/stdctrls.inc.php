@@ -1,0 +1,262 @@
+<?php
+/**
+ * Vorn component library: the standard controls.
+ */
+
+require_once __DIR__ . '/vorn.inc.php';
+
+/** A push button that submits its page's form. */
+class Button extends Control
+{
+    protected string $_buttontype = 'btSubmit';
+
+    public function getButtonType(): string { return $this->_buttontype; }
+    public function setButtonType($value): void { $this->_buttontype = (string)$value; }
+    public function defaultButtonType(): string { return 'btSubmit'; }
+    public function defaultWidth(): int { return 75; }
+    public function defaultHeight(): int { return 25; }
+
+    public function dumpContents(): void
+    {
+        $types = ['btSubmit' => 'submit', 'btReset' => 'reset', 'btNormal' => 'button'];
+        $type = $types[$this->_buttontype] ?? 'submit';
+        $disabled = $this->_enabled ? '' : ' disabled="disabled"';
+        $title = $this->_hint !== '' ? ' title="' . html($this->_hint) . '"' : '';
+        echo '<input type="' . $type . '" id="' . html($this->_name) . '" name="' . html($this->_name)
+            . '" value="' . html($this->_caption) . '" style="' . $this->readBoxStyle() . '"'
+            . $title . $disabled . $this->readJSEvents() . ' />' . "\n";
+    }
+}
+
+/** A text on the page. */
+class Label extends Control
+{
+    protected bool $_wordwrap = true;
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 75;
+        $this->_height = 13;
+    }
+
+    public function defaultWidth(): int { return 75; }
+    public function defaultHeight(): int { return 13; }
+    public function getWordWrap(): bool { return $this->_wordwrap; }
+    public function setWordWrap($value): void { $this->_wordwrap = self::toBool($value); }
+    public function defaultWordWrap(): bool { return true; }
+
+    public function dumpContents(): void
+    {
+        $wrap = $this->_wordwrap ? '' : ' white-space: nowrap;';
+        echo '<div id="' . html($this->_name) . '" style="' . $this->readBoxStyle() . $wrap . '"'
+            . $this->readJSEvents() . '>' . html($this->_caption) . "</div>\n";
+    }
+}
+
+/** A one-line text box. */
+class Edit extends Control
+{
+    protected string $_text = '';
+    protected int $_maxlength = 0;
+    protected bool $_ispassword = false;
+    protected bool $_readonly = false;
+    protected string $_datasource = '';
+    protected string $_datafield = '';
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 121;
+        $this->_height = 21;
+    }
+
+    public function defaultWidth(): int { return 121; }
+    public function defaultHeight(): int { return 21; }
+    public function getText(): string { return $this->_text; }
+    public function setText($value): void { $this->_text = (string)$value; }
+    public function defaultText(): string { return ''; }
+    public function getMaxLength(): int { return $this->_maxlength; }
+    public function setMaxLength($value): void { $this->_maxlength = max(0, (int)$value); }
+    public function defaultMaxLength(): int { return 0; }
+    public function getIsPassword(): bool { return $this->_ispassword; }
+    public function setIsPassword($value): void { $this->_ispassword = self::toBool($value); }
+    public function defaultIsPassword(): bool { return false; }
+    public function getReadOnly(): bool { return $this->_readonly; }
+    public function setReadOnly($value): void { $this->_readonly = self::toBool($value); }
+    public function defaultReadOnly(): bool { return false; }
+    public function getDataSource(): string { return $this->_datasource; }
+    public function setDataSource($value): void { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
+    public function defaultDataSource(): string { return ''; }
+    public function getDataField(): string { return $this->_datafield; }
+    public function setDataField($value): void { $this->_datafield = (string)$value; }
+    public function defaultDataField(): string { return ''; }
+
+    public function dumpContents(): void
+    {
+        $type = $this->_ispassword ? 'password' : 'text';
+        $extra = $this->_maxlength > 0 ? ' maxlength="' . $this->_maxlength . '"' : '';
+        $extra .= $this->_readonly ? ' readonly="readonly"' : '';
+        $extra .= $this->_enabled ? '' : ' disabled="disabled"';
+        echo '<input type="' . $type . '" id="' . html($this->_name) . '" name="' . html($this->_name)
+            . '" value="' . html($this->_text) . '" style="' . $this->readBoxStyle() . '"' . $extra
+            . $this->readJSEvents() . ' />' . "\n";
+    }
+}
+
+/** A text box of several lines. */
+class Memo extends Control
+{
+    /** @var string[] */
+    protected array $_lines = [];
+    protected bool $_wordwrap = true;
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 185;
+        $this->_height = 89;
+    }
+
+    public function defaultWidth(): int { return 185; }
+    public function defaultHeight(): int { return 89; }
+    public function getLines(): array { return $this->_lines; }
+    public function setLines($value): void { $this->_lines = is_array($value) ? array_values(array_map('strval', $value)) : ($value === '' ? [] : explode("\n", (string)$value)); }
+    public function defaultLines(): array { return []; }
+    public function getWordWrap(): bool { return $this->_wordwrap; }
+    public function setWordWrap($value): void { $this->_wordwrap = self::toBool($value); }
+    public function defaultWordWrap(): bool { return true; }
+
+    public function dumpContents(): void
+    {
+        $wrap = $this->_wordwrap ? '' : ' wrap="off"';
+        echo '<textarea id="' . html($this->_name) . '" name="' . html($this->_name) . '" style="'
+            . $this->readBoxStyle() . '"' . $wrap . $this->readJSEvents() . '>'
+            . html(implode("\n", $this->_lines)) . "</textarea>\n";
+    }
+}
+
+/** A box the user checks. */
+class CheckBox extends Control
+{
+    protected bool $_checked = false;
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 121;
+        $this->_height = 21;
+    }
+
+    public function defaultWidth(): int { return 121; }
+    public function defaultHeight(): int { return 21; }
+    public function getChecked(): bool { return $this->_checked; }
+    public function setChecked($value): void { $this->_checked = self::toBool($value); }
+    public function defaultChecked(): bool { return false; }
+
+    public function dumpContents(): void
+    {
+        $checked = $this->_checked ? ' checked="checked"' : '';
+        $disabled = $this->_enabled ? '' : ' disabled="disabled"';
+        echo '<label style="' . $this->readBoxStyle() . ' display: block;"><input type="checkbox" id="'
+            . html($this->_name) . '" name="' . html($this->_name) . '"' . $checked . $disabled
+            . $this->readJSEvents() . ' />' . html($this->_caption) . "</label>\n";
+    }
+}
+
+/** The items of a list, shared by the list box and the combo box. */
+abstract class CustomListControl extends Control
+{
+    /** @var array<string|int, string> */
+    protected array $_items = [];
+    protected int $_itemindex = -1;
+
+    public function getItems(): array { return $this->_items; }
+    public function setItems($value): void { $this->_items = is_array($value) ? array_map('strval', $value) : []; }
+    public function defaultItems(): array { return []; }
+    public function getItemIndex(): int { return $this->_itemindex; }
+    public function setItemIndex($value): void { $this->_itemindex = (int)$value; }
+    public function defaultItemIndex(): int { return -1; }
+
+    public function readCount(): int
+    {
+        return count($this->_items);
+    }
+
+    public function addItem(string $item): void
+    {
+        $this->_items[] = $item;
+    }
+
+    public function clear(): void
+    {
+        $this->_items = [];
+        $this->_itemindex = -1;
+    }
+
+    public function sortItems(): void
+    {
+        asort($this->_items, SORT_STRING | SORT_FLAG_CASE);
+    }
+
+    protected function dumpOptions(): void
+    {
+        $position = 0;
+        foreach ($this->_items as $key => $item) {
+            $selected = $position === $this->_itemindex ? ' selected="selected"' : '';
+            echo '<option value="' . html((string)$key) . '"' . $selected . '>' . html($item) . "</option>\n";
+            $position++;
+        }
+    }
+}
+
+/** A list of items, several of them visible. */
+class ListBox extends CustomListControl
+{
+    protected bool $_multiselect = false;
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 185;
+        $this->_height = 89;
+    }
+
+    public function defaultWidth(): int { return 185; }
+    public function defaultHeight(): int { return 89; }
+    public function getMultiSelect(): bool { return $this->_multiselect; }
+    public function setMultiSelect($value): void { $this->_multiselect = self::toBool($value); }
+    public function defaultMultiSelect(): bool { return false; }
+
+    public function dumpContents(): void
+    {
+        $multiple = $this->_multiselect ? ' multiple="multiple"' : '';
+        echo '<select size="' . max(2, count($this->_items)) . '" id="' . html($this->_name) . '" name="'
+            . html($this->_name) . ($this->_multiselect ? '[]' : '') . '" style="' . $this->readBoxStyle() . '"'
+            . $multiple . $this->readJSEvents() . ">\n";
+        $this->dumpOptions();
+        echo "</select>\n";
+    }
+}
+
+/** A drop-down list of items. */
+class ComboBox extends CustomListControl
+{
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 185;
+        $this->_height = 21;
+    }
+
+    public function defaultWidth(): int { return 185; }
+    public function defaultHeight(): int { return 21; }
+
+    public function dumpContents(): void
+    {
+        echo '<select id="' . html($this->_name) . '" name="' . html($this->_name) . '" style="'
+            . $this->readBoxStyle() . '"' . $this->readJSEvents() . ">\n";
+        $this->dumpOptions();
+        echo "</select>\n";
+    }
+}
