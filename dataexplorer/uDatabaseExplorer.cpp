@@ -7,7 +7,7 @@
 #include "dataexplorer/uKeldaWorker.h"
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QComboBox>
 #include <QDockWidget>

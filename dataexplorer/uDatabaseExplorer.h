@@ -8,7 +8,7 @@
 // the file. The component choices are the hub's Data Explorer choices
 // (the component-library packages fill them).
 
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QWidget>
 

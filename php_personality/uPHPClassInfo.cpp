@@ -7,7 +7,7 @@
 
 #include "php_personality/PHPEmbed.h"
 #include "shell/services/uCommon.h"
-#include "shell/uHubLinks.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -11,9 +11,9 @@
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/services/uCommon.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uEventLog.h"
-#include "shell/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QApplication>
 #include <QDir>

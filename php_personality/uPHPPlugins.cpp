@@ -11,9 +11,9 @@
 #include "platform/ColorText.h"
 #include "plugins/ostratools/Ostraintf.h"
 #include "shell/services/uCommon.h"
-#include "shell/uIDEIntf.h"
-#include "shell/uModules.h"
-#include "shell/uSourceModule.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
+#include "shell/hub/uSourceModule.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Prompts.h"
 #include "shell/services/uHelpIntf.h"
-#include "shell/uIDEIntf.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

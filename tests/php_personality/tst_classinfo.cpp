@@ -11,10 +11,10 @@
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/services/uCommon.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uEventLog.h"
-#include "shell/uHubLinks.h"
-#include "shell/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QFile>
 #include <QTest>

@@ -14,11 +14,11 @@
 #include "php_personality/uPackages.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/ActionBands.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uCommon.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uEventLog.h"
-#include "shell/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -11,9 +11,9 @@
 
 #include "php_personality/uPHPPersonalityElements.h"
 #include "plugins/ostratools/Ostraintf.h"
-#include "shell/uCreateToolWindows.h"
-#include "shell/uEventLog.h"
-#include "shell/uHubLinks.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
+#include "shell/hub/uHubLinks.h"
 
 #include <QDir>
 #include <QFile>
