@@ -536,9 +536,14 @@ bool BomFileNeededByOthers(const QString &fileName)
 
 int EncodingFromBomFile(const QString &fileName)
 {
-    if (QFileInfo::exists(fileName) && QFileInfo::exists(BomFileName(fileName)))
-        return tcUTF8;
-    return tcAnsi;
+    if (!QFileInfo::exists(fileName) || !QFileInfo::exists(BomFileName(fileName)))
+        return tcAnsi;
+    // The marker may be a namesake's (page.php beside page.html): a file
+    // that is no valid UTF-8 stays in the code page.
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && !IsValidUtf8(file.readAll()))
+        return tcAnsi;
+    return tcUTF8;
 }
 
 namespace {

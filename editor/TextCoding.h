@@ -127,7 +127,8 @@ QString BomFileName(const QString &fileName);
 // its text goes beyond ASCII and is valid UTF-8 (read without the marker it
 // would change).
 bool BomFileNeededByOthers(const QString &fileName);
-// tcUTF8 when the file and its marker exist, else tcAnsi.
+// tcUTF8 when the file and its marker exist and the file is valid UTF-8,
+// else tcAnsi.
 int EncodingFromBomFile(const QString &fileName);
 
 }  // namespace TextCoding

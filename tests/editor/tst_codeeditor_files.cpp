@@ -284,6 +284,11 @@ void tst_codeeditor_files::namesakeKeepsItsMarker()
         script.Editor->LoadFromFile(php);
         QCOMPARE(script.Editor->GetLines()->TextCoding, int(tcUTF8));
         QCOMPARE(script.Editor->text(), QStringLiteral("<?php echo '\u00fc';\n"));
+        // The page, no UTF-8, still reads in the code page.
+        TEditorFixture again;
+        again.Editor->LoadFromFile(html);
+        QCOMPARE(again.Editor->GetLines()->TextCoding, int(tcAnsi));
+        QCOMPARE(again.Editor->text(), QStringLiteral("<p>caf\u00e9</p>\n"));
     }
 
     // A namesake of plain ASCII needs no marker.
