@@ -7,6 +7,7 @@
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uStructureSourceModule.h"
 
 #include <QAction>
 
@@ -25,7 +26,8 @@ void TCommonPersonality::DataModuleCreate()
 {
     if (!FHub)
         return;
-    FHub->RegisterSyntax(*xmlSyntax, ModuleClass<TSourceModule>());
+    // An XML file's Structure window shows its elements.
+    FHub->RegisterSyntax(*xmlSyntax, ModuleClass<TStructureSourceModule>());
     FHub->RegisterSyntax(*sqlSyntax, ModuleClass<TSQLModule>());
     HookToggleDesignCode();
     RegisterDataExplorer(ToolWindows().DataExplorer);

@@ -129,6 +129,8 @@ TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent)
         IDEIntf()->SetDataExplorerChoices(explorer);
     if (window) {
         window->setWidget(explorer);
+        // Help > Topic Search (F1) in the window shows its page.
+        window->setProperty("HelpTopic", QStringLiteral("data-explorer"));
         window->installEventFilter(explorer);
         const QString icon = GetInstallRoot() + QStringLiteral("/images/dataexplorer/dataexplorer.png");
         if (QFileInfo::exists(icon))

@@ -12,8 +12,10 @@
 #include "shell/services/uDMLocalization.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/toolwindows/uStructure.h"
 
 #include <QFileInfo>
+#include <QTreeWidget>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -196,9 +198,20 @@ void TSQLModule::NotebookPageChanged()
 void TSQLModule::UpdateStructureView()
 {
     if (ActiveViewName() == strsCode) {
-        if (TIDEIntf *hub = Hub(); hub && hub->ToolWindows())
+        // The tables the script reads and their aliases.
+        TIDEIntf *hub = Hub();
+        if (TStructureViewLink *structure = hub ? hub->StructureView() : nullptr; structure && FEditor)
+            structure->ShowSyntaxTree(FEditor);
+        else if (hub && hub->ToolWindows())
             hub->ToolWindows()->ShowStructureTree(true);
         return;
+    }
+    if (ActiveViewName() == strsDesign && FBuilder && FBuilder->QueryTree) {
+        // The query builder's structure moves into the Structure window.
+        if (auto *structure = dynamic_cast<TStructure *>(Hub() ? Hub()->StructureView() : nullptr)) {
+            structure->ShowForeignTree(FBuilder->QueryTree);
+            return;
+        }
     }
     TSourceModule::UpdateStructureView();
 }

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,9 +98,34 @@ TfrmVisualQueryBuilder::TfrmVisualQueryBuilder(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(all);
+
+    QueryTree = new QTreeWidget(this);
+    QueryTree->setObjectName(QStringLiteral("QueryTree"));
+    QueryTree->setHeaderHidden(true);
+    QueryTree->hide();
+    FillQueryTree();
 }
 
-TfrmVisualQueryBuilder::~TfrmVisualQueryBuilder() = default;
+TfrmVisualQueryBuilder::~TfrmVisualQueryBuilder()
+{
+    delete QueryTree.data();
+}
+
+void TfrmVisualQueryBuilder::FillQueryTree()
+{
+    if (!QueryTree)
+        return;
+    QueryTree->clear();
+    auto *unions = new QTreeWidgetItem(QueryTree, {QStringLiteral("UNIONS")});
+    auto *fields = new QTreeWidgetItem(unions, {QStringLiteral("FIELDS")});
+    for (int i = 0; i < lbColumns->count(); ++i)
+        if (const QListWidgetItem *item = lbColumns->item(i); item->checkState() == Qt::Checked)
+            new QTreeWidgetItem(fields, {item->text()});
+    auto *from = new QTreeWidgetItem(unions, {QStringLiteral("FROM")});
+    for (const QString &table : std::as_const(FOrder))
+        new QTreeWidgetItem(from, {table});
+    QueryTree->expandAll();
+}
 
 void TfrmVisualQueryBuilder::RefreshMetadata()
 {
@@ -296,6 +322,7 @@ QString TfrmVisualQueryBuilder::BuildSQL() const
 
 void TfrmVisualQueryBuilder::Changed()
 {
+    FillQueryTree();
     const QString sql = BuildSQL();
     memoSQL->setPlainText(sql);
     if (OnSQLUpdated)

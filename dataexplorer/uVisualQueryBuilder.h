@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
+class QTreeWidget;
 class QTableWidget;
 class TCodeEditor;
 class TSQLConnection;
@@ -38,6 +40,10 @@ public:
     QListWidget *lbColumns = nullptr;
     QTableWidget *tbConditions = nullptr;
     QPlainTextEdit *memoSQL = nullptr;
+    // The query's structure ("UNIONS" > "FIELDS", "FROM"), shown in the
+    // Structure window while the builder is; it goes with the builder
+    // wherever it was moved.
+    QPointer<QTreeWidget> QueryTree;
 
     // Reads the tables of the open connection again; the query is cleared.
     void RefreshMetadata();
@@ -65,6 +71,7 @@ private:
     void ColumnsChanged();
     void FillColumns();
     void Changed();
+    void FillQueryTree();
     const TTableInfo &Info(const QString &table);
     QString JoinCondition(const QString &table, const QStringList &before) const;
 

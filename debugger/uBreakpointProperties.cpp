@@ -42,6 +42,7 @@ TfrmBreakpointProperties::TfrmBreakpointProperties(QWidget *owner) : QDialog(own
     form->addRow(QStringLiteral("&Group:"), cbGroup);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+    BindHelpButton(buttons->button(QDialogButtonBox::Help), QStringLiteral("breakpoint-properties"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TfrmBreakpointProperties::OKClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

@@ -168,12 +168,14 @@ void TDebuggerControl::bindCommands()
         if (TBreakpointList *list = breakpointWindow())
             list->AddBreakpoint();
     });
-    p->SetCommandHandler(QStringLiteral("BreakpointGutterPropertiesCommand"), [this](TAction *) {
+    p->SetCommandHandler(QStringLiteral("BreakpointGutterPropertiesCommand"), [this, p](TAction *) {
         TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
         auto *module = FHub ? qobject_cast<TSourceModule *>(FHub->GetActiveModule()) : nullptr;
+        const int line = p->BreakpointCommandLine(editor);
+        p->FGutterPopup = false;
         if (!editor || !module)
             return;
-        TBreakpoint *b = BreakpointManager().FindBreakpoint(module->GetFileName(), editor->CaretPos().y() + 1);
+        TBreakpoint *b = BreakpointManager().FindBreakpoint(module->GetFileName(), line);
         if (TBreakpointList *list = breakpointWindow())
             list->EditBreakpoint(b);
     });

@@ -1,4 +1,5 @@
 #include "debugger/uEvaluateModify.h"
+#include "shell/services/uHelpIntf.h"
 
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uWatchFrame.h"
@@ -61,6 +62,9 @@ TfrmEvaluateModify::TfrmEvaluateModify(QWidget *owner) : QWidget(owner, Qt::Wind
                                  this, [this] { AddWatchExpression(cbExpression->currentText()); });
     acInspect = ToolBar->addAction(style->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("&Inspect"));
     acHelp = ToolBar->addAction(style->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Help"));
+    // Shown only when its page can be.
+    acHelp->setVisible(CanShowHelpTopic(QStringLiteral("evaluate-modify")));
+    connect(acHelp, &QAction::triggered, this, [] { ShowHelpTopic(QStringLiteral("evaluate-modify")); });
     acTextLabels = new QAction(QStringLiteral("Text &Labels"), this);
     acTextLabels->setCheckable(true);
     acTextLabels->setChecked(true);

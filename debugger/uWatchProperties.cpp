@@ -87,6 +87,7 @@ TWatchProperties::TWatchProperties(QWidget *owner) : QDialog(owner)
     SetDisplayFormat(7);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    BindHelpButton(buttons->button(QDialogButtonBox::Help), QStringLiteral("watch-properties"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TWatchProperties::OKClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &TWatchProperties::CancelClick);
     auto *layout = new QVBoxLayout(this);

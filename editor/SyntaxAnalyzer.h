@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The thirty styles shared by every analyzer, by index.
@@ -147,6 +148,7 @@ enum class TBlockKind {
     Token,         // one token that spans lines (an HTML comment)
     Function,      // a key word that owns the next brace pair (JavaScript)
     Property,      // "name:" up to ";" or the end of the enclosing pair (CSS)
+    Section,       // a key word up to the next key word of the rule or a Close token (SQL clauses)
 };
 
 enum class TTreeCaption {
@@ -173,6 +175,8 @@ struct TBlockRule
 };
 
 class TSyntaxAnalyzer;
+class TSyntaxParser;
+struct TSyntaxTreeNode;
 
 // Switches to another analyzer. The child starts where Start matched (after
 // the matched text, which the parent lexes itself) or at the start of the
@@ -215,6 +219,10 @@ public:
     QList<TTokenRule> TokenRules;
     QList<TBlockRule> BlockRules;
     QList<TSubAnalyzerRule> SubAnalyzers;
+    // A Structure tree of the language's own, built from the parsed tokens,
+    // in place of the blocks marked for the tree (SQL: the tables a script
+    // reads and their aliases).
+    std::function<void(TSyntaxParser &parser, QList<TSyntaxTreeNode> &tree)> TreeBuilder;
 
     // Names of the styles used for the editor's special states.
     QString MarkedBlockStyle = QStringLiteral("Marked block");

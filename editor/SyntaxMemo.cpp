@@ -1233,12 +1233,27 @@ void TSyntaxMemo::OnDwellStart(int position, int x, int y)
         ShowHint(r, hint);
         return;
     }
-    if (!(HintProps.ShowHints & shTokens) || !OnTokenHint)
+    if (!(HintProps.ShowHints & shTokens))
         return;
-    const long close = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, x, y);
-    if (close < 0)
+    ShowTokenHint(int(SendScintilla(SCI_POSITIONFROMPOINTCLOSE, x, y)), x, y);
+}
+
+void TSyntaxMemo::ShowHintAtCaret()
+{
+    int position = int(SendScintilla(SCI_GETCURRENTPOS));
+    // A caret just behind a word asks about that word.
+    if (position > 0 && TokenIndexAt(PosToStrPos(position)) < 0)
+        position = int(SendScintilla(SCI_POSITIONBEFORE, position));
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0, position));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0, position));
+    ShowTokenHint(position, x, y);
+}
+
+void TSyntaxMemo::ShowTokenHint(int close, int x, int y)
+{
+    if (!OnTokenHint || close < 0)
         return;
-    const int token = TokenIndexAt(PosToStrPos(int(close)));
+    const int token = TokenIndexAt(PosToStrPos(close));
     if (token < 0)
         return;
     UseHTMLHintWindow();

@@ -332,6 +332,8 @@ public:
     void UsePlainHintWindow();
     void UseHTMLHintWindow();
     void HideHint();
+    // The hint of the token at the caret (what hovering it shows).
+    void ShowHintAtCaret();
     using THintWindowFactory = std::function<TSyntHintWindow *(TSyntaxMemo *memo)>;
     // The HTML hint window class of the IDE; without one, HTML hints are
     // shown in a plain window.
@@ -422,6 +424,10 @@ private:
     void SetStateMarker(int line);
     int MarkerFor(const QString &key, std::function<void(int)> define);
     void ShowHint(const QRect &rect, const QString &text);
+    // The hint of the token at the text position close (a Scintilla
+    // position, none when negative), placed below it; x and y the point it
+    // was asked for.
+    void ShowTokenHint(int close, int x, int y);
     bool HandleSmartTab();
     void StripTrailingBlanks(int line);
     void ApplyTabWidth();

@@ -1011,6 +1011,20 @@ void TSyntaxParser::StepRanges(int i)
                 FRanges[size_t(ri)].EndToken = i;
             st.PendingAngle.erase(pending);
         }
+        st.OpenStartTag.remove(tNode);
+    }
+    // "/>" ends a start tag and its element with it (XML's empty element).
+    if (text == QByteArrayView("/>")) {
+        if (auto open = st.OpenStartTag.find(tNode); open != st.OpenStartTag.end()) {
+            const int ri = open.value();
+            st.OpenStartTag.erase(open);
+            std::vector<int> &stack = st.Open[key(tNode, FRanges[size_t(ri)].Rule)];
+            if (!stack.empty() && stack.back() == ri) {
+                stack.pop_back();
+                closeNesting(ri);
+                FRanges[size_t(ri)].EndToken = i;
+            }
+        }
     }
     for (int r = 0; r < a->BlockRules.size(); ++r) {
         const TBlockRule &br = a->BlockRules.at(r);
@@ -1099,6 +1113,23 @@ void TSyntaxParser::StepRanges(int i)
             st.Nesting.push_back(ri);
             break;
         }
+        case TBlockKind::Section: {
+            const bool closes = prep.Close.Matches(tType, text);
+            const bool opens = !closes && prep.Open.Matches(tType, text);
+            if (!closes && !opens)
+                break;
+            // Sections follow each other: one ends at its closing token or
+            // right before the next one starts.
+            std::vector<int> &stack = st.Open[key(tNode, r)];
+            if (!stack.empty()) {
+                const int ri = stack.back();
+                stack.pop_back();
+                FRanges[size_t(ri)].EndToken = closes ? i : std::max(FRanges[size_t(ri)].StartToken, i - 1);
+            }
+            if (opens)
+                stack.push_back(newRange(r, tNode, i, br));
+            break;
+        }
         case TBlockKind::TagPair: {
             // "<" name ... opens, "</" name ... closes the element.
             const bool closes = prep.Close.Matches(tType, text);
@@ -1141,6 +1172,7 @@ void TSyntaxParser::StepRanges(int i)
                 } else {
                     stack.push_back(ri);
                     st.Nesting.push_back(ri);
+                    st.OpenStartTag[tNode] = ri;
                 }
             }
             break;
@@ -1317,6 +1349,12 @@ QString TSyntaxParser::CollapsedText(const TSyntaxRange &range) const
 
 QList<TSyntaxTreeNode> TSyntaxParser::SyntaxTree()
 {
+    if (TSyntaxAnalyzer *root = Analyzer(); root && root->TreeBuilder) {
+        Parse();
+        QList<TSyntaxTreeNode> tree;
+        root->TreeBuilder(*this, tree);
+        return tree;
+    }
     const int n = RangeCount();
     TSyntaxText *src = Src();
     FData = src->Data();
@@ -1372,7 +1410,7 @@ QList<TSyntaxTreeNode> TSyntaxParser::SyntaxTree()
             // Attributes of the opening tag: name "=" value.
             for (int k = r.StartToken + 2; k < FValid && NodeOf(FTokens[size_t(k)]) == r.Node; ++k) {
                 const QByteArrayView tt = TokenBytes(FTokens[size_t(k)]);
-                if (tt == QByteArrayView(">") || tt.startsWith('<'))
+                if (tt == QByteArrayView(">") || tt == QByteArrayView("/>") || tt.startsWith('<'))
                     break;
                 if (k + 2 < FValid && TokenBytes(FTokens[size_t(k + 1)]) == QByteArrayView("=")) {
                     TSyntaxTreeNode attr;

@@ -290,6 +290,7 @@ private:
         QHash<int, int> FunctionOfPair;        // brace range -> its function
         QHash<int, int> OpenProperty;          // node -> open property entry
         QHash<int, std::vector<int>> PendingAngle;  // node -> tags waiting for ">"
+        QHash<int, int> OpenStartTag;          // node -> element whose start tag is not ended yet
     };
     std::vector<TRng> FRanges;
     TRangeState FRangeState;

@@ -1,5 +1,7 @@
 #include "editor/TextCoding.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -505,11 +507,43 @@ QString BomFileName(const QString &fileName)
     return fileName + QStringLiteral(".bom");
 }
 
+bool BomFileNeededByOthers(const QString &fileName)
+{
+    const QFileInfo self(fileName);
+    const QString selfPath = self.absoluteFilePath();
+    const QString markerPath = BomFileName(selfPath);
+    for (const QFileInfo &other : self.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString path = other.absoluteFilePath();
+        if (path == selfPath || path == markerPath || BomFileName(path) != markerPath)
+            continue;
+        // Read as the code page, text beyond ASCII in valid UTF-8 would
+        // change: that file still needs the marker.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        bool beyondAscii = false;
+        for (const char c : bytes)
+            if (uchar(c) >= 0x80) {
+                beyondAscii = true;
+                break;
+            }
+        if (beyondAscii && IsValidUtf8(bytes))
+            return true;
+    }
+    return false;
+}
+
 int EncodingFromBomFile(const QString &fileName)
 {
-    if (QFileInfo::exists(fileName) && QFileInfo::exists(BomFileName(fileName)))
-        return tcUTF8;
-    return tcAnsi;
+    if (!QFileInfo::exists(fileName) || !QFileInfo::exists(BomFileName(fileName)))
+        return tcAnsi;
+    // The marker may be a namesake's (page.php beside page.html): a file
+    // that is no valid UTF-8 stays in the code page.
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && !IsValidUtf8(file.readAll()))
+        return tcAnsi;
+    return tcUTF8;
 }
 
 namespace {

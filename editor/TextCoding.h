@@ -123,7 +123,12 @@ private:
 // The marker of a file stored as UTF-8 without a byte-order mark: the file
 // name with its last extension replaced by ".bom".
 QString BomFileName(const QString &fileName);
-// tcUTF8 when the file and its marker exist, else tcAnsi.
+// Whether another file beside it shares the file's marker and needs it:
+// its text goes beyond ASCII and is valid UTF-8 (read without the marker it
+// would change).
+bool BomFileNeededByOthers(const QString &fileName);
+// tcUTF8 when the file and its marker exist and the file is valid UTF-8,
+// else tcAnsi.
 int EncodingFromBomFile(const QString &fileName);
 
 }  // namespace TextCoding

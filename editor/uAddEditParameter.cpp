@@ -1,4 +1,5 @@
 #include "editor/uAddEditParameter.h"
+#include "shell/services/uHelpIntf.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,7 +50,7 @@ TfmAddEditParameter::TfmAddEditParameter(QWidget *parent)
     btOK->setDefault(true);
     btCancel = new QPushButton(tr("Cancel"), this);
     btHelp = new QPushButton(tr("Help"), this);
-    btHelp->setEnabled(false);  // no viewer of help topic numbers yet
+    BindHelpButton(btHelp, QStringLiteral("refactor-change-parameters"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btOK);

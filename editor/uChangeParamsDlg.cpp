@@ -56,7 +56,7 @@ TfmChangeParamsDlg::TfmChangeParamsDlg(QWidget *parent)
     btOK->setAutoDefault(false);
     btCancel = new QPushButton(tr("Cancel"), this);
     btHelp = new QPushButton(tr("Help"), this);
-    btHelp->setEnabled(false);  // no viewer of help topic numbers yet
+    BindHelpButton(btHelp, QStringLiteral("refactor-change-parameters"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btOK);

@@ -449,7 +449,10 @@ void TCodeEditor::SaveToFile(const QString &fileName)
     if (!lines->SaveToFile(fileName, &error))
         throw ESilentException(error);
     const QString marker = TextCoding::BomFileName(fileName);
-    QFile::remove(marker);
+    // page.php and page.html share page.bom: a file saved in another coding
+    // leaves the marker that its namesake still needs.
+    if (lines->TextCoding == tcUTF8 || !TextCoding::BomFileNeededByOthers(fileName))
+        QFile::remove(marker);
     if (lines->TextCoding == tcUTF8) {
         QFile f(marker);
         if (f.open(QIODevice::WriteOnly))

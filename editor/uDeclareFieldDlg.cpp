@@ -45,7 +45,7 @@ TfmDeclareFieldDlg::TfmDeclareFieldDlg(QWidget *parent)
     btOK->setEnabled(false);
     btCancel = new QPushButton(tr("Cancel"), this);
     btHelp = new QPushButton(tr("Help"), this);
-    btHelp->setEnabled(false);  // no viewer of help topic numbers yet
+    BindHelpButton(btHelp, QStringLiteral("refactor-declare-field"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btOK);

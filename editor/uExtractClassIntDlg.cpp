@@ -81,7 +81,7 @@ TfmExtractClassIntDlg::TfmExtractClassIntDlg(QWidget *parent)
     btOK->setEnabled(false);
     btCancel = new QPushButton(tr("Cancel"), this);
     btHelp = new QPushButton(tr("Help"), this);
-    btHelp->setEnabled(false);  // no viewer of help topic numbers yet
+    BindHelpButton(btHelp, QStringLiteral("refactor-extract-interface"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btOK);

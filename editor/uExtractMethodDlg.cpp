@@ -42,7 +42,7 @@ TfmExtractMethodDlg::TfmExtractMethodDlg(QWidget *parent)
     btOK->setEnabled(false);
     btCancel = new QPushButton(tr("Cancel"), this);
     btHelp = new QPushButton(tr("Help"), this);
-    btHelp->setEnabled(false);  // no viewer of help topic numbers yet
+    BindHelpButton(btHelp, QStringLiteral("refactor-extract-method"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btOK);

@@ -1,4 +1,5 @@
 #include "editor/uFindDlg.h"
+#include "shell/services/uHelpIntf.h"
 
 #include "editor/HistoryComboBox.h"
 #include "editor/RegControls.h"
@@ -103,6 +104,7 @@ TFindDlg::TFindDlg(QWidget *owner, const QString &registryKey)
 
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    BindHelpButton(HelpButton, QStringLiteral("find-in-files"));
     connect(BrowseButton, &QPushButton::clicked, this, &TFindDlg::BrowseButtonClick);
     for (TRegRadioButton *radio : {SearchProject, SearchOpen, SearchDirectory, SearchProjectGroup})
         connect(radio, &QRadioButton::toggled, this, [this] { WhereChanged(); });

@@ -36,7 +36,7 @@ TfmPullMembersUpDownDlg::TfmPullMembersUpDownDlg(QWidget *parent)
     btOK->setEnabled(false);
     btCancel = new QPushButton(tr("Cancel"), this);
     btHelp = new QPushButton(tr("Help"), this);
-    btHelp->setEnabled(false);  // no viewer of help topic numbers yet
+    BindHelpButton(btHelp, QStringLiteral("refactor-pull-push-members"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btOK);

@@ -60,9 +60,7 @@ TfmRenameElementDlg::TfmRenameElementDlg(QWidget *parent)
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     setProperty("HelpContext", GetHelpContext(QStringLiteral("IDH_Rename_symbol_name")));
-    // Help has no viewer of topic numbers in this IDE yet: the button stays
-    // for the layout and is disabled.
-    btHelp->setEnabled(false);
+    BindHelpButton(btHelp, QStringLiteral("refactor-rename"));
     connect(etNewName, &QLineEdit::textChanged, this, &TfmRenameElementDlg::etNewNameChange);
 }
 

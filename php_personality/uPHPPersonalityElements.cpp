@@ -19,17 +19,21 @@
 #include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uPHPRefactorCommands.h"
 #include "php_personality/uPHPSyntaxes.h"
+#include "php_personality/uProjectManagement.h"
 #include "php_personality/uUseUnit.h"
 #include "platform/ColorText.h"
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
+#include "platform/Prompts.h"
 #include "platform/TextEncoding.h"
 #include "platform/Waiting.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/services/Translations.h"
+#include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
+#include "shell/services/uHelpIntf.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/commands/uLocalServer.h"
 #include "shell/toolwindows/uBreakpoints.h"
@@ -644,6 +648,17 @@ void TPHPPersonality::bindCommands()
             if (TProject *project = ActiveProject())
                 ProjectManagerIntf().RemoveFromProject(project);
         });
+    // File > Save Project As...: the active project under a new name.
+    if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("FileSaveProjectAsCommand")))
+        BasePersonality->SetCommandHandler(QStringLiteral("FileSaveProjectAsCommand"), [](TAction *) {
+            try {
+                if (TProject *project = ActiveProject())
+                    project->saveas();
+            } catch (const EAbort &) {
+            } catch (const ESilentException &e) {
+                MessageDlg(e.Message(), mtError, mbOK);
+            }
+        });
     // File > Use Unit...: a file of the active project for the active unit
     // to include.
     if (BasePersonality && !BasePersonality->HasCommandHandler(QStringLiteral("FileUseUnitCommand")))
@@ -711,6 +726,9 @@ void TPHPPersonality::bindCommands()
          [](TAction *a) { a->setEnabled(true); });
     live("HelpYarrowCommand", [this](TAction *) { HelpYarrowCommandExecute(); },
          [](TAction *a) { a->setEnabled(true); });
+    // The product help: the IDE's own pages, from their start page.
+    live("HelpOstraHelp", [](TAction *) { ShowHelpTopic(QStringLiteral("index")); },
+         [](TAction *a) { a->setEnabled(CanShowHelpTopic(QStringLiteral("index"))); });
     if (BasePersonality)
         BasePersonality->ContextHelp.Editor = [this](TCodeEditor *editor) { ShowContextHelp(editor); };
 

@@ -318,7 +318,9 @@ void TPHPSourceModule::StructureDoubleClick(TStructureNodeData *node)
 
 void TPHPSourceModule::EvaluateResult(bool hasValue, const QString &value)
 {
-    FHintValue = hasValue ? value : QString();
+    // The value as the watch windows show it (the conversion options).
+    TPHPPersonality *php = PHPPersonality();
+    FHintValue = hasValue ? (php ? php->ConvertWatchValue(value) : value) : QString();
     FHintEvaluated = true;
 }
 

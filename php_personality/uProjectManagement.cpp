@@ -572,8 +572,18 @@ void TProject::saveas()
     const QString chosen = base ? base->AskProjectFileName(proposed) : QString();
     if (chosen.isEmpty())
         Abort();
+    const QString oldName = FFilename;
     FFilename = chosen;
     saveprojectfile();
+    // The group's file names the project by its file, and the title shows
+    // the active project's name.
+    TProjectGroup *group = ProjectManagerIntf().projectgroup;
+    if (group && group->projects.contains(this)) {
+        if (!SameFileName(oldName, chosen) && !group->unnamed)
+            group->SetModified(true);
+        if (group->FActiveProject == this && h)
+            h->SetProjectFileName(ExtractFileName(FFilename));
+    }
 }
 
 void TProject::savefiles()

@@ -724,8 +724,7 @@ void TProjectManager::createMenus()
     addNewItem(QStringLiteral("&Unit"), phpAction("FileNewUnitCommand"), true);
     addNewItem(QStringLiteral("&Form"), phpAction("FileNewFormCommand"), true);
     addNewItem(QStringLiteral("&Other..."), baseAction("FileNewOtherCommand"), true);
-    QAction *customize = pmAddNew->addAction(QStringLiteral("&Customize..."));
-    customize->setEnabled(false);
+    addNewItem(QStringLiteral("&Customize..."), baseAction("FileNewCustomizeCommand"), false);
     Action(QStringLiteral("ProjectAddNewCommand"))->setMenu(pmAddNew);
 
     pmContextProjects = menu("pmContextProjects");

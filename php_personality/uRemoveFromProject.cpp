@@ -31,9 +31,8 @@ TRemoveFromProjectDlg::TRemoveFromProjectDlg(TProject *project, QWidget *owner) 
     QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    // The application help shows the page of the dialog's help context
-    // (the help viewer reads the property).
-    buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    BindHelpButton(buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole),
+                   QStringLiteral("remove-from-project"));
     setProperty("HelpContext", GetHelpContext(QStringLiteral("IDH_Remove_from_Project")));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -13,6 +13,7 @@
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
+#include "shell/services/uHelpIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/services/uStartupTimes.h"
 #include "shell/hub/uEditWindowIntf.h"
@@ -23,6 +24,7 @@
 #include "shell/toolwindows/uReplaceDialog.h"
 #include "shell/commands/uRunCommands.h"
 #include "shell/hub/uSourceModule.h"
+#include "shell/toolwindows/uBreakpoints.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +37,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QUrl>
 
 namespace {
 
@@ -760,8 +763,37 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
     for (const char *name : {"MacroPlayCommand", "MacroPlayCommandFake"})
         on(name, [hub](TAction *) { hub->PlayMacro(); });
 
+    // ---- Breakpoints of the active source file: Toggle Breakpoint at the
+    // caret; Enabled (and its hidden twin) on the mark whose menu is open,
+    // else at the caret.
+    on("BreakpointToggleCommand", [hub](TAction *) {
+        TSourceModule *m = activeSourceModule(hub);
+        if (m && m->FEditor) {
+            TBreakpointArgs args;
+            args.FileName = m->GetFileName();
+            args.Line = m->FEditor->CaretPos().y() + 1;
+            m->AddBreakpoint(args);
+        }
+    });
+    for (const char *name : {"BreakpointEnabledCommand", "BreakpointEnabledCommandFake"})
+        on(name, [hub, p](TAction *) {
+            TSourceModule *m = activeSourceModule(hub);
+            TCodeEditor *editor = hub->GetActiveEditor();
+            if (m && editor)
+                if (TBreakpoint *b = BreakpointManager().FindBreakpoint(m->GetFileName(),
+                                                                        p->BreakpointCommandLine(editor)))
+                    b->SetEnabled(!b->Enabled());
+            p->FGutterPopup = false;
+        });
+
     // ---- View
     on("ViewWelcomePageCommand", [hub](TAction *) { hub->ShowWelcomePage(); });
+    // Help Insight for the word at the caret: the editor's own hint at the
+    // caret's place.
+    on("ViewHelpInsightCommand", [hub](TAction *) {
+        if (TCodeEditor *editor = hub->GetActiveEditor())
+            editor->ShowHintAtCaret();
+    });
 
     // ---- Help: context help (F1) by what has the focus, and the About box.
     on("HelpSearchContext", [hub, p](TAction *) {
@@ -771,6 +803,14 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
                 p->ContextHelp.Editor(editor);
             return;
         }
+        // A window with a page of its own (the "HelpTopic" property of the
+        // focused control or one of its parents) shows that page.
+        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (const QString topic = w->property("HelpTopic").toString(); !topic.isEmpty()) {
+                if (ShowHelpTopic(topic))
+                    return;
+                break;
+            }
         if (p->ContextHelp.Designer)
             p->ContextHelp.Designer(QApplication::focusWidget());
     });
@@ -843,7 +883,12 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     }
     auto services = std::make_shared<TBaseCodeEditorServices>(personality, hub);
     SetCodeEditorServices(services.get());
+    // The IDE's help pages (the dialogs' Help buttons, the product help) in
+    // the help browser.
+    SetHelpTopicViewer(
+        [hub](const QString &fileName) { hub->ShowHelpBrowser(QUrl::fromLocalFile(fileName).toString()); });
     personality->OnDestroy = [hub, link, services] {
+        SetHelpTopicViewer({});
         if (link && hub->BasePersonality() == link.get())
             hub->SetBasePersonality(nullptr);
         if (CodeEditorServices() == services.get())

@@ -3,6 +3,7 @@
 #include "shell/services/Translations.h"
 #include "shell/services/uCommon.h"
 #include "editor/SyntKeyMapping.h"
+#include "editor/uCodeEditor.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/mainwindow/uDockToolBar.h"
@@ -316,6 +317,17 @@ void TBasePersonality::AdoptContext(std::unique_ptr<TBaseCommandContext> context
 {
     FOwnedContext = std::move(context);
     FContext = FOwnedContext.get();
+}
+
+int TBasePersonality::BreakpointCommandLine(const TCodeEditor *editor) const
+{
+    if (FGutterPopup) {
+        bool ok = false;
+        const int line = pmBreakpoints->property("Tag").toInt(&ok);
+        if (ok && line >= 0)
+            return line + 1;
+    }
+    return editor ? editor->CaretPos().y() + 1 : 0;
 }
 
 TAction *TBasePersonality::Action(const QString &name) const
@@ -929,7 +941,11 @@ void TBasePersonality::BuildContextMenus()
     add(pmBreakpoints->Items(), QStringLiteral("BreakpointGutterPropertiesCommand"));
     pmBreakpoints->Refresh();
     connect(pmBreakpoints, &QMenu::aboutToShow, this, [this] { FGutterPopup = true; });
-    connect(pmBreakpoints, &QMenu::aboutToHide, this, [this] { FGutterPopup = false; });
+    // The menu hides before its chosen command runs: the command still has
+    // to learn the mark's line, so the flag goes once that has run.
+    connect(pmBreakpoints, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { FGutterPopup = false; }, Qt::QueuedConnection);
+    });
 
     // The menu of the editor tab strip.
     TActionClientItem *t = pmIDETabset->Items();

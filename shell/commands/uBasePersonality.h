@@ -196,6 +196,9 @@ public:
 
     // ---- Operations other parts call
     QString GetDefaultProjectsDir() const;
+    // The line (from 1) the breakpoint commands act on: the line of the
+    // gutter mark whose menu is open, else the caret line of the editor.
+    int BreakpointCommandLine(const TCodeEditor *editor) const;
     void SetLastFolder(const QString &folder) { FLastFolder = folder; }
     // Help Insight: the page made from the XML text through the style sheet
     // below the installation root; returns the written HTML file. The file

@@ -1,4 +1,5 @@
 #include "shell/gallery/uCustomizeNewMenuDlg.h"
+#include "shell/services/uHelpIntf.h"
 
 #include "platform/ImageList.h"
 #include "shell/services/uConfigurationOptions.h"
@@ -163,6 +164,7 @@ TfrmCustomizeNewMenu::TfrmCustomizeNewMenu(QWidget *parent) : QDialog(parent)
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     bottom->addWidget(btnOK);
     bottom->addWidget(btnHelp);
+    BindHelpButton(btnHelp, QStringLiteral("customize-new-menu"));
     bottom->addWidget(btnCancel);
     layout->addLayout(bottom);
     resize(631, 409);

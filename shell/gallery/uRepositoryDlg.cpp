@@ -1,4 +1,5 @@
 #include "shell/gallery/uRepositoryDlg.h"
+#include "shell/services/uHelpIntf.h"
 
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
@@ -123,6 +124,7 @@ TfrmRepository::TfrmRepository(QWidget *parent) : QDialog(parent)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     buttons->addWidget(btnHelp);
+    BindHelpButton(btnHelp, QStringLiteral("new-items"));
     layout->addLayout(buttons);
     resize(640, 440);
 

@@ -1,4 +1,5 @@
 #include "shell/options/uOptionsDlg.h"
+#include "shell/services/uHelpIntf.h"
 
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
@@ -92,7 +93,7 @@ TOptionsDlg::TOptionsDlg(QWidget *parent)
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, &TOptionsDlg::btnHelpClick);
+    BindHelpButton(btnHelp, QStringLiteral("options"));
     connect(tvCategories, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { nodeSelected(current); });
 }
@@ -257,6 +258,5 @@ bool TOptionsDlg::btnOKClick()
 
 void TOptionsDlg::btnHelpClick()
 {
-    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks.ShowHelp)
-        hub->OptionHooks.ShowHelp(FHelpContext);
+    ShowHelpTopic(QStringLiteral("options"));
 }

@@ -170,6 +170,20 @@ void TStructure::ShowStructureTree(bool clear)
         raise();
 }
 
+void TStructure::ShowForeignTree(QWidget *tree)
+{
+    if (!tree)
+        return;
+    if (pages->indexOf(tree) < 0)
+        pages->addWidget(tree);
+    tree->show();
+    pages->setCurrentWidget(tree);
+    // It fills the window at once, not at the next layout pass.
+    tree->setGeometry(pages->contentsRect());
+    if (!isHidden())
+        raise();
+}
+
 void TStructure::ShowSyntaxTree(TCodeEditor *editor)
 {
     FSyntaxEditor = editor;

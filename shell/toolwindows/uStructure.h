@@ -44,6 +44,10 @@ public:
     // Shows the code explorer's tree, emptied first when clear is set (the
     // hub's "show the Structure tree").
     void ShowStructureTree(bool clear);
+    // A tree another window made (the SQL module's query structure) fills
+    // the window and comes to the front; the window holds it until its
+    // maker deletes it.
+    void ShowForeignTree(QWidget *tree);
 
     // ---- TStructureViewLink
     void ShowSyntaxTree(TCodeEditor *editor) override;

@@ -1,4 +1,5 @@
 #include "shell/toolwindows/uWindowList.h"
+#include "shell/services/uHelpIntf.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ TWindowListDlg::TWindowListDlg(QWidget *owner) : QDialog(owner)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     buttons->addWidget(btnHelp);
+    BindHelpButton(btnHelp, QStringLiteral("window-list"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lbWindowList, 1);
     layout->addLayout(buttons);

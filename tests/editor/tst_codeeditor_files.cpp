@@ -63,6 +63,7 @@ private slots:
     void utf8BomBecomesMarker();
     void sharedMarker();
     void asciiSaveDeletesMarker();
+    void namesakeKeepsItsMarker();
     void unicodeOptionIgnoresMarker();
     void questionYesWritesUtf8();
     void questionNoLosesCharacters();
@@ -253,6 +254,47 @@ void tst_codeeditor_files::asciiSaveDeletesMarker()
     f.Editor->SaveToFile(file);             // asks nothing: the page holds every character
     QVERIFY(!QFileInfo::exists(TextCoding::BomFileName(file)));
     QCOMPARE(ReadBytes(file), QByteArray("<?php $a = '\xE9';\n"));
+}
+
+void tst_codeeditor_files::namesakeKeepsItsMarker()
+{
+    // page.html in the code page and page.php in UTF-8 share page.bom:
+    // saving the page keeps the marker the script needs.
+    TOptionOverride cs(QStringLiteral("Editor Options"), QStringLiteral("CharacterSet"), QStringLiteral("1"));
+    const QString php = Dir() + QStringLiteral("/page.php");
+    const QString html = Dir() + QStringLiteral("/page.html");
+    const QString marker = TextCoding::BomFileName(php);
+    QFile::remove(marker);
+    testsupport::writeFile(html, QByteArray("<p>caf\xE9</p>\n"));
+    TEditorFixture page;
+    page.Editor->LoadFromFile(html);
+    QCOMPARE(page.Editor->GetLines()->TextCoding, int(tcAnsi));
+    testsupport::writeFile(php, QByteArray("\xEF\xBB\xBF<?php echo '\xC3\xBC';\n"));
+    {
+        TEditorFixture script;
+        script.Editor->LoadFromFile(php);
+        script.Editor->SaveToFile(php);
+    }
+    QVERIFY(QFileInfo::exists(marker));
+    page.Editor->SaveToFile(html);
+    QCOMPARE(ReadBytes(html), QByteArray("<p>caf\xE9</p>\n"));
+    QVERIFY(QFileInfo::exists(marker));
+    {
+        TEditorFixture script;
+        script.Editor->LoadFromFile(php);
+        QCOMPARE(script.Editor->GetLines()->TextCoding, int(tcUTF8));
+        QCOMPARE(script.Editor->text(), QStringLiteral("<?php echo '\u00fc';\n"));
+        // The page, no UTF-8, still reads in the code page.
+        TEditorFixture again;
+        again.Editor->LoadFromFile(html);
+        QCOMPARE(again.Editor->GetLines()->TextCoding, int(tcAnsi));
+        QCOMPARE(again.Editor->text(), QStringLiteral("<p>caf\u00e9</p>\n"));
+    }
+
+    // A namesake of plain ASCII needs no marker.
+    testsupport::writeFile(php, QByteArray("<?php echo 'u';\n"));
+    page.Editor->SaveToFile(html);
+    QVERIFY(!QFileInfo::exists(marker));
 }
 
 void tst_codeeditor_files::unicodeOptionIgnoresMarker()

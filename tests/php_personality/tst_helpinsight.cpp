@@ -24,8 +24,10 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/browser/uIEHintWindow.h"
+#include "shell/mainwindow/uMainForm.h"
 #include "shell/browser/uWebBrowser.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -81,6 +83,7 @@ private slots:
     void manualPages();
     void contextHelpWithoutManual();
     void hoverHintLinkMovesTheCaret();
+    void helpInsightCommandAtTheCaret();
 
 private:
     TElementInfo *Find(const QString &path) const;
@@ -346,6 +349,39 @@ void tst_helpinsight::hoverHintLinkMovesTheCaret()
     QTRY_COMPARE_WITH_TIMEOUT(editor->CaretPos(), QPoint(9, 6), 30000);
     QVERIFY(!hint->isVisible());
     QCOMPARE(FIde->hub->GetActiveModule(), static_cast<TModule *>(module));
+}
+
+void tst_helpinsight::helpInsightCommandAtTheCaret()
+{
+    // View > Help Insight (Shift+Ctrl+H) shows the hint of the word at the
+    // caret.
+    if (!FIde)
+        FIde = new TIdeFixture();
+    QVERIFY(FIde->Show());
+    const QByteArray text = "<?php\n"
+                            "/** Pads a line. */\n"
+                            "function padLine($s) {\n"
+                            "}\n"
+                            "padLine('a');\n";
+    auto *module = qobject_cast<TPHPSourceModule *>(
+        FIde->hub->OpenAndActivateFile(WorkFile(QStringLiteral("insight.php"), text)));
+    QVERIFY(module);
+    TCodeEditor *editor = module->FEditor;
+    QTRY_VERIFY_WITH_TIMEOUT(FIde->php->FLastParsedFile == module->FFileName && !FIde->php->FCodeInsight->IsBusy()
+                                 && module->FParsedChangeTime == module->ChangeStamp(),
+                             20000);
+    if (editor->HintWindow())
+        editor->HideHint();
+    FIde->form->activateWindow();
+    QApplication::setActiveWindow(FIde->form);
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->SetCaretPos(QPoint(3, 4));
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->HintWindow() && editor->HintWindow()->isVisible(), 20000);
+    QVERIFY(qobject_cast<TIEHintWindow *>(editor->HintWindow()));
+    editor->HideHint();
+    module->FCloseQuietly = true;
 }
 
 TESSALY_TEST(tst_helpinsight)

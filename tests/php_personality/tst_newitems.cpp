@@ -7,6 +7,10 @@
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
 
+#include "dataexplorer/uCommonPersonality.h"
+#include "editor/SyntaxAnalyzer.h"
+#include "shell/services/uCommon.h"
+
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uProjectManagement.h"
@@ -88,6 +92,8 @@ private slots:
     void textFileExtension();
     void newProjectOpensInProjectManager();
     void ideInsightFindsAndRunsACommand();
+    void galleryFileItems_data();
+    void galleryFileItems();
 };
 
 void tst_newitems::fileNewMenuCreatesFiles()
@@ -235,6 +241,68 @@ void tst_newitems::ideInsightFindsAndRunsACommand()
     QTest::keyClick(ide.form, Qt::Key_Period, Qt::ControlModifier);
     QCOMPARE(selected, QStringLiteral("Close All"));
     QTRY_VERIFY_WITH_TIMEOUT(!ide.hub->FindModule(file), 10000);
+}
+
+void tst_newitems::galleryFileItems_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<QString>("startsWith");
+    QTest::newRow("package") << "Package" << "PackageTemplate.package.php" << "unit1.package.php" << "PHP"
+                             << "<?php";
+    QTest::newRow("unit") << "Unit" << "PHPTemplate.php" << "unit1.php" << "PHP" << "<?php";
+    QTest::newRow("css") << "CSS Stylesheet" << "CSSTemplate.css" << "unit1.css" << "CSS" << "body {";
+    QTest::newRow("html") << "HTML Page" << "HTMLPageTemplate.htm" << "unit1.htm" << "HTML" << "<!DOCTYPE html>";
+    QTest::newRow("javascript") << "Javascript" << "JSTemplate.js" << "unit1.js" << "Javascript" << "// ";
+    QTest::newRow("wml") << "WML Document" << "WMLTemplate.wml" << "unit1.wml" << "XML" << "<?xml";
+    QTest::newRow("xml") << "XML File" << "XMLTemplate.xml" << "unit1.xml" << "XML" << "<?xml";
+    QTest::newRow("xsd") << "XML Schema" << "XSDTemplate.xsd" << "unit1.xsd" << "XML" << "<?xml";
+    QTest::newRow("xsl") << "XSL Stylesheet" << "XSLTemplate.xsl" << "unit1.xsl" << "XML" << "<?xml";
+    QTest::newRow("xslt") << "XSLT" << "XSLTTemplate.xslt" << "unit1.xslt" << "XML" << "<?xml";
+}
+
+void tst_newitems::galleryFileItems()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, templateFile);
+    QFETCH(QString, fileName);
+    QFETCH(QString, syntax);
+    QFETCH(QString, startsWith);
+    TIdeFixture ide;
+    TCommonPersonality *common = CreateCommonPersonality(ide.hub);
+    QVERIFY(ide.Show());
+    TRepositoryItem *item = nullptr;
+    for (TRepositoryItem *candidate : ide.hub->FRepositoryItems)
+        if (candidate->Caption == caption && qobject_cast<TRepositoryNewFile *>(candidate))
+            item = candidate;
+    QVERIFY(item);
+    item->Execute();
+    QCOMPARE(activeFileName(ide.hub), fileName);
+    auto *module = qobject_cast<TSourceModule *>(ide.hub->GetActiveModule());
+    QVERIFY(module && module->FIsNew);
+    QCOMPARE(module->FEditor->GetSyntaxAnalyzer() ? module->FEditor->GetSyntaxAnalyzer()->LexerName : QString(),
+             syntax);
+
+    // The template's text without its caret mark, the caret where the mark
+    // was.
+    QFile file(GetInstallRoot() + QStringLiteral("/ObjRepos/en/Markup/") + templateFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString expected = QString::fromUtf8(file.readAll());
+    const int mark = int(expected.indexOf(QLatin1Char('|')));
+    QVERIFY(mark > 0);
+    const int markLine = int(expected.left(mark).count(QLatin1Char('\n')));
+    const int markColumn = mark - int(expected.lastIndexOf(QLatin1Char('\n'), mark - 1)) - 1;
+    expected.remove(mark, 1);
+    QString text = module->FEditor->GetLines()->Text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY(text.startsWith(startsWith));
+    QCOMPARE(text, expected);
+    QCOMPARE(module->FEditor->CaretPos(), QPoint(markColumn, markLine));
+    for (TModule *m : ide.hub->FModules)
+        m->FCloseQuietly = true;
+    delete common;
 }
 
 TESSALY_TEST(tst_newitems)

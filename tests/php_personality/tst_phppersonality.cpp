@@ -74,9 +74,13 @@ public:
     {
         asked << fileName + QLatin1Char('|') + expression;
         if (delay >= 0)
-            QTimer::singleShot(delay, [answer, expression] { answer(true, QStringLiteral("value of ") + expression); });
+            QTimer::singleShot(delay, [answer, expression, value = value] {
+                answer(true, value.isNull() ? QStringLiteral("value of ") + expression : value);
+            });
     }
     int delay = 20;
+    // The answer; null: "value of" and the expression.
+    QString value;
     QStringList asked;
 };
 
@@ -95,6 +99,8 @@ private slots:
     void scriptsAndTheirErrors();
     void rendererPools();
     void debuggerHintWaitsWithALimit();
+    void debuggerHintConvertsItsValue_data();
+    void debuggerHintConvertsItsValue();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -262,6 +268,42 @@ void tst_phppersonality::debuggerHintWaitsWithALimit()
     FIde->hub->SetDebugEvaluator(nullptr);
     QVERIFY(!FIde->hub->Title().contains(QStringLiteral("[Running]")));
     module->FCloseQuietly = true;
+}
+
+void tst_phppersonality::debuggerHintConvertsItsValue_data()
+{
+    // The value as the session hands it: UTF-8 bytes read one per character.
+    QTest::addColumn<bool>("convertUTF");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const QString bytes = QString::fromLatin1("'gr\xC3\xBC\xC3\x9F'");
+    QTest::newRow("converted") << true << bytes << QStringLiteral("'gr\u00fc\u00df'");
+    QTest::newRow("as it came") << false << bytes << bytes;
+    QTest::newRow("not UTF-8") << true << QStringLiteral("'gr\u00fc'") << QStringLiteral("'gr\u00fc'");
+}
+
+void tst_phppersonality::debuggerHintConvertsItsValue()
+{
+    QFETCH(bool, convertUTF);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    const QString file = WorkFile(QStringLiteral("hintvalue.php"), "<?php\n$word = 1;\n");
+    auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(file));
+    QVERIFY(module);
+    TPHPPersonality *php = FIde->php;
+    TFakeEvaluator evaluator;
+    evaluator.value = value;
+    FIde->hub->SetDebugEvaluator(&evaluator);
+    php->FDebugScript = file;
+    php->SetDebugging(true);
+    const bool oldUTF = php->FConvertUTF;
+    php->FConvertUTF = convertUTF;
+    const QString hint = module->GetTokenHint(QPoint(2, 1));
+    php->FConvertUTF = oldUTF;
+    php->SetDebugging(false);
+    FIde->hub->SetDebugEvaluator(nullptr);
+    module->FCloseQuietly = true;
+    QCOMPARE(hint, shown);
 }
 
 TESSALY_TEST(tst_phppersonality)

@@ -1,0 +1,2 @@
+// New script
+|
