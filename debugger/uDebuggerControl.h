@@ -108,6 +108,9 @@ signals:
 
 private:
     void bindCommands();
+    // Tells the Event Log that a profiled run left no file, with the
+    // server's error line about it when there is one.
+    void reportMissingProfile(const QString &file);
     void log(const QString &text, int colour);
     TDebugSessionLink *session() const;
     void clearViews();

@@ -105,7 +105,9 @@ void TXMLTronHelper::ReadIntoWatch(TWatch *watch) const
     if (properties.isEmpty())
         return;
     std::unique_ptr<TWatch> read(ReadProperty(properties.last(), false));
-    watch->FullName = read->FullName;
+    // An evaluation's result has no name: the watch keeps its expression.
+    if (!read->FullName.isEmpty())
+        watch->FullName = read->FullName;
     watch->TypeName = read->TypeName;
     watch->Value = read->Value;
     TWatches *children = watch->EnsureChildren();

@@ -63,7 +63,10 @@ public:
         Calls << QStringLiteral("run %1 %2").arg(f).arg(int(what));
     }
     void SendCommand(const QString &, const QString &) override {}
-    void SetVarValue(const QString &, const QString &, const QString &) override {}
+    void SetVarValue(const QString &f, const QString &name, const QString &value) override
+    {
+        Calls << QStringLiteral("set %1 %2=%3").arg(f, name, value);
+    }
     void AddBreakpoint(const QString &, TBreakpoint *) override { Calls << QStringLiteral("add"); }
     bool RemoveBreakpoint(const QString &, TBreakpoint *) override { return false; }
     void UpdateBreakpoint(const QString &, TBreakpoint *) override {}
@@ -82,7 +85,7 @@ public:
     void RefreshLocals(const QString &, int) override {}
     void RefreshGlobals(const QString &, int) override {}
     void SendPendingBreakpoint(const QString &, TWatch *) override {}
-    void Evaluate(const QString &, const QString &, bool) override {}
+    void Evaluate(const QString &f, const QString &e, bool) override { Calls << QStringLiteral("evaluate %1 %2").arg(f, e); }
     void SetEvaluateHandler(const QString &, TOnEvaluateEvent) override {}
 };
 
@@ -413,6 +416,38 @@ private slots:
         QVERIFY(!hub->Title().contains(QLatin1Char('[')));
         // The debugger goes shortly afterwards, outside its own event.
         QTRY_VERIFY_WITH_TIMEOUT(!control.Debugger(), 10000);
+        hub->SetDebugSession(nullptr);
+    }
+
+    // Modify assigns the new value through the session and evaluates the
+    // expression again; it needs both texts.
+    void modifyAssignsThroughTheSession()
+    {
+        TFakeSession session;
+        TIDEIntf *hub = IDEIntf();
+        hub->SetDebugSession(&session);
+        TDebuggerControl control(hub, nullptr);
+        auto *fake = new TFakeDebugger;
+        control.SetDebuggerFactory([fake] { return fake; });
+        QVERIFY(control.CreateDebugger());
+        session.Script = QStringLiteral("/w/index.php");
+        TRunOrStep what = rsRun;
+        fake->Events.onStartDebugSession(fake, session.Script, what);
+        fake->Events.onDebuggerPause(fake, session.Script, 3, srBreakpoint);
+
+        TfrmEvaluateModify *window = ShowEvaluateModify(QStringLiteral("$total"));
+        QVERIFY(window);
+        window->cbNewValue->setEditText(QString());
+        QVERIFY(!window->acModify->isEnabled());
+        window->cbNewValue->setEditText(QStringLiteral("42"));
+        QVERIFY(window->acModify->isEnabled());
+        fake->Calls.clear();
+        window->acModify->trigger();
+        QCOMPARE(fake->Calls, (QStringList{QStringLiteral("set /w/index.php $total=42"),
+                                           QStringLiteral("evaluate /w/index.php $total")}));
+        QCOMPARE(window->cbNewValue->itemText(0), QStringLiteral("42"));
+        window->close();
+        fake->Events.onStopDebugSession(fake, session.Script, srOk);
         hub->SetDebugSession(nullptr);
     }
 
