@@ -13,7 +13,11 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/uBasePersonality.h"
 #include "shell/uBreakpoints.h"
+#include "shell/uApacheController.h"
 #include "shell/uCreateToolWindows.h"
+#include "shell/uEventLog.h"
+#include "shell/uLocalServer.h"
+#include "shell/ActionBands.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
 #include "shell/uWatchGroups.h"
@@ -28,6 +32,36 @@
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// A debugger whose profiled run names a file it never wrote.
+class TNoProfileDebugger : public TDebugger
+{
+public:
+    QString Profile;
+    void Run(const QString &, TRunOrStep) override {}
+    void SendCommand(const QString &, const QString &) override {}
+    void SetVarValue(const QString &, const QString &, const QString &) override {}
+    void AddBreakpoint(const QString &, TBreakpoint *) override {}
+    bool RemoveBreakpoint(const QString &, TBreakpoint *) override { return false; }
+    void UpdateBreakpoint(const QString &, TBreakpoint *) override {}
+    void Stop(const QString &) override {}
+    void BreakExecution(const QString &) override {}
+    void SetRunToCursor(const QString &, TBreakpoint *) override {}
+    QString GetProfilerFileName(const QString &) override { return Profile; }
+};
+
+QStringList eventLogLines()
+{
+    QStringList lines;
+    if (TEventLog *log = ToolWindows().EventLog)
+        for (int row = 0; row < log->RowCount(); ++row)
+            lines << log->Line(row);
+    return lines;
+}
+
+}  // namespace
 
 class tst_debugwatches : public QObject
 {
@@ -79,6 +113,50 @@ private slots:
         QCOMPARE(dialogs, 1);
         QCOMPARE(WatchGroups().Expressions(), QStringList{QStringLiteral("$total")});
         WatchGroups().ResetGroups();
+    }
+
+    // A profiled run that left no file is reported in the Event Log with
+    // the server's error line about it.
+    void profiledRunWithoutFileIsReported()
+    {
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control);
+        TAction *profiler = ide.php->Action(QStringLiteral("RunEnableProfilerCommand"));
+        QVERIFY(profiler);
+        profiler->setChecked(true);
+        auto *fake = new TNoProfileDebugger;
+        fake->Profile = testsupport::sandboxDir() + QStringLiteral("/profiles/cachegrind.out.7");
+        control->SetDebuggerFactory([fake] { return fake; });
+        QVERIFY(control->CreateDebugger());
+        // The server's error log as the engine left it.
+        const QString serverFolder = testsupport::sandboxDir() + QStringLiteral("/server");
+        testsupport::writeFile(serverFolder + QStringLiteral("/logs/error.log"),
+                               "[php:notice] earlier line\n"
+                               "[php:notice] [pid 7] Xdebug: [Profiler] File '/x/cachegrind.out.7' could not be "
+                               "opened.\n[core:info] later line\n");
+        TApacheController *server = ide.base->LocalServer->FServerController;
+        const QString oldConfiguration = server->ApacheConfiguration;
+        server->ApacheConfiguration = serverFolder;
+
+        const QString script = WorkFile(QStringLiteral("profiled/page.php"), "<?php\n");
+        ide.php->SetDebugScript(script);
+        TRunOrStep what = rsRun;
+        fake->Events.onStartDebugSession(fake, script, what);
+        fake->Events.onStoppingDebugSession(fake, script, srOk);
+        fake->Events.onStopDebugSession(fake, script, srOk);
+        const QString all = eventLogLines().join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("The profiled run wrote no profiler file: \"") + fake->Profile
+                              + QStringLiteral("\" is missing. The server reported: [php:notice] [pid 7] Xdebug: "
+                                               "[Profiler] File '/x/cachegrind.out.7' could not be opened.")),
+                 qPrintable(all));
+        QVERIFY(control->LastProfilerFile().isEmpty());
+        server->ApacheConfiguration = oldConfiguration;
+        profiler->setChecked(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!control->Debugger(), 10000);
+        control->SetDebuggerFactory([] { return new TXDebugger(nullptr); });
     }
 
     void watchOutOfScopeThenInScopeInThreeSessions()
