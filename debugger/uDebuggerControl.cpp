@@ -26,6 +26,8 @@
 #include "shell/uWatchGroups.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -385,9 +387,23 @@ void TDebuggerControl::ShowExecutionPoint()
             module->FEditor->ShowExecutionPoint(line);
 }
 
+int TDebuggerControl::ReadDepth() const
+{
+    return std::max(GetIntegerOption(QStringLiteral("Web Server"), QStringLiteral("WatchLevel")), FDeeper);
+}
+
+void TDebuggerControl::ReadDeeper(int depth)
+{
+    if (depth <= FDeeper)
+        return;
+    FDeeper = depth;
+    if (IsPaused())
+        RefreshDebugViews();
+}
+
 void TDebuggerControl::RefreshDebugViews()
 {
-    const int depth = GetIntegerOption(QStringLiteral("Web Server"), QStringLiteral("WatchLevel"));
+    const int depth = ReadDepth();
     if (!FDebugger)
         return;
     const QString script = DebugScript();
@@ -477,6 +493,7 @@ void TDebuggerControl::DebuggerStartDebugSession(QObject *, const QString &, TRu
     FHub->SaveTempDesktop();
     whatToDo = FPendingRunMode;
     FPendingRunMode = rsRun;
+    FDeeper = 0;
     for (const QString &expression : WatchGroups().Expressions())
         if (!expression.trimmed().isEmpty())
             FDebugger->AddWatch(state->DebugScript(), expression);
