@@ -20,6 +20,7 @@
 #include "shell/ActionBands.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uMainForm.h"
+#include "shell/uSourceModule.h"
 #include "shell/uWatchGroups.h"
 #include "shell/uWatches.h"
 
@@ -157,6 +158,53 @@ private slots:
         profiler->setChecked(false);
         QTRY_VERIFY_WITH_TIMEOUT(!control->Debugger(), 10000);
         control->SetDebuggerFactory([] { return new TXDebugger(nullptr); });
+    }
+
+    // A stop on a breakpoint with a condition, in a file the stop opens,
+    // shows the execution point at once.
+    void conditionalBreakpointShowsTheExecutionPoint()
+    {
+        if (FPhp.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/lib/php/20220829/xdebug.so")))
+            QSKIP("php with Xdebug is not installed");
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        const QString script = WorkFile(QStringLiteral("watches/loop.php"),
+                                        "<?php\n"
+                                        "for ($i = 0; $i < 5; $i++) {\n"
+                                        "    echo $i;\n"
+                                        "}\n");
+        TBreakpointArgs args;
+        args.FileName = script;
+        args.Line = 3;
+        args.Condition = QStringLiteral("$i == 3");
+        BreakpointManager().AddBreakpoint(args);
+        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control->CreateDebugger());
+        ide.php->SetDebugScript(script);
+        QProcess php;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDEBUG_TRIGGER"), QStringLiteral("1"));
+        php.setProcessEnvironment(environment);
+        php.start(FPhp, QStringList(FPhpArgs)
+                            << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
+                            << QStringLiteral("-dxdebug.client_host=127.0.0.1")
+                            << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << script);
+        QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), 30000);
+        QCOMPARE(ide.base->FExecutionPointLine, 3);
+        auto *source = qobject_cast<TSourceModule *>(ide.hub->FindModule(script));
+        QVERIFY(source && source->FEditor);
+        // Whatever the pause still asks (call stack, views) is answered.
+        QTest::qWait(0);
+        QTRY_VERIFY_WITH_TIMEOUT(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId), 5000);
+        QCOMPARE(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId)->Line(), 2);
+        GrabForReview(source->FEditor, QStringLiteral("conditional-stop"));
+        control->RunInDebugger(rsRun, nullptr, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), 30000);
+        QCOMPARE(php.readAllStandardOutput(), QByteArray("01234"));
+        BreakpointManager().DeleteAll();
     }
 
     void watchOutOfScopeThenInScopeInThreeSessions()

@@ -59,6 +59,7 @@ TShownDialog RunSaveAs(TIDEIntf *hub, TModule *module, bool accept)
             shown.name = edit->text();
         shown.filter = dialog.selectedNameFilter();
         shown.filters = dialog.nameFilters();
+        GrabForReview(&dialog, QStringLiteral("save-as-") + shown.name);
         QPointer<QFileDialog> guard(&dialog);
         QTimer::singleShot(0, &dialog, [guard, accept] {
             if (guard)
