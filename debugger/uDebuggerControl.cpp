@@ -13,6 +13,7 @@
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "shell/mainwindow/ActionBands.h"
+#include "shell/commands/uApacheController.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
@@ -25,6 +26,8 @@
 #include "shell/toolwindows/uWatchGroups.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -184,7 +187,20 @@ void TDebuggerControl::bindCommands()
             list->AddWatch();
     };
     p->SetCommandHandler(QStringLiteral("WatchAddCommand"), addWatch);
-    p->SetCommandHandler(QStringLiteral("AddWatchAtCursorCommand"), addWatch);
+    // The expression at the caret becomes a watch at once (no dialog).
+    p->SetCommandHandler(QStringLiteral("AddWatchAtCursorCommand"), [this](TAction *) {
+        TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
+        const QString expression = editor ? editor->GetExpressionAtPos(editor->CaretPos(), false) : QString();
+        if (expression.trimmed().isEmpty())
+            return;
+        if (QDockWidget *window = ToolWindows().WatchList) {
+            window->show();
+            window->raise();
+        }
+        AddWatchExpression(expression);
+        if (TWatchList *list = WatchListWindow())
+            list->ShowAllWatches();
+    });
     p->SetCommandHandler(QStringLiteral("EvaluateModifyCommand"), [this](TAction *) {
         TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr;
         ShowEvaluateModify(editor ? editor->GetExpressionAtPos(editor->CaretPos(), false) : QString());
@@ -373,9 +389,23 @@ void TDebuggerControl::ShowExecutionPoint()
             module->FEditor->ShowExecutionPoint(line);
 }
 
+int TDebuggerControl::ReadDepth() const
+{
+    return std::max(GetIntegerOption(QStringLiteral("Web Server"), QStringLiteral("WatchLevel")), FDeeper);
+}
+
+void TDebuggerControl::ReadDeeper(int depth)
+{
+    if (depth <= FDeeper)
+        return;
+    FDeeper = depth;
+    if (IsPaused())
+        RefreshDebugViews();
+}
+
 void TDebuggerControl::RefreshDebugViews()
 {
-    const int depth = GetIntegerOption(QStringLiteral("Web Server"), QStringLiteral("WatchLevel"));
+    const int depth = ReadDepth();
     if (!FDebugger)
         return;
     const QString script = DebugScript();
@@ -394,8 +424,17 @@ void TDebuggerControl::CopyWatchValues(TWatches *list)
     TWatchGroups &groups = WatchGroups();
     for (int g = 0; g < groups.Count(); ++g)
         for (TWatch *watch : groups.Group(g)->Watches)
-            if (TWatch *reported = list->FindByName(watch->FullName))
+            if (TWatch *reported = list->FindByName(watch->FullName)) {
+                // The watch stays the expression the user typed: it is what
+                // the next session is asked for.
+                const QString name = watch->Name;
+                const QString expression = watch->FullName;
                 watch->CopyValues(*reported);
+                if (watch->Name.trimmed().isEmpty())
+                    watch->Name = name;
+                if (watch->FullName.trimmed().isEmpty())
+                    watch->FullName = expression;
+            }
     if (TWatchList *watches = WatchListWindow())
         watches->ShowAllWatches();
 }
@@ -456,8 +495,10 @@ void TDebuggerControl::DebuggerStartDebugSession(QObject *, const QString &, TRu
     FHub->SaveTempDesktop();
     whatToDo = FPendingRunMode;
     FPendingRunMode = rsRun;
+    FDeeper = 0;
     for (const QString &expression : WatchGroups().Expressions())
-        FDebugger->AddWatch(state->DebugScript(), expression);
+        if (!expression.trimmed().isEmpty())
+            FDebugger->AddWatch(state->DebugScript(), expression);
     FDebugger->SetRunToCursor(state->DebugScript(), FRunToCursorBreakpoint);
     emit StateChanged();
 }
@@ -546,10 +587,26 @@ void TDebuggerControl::DebuggerStoppingDebugSession(QObject *, const QString &, 
         // Only a file the profiler really wrote is offered.
         if (!file.isEmpty() && QFileInfo(file).isFile())
             FLastProfilerFile = file;
+        else
+            reportMissingProfile(file);
     }
     if (TAction *last = phpAction(QStringLiteral("RunLoadLastProfilerResultsCommand")); last && last->OnUpdate)
         last->OnUpdate(last);
     emit StateChanged();
+}
+
+void TDebuggerControl::reportMissingProfile(const QString &file)
+{
+    QString text = file.isEmpty()
+                       ? QStringLiteral("The profiled run wrote no profiler file.")
+                       : QStringLiteral("The profiled run wrote no profiler file: \"%1\" is missing.").arg(file);
+    // The engine says why in the server's error log.
+    TApacheController *server =
+        FPersonality && FPersonality->LocalServer ? FPersonality->LocalServer->FServerController : nullptr;
+    const QString line = server ? server->LastErrorLogLine(QStringLiteral("[Profiler]")) : QString();
+    if (!line.isEmpty())
+        text += QStringLiteral(" The server reported: ") + line;
+    log(text, int(clRed));
 }
 
 void TDebuggerControl::DebuggerStopDebugSession(QObject *, const QString &, TStopReason)

@@ -66,6 +66,12 @@ public:
     void ShowExecutionPoint();
     // Asks the debugger for the values of the visible debug views.
     void RefreshDebugViews();
+    // A row whose children were not sent was expanded at that level: the
+    // views are read again at least that deep for the rest of the session.
+    void ReadDeeper(int depth);
+    // The depth the views are read at: the option "WatchLevel", deeper when
+    // a row asked for it.
+    int ReadDepth() const;
     // The values of the reported watches go into the Watch List's watches
     // of the same expression.
     void CopyWatchValues(TWatches *list);
@@ -108,6 +114,10 @@ signals:
 
 private:
     void bindCommands();
+    // Tells the Event Log that a profiled run left no file, with the
+    // server's error line about it when there is one.
+    void reportMissingProfile(const QString &file);
+    int FDeeper = 0;
     void log(const QString &text, int colour);
     TDebugSessionLink *session() const;
     void clearViews();

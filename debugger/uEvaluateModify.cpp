@@ -57,7 +57,8 @@ TfrmEvaluateModify::TfrmEvaluateModify(QWidget *owner) : QWidget(owner, Qt::Wind
     QStyle *style = QApplication::style();
     acEvaluate = ToolBar->addAction(style->standardIcon(QStyle::SP_BrowserReload), QStringLiteral(" E&valuate "),
                                     this, &TfrmEvaluateModify::Evaluate);
-    acModify = ToolBar->addAction(style->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Modify"));
+    acModify = ToolBar->addAction(style->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Modify"),
+                                  this, &TfrmEvaluateModify::Modify);
     acWatch = ToolBar->addAction(style->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("&Watch"),
                                  this, [this] { AddWatchExpression(cbExpression->currentText()); });
     acInspect = ToolBar->addAction(style->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("&Inspect"));
@@ -110,6 +111,8 @@ TfrmEvaluateModify::TfrmEvaluateModify(QWidget *owner) : QWidget(owner, Qt::Wind
     labelled(QStringLiteral("&Result:"), mmResult, 1);
     labelled(QStringLiteral("&New value:"), cbNewValue, 0);
     connect(cbExpression, &QComboBox::editTextChanged, this, &TfrmEvaluateModify::UpdateCommands);
+    connect(cbNewValue, &QComboBox::editTextChanged, this, &TfrmEvaluateModify::UpdateCommands);
+    connect(cbNewValue->lineEdit(), &QLineEdit::returnPressed, this, &TfrmEvaluateModify::Modify);
     connect(cbExpression->lineEdit(), &QLineEdit::returnPressed, this, &TfrmEvaluateModify::Evaluate);
     UpdateCommands();
 }
@@ -126,6 +129,29 @@ void TfrmEvaluateModify::UpdateCommands()
     const bool any = !cbExpression->currentText().trimmed().isEmpty();
     acEvaluate->setEnabled(any);
     acWatch->setEnabled(any);
+    acModify->setEnabled(any && !cbNewValue->currentText().trimmed().isEmpty());
+}
+
+void TfrmEvaluateModify::Modify()
+{
+    const QString expression = cbExpression->currentText().trimmed();
+    const QString value = cbNewValue->currentText().trimmed();
+    if (expression.isEmpty() || value.isEmpty())
+        return;
+    const int existing = cbNewValue->findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (existing >= 0)
+        cbNewValue->removeItem(existing);
+    cbNewValue->insertItem(0, value);
+    cbNewValue->setCurrentIndex(0);
+    TDebuggerControl *control = DebuggerControl();
+    if (!control || !control->IsDebugging() || !control->Debugger()) {
+        mmResult->setPlainText(QStringLiteral("E2003 Undeclared identifier: '%1'").arg(expression));
+        return;
+    }
+    // The session assigns the value; the evaluation sent after it shows
+    // the value the script has now.
+    control->Debugger()->SetVarValue(control->DebugScript(), expression, value);
+    Evaluate();
 }
 
 void TfrmEvaluateModify::installHandler()

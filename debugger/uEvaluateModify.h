@@ -1,7 +1,7 @@
 #pragma once
 // The Evaluate/Modify window: an expression evaluated in the paused
-// session, its result, and a button that adds it as a watch. Made once and
-// kept (ShowEvaluateModify).
+// session, its result, a new value assigned to it, and a button that adds
+// it as a watch. Made once and kept (ShowEvaluateModify).
 
 #include <QWidget>
 
@@ -32,6 +32,9 @@ public:
     // Evaluates the expression (its history stored); without a session the
     // result says the identifier is undeclared.
     void Evaluate();
+    // Assigns the new value to the expression through the session, then
+    // evaluates the expression again.
+    void Modify();
     // The session's answer.
     void EvaluateResult(TWatch *watch, bool &freeWatch);
     void UpdateCommands();

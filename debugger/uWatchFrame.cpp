@@ -1,5 +1,7 @@
 #include "debugger/uWatchFrame.h"
 
+#include "debugger/uDebuggerControl.h"
+
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/toolwindows/uWatches.h"
@@ -41,8 +43,19 @@ TWatchFrame::TWatchFrame(QWidget *owner) : TTabbedToolFrame(owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FTree);
     connect(FTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
-        if (!FBuilding)
-            FExpanded.insert(pathOf(item));
+        if (FBuilding)
+            return;
+        FExpanded.insert(pathOf(item));
+        // Children the session has not sent: the views are read again one
+        // level deeper, and the row comes back expanded.
+        TWatch *watch = WatchOf(item);
+        if (watch && watch->HasMore && (!watch->Children() || watch->Children()->Count() == 0)) {
+            int level = 1;
+            for (QTreeWidgetItem *up = item->parent(); up; up = up->parent())
+                ++level;
+            if (TDebuggerControl *control = DebuggerControl())
+                control->ReadDeeper(level);
+        }
     });
     connect(FTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
         if (!FBuilding)
@@ -167,6 +180,8 @@ void TWatchFrame::addRows(QTreeWidgetItem *parent, const TWatches *list, const Q
             addRows(item, children, path, rowEnabled, watch->IsArray());
             if (FExpanded.contains(path))
                 item->setExpanded(true);
+        } else if (rowEnabled && watch->HasMore) {
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
     }
 }

@@ -624,32 +624,47 @@ void TXDebugProfiler::ComputeTotals()
         TProfInstance *instance;
         int next;
     };
+    for (TProfFunc *func : std::as_const(FFunctions)) {
+        func->totalInclusive = 0;
+        func->totalSelf = 0;
+        for (const TProfInstance *instance : std::as_const(func->instances))
+            func->totalSelf += instance->selfTime;
+        func->kind = FunctionKind(func->name);
+    }
+    // A function's inclusive total counts each path of the call tree once:
+    // a call made inside another call of the same function (recursion) is
+    // part of that outer call's time already. How many calls of each
+    // function are open on the current path tells the outermost ones.
+    QHash<TProfFunc *, int> open;
+    auto enter = [&open](TProfInstance *instance) {
+        instance->inclusiveTime = instance->selfTime;
+        instance->descendants = 0;
+        if (instance->func)
+            ++open[instance->func];
+    };
     QList<Frame> stack{{FRoot, 0}};
-    FRoot->inclusiveTime = FRoot->selfTime;
-    FRoot->descendants = 0;
+    enter(FRoot);
     while (!stack.isEmpty()) {
         Frame &top = stack.last();
         if (top.next < top.instance->children.size()) {
             TProfInstance *child = top.instance->children.at(top.next++);
-            child->inclusiveTime = child->selfTime;
-            child->descendants = 0;
+            enter(child);
             stack.append({child, 0});
         } else {
             TProfInstance *done = top.instance;
             stack.removeLast();
+            if (done->func && --open[done->func] == 0)
+                done->func->totalInclusive += done->inclusiveTime;
             if (!stack.isEmpty()) {
                 stack.last().instance->inclusiveTime += done->inclusiveTime;
                 stack.last().instance->descendants += done->descendants + 1;
             }
         }
     }
-    for (TProfFunc *func : std::as_const(FFunctions)) {
-        func->totalInclusive = 0;
-        func->totalSelf = 0;
-        for (const TProfInstance *instance : std::as_const(func->instances)) {
-            func->totalInclusive += instance->inclusiveTime;
-            func->totalSelf += instance->selfTime;
-        }
-        func->kind = FunctionKind(func->name);
-    }
+    // Calls outside the tree (none in a file that was read whole) keep
+    // their own time.
+    for (TProfFunc *func : std::as_const(FFunctions))
+        for (const TProfInstance *instance : std::as_const(func->instances))
+            if (!instance->parent && instance != FRoot)
+                func->totalInclusive += instance->inclusiveTime;
 }

@@ -191,6 +191,11 @@ void TXDebuggerInstance::dispatch(TXMLTronHelper &reply)
     int transaction = reply.Attribute(QStringLiteral("response"), QStringLiteral("transaction_id")).toInt(&ok);
     if (!ok)
         transaction = -1;
+    // An error the engine could not tie to a command (it names no
+    // transaction) answers the command that has waited longest for an
+    // answer: that one ends with the error, the session goes on.
+    if (transaction < 0 && reply.IsError() && !FAwaited.isEmpty())
+        transaction = *std::min_element(FAwaited.cbegin(), FAwaited.cend());
     for (int i = 0; i < FPending.size(); ++i) {
         TXDebugCommand *command = FPending.at(i);
         if (command->TransactionId() != transaction)
@@ -647,6 +652,8 @@ void TXDebuggerInstance::doContext(bool globals)
 
 void TXDebuggerInstance::AddWatch(const QString &expression)
 {
+    if (expression.trimmed().isEmpty())
+        return;
     FWatches.Add(expression);
 }
 
@@ -719,6 +726,12 @@ void TXDebuggerInstance::readWatchValue(TWatch *watch, std::function<void()> nex
             return;
         }
         readThisChain(watch, 1, parts, std::move(next));
+        return;
+    }
+    // The engine cannot tie an empty name to its command: nothing is asked.
+    if (name.trimmed().isEmpty()) {
+        watch->ClearValue();
+        next();
         return;
     }
     Send(QStringLiteral("property_get -n ") + QuotedArgument(name), QString(),

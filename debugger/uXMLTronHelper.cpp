@@ -91,6 +91,8 @@ TWatch *TXMLTronHelper::ReadProperty(const QDomElement &property, bool asChild)
         TWatches *children = watch->EnsureChildren();
         for (const QDomElement &child : childProperties(property))
             children->Append(ReadProperty(child, true));
+        // Children beyond the depth asked for are counted, not sent.
+        watch->HasMore = children->Count() == 0 && property.attribute(QStringLiteral("numchildren")).toInt() > 0;
         watch->Value = watch->GetValueText();
     } else {
         watch->Value = DecodedText(property);
@@ -105,9 +107,12 @@ void TXMLTronHelper::ReadIntoWatch(TWatch *watch) const
     if (properties.isEmpty())
         return;
     std::unique_ptr<TWatch> read(ReadProperty(properties.last(), false));
-    watch->FullName = read->FullName;
+    // An evaluation's result has no name: the watch keeps its expression.
+    if (!read->FullName.isEmpty())
+        watch->FullName = read->FullName;
     watch->TypeName = read->TypeName;
     watch->Value = read->Value;
+    watch->HasMore = read->HasMore;
     TWatches *children = watch->EnsureChildren();
     children->FreeAll();
     if (read->Children())

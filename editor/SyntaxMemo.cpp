@@ -1806,6 +1806,10 @@ void TSyntaxMemo::enterEvent(QEnterEvent *e)
 
 void TSyntaxMemo::leaveEvent(QEvent *e)
 {
+    // A gutter or plain hint belongs to the place the mouse rested on; the
+    // engine ends its dwell only on a move inside the editor.
+    if (FHintWindow && FHintWindow->isVisible() && !FHintWindow->IsHTML())
+        HideHint();
     if (OnMouseLeave)
         OnMouseLeave();
     QsciScintilla::leaveEvent(e);

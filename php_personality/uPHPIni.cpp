@@ -2,11 +2,21 @@
 
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
+#include "shell/commands/uApacheController.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+// PHP_EXTENSION_DIR: the folder Debian's PHP loads its extensions from.
+#include <main/build-defs.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +38,68 @@ QString withoutTrailingSeparator(QString folder)
     return folder;
 }
 
+// Creates the profiles folder shared with the workers' group: a folder of
+// this user's own (never one someone else made or a link), group-owned by
+// the workers, mode 2770 (their files keep the group).
+void prepareSharedFolder(const QString &folder, const QString &groupName)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray name = groupName.toLocal8Bit();
+    const struct group *group = ::getgrnam(name.constData());
+    if (!group)
+        throw EPHPIniError(QStringLiteral("The web server's group \"%1\" does not exist; the profiler has no folder "
+                                          "the server can write.")
+                               .arg(groupName));
+    const gid_t gid = group->gr_gid;
+    QDir().mkpath(QFileInfo(folder).path());
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        throw EPHPIniError(QStringLiteral("Cannot create the profiler's folder \"%1\".").arg(folder));
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (fd >= 0)
+            ::close(fd);
+        throw EPHPIniError(QStringLiteral("\"%1\" is not a folder of this user's own; the profiler does not "
+                                          "write there.")
+                               .arg(folder));
+    }
+    const bool shared = ::fchown(fd, uid_t(-1), gid) == 0 && ::fchmod(fd, 02770) == 0;
+    ::close(fd);
+    if (!shared)
+        throw EPHPIniError(QStringLiteral("Cannot give the profiler's folder \"%1\" to the web server's group.")
+                               .arg(folder));
+}
+
 }  // namespace
+
+const QStringList &DatabaseExtensions()
+{
+    static const QStringList names = {
+        QStringLiteral("mysqlnd"),   QStringLiteral("mysqli"),       QStringLiteral("pdo_mysql"),
+        QStringLiteral("pgsql"),     QStringLiteral("pdo_pgsql"),    QStringLiteral("sqlite3"),
+        QStringLiteral("pdo_sqlite"), QStringLiteral("interbase"),   QStringLiteral("pdo_firebird"),
+        QStringLiteral("pdo_dblib"), QStringLiteral("odbc"),         QStringLiteral("pdo_odbc"),
+        QStringLiteral("oci8"),      QStringLiteral("pdo_oci"),
+    };
+    return names;
+}
+
+QString DatabaseExtensionLines(const QString &extensionDir)
+{
+    QStringList lines;
+    if (!extensionDir.isEmpty())
+        for (const QString &name : DatabaseExtensions())
+            if (QFileInfo(QDir(extensionDir).filePath(name + QStringLiteral(".so"))).isFile())
+                lines << QStringLiteral("extension=") + name;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString SharedProfilerFolder(const QString &workerGroup)
+{
+    if (workerGroup.isEmpty())
+        return QString();
+    return QDir::tempPath() + QStringLiteral("/tessaly-profiles-") + QString::number(::geteuid());
+}
 
 const QStringList &MbstringOptionNames()
 {
@@ -53,6 +124,11 @@ TPHPIniValues TPHPIniValues::FromOptions()
     for (const QString &name : MbstringOptionNames())
         values.Mbstring << qMakePair(name, GetStringOption(charset, name));
     values.DebuggerPort = GetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort"));
+    // The server's workers write the profiles; as another user they get a
+    // folder shared with their group.
+    values.WorkerGroup = TApacheController::WorkerUser();
+    values.XdebugOutputDir = SharedProfilerFolder(values.WorkerGroup);
+    values.ExtensionDir = QStringLiteral(PHP_EXTENSION_DIR);
     return values;
 }
 
@@ -62,6 +138,8 @@ QString ExpandPHPIniTemplate(const QString &templateText, const TPHPIniValues &v
     refuseLineBreaks(QStringLiteral("the user data folder"), values.UserDataDir);
     refuseLineBreaks(QStringLiteral("\"PHP Charset\"/\"OutputCharset\""), values.OutputCharset);
     refuseLineBreaks(QStringLiteral("\"Web Server\"/\"DebuggerPort\""), values.DebuggerPort);
+    refuseLineBreaks(QStringLiteral("the profiler's folder"), values.XdebugOutputDir);
+    refuseLineBreaks(QStringLiteral("PHP's extension folder"), values.ExtensionDir);
     for (const auto &option : values.Mbstring)
         if (values.MbOptionsEnabled)
             refuseLineBreaks(QStringLiteral("\"PHP Charset\"/\"%1\"").arg(option.first), option.second);
@@ -84,6 +162,10 @@ QString ExpandPHPIniTemplate(const QString &templateText, const TPHPIniValues &v
     }
     replaceAll(text, QStringLiteral("%EXTPATH%"), root + QStringLiteral("/php/ext"));
     replaceAll(text, QStringLiteral("%DEBUGGERPORT%"), values.DebuggerPort);
+    replaceAll(text, QStringLiteral("%XDEBUGOUTPUTDIR%"),
+               values.XdebugOutputDir.isEmpty() ? userPath + QStringLiteral("/xdebug")
+                                                : withoutTrailingSeparator(values.XdebugOutputDir));
+    replaceAll(text, QStringLiteral("%DBEXTENSIONS%"), DatabaseExtensionLines(values.ExtensionDir));
 
     QStringList modes;
     if (values.Xdebug.Debug)
@@ -119,10 +201,18 @@ QString WritePHPIniFile(const TPHPIniValues &values)
 
     const QString target = PHPIniFile(values.UserDataDir, values.Xdebug);
     QDir().mkpath(QFileInfo(target).path());
-    // Xdebug writes its profiles into a folder of the user's own.
-    const QString outputDir = withoutTrailingSeparator(values.UserDataDir) + QStringLiteral("/xdebug");
-    if (QDir().mkpath(outputDir))
-        QFile::setPermissions(outputDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Xdebug writes its profiles into a folder of the user's own, or one
+    // shared with the server's workers only.
+    if (!values.XdebugOutputDir.isEmpty() && !values.WorkerGroup.isEmpty()) {
+        prepareSharedFolder(withoutTrailingSeparator(values.XdebugOutputDir), values.WorkerGroup);
+    } else {
+        const QString outputDir = values.XdebugOutputDir.isEmpty()
+                                      ? withoutTrailingSeparator(values.UserDataDir) + QStringLiteral("/xdebug")
+                                      : withoutTrailingSeparator(values.XdebugOutputDir);
+        if (QDir().mkpath(outputDir))
+            QFile::setPermissions(outputDir,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())

@@ -10,7 +10,9 @@
 // the option; all ten become nothing while the mbstring options are off),
 // %EXTPATH%, %DEBUGGERPORT%, and the two Xdebug ones, %XDEBUGEXTENSION%
 // and %xdebug.mode%, which load Xdebug with the modes asked for, and only
-// when one is.
+// when one is; %XDEBUGOUTPUTDIR%, the folder Xdebug writes profiles into;
+// %DBEXTENSIONS%, one "extension=" line for each database extension of
+// PHP's extension folder (DatabaseExtensions(), in that order).
 //
 // A value from the options that holds a line break is refused: it would
 // add directives of its own to the file.
@@ -52,6 +54,15 @@ struct TPHPIniValues
     QList<QPair<QString, QString>> Mbstring;
     QString DebuggerPort;
     TXdebugModes Xdebug;
+    // Where Xdebug writes profiles. Empty: the user's own folder
+    // (%USERPATH%/xdebug, mode 0700). A server whose workers run as another
+    // user is given a folder they can write: owned by this user, shared
+    // with the workers' group (WorkerGroup) and closed to everyone else.
+    QString XdebugOutputDir;
+    QString WorkerGroup;
+    // PHP's extension folder; the database extensions installed there are
+    // loaded.
+    QString ExtensionDir;
 
     // The values the options store holds now, with the installation root
     // and the user data folder.
@@ -60,6 +71,17 @@ struct TPHPIniValues
 
 // The mbstring option names in the order their placeholders are replaced.
 const QStringList &MbstringOptionNames();
+
+// The database extensions of the data explorer's drivers, in loading order
+// (a driver's base before the extensions that need it): MySQL, PostgreSQL,
+// SQLite, Firebird, SQL Server, ODBC and Oracle.
+const QStringList &DatabaseExtensions();
+// The "extension=" lines of the database extensions that lie in the folder.
+QString DatabaseExtensionLines(const QString &extensionDir);
+// The profiles folder of a server whose workers run as another user: below
+// the system's temporary folder (the workers cannot reach into this user's
+// home), empty when the workers are this user.
+QString SharedProfilerFolder(const QString &workerGroup);
 
 // The template text with every placeholder replaced. Raises EPHPIniError
 // for a value holding a line break.
@@ -74,7 +96,9 @@ QString PHPIniFile(const QString &userDataDir, const TXdebugModes &modes);
 
 // Loads the template, fills it and writes the php.ini (replacing the file
 // in one step); creates the folders, and Xdebug's output folder
-// (%USERPATH%/xdebug, the user's own). Returns the written file. Raises
+// (%USERPATH%/xdebug, the user's own, or XdebugOutputDir shared with the
+// workers' group; a shared folder that exists but is not a folder of this
+// user's own is refused). Returns the written file. Raises
 // EPHPIniError when the template is missing ("Cannot find "%s", you need
 // this file in order to run PHP applications."), a value is refused or the
 // file cannot be written.

@@ -331,7 +331,9 @@ QString TPHPSourceModule::GetTokenHint(QPoint position)
         return QString();
     try {
         const QString text = FEditor->GetIdentifierAtPos(position, false).trimmed();
-        if (text.isEmpty())
+        // A number literal (or a part of one, as "25" of 2.25) is no name:
+        // it has neither a value to ask for nor help.
+        if (text.isEmpty() || text.at(0).isDigit())
             return QString();
         if (php->FDebugging) {
             TDebugEvaluatorLink *evaluator = Hub() ? Hub()->DebugEvaluator() : nullptr;

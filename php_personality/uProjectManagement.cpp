@@ -1284,6 +1284,18 @@ QString TProjectManagerIntf::ActiveProjectFileName() const
     return project ? project->Filename() : QString();
 }
 
+QString TProjectManagerIntf::ActiveProjectInitialDir() const
+{
+    TProject *project = ActiveProject();
+    return project ? project->InitialDir() : QString();
+}
+
+void TProjectManagerIntf::SetActiveProjectInitialDir(const QString &folder)
+{
+    if (TProject *project = ActiveProject())
+        project->SetInitialDir(folder);
+}
+
 QStringList TProjectManagerIntf::ProjectGroupFiles() const
 {
     QStringList out;

@@ -292,6 +292,8 @@ public:
     QString ProjectFileName(QObject *project) const override;
     QString ProjectParameters(QObject *project) const override;
     void SetProjectParameters(QObject *project, const QString &parameters) override;
+    QString ActiveProjectInitialDir() const override;
+    void SetActiveProjectInitialDir(const QString &folder) override;
     void BeginUpdate() override;
     void EndUpdate() override;
     void EndTreeEdit() override;

@@ -82,6 +82,27 @@ QString TApacheController::serverLogTail() const
     return text;
 }
 
+QString TApacheController::WorkerUser()
+{
+    return ::geteuid() == 0 ? QStringLiteral("www-data") : QString();
+}
+
+QString TApacheController::LastErrorLogLine(const QString &containing) const
+{
+    if (ApacheConfiguration.isEmpty())
+        return QString();
+    QFile log(QDir(ApacheConfiguration).filePath(QStringLiteral("logs/error.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    if (log.size() > 16384)
+        log.seek(log.size() - 16384);
+    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (containing.isEmpty() || lines.at(i).contains(containing, Qt::CaseInsensitive))
+            return lines.at(i).trimmed();
+    return QString();
+}
+
 bool TApacheController::start()
 {
     FLastError.clear();

@@ -50,6 +50,12 @@ public:
     static bool PortAnswers(int port);
     // The apache2 program of this system (empty when not installed).
     static QString FindApacheProgram();
+    // The user (and group) the server's workers run as when it is not the
+    // IDE's own user: "www-data" when the IDE runs as root, else empty.
+    static QString WorkerUser();
+    // The last line of the server's error log that holds the text (the
+    // last line at all for an empty text); empty when none.
+    QString LastErrorLogLine(const QString &containing = QString()) const;
 
 private:
     QString serverLogTail() const;

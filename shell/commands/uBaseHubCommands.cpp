@@ -24,6 +24,7 @@
 #include "shell/toolwindows/uReplaceDialog.h"
 #include "shell/commands/uRunCommands.h"
 #include "shell/hub/uSourceModule.h"
+#include "shell/hub/uSyntaxManager.h"
 #include "shell/toolwindows/uBreakpoints.h"
 
 #include <QApplication>
@@ -370,26 +371,51 @@ int SelectFilterForFile(const QString &filter, const QString &fileName, int curr
     return int(filter.left(at).count(QLatin1Char('|'))) / 2 + 1;
 }
 
-QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
+QString TBasePersonalityHubLink::SaveDialogFolder(const QString &proposedName) const
+{
+    const QString folder = ExtractFileDir(proposedName);
+    if (!folder.isEmpty() && folder != QLatin1String("."))
+        return folder;
+    // A bare name (a file never saved) goes to the active project's folder.
+    TProjectManagerLink *projects = FHub->ProjectManager();
+    if (projects && projects->HasActiveProject() && !projects->ActiveProjectInitialDir().isEmpty())
+        return projects->ActiveProjectInitialDir();
+    return FPersonality->FLastFolder.isEmpty() ? FPersonality->GetDefaultProjectsDir() : FPersonality->FLastFolder;
+}
+
+void TBasePersonalityHubLink::PrepareSaveDialog(QFileDialog &dialog, const QString &proposedName)
 {
     const QFileInfo info(proposedName);
-    QString folder = info.path();
-    if (folder.isEmpty() || folder == QLatin1String("."))
-        folder = FPersonality->FLastFolder.isEmpty() ? FPersonality->GetDefaultProjectsDir()
-                                                     : FPersonality->FLastFolder;
-    QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
-    const QString pairs = FHub->GetOpenDialogFilter();
-    QFileDialog dialog(parent, QStringLiteral("Save %1 As").arg(info.completeBaseName()),
-                       folder + QLatin1Char('/') + info.fileName(), DialogFilterFromPairs(pairs));
+    const QString folder = SaveDialogFolder(proposedName);
+    FPersonality->SetLastFolder(folder);
+    // The file kinds the editor knows, never the project kinds: a name the
+    // IDE proposes keeps the module's own extension.
+    const QString pairs = FHub->GetSyntaxManager() ? FHub->GetSyntaxManager()->GetFilter()
+                                                   : QStringLiteral("All files (*.*)|*.*");
+    dialog.setWindowTitle(QStringLiteral("Save %1 As").arg(info.completeBaseName()));
+    dialog.setNameFilters(DialogFilterFromPairs(pairs).split(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(info.suffix());
-    PrepareFileDialog(dialog);
+    dialog.setDirectory(folder);
     // The entry that names the file's extension is chosen.
     const int entry = SelectFilterForFile(pairs, info.fileName(), 0);
     const QStringList entries = dialog.nameFilters();
     if (entry > 0 && entry <= entries.size())
         dialog.selectNameFilter(entries.at(entry - 1));
+    // Choosing an entry gives the name the entry's first extension; the
+    // proposal keeps its own.
+    dialog.selectFile(info.fileName());
+}
+
+QString TBasePersonalityHubLink::AskSaveFileName(const QString &proposedName)
+{
+    QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
+    QFileDialog dialog(parent);
+    PrepareSaveDialog(dialog, proposedName);
+    PrepareFileDialog(dialog);
+    if (FSaveDialogShown)
+        FSaveDialogShown(dialog);
     const QString chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                                ? dialog.selectedFiles().first()
                                : QString();

@@ -90,6 +90,14 @@ public:
 
     // The folder the open dialog starts in.
     QString FOpenFolder;
+    // The Save As dialog of a source file as it opens: its folder (the
+    // name's own, for a bare name the active project's, else the folder
+    // last saved into, else the default projects folder), the editor's file
+    // kinds with the entry of the name's extension chosen, and the name.
+    void PrepareSaveDialog(QFileDialog &dialog, const QString &proposedName);
+    QString SaveDialogFolder(const QString &proposedName) const;
+    // Called with the Save As dialog just before it runs (tests answer it).
+    std::function<void(QFileDialog &dialog)> FSaveDialogShown;
 
 private:
     // A Save As dialog of a project kind: titled with the name, starting in

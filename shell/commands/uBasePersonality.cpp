@@ -1059,3 +1059,12 @@ void TBasePersonality::ClearHelpInsightBrowser()
     if (window && window->Browser()->ReadyState() == TWebBrowser::READYSTATE_LOADING)
         window->Browser()->stop();
 }
+
+void TBasePersonality::SetLastFolder(const QString &folder)
+{
+    FLastFolder = folder;
+    TIDEIntf *hub = IDEIntf();
+    TProjectManagerLink *projects = hub ? hub->ProjectManager() : nullptr;
+    if (projects && projects->HasActiveProject() && projects->ActiveProjectInitialDir() != folder)
+        projects->SetActiveProjectInitialDir(folder);
+}

@@ -199,7 +199,9 @@ public:
     // The line (from 1) the breakpoint commands act on: the line of the
     // gutter mark whose menu is open, else the caret line of the editor.
     int BreakpointCommandLine(const TCodeEditor *editor) const;
-    void SetLastFolder(const QString &folder) { FLastFolder = folder; }
+    // Remembers the folder of the last Save As; the active project keeps it
+    // as its initial folder.
+    void SetLastFolder(const QString &folder);
     // Help Insight: the page made from the XML text through the style sheet
     // below the installation root; returns the written HTML file. The file
     // belongs to this IDE (another IDE running writes its own) and goes

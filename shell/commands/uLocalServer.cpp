@@ -5,6 +5,8 @@
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/commands/uApacheController.h"
 #include "shell/commands/uBasePersonality.h"
+#include "shell/commands/uDefaultBrowser.h"
+#include "platform/ColorText.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
 
@@ -17,11 +19,22 @@
 TLocalServer::TLocalServer(TIDEIntf *hub, TBasePersonality *personality)
     : QObject(personality), FServerController(new TApacheController(this)), FHub(hub), FPersonality(personality)
 {
-    OpenBrowser = [](const QString &browserPath, const QString &url) {
-        if (browserPath.isEmpty())
-            QDesktopServices::openUrl(QUrl(url));
-        else if (!QProcess::startDetached(browserPath, {url}))
-            throw ESilentException(QStringLiteral("Cannot start the browser %1.").arg(browserPath));
+    OpenBrowser = [this](const QString &browserPath, const QString &url) {
+        // No browser chosen: the desktop's default one; the Event Log says
+        // when there is none.
+        if (browserPath.isEmpty()) {
+            OpenInDefaultBrowser(url, this, [this](const QString &text) {
+                if (FHub)
+                    FHub->LogEvent(text, int(clRed));
+            });
+            return;
+        }
+        if (!QProcess::startDetached(browserPath, {url})) {
+            const QString text = QStringLiteral("Cannot start the browser %1.").arg(browserPath);
+            if (FHub)
+                FHub->LogEvent(text, int(clRed));
+            throw ESilentException(text);
+        }
     };
 }
 

@@ -135,6 +135,10 @@ public:
         (void)project;
         (void)parameters;
     }
+    // The folder the active project's Save As dialogs start in (empty
+    // without an active project) and its change.
+    virtual QString ActiveProjectInitialDir() const { return QString(); }
+    virtual void SetActiveProjectInitialDir(const QString &folder) { (void)folder; }
     // The Project Manager window's update lock.
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;

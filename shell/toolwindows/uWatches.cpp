@@ -114,6 +114,9 @@ QString TWatch::GetValueText() const
     if (FChildren)
         for (const TWatch *child : *FChildren)
             parts << child->FormatKey(IsObject()) + QStringLiteral("=>") + child->GetShortValue();
+    // Children not read yet are shown as such, never as an empty list.
+    if (parts.isEmpty() && HasMore)
+        parts << QStringLiteral("...");
     return (IsObject() ? QStringLiteral("object") : QString()) + QLatin1Char('(') + parts.join(QStringLiteral(", "))
            + QLatin1Char(')');
 }
@@ -133,6 +136,7 @@ void TWatch::Assign(const TWatch &other)
     RepeatCount = other.RepeatCount;
     Digits = other.Digits;
     DisplayFormat = other.DisplayFormat;
+    HasMore = other.HasMore;
     if (other.FChildren && other.FChildren->Count() > 0) {
         // Copies first: the other's list may be the one this watch holds.
         QList<TWatch *> copies;
@@ -156,6 +160,7 @@ void TWatch::AssignValue(const TWatch &other)
     DisplayFormat = other.DisplayFormat;
     Value = other.Value;
     TypeName = other.TypeName;
+    HasMore = other.HasMore;
     // A list of its own replaces whatever this watch held (also a list it
     // shared with the other).
     auto fresh = std::make_shared<TWatches>();
@@ -179,6 +184,7 @@ void TWatch::CopyValues(const TWatch &other)
     FullName = other.FullName;
     ClassName = other.ClassName;
     Visibility = other.Visibility;
+    HasMore = other.HasMore;
     FChildren = other.FChildren;
 }
 
@@ -186,6 +192,7 @@ void TWatch::ClearValue()
 {
     Value.clear();
     Valid = false;
+    HasMore = false;
     if (FChildren) {
         // A borrowed list stays with its owner; an own list is emptied.
         if (FChildren.use_count() > 1)

@@ -86,6 +86,9 @@ public:
     int RepeatCount = 0;
     int Digits = 0;
     int DisplayFormat = wdfDefault;
+    // An array or object whose children the engine holds but did not send
+    // (they lie deeper than the depth asked for).
+    bool HasMore = false;
 
     // The children list; null for a watch that has none (a watch group's
     // watch before it borrowed one).

@@ -338,6 +338,49 @@ private slots:
         QCOMPARE(FEvents, QStringList{QStringLiteral("stopped 3")});
     }
 
+    // An error the engine cannot tie to a command (it names no transaction)
+    // ends the command that waits for an answer; the session goes on. A
+    // watch without a name is never asked for.
+    void errorWithoutTransactionEndsTheCommand()
+    {
+        listen();
+        QString watchesText;
+        FDebugger->Events.onWatchesVars = [&](QObject *, TWatches *list) {
+            QStringList texts;
+            for (const TWatch *w : *list)
+                texts << QStringLiteral("%1=%2%3").arg(w->Name, w->Value, w->Valid ? QString() : QStringLiteral("!"));
+            watchesText = texts.join(QLatin1Char(' '));
+        };
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        const QString script = QString::fromUtf8(kScript);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        FDebugger->AddWatch(script, QStringLiteral(" "));
+        FDebugger->AddWatch(script, QStringLiteral("$a"));
+        QCOMPARE(session->Watches()->Count(), 1);
+        FDebugger->RefreshWatches(script, 1);
+        const QByteArray self = engine.command();
+        QCOMPARE(self, QByteArray("property_get -n $this -i 7"));
+        engine.reply(self, "><error code=\"300\"><message><![CDATA[can not get property]]></message></error></response>");
+        QCOMPARE(engine.command(), QByteArray("property_get -n $a -i 8"));
+        engine.write(packet("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<response xmlns=\"urn:debugger_protocol_v1\" "
+                            "command=\"property_get\"><error code=\"3\"><message><![CDATA[invalid or missing "
+                            "options]]></message></error></response>"));
+        // The watch's command ended: the session goes on to the constant.
+        const QByteArray lookup = engine.command();
+        QVERIFY2(lookup.startsWith("eval -i 9 -- "), lookup.constData());
+        engine.reply(lookup, ">" + prop("", "string", "_C_N_O_V_A_L_") + "</response>");
+        QTRY_COMPARE_WITH_TIMEOUT(watchesText, QStringLiteral("$a=!"), 10000);
+        QVERIFY(!session->IsBusy());
+        QVERIFY(!session->AwaitsReply());
+        QCOMPARE(session->Watches()->Item(0)->FullName, QStringLiteral("$a"));
+        QCOMPARE(FDebugger->Sessions().size(), 1);
+    }
+
     void setVarValueLines_data()
     {
         QTest::addColumn<QString>("value");

@@ -14,6 +14,7 @@
 #include "debugger/uWatchFrame.h"
 #include "debugger/uWatchList.h"
 #include "debugger/uWatchProperties.h"
+#include "debugger/uXMLTronHelper.h"
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
 #include "shell/toolwindows/uBreakpoints.h"
@@ -63,7 +64,10 @@ public:
         Calls << QStringLiteral("run %1 %2").arg(f).arg(int(what));
     }
     void SendCommand(const QString &, const QString &) override {}
-    void SetVarValue(const QString &, const QString &, const QString &) override {}
+    void SetVarValue(const QString &f, const QString &name, const QString &value) override
+    {
+        Calls << QStringLiteral("set %1 %2=%3").arg(f, name, value);
+    }
     void AddBreakpoint(const QString &, TBreakpoint *) override { Calls << QStringLiteral("add"); }
     bool RemoveBreakpoint(const QString &, TBreakpoint *) override { return false; }
     void UpdateBreakpoint(const QString &, TBreakpoint *) override {}
@@ -82,7 +86,7 @@ public:
     void RefreshLocals(const QString &, int) override {}
     void RefreshGlobals(const QString &, int) override {}
     void SendPendingBreakpoint(const QString &, TWatch *) override {}
-    void Evaluate(const QString &, const QString &, bool) override {}
+    void Evaluate(const QString &f, const QString &e, bool) override { Calls << QStringLiteral("evaluate %1 %2").arg(f, e); }
     void SetEvaluateHandler(const QString &, TOnEvaluateEvent) override {}
 };
 
@@ -413,6 +417,92 @@ private slots:
         QVERIFY(!hub->Title().contains(QLatin1Char('[')));
         // The debugger goes shortly afterwards, outside its own event.
         QTRY_VERIFY_WITH_TIMEOUT(!control.Debugger(), 10000);
+        hub->SetDebugSession(nullptr);
+    }
+
+    // Modify assigns the new value through the session and evaluates the
+    // expression again; it needs both texts.
+    void modifyAssignsThroughTheSession()
+    {
+        TFakeSession session;
+        TIDEIntf *hub = IDEIntf();
+        hub->SetDebugSession(&session);
+        TDebuggerControl control(hub, nullptr);
+        auto *fake = new TFakeDebugger;
+        control.SetDebuggerFactory([fake] { return fake; });
+        QVERIFY(control.CreateDebugger());
+        session.Script = QStringLiteral("/w/index.php");
+        TRunOrStep what = rsRun;
+        fake->Events.onStartDebugSession(fake, session.Script, what);
+        fake->Events.onDebuggerPause(fake, session.Script, 3, srBreakpoint);
+
+        TfrmEvaluateModify *window = ShowEvaluateModify(QStringLiteral("$total"));
+        QVERIFY(window);
+        window->cbNewValue->setEditText(QString());
+        QVERIFY(!window->acModify->isEnabled());
+        window->cbNewValue->setEditText(QStringLiteral("42"));
+        QVERIFY(window->acModify->isEnabled());
+        fake->Calls.clear();
+        window->acModify->trigger();
+        QCOMPARE(fake->Calls, (QStringList{QStringLiteral("set /w/index.php $total=42"),
+                                           QStringLiteral("evaluate /w/index.php $total")}));
+        QCOMPARE(window->cbNewValue->itemText(0), QStringLiteral("42"));
+        window->close();
+        fake->Events.onStopDebugSession(fake, session.Script, srOk);
+        hub->SetDebugSession(nullptr);
+    }
+
+    // Children the session did not send show that there is more; opening
+    // such a row reads the views one level deeper.
+    void unsentChildrenAreFetchedOnExpand()
+    {
+        TFakeSession session;
+        TIDEIntf *hub = IDEIntf();
+        hub->SetDebugSession(&session);
+        TDebuggerControl control(hub, nullptr);
+        auto *fake = new TFakeDebugger;
+        control.SetDebuggerFactory([fake] { return fake; });
+        QVERIFY(control.CreateDebugger());
+        session.Script = QStringLiteral("/w/index.php");
+        TRunOrStep what = rsRun;
+        fake->Events.onStartDebugSession(fake, session.Script, what);
+        fake->Events.onDebuggerPause(fake, session.Script, 3, srBreakpoint);
+        const int level = control.ReadDepth();
+
+        const QByteArray reply =
+            "<response xmlns=\"urn:debugger_protocol_v1\" command=\"context_get\" transaction_id=\"9\" context=\"0\">"
+            "<property name=\"$rows\" fullname=\"$rows\" type=\"array\" children=\"1\" numchildren=\"2\">"
+            "<property name=\"0\" fullname=\"$rows[0]\" type=\"array\" children=\"1\" numchildren=\"3\"></property>"
+            "<property name=\"1\" fullname=\"$rows[1]\" type=\"array\" children=\"0\" numchildren=\"0\"></property>"
+            "</property></response>";
+        TWatches list;
+        TXMLTronHelper(reply).ReadContext(&list);
+        TWatch *rows = list.FindByName(QStringLiteral("$rows"));
+        QVERIFY(rows);
+        QVERIFY(!rows->HasMore);
+        QVERIFY(rows->Children()->Item(0)->HasMore);
+        QVERIFY(!rows->Children()->Item(1)->HasMore);
+        QCOMPARE(rows->Children()->Item(0)->Value, QStringLiteral("(...)"));
+        QCOMPARE(rows->Children()->Item(1)->Value, QStringLiteral("()"));
+
+        TWatchFrame frame;
+        frame.SetWatchList(&list);
+        QTreeWidgetItem *top = frame.Tree()->topLevelItem(0);
+        QCOMPARE(top->childCount(), 2);
+        QCOMPARE(top->child(0)->text(1), QStringLiteral("(...)"));
+        QCOMPARE(top->child(0)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        QCOMPARE(top->child(1)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        top->setExpanded(true);
+        QCOMPARE(control.ReadDepth(), level);
+        top->child(0)->setExpanded(true);
+        QCOMPARE(control.ReadDepth(), std::max(level, 2));
+        QVERIFY(frame.IsExpandedPath(QStringLiteral("$rows.$rows[0]")));
+
+        // A new session starts at the option's depth again.
+        fake->Events.onStopDebugSession(fake, session.Script, srOk);
+        fake->Events.onStartDebugSession(fake, session.Script, what);
+        QCOMPARE(control.ReadDepth(), level);
+        fake->Events.onStopDebugSession(fake, session.Script, srOk);
         hub->SetDebugSession(nullptr);
     }
 

@@ -174,6 +174,7 @@ private slots:
     void shortNamesAndKinds_data();
     void shortNamesAndKinds();
     void realXdebugProfile();
+    void recursionCountedOnce();
 };
 
 void tst_profiler::oldLayout()
@@ -555,6 +556,101 @@ void tst_profiler::realXdebugProfile()
         QVERIFY2(qAbs(units - callCosts[i]) <= calls,
                  qPrintable(QStringLiteral("call %1: %2 units, Xdebug wrote %3").arg(i).arg(units).arg(callCosts[i])));
     }
+}
+
+// A recursive function: its calls inside its own calls are part of the
+// outer call's time, so its inclusive total counts the outermost call once
+// per path and stays within the run.
+void tst_profiler::recursionCountedOnce()
+{
+    const QByteArray recursive =
+        "version: 1\n"
+        "creator: xdebug 3.2.0 (PHP 8.2.0)\n"
+        "cmd: /srv/app/r.php\n"
+        "part: 1\n"
+        "positions: line\n"
+        "\n"
+        "events: Time_(10ns) Memory_(bytes)\n"
+        "\n"
+        "fl=(1) /srv/app/r.php\n"
+        "fn=(1) down\n"
+        "3 100 0\n"
+        "\n"
+        "fl=(1)\n"
+        "fn=(1)\n"
+        "3 100 0\n"
+        "cfl=(1)\n"
+        "cfn=(1)\n"
+        "calls=1 0 0\n"
+        "4 100 0\n"
+        "\n"
+        "fl=(1)\n"
+        "fn=(1)\n"
+        "3 100 0\n"
+        "cfl=(1)\n"
+        "cfn=(1)\n"
+        "calls=1 0 0\n"
+        "4 200 0\n"
+        "\n"
+        "fl=(1)\n"
+        "fn=(2) {main}\n"
+        "1 1000 0\n"
+        "cfl=(1)\n"
+        "cfn=(1)\n"
+        "calls=1 0 0\n"
+        "8 300 0\n"
+        "\n"
+        "summary: 1300 0\n"
+        "\n";
+    TXDebugProfiler profiler;
+    profiler.LoadFromFile(writeProfile(QStringLiteral("recursive.out"), recursive));
+    TProfInstance *root = profiler.RootInstance();
+    QVERIFY(root);
+    QString error;
+    QCOMPARE(checkTree(root, error), 5);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    TProfFunc *down = function(profiler, QStringLiteral("down"));
+    QVERIFY(down);
+    QCOMPARE(down->Calls(), 3);
+    QVERIFY(near(root->inclusiveTime, 0.013));
+    QVERIFY(near(down->totalSelf, 0.003));
+    QVERIFY(near(down->totalInclusive, 0.003));
+    QVERIFY(near(profiler.InclusivePercent(down), 300.0 * 100 / 1300));
+    QVERIFY(near(function(profiler, QStringLiteral("{main}"))->totalInclusive, 0.013));
+
+    // Xdebug's own profile of a deep recursion: no function more than the run.
+    const QString php = testsupport::findProgram(QStringLiteral("php"));
+    if (php.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/lib/php/20220829/xdebug.so")))
+        QSKIP("php with Xdebug is not installed");
+    const QString dir = QDir::tempPath() + QStringLiteral("/xdebug-recursion");
+    QDir().mkpath(dir + QStringLiteral("/out"));
+    const QString script = testsupport::writeFile(dir + QStringLiteral("/r.php"),
+                                                  "<?php\n"
+                                                  "function down($n) { return $n > 0 ? down($n - 1) + strlen('ab') : 0; }\n"
+                                                  "echo down(40), \"\\n\";\n");
+    QProcess run;
+    run.start(php, {QStringLiteral("-n"), QStringLiteral("-dzend_extension=xdebug.so"), QStringLiteral("-dxdebug.mode=profile"),
+                    QStringLiteral("-dxdebug.start_with_request=yes"),
+                    QStringLiteral("-dxdebug.output_dir=") + dir + QStringLiteral("/out"),
+                    QStringLiteral("-dxdebug.profiler_output_name=cachegrind.out.r"),
+                    QStringLiteral("-dxdebug.use_compression=0"), script});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.readAllStandardOutput().trimmed(), QByteArray("80"));
+    TXDebugProfiler real;
+    real.LoadFromFile(dir + QStringLiteral("/out/cachegrind.out.r"));
+    QVERIFY(real.RootInstance());
+    TProfFunc *recursion = function(real, QStringLiteral("down"));
+    QVERIFY(recursion);
+    QCOMPARE(recursion->Calls(), 41);
+    for (const TProfFunc *func : real.Functions())
+        QVERIFY2(real.InclusivePercent(func) <= 100.0 + 1e-9, qPrintable(func->name));
+    // The outermost call holds the whole recursion.
+    const TProfInstance *outermost = nullptr;
+    for (const TProfInstance *instance : recursion->instances)
+        if (instance->parent && instance->parent->func->name == QLatin1String("{main}"))
+            outermost = instance;
+    QVERIFY(outermost);
+    QVERIFY(near(recursion->totalInclusive, outermost->inclusiveTime));
 }
 
 TESSALY_TEST(tst_profiler)

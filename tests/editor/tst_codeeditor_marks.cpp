@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 #include "editor/CodeEditorServices.h"
+#include "editor/MemoHints.h"
 #include "editor/SyncEditing.h"
 #include "tests/common/TestSupport.h"
 
@@ -56,6 +57,7 @@ private slots:
     void errorMarksRenumber();
     void executionPoint();
     void breakpointEnabledAndStyle();
+    void gutterHintGoesWithTheMouse();
     void unknownIdsDoNothing();
     void lineStates();
     void scriptedSyncEditing();
@@ -296,6 +298,29 @@ void tst_codeeditor_marks::breakpointEnabledAndStyle()
     QCOMPARE(m->Line(), 5);
     e->RemoveBreakpointMark(id);
     QVERIFY(!e->FindBookmark(id));
+}
+
+// The hint of a breakpoint mark shows while the mouse rests on the gutter
+// and goes when the mouse leaves the editor.
+void tst_codeeditor_marks::gutterHintGoesWithTheMouse()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    e->resize(400, 300);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e));
+    const int id = e->AddBreakpointMark(7, 2);
+    e->SetBreakpointMarkHint(id, QStringLiteral("Condition: $a > 1"));
+    const int y = int(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
+                                        e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1)))
+                  + 2;
+    emit e->SCN_DWELLSTART(0, 2, y);
+    QVERIFY(e->HintWindow());
+    QVERIFY(e->HintWindow()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(e, &leave);
+    QVERIFY(!e->HintWindow()->isVisible());
 }
 
 void tst_codeeditor_marks::unknownIdsDoNothing()

@@ -8,6 +8,7 @@
 
 #include "php_personality/uPHPIni.h"
 #include "shell/services/uCommon.h"
+#include "shell/commands/uApacheController.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +84,8 @@ private slots:
     void lineBreaksRefused();
     void missingTemplate();
     void shippedTemplateLoadsInPhp();
+    void databaseExtensions();
+    void profilerFolderSharedWithTheWorkers();
 };
 
 void tst_phpini::golden_data()
@@ -229,6 +237,108 @@ void tst_phpini::shippedTemplateLoadsInPhp()
                  modes.join(u',') + QStringLiteral("|trigger|127.0.0.1|9000|") + v.UserDataDir
                      + QStringLiteral("xdebug"));
     }
+}
+
+// The database extensions of the extension folder, in loading order; the
+// shipped template with PHP's own folder loads those installed, silently.
+void tst_phpini::databaseExtensions()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/ext");
+    for (const char *name : {"pdo_pgsql.so", "pgsql.so", "mysqli.so", "mysqlnd.so", "foo.so", "sqlite3.txt"})
+        testsupport::writeFile(folder + QLatin1Char('/') + QLatin1String(name), "");
+    QCOMPARE(DatabaseExtensionLines(folder),
+             QStringLiteral("extension=mysqlnd\nextension=mysqli\nextension=pgsql\nextension=pdo_pgsql"));
+    QCOMPARE(DatabaseExtensionLines(QString()), QString());
+    TPHPIniValues v = Values();
+    v.ExtensionDir = folder;
+    QCOMPARE(ExpandPHPIniTemplate(QStringLiteral("a\n%DBEXTENSIONS%\nb"), v),
+             QStringLiteral("a\nextension=mysqlnd\nextension=mysqli\nextension=pgsql\nextension=pdo_pgsql\nb"));
+
+    if (Php().isEmpty())
+        QSKIP("php is not installed");
+    v = TPHPIniValues::FromOptions();
+    v.InstallRoot = GetInstallRoot();
+    v.UserDataDir = testsupport::sandboxDir() + QStringLiteral("/data/dbuser/");
+    v.XdebugOutputDir.clear();
+    QString errors;
+    const QString modules = Modules(WritePHPIniFile(v), &errors);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    const QStringList installed = DatabaseExtensionLines(v.ExtensionDir).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!installed.isEmpty());
+    for (const QString &line : installed)
+        QVERIFY2(modules.contains(QLatin1Char('\n') + line.mid(10) + QLatin1Char('\n')), qPrintable(line));
+}
+
+// As root the server's workers run as www-data: the profiles folder is
+// root's, shared with their group only, and they can write into it; a
+// folder someone else made, or a link, is refused.
+void tst_phpini::profilerFolderSharedWithTheWorkers()
+{
+    if (::geteuid() != 0 || !::getgrnam("www-data"))
+        QSKIP("needs root and the www-data group");
+    QCOMPARE(TApacheController::WorkerUser(), QStringLiteral("www-data"));
+    QVERIFY(SharedProfilerFolder(QString()).isEmpty());
+    QVERIFY(SharedProfilerFolder(QStringLiteral("www-data")).startsWith(QDir::tempPath() + QLatin1Char('/')));
+    const QString base = testsupport::sandboxDir() + QStringLiteral("/shared");
+    QDir().mkpath(base);
+    // The workers pass through the sandbox to the folder.
+    for (QDir dir(base); !dir.isRoot(); dir.cdUp()) {
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(dir.absolutePath());
+        if (::stat(path.constData(), &st) == 0)
+            ::chmod(path.constData(), (st.st_mode & 07777) | 0001);
+    }
+    TPHPIniValues v = Values();
+    v.InstallRoot = GetInstallRoot();
+    v.UserDataDir = testsupport::sandboxDir() + QStringLiteral("/data/shareduser/");
+    v.WorkerGroup = QStringLiteral("www-data");
+    v.XdebugOutputDir = base + QStringLiteral("/profiles");
+    v.Xdebug.Profile = true;
+    const QString ini = WritePHPIniFile(v);
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(v.XdebugOutputDir).constData(), &st), 0);
+    QCOMPARE(st.st_uid, uid_t(0));
+    QCOMPARE(st.st_gid, ::getgrnam("www-data")->gr_gid);
+    QCOMPARE(int(st.st_mode & 07777), 02770);
+    // Written again (every run): the same folder, still shared.
+    WritePHPIniFile(v);
+    QCOMPARE(::lstat(QFile::encodeName(v.XdebugOutputDir).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 02770);
+
+    // A profiled run as the workers' user writes its profile there.
+    const QString runuser = testsupport::findProgram(QStringLiteral("runuser"));
+    if (!Php().isEmpty() && !runuser.isEmpty()) {
+        const QString script = testsupport::writeFile(base + QStringLiteral("/page.php"), "<?php echo 1;\n");
+        ::chmod(QFile::encodeName(script).constData(), 0644);
+        ::chmod(QFile::encodeName(ini).constData(), 0644);
+        for (QDir dir(QFileInfo(ini).absolutePath()); !dir.isRoot(); dir.cdUp()) {
+            const QByteArray path = QFile::encodeName(dir.absolutePath());
+            if (::stat(path.constData(), &st) == 0)
+                ::chmod(path.constData(), (st.st_mode & 07777) | 0001);
+        }
+        QProcess php;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PHP_INI_SCAN_DIR"), QString());
+        env.insert(QStringLiteral("XDEBUG_TRIGGER"), QStringLiteral("1"));
+        php.setProcessEnvironment(env);
+        php.start(runuser, {QStringLiteral("-u"), QStringLiteral("www-data"), QStringLiteral("--"), Php(),
+                            QStringLiteral("-c"), ini, script});
+        QVERIFY(php.waitForFinished(60000));
+        QVERIFY2(php.readAllStandardError().isEmpty(), "the profiler could not write");
+        const QStringList written = QDir(v.XdebugOutputDir).entryList({QStringLiteral("cachegrind.out.*")}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+    }
+
+    // Not this user's own folder, or a link: refused.
+    const QString foreign = base + QStringLiteral("/foreign");
+    QVERIFY(QDir().mkpath(foreign));
+    QCOMPARE(::chown(QFile::encodeName(foreign).constData(), ::getpwnam("www-data")->pw_uid, gid_t(-1)), 0);
+    v.XdebugOutputDir = foreign;
+    QVERIFY_THROWS_EXCEPTION(EPHPIniError, WritePHPIniFile(v));
+    const QString link = base + QStringLiteral("/link");
+    QVERIFY(QFile::link(base + QStringLiteral("/profiles"), link));
+    v.XdebugOutputDir = link;
+    QVERIFY_THROWS_EXCEPTION(EPHPIniError, WritePHPIniFile(v));
 }
 
 TESSALY_TEST(tst_phpini)

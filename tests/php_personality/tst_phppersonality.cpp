@@ -235,7 +235,7 @@ void tst_phppersonality::rendererPools()
 
 void tst_phppersonality::debuggerHintWaitsWithALimit()
 {
-    const QString file = WorkFile(QStringLiteral("hint.php"), "<?php\n$total = 1;\n");
+    const QString file = WorkFile(QStringLiteral("hint.php"), "<?php\n$total = 1;\n$share = 2.25;\n");
     auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(file));
     QVERIFY(module);
     TPHPPersonality *php = FIde->php;
@@ -247,6 +247,10 @@ void tst_phppersonality::debuggerHintWaitsWithALimit()
 
     QCOMPARE(module->GetTokenHint(QPoint(2, 1)), QStringLiteral("value of $total"));
     QCOMPARE(evaluator.asked, QStringList{file + QStringLiteral("|$total")});
+    // Number literals are not asked for, whichever part is pointed at.
+    for (int column : {9, 10, 11, 12})
+        QCOMPARE(module->GetTokenHint(QPoint(column, 2)), QString());
+    QCOMPARE(evaluator.asked.size(), 1);
 
     // A session that never answers: the hint gives up after its limit.
     evaluator.delay = -1;

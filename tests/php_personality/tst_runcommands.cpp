@@ -18,6 +18,7 @@
 #include "shell/commands/uApacheController.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/commands/uDefaultBrowser.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/commands/uLocalServer.h"
@@ -26,6 +27,7 @@
 #include "shell/hub/uSourceModule.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTest>
@@ -188,6 +190,58 @@ private slots:
         QCOMPARE(httpGet(run(third)), QByteArray("two"));
         QVERIFY(server->ProcessId() > 0);
         QVERIFY(server->ProcessId() != pid);
+    }
+
+    // No browser chosen (the default): the desktop's default browser opens
+    // the page; when there is none, the Event Log says so.
+    void runWithoutBrowserUsesTheDesktopDefault()
+    {
+        if (!serverReady())
+            QSKIP("apache2 with its PHP module is not installed");
+        const QString page = WorkFile(QStringLiteral("site three/index.php"), "<?php echo 'three';");
+        letServerRead(page);
+        const QString bin = testsupport::sandboxDir() + QStringLiteral("/home/desktop-bin");
+        const QString opener = testsupport::writeFile(
+            bin + QStringLiteral("/xdg-open"),
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" > '%1'\n").arg(FUrlFile).toUtf8());
+        ::chmod(QFile::encodeName(opener).constData(), 0755);
+        const QByteArray oldPath = qgetenv("PATH");
+        const QByteArray oldBrowser = qgetenv("BROWSER");
+        qunsetenv("BROWSER");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+        const QString browsers = GetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"));
+        const QString selected = GetStringOption(QStringLiteral("Browsers"), QStringLiteral("SelectedBrowser"));
+        SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"), QString());
+        SetStringOption(QStringLiteral("Browsers"), QStringLiteral("SelectedBrowser"), QString());
+        auto restore = qScopeGuard([&] {
+            qputenv("PATH", oldPath);
+            if (!oldBrowser.isEmpty())
+                qputenv("BROWSER", oldBrowser);
+            SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"), browsers);
+            SetStringOption(QStringLiteral("Browsers"), QStringLiteral("SelectedBrowser"), selected);
+        });
+        QCOMPARE(FIde->hub->GetSelectedBrowserPath(), QString());
+        QCOMPARE(DefaultBrowserCandidates().value(0), opener);
+
+        const QString url = run(page);
+        QCOMPARE(url, TLocalServer::RunURL(page, QString::number(FPort), QString()));
+        QCOMPARE(httpGet(url), QByteArray("three"));
+
+        // A desktop whose opener fails and nothing else to try.
+        testsupport::writeFile(opener, "#!/bin/sh\nexit 3\n");
+        qputenv("PATH", QFile::encodeName(bin));
+        TEventLog *log = ToolWindows().EventLog;
+        QVERIFY(log);
+        QFile::remove(FUrlFile);
+        QVERIFY(FIde->base->Action(QStringLiteral("RunRunCommand"))->Execute());
+        auto logged = [log] {
+            for (int row = 0; row < log->RowCount(); ++row)
+                if (log->Line(row).contains(QLatin1String("No browser could be started for http://127.0.0.1:")))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged(), 20000);
+        QVERIFY(readText(FUrlFile).isEmpty());
     }
 
     void syntaxCheckOfProject()

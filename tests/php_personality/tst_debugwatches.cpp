@@ -1,0 +1,289 @@
+// A watch in the IDE as the main block builds it, against the real Xdebug
+// engine of php on the command line: out of scope at the first stop, in
+// scope at the next, through three sessions in a row. Each session reads
+// the watch and ends; none waits for an answer that never comes.
+
+#include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "debugger/uDebuggerControl.h"
+#include "debugger/uWatchList.h"
+#include "debugger/uXDebugger.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/commands/uApacheController.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
+#include "shell/commands/uLocalServer.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/hub/uSourceModule.h"
+#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/toolwindows/uWatches.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A debugger whose profiled run names a file it never wrote.
+class TNoProfileDebugger : public TDebugger
+{
+public:
+    QString Profile;
+    void Run(const QString &, TRunOrStep) override {}
+    void SendCommand(const QString &, const QString &) override {}
+    void SetVarValue(const QString &, const QString &, const QString &) override {}
+    void AddBreakpoint(const QString &, TBreakpoint *) override {}
+    bool RemoveBreakpoint(const QString &, TBreakpoint *) override { return false; }
+    void UpdateBreakpoint(const QString &, TBreakpoint *) override {}
+    void Stop(const QString &) override {}
+    void BreakExecution(const QString &) override {}
+    void SetRunToCursor(const QString &, TBreakpoint *) override {}
+    QString GetProfilerFileName(const QString &) override { return Profile; }
+};
+
+QStringList eventLogLines()
+{
+    QStringList lines;
+    if (TEventLog *log = ToolWindows().EventLog)
+        for (int row = 0; row < log->RowCount(); ++row)
+            lines << log->Line(row);
+    return lines;
+}
+
+}  // namespace
+
+class tst_debugwatches : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList FPhpArgs;
+    QString FPhp;
+
+private slots:
+    void initTestCase()
+    {
+        FPhp = testsupport::findProgram(QStringLiteral("php"));
+        FPhpArgs << QStringLiteral("-n") << QStringLiteral("-dzend_extension=xdebug.so");
+    }
+
+    // Ctrl+F5 in the editor adds the expression at the caret as a watch;
+    // elsewhere it opens the Add Watch dialog.
+    void addWatchKeys()
+    {
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        const QString file = WorkFile(QStringLiteral("watches/keys.php"), "<?php\n$total = 1;\n");
+        TModule *module = ide.hub->OpenFile(file, true);
+        QVERIFY(module);
+        ide.hub->ActivateModule(module);
+        TCodeEditor *editor = ide.hub->GetActiveEditor();
+        QVERIFY(editor);
+        ide.form->activateWindow();
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        editor->SetCaretPos(QPoint(2, 1));
+        QTest::keyClick(editor, Qt::Key_F5, Qt::ControlModifier);
+        QCOMPARE(WatchGroups().Expressions(), QStringList{QStringLiteral("$total")});
+        QVERIFY(ToolWindows().WatchList->isVisible());
+
+        auto *list = WatchListWindow();
+        QVERIFY(list);
+        int dialogs = 0;
+        list->ExecDialog = [&dialogs](TWatchProperties *) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        };
+        list->setFocus();
+        QTRY_VERIFY(!editor->hasFocus());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget *>(ide.form), Qt::Key_F5,
+                        Qt::ControlModifier);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(WatchGroups().Expressions(), QStringList{QStringLiteral("$total")});
+        WatchGroups().ResetGroups();
+    }
+
+    // A profiled run that left no file is reported in the Event Log with
+    // the server's error line about it.
+    void profiledRunWithoutFileIsReported()
+    {
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control);
+        TAction *profiler = ide.php->Action(QStringLiteral("RunEnableProfilerCommand"));
+        QVERIFY(profiler);
+        profiler->setChecked(true);
+        auto *fake = new TNoProfileDebugger;
+        fake->Profile = testsupport::sandboxDir() + QStringLiteral("/profiles/cachegrind.out.7");
+        control->SetDebuggerFactory([fake] { return fake; });
+        QVERIFY(control->CreateDebugger());
+        // The server's error log as the engine left it.
+        const QString serverFolder = testsupport::sandboxDir() + QStringLiteral("/server");
+        testsupport::writeFile(serverFolder + QStringLiteral("/logs/error.log"),
+                               "[php:notice] earlier line\n"
+                               "[php:notice] [pid 7] Xdebug: [Profiler] File '/x/cachegrind.out.7' could not be "
+                               "opened.\n[core:info] later line\n");
+        TApacheController *server = ide.base->LocalServer->FServerController;
+        const QString oldConfiguration = server->ApacheConfiguration;
+        server->ApacheConfiguration = serverFolder;
+
+        const QString script = WorkFile(QStringLiteral("profiled/page.php"), "<?php\n");
+        ide.php->SetDebugScript(script);
+        TRunOrStep what = rsRun;
+        fake->Events.onStartDebugSession(fake, script, what);
+        fake->Events.onStoppingDebugSession(fake, script, srOk);
+        fake->Events.onStopDebugSession(fake, script, srOk);
+        const QString all = eventLogLines().join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("The profiled run wrote no profiler file: \"") + fake->Profile
+                              + QStringLiteral("\" is missing. The server reported: [php:notice] [pid 7] Xdebug: "
+                                               "[Profiler] File '/x/cachegrind.out.7' could not be opened.")),
+                 qPrintable(all));
+        QVERIFY(control->LastProfilerFile().isEmpty());
+        server->ApacheConfiguration = oldConfiguration;
+        profiler->setChecked(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!control->Debugger(), 10000);
+        control->SetDebuggerFactory([] { return new TXDebugger(nullptr); });
+    }
+
+    // A stop on a breakpoint with a condition, in a file the stop opens,
+    // shows the execution point at once.
+    void conditionalBreakpointShowsTheExecutionPoint()
+    {
+        if (FPhp.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/lib/php/20220829/xdebug.so")))
+            QSKIP("php with Xdebug is not installed");
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        const QString script = WorkFile(QStringLiteral("watches/loop.php"),
+                                        "<?php\n"
+                                        "for ($i = 0; $i < 5; $i++) {\n"
+                                        "    echo $i;\n"
+                                        "}\n");
+        TBreakpointArgs args;
+        args.FileName = script;
+        args.Line = 3;
+        args.Condition = QStringLiteral("$i == 3");
+        BreakpointManager().AddBreakpoint(args);
+        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control->CreateDebugger());
+        ide.php->SetDebugScript(script);
+        QProcess php;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDEBUG_TRIGGER"), QStringLiteral("1"));
+        php.setProcessEnvironment(environment);
+        php.start(FPhp, QStringList(FPhpArgs)
+                            << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
+                            << QStringLiteral("-dxdebug.client_host=127.0.0.1")
+                            << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << script);
+        QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), 30000);
+        QCOMPARE(ide.base->FExecutionPointLine, 3);
+        auto *source = qobject_cast<TSourceModule *>(ide.hub->FindModule(script));
+        QVERIFY(source && source->FEditor);
+        // Whatever the pause still asks (call stack, views) is answered.
+        QTest::qWait(0);
+        QTRY_VERIFY_WITH_TIMEOUT(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId), 5000);
+        QCOMPARE(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId)->Line(), 2);
+        GrabForReview(source->FEditor, QStringLiteral("conditional-stop"));
+        control->RunInDebugger(rsRun, nullptr, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), 30000);
+        QCOMPARE(php.readAllStandardOutput(), QByteArray("01234"));
+        BreakpointManager().DeleteAll();
+    }
+
+    void watchOutOfScopeThenInScopeInThreeSessions()
+    {
+        if (FPhp.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/lib/php/20220829/xdebug.so")))
+            QSKIP("php with Xdebug is not installed");
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        ToolWindows().WatchList->show();
+        const QString script = WorkFile(QStringLiteral("watches/script.php"),
+                                        "<?php\n"
+                                        "function f($x) {\n"
+                                        "    return $x * 2;\n"
+                                        "}\n"
+                                        "$a = 1;\n"
+                                        "$c = f($a);\n"
+                                        "echo $c;\n");
+        TBreakpointArgs args;
+        args.FileName = script;
+        args.Line = 5;
+        BreakpointManager().AddBreakpoint(args);
+        args.Line = 3;
+        BreakpointManager().AddBreakpoint(args);
+        TWatch *watch = WatchGroups().AddWatch(0, QStringLiteral("$x"));
+        QVERIFY(watch);
+
+        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control);
+        QVERIFY(control->CreateDebugger());
+        TDebugger *debugger = control->Debugger();
+        int reports = 0;
+        auto shown = debugger->Events.onWatchesVars;
+        debugger->Events.onWatchesVars = [&reports, shown](QObject *sender, TWatches *list) {
+            shown(sender, list);
+            ++reports;
+        };
+
+        for (int run = 1; run <= 3; ++run) {
+            ide.php->SetDebugScript(script);
+            QProcess php;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDEBUG_TRIGGER"), QStringLiteral("1"));
+            php.setProcessEnvironment(environment);
+            php.start(FPhp, QStringList(FPhpArgs)
+                                << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
+                                << QStringLiteral("-dxdebug.client_host=127.0.0.1")
+                                << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << script);
+
+            // Out of scope: the watch has no value, and says so.
+            reports = 0;
+            QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), 30000);
+            QCOMPARE(ide.base->FExecutionPointLine, 5);
+            QTRY_VERIFY_WITH_TIMEOUT(reports > 0, 15000);
+            QVERIFY(!watch->Valid);
+            QCOMPARE(watch->FullName, QStringLiteral("$x"));
+            QCOMPARE(watch->Name, QStringLiteral("$x"));
+
+            // In scope at the next stop: its value.
+            reports = 0;
+            control->RunInDebugger(rsRun, nullptr, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 3, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(reports > 0, 15000);
+            QVERIFY2(watch->Valid, qPrintable(watch->Value));
+            QCOMPARE(watch->Value, QStringLiteral("1"));
+            QCOMPARE(watch->FullName, QStringLiteral("$x"));
+
+            // The script ends, and so does the session.
+            control->RunInDebugger(rsRun, nullptr, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), 30000);
+            QCOMPARE(php.readAllStandardOutput(), QByteArray("2"));
+            QCOMPARE(WatchGroups().Expressions(), QStringList{QStringLiteral("$x")});
+        }
+        BreakpointManager().DeleteAll();
+        WatchGroups().ResetGroups();
+    }
+};
+
+TESSALY_TEST(tst_debugwatches)
+#include "tst_debugwatches.moc"
