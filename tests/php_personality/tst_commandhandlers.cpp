@@ -43,7 +43,6 @@ const QHash<QString, QString> &commandsWithoutWork()
             {QStringLiteral("EditAddNewPropertyCommand"), QStringLiteral("README: component authoring")},
             {QStringLiteral("EditAddPublishedProperty"), QStringLiteral("README: component authoring")},
             {QStringLiteral("EditPublishPublicProperty"), QStringLiteral("README: component authoring")},
-            {QStringLiteral("ToolsPackagesCommand"), QStringLiteral("README: the packages dialog")},
             {QStringLiteral("ToolsDeplopymentWizardCommand"), QStringLiteral("README: the Tools wizards")},
             {QStringLiteral("ToolsPhoneGapWizardCommand"), QStringLiteral("README: the Tools wizards")},
             {QStringLiteral("ToolsInternationalizationWizardCommand"), QStringLiteral("README: the Tools wizards")},
