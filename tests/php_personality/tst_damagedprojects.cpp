@@ -1,21 +1,26 @@
-// Damaged project, group and desktop files open in the IDE the main block
-// builds: a group that lists itself, desktops claiming huge counts, and
-// watch groups whose titles differ only in case.
+// Damaged input in the IDE the main block builds: a group that lists
+// itself, desktops claiming huge counts, watch groups whose titles differ
+// only in case, and a damaged packet on the debugger port.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
 #include "tests/php_personality/ProjectFixture.h"
 
+#include "debugger/uDebuggerControl.h"
+#include "debugger/uXDebugger.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
 #include "shell/uBreakpoints.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uEventLog.h"
 #include "shell/uIDEIntf.h"
 #include "shell/uWatchGroups.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -148,6 +153,46 @@ private slots:
         ResetProjects(FIde->hub);
         QVERIFY(FIde->hub->OpenProject(folder + QStringLiteral("/p.phprj")));
         QCOMPARE(describe(WatchGroups()), QStringLiteral("Watches($b) watches($a)"));
+    }
+
+    // A packet announcing 2^63-1 bytes on the debugger port ends that
+    // session with a red Event Log line; the debugger listens on.
+    void damagedDebugPacketInTheEventLog()
+    {
+        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control);
+        QVERIFY(control->CreateDebugger());
+        auto *debugger = qobject_cast<TXDebugger *>(control->Debugger());
+        QVERIFY(debugger);
+        TEventLog *log = ToolWindows().EventLog;
+        QVERIFY(log);
+        QFile packet(QStringLiteral(PROJECT_FIXTURES "/damaged/dbgp-length-overflow.bin"));
+        QVERIFY(packet.open(QIODevice::ReadOnly));
+        QTcpSocket peer;
+        peer.connectToHost(QStringLiteral("127.0.0.1"), debugger->Port());
+        QVERIFY(peer.waitForConnected(10000));
+        peer.write(packet.readAll());
+        peer.flush();
+        const QString line = QStringLiteral("The debug engine announced a packet larger than 33554432 bytes; "
+                                            "the debug session was ended.");
+        const auto rowOf = [log, &line] {
+            for (int row = 0; row < log->RowCount(); ++row)
+                if (log->Line(row) == line)
+                    return row;
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf() >= 0, 10000);
+        QCOMPARE(log->RowColor(rowOf()), TColor(clRed));
+        log->resize(900, 160);
+        GrabForReview(log, QStringLiteral("eventlog-damaged-debug-packet"));
+        QTRY_VERIFY_WITH_TIMEOUT(debugger->Sessions().isEmpty(), 10000);
+        QTcpSocket next;
+        next.connectToHost(QStringLiteral("127.0.0.1"), debugger->Port());
+        QVERIFY(next.waitForConnected(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(debugger->Sessions().size(), 1, 10000);
+        next.abort();
+        control->ReleaseDebugger();
     }
 };
 
