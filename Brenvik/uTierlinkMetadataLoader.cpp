@@ -3,6 +3,8 @@
 #include "Brenvik/uTierlinkConnection.h"
 
 #include <QHash>
+
+#include <cmath>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -54,8 +56,11 @@ int numberOf(const QJsonObject &entry, const QString &key, const QString &method
              int highest)
 {
     const QJsonValue value = entry.value(key);
+    // The range is checked on the double: converting one outside int's
+    // range (2147483648, 1e308) is undefined.
     const double number = value.toDouble(-1);
-    if (!value.isDouble() || number != double(int(number)) || number < 0 || number > highest)
+    if (!value.isDouble() || !std::isfinite(number) || number < 0 || number > double(highest)
+        || number != std::floor(number))
         fail(QStringLiteral("entry %1 of %2 has no \"%3\" number from 0 to %4.")
                  .arg(index + 1)
                  .arg(method, key)
@@ -72,12 +77,20 @@ TVqRestMetaDataLoader::TVqRestMetaDataLoader(TTierlinkConnection &connection)
 
 TVqProxyMetadata TVqRestMetaDataLoader::Load()
 {
+    const QJsonArray classes = listOf(FConnection, QStringLiteral("ListClasses"));
+    const QJsonArray methods = listOf(FConnection, QStringLiteral("ListMethods"));
+    const QJsonArray parameters = listOf(FConnection, QStringLiteral("ListMethodParameters"));
+    return FromLists(classes, methods, parameters);
+}
+
+TVqProxyMetadata TVqRestMetaDataLoader::FromLists(const QJsonArray &classes, const QJsonArray &methods,
+                                                  const QJsonArray &parameters)
+{
     TVqProxyMetadata metadata;
     QHash<QString, qsizetype> classIndex;
     QHash<QString, std::pair<qsizetype, qsizetype>> methodIndex;  // "class.method"
 
     const QString listClasses = QStringLiteral("ListClasses");
-    const QJsonArray classes = listOf(FConnection, listClasses);
     for (qsizetype i = 0; i < classes.size(); ++i) {
         const QString name = nameOf(entryOf(classes[i], listClasses, i), QStringLiteral("name"),
                                     listClasses, i);
@@ -88,7 +101,6 @@ TVqProxyMetadata TVqRestMetaDataLoader::Load()
     }
 
     const QString listMethods = QStringLiteral("ListMethods");
-    const QJsonArray methods = listOf(FConnection, listMethods);
     for (qsizetype i = 0; i < methods.size(); ++i) {
         const QJsonObject entry = entryOf(methods[i], listMethods, i);
         const QString className = nameOf(entry, QStringLiteral("class"), listMethods, i);
@@ -105,7 +117,6 @@ TVqProxyMetadata TVqRestMetaDataLoader::Load()
     }
 
     const QString listParameters = QStringLiteral("ListMethodParameters");
-    const QJsonArray parameters = listOf(FConnection, listParameters);
     for (qsizetype i = 0; i < parameters.size(); ++i) {
         const QJsonObject entry = entryOf(parameters[i], listParameters, i);
         const QString className = nameOf(entry, QStringLiteral("class"), listParameters, i);

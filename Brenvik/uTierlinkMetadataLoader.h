@@ -15,6 +15,8 @@
 
 #include "Brenvik/uTierlinkMetadata.h"
 
+#include <QJsonArray>
+
 class TTierlinkConnection;
 
 class TVqProxyMetaDataLoader
@@ -30,6 +32,10 @@ class TVqRestMetaDataLoader : public TVqProxyMetaDataLoader
 public:
     explicit TVqRestMetaDataLoader(TTierlinkConnection &connection);
     TVqProxyMetadata Load() override;
+    // The metadata the three lists hold, checked as above; raises
+    // ETierlinkError (a metadata failure) for lists of another shape.
+    static TVqProxyMetadata FromLists(const QJsonArray &classes, const QJsonArray &methods,
+                                      const QJsonArray &parameters);
 
 private:
     TTierlinkConnection &FConnection;

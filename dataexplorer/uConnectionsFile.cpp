@@ -12,6 +12,10 @@
 
 QByteArray EncodeConnectionsText(const QString &text)
 {
+    // The reader takes a leading signature off: a text starting with U+FEFF
+    // gets one of its own, so that character stays.
+    if (text.startsWith(QChar(0xFEFF)))
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     return text.toUtf8();
 }
 
@@ -19,7 +23,8 @@ QString DecodeConnectionsText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                            : QStringConverter::Utf16BE);
+                                                            : QStringConverter::Utf16BE,
+                               QStringDecoder::Flag::ConvertInitialBom);
         return decoder(bytes.mid(2));
     }
     return DecodeText(bytes);

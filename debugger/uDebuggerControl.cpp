@@ -255,6 +255,9 @@ bool TDebuggerControl::CreateDebugger()
     e.onGlobalVars = [this](QObject *s, TWatches *l) { DebuggerGlobalVars(s, l); };
     e.onWatchesVars = [this](QObject *s, TWatches *l) { DebuggerWatchesVars(s, l); };
     e.onLog = [](QObject *, const QString &, const QString &) {};
+    e.onMessage = [this](QObject *, TDebugMessageType type, const QString &text) {
+        log(text, type == dmError ? int(clRed) : int(clBlue));
+    };
     e.onError = [this](QObject *s, const QString &f) { DebuggerError(s, f); };
     return true;
 }

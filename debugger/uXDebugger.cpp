@@ -48,7 +48,23 @@ TStopReason reasonOf(const QString &text)
     return srOk;
 }
 
+qsizetype &packetLimitSetting()
+{
+    static qsizetype limit = 32 * 1024 * 1024;
+    return limit;
+}
+
 }  // namespace
+
+qsizetype DebuggerPacketLimit()
+{
+    return packetLimitSetting();
+}
+
+void SetDebuggerPacketLimit(qsizetype bytes)
+{
+    packetLimitSetting() = std::max<qsizetype>(bytes, 64);
+}
 
 QString DebuggerPort()
 {
@@ -99,20 +115,35 @@ void TXDebuggerInstance::SetReplyTimeout(int milliseconds)
         FReplyTimer->start();
 }
 
-QList<QByteArray> TXDebuggerInstance::SplitPackets(QByteArray &buffer)
+QList<QByteArray> TXDebuggerInstance::SplitPackets(QByteArray &buffer, qsizetype limit, QString *error)
 {
+    // The length is read digit by digit and refused as soon as it passes the
+    // limit, so no sum overflows and no read starts before or after the
+    // buffer whatever the peer sends.
     QList<QByteArray> packets;
     qsizetype pos = 0;
+    const auto refuse = [&](const QString &why) {
+        buffer.clear();
+        if (error)
+            *error = why;
+        return packets;
+    };
     while (pos < buffer.size()) {
-        const qsizetype nul = buffer.indexOf('\0', pos);
-        if (nul < 0)
-            break;
-        bool ok = false;
-        const qlonglong length = buffer.mid(pos, nul - pos).toLongLong(&ok);
-        if (!ok || length <= 0) {
-            buffer.clear();
-            return packets;
+        qsizetype length = 0;
+        qsizetype at = pos;
+        for (; at < buffer.size() && buffer.at(at) >= '0' && buffer.at(at) <= '9'; ++at) {
+            length = length * 10 + (buffer.at(at) - '0');
+            if (length > limit)
+                return refuse(QStringLiteral("The debug engine announced a packet larger than %1 bytes").arg(limit));
+            // Leading zeros would let the length go on without end.
+            if (at - pos >= 20)
+                return refuse(QStringLiteral("The debug engine sent a packet without a valid length"));
         }
+        if (at == buffer.size())
+            break;  // the length goes on in the next read
+        if (buffer.at(at) != '\0' || at == pos || length <= 0)
+            return refuse(QStringLiteral("The debug engine sent a packet without a valid length"));
+        const qsizetype nul = at;
         // The XML and its closing NUL have not all come yet.
         if (buffer.size() - (nul + 1) < length + 1)
             break;
@@ -137,8 +168,13 @@ QString TXDebuggerInstance::FileFromUri(const QString &uri)
 
 void TXDebuggerInstance::readData()
 {
+    if (FClosing) {
+        FSocket->readAll();
+        return;
+    }
     FBuffer += FSocket->readAll();
-    const QList<QByteArray> packets = SplitPackets(FBuffer);
+    QString error;
+    const QList<QByteArray> packets = SplitPackets(FBuffer, FPacketLimit, &error);
     for (const QByteArray &packet : packets) {
         if (FEvents.onLog)
             FEvents.onLog(this, FScript, QString::fromUtf8(packet));
@@ -147,11 +183,29 @@ void TXDebuggerInstance::readData()
         if (FClosing)
             return;
     }
+    if (!error.isEmpty())
+        endDamaged(error);
+}
+
+void TXDebuggerInstance::endDamaged(const QString &why)
+{
+    // Whoever sent it (the debug port takes any local program) gets no
+    // further answer; the listener goes on serving other sessions.
+    if (FEvents.onMessage)
+        FEvents.onMessage(this, dmError, why + QStringLiteral("; the debug session was ended."));
+    fireStop(FScript, srAborted);
+    closeSession();
+    FSocket->abort();
 }
 
 void TXDebuggerInstance::handlePacket(const QByteArray &packet)
 {
     TXMLTronHelper reply(packet);
+    if (reply.TooDeep()) {
+        endDamaged(QStringLiteral("The debug engine sent a reply nested deeper than %1 levels")
+                       .arg(TXMLTronHelper::MaxDepth()));
+        return;
+    }
     switch (FState) {
     case 0:
         readInit(reply);
@@ -223,10 +277,27 @@ void TXDebuggerInstance::Send(const QString &command, const QString &arguments,
     QString line = command + QStringLiteral(" -i ") + QString::number(FTransactionId);
     if (!arguments.isEmpty())
         line += QLatin1Char(' ') + arguments;
-    QByteArray bytes = line.toUtf8();
-    bytes.append('\0');
     auto *pending = new TXDebugCommand(FTransactionId, arguments, std::move(handler), attached);
     FPending.append(pending);
+    if (!IsSendable(line)) {
+        // A NUL would end the command early and a line break split it: the
+        // rest would reach the engine as a command of its own. The command
+        // is answered here with an error, as the engine answers a bad one.
+        const int transaction = FTransactionId++;
+        QByteArray xml = "<response command=\"" + command.section(QLatin1Char(' '), 0, 0).toHtmlEscaped().toUtf8()
+                         + "\" transaction_id=\"" + QByteArray::number(transaction)
+                         + "\"><error code=\"3\"><message>" + UnsendableText().toHtmlEscaped().toUtf8()
+                         + "</message></error></response>";
+        QMetaObject::invokeMethod(this, [this, xml] {
+            if (FClosing)
+                return;
+            TXMLTronHelper reply(xml);
+            dispatch(reply);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    QByteArray bytes = line.toUtf8();
+    bytes.append('\0');
     if (FSocket->state() != QAbstractSocket::ConnectedState || FSocket->write(bytes) != bytes.size()) {
         if (FEvents.onError)
             FEvents.onError(this, FScript);
@@ -273,7 +344,7 @@ void TXDebuggerInstance::negotiate()
 void TXDebuggerInstance::readProfilerFileName(TXMLTronHelper &reply)
 {
     // The engine answers false when it does not profile the request.
-    const QDomElement result = reply.Document().documentElement().firstChildElement(QStringLiteral("property"));
+    const TXMLElement result = reply.DocumentElement().firstChildElement(QStringLiteral("property"));
     if (result.attribute(QStringLiteral("type")) == QLatin1String("string"))
         FProfilerFileName = reply.GetEvalString();
 }
@@ -529,6 +600,19 @@ QString TXDebuggerInstance::QuotedArgument(const QString &name)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+bool TXDebuggerInstance::IsSendable(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() == 0 || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return false;
+    return true;
+}
+
+QString TXDebuggerInstance::UnsendableText()
+{
+    return QStringLiteral("The expression holds a NUL or a line break, which cannot be sent to the debug engine");
+}
+
 QString TXDebuggerInstance::ConstantLookupCode(const QString &name)
 {
     const QString literal = PhpStringLiteral(name);
@@ -716,6 +800,14 @@ void TXDebuggerInstance::readWatchValue(TWatch *watch, std::function<void()> nex
 {
     auto alive = [this, watch] { return FWatches.IndexOf(watch) >= 0 || FEvaluating.contains(watch); };
     const QString name = watch->Name;
+    if (!IsSendable(name)) {
+        watch->ClearValue();
+        watch->Valid = false;
+        watch->TypeName = QStringLiteral("Error");
+        watch->Value = UnsendableText();
+        next();
+        return;
+    }
     if (name.trimmed().toLower().contains(QLatin1String("$this"))) {
         QString op;
         const QStringList parts = splitExpression(name, op);

@@ -37,6 +37,10 @@ class TXMLTronHelper;
 // The process-wide debugger port (initially "9000"); read when a debugger
 // is created.
 QString DebuggerPort();
+// The most bytes one packet of the engine may hold (initially 32 MiB); a
+// session announcing more is ended. Read when a session starts.
+qsizetype DebuggerPacketLimit();
+void SetDebuggerPacketLimit(qsizetype bytes);
 void SetDebuggerPort(const QString &port);
 
 class TXDebuggerInstance : public QObject
@@ -48,9 +52,15 @@ public:
     ~TXDebuggerInstance() override;
 
     // Takes the complete packets off the front of the buffer; an incomplete
-    // one stays for the next read. A length that is not a positive number
-    // drops the whole buffer.
-    static QList<QByteArray> SplitPackets(QByteArray &buffer);
+    // one stays for the next read. A length that is not a positive number,
+    // or that passes the limit (even before its NUL came), drops the whole
+    // buffer and says why in error.
+    static QList<QByteArray> SplitPackets(QByteArray &buffer, qsizetype limit = DebuggerPacketLimit(),
+                                          QString *error = nullptr);
+    // Whether text can go on a command line: no NUL and no line break.
+    static bool IsSendable(const QString &text);
+    // The error a command gets that holds an unsendable character.
+    static QString UnsendableText();
     // The file name of a file URI as the engine sends it.
     static QString FileFromUri(const QString &uri);
     // Text as a single-quoted PHP string literal.
@@ -76,6 +86,8 @@ public:
     QString BreakpointId(const TBreakpoint *breakpoint) const;
 
     // Sends "command -i <id> args" and NUL; the reply goes to the handler.
+    // A line holding a NUL or a line break is never sent: the handler gets
+    // an error reply (code 3, UnsendableText()) from the event loop.
     void Send(const QString &command, const QString &arguments,
               TXDebugReplyHandler handler = {}, void *attached = nullptr);
     // The evaluation of code (base64 on the wire).
@@ -121,6 +133,8 @@ public:
 
     // A session whose engine does not answer within this time is ended.
     void SetReplyTimeout(int milliseconds);
+    // The most bytes one packet may hold (DebuggerPacketLimit() at start).
+    void SetPacketLimit(qsizetype bytes) { FPacketLimit = bytes; }
     // Whether a command the engine answers at once is being timed.
     bool AwaitsReply() const;
 
@@ -130,6 +144,8 @@ signals:
 
 private:
     void readData();
+    // Ends the session on damaged input with an error message.
+    void endDamaged(const QString &why);
     void handlePacket(const QByteArray &packet);
     void readInit(TXMLTronHelper &reply);
     void dispatch(TXMLTronHelper &reply);
@@ -168,6 +184,7 @@ private:
     QTcpSocket *FSocket;
     TDebuggerEvents FEvents;
     QByteArray FBuffer;
+    qsizetype FPacketLimit = DebuggerPacketLimit();
     int FState = 0;
     QString FScript;
     // The script the request started with (the init packet's).

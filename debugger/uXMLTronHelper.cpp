@@ -3,36 +3,160 @@
 #include "debugger/uCallStackList.h"
 #include "shell/toolwindows/uWatches.h"
 
+#include <QXmlStreamReader>
+
 #include <memory>
+
+// ---- TXMLElement
+
+QString TXMLElement::tagName() const
+{
+    return FReply ? FReply->FNodes[size_t(FIndex)].Tag : QString();
+}
+
+QString TXMLElement::attribute(const QString &name, const QString &defaultValue) const
+{
+    if (!FReply)
+        return defaultValue;
+    for (const auto &attribute : FReply->FNodes[size_t(FIndex)].Attributes)
+        if (attribute.first == name)
+            return attribute.second;
+    return defaultValue;
+}
+
+TXMLElement TXMLElement::firstChildElement(const QString &tag) const
+{
+    if (!FReply)
+        return {};
+    for (int child = FReply->FNodes[size_t(FIndex)].FirstChild; child >= 0; child = FReply->FNodes[size_t(child)].Next)
+        if (tag.isEmpty() || FReply->FNodes[size_t(child)].Tag == tag)
+            return TXMLElement(FReply, child);
+    return {};
+}
+
+TXMLElement TXMLElement::nextSiblingElement(const QString &tag) const
+{
+    if (!FReply)
+        return {};
+    for (int next = FReply->FNodes[size_t(FIndex)].Next; next >= 0; next = FReply->FNodes[size_t(next)].Next)
+        if (tag.isEmpty() || FReply->FNodes[size_t(next)].Tag == tag)
+            return TXMLElement(FReply, next);
+    return {};
+}
+
+bool TXMLElement::hasChildNodes() const
+{
+    if (!FReply)
+        return false;
+    const auto &node = FReply->FNodes[size_t(FIndex)];
+    return node.FirstChild >= 0 || !node.Text.isEmpty();
+}
+
+QString TXMLElement::ownText() const
+{
+    return FReply ? FReply->FNodes[size_t(FIndex)].Text : QString();
+}
+
+QString TXMLElement::text() const
+{
+    if (!FReply)
+        return QString();
+    // The elements inside this one follow it in the list, deeper than it.
+    const auto &nodes = FReply->FNodes;
+    const int depth = nodes[size_t(FIndex)].Depth;
+    QString text = nodes[size_t(FIndex)].Text;
+    for (size_t i = size_t(FIndex) + 1; i < nodes.size() && nodes[i].Depth > depth; ++i)
+        text += nodes[i].Text;
+    return text;
+}
+
+// ---- TXMLTronHelper
 
 TXMLTronHelper::TXMLTronHelper(const QByteArray &xml)
 {
-    FValid = bool(FDocument.setContent(xml));
-    const QDomNodeList errors = FDocument.elementsByTagName(QStringLiteral("error"));
-    if (!errors.isEmpty())
-        FErrorCode = errors.at(0).toElement().attribute(QStringLiteral("code")).toInt();
+    QXmlStreamReader reader(xml);
+    // Prefixes are kept as part of the names ("xdebug:message"); an
+    // undeclared one is no reason to drop the reply.
+    reader.setNamespaceProcessing(false);
+    int current = -1;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (depth >= MaxDepth()) {
+                FTooDeep = true;
+                FNodes.clear();
+                return;
+            }
+            TNode node;
+            node.Tag = reader.qualifiedName().toString();
+            const QXmlStreamAttributes attributes = reader.attributes();
+            node.Attributes.reserve(attributes.size());
+            for (const QXmlStreamAttribute &attribute : attributes)
+                node.Attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
+            node.Parent = current;
+            node.Depth = depth;
+            const int index = int(FNodes.size());
+            if (current >= 0) {
+                TNode &parent = FNodes[size_t(current)];
+                if (parent.LastChild >= 0)
+                    FNodes[size_t(parent.LastChild)].Next = index;
+                else
+                    parent.FirstChild = index;
+                parent.LastChild = index;
+            }
+            FNodes.push_back(std::move(node));
+            current = index;
+            ++depth;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (current >= 0)
+                current = FNodes[size_t(current)].Parent;
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (current >= 0 && (reader.isCDATA() || !reader.isWhitespace()))
+                FNodes[size_t(current)].Text += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    FValid = !reader.hasError() && !FNodes.empty();
+    if (!FValid)
+        FNodes.clear();
+    const TXMLElement error = firstByTag(QStringLiteral("error"));
+    if (!error.isNull())
+        FErrorCode = error.attribute(QStringLiteral("code")).toInt();
+}
+
+TXMLElement TXMLTronHelper::firstByTag(const QString &tag) const
+{
+    for (size_t i = 0; i < FNodes.size(); ++i)
+        if (FNodes[i].Tag == tag)
+            return TXMLElement(this, int(i));
+    return {};
+}
+
+TXMLElement TXMLTronHelper::DocumentElement() const
+{
+    return FNodes.empty() ? TXMLElement() : TXMLElement(this, 0);
 }
 
 QString TXMLTronHelper::Attribute(const QString &tag, const QString &attribute) const
 {
-    const QDomNodeList nodes = FDocument.elementsByTagName(tag);
-    if (nodes.isEmpty())
-        return QString();
-    return nodes.at(0).toElement().attribute(attribute);
+    return firstByTag(tag).attribute(attribute);
 }
 
 QString TXMLTronHelper::ErrorMessage() const
 {
-    const QDomNodeList errors = FDocument.elementsByTagName(QStringLiteral("error"));
-    if (errors.isEmpty())
-        return QString();
-    const QDomElement message = errors.at(0).firstChildElement(QStringLiteral("message"));
-    return message.text();
+    return firstByTag(QStringLiteral("error")).firstChildElement(QStringLiteral("message")).text();
 }
 
-QString TXMLTronHelper::DecodedText(const QDomElement &element)
+QString TXMLTronHelper::DecodedText(const TXMLElement &element)
 {
-    const QString text = element.firstChild().nodeValue();
+    const QString text = element.ownText();
     if (element.attribute(QStringLiteral("encoding")).compare(QStringLiteral("base64"), Qt::CaseInsensitive) == 0) {
         QByteArray bytes = text.toLatin1();
         bytes.replace('\r', QByteArray()).replace('\n', QByteArray()).replace(' ', QByteArray());
@@ -43,7 +167,7 @@ QString TXMLTronHelper::DecodedText(const QDomElement &element)
 
 QString TXMLTronHelper::GetEvalString() const
 {
-    for (QDomElement property = FDocument.documentElement().firstChildElement(QStringLiteral("property"));
+    for (TXMLElement property = DocumentElement().firstChildElement(QStringLiteral("property"));
          !property.isNull(); property = property.nextSiblingElement(QStringLiteral("property"))) {
         if (property.hasChildNodes())
             return DecodedText(property);
@@ -53,10 +177,10 @@ QString TXMLTronHelper::GetEvalString() const
 
 namespace {
 
-QList<QDomElement> childProperties(const QDomElement &parent)
+QList<TXMLElement> childProperties(const TXMLElement &parent)
 {
-    QList<QDomElement> list;
-    for (QDomElement e = parent.firstChildElement(QStringLiteral("property")); !e.isNull();
+    QList<TXMLElement> list;
+    for (TXMLElement e = parent.firstChildElement(QStringLiteral("property")); !e.isNull();
          e = e.nextSiblingElement(QStringLiteral("property")))
         list << e;
     return list;
@@ -74,7 +198,7 @@ short visibilityOf(const QString &facet)
 
 }  // namespace
 
-TWatch *TXMLTronHelper::ReadProperty(const QDomElement &property, bool asChild)
+TWatch *TXMLTronHelper::ReadProperty(const TXMLElement &property, bool asChild)
 {
     auto *watch = new TWatch;
     QString fullName = property.attribute(QStringLiteral("fullname"));
@@ -89,7 +213,7 @@ TWatch *TXMLTronHelper::ReadProperty(const QDomElement &property, bool asChild)
     watch->TypeName = property.attribute(QStringLiteral("type"));
     if (watch->IsArray() || watch->IsObject()) {
         TWatches *children = watch->EnsureChildren();
-        for (const QDomElement &child : childProperties(property))
+        for (const TXMLElement &child : childProperties(property))
             children->Append(ReadProperty(child, true));
         // Children beyond the depth asked for are counted, not sent.
         watch->HasMore = children->Count() == 0 && property.attribute(QStringLiteral("numchildren")).toInt() > 0;
@@ -103,7 +227,7 @@ TWatch *TXMLTronHelper::ReadProperty(const QDomElement &property, bool asChild)
 void TXMLTronHelper::ReadIntoWatch(TWatch *watch) const
 {
     watch->Valid = true;
-    const QList<QDomElement> properties = childProperties(FDocument.documentElement());
+    const QList<TXMLElement> properties = childProperties(DocumentElement());
     if (properties.isEmpty())
         return;
     std::unique_ptr<TWatch> read(ReadProperty(properties.last(), false));
@@ -123,15 +247,15 @@ void TXMLTronHelper::ReadIntoWatch(TWatch *watch) const
 void TXMLTronHelper::ReadContext(TWatches *list) const
 {
     list->FreeAll();
-    for (const QDomElement &property : childProperties(FDocument.documentElement()))
+    for (const TXMLElement &property : childProperties(DocumentElement()))
         list->Append(ReadProperty(property, false));
 }
 
 void TXMLTronHelper::ReadErrorIntoWatch(TWatch *watch) const
 {
     watch->Valid = false;
-    const QDomElement error = FDocument.documentElement().firstChildElement(QStringLiteral("error"));
-    const QDomElement message = error.firstChildElement(QStringLiteral("message"));
+    const TXMLElement error = DocumentElement().firstChildElement(QStringLiteral("error"));
+    const TXMLElement message = error.firstChildElement(QStringLiteral("message"));
     if (error.isNull() || message.isNull())
         return;
     watch->TypeName = QStringLiteral("Error");
@@ -143,15 +267,15 @@ void TXMLTronHelper::ReadCallStack(TCallStackList *list, const QString &mainScri
     static const QStringList includes = {QStringLiteral("include"), QStringLiteral("include_once"),
                                          QStringLiteral("require"), QStringLiteral("require_once")};
     list->FreeAll();
-    const QDomElement result = FDocument.documentElement().firstChildElement();
-    for (const QDomElement &frame : childProperties(result)) {
+    const TXMLElement result = DocumentElement().firstChildElement();
+    for (const TXMLElement &frame : childProperties(result)) {
         if (!frame.hasChildNodes())
             continue;
         auto *item = new TCallStackItem;
-        for (const QDomElement &field : childProperties(frame)) {
+        for (const TXMLElement &field : childProperties(frame)) {
             const QString name = field.attribute(QStringLiteral("name")).toLower();
             if (name == QLatin1String("params") || name == QLatin1String("args")) {
-                for (const QDomElement &param : childProperties(field))
+                for (const TXMLElement &param : childProperties(field))
                     item->Parameters.Append(ReadProperty(param, true));
                 continue;
             }

@@ -1,20 +1,65 @@
 #pragma once
 // One parsed reply of the engine.
+//
+// A reply is read in one pass by a streaming reader into a flat list of
+// elements (each with its parent, first child and next sibling), so the
+// time taken grows with the size of the reply and never with the square of
+// its nesting. Elements deeper than MaxDepth() are not read: the reply is
+// then not valid and TooDeep() says why.
 
 #include <QByteArray>
-#include <QDomDocument>
+#include <QList>
+#include <QPair>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class TCallStackList;
 class TWatch;
 class TWatches;
+class TXMLTronHelper;
+
+// One element of a reply; a null element stands for a missing one. Valid
+// only while the reply it came from lives.
+class TXMLElement
+{
+public:
+    TXMLElement() = default;
+
+    bool isNull() const { return !FReply; }
+    QString tagName() const;
+    QString attribute(const QString &name, const QString &defaultValue = QString()) const;
+    // The first child element, of that tag when one is given.
+    TXMLElement firstChildElement(const QString &tag = QString()) const;
+    // The next element beside this one, of that tag when one is given.
+    TXMLElement nextSiblingElement(const QString &tag = QString()) const;
+    // Whether the element holds another element or any text.
+    bool hasChildNodes() const;
+    // The text standing directly in the element (text and CDATA joined).
+    QString ownText() const;
+    // Every text inside the element, its descendants' included.
+    QString text() const;
+
+private:
+    friend class TXMLTronHelper;
+    TXMLElement(const TXMLTronHelper *reply, int index) : FReply(reply), FIndex(index) {}
+    const TXMLTronHelper *FReply = nullptr;
+    int FIndex = -1;
+};
 
 class TXMLTronHelper
 {
 public:
     explicit TXMLTronHelper(const QByteArray &xml);
 
+    // The deepest nesting of elements a reply may have (the engine's own
+    // replies stay far below it, whatever depth the views ask for).
+    static constexpr int MaxDepth() { return 512; }
+
     bool IsValid() const { return FValid; }
+    // The reply nests its elements deeper than MaxDepth().
+    bool TooDeep() const { return FTooDeep; }
     // The "code" of the first "error" element; 0 when there is none.
     int ErrorCode() const { return FErrorCode; }
     bool IsError() const { return FErrorCode > 0; }
@@ -25,13 +70,14 @@ public:
     QString ErrorMessage() const;
     // The text of the first "property" that has a child, decoded.
     QString GetEvalString() const;
-    const QDomDocument &Document() const { return FDocument; }
+    // The outermost element.
+    TXMLElement DocumentElement() const;
 
     // One "property" element as a new watch: as a child its name is the
     // "name" attribute and its visibility the "facet", at the top its name
     // is the "fullname". Arrays and objects get their children and the
     // compact value text; other values the (decoded) text.
-    static TWatch *ReadProperty(const QDomElement &property, bool asChild);
+    static TWatch *ReadProperty(const TXMLElement &property, bool asChild);
     // The reply's value into an existing watch (marked valid; the last
     // "property" under the root wins; old children freed).
     void ReadIntoWatch(TWatch *watch) const;
@@ -49,10 +95,25 @@ public:
 
     // The text of an element, base64-decoded when its encoding says so
     // (line breaks inside the base64 are skipped).
-    static QString DecodedText(const QDomElement &element);
+    static QString DecodedText(const TXMLElement &element);
 
 private:
-    QDomDocument FDocument;
+    friend class TXMLElement;
+    struct TNode
+    {
+        QString Tag;
+        QList<QPair<QString, QString>> Attributes;
+        QString Text;
+        int Parent = -1;
+        int Depth = 0;
+        int FirstChild = -1;
+        int LastChild = -1;
+        int Next = -1;
+    };
+    TXMLElement firstByTag(const QString &tag) const;
+
+    std::vector<TNode> FNodes;
     bool FValid = false;
+    bool FTooDeep = false;
     int FErrorCode = 0;
 };

@@ -271,6 +271,17 @@ void TPopupControl::SetMemo(TSyntaxMemo *memo)
             CharAdded(QChar(c));
     });
     FConnections << connect(memo, &QsciScintilla::textChanged, this, [this] { TextChanged(); });
+    // A memo being destroyed is let go at once: Qt's base classes still send
+    // it events on their way down, which are no memo's any more.
+    FConnections << connect(memo, &TSyntaxMemo::Destroying, this, [this] {
+        StopDelay();
+        Detach();
+        FMemo = nullptr;
+        if (FWindow)
+            FWindow->hide();
+        if (FToolHint)
+            FToolHint->hide();
+    });
 }
 
 void TPopupControl::SetEnabled(bool enabled)

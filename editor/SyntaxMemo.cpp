@@ -237,6 +237,9 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
 
 TSyntaxMemo::~TSyntaxMemo()
 {
+    // Qt still sends events while the base classes tear the widget down;
+    // a popup's filter must not see them as a memo's.
+    emit Destroying();
     if (FTextSource)
         FTextSource->Detach(this);
     const QList<TMemoBookmark *> marks = FBookmarks;

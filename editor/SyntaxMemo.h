@@ -386,6 +386,11 @@ public:
         IndSyncInactive,
     };
 
+signals:
+    // The memo is being destroyed: whatever watches its events (the popups)
+    // lets go now, while it is still a memo.
+    void Destroying();
+
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;

@@ -238,7 +238,7 @@ bool DecodeAnsi(const QByteArray &bytes, int charset, QString &out)
 {
     const QByteArray page = CodePageName(charset);
     if (page == "UTF-8") {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         out = decoder.decode(bytes);
         return !decoder.hasError();
     }
@@ -319,18 +319,20 @@ QByteArray Signature(int coding)
     }
 }
 
+// The bytes come without their signature: a U+FEFF they start with is text
+// and kept.
 bool Decode(const QByteArray &bytes, int coding, int charset, QString &out)
 {
     switch (coding) {
     case tcUnicode:
     case tcSwapUnicode: {
         QStringDecoder decoder(coding == tcUnicode ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                               QStringDecoder::Flag::Stateless);
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         out = decoder.decode(bytes);
         return !decoder.hasError() && bytes.size() % 2 == 0;
     }
     case tcUTF8: {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         out = decoder.decode(bytes);
         return !decoder.hasError();
     }

@@ -112,6 +112,8 @@ TCodeEditor::TCodeEditor(QWidget *owner) : TSyntaxMemo(owner)
 
 TCodeEditor::~TCodeEditor()
 {
+    // The popups let go before any part of the editor goes.
+    emit Destroying();
     CodeEditorServices()->EditorDestroyed(this);
     FErrorTokens.clear();
     SetTemplatePopup(nullptr);

@@ -23,6 +23,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -1178,6 +1179,13 @@ QObject *TProjectManagerIntf::OpenProject(const QMetaObject *projectClass, const
 
 QObject *TProjectManagerIntf::OpenProjectGroup(const QMetaObject *groupClass, const QString &fileName)
 {
+    // A group that lists a group (itself, or one listing it back) would
+    // close or reopen the group being read, without end for itself: such
+    // entries are left out and named once the rest is open.
+    if (FReadingGroup) {
+        FGroupsNotOpened << fileName;
+        return nullptr;
+    }
     if (projectgroup && !projectgroup->unnamed && SameFileName(projectgroup->FFilename, fileName))
         return projectgroup;
     // The IDE holds one group: another open group closes first.
@@ -1196,7 +1204,21 @@ QObject *TProjectManagerIntf::OpenProjectGroup(const QMetaObject *groupClass, co
             projectgroup = new TProjectGroup;
         }
     }
-    projectgroup->loadfromfile(fileName);
+    FReadingGroup = true;
+    FGroupsNotOpened.clear();
+    try {
+        projectgroup->loadfromfile(fileName);
+    } catch (...) {
+        FReadingGroup = false;
+        throw;
+    }
+    FReadingGroup = false;
+    const QStringList notOpened = std::exchange(FGroupsNotOpened, QStringList());
+    if (!notOpened.isEmpty())
+        MessageDlg(FormatHubText(QStringLiteral("The project group %s lists project groups, which a group cannot "
+                                                "hold. Not opened:\n%s"),
+                                 {fileName, notOpened.join(QLatin1Char('\n'))}),
+                   mtWarning, mbOK, 0);
     return projectgroup;
 }
 

@@ -312,6 +312,10 @@ public:
 
 private:
     const QMetaObject *FProjectClass = nullptr;
+    // While a group's file is read: the groups it lists (itself among
+    // them), which are not opened.
+    bool FReadingGroup = false;
+    QStringList FGroupsNotOpened;
 };
 
 // The project manager of the IDE, made on first use.

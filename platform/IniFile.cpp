@@ -288,9 +288,12 @@ bool TIniFile::UpdateFile()
     QSaveFile f(FFileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (FBom)
+    // A text starting with U+FEFF needs the signature too: the reader takes
+    // one off.
+    const QString text = Text();
+    if (FBom || text.startsWith(QChar(0xFEFF)))
         f.write("\xEF\xBB\xBF");
-    f.write(Text().toUtf8());
+    f.write(text.toUtf8());
     if (!f.commit())
         return false;
     FModified = false;

@@ -374,7 +374,8 @@ private:
     // Valid UTF-8 as text; a null string when the bytes are not UTF-8.
     static QString utf8(const char *data, qsizetype size)
     {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A leading U+FEFF of a value is part of it.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(QByteArrayView(data, size));
         if (decoder.hasError())
             return QString();

@@ -40,7 +40,8 @@ QString DecodeText(const QByteArray &bytes, bool *hadBom)
     if (hadBom)
         *hadBom = false;
     const QByteArray body = bom ? bytes.mid(3) : bytes;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Only the signature is taken off: a U+FEFF after it is text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(body);
     if (!decoder.hasError()) {
         if (hadBom)

@@ -8,7 +8,9 @@
 #   scripts/fuzz.sh <target> [seconds (60)] [seed folder (tests/fuzz/seeds/<target>)]
 #
 # Targets: desktop settings toolbars connections serialize profiler
-# phpscanner phpparser errorinsight linediff.
+# phpscanner phpparser errorinsight linediff dbgpframing dbgpreply project
+# projectgroup projectdesktop fields localurl codetemplates keymapping theme
+# brenvik.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TESSALY_SANITIZE_DIR:-$ROOT/build-sanitize}"

@@ -55,15 +55,22 @@ export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:detect_stac
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:log_path=$REPORTS/ubsan"
 export QT_QPA_PLATFORM=offscreen
 
+# The tests that run PHP inside the test process (libphp8.2-embed) are left
+# out: PHP's embed library cannot load its mysqlnd extension under
+# AddressSanitizer. They run in every ordinary build.
+LEFT_OUT='^php_personality_(phpengine|phppersonality)$'
+echo "sanitize: left out, since PHP's embed library cannot load its mysqlnd extension under AddressSanitizer:" \
+  "php_personality_phpengine php_personality_phppersonality"
+
 cd "$BUILD" || exit 1
-ctest -j "$JOBS" --output-on-failure --timeout 1800 -LE browser "$@" >"$BUILD/sanitize-tests.log" 2>&1
+ctest -j "$JOBS" --output-on-failure --timeout 1800 -LE browser -E "$LEFT_OUT" "$@" >"$BUILD/sanitize-tests.log" 2>&1
 tests=$?
 # The browser's engine (Chromium inside Qt WebEngine, not built here) frees
 # some objects through a base of another size, which AddressSanitizer reports
 # as a new/delete type mismatch; for the tests that run it, that one check
 # is off.
 ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
-  ctest -j "$JOBS" --output-on-failure --timeout 1800 -L browser "$@" >>"$BUILD/sanitize-tests.log" 2>&1
+  ctest -j "$JOBS" --output-on-failure --timeout 1800 -L browser -E "$LEFT_OUT" "$@" >>"$BUILD/sanitize-tests.log" 2>&1
 browser=$?
 [ "$tests" -eq 0 ] && tests=$browser
 

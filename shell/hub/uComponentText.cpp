@@ -377,8 +377,14 @@ QString TComponentTextReader::ReadTextValue()
             const uint code = FText.mid(start, FPos - start).toUInt(&ok);
             if (!ok || code > 0x10FFFF)
                 Fail(QStringLiteral("Character code expected"));
-            const char32_t ch = code;
-            value += QString::fromUcs4(&ch, 1);
+            // Appended as the character it names (fromUcs4 would take a
+            // U+FEFF for a byte-order mark and drop it).
+            if (QChar::requiresSurrogates(code)) {
+                value += QChar(QChar::highSurrogate(code));
+                value += QChar(QChar::lowSurrogate(code));
+            } else {
+                value += QChar(char16_t(code));
+            }
         } else {
             // A "+" joins the next segments, also across a line break.
             const int save = FPos;

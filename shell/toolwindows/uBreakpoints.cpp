@@ -256,6 +256,8 @@ void TBreakpointManager::UpdateEditorMarks(QObject *editor)
 
 void TBreakpointManager::SaveToIni(TIniFile &ini, const std::function<QString(const QString &)> &storedName) const
 {
+    // Entries are read until they end, so none of an earlier save may stay.
+    ini.EraseSection(Section);
     ini.WriteInteger(Section, QStringLiteral("Count"), Count());
     for (int i = 0; i < Count(); ++i) {
         const TBreakpoint *breakpoint = FBreakpoints[i];
@@ -267,8 +269,9 @@ void TBreakpointManager::SaveToIni(TIniFile &ini, const std::function<QString(co
 void TBreakpointManager::LoadFromIni(const TIniFile &ini, const QString &projectFolder)
 {
     DeleteAll();
-    const int count = ini.ReadInteger(Section, QStringLiteral("Count"), 0);
-    for (int i = 0; i < count; ++i) {
+    // The entries are read until they end: "Count" is only written, since a
+    // damaged file may claim any number.
+    for (int i = 0; ini.ValueExists(Section, QStringLiteral("Breakpoint%1").arg(i)); ++i) {
         const QString line = ini.ReadString(Section, QStringLiteral("Breakpoint%1").arg(i));
         if (line.isEmpty())
             continue;

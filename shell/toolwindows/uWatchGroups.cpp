@@ -2,16 +2,17 @@
 
 #include "platform/IniFile.h"
 
+#include <QSet>
+
 namespace {
 
 const QString WatchesSection = QStringLiteral("Watches");
 
-// The section of a group. A section name ends at the first "]", and a
-// line break would end it: such characters are
-// written as "%" and two hexadecimal digits, so every title reads back (the
-// section is found from the title again, never decoded). Titles without
-// them keep their plain section names.
-QString groupSection(const QString &title)
+// The section name a title gives. A section name ends at the first "]",
+// and a line break would end it: such characters are written as "%" and
+// two hexadecimal digits, so every title reads back (the section is found
+// from the title again, never decoded).
+QString plainSection(const QString &title)
 {
     QString name;
     for (const QChar c : title.trimmed()) {
@@ -21,6 +22,44 @@ QString groupSection(const QString &title)
             name += c;
     }
     return QStringLiteral("Watchgroup_") + name;
+}
+
+// The sections of the groups with these titles, in order. Sections compare
+// without case and titles with case, so "Watches" and "watches" would
+// share one: every group whose plain section is still free takes it (so
+// files without such twins keep their names), and each other group gets
+// its plain section with "%_" and the first number that gives a section
+// no other group has. An encoded title never holds "%_", and the same
+// titles in the same order always give the same sections, on saving and
+// on loading.
+QStringList groupSections(const QStringList &titles)
+{
+    QStringList sections;
+    QSet<QString> taken;
+    const auto key = [](const QString &section) { return section.toCaseFolded(); };
+    for (const QString &title : titles) {
+        const QString plain = plainSection(title);
+        if (taken.contains(key(plain))) {
+            sections << QString();
+        } else {
+            taken.insert(key(plain));
+            sections << plain;
+        }
+    }
+    for (int i = 0; i < sections.size(); ++i) {
+        if (!sections.at(i).isEmpty())
+            continue;
+        const QString plain = plainSection(titles.at(i));
+        for (int n = 1;; ++n) {
+            const QString candidate = plain + QStringLiteral("%_") + QString::number(n);
+            if (!taken.contains(key(candidate))) {
+                taken.insert(key(candidate));
+                sections[i] = candidate;
+                break;
+            }
+        }
+    }
+    return sections;
 }
 
 }  // namespace
@@ -109,28 +148,42 @@ void TWatchGroups::ResetGroups()
 
 void TWatchGroups::SaveToIni(TIniFile &ini) const
 {
+    QStringList titles;
+    for (const auto &group : FGroups)
+        titles << group->Title;
+    const QStringList sections = groupSections(titles);
+    // Entries are read until they end, so none of an earlier save may stay.
+    ini.EraseSection(WatchesSection);
+    for (const QString &section : sections)
+        ini.EraseSection(section);
     ini.WriteInteger(WatchesSection, QStringLiteral("Groups"), Count());
     for (int i = 0; i < Count(); ++i)
-        ini.WriteString(WatchesSection, QStringLiteral("group%1").arg(i), FGroups[size_t(i)]->Title);
-    for (const auto &group : FGroups) {
-        const QString section = groupSection(group->Title);
-        ini.WriteInteger(section, QStringLiteral("Count"), group->Watches.Count());
-        for (int i = 0; i < group->Watches.Count(); ++i)
-            ini.WriteString(section, QStringLiteral("watch%1").arg(i), group->Watches[i]->ToIniString());
+        ini.WriteString(WatchesSection, QStringLiteral("group%1").arg(i), titles.at(i));
+    for (int g = 0; g < Count(); ++g) {
+        const TGroup &group = *FGroups[size_t(g)];
+        ini.WriteInteger(sections.at(g), QStringLiteral("Count"), group.Watches.Count());
+        for (int i = 0; i < group.Watches.Count(); ++i)
+            ini.WriteString(sections.at(g), QStringLiteral("watch%1").arg(i), group.Watches[i]->ToIniString());
     }
 }
 
 void TWatchGroups::LoadFromIni(const TIniFile &ini)
 {
     QSignalBlocker quiet(this);
-    const int groups = ini.ReadInteger(WatchesSection, QStringLiteral("Groups"), 1);
+    // Entries are read until they end: "Groups" and "Count" are only
+    // written, since a damaged file may claim any number. A file without
+    // the list has the one group "Watches".
+    QStringList titles;
+    for (int i = 0; ini.ValueExists(WatchesSection, QStringLiteral("group%1").arg(i)); ++i)
+        titles << ini.ReadString(WatchesSection, QStringLiteral("group%1").arg(i));
+    if (titles.isEmpty())
+        titles << DefaultTitle();
+    const QStringList sections = groupSections(titles);
     ResetGroups();
-    for (int i = 0; i < groups; ++i) {
-        const QString title = ini.ReadString(WatchesSection, QStringLiteral("group%1").arg(i), DefaultTitle());
-        TGroup *group = Group(AddGroup(title));
-        const QString section = groupSection(title);
-        const int count = ini.ReadInteger(section, QStringLiteral("Count"), 0);
-        for (int w = 0; w < count; ++w) {
+    for (int i = 0; i < titles.size(); ++i) {
+        TGroup *group = Group(AddGroup(titles.at(i)));
+        const QString &section = sections.at(i);
+        for (int w = 0; ini.ValueExists(section, QStringLiteral("watch%1").arg(w)); ++w) {
             const QString line = ini.ReadString(section, QStringLiteral("watch%1").arg(w));
             if (line.isEmpty())
                 continue;

@@ -228,6 +228,14 @@ private slots:
              "\"direction\" number from 0 to 4");
         rows("data type as text", {{"ListMethodParameters", list({parameter({{"dataType", "26"}})})}},
              "\"dataType\" number");
+        rows("data type past int", {{"ListMethodParameters", list({parameter({{"dataType", 2147483648.0}})})}},
+             "\"dataType\" number from 0 to 65535");
+        rows("data type 1e308", {{"ListMethodParameters", list({parameter({{"dataType", 1e308}})})}},
+             "\"dataType\" number from 0 to 65535");
+        rows("data type below int", {{"ListMethodParameters", list({parameter({{"dataType", -1e308}})})}},
+             "\"dataType\" number from 0 to 65535");
+        rows("direction not whole", {{"ListMethodParameters", list({parameter({{"direction", 1.5}})})}},
+             "\"direction\" number from 0 to 4");
         rows("name missing", {{"ListMethods", list({QJsonObject{{"class", "Orders"}}})}}, "has no \"name\" text");
     }
 

@@ -286,6 +286,7 @@ void tst_connections::encodingRoundTrip_data()
     QTest::newRow("cyrillic") << "База"
         << QByteArray("\xD0\x91\xD0\xB0\xD0\xB7\xD0\xB0") << false;
     QTest::newRow("text that looks like mis-decoded UTF-8") << "Ã©" << QByteArray("\xC3\x83\xC2\xA9") << false;
+    QTest::newRow("U+FEFF inside") << "a\uFEFFb" << QByteArray("a\xEF\xBB\xBF" "b") << false;
 }
 
 void tst_connections::encodingRoundTrip()
@@ -318,6 +319,10 @@ void tst_connections::decodingStoredFiles_data()
     QTest::newRow("UTF-8 without BOM") << QByteArray("caf\xC3\xA9") << QStringLiteral("café");
     QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0", 10) << QStringLiteral("café");
     QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF" "\0c\0a\0f\0\xE9", 10) << QStringLiteral("café");
+    // Only the signature goes: a U+FEFF after it is text.
+    QTest::newRow("UTF-8, U+FEFF after the BOM") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringLiteral("\uFEFFx");
+    QTest::newRow("UTF-16 LE, U+FEFF after the BOM") << QByteArray("\xFF\xFE\xFF\xFEx\0", 6)
+                                                     << QStringLiteral("\uFEFFx");
 }
 
 void tst_connections::decodingStoredFiles()
@@ -325,6 +330,9 @@ void tst_connections::decodingStoredFiles()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(DecodeConnectionsText(bytes), text);
+    // Whatever was read is written so that it reads back.
+    QCOMPARE(DecodeConnectionsText(EncodeConnectionsText(text)), text);
+    QCOMPARE(DecodeConnectionsText(EncodeConnectionsText(QChar(0xFEFF) + text)), QChar(0xFEFF) + text);
 }
 
 void tst_connections::fileLivesInTheUserDataFolder()

@@ -13,6 +13,7 @@
 #include "shell/toolwindows/uWatches.h"
 #include "tests/common/TestSupport.h"
 
+#include <QFile>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -96,6 +97,24 @@ QByteArray frame(const QByteArray &index, const QByteArray &function, const QByt
     if (!params.isEmpty())
         inner += prop("params", "array", QByteArray(), params);
     return prop(index, "array", QByteArray(), inner);
+}
+
+// A property_get reply nesting that many array properties, as a damaged
+// or hostile peer could send it.
+QByteArray nestedReply(int depth)
+{
+    QByteArray xml = response("property_get", 1, ">");
+    for (int i = 0; i < depth; ++i)
+        xml += "<property name=\"a\" type=\"array\" children=\"1\" numchildren=\"1\">";
+    for (int i = 0; i < depth; ++i)
+        xml += "</property>";
+    return xml + "</response>";
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(DEBUGGER_FIXTURES "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QByteArray kScript = "/srv/www/a b/index.php";
@@ -184,6 +203,134 @@ private slots:
         }
         QCOMPARE(got, expected);
         QVERIFY(buffer.isEmpty());
+    }
+
+    // Damaged framing never reads outside the buffer: the packet is
+    // refused with a reason and the rest of the buffer dropped.
+    void damagedFraming_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray overflow = fixture("dbgp-length-overflow.bin");
+        QVERIFY(!overflow.isEmpty());
+        QTest::newRow("length of 2^63-1") << overflow << "larger than 4096 bytes";
+        QTest::newRow("length above the limit") << QByteArray("4097\0<a/>\0", 11) << "larger than 4096 bytes";
+        QTest::newRow("digits without end") << QByteArray(40, '7') << "larger than 4096 bytes";
+        QTest::newRow("zeros without end") << QByteArray(40, '0') << "without a valid length";
+        QTest::newRow("no length") << QByteArray("\0<a/>\0", 6) << "without a valid length";
+        QTest::newRow("zero length") << QByteArray("0\0\0", 3) << "without a valid length";
+        QTest::newRow("sign before the length") << QByteArray("-4\0<a/>\0", 8) << "without a valid length";
+    }
+    void damagedFraming()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QByteArray buffer = packet("<ok/>") + bytes;
+        QString error;
+        const QList<QByteArray> got = TXDebuggerInstance::SplitPackets(buffer, 4096, &error);
+        QCOMPARE(got, QList<QByteArray>{"<ok/>"});
+        QVERIFY(buffer.isEmpty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
+    // What the engine's port may be sent by anyone on the machine: the
+    // session ends with a message, and the listener serves the next one.
+    void damagedSessionEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("length overflow") << fixture("dbgp-length-overflow.bin")
+                                         << "The debug engine announced a packet larger than 33554432 bytes; "
+                                            "the debug session was ended.";
+        QTest::newRow("nested 20000 deep") << packet(nestedReply(20000))
+                                           << "The debug engine sent a reply nested deeper than 512 levels; "
+                                              "the debug session was ended.";
+    }
+    void damagedSessionEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        listen();
+        QStringList messages;
+        FDebugger->Events.onMessage = [&](QObject *, TDebugMessageType, const QString &text) { messages << text; };
+        {
+            FakeEngine engine(FDebugger->Port());
+            engine.write(bytes);
+            QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{message}, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 10000);
+        }
+        FakeEngine next(FDebugger->Port());
+        handshake(next);
+        QCOMPARE(next.command(), QByteArray("run -i 6"));
+    }
+
+    // The nesting a reply may have is read whole; one level more is refused
+    // at once, however deep the reply goes.
+    void replyDepthBound()
+    {
+        const int levels = TXMLTronHelper::MaxDepth() - 1;  // under "response"
+        TXMLTronHelper deepest(nestedReply(levels));
+        QVERIFY(deepest.IsValid());
+        QVERIFY(!deepest.TooDeep());
+        TWatch watch;
+        deepest.ReadIntoWatch(&watch);
+        int depth = 0;
+        for (const TWatch *w = &watch; w->Children() && w->Children()->Count() > 0; w = w->Children()->Item(0))
+            ++depth;
+        QCOMPARE(depth, levels - 1);
+        for (int tooDeep : {levels + 1, 20000}) {
+            TXMLTronHelper refused(nestedReply(tooDeep));
+            QVERIFY(!refused.IsValid());
+            QVERIFY(refused.TooDeep());
+        }
+    }
+
+    // A NUL or a line break would split a command on the wire: no such line
+    // goes out; the command is answered with an error instead, and a watch
+    // holding one shows why.
+    void unsendableArguments()
+    {
+        listen();
+        QString watchesText;
+        FDebugger->Events.onWatchesVars = [&](QObject *, TWatches *list) {
+            QStringList texts;
+            for (const TWatch *w : *list)
+                texts << QStringLiteral("%1=%2%3").arg(w->Name, w->Value, w->Valid ? QString() : QStringLiteral("!"));
+            watchesText = texts.join(QLatin1Char(' '));
+        };
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        QStringList answers;
+        for (const QString &name : {QStringLiteral("$a") + QChar(0) + QStringLiteral("x"), QStringLiteral("$a\nx"),
+                                    QStringLiteral("$a\rx")})
+            session->Send(QStringLiteral("property_get -n ") + TXDebuggerInstance::QuotedArgument(name), QString(),
+                          [&](TXDebugCommand *, TXMLTronHelper &reply) {
+                              answers << QString::number(reply.ErrorCode()) + QLatin1Char(' ') + reply.ErrorMessage();
+                          });
+        const QString refused = QStringLiteral("3 ") + TXDebuggerInstance::UnsendableText();
+        QTRY_COMPARE_WITH_TIMEOUT(answers, (QStringList{refused, refused, refused}), 10000);
+        session->SetVarValue(QStringLiteral("$b") + QChar(0) + QStringLiteral("y"), QStringLiteral("1"));
+
+        const QString script = QString::fromUtf8(kScript);
+        FDebugger->AddWatch(script, QStringLiteral("$a") + QChar(0) + QStringLiteral("x"));
+        FDebugger->AddWatch(script, QStringLiteral("$c"));
+        FDebugger->RefreshWatches(script, 1);
+        // The next line the engine reads is the next command as a whole.
+        const QByteArray self = engine.command();
+        QCOMPARE(self, QByteArray("property_get -n $this -i 11"));
+        engine.reply(self, "><error code=\"300\"><message>no</message></error></response>");
+        const QByteArray c = engine.command();
+        QCOMPARE(c, QByteArray("property_get -n $c -i 12"));
+        engine.reply(c, ">" + prop("$c", "int", "5") + "</response>");
+        QTRY_COMPARE_WITH_TIMEOUT(watchesText,
+                                  QStringLiteral("$a") + QChar(0) + QStringLiteral("x=")
+                                      + TXDebuggerInstance::UnsendableText() + QStringLiteral("! $c=5"),
+                                  10000);
     }
 
     void busyPort()

@@ -2,6 +2,7 @@
 // and folding, grabbed to a picture for a look; styles in the widget.
 
 #include "EditorFixture.h"
+#include "editor/CompletionPopup.h"
 #include "editor/SyntaxLexer.h"
 #include "editor/SyntaxParser.h"
 #include "tests/common/TestSupport.h"
@@ -20,6 +21,7 @@ private slots:
     void grabPhpFile();
     void widgetStyles_data();
     void widgetStyles();
+    void popupsLetGoOfADestroyedEditor();
 };
 
 static const char *const Sample =
@@ -133,6 +135,48 @@ void tst_codeeditor_view::widgetStyles()
     const TSyntaxStyle *s = e->SyntaxLexer()->StyleOf(number);
     QVERIFY(s);
     QCOMPARE(s->Name, style);
+}
+
+namespace {
+
+// A completion popup that counts the events it is shown of its memo once
+// that object is no memo any more (its base classes tearing it down).
+class TCountingPopup : public TAutoCompletePopup
+{
+public:
+    QObject *WatchedMemo = nullptr;
+    int EventsAfterMemo = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (WatchedMemo && watched == WatchedMemo && !qobject_cast<TSyntaxMemo *>(watched)) {
+            ++EventsAfterMemo;
+            return false;
+        }
+        return TAutoCompletePopup::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+// The completion popup watching an editor lets go before the editor's
+// widgets go: it sees no event of a half-destroyed editor.
+void tst_codeeditor_view::popupsLetGoOfADestroyedEditor()
+{
+    TCountingPopup popup;
+    {
+        TEditorFixture f;
+        TCodeEditor *e = f.Editor.get();
+        e->setText(QStringLiteral("<?php\n$abc = 1;\n"));
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        e->setFocus();
+        popup.SetMemo(e);
+        popup.WatchedMemo = e;
+        QCOMPARE(popup.TPopupControl::Memo(), static_cast<TSyntaxMemo *>(e));
+    }
+    QCOMPARE(popup.EventsAfterMemo, 0);
+    QVERIFY(!popup.TPopupControl::Memo());
 }
 
 TESSALY_TEST(tst_codeeditor_view)

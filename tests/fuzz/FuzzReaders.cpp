@@ -1,27 +1,44 @@
 #include "tests/fuzz/FuzzReaders.h"
 
+#include "Brenvik/uTierlinkErrors.h"
+#include "Brenvik/uTierlinkMetadataLoader.h"
 #include "dataexplorer/uConnectionsFile.h"
 #include "dataexplorer/uKeldaDriver.h"
+#include "debugger/uCallStackList.h"
 #include "debugger/uXDebugProfiler.h"
+#include "debugger/uXDebugger.h"
+#include "debugger/uXMLTronHelper.h"
 #include "editor/Diff.h"
+#include "editor/SyntKeyMapping.h"
 #include "language/dlib.h"
 #include "language/php_language_syntax.h"
 #include "language/uErrorInsight.h"
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitList.h"
 #include "php_personality/uParse.h"
+#include "php_personality/uProjectManagement.h"
+#include "platform/IniFile.h"
+#include "platform/TextEncoding.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/commands/uBasePersonality.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/hub/uComponentText.h"
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/mainwindow/uIDEMenus.h"
+#include "shell/look/uThemingSupport.h"
+#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/browser/uWelcomePageTools.h"
+#include "shell/browser/VirtualSite.h"
 #include "shell/services/uRegisteredOptions.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
@@ -334,6 +351,237 @@ void fuzzLineDiff(const uint8_t *data, size_t size)
               "a character diff did not run");
 }
 
+// ---- debugger session: framing and replies ---------------------------------------
+
+// The bytes arrive in reads whose sizes the input's own bytes choose; the
+// framing never hands out a packet above the limit, keeps no more than one
+// unfinished packet, and empties the buffer when it refuses.
+void fuzzDbgpFraming(const uint8_t *data, size_t size)
+{
+    constexpr qsizetype limit = 4096;
+    QByteArray buffer;
+    size_t at = 0;
+    while (at < size) {
+        const size_t chunk = std::min<size_t>(size - at, size_t(data[at] % 64) + 1);
+        buffer.append(reinterpret_cast<const char *>(data + at), qsizetype(chunk));
+        at += chunk;
+        QString error;
+        const QList<QByteArray> packets = TXDebuggerInstance::SplitPackets(buffer, limit, &error);
+        for (const QByteArray &packet : packets)
+            FuzzCheck(packet.size() > 0 && packet.size() <= limit, "a packet beyond the limit");
+        if (!error.isEmpty())
+            FuzzCheck(buffer.isEmpty(), "a refused buffer was kept");
+        FuzzCheck(buffer.size() <= limit + 64, "the buffer grows beyond one packet");
+    }
+}
+
+// A reply as the session reads it, into every view it feeds.
+void fuzzDbgpReply(const uint8_t *data, size_t size)
+{
+    const TXMLTronHelper reply(bytesOf(data, size));
+    if (reply.TooDeep())
+        FuzzCheck(!reply.IsValid(), "a reply too deep counts as valid");
+    reply.Attribute(QStringLiteral("response"), QStringLiteral("transaction_id"));
+    reply.ErrorMessage();
+    reply.GetEvalString();
+    TWatch watch;
+    reply.ReadIntoWatch(&watch);
+    watch.GetValueText();
+    reply.ReadErrorIntoWatch(&watch);
+    TWatches context;
+    reply.ReadContext(&context);
+    context.GetValuesText();
+    TCallStackList stack;
+    reply.ReadCallStack(&stack, QStringLiteral("/fuzz/index.php"));
+    stack.GetText();
+}
+
+// ---- project, group and project desktop files ---------------------------------------
+
+void fuzzProject(const uint8_t *data, size_t size)
+{
+    TProjectManagerIntf &manager = ProjectManagerIntf();
+    const QString file = writeWorkFile(QStringLiteral("fuzz.phprj"), data, size);
+    TProject *project = manager.createNewProject(&TProject::staticMetaObject);
+    manager.projectgroup->SetActiveProject(project);
+    project->loadfromfile(file);
+    project->files.size();
+    manager.DropGroup();
+}
+
+void fuzzProjectGroup(const uint8_t *data, size_t size)
+{
+    TProjectManagerIntf &manager = ProjectManagerIntf();
+    const QString file = writeWorkFile(QStringLiteral("fuzz.groupproj"), data, size);
+    manager.OpenProjectGroup(&TProjectGroup::staticMetaObject, file);
+    manager.DropGroup();
+}
+
+QString watchGroupsText(const TWatchGroups &groups)
+{
+    QStringList lines;
+    for (int i = 0; i < groups.Count(); ++i) {
+        lines << QStringLiteral("group ") + groups.Group(i)->Title;
+        for (const TWatch *watch : groups.Group(i)->Watches)
+            lines << watch->ToIniString();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString breakpointsText(const TBreakpointManager &breakpoints)
+{
+    QStringList lines;
+    for (const TBreakpoint *breakpoint : breakpoints.Breakpoints())
+        lines << breakpoint->ToIniString();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A project's desktop: whatever counts it claims, the breakpoints and watch
+// groups read from it are written and read back the same (from the first
+// save on: a save writes each title and line in its stored form).
+void fuzzProjectDesktop(const uint8_t *data, size_t size)
+{
+    TIniFile ini;
+    ini.SetText(DecodeText(bytesOf(data, size)));
+    TWatchGroups groups;
+    TBreakpointManager breakpoints;
+    groups.LoadFromIni(ini);
+    breakpoints.LoadFromIni(ini, QStringLiteral("/fuzz"));
+    QString previousGroups, previousBreakpoints;
+    for (int round = 0; round < 3; ++round) {
+        TIniFile saved;
+        groups.SaveToIni(saved);
+        breakpoints.SaveToIni(saved, {});
+        TIniFile read;
+        read.SetText(saved.Text());
+        groups.LoadFromIni(read);
+        breakpoints.LoadFromIni(read, QStringLiteral("/fuzz"));
+        const QString groupsNow = watchGroupsText(groups), breakpointsNow = breakpointsText(breakpoints);
+        if (round > 0) {
+            FuzzCheck(groupsNow == previousGroups, "watch groups change through the desktop file");
+            FuzzCheck(breakpointsNow == previousBreakpoints, "breakpoints change through the desktop file");
+        }
+        previousGroups = groupsNow;
+        previousBreakpoints = breakpointsNow;
+    }
+}
+
+// ---- breakpoint and watch fields ---------------------------------------------------
+
+// One stored watch line: what it reads as is written and read the same.
+void fuzzFields(const uint8_t *data, size_t size)
+{
+    const QString line = QString::fromUtf8(bytesOf(data, size));
+    TWatch first(false);
+    first.FromIniString(line);
+    TWatch second(false);
+    second.FromIniString(first.ToIniString());
+    FuzzCheck(first.FullName == second.FullName && first.Enabled == second.Enabled
+                  && first.RepeatCount == second.RepeatCount && first.Digits == second.Digits
+                  && first.DisplayFormat == second.DisplayFormat,
+              "a watch line does not read back");
+    TIniFile ini;
+    ini.WriteString(QStringLiteral("Breakpoints"), QStringLiteral("Breakpoint0"), line);
+    TBreakpointManager breakpoints;
+    breakpoints.LoadFromIni(ini, QString());
+}
+
+// ---- the local URL schemes' paths ----------------------------------------------------
+
+void makeWelcomeFolder()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    const QString folder = workDir() + QStringLiteral("/welcome");
+    QDir().mkpath(folder + QStringLiteral("/Deutsch/sub"));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    };
+    write(folder + QStringLiteral("/index.html"), "<p>welcome</p>");
+    write(folder + QStringLiteral("/Deutsch/index.html"), "<p>willkommen</p>");
+    write(folder + QStringLiteral("/Deutsch/sub/a.css"), "p{}");
+    write(workDir() + QStringLiteral("/secret.txt"), "SECRET");
+    QFile::link(workDir() + QStringLiteral("/secret.txt"), folder + QStringLiteral("/link.txt"));
+    SetWelcomePageFolder(folder, QStringLiteral("Deutsch"));
+}
+
+// A request of the welcome page's scheme and a path below a folder never
+// reach a file outside the folder.
+void fuzzLocalUrl(const uint8_t *data, size_t size)
+{
+    makeWelcomeFolder();
+    const QByteArray bytes = bytesOf(data, size);
+    const TLocalSchemeReply reply = ServeWelcomePage(QUrl::fromEncoded("qvx:" + bytes));
+    FuzzCheck(!reply.Data.contains("SECRET"), "a welcome page request left its folder");
+    const TLocalSchemeReply plain = ServeWelcomePage(QUrl(QStringLiteral("qvx:") + QString::fromUtf8(bytes)));
+    FuzzCheck(!plain.Data.contains("SECRET"), "a welcome page request left its folder");
+    const QString folder = QDir(workDir() + QStringLiteral("/welcome")).canonicalPath();
+    const QString file = SafePathBelow(folder, QString::fromUtf8(bytes));
+    FuzzCheck(file.isEmpty() || file.startsWith(folder + QLatin1Char('/')), "a path left its folder");
+}
+
+// ---- code templates (the component text they are written in) ------------------------
+
+void fuzzCodeTemplates(const uint8_t *data, size_t size)
+{
+    const QString text = DecodeText(bytesOf(data, size));
+    try {
+        TComponentTextReader(text).Read();
+    } catch (const EComponentTextError &) {
+    }
+    // Any text is written so that it reads back.
+    TComponentTextWriter writer(QStringLiteral("TTemplatePopup"));
+    writer.WriteText(QStringLiteral("Name"), text);
+    writer.WriteTextList(QStringLiteral("Code.Strings"), text.split(QLatin1Char('\n')));
+    const TComponentTextObject read = TComponentTextReader(writer.Text()).Read();
+    FuzzCheck(read.Properties.size() == 2 && read.Properties.at(0).Value.TextValue == text,
+              "a template text does not read back");
+}
+
+// ---- key mappings and themes ----------------------------------------------------------
+
+void fuzzKeyMapping(const uint8_t *data, size_t size)
+{
+    TSyntKeyMapping mapping = DefaultKeyMapping();
+    try {
+        mapping.LoadFromBytes(bytesOf(data, size));
+    } catch (const EKeyMappingError &) {
+    }
+    // What was applied is written and read back the same.
+    TSyntKeyMapping again = DefaultKeyMapping();
+    again.LoadFromBytes(mapping.SaveToBytes());
+    FuzzCheck(again == mapping, "a key mapping does not read back");
+}
+
+void fuzzTheme(const uint8_t *data, size_t size)
+{
+    TThemeSupport theme;
+    theme.loadfromfile(writeWorkFile(QStringLiteral("fuzz.theme"), data, size));
+}
+
+// ---- Brenvik's reading of server answers -------------------------------------------
+
+// The three lists of a server's metadata as one JSON object
+// {"ListClasses": [...], "ListMethods": [...], "ListMethodParameters": [...]}.
+void fuzzBrenvik(const uint8_t *data, size_t size)
+{
+    const QJsonObject answer = QJsonDocument::fromJson(bytesOf(data, size)).object();
+    try {
+        const TVqProxyMetadata metadata = TVqRestMetaDataLoader::FromLists(
+            answer.value(QLatin1String("ListClasses")).toArray(), answer.value(QLatin1String("ListMethods")).toArray(),
+            answer.value(QLatin1String("ListMethodParameters")).toArray());
+        for (const TVqClassMetadata &cls : metadata.Classes)
+            for (const TVqMethodMetadata &method : cls.Methods)
+                for (const TVqParameterMetadata &parameter : method.Parameters)
+                    FuzzCheck(parameter.DataType >= 0 && parameter.DataType <= 0xFFFF, "a data type out of range");
+    } catch (const ETierlinkError &) {
+    }
+}
+
 }  // namespace
 
 const QList<TFuzzTarget> &FuzzTargets()
@@ -344,6 +592,12 @@ const QList<TFuzzTarget> &FuzzTargets()
         {"serialize", fuzzSerialize},     {"profiler", fuzzProfiler},
         {"phpscanner", fuzzPhpScanner},   {"phpparser", fuzzPhpParser},
         {"errorinsight", fuzzErrorInsight}, {"linediff", fuzzLineDiff},
+        {"dbgpframing", fuzzDbgpFraming}, {"dbgpreply", fuzzDbgpReply},
+        {"project", fuzzProject},         {"projectgroup", fuzzProjectGroup},
+        {"projectdesktop", fuzzProjectDesktop}, {"fields", fuzzFields},
+        {"localurl", fuzzLocalUrl},       {"codetemplates", fuzzCodeTemplates},
+        {"keymapping", fuzzKeyMapping},   {"theme", fuzzTheme},
+        {"brenvik", fuzzBrenvik},
     };
     return targets;
 }

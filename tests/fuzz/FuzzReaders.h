@@ -19,7 +19,9 @@ struct TFuzzTarget
 };
 
 // Every target, by name: desktop, settings, toolbars, connections,
-// serialize, profiler, phpscanner, phpparser, errorinsight, linediff.
+// serialize, profiler, phpscanner, phpparser, errorinsight, linediff,
+// dbgpframing, dbgpreply, project, projectgroup, projectdesktop, fields,
+// localurl, codetemplates, keymapping, theme, brenvik.
 const QList<TFuzzTarget> &FuzzTargets();
 const TFuzzTarget *FindFuzzTarget(const QString &name);
 

@@ -44,6 +44,8 @@ private slots:
         QTest::newRow("project with CR LF") << QByteArray(kProject);
         QTest::newRow("mixed line ends") << QByteArray("[A]\nx=1\r\n\r[B]\ry=2\n");
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\nk=v\xC3\xA9\n");
+        QTest::newRow("a second U+FEFF after the mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=v\n");
+        QTest::newRow("U+FEFF in a value") << QByteArray("[A]\nk=a\xEF\xBB\xBF" "b\n");
         QTest::newRow("no section") << QByteArray("just text\nk=v\n");
         QTest::newRow("empty") << QByteArray();
     }
@@ -60,6 +62,19 @@ private slots:
         QVERIFY(!ini.Modified());
         QVERIFY(ini.UpdateFile());
         QCOMPARE(readFile(path), bytes);
+    }
+
+    // A text starting with U+FEFF is written with the mark before it, so
+    // the reader, which takes one mark off, keeps the character.
+    void leadingFeffKept()
+    {
+        const QString path = QDir::tempPath() + "/feff.ini";
+        QFile::remove(path);
+        TIniFile ini(path);
+        ini.SetText(QStringLiteral("\uFEFF[A]\nk=v\n"));
+        QVERIFY(ini.UpdateFile());
+        QCOMPARE(readFile(path), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=v\n"));
+        QCOMPARE(TIniFile(path).Text(), ini.Text());
     }
 
     void reads_data()

@@ -297,6 +297,11 @@ private slots:
         bool bom = false;
         QCOMPARE(DecodeText("\xEF\xBB\xBFx", &bom), QString("x"));
         QVERIFY(bom);
+        // Only the signature goes: a U+FEFF after it, or inside, is text.
+        QCOMPARE(DecodeText("\xEF\xBB\xBF\xEF\xBB\xBFx", &bom), QStringLiteral("\uFEFFx"));
+        QVERIFY(bom);
+        QCOMPARE(DecodeText("a\xEF\xBB\xBF" "b", &bom), QStringLiteral("a\uFEFFb"));
+        QVERIFY(!bom);
     }
 };
 

@@ -134,6 +134,26 @@ private slots:
         QVERIFY(!manager.GetBreakpoint(2)->Enabled());
     }
 
+    // The count a desktop claims is not believed: entries are read until
+    // they end, and a save leaves none of an earlier, longer list.
+    void countsAreNotBelieved()
+    {
+        TIniFile ini;
+        ini.SetText(QStringLiteral("[Breakpoints]\r\nCount=2147483647\r\n"
+                                   "Breakpoint0='a.php',1,'',0,'',1\r\nBreakpoint1='b.php',2,'',0,'',1\r\n"));
+        TBreakpointManager manager;
+        manager.LoadFromIni(ini, QStringLiteral("/p"));
+        QCOMPARE(manager.Count(), 2);
+        manager.DeleteAll();
+        manager.AddBreakpoint(at(QStringLiteral("/p/c.php"), 3));
+        manager.SaveToIni(ini, {});
+        QVERIFY(!ini.ValueExists(QStringLiteral("Breakpoints"), QStringLiteral("Breakpoint1")));
+        TBreakpointManager loaded;
+        loaded.LoadFromIni(ini, QStringLiteral("/p"));
+        QCOMPARE(loaded.Count(), 1);
+        QCOMPARE(loaded.GetBreakpoint(0)->FileName(), QStringLiteral("/p/c.php"));
+    }
+
     void renameFile()
     {
         TBreakpointManager manager;

@@ -93,6 +93,9 @@ private slots:
         QTest::newRow("accent") << QStringLiteral("caf\u00e9") << QStringLiteral("'caf'#233");
         QTest::newRow("tab inside") << QStringLiteral("a\tb") << QStringLiteral("'a'#9'b'");
         QTest::newRow("empty") << QString() << QStringLiteral("''");
+        QTest::newRow("U+FEFF inside") << QStringLiteral("a\uFEFFb") << QStringLiteral("'a'#65279'b'");
+        QTest::newRow("U+FEFF alone") << QStringLiteral("\uFEFF") << QStringLiteral("#65279");
+        QTest::newRow("beyond the BMP") << QStringLiteral("\U0001F600") << QStringLiteral("#128512");
     }
 
     void quotingRoundTrip()

@@ -273,6 +273,32 @@ private slots:
         QCOMPARE(loaded.Group(0)->Title, QStringLiteral("Watches"));
     }
 
+    // Sections compare without case, titles with case: groups whose titles
+    // differ only in case (or in the "%_" of a twin's section) keep their
+    // own sections, and a huge "Groups" or "Count" is not believed.
+    void groupTitlesDifferingInCase()
+    {
+        const QStringList titles{"watches", "WATCHES", "watches%_1", "Loop"};
+        TWatchGroups groups;
+        groups.AddWatch(0, QStringLiteral("$w"));
+        for (const QString &title : titles)
+            groups.AddWatch(groups.AddGroup(title), QStringLiteral("$") + QString::number(titles.indexOf(title)));
+        TIniFile written;
+        groups.SaveToIni(written);
+        TIniFile read;
+        read.SetText(written.Text());
+        TWatchGroups loaded;
+        loaded.LoadFromIni(read);
+        QCOMPARE(loaded.Count(), 5);
+        QCOMPARE(loaded.Expressions(), (QStringList{"$w", "$0", "$1", "$2", "$3"}));
+        QCOMPARE(loaded.Group(2)->Title, QStringLiteral("WATCHES"));
+
+        read.WriteString(QStringLiteral("Watches"), QStringLiteral("Groups"), QStringLiteral("2147483647"));
+        read.WriteString(QStringLiteral("Watchgroup_Loop"), QStringLiteral("Count"), QStringLiteral("2147483647"));
+        loaded.LoadFromIni(read);
+        QCOMPARE(loaded.Expressions(), (QStringList{"$w", "$0", "$1", "$2", "$3"}));
+    }
+
     // Titles a section name cannot hold as they are still read back, each
     // group with its own watches.
     void awkwardGroupTitlesReadBack()
