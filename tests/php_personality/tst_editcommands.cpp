@@ -542,6 +542,18 @@ private slots:
         QVERIFY2(types.contains(QStringLiteral("HTML")), qPrintable(types.join(u',')));
     }
 
+    // The error underline tells what is wrong, in a PHP user's words.
+    void errorUnderlineHint()
+    {
+        TCodeEditor *editor = openText(QStringLiteral("errors/broken.php"), "<?php\n$x = ;\necho $x;\n");
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->ErrorTokens().isEmpty(), 20000);
+        QString hint;
+        QVERIFY(editor->OnTokenHint);
+        editor->OnTokenHint(editor->ErrorTokens().first(), hint);
+        QCOMPARE(hint, QStringLiteral("syntax error, unexpected ';'"));
+    }
+
     void projectDebuggerPage()
     {
         ResetProjects(FIde->hub);
