@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
                                                 std::make_unique<TVqClientProxyWriterJavaScript>());
 
     QTextStream errors(stderr);
+    QTextStream output(stdout);
     TMainModule module;
-    return module.Run(QCoreApplication::arguments().mid(1), errors);
+    return module.Run(QCoreApplication::arguments().mid(1), errors, &output);
 }

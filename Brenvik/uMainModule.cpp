@@ -79,6 +79,11 @@ void TMainModule::DataModuleCreate(const QStringList &arguments)
     probe.close();
 
     const TIniFile ini(iniPath);
+    // Any other file would run with the default settings.
+    if (!ini.SectionExists(Section))
+        throw EBrenvikError(ExitStatus::BadIniFile,
+                            QStringLiteral("\"%1\" is not a connection file: it has no [%2] section.")
+                                .arg(iniPath, Section));
     const QString protocol = ini.ReadString(Section, QStringLiteral("Protocol"), QStringLiteral("http"));
     const QString language = ini.ReadString(Section, QStringLiteral("Language"), QStringLiteral("php")).toLower();
     const QString host = ini.ReadString(Section, QStringLiteral("Host"));
@@ -121,8 +126,21 @@ void TMainModule::DataModuleCreate(const QStringList &arguments)
     connection.Close();
 }
 
-int TMainModule::Run(const QStringList &arguments, QTextStream &errors)
+QString TMainModule::Usage()
 {
+    return QStringLiteral("Usage: Brenvik <connection INI file>\n"
+                          "Writes the client proxy of the server named in the [VqConnection] section of the\n"
+                          "connection file, in the language and to the file that section gives.\n");
+}
+
+int TMainModule::Run(const QStringList &arguments, QTextStream &errors, QTextStream *output)
+{
+    static const QStringList help{QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("-?")};
+    if (!arguments.isEmpty() && help.contains(arguments.first())) {
+        if (output)
+            *output << Usage() << Qt::flush;
+        return ExitStatus::Success;
+    }
     int status = ExitStatus::Success;
     QString message;
     try {

@@ -53,8 +53,11 @@ public:
     void DataModuleCreate(const QStringList &arguments);
 
     // Runs the job and reports a failure on `errors` as one line
-    // "Brenvik: <message>"; returns the exit status.
-    int Run(const QStringList &arguments, QTextStream &errors);
+    // "Brenvik: <message>"; returns the exit status. "--help", "-h" and
+    // "-?" print the usage on `output` (when given) and do nothing else.
+    int Run(const QStringList &arguments, QTextStream &errors, QTextStream *output = nullptr);
+    // The usage text.
+    static QString Usage();
 
     TTierlinkConnection connection;
 };

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSqlError>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
@@ -74,6 +75,11 @@ void TDataManagementFrame::OpenTable()
     FTable->setEditStrategy(QSqlTableModel::OnManualSubmit);
     // The model quotes the name as an identifier (schema and table apart).
     FTable->setTable(FTableName);
+    // Rows come in key order, so a saved row keeps its place (a server may
+    // hand out changed rows last).
+    const QSqlIndex key = FTable->primaryKey();
+    if (!key.isEmpty())
+        FTable->setSort(FTable->fieldIndex(key.fieldName(0)), Qt::AscendingOrder);
     if (!FTable->select()) {
         const QString why = FTable->lastError().text().trimmed();
         Close();

@@ -124,6 +124,9 @@ void TSQLConnection::Open()
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(backend.QtDriver(), qtName);
+        // Exact numbers come as the server writes them ("0.50" of a
+        // numeric(8,2), not the double 0.5).
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
         try {
             backend.Configure(db, *this);
         } catch (...) {

@@ -100,7 +100,19 @@ void TSQLModule::BuilderSQLUpdated(const QString &sql)
     QString text = sql;
     if (!text.isEmpty())
         text = QStringLiteral("-- Connection: %1 ").arg(ConnectionName()) + QLatin1Char('\n') + text;
+    const QString current = FEditor->Lines()->Text();
+    if (current == text)
+        return;
+    // SQL typed in the editor is replaced only when the user agrees, and
+    // never by an empty query (a builder without tables, as after binding).
+    const bool typed = !RemoveCommentLines(current).trimmed().isEmpty() && current != FBuilderText;
+    if (typed && (sql.isEmpty() ||
+                  MessageDlg(QStringLiteral("The SQL text was typed in the editor. Replace it with the query of "
+                                            "the builder?"),
+                             mtConfirmation, mbYesNo) != mrYes))
+        return;
     FEditor->Lines()->SetText(text);
+    FBuilderText = FEditor->Lines()->Text();
 }
 
 void TSQLModule::LoadFromFile(const QString &fileName)
@@ -227,6 +239,26 @@ void TSQLModule::SetFileName(const QString &fileName)
     }
 }
 
+void TSQLModule::EnsureConnectionLine()
+{
+    const QString name = ConnectionName();
+    if (!FEditor || name.isEmpty())
+        return;
+    if (FEditor->Lines()->Count() > 0 && !ConnectionNameOfLine(FEditor->Lines()->Strings(0)).isEmpty())
+        return;
+    const QString eol = FEditor->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
+                        : FEditor->eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
+                                                                         : QStringLiteral("\n");
+    const QByteArray line = (QStringLiteral("-- Connection: %1 ").arg(name) + eol).toUtf8();
+    FEditor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, std::uintptr_t(0), line.constData());
+}
+
+void TSQLModule::SaveFile()
+{
+    EnsureConnectionLine();
+    TSourceModule::SaveFile();
+}
+
 void TSQLModule::QuerySave()
 {
     TSourceModule::QuerySave();
@@ -256,7 +288,10 @@ TSQLModule *OpenSQLWindow(const TKldSQLConnection *connection, QWidget *parent)
         MessageDlg(e.Message(), mtError, mbOK);
     }
     module->SetFileName(name);
-    if (module->FNotebook)
+    // The window opens on the query builder, its tab and its page alike.
+    if (hub->GetActiveModule() == module)
+        hub->SetActiveViewIndex(1);
+    else if (module->FNotebook)
         module->FNotebook->SetPageIndex(1);
     return module;
 }

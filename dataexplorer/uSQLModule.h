@@ -27,6 +27,11 @@ public:
     void UpdateStructureView() override;
     void SetFileName(const QString &fileName) override;
     void QuerySave() override;
+    // A script bound to a connection starts with its connection line, so
+    // that it opens on the same connection again.
+    void SaveFile() override;
+    // Puts the connection line above the script when it has none.
+    void EnsureConnectionLine();
     // Run shows the Data view, which runs the SQL.
     bool RunInIDE() override;
 
@@ -48,6 +53,9 @@ public:
 private:
     void BuilderSQLUpdated(const QString &sql);
     void freeFrames();
+    // The editor's text as the builder wrote it last; any other text was
+    // typed, and the builder replaces it only when the user agrees.
+    QString FBuilderText;
 };
 
 // SQL Window: a new SQL module bound to the connection, on its Design view.

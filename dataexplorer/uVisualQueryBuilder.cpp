@@ -3,6 +3,7 @@
 #include "dataexplorer/uSQLConnection.h"
 #include "platform/Prompts.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,6 +40,42 @@ QWidget *labelled(const QString &caption, QWidget *content)
     return box;
 }
 
+// A condition's column is picked from the chosen tables' columns (the box
+// still takes any expression typed into it).
+class TConditionColumnDelegate : public QStyledItemDelegate
+{
+public:
+    TConditionColumnDelegate(QListWidget *columns, QObject *owner) : QStyledItemDelegate(owner), FColumns(columns) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("cbConditionColumn"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        for (int i = 0; i < FColumns->count(); ++i)
+            box->addItem(FColumns->item(i)->text());
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = static_cast<QComboBox *>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        const int found = box->findText(text);
+        if (found >= 0)
+            box->setCurrentIndex(found);
+        else
+            box->setEditText(text);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    QListWidget *FColumns;
+};
+
 }  // namespace
 
 TfrmVisualQueryBuilder::TfrmVisualQueryBuilder(QWidget *parent)
@@ -54,6 +92,7 @@ TfrmVisualQueryBuilder::TfrmVisualQueryBuilder(QWidget *parent)
     tbConditions->setHorizontalHeaderLabels({QStringLiteral("Column"), QStringLiteral("Operator"), QStringLiteral("Value")});
     tbConditions->horizontalHeader()->setStretchLastSection(true);
     tbConditions->verticalHeader()->hide();
+    tbConditions->setItemDelegateForColumn(0, new TConditionColumnDelegate(lbColumns, tbConditions));
     memoSQL = new QPlainTextEdit;
     memoSQL->setObjectName(QStringLiteral("memoSQL"));
     memoSQL->setReadOnly(true);

@@ -180,6 +180,7 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
         {IndSearchFore, INDIC_TEXTFORE, false, false},
         {IndSearchBack, INDIC_STRAIGHTBOX, false, true},
         {IndIncSearch, INDIC_STRAIGHTBOX, false, true},
+        {IndSearchCurrent, INDIC_STRAIGHTBOX, false, true},
         {IndMarkFore, INDIC_TEXTFORE, true, false},
         {IndSyncRange, INDIC_STRAIGHTBOX, false, true},
         {IndSyncActive, INDIC_BOX, false, false},
@@ -456,6 +457,9 @@ void TSyntaxMemo::ApplySpecialStyles()
     SendScintilla(SCI_INDICSETFORE, IndSearchFore, Rgb(search && search->Color.isValid() ? search->Color : QColor(0xCD, 0xFD, 0xFC)));
     const TSyntaxStyle *extra = style(a ? a->AdditionalSearchMarkStyle : QString());
     SendScintilla(SCI_INDICSETFORE, IndIncSearch, Rgb(extra && extra->BgColor.isValid() ? extra->BgColor : QColor(0xFF, 0xAA, 0x78)));
+    // The current match keeps the text's own colours on the additional
+    // mark colour, so it stands out from the other (inverted) matches.
+    SendScintilla(SCI_INDICSETFORE, IndSearchCurrent, Rgb(extra && extra->BgColor.isValid() ? extra->BgColor : QColor(0xFF, 0xAA, 0x78)));
     if (const TSyntaxStyle *s = style(a ? a->CollapseStyle : QString())) {
         SendScintilla(SCI_STYLESETFORE, STYLE_FOLDDISPLAYTEXT, Rgb(s->Color.isValid() ? s->Color : QColor(Qt::gray)));
         SendScintilla(SCI_STYLESETBACK, STYLE_FOLDDISPLAYTEXT, Rgb(s->BgColor.isValid() ? s->BgColor : QColor(Qt::white)));
@@ -1355,6 +1359,30 @@ QString TSyntaxMemo::WordAt(int charOffset, int *start, int *end) const
     return line.mid(a, b - a);
 }
 
+void TSyntaxMemo::ChangeText(const QString &text)
+{
+    const QString now = this->text();
+    if (now == text)
+        return;
+    const int shorter = int(std::min(now.size(), text.size()));
+    int head = 0;
+    while (head < shorter && now.at(head) == text.at(head))
+        ++head;
+    // A surrogate pair is never split.
+    if (head > 0 && now.at(head - 1).isHighSurrogate())
+        --head;
+    int tail = 0;
+    while (tail < shorter - head && now.at(now.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+        ++tail;
+    if (tail > 0 && now.at(now.size() - tail).isLowSurrogate())
+        --tail;
+    const QByteArray replacement = text.mid(head, text.size() - head - tail).toUtf8();
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, StrPosToPos(head), StrPosToPos(int(now.size()) - tail));
+    SendScintilla(SCI_REPLACETARGET, std::uintptr_t(replacement.size()), replacement.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
 // ---------------------------------------------------------------------------
 // Search
 
@@ -1393,7 +1421,8 @@ int TSyntaxMemo::FindAll(const TSearchParams &params)
 void TSyntaxMemo::ResetSearchMarks()
 {
     FSearchMarks.clear();
-    for (int ind : {int(IndSearchBack), int(IndSearchFore)}) {
+    FCurrentSearchMark = -1;
+    for (int ind : {int(IndSearchBack), int(IndSearchFore), int(IndSearchCurrent)}) {
         SendScintilla(SCI_SETINDICATORCURRENT, ind);
         SendScintilla(SCI_INDICATORCLEARRANGE, 0, length());
     }
@@ -1425,10 +1454,59 @@ bool TSyntaxMemo::GotoSearchMark(bool forward)
         if (found < 0)
             found = int(FSearchMarks.size()) - 1;
     }
-    const auto m = FSearchMarks.at(found);
-    SendScintilla(SCI_SETSEL, StrPosToPos(m.first), StrPosToPos(m.second));
-    SendScintilla(SCI_SCROLLCARET);
+    SelectSearchMark(found);
     return true;
+}
+
+int TSyntaxMemo::SearchMarkFrom(int charOffset) const
+{
+    if (FSearchMarks.isEmpty())
+        return -1;
+    for (int i = 0; i < FSearchMarks.size(); ++i)
+        if (FSearchMarks.at(i).first >= charOffset)
+            return i;
+    return 0;
+}
+
+void TSyntaxMemo::SelectSearchMark(int index)
+{
+    if (index < 0 || index >= FSearchMarks.size())
+        return;
+    auto fill = [this](int ind, const QPair<int, int> &mark, bool on) {
+        const int a = StrPosToPos(mark.first), b = StrPosToPos(mark.second);
+        SendScintilla(SCI_SETINDICATORCURRENT, ind);
+        SendScintilla(on ? SCI_INDICATORFILLRANGE : SCI_INDICATORCLEARRANGE, a, b - a);
+    };
+    // The match that was current goes back to the look of the others.
+    if (FCurrentSearchMark >= 0 && FCurrentSearchMark < FSearchMarks.size()) {
+        const auto previous = FSearchMarks.at(FCurrentSearchMark);
+        fill(IndSearchCurrent, previous, false);
+        fill(IndSearchBack, previous, true);
+        fill(IndSearchFore, previous, true);
+    }
+    FCurrentSearchMark = index;
+    const auto m = FSearchMarks.at(index);
+    fill(IndSearchBack, m, false);
+    fill(IndSearchFore, m, false);
+    fill(IndSearchCurrent, m, true);
+    SendScintilla(SCI_SETSEL, StrPosToPos(m.first), StrPosToPos(m.second));
+    ScrollRangeToMiddle(m.first, m.second);
+}
+
+void TSyntaxMemo::ScrollRangeToMiddle(int charStart, int charEnd)
+{
+    const long start = StrPosToPos(charStart);
+    const long end = StrPosToPos(charEnd);
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, start));
+    SendScintilla(SCI_ENSUREVISIBLE, line);
+    const int visible = int(SendScintilla(SCI_VISIBLEFROMDOCLINE, line));
+    const int first = int(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const int onScreen = std::max(1, int(SendScintilla(SCI_LINESONSCREEN)));
+    const int margin = onScreen / 4;
+    if (visible < first + margin || visible >= first + onScreen - margin)
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, std::max(0, visible - onScreen / 2));
+    // Only the columns still need to come into view.
+    SendScintilla(SCI_SCROLLRANGE, end, start);
 }
 
 void TSyntaxMemo::IncSearchStart()
@@ -1497,7 +1575,7 @@ bool TSyntaxMemo::IncSearchFind(bool forward, bool fromNext)
         SendScintilla(SCI_INDICATORFILLRANGE, a, b - a);
     }
     SendScintilla(SCI_SETSEL, StrPosToPos(at), StrPosToPos(at + int(FIncSearchString.size())));
-    SendScintilla(SCI_SCROLLCARET);
+    ScrollRangeToMiddle(at, at + int(FIncSearchString.size()));
     return true;
 }
 
@@ -1526,7 +1604,8 @@ bool TSyntaxMemo::ExecCommand(int command)
             const int line = value.trimmed().toInt(&ok);
             if (ok && line > 0) {
                 SetCaretPos(QPoint(0, std::min(line, lines()) - 1));
-                SendScintilla(SCI_SCROLLCARET);
+                const int caret = CaretStrPos();
+                ScrollRangeToMiddle(caret, caret);
             }
         }
         return true;

@@ -296,6 +296,10 @@ public:
     void ApplySpecialStyles();
     // Called after the text was written to a file.
     void AfterSave();
+    // Makes the text the given one by replacing only what lies between
+    // their common beginning and end, as one undo step: the caret, the
+    // view and the marks outside the change stay where they were.
+    void ChangeText(const QString &text);
 
     // -- Search marks and incremental search
     TSearchParams SearchParams;
@@ -303,6 +307,17 @@ public:
     int FindAll(const TSearchParams &params);   // marks every match; returns their number
     void ResetSearchMarks();
     bool GotoSearchMark(bool forward);
+    // The first mark that starts at or after a character offset, wrapping to
+    // the first mark; -1 without marks.
+    int SearchMarkFrom(int charOffset) const;
+    // Selects a mark as the current match: drawn apart from the others and
+    // scrolled towards the middle of the view.
+    void SelectSearchMark(int index);
+    // The index of the current match; -1 for none.
+    int CurrentSearchMark() const { return FCurrentSearchMark; }
+    // Brings a range into view; a line outside the middle half of the view
+    // is scrolled to the middle.
+    void ScrollRangeToMiddle(int charStart, int charEnd);
     void IncSearchStart();
     void IncSearchStop();
     bool IncSearchActive() const { return FIncSearch; }
@@ -380,6 +395,7 @@ public:
         IndSearchFore,
         IndSearchBack,
         IndIncSearch,
+        IndSearchCurrent,
         IndMarkFore,
         IndSyncRange,
         IndSyncActive,
@@ -464,6 +480,7 @@ private:
     TNonPrinted FNonPrinted;
     QString FTabList;
     QList<QPair<int, int>> FSearchMarks;
+    int FCurrentSearchMark = -1;
     bool FIncSearch = false;
     std::shared_ptr<const TSyntKeyMapping> FKeyMapping;
     // Keys of a keystroke begun but not yet completed.

@@ -581,12 +581,20 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
         functionLines << QString();
     functionLines << selected << QStringLiteral("}");
 
-    // Where the function goes: after the class's last member, or at file
-    // level after the includes (else after the opening tag).
+    // Where the function goes: after the function or method the selection
+    // lies in, at its indentation, when that one ends on a line of its own;
+    // else after the class's last member, or at file level after the
+    // includes (else after the opening tag).
     TPHPParserRefac &p = *R.FRefacParser;
     int insertAt = -1;
     QString indent;
-    if (aClass) {
+    bool afterEnclosing = false;
+    if (function && function->endLine > lastLine + 1 && function->endLine <= source.size() &&
+        source.at(function->endLine - 1).trimmed() == QStringLiteral("}") && function->line >= 1) {
+        insertAt = function->endLine;
+        indent = indentationOf(source.value(function->line - 1));
+        afterEnclosing = true;
+    } else if (aClass) {
         p.FMode = 4;
         p.FClassName = aClass->display;
         p.FName.clear();
@@ -622,7 +630,9 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
 
     TLinePlan plan(R.FFileName, source);
     int closeCol = -1;  // 0-based column of the class's "}" on the insertion line
-    if (aClass) {
+    if (afterEnclosing) {
+        formatted.prepend(QString());
+    } else if (aClass) {
         p.FMode = 11;
         p.FClassName = aClass->display;
         R.RunRefacParser();
@@ -643,6 +653,15 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
     const QString call = (aClass ? QStringLiteral("$this->") : QString()) + name + u'(' + args.join(QStringLiteral(", ")) +
                          QStringLiteral(");");
     plan.ReplaceRange(firstLine, firstCol, lastLine, lastCol, call, false);
+    // A selection that starts on a blank line or before the code's
+    // indentation leaves the call indented as the first selected code.
+    if (isBlank(source.at(firstLine).left(firstCol))) {
+        for (int l = firstLine; l <= lastLine; ++l)
+            if (!isBlank(source.at(l))) {
+                plan.Set(firstLine, indentationOf(source.at(l)) + trimLeft(plan.Text(firstLine)));
+                break;
+            }
+    }
     auto ops = std::make_unique<TEditorOpList>();
     plan.Emit(*ops);
     R.ResetSearch();

@@ -13,6 +13,7 @@
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -622,22 +623,30 @@ int TCodeEditor::AddSearchResultMark(int i, int offset)
     return id;
 }
 
-int TCodeEditor::AddErrorMark(QPoint caretPos)
+int TCodeEditor::AddErrorMark(QPoint caretPos, const QString &message)
 {
     const int offset = CaretPosToStrPos(caretPos);
     const int token = TokenIndexAt(offset);
     if (token < 0)
         return -1;
     FErrorTokens.append(token);
+    FErrorMessages.append(message);
     const int id = ErrorMarkBase + int(FErrorTokens.size());
     SetBookmark(id, offset);
     InvalidateOverlays();
     return id;
 }
 
+QString TCodeEditor::ErrorMessageOfToken(int token) const
+{
+    const int i = int(FErrorTokens.indexOf(token));
+    return i >= 0 ? FErrorMessages.value(i) : QString();
+}
+
 void TCodeEditor::ClearErrorMarks()
 {
     FErrorTokens.clear();
+    FErrorMessages.clear();
     InvalidateOverlays();
 }
 
@@ -842,7 +851,10 @@ void TCodeEditor::UpdateStatusBar(TStatusPanels *bar)
 void TCodeEditor::DoEditorChange()
 {
     ClearHighlightLine();
-    UpdateStatusBar(CodeEditorServices()->StatusBar());
+    // The status bar tells about the editors of the IDE's windows, not
+    // about a sample editor of a dialog (the options' preview).
+    if (!qobject_cast<QDialog *>(window()))
+        UpdateStatusBar(CodeEditorServices()->StatusBar());
 }
 
 void TCodeEditor::keyPressEvent(QKeyEvent *e)

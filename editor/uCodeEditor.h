@@ -106,9 +106,13 @@ public:
     void ClearHighlightLine();
     void ShowExecutionPoint(int line);
     int AddSearchResultMark(int i, int offset);
-    int AddErrorMark(QPoint caretPos);
+    // An error mark under the token at a caret position; its message is the
+    // hint of that token.
+    int AddErrorMark(QPoint caretPos, const QString &message = QString());
     void ClearErrorMarks();
     const QList<int> &ErrorTokens() const { return FErrorTokens; }
+    // The message of the error marked on a token; empty for none.
+    QString ErrorMessageOfToken(int token) const;
     int AddBreakpointMark(int b, int line);
     void SetBreakpointMarkHandlers(int id, void *data, std::function<void(TMemoBookmark *)> deleted,
                                    std::function<void(TMemoBookmark *)> moved);
@@ -163,6 +167,7 @@ private:
     bool FCodeBrowsing = true;
     TMemoBookmark *FHighlightMark = nullptr;
     QList<int> FErrorTokens;
+    QList<QString> FErrorMessages;
     int FHoveredToken = -1;
     TTemplatePopup *FTemplatePopup = nullptr;
     QString FSourceType;

@@ -115,9 +115,16 @@ void TCodeFormatter::SetSourceText(const QString &text)
 bool TCodeFormatter::CheckSyntax()
 {
     FErrorCount = 0;
+    FErrorLine = 0;
+    FErrorMessage.clear();
     TErrorInsight check;
     check.SetSource(FLexer->FLines);
-    check.OnError = [this](TErrorInsight *, const QString &, int) { ++FErrorCount; };
+    check.OnError = [this](TErrorInsight *sender, const QString &message, int) {
+        if (++FErrorCount == 1) {
+            FErrorLine = sender->ErrorLine();
+            FErrorMessage = ReadableSyntaxMessage(message);
+        }
+    };
     check.Execute();
     return FErrorCount == 0;
 }
@@ -235,8 +242,13 @@ int TCodeFormatter::Format()
 {
     if (!CheckSyntax()) {
         FFormattedText = Finish(FLexer->FLines.join(FLineBreak) + FLineBreak);
-        if (ShowErrors)
-            MessageDlg(SyntaxErrorMessage(), mtWarning, mbOK);
+        if (ShowErrors) {
+            // Where the error is, so that the user can find it.
+            QString text = SyntaxErrorMessage();
+            if (FErrorLine > 0)
+                text += QStringLiteral("\n\nLine %1: %2").arg(FirstLineNumber + FErrorLine - 1).arg(FErrorMessage);
+            MessageDlg(text, mtWarning, mbOK);
+        }
         return -1;
     }
     ResetParser();

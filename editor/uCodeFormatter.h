@@ -39,6 +39,13 @@ public:
     // Shows the warning about syntax errors (the message box of the prompt
     // service); callers that report otherwise turn it off.
     bool ShowErrors = true;
+    // The number the warning gives the first loaded line (a selection's
+    // first line in its file).
+    int FirstLineNumber = 1;
+    // The first syntax error of the last check: its line among the loaded
+    // lines (1-based, 0 for none) and its message in a PHP user's words.
+    int FErrorLine = 0;
+    QString FErrorMessage;
 
     TPHPParserCodef *Parser() const { return FParser.get(); }
     TCodeFormatterOptions &Options();

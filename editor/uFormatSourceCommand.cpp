@@ -187,6 +187,9 @@ int TFormatSourceCommand::FormatEditor(TCodeEditor *editor)
             suffixed = true;
         }
         formatter.SetSourceText(text);
+        formatter.FirstLineNumber = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                              editor->StrPosToPos(selStart))) +
+                                    1;
     }
     const int result = formatter.Format();
     if (result == 1)

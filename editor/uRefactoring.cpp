@@ -11,6 +11,7 @@
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
+#include "platform/Prompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -192,7 +193,65 @@ std::unique_ptr<TEditorOpList> TRefactoring::Rename(TElementInfo *element, QStri
     viewReferences = true;
     if (!dialogs->AskRename(element, newName, viewReferences))
         return nullptr;
-    return RenameEdits(element, newName);
+    std::unique_ptr<TEditorOpList> ops = RenameEdits(element, newName);
+    // The search reads only files that include the declaring one; callers
+    // elsewhere in the project would be left broken without a word.
+    const QStringList unchanged = UnsearchedOccurrences();
+    if (!unchanged.isEmpty() && !dialogs->ConfirmUnchanged(FTarget.Name, unchanged))
+        return nullptr;
+    return ops;
+}
+
+QStringList TRefactoring::UnsearchedOccurrences()
+{
+    QStringList places;
+    if (!FTarget.Valid || !FFileIncluder || FTarget.Kind == etLocalVar || FTarget.Kind == etParameter)
+        return places;
+    QString bare = FTarget.Kind == etDefine ? unquoted(FTarget.Name) : FTarget.Name;
+    if (bare.startsWith(u'$'))
+        bare.remove(0, 1);
+    if (bare.isEmpty())
+        return places;
+    // Functions, methods and classes are found in any case, variables,
+    // properties and constants only as written.
+    const bool anyCase = FTarget.Kind == etFunction || FTarget.Kind == etClassFunction || FTarget.Kind == etClass ||
+                         FTarget.Kind == etInterface;
+    // A variable's name may follow its "$"; any other name never does.
+    const bool variable = FTarget.Kind == etGlobalVar || FTarget.Kind == etClassField;
+    const QRegularExpression word(QString::fromLatin1(variable ? "(?<![\\w])" : "(?<![\\w$])") +
+                                      QRegularExpression::escape(bare) +
+                                      QStringLiteral("(?![\\w])"),
+                                  anyCase ? QRegularExpression::CaseInsensitiveOption
+                                          : QRegularExpression::NoPatternOption);
+    QStringList projectFiles;
+    FFileIncluder->GetProjectFiles(projectFiles);
+    for (const QString &file : std::as_const(projectFiles)) {
+        if (sameFile(file, FTarget.FileName) ||
+            std::any_of(FVisitedFiles.begin(), FVisitedFiles.end(), [&](const QString &v) { return sameFile(v, file); }))
+            continue;
+        if (!file.endsWith(QStringLiteral(".php"), Qt::CaseInsensitive) &&
+            !file.endsWith(QStringLiteral(".inc"), Qt::CaseInsensitive))
+            continue;
+        QStringList lines;
+        if (!FFileIncluder->GetFileText(file, lines) && !TPHPFileIncluder::ReadLines(file, lines))
+            continue;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines.at(i).contains(word))
+                places << QStringLiteral("%1:%2: %3").arg(QFileInfo(file).fileName()).arg(i + 1).arg(lines.at(i).trimmed());
+    }
+    return places;
+}
+
+bool TRefactoringDialogs::ConfirmUnchanged(const QString &oldName, const QStringList &places)
+{
+    constexpr int shown = 15;
+    QString list = places.mid(0, shown).join(u'\n');
+    if (places.size() > shown)
+        list += QStringLiteral("\n(%1 more)").arg(places.size() - shown);
+    const QString text = QStringLiteral("\"%1\" also stands in project files that do not include its declaration. "
+                                        "These places will not be changed:\n\n%2\n\nRename anyway?")
+                             .arg(oldName, list);
+    return MessageDlg(text, mtWarning, mbYesNo) == mrYes;
 }
 
 std::unique_ptr<TEditorOpList> TRefactoring::RenameEdits(TElementInfo *element, const QString &newName)

@@ -51,6 +51,10 @@ public:
     // The field name (prefilled with the expression) and the visibility
     // index: 0 "var", 1 "private", 2 "protected", 3 "public"; false on Cancel.
     virtual bool AskDeclareField(const QString &className, QString &fieldName, int &visibility) = 0;
+    // The places ("file:line: text") where the old name stands in project
+    // files the rename does not reach; true goes on without them, false
+    // cancels. The default asks with a warning (Yes/No).
+    virtual bool ConfirmUnchanged(const QString &oldName, const QStringList &places);
 
     // Class restructuring and parameter changes. Each answers false on
     // Cancel; the defaults cancel.
@@ -140,6 +144,10 @@ public:
     // an edit list the caller owns, or null when cancelled or impossible.
     std::unique_ptr<TEditorOpList> Rename(TElementInfo *element, QString &newName, bool &viewReferences);
     std::unique_ptr<TEditorOpList> RenameEdits(TElementInfo *element, const QString &newName);
+    // After a reference search: where the searched name also stands in the
+    // project's files that the search did not read (files that do not
+    // include the declaring one), as "file:line: text".
+    QStringList UnsearchedOccurrences();
     // Zero-based caret and the expression under it.
     std::unique_ptr<TEditorOpList> DeclareField(int line, int col, const QString &expression);
     // One-based position; visibility word and field name as the dialog

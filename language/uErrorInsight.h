@@ -21,6 +21,13 @@ class TPHPParserErrorInsight;
 // overflow).
 using TErrorInsightErrorEvent = std::function<void(TErrorInsight *sender, const QString &message, int code)>;
 
+// A parser's message in the words of a PHP user: token names become what
+// they stand for ("'echo'", "identifier", "end of file"), and the expected
+// symbols are named only when each is a plain character (the parser's
+// guesses at keyword tokens mislead more than they help), e.g.
+// "syntax error, unexpected ';'".
+QString ReadableSyntaxMessage(const QString &message);
+
 class TErrorInsight : public QObject {
     Q_OBJECT
 

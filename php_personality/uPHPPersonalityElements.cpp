@@ -90,8 +90,15 @@ public:
     }
     void SetLines(const QStringList &lines) override
     {
-        if (FModule && FModule->FEditor)
-            FModule->FEditor->GetLines()->SetText(lines.join(QLatin1Char('\n')));
+        // Only the changed part is replaced, so the caret and the view stay;
+        // the lines end as the document's lines do.
+        if (!FModule || !FModule->FEditor)
+            return;
+        TCodeEditor *editor = FModule->FEditor;
+        const QString eol = editor->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
+                            : editor->eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
+                                                                            : QStringLiteral("\n");
+        editor->ChangeText(lines.join(eol));
     }
 
 private:
@@ -705,6 +712,9 @@ void TPHPPersonality::bindCommands()
             }
         },
         [this](TAction *a) { FHub->UpdateSharedAction(a, HasPageDesigner()); });
+    // The Flip Children submenu works on a page designer only.
+    if (TAction *flip = Action(QStringLiteral("FlipChildrenCommand")))
+        flip->OnUpdate = [this](TAction *a) { FHub->UpdateSharedAction(a, HasPageDesigner()); };
     // Format Source (Ctrl+D): for a PHP source module (its page modules
     // too), the selection of its editor or its whole text.
     auto *formatSource = new TFormatSourceCommand(
@@ -1325,6 +1335,7 @@ void TPHPPersonality::CodeInsightParsed()
 
     FErrorCount = 0;
     FErrorText.clear();
+    FErrorMessage.clear();
     TStructureViewLink *structure = FHub ? FHub->StructureView() : nullptr;
     TCodeEditor *editor = module ? module->FEditor.data() : nullptr;
     if (!GetBooleanOption(QStringLiteral("Code Insight"), QStringLiteral("ErrorInsight"))) {
@@ -1350,7 +1361,8 @@ void TPHPPersonality::CodeInsightParsed()
         int mark = -1;
         if (editor && current) {
             editor->ClearErrorMarks();
-            mark = editor->AddErrorMark(QPoint(FErrorInsight->ErrorCol() - 1, FErrorInsight->ErrorLine() - 1));
+            mark = editor->AddErrorMark(QPoint(FErrorInsight->ErrorCol() - 1, FErrorInsight->ErrorLine() - 1),
+                                        FErrorMessage);
             editor->update();
         }
         if (structure)
@@ -1366,7 +1378,9 @@ void TPHPPersonality::CodeInsightParsed()
 void TPHPPersonality::ErrorInsightError(const QString &message)
 {
     ++FErrorCount;
-    FErrorText = message + QStringLiteral(" (%1:%2)").arg(FErrorInsight->ErrorLine()).arg(FErrorInsight->ErrorCol());
+    FErrorMessage = ReadableSyntaxMessage(message);
+    FErrorText =
+        FErrorMessage + QStringLiteral(" (%1:%2)").arg(FErrorInsight->ErrorLine()).arg(FErrorInsight->ErrorCol());
 }
 
 void TPHPPersonality::WaitForCodeInsight()

@@ -155,6 +155,8 @@ public:
     bool FLoadingForm = false;
     int FErrorCount = 0;
     QString FErrorText;
+    // The last error's message in a PHP user's words, without its position.
+    QString FErrorMessage;
     // The file code insight parsed last (with its module's change time,
     // kept by the module).
     QString FLastParsedFile;

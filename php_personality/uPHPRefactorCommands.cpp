@@ -59,6 +59,9 @@ void TPHPRefactorCommands::Bind()
             return;
         a->OnExecute = [this, execute](TAction *action) { (this->*execute)(action); };
         a->OnUpdate = [this, update](TAction *action) { (this->*update)(action); };
+        // A command with work takes its keys wherever the focus is, the
+        // code editor included.
+        a->SetShortCutScope(TAction::TShortCutScope::Live);
     };
     bind("RefactorRenameCommand", &TPHPRefactorCommands::RefactorRenameCommandExecute,
          &TPHPRefactorCommands::RefactorRenameCommandUpdate);

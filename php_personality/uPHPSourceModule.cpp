@@ -260,6 +260,12 @@ void TPHPSourceModule::HookEditorEvents()
         TSyntaxParser *parser = FEditor ? FEditor->Parser() : nullptr;
         if (!parser || token < 0 || token >= parser->TokenCount())
             return;
+        // The error underline tells what is wrong.
+        const QString error = FEditor->ErrorMessageOfToken(token);
+        if (!error.isEmpty()) {
+            hint = error.toHtmlEscaped();
+            return;
+        }
         hint = GetTokenHint(FEditor->StrPosToCaretPos(parser->Token(token).Start));
     };
     FEditor->OnHelpInsightLink = [this](QObject *, const QString &fileName, QPoint pos, const QString &) {

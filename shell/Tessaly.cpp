@@ -101,6 +101,7 @@ int main(int argc, char **argv)
     delete form;
     DoneOrb2010Theme();
     DoneVS2010Theme();
+    ShutDownWebEngine();
     // 6. The name goes with the IDE.
     ReleaseInstanceMutex();
     FreeIDEIntf();

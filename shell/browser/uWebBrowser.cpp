@@ -1,5 +1,7 @@
 #include "shell/browser/uWebBrowser.h"
 
+#include "platform/ChildProcesses.h"
+
 #include "shell/browser/uWebEngineView.h"
 
 #include <QCoreApplication>
@@ -89,6 +91,13 @@ TCreateWebEngineView engine()
 }
 
 }  // namespace
+
+void ShutDownWebEngine()
+{
+    if (!schemeRegistry().Closed)
+        return;  // the engine was never loaded
+    EndProcesses(DescendantProcesses(QCoreApplication::applicationPid(), QStringLiteral("QtWebEngineProcess")), 2000);
+}
 
 void PrepareWebEngine()
 {

@@ -17,6 +17,12 @@
 #include <QWidget>
 #include <functional>
 
+// Ends the web engine's helper processes (zygote, renderers, GPU process)
+// when the IDE ends; left alone they run on for half a minute after the
+// program. Called by the main block once the windows are gone; nothing
+// happens when no browser was ever made.
+void ShutDownWebEngine();
+
 class TWebBrowser : public QWidget
 {
     Q_OBJECT

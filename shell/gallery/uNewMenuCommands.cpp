@@ -18,6 +18,7 @@
 #include "shell/gallery/uRepositoryDlg.h"
 #include "shell/gallery/uRepositoryItems.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -120,9 +121,17 @@ void BuildNewMenu(TBasePersonality *personality, TIDEIntf *hub)
 void ShowIDEInsight(TIDEIntf *hub)
 {
     hub->RefreshInsight();
+    // The chosen command acts where the user was: commands of the focused
+    // editor (Go to Line Number, Find, ...) ask for the focus they had.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     TIDEInsightForm form(mainWindow(hub));
-    if (form.exec() == QDialog::Accepted && form.FSelectedItem)
-        form.FSelectedItem->Execute();
+    if (form.exec() != QDialog::Accepted || !form.FSelectedItem)
+        return;
+    if (focused && focused->isVisible()) {
+        QApplication::setActiveWindow(focused->window());
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    form.FSelectedItem->Execute();
 }
 
 QDockWidget *FileBrowserWindow(TIDEIntf *hub, bool create)

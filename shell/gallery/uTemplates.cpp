@@ -1,5 +1,6 @@
 #include "shell/gallery/uTemplates.h"
 
+#include "editor/SyntaxAnalyzer.h"
 #include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
 #include "shell/hub/uComponentText.h"
@@ -7,8 +8,10 @@
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceCodeSettings.h"
+#include "shell/hub/uSyntaxManager.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -29,8 +32,7 @@ constexpr int IndexRole = Qt::UserRole + 2;
 
 QStringList sourceTypes()
 {
-    const QString sets = GetStringOption(QStringLiteral("Source Options"), QString::fromLatin1(SourceOptionsSets));
-    return sets.isEmpty() ? QStringList() : sets.split(QLatin1Char(','));
+    return CodeTemplateTypes();
 }
 
 std::unique_ptr<TTemplatePopup> loadSet(const QString &type)
@@ -45,6 +47,21 @@ std::unique_ptr<TTemplatePopup> loadSet(const QString &type)
 }
 
 }  // namespace
+
+QStringList CodeTemplateTypes()
+{
+    const QString sets = GetStringOption(QStringLiteral("Source Options"), QString::fromLatin1(SourceOptionsSets));
+    QStringList types = sets.isEmpty() ? QStringList() : sets.split(QLatin1Char(','));
+    // A type is listed in the source options once a file of it was opened;
+    // the templates of the others can be written before that.
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (TSyntaxManager *syntaxes = hub->GetSyntaxManager())
+            for (int i = 0; i < syntaxes->Count(); ++i)
+                if (TSyntaxAnalyzer *analyzer = syntaxes->Analyzer(i))
+                    if (!analyzer->LexerName.isEmpty() && !types.contains(analyzer->LexerName, Qt::CaseInsensitive))
+                        types << analyzer->LexerName;
+    return types;
+}
 
 TTemplates *TemplatesWindow()
 {
@@ -239,9 +256,10 @@ void TTemplates::TemplateInsertCommandExecute()
         editor->setFocus();
 }
 
+// The Options dialog opens at the page named as the option pages name it.
 void TTemplates::TemplateAddCommandExecute()
 {
-    IDEIntf()->ShowOptionsDialog(HubText("IDS_0", "Templates"), true, QStringLiteral("IDE"), QString(),
+    IDEIntf()->ShowOptionsDialog(strsTemplates, true, QStringLiteral("IDE"), QString(),
                                  QStringLiteral("Add new code template"));
     RefreshTemplates();
 }
@@ -260,7 +278,7 @@ void TTemplates::TemplateEditCommandExecute()
         int &tag;
         ~TReset() { tag = 0; }
     } reset{FTag};
-    IDEIntf()->ShowOptionsDialog(HubText("IDS_0", "Templates"), true, QStringLiteral("IDE"), QString(),
+    IDEIntf()->ShowOptionsDialog(strsTemplates, true, QStringLiteral("IDE"), QString(),
                                  QStringLiteral("Edit code template"));
     RefreshTemplates();
 }

@@ -19,6 +19,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TTemplatePopup;
 
+// The source file types that have code templates: those of the source
+// options' "Sets", then every other type the IDE highlights.
+QStringList CodeTemplateTypes();
+
 class TTemplates : public TToolWindow
 {
     Q_OBJECT

@@ -95,8 +95,7 @@ void TTemplatesOptions::init()
     cbSourceFileType->blockSignals(true);
     cbSourceFileType->clear();
     FSets.clear();
-    const QString sets = GetStringOption(QStringLiteral("Source Options"), QString::fromLatin1(SourceOptionsSets));
-    for (const QString &type : sets.isEmpty() ? QStringList() : sets.split(QLatin1Char(','))) {
+    for (const QString &type : CodeTemplateTypes()) {
         auto set = std::make_unique<TTemplatePopup>();
         try {
             IDEIntf()->LoadCodeTemplates(set.get(), type);

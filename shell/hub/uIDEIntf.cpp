@@ -1292,9 +1292,11 @@ void TIDEIntf::CloseAll()
 {
     ActivateLastModuleAfter([this] {
         if (FDebugSession && FDebugSession->IsDebugging()) {
+            // Yes, No and Cancel answer a question, so the box asks one.
             const TModalResult answer = MessageDlg(
-                QStringLiteral("This current debug session must end before the requested operation can complete."),
-                mtInformation, mbYesNoCancel, 0);
+                QStringLiteral("This current debug session must end before the requested operation can complete."
+                               "\n\nStop debugging now?"),
+                mtConfirmation, mbYesNoCancel, 0);
             if (answer == mrYes) {
                 if (FBasePersonality)
                     FBasePersonality->StopRunning();

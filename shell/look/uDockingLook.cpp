@@ -272,6 +272,22 @@ QColor TDockingStyle::ActiveSheetColor(const QPalette &palette)
     return ThemeSupport ? qc(ThemeSupport->TabHostTabActiveBackgroundColor()) : palette.color(QPalette::Button);
 }
 
+QSize TDockingStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                      const QWidget *widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type != CT_TabBarTab)
+        return result;
+    const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option);
+    const bool across = !tab || tab->shape == QTabBar::RoundedNorth || tab->shape == QTabBar::RoundedSouth ||
+                        tab->shape == QTabBar::TriangularNorth || tab->shape == QTabBar::TriangularSouth;
+    if (across)
+        result.setWidth(std::min(result.width(), MaxToolTabWidth));
+    else
+        result.setHeight(std::min(result.height(), MaxToolTabWidth));
+    return result;
+}
+
 int TDockingStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     if (metric == PM_DockWidgetSeparatorExtent && ThemeSupport)
@@ -381,13 +397,22 @@ void TDockingStyle::drawControl(ControlElement element, const QStyleOption *opti
         painter->restore();
         return;
     }
-    if (element == CE_TabBarTabLabel && ThemeSupport) {
+    if (element == CE_TabBarTabLabel) {
         if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option)) {
             QStyleOptionTab opt(*tab);
-            const QColor text = qc((tab->state & State_Selected) ? ThemeSupport->TabHostTabActiveFontColor()
-                                                                 : ThemeSupport->TabHostTabInactiveFontColor());
-            opt.palette.setColor(QPalette::WindowText, text);
-            opt.palette.setColor(QPalette::ButtonText, text);
+            if (ThemeSupport) {
+                const QColor text = qc((tab->state & State_Selected) ? ThemeSupport->TabHostTabActiveFontColor()
+                                                                     : ThemeSupport->TabHostTabInactiveFontColor());
+                opt.palette.setColor(QPalette::WindowText, text);
+                opt.palette.setColor(QPalette::ButtonText, text);
+            }
+            // A caption longer than its tab (see MaxToolTabWidth) ends in an
+            // ellipsis instead of being cut.
+            const QRect textRect = subElementRect(SE_TabBarTabText, &opt, widget);
+            const TTabSide side = sideOf(tab->shape);
+            const int room = side == TTabSide::Left || side == TTabSide::Right ? textRect.height() : textRect.width();
+            if (room > 0)
+                opt.text = opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, room);
             QProxyStyle::drawControl(element, &opt, painter, widget);
             return;
         }

@@ -81,6 +81,12 @@ public:
                        const QWidget *widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
+    // A tab of tabbed tool windows is at most MaxToolTabWidth pixels wide;
+    // a longer caption is shortened, so that it never pushes its
+    // neighbours out of view.
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget = nullptr) const override;
+    static constexpr int MaxToolTabWidth = 160;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

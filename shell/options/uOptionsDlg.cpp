@@ -14,7 +14,9 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,6 +153,19 @@ void TOptionsDlg::BuildTree()
         }
     }
     tvCategories->expandAll();
+    // The tree keeps room for its captions: a wide page makes the dialog
+    // wider instead of cutting them.
+    int captions = 0;
+    for (QTreeWidgetItemIterator it(tvCategories); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        captions = std::max(captions, depth * tvCategories->indentation() +
+                                          tvCategories->fontMetrics().horizontalAdvance((*it)->text(0)) + 8);
+    }
+    captions += 2 * tvCategories->frameWidth() +
+                tvCategories->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tvCategories);
+    pnCategories->setMinimumWidth(std::max(100, captions));
     if (!selected)
         nbPages->setCurrentWidget(FNoPage);
 }

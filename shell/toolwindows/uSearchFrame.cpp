@@ -136,6 +136,7 @@ TSearchFrame::TSearchFrame(QWidget *owner) : QFrame(owner)
     connect(tbUp, &QToolButton::clicked, this, &TSearchFrame::tbUpClick);
     connect(tbRestart, &QToolButton::clicked, this, &TSearchFrame::tbRestartClick);
     connect(btnClose, &QToolButton::clicked, this, [] { hideSearchBar(); });
+    connect(cbSearchText->lineEdit(), &QLineEdit::textEdited, this, [this] { SearchAsTyped(); });
 
     TStringList history;
     LoadStringsFromRegistry(HistoryKey(), QStringLiteral("Search"), history);
@@ -158,8 +159,10 @@ TCodeEditor *TSearchFrame::Editor() const
 
 void TSearchFrame::SetEditor(TCodeEditor *editor)
 {
-    if (editor != FEditor)
+    if (editor != FEditor) {
         FRangeStart = FRangeEnd = -1;
+        FTypingStart = -1;
+    }
     FEditor = editor;
     UpdateOptionActions();
 }
@@ -291,9 +294,29 @@ void TSearchFrame::tbRestartClick()
 void TSearchFrame::cbSearchTextEnter()
 {
     HideWrappedAround();
-    if (FEditor)
+    if (FEditor) {
         FEditor->ResetSearchMarks();
+        FTypingStart = FEditor->PosToStrPos(int(FEditor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
+    }
     UpdateOptionActions();
+}
+
+void TSearchFrame::SearchAsTyped()
+{
+    ApplySearchOptions();
+    if (!FEditor || FEditor->IncSearchActive())
+        return;
+    if (FTypingStart < 0)
+        FTypingStart = FEditor->PosToStrPos(int(FEditor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
+    HideWrappedAround();
+    FEditor->SearchText(cbSearchText->currentText());
+    const int found = FEditor->SearchMarkFrom(FTypingStart);
+    if (found >= 0) {
+        if (FEditor->SearchMarks().at(found).first < FTypingStart)
+            ShowWrappedAround();
+        FEditor->SelectSearchMark(found);
+    }
+    UpdateMatchesFound();
 }
 
 void TSearchFrame::UpdateOptionActions()
@@ -338,8 +361,21 @@ bool TSearchFrame::eventFilter(QObject *watched, QEvent *event)
     if (watched == cbSearchText->lineEdit() || watched == cbSearchText) {
         if (event->type() == QEvent::FocusIn && watched == cbSearchText->lineEdit())
             cbSearchTextEnter();
+        // F3 steps through the matches from the box as it does from the
+        // editor (where the Search Again command has the key).
+        auto isF3 = [](const QKeyEvent *key) {
+            return key->key() == Qt::Key_F3 && !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+        };
+        if (event->type() == QEvent::ShortcutOverride && isF3(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            if (isF3(key)) {
+                step(!(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
             if (key->key() == Qt::Key_Escape) {
                 hideSearchBar();
                 return true;

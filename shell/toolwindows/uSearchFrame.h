@@ -4,8 +4,11 @@
 // first, then Search down and Search up step through the marks, searching
 // again only when the text changed. Enter searches afresh and keeps the text
 // in the history ("HistoryLists"/"Search" of the IDE's settings, most recent
-// first). The bar itself does not search: it sets the text and options of
-// the shared find parameters and calls the editor.
+// first). Typing searches at once: the matches are marked and the first one
+// from where the caret stood when the box took the focus becomes current;
+// F3 and Shift+F3 step on from the box. The bar itself does not search: it
+// sets the text and options of the shared find parameters and calls the
+// editor.
 //
 // When the options panel is too narrow for a check box, the box is hidden
 // and its twin in the drop-down menu shows instead.
@@ -65,6 +68,9 @@ public:
     void tbUpClick();
     void tbRestartClick();
     void cbSearchTextEnter();
+    // The box's text as the user types it: every match marked, the first
+    // from the starting point selected; the history is left alone.
+    void SearchAsTyped();
     // Fits the options into the panel's width.
     void pnOptionsResize();
     // Hides the options while the editor runs its incremental search.
@@ -82,4 +88,7 @@ private:
     // The selection searched by "Search selection" (character offsets).
     int FRangeStart = -1;
     int FRangeEnd = -1;
+    // Where typing in the box searches from (character offset); -1 until
+    // the box takes the focus.
+    int FTypingStart = -1;
 };

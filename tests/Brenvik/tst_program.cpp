@@ -340,6 +340,27 @@ private slots:
         QTest::newRow("missing file") << QStringList{"missing.ini"} << 3
                                       << "The connection file \"missing.ini\" does not exist.";
         QTest::newRow("a folder") << QStringList{"."} << 3 << "The connection file \".\" cannot be read";
+        const QString other = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/other.ini"),
+                                                     "[Other]\nHost=example.org\n");
+        QTest::newRow("not a connection file") << QStringList{other} << 3
+                                               << "is not a connection file: it has no [VqConnection] section.";
+    }
+
+    // The usual ways to ask for help print the usage and end without error.
+    void usage_data()
+    {
+        QTest::addColumn<QString>("option");
+        for (const char *option : {"--help", "-h", "-?"})
+            QTest::newRow(option) << QString::fromLatin1(option);
+    }
+
+    void usage()
+    {
+        QFETCH(QString, option);
+        TRun run;
+        QCOMPARE(brenvikWith({option}, run), 0);
+        QVERIFY2(run.out.startsWith("Usage: Brenvik <connection INI file>"), run.out.constData());
+        QVERIFY(run.err.isEmpty());
     }
 
     void noUsableIniFile()

@@ -12,6 +12,7 @@
 #include "dataexplorer/uKeldaWorker.h"
 #include "dataexplorer/uModifyConnection.h"
 #include "dataexplorer/uSQLModule.h"
+#include "dataexplorer/uVisualQueryBuilder.h"
 #include "platform/Prompts.h"
 #include "shell/options/uVirtualPropTree.h"
 #include "tests/common/TestSupport.h"
@@ -19,6 +20,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -38,6 +42,7 @@ private slots:
     void bindingLine();
     void commentLinesAreRemoved();
     void componentChoices();
+    void conditionColumnOffersTheColumns();
 };
 
 namespace {
@@ -274,6 +279,30 @@ void tst_explorer::componentChoices()
     choices.RemoveComponentChoice(true, QStringLiteral("Missing"));
     QCOMPARE(explorer.cbMultiline->count(), 1);
     QCOMPARE(explorer.cbMultiline->itemText(0), QStringLiteral("DBGrid"));
+}
+
+void tst_explorer::conditionColumnOffersTheColumns()
+{
+    // The column cell of a condition offers the chosen tables' columns and
+    // writes the one picked.
+    TfrmVisualQueryBuilder builder;
+    for (const char *column : {"customers.id", "customers.name"})
+        new QListWidgetItem(QString::fromLatin1(column), builder.lbColumns);
+    builder.AddCondition(QStringLiteral("customers.id"), QStringLiteral("="), QStringLiteral("1"));
+    const QModelIndex cell = builder.tbConditions->model()->index(0, 0);
+    QAbstractItemDelegate *delegate = builder.tbConditions->itemDelegateForColumn(0);
+    QVERIFY(delegate);
+    QWidget *editor = delegate->createEditor(builder.tbConditions->viewport(), QStyleOptionViewItem(), cell);
+    auto *box = qobject_cast<QComboBox *>(editor);
+    QVERIFY(box);
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemText(1), QStringLiteral("customers.name"));
+    delegate->setEditorData(box, cell);
+    QCOMPARE(box->currentText(), QStringLiteral("customers.id"));
+    box->setCurrentIndex(1);
+    delegate->setModelData(box, builder.tbConditions->model(), cell);
+    QCOMPARE(builder.tbConditions->item(0, 0)->text(), QStringLiteral("customers.name"));
+    delete editor;
 }
 
 TESSALY_TEST(tst_explorer)

@@ -65,7 +65,9 @@ private slots:
     void closeCollapses();
     void testConnection();
     void editSaveAndRollback();
+    void savedRowsKeepOrderAndScale();
     void dataViewRunsTheNonCommentLines();
+    void savedScriptKeepsItsConnection();
     void queryBuilderJoinsByForeignKey();
     void inTheMainWindow();
 
@@ -259,6 +261,40 @@ void tst_explorer_postgres::editSaveAndRollback()
     QCOMPARE(customerName(1), QStringLiteral("Ada"));
 }
 
+void tst_explorer_postgres::savedRowsKeepOrderAndScale()
+{
+    QString why;
+    QVERIFY2(m_server.execute(QStringLiteral("CREATE TABLE prices (id integer PRIMARY KEY, amount numeric(8,2));"
+                                             "INSERT INTO prices VALUES (1, 0.50), (2, 1.25), (3, 2.00);"),
+                              &why),
+             qPrintable(why));
+    TSQLConnection c;
+    c.SetDriverName(QStringLiteral("DevartPostgreSQL"));
+    c.SetParams(params(m_server.port()));
+    c.Open();
+    TDataManagementFrame frame;
+    frame.SetConnection(&c);
+    frame.SetTableName(QStringLiteral("prices"));
+    frame.OpenTable();
+    QSqlTableModel *model = frame.TableModel();
+    auto column = [model](int c) {
+        QStringList values;
+        for (int r = 0; r < model->rowCount(); ++r)
+            values << model->data(model->index(r, c)).toString();
+        return values;
+    };
+    // The column's scale shows.
+    QCOMPARE(column(1), (QStringList{"0.50", "1.25", "2.00"}));
+    // The saved row stays where it was.
+    QVERIFY(model->setData(model->index(0, 1), QStringLiteral("0.75")));
+    frame.ApplyUpdates();
+    QCOMPARE(column(0), (QStringList{"1", "2", "3"}));
+    QCOMPARE(column(1), (QStringList{"0.75", "1.25", "2.00"}));
+    frame.Close();
+    c.Close();
+    QVERIFY2(m_server.execute(QStringLiteral("DROP TABLE prices;"), &why), qPrintable(why));
+}
+
 void tst_explorer_postgres::dataViewRunsTheNonCommentLines()
 {
     TSQLModule module;
@@ -284,6 +320,42 @@ void tst_explorer_postgres::dataViewRunsTheNonCommentLines()
     module.RunSQL();
     QVERIFY(script.Asked().first().text.contains(QStringLiteral("nowhere")));
     QVERIFY(!module.FDataFrame->QueryModel());
+}
+
+void tst_explorer_postgres::savedScriptKeepsItsConnection()
+{
+    // A script typed into a new SQL window is written with the connection
+    // line above it, once.
+    TSQLModule module;
+    module.FNotebook->AddPage(QStringLiteral("Code"));
+    module.CreateViews(true);
+    module.FBuilder->SQLConnection()->SetConnectionName(QStringLiteral("PG"));
+    auto *editor = new TCodeEditor(module.GetView(0));
+    module.SetEditor(editor);
+    module.FBuilder->Editor = editor;
+    editor->Lines()->SetText(QStringLiteral("SELECT name FROM customers"));
+    module.EnsureConnectionLine();
+    module.EnsureConnectionLine();
+    QCOMPARE(editor->Lines()->Text(), QStringLiteral("-- Connection: PG \nSELECT name FROM customers"));
+    QCOMPARE(TSQLModule::ConnectionNameOfLine(editor->Lines()->Strings(0)), QStringLiteral("PG"));
+
+    // The builder replaces typed SQL only when the user agrees; its own
+    // text it replaces without asking.
+    {
+        TPromptScript script;
+        script.Answer(mrNo);
+        module.FBuilder->OnSQLUpdated(QStringLiteral("SELECT * FROM orders"));
+        QCOMPARE(script.Asked().size(), 1);
+        QCOMPARE(editor->Lines()->Text(), QStringLiteral("-- Connection: PG \nSELECT name FROM customers"));
+    }
+    {
+        TPromptScript script;
+        script.Answer(mrYes);
+        module.FBuilder->OnSQLUpdated(QStringLiteral("SELECT * FROM orders"));
+        QCOMPARE(editor->Lines()->Text(), QStringLiteral("-- Connection: PG \nSELECT * FROM orders"));
+    }
+    module.FBuilder->OnSQLUpdated(QStringLiteral("SELECT id FROM orders"));
+    QCOMPARE(editor->Lines()->Text(), QStringLiteral("-- Connection: PG \nSELECT id FROM orders"));
 }
 
 void tst_explorer_postgres::queryBuilderJoinsByForeignKey()
@@ -399,6 +471,16 @@ void tst_explorer_postgres::inTheMainWindow()
     form->grab().save(testsupport::sandboxDir() + QStringLiteral("/ide.png"));
     if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
         form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/explorer-ide.png"));
+
+    // The SQL window opens on the query builder, with its tab chosen too.
+    f->SelectNode(f->FindNode({"POSTGRESQL", "Shop"}));
+    f->ConnectionSQLWindowCommandExecute();
+    auto *window2 = qobject_cast<TSQLModule *>(hub->GetActiveModule());
+    QVERIFY(window2);
+    QCOMPARE(window2->ActiveViewName(), strsDesign);
+    QCOMPARE(hub->GetActiveViewIndex(), 1);
+    if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+        form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/explorer-sql-window.png"));
 
     for (TModule *module : hub->FModules)
         module->FCloseQuietly = true;

@@ -427,7 +427,8 @@ void tst_code_formatter::syntaxErrorLeavesText()
     QCOMPARE(formatter.FFormattedText, text);
     QVERIFY(formatter.FErrorCount > 0);
     QCOMPARE(script.Asked().size(), 1);
-    QCOMPARE(script.Asked().at(0).text, QStringLiteral("The code contains errors, can not be formatted"));
+    QVERIFY(script.Asked().at(0).text.startsWith(QStringLiteral("The code contains errors, can not be formatted\n\n"
+                                                                "Line 2: ")));
     QCOMPARE(script.Asked().at(0).type, mtWarning);
     QCOMPARE(script.Asked().at(0).buttons, TMsgDlgButtons(mbOK));
 }

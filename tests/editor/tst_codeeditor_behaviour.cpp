@@ -11,6 +11,7 @@
 #include "editor/TemplatePopup.h"
 #include "tests/common/TestSupport.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
@@ -169,6 +170,17 @@ void tst_codeeditor_behaviour::statusBar()
     e->setReadOnly(false);
     e->SetCaretPos(QPoint(2, 3));
     QTRY_COMPARE(services.Bar.Texts.at(1), QStringLiteral("4: 3"));
+    // The sample editor of a dialog (the options' preview) leaves the
+    // IDE's status bar alone.
+    {
+        QDialog dialog;
+        TCodeEditor sample(&dialog);
+        sample.setText(QStringLiteral("a\nb\nc\n"));
+        sample.SetCaretPos(QPoint(0, 2));
+        sample.insert(QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        QCOMPARE(services.Bar.Texts.at(1), QStringLiteral("4: 3"));
+    }
     SetCodeEditorServices(nullptr);
     // A bar with fewer panels gets only those.
     TPanels small(2);

@@ -107,11 +107,15 @@ void tst_format_source::syntaxErrorLeavesEditor()
     QVERIFY(!e->isModified());
     QCOMPARE(modified, 0);
     QCOMPARE(script.Asked().size(), 1);
-    QCOMPARE(script.Asked().at(0).text, QStringLiteral("The code contains errors, can not be formatted"));
-    // A selection with an error: the same.
+    // The warning names the line of the error and what is wrong there.
+    const QString warning = QStringLiteral("The code contains errors, can not be formatted\n\n"
+                                           "Line 3: syntax error, unexpected 'echo'");
+    QCOMPARE(script.Asked().at(0).text, warning);
+    // A selection with an error: the same, counted in the file's lines.
     setSelection(e, 6, int(text.size()));
     script.Answer(mrOk);
     QCOMPARE(command.Execute(), -1);
+    QCOMPARE(script.Asked().value(1).text, warning);
     QCOMPARE(e->text(), text);
     QVERIFY(!e->isModified());
 }

@@ -111,6 +111,13 @@ public:
         viewReferences = ViewReferences;
         return true;
     }
+    QStringList Unchanged;
+    bool GoOnWithoutThem = false;
+    bool ConfirmUnchanged(const QString &, const QStringList &places) override
+    {
+        Unchanged = places;
+        return GoOnWithoutThem;
+    }
     bool AskDeclareField(const QString &className, QString &fieldName, int &visibility) override
     {
         AskedClass = className;
@@ -142,6 +149,7 @@ private slots:
     void rename_data();
     void rename();
     void renameAcrossIncludes();
+    void renameListsWhatItLeaves();
     void renameKeepsCloseTagColumns();
     void staleEditRefused();
     void deletedFileReported();
@@ -334,6 +342,47 @@ void tst_refactoring_engine::renameAcrossIncludes()
     QCOMPARE(f.Read(f.File).value(3), QStringLiteral("echo assist($sum);"));
     QCOMPARE(f.Read(user).value(2), QStringLiteral("echo $sum;"));
     QVERIFY(testsupport::phpLint(user));
+}
+
+void tst_refactoring_engine::renameListsWhatItLeaves()
+{
+    // A project file that calls the function without including its file
+    // (the including is done elsewhere at run time) is not searched: the
+    // user learns where the old name stays before anything changes, and
+    // may cancel.
+    TFixture f;
+    const QString lib =
+        f.Write(QStringLiteral("lib.php"), {"<?php", "function helper($x)", "{", "  return $x + 1;", "}", "?>"});
+    const QString main =
+        f.Write(QStringLiteral("main.php"), {"<?php", "require_once('lib.php');", "echo helper(2);", "?>"});
+    const QString other = f.Write(QStringLiteral("other.php"),
+                                  {"<?php", "// helpers", "echo Helper(3);", "$helper = 1;", "echo helper_two();", "?>"});
+    QVERIFY(f.Open(QStringLiteral("lib.php"), f.Read(lib)));
+    f.ProjectFiles = {main, lib, other};
+    f.Dialogs.NewName = QStringLiteral("assist");
+    QString entered;
+    bool view = false;
+    TElementInfo *function = f.ElementAt(11, 1);
+    QVERIFY(function);
+    QVERIFY(!f.Engine.Rename(function, entered, view));
+    QCOMPARE(f.Dialogs.Unchanged, QStringList{"other.php:3: echo Helper(3);"});
+    QCOMPARE(f.Read(other).value(2), QStringLiteral("echo Helper(3);"));
+
+    f.Dialogs.GoOnWithoutThem = true;
+    std::unique_ptr<TEditorOpList> ops = f.Engine.Rename(f.ElementAt(11, 1), entered, view);
+    QVERIFY(ops);
+    QVERIFY(f.Engine.ApplyEditOps(*ops).Ok);
+    f.Save();
+    QCOMPARE(f.Read(main).value(2), QStringLiteral("echo assist(2);"));
+    QCOMPARE(f.Read(other).value(2), QStringLiteral("echo Helper(3);"));
+
+    // Nothing left elsewhere: no question.
+    f.Dialogs.Unchanged.clear();
+    f.ProjectFiles = {main, lib};
+    QVERIFY(f.Open(QStringLiteral("lib.php"), f.Read(lib)));
+    f.Dialogs.NewName = QStringLiteral("support");
+    QVERIFY(f.Engine.Rename(f.ElementAt(11, 1), entered, view));
+    QVERIFY(f.Dialogs.Unchanged.isEmpty());
 }
 
 void tst_refactoring_engine::renameKeepsCloseTagColumns()

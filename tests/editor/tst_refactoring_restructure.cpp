@@ -221,10 +221,11 @@ void tst_refactoring_restructure::extractMethod_data()
     QStringList bug739 = smallClass();
     QStringList expected = bug739;
     expected[7] = "      $this->extracted_method($param1);";
-    expected.insert(9, "      }");
-    expected.insert(9, "         echo $param1;");
-    expected.insert(9, "      {");
-    expected.insert(9, "      function extracted_method($param1)");
+    expected.insert(9, "    }");
+    expected.insert(9, "       echo $param1;");
+    expected.insert(9, "    {");
+    expected.insert(9, "    function extracted_method($param1)");
+    expected.insert(9, "");
     QTest::newRow("one statement of a method, preset name")
         << bug739 << TSelection{7, 0, 7, int(bug739[7].size())} << QString() << expected;
 
@@ -241,15 +242,17 @@ void tst_refactoring_restructure::extractMethod_data()
                                "   echo $param1;",
                                "   $var1 = 10;",
                                "}"};
+    // After the function it came from, at that function's indentation.
+    expected.insert(8, QString());
     for (int i = 0; i < function.size(); ++i)
-        expected.insert(1 + i, function.at(i));
+        expected.insert(9 + i, QStringLiteral("    ") + function.at(i));
     QTest::newRow("four lines of a function") << a << TSelection{5, 0, 8, int(a[8].size())}
                                               << QStringLiteral("refactoredmethod") << expected;
 
     // A selection inside a line keeps the rest of the line.
     const QStringList partial{"<?php", "function f($a)", "{", "  $b = $a + 1; echo $b;", "  return $b;", "}", "?>"};
-    expected = {"<?php",          "function inc(&$b, $a)", "{", "   $b = $a + 1;", "}", "function f($a)", "{",
-                "  inc($b, $a); echo $b;", "  return $b;", "}", "?>"};
+    expected = {"<?php", "function f($a)", "{", "  inc($b, $a); echo $b;", "  return $b;", "}", "",
+                "function inc(&$b, $a)", "{", "   $b = $a + 1;", "}", "?>"};
     QTest::newRow("part of a line") << partial << TSelection{3, 2, 3, 14} << QStringLiteral("inc") << expected;
 
     // The class closes on the line of its last method's end.
@@ -265,8 +268,17 @@ void tst_refactoring_restructure::extractMethod_data()
                            "    $i++;", "  }", "}", "?>"};
     QTest::newRow("a counter changed in a loop")
         << loop << TSelection{6, 0, 6, 9} << QStringLiteral("advance")
-        << QStringList{"<?php", "function advance(&$i)", "{", "   $i++;", "}", "function count3($n)", "{", "  $i = 0;",
-                       "  while ($i < $n) {", "    echo $i;", "    advance($i);", "  }", "}", "?>"};
+        << QStringList{"<?php", "function count3($n)", "{", "  $i = 0;", "  while ($i < $n) {", "    echo $i;",
+                       "    advance($i);", "  }", "}", "", "function advance(&$i)", "{", "   $i++;", "}", "?>"};
+
+    // Whole lines selected from the blank line above them: the call stands
+    // where the code stood, not at the line's start.
+    const QStringList blankFirst{"<?php", "function g($a)", "{", "    $b = 1;", "", "    echo $a;", "    echo $b;",
+                                 "}", "?>"};
+    QTest::newRow("selection from a blank line")
+        << blankFirst << TSelection{4, 0, 6, 12} << QStringLiteral("show")
+        << QStringList{"<?php", "function g($a)", "{", "    $b = 1;", "    show($a, $b);", "}", "",
+                       "function show($a, $b)", "{", "   ", "   echo $a;", "   echo $b;", "}", "?>"};
 
     // Global code: the new function works on the same globals.
     const QStringList global{"<?php", "$a = 1;", "$b = $a + 1;", "echo $b;", "?>"};

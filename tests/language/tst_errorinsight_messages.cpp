@@ -43,6 +43,8 @@ private slots:
     void accepted();
     void rejected_data();
     void rejected();
+    void readable_data();
+    void readable();
     void onlyFirstError();
     void stackOverflow();
     void reusedForManyChecks();
@@ -110,6 +112,30 @@ void tst_errorinsight_messages::rejected()
     QCOMPARE(c.insight.ErrorLine(), line);
     QCOMPARE(c.insight.ErrorCol(), col);
     QCOMPARE(c.insight.FileName(), QStringLiteral("/x/a.php"));
+}
+
+void tst_errorinsight_messages::readable_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("readable");
+    QTest::newRow("guessed key word tokens dropped")
+        << "syntax error, unexpected ';', expecting T_DIR or T_NS_SEPARATOR" << "syntax error, unexpected ';'";
+    QTest::newRow("plain characters kept") << "syntax error, unexpected T_ECHO, expecting ',' or ';'"
+                                           << "syntax error, unexpected 'echo', expecting ',' or ';'";
+    QTest::newRow("one character expected") << "syntax error, unexpected ';', expecting '='"
+                                            << "syntax error, unexpected ';', expecting '='";
+    QTest::newRow("end of input") << "syntax error, unexpected $end" << "syntax error, unexpected end of file";
+    QTest::newRow("identifier") << "syntax error, unexpected T_STRING, expecting T_VARIABLE"
+                                << "syntax error, unexpected identifier";
+    QTest::newRow("operator token") << "syntax error, unexpected T_DOUBLE_ARROW" << "syntax error, unexpected '=>'";
+    QTest::newRow("other text as it is") << "stack overflow" << "stack overflow";
+}
+
+void tst_errorinsight_messages::readable()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, readable);
+    QCOMPARE(ReadableSyntaxMessage(message), readable);
 }
 
 void tst_errorinsight_messages::onlyFirstError()

@@ -10,26 +10,39 @@
 #include "tests/php_personality/ProjectFixture.h"
 
 #include "editor/CodeEditorServices.h"
+#include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/Prompts.h"
+#include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uCommon.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
+#include "shell/look/uDockingLook.h"
 #include "shell/mainwindow/uEditWindow.h"
+#include "shell/gallery/uIDEInsightForm.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/options/uProjectDebugOptions.h"
 #include "shell/toolwindows/uReplaceDialog.h"
 #include "shell/toolwindows/uSearchFrame.h"
 #include "shell/hub/uSourceModule.h"
+#include "shell/gallery/uTemplates.h"
+#include "shell/gallery/uTemplatesOptions.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 class tst_editcommands : public QObject
@@ -140,6 +153,106 @@ private slots:
         QTest::keyClick(bar()->cbSearchText->lineEdit(), Qt::Key_Escape);
         QVERIFY(!editWindow()->pnSearchFrame->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 5000);
+    }
+
+    // Typing searches at once from where the caret stood; the current match
+    // is drawn apart from the others and brought to the middle of the view;
+    // F3 and Shift+F3 step from the box.
+    void searchAsTyped()
+    {
+        QByteArray text;
+        for (int line = 0; line < 200; ++line)
+            text += (line == 5 || line == 120 || line == 150) ? "    $needle = 1;\n" : "    $other = 2;\n";
+        TCodeEditor *editor = openText(QStringLiteral("search/typed.php"), text);
+        QVERIFY(editor);
+        editor->setCursorPosition(100, 0);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 90);
+        QVERIFY(action("SearchFindCommand")->Execute());
+        QLineEdit *box = bar()->cbSearchText->lineEdit();
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 5000);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("need"));
+        QCOMPARE(editor->SearchMarks().size(), 3);
+        QCOMPARE(bar()->lbMatchesFound->text(), QStringLiteral("3 matches found"));
+        QCOMPARE(editor->CurrentSearchMark(), 1);
+        int line = 0, index = 0;
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 120);
+        QVERIFY(box->hasFocus());
+
+        auto inMiddle = [editor](int docLine) {
+            const int first = int(editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+            const int onScreen = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+            return docLine >= first + onScreen / 4 && docLine < first + onScreen - onScreen / 4;
+        };
+        auto marked = [editor](int indicator, int mark) {
+            const long pos = editor->StrPosToPos(editor->SearchMarks().at(mark).first);
+            return editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, pos) != 0;
+        };
+        QVERIFY(inMiddle(120));
+        QVERIFY(marked(TSyntaxMemo::IndSearchCurrent, 1));
+        QVERIFY(!marked(TSyntaxMemo::IndSearchBack, 1));
+        QVERIFY(!marked(TSyntaxMemo::IndSearchCurrent, 2));
+        QVERIFY(marked(TSyntaxMemo::IndSearchBack, 2));
+        GrabForReview(FIde->form, QStringLiteral("search-as-typed"));
+
+        // F3 from the box: the next match becomes current, the last one
+        // looks like the others again.
+        QTest::keyClick(box, Qt::Key_F3);
+        QCOMPARE(editor->CurrentSearchMark(), 2);
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 150);
+        QVERIFY(inMiddle(150));
+        QVERIFY(marked(TSyntaxMemo::IndSearchBack, 1));
+        QVERIFY(!marked(TSyntaxMemo::IndSearchCurrent, 1));
+        QTest::keyClick(box, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(editor->CurrentSearchMark(), 1);
+        QTest::keyClick(box, Qt::Key_F3);
+        QTest::keyClick(box, Qt::Key_F3);
+        QCOMPARE(editor->CurrentSearchMark(), 0);
+        QVERIFY(inMiddle(5) || int(editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)) == 0);
+        QVERIFY(box->hasFocus());
+
+        // Typing on narrows the marks; no match leaves none.
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QCOMPARE(editor->SearchMarks().size(), 0);
+        QCOMPARE(bar()->lbMatchesFound->text(), QStringLiteral("0 matches found"));
+        FIde->hub->HideSearchBar();
+    }
+
+    // IDE Insight runs an editor command with the editor it was opened
+    // from: "Go to Line Number" asks for the line and moves the caret there,
+    // brought to the middle of the view.
+    void insightRunsGoToLine()
+    {
+        QByteArray text;
+        for (int line = 0; line < 300; ++line)
+            text += "echo 1;\n";
+        TCodeEditor *editor = openText(QStringLiteral("search/lines.php"), text);
+        QVERIFY(editor);
+        TPromptScript script;
+        script.AnswerInput(QStringLiteral("200"));
+        bool chosen = false;
+        QTimer::singleShot(0, this, [&chosen] {
+            (void)QTest::qWaitFor([] { return qobject_cast<TIDEInsightForm *>(QApplication::activeModalWidget()); }, 10000);
+            auto *form = qobject_cast<TIDEInsightForm *>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            QTest::keyClicks(form->beSearch, QStringLiteral("Go to Line"));
+            form->tmFilterTimer();
+            chosen = form->btnOK->isEnabled();
+            QTest::keyClick(form->beSearch, Qt::Key_Return);
+        });
+        QVERIFY(action("SearchIDEInsightCommand")->Execute());
+        QVERIFY(chosen);
+        QCOMPARE(script.Asked().size(), 1);
+        int line = 0, index = 0;
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 199);
+        const int first = int(editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+        const int onScreen = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+        QVERIFY2(199 >= first + onScreen / 4 && 199 < first + onScreen - onScreen / 4,
+                 qPrintable(QStringLiteral("first %1 of %2").arg(first).arg(onScreen)));
     }
 
     void historyOrderAndPersistence()
@@ -279,6 +392,166 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!FIde->hub->IsRecordingMacro(), 5000);
         QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(editor->text(0), QStringLiteral("xyxy\n"), 5000);
+    }
+
+    // Every command of the IDE's lists that has work and a key gets it with
+    // a code editor focused: the key runs that command (or the command that
+    // shares its key by design), unless the editor's own key mapping owns it.
+    // Every command's work is swapped for a counter while the keys are
+    // pressed, and the command under test is enabled, so the table says only
+    // whether the key arrives.
+    void shortcutsReachCommandsFromTheEditor()
+    {
+        TCodeEditor *editor =
+            openText(QStringLiteral("keys/keys.php"), "<?php\nfunction f($a)\n{\n    return $a + 1;\n}\n");
+        QVERIFY(editor);
+        QList<TAction *> all;
+        for (TActionList *list : FIde->form->ActionManager->LinkedActionLists())
+            for (TAction *a : list->Actions())
+                if (a->OnExecute)
+                    all << a;
+        QHash<TAction *, TAction::THandler> work;
+        QHash<TAction *, int> ran;
+        for (TAction *a : std::as_const(all)) {
+            work.insert(a, a->OnExecute);
+            a->OnExecute = [&ran](TAction *action) { ++ran[action]; };
+        }
+        QStringList tested, unreached;
+        for (TAction *a : std::as_const(all)) {
+            const QKeySequence key = a->ShortCut();
+            if (key.count() != 1)
+                continue;
+            const QKeyCombination combination = key[0];
+            editor->setFocus();
+            QKeyEvent probe(QEvent::ShortcutOverride, combination.key(), combination.keyboardModifiers());
+            probe.ignore();
+            QApplication::sendEvent(editor, &probe);
+            if (probe.isAccepted())
+                continue;  // an editing command of the editor itself
+            const TAction::THandler update = a->OnUpdate;
+            a->OnUpdate = [](TAction *action) { action->setEnabled(true); };
+            ran.clear();
+            QTest::keyClick(editor, combination.key(), combination.keyboardModifiers());
+            bool reached = false;
+            for (auto it = ran.cbegin(); it != ran.cend(); ++it)
+                reached = reached || (it.value() > 0 && it.key()->ShortCuts().contains(key));
+            a->OnUpdate = update;
+            tested << a->Name();
+            if (!reached)
+                unreached << a->Name() + QLatin1Char(' ') + key.toString();
+        }
+        for (auto it = work.cbegin(); it != work.cend(); ++it)
+            it.key()->OnExecute = it.value();
+        for (const char *name : {"RefactorRenameCommand", "RefactorExtractMethodCommand", "RefactorDeclareFieldCommand",
+                                 "RefactorChangeParamsCommand", "EditFormatSourceCommand", "SearchFindCommand",
+                                 "SearchGotoLineNumberCommand"})
+            QVERIFY2(tested.contains(QString::fromLatin1(name)), name);
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(QStringLiteral(", "))));
+    }
+
+    // Edit > Flip Children works on a page designer: over a PHP unit's code
+    // it is disabled.
+    void flipChildrenNeedsADesigner()
+    {
+        QVERIFY(openText(QStringLiteral("flip/unit.php"), "<?php\necho 1;\n"));
+        TAction *flip = FIde->php->Action(QStringLiteral("FlipChildrenCommand"));
+        QVERIFY(flip);
+        flip->Update();
+        QVERIFY(!flip->isEnabled());
+    }
+
+    // Tool windows docked as tabs share the row: a long caption is
+    // shortened, every tab stays in view.
+    void dockTabsShareTheirRow()
+    {
+        const QString longTitle = QStringLiteral("a-rather-long-project-name-of-a-site-with-many-files.phprj - "
+                                                 "Project Manager");
+        auto *first = new QDockWidget(longTitle, FIde->form);
+        auto *second = new QDockWidget(QStringLiteral("Tab Neighbour"), FIde->form);
+        first->setObjectName(QStringLiteral("TabTestFirst"));
+        second->setObjectName(QStringLiteral("TabTestSecond"));
+        first->setWidget(new QWidget);
+        second->setWidget(new QWidget);
+        FIde->form->addDockWidget(Qt::RightDockWidgetArea, first);
+        FIde->form->tabifyDockWidget(first, second);
+        FIde->form->resizeDocks({first}, {288}, Qt::Horizontal);
+        QTabBar *tabs = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (QTabBar *bar : FIde->form->findChildren<QTabBar *>())
+                                         for (int i = 0; i < bar->count(); ++i)
+                                             if (bar->tabText(i) == QStringLiteral("Tab Neighbour") && bar->isVisible())
+                                                 tabs = bar;
+                                     return tabs != nullptr;
+                                 }()),
+                                 5000);
+        // Too narrow for both captions in full.
+        QTRY_VERIFY_WITH_TIMEOUT(tabs->width() < tabs->fontMetrics().horizontalAdvance(longTitle + "Tab Neighbour"),
+                                 5000);
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+        GrabForReview(FIde->form, QStringLiteral("dock-tabs"));
+        QVERIFY(tabs->tabRect(0).width() <= TDockingStyle::MaxToolTabWidth);
+        delete first;
+        delete second;
+    }
+
+    // The IDE ships code templates of its own: the start copies them into
+    // the user folder, Ctrl+J in a PHP file offers them, and New in the
+    // Templates window opens the Templates page with the file types to
+    // choose from.
+    void shippedCodeTemplates()
+    {
+        QVERIFY(QFileInfo::exists(FIde->hub->CodeTemplatesFileName(QStringLiteral("PHP"))));
+        TTemplatePopup shipped;
+        FIde->hub->LoadCodeTemplates(&shipped, QStringLiteral("PHP"));
+        QVERIFY(shipped.Templates.size() >= 10);
+        TCodeEditor *editor = openText(QStringLiteral("templates/use.php"), "<?php\nife\n");
+        QVERIFY(editor);
+        QVERIFY(editor->GetTemplatePopup());
+        QCOMPARE(editor->GetTemplatePopup()->Templates.size(), shipped.Templates.size());
+        editor->SetCaretPos(QPoint(3, 1));
+        QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
+        // The list offers the one template of that name; Enter takes it.
+        TTemplatePopup *popup = editor->GetTemplatePopup();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->IsShown(), 5000);
+        QCOMPARE(popup->Matching(QStringLiteral("ife")).size(), 1);
+        GrabForReview(FIde->form, QStringLiteral("templates-popup"));
+        popup->CloseUp(true);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->text().contains(QStringLiteral("if () {\n} else {\n}")), 5000);
+
+        TTemplates window;
+        QStringList types;
+        bool pageShown = false;
+        QTimer::singleShot(0, this, [&] {
+            (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 10000);
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            if (auto *page = dialog->findChild<TTemplatesOptions *>()) {
+                (void)QTest::qWaitFor([page] { return page->isVisible(); }, 5000);
+                pageShown = page->isVisible();
+                for (int i = 0; i < page->cbSourceFileType->count(); ++i)
+                    types << page->cbSourceFileType->itemText(i);
+            }
+            GrabForReview(dialog, QStringLiteral("templates-new"));
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        window.TemplateAddCommand->trigger();
+        QVERIFY(pageShown);
+        QVERIFY2(types.contains(QStringLiteral("PHP")), qPrintable(types.join(u',')));
+        QVERIFY2(types.contains(QStringLiteral("HTML")), qPrintable(types.join(u',')));
+    }
+
+    // The error underline tells what is wrong, in a PHP user's words.
+    void errorUnderlineHint()
+    {
+        TCodeEditor *editor = openText(QStringLiteral("errors/broken.php"), "<?php\n$x = ;\necho $x;\n");
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->ErrorTokens().isEmpty(), 20000);
+        QString hint;
+        QVERIFY(editor->OnTokenHint);
+        editor->OnTokenHint(editor->ErrorTokens().first(), hint);
+        QCOMPARE(hint, QStringLiteral("syntax error, unexpected ';'"));
     }
 
     void projectDebuggerPage()

@@ -100,7 +100,8 @@ void tst_formatsource::selectPressCtrlD()
     script.Answer(mrOk);
     QVERIFY(pressCtrlD(ide.form, brokenEditor));
     QTRY_COMPARE_WITH_TIMEOUT(script.Asked().size(), 1, 10000);
-    QCOMPARE(script.Asked().at(0).text, QStringLiteral("The code contains errors, can not be formatted"));
+    QCOMPARE(script.Asked().at(0).text, QStringLiteral("The code contains errors, can not be formatted\n\n"
+                                                       "Line 3: syntax error, unexpected 'echo'"));
     QCOMPARE(brokenEditor->text(), brokenText);
     QVERIFY(!brokenEditor->isModified());
 

@@ -149,6 +149,8 @@ void tst_refactoringide::renameMethodUsedInTwoFiles()
     window->ApplyRefactoringCommand->trigger();
     QVERIFY(php->FRefactorCommands->FPendingRefactorings.back()->Applied);
     QCOMPARE(editor->GetLines()->ToStringList().value(3), QStringLiteral("echo $s->surface(3);"));
+    // The caret stays where it was.
+    QCOMPARE(editor->CaretPos().y(), 3);
     QVERIFY(module->IsModified());
     QVERIFY(readAll(lib).contains(QStringLiteral("function surface($w)")));
     QVERIFY(testsupport::phpLint(lib));
@@ -265,7 +267,7 @@ void tst_refactoringide::renameDialogOk()
     element.parent = &function;
     TfmRenameElementDlg dialog;
     dialog.FillFrom(&element);
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("rename variable '$legolas'"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Rename variable '$legolas'"));
     QCOMPARE(dialog.lbTitle->text(), QStringLiteral("Unit:"));
     QCOMPARE(dialog.etClassOrUnit->text(), QStringLiteral("unit1walk"));
     QVERIFY(!dialog.btOK->isEnabled());

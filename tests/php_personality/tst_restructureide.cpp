@@ -197,9 +197,12 @@ void tst_restructureide::extractMethodOnSelection()
     extract->trigger();
     FIde->php->FRefactorCommands->SetDialogs(nullptr);
     const QStringList lines = editor->GetLines()->ToStringList();
-    QCOMPARE(lines.mid(0, 10), (QStringList{"<?php", "function doubled(&$sum, $a)", "{", "   $sum = $a * 2;", "}",
-                                            "function total($a)", "{", "  doubled($sum, $a);", "  return $sum;", "}"}));
+    QCOMPARE(lines.mid(0, 12), (QStringList{"<?php", "function total($a)", "{", "  doubled($sum, $a);", "  return $sum;",
+                                            "}", "", "function doubled(&$sum, $a)", "{", "   $sum = $a * 2;", "}",
+                                            "?>"}));
     QVERIFY(phpLintText(lines));
+    // The caret stays on the line the user worked on.
+    QCOMPARE(editor->CaretPos().y(), 3);
 }
 
 void tst_restructureide::extractMethodDialogOk()

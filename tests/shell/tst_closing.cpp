@@ -248,7 +248,8 @@ private slots:
             QCOMPARE(script.Asked().size(), 1);
             QCOMPARE(script.Asked().first().text,
                      QStringLiteral("This current debug session must end before the requested operation can "
-                                    "complete."));
+                                    "complete.\n\nStop debugging now?"));
+            QCOMPARE(script.Asked().first().type, mtConfirmation);
         }
         QCOMPARE(ide.Hub->FModules.size(), 3);
         QCOMPARE(ide.Base.FStops, 0);

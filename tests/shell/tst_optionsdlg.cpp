@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -98,6 +99,18 @@ QStringList treeCaptions(QTreeWidget *tree)
     return list;
 }
 
+// A page wider than the dialog's start width.
+class TWidePage : public TTestPage
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TWidePage(QWidget *parent = nullptr)
+        : TTestPage(parent)
+    {
+        setMinimumWidth(900);
+    }
+};
+
 // The hub with the test registrations.
 struct TDialogIde
 {
@@ -140,6 +153,7 @@ private slots:
     void classComesWithALaterRegistration();
     void rememberedGeometry();
     void grab();
+    void widePageKeepsTheCaptions();
 };
 
 void tst_optionsdlg::treeOfTheIdeContext()
@@ -355,6 +369,29 @@ void tst_optionsdlg::grab()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     grabForReview(&dialog, QStringLiteral("options-dialog-header"));
     QVERIFY(!dialog.grab().isNull());
+}
+
+void tst_optionsdlg::widePageKeepsTheCaptions()
+{
+    // A wide page makes the dialog wider; the tree keeps its captions whole.
+    TDialogIde f;
+    IDEIntf()->RegisterOptionsPage(QStringLiteral("Editor Options|Color settings of a long caption"),
+                                   &TWidePage::staticMetaObject);
+    TOptionsDlg dialog;
+    dialog.startpage = QStringLiteral("Color settings of a long caption");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.width() >= 900, 5000);
+    QTreeWidget *tree = dialog.tvCategories;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        const int needed = depth * tree->indentation() + tree->fontMetrics().horizontalAdvance((*it)->text(0));
+        QVERIFY2(tree->viewport()->width() >= needed, qPrintable((*it)->text(0)));
+    }
+    if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+        dialog.grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/options-wide-page.png"));
 }
 
 TESSALY_TEST(tst_optionsdlg)
