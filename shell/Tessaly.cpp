@@ -8,6 +8,9 @@
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
+#include "selftest/uRegisterSelfTests.h"
+#include "selftest/uSelfTestProfile.h"
+#include "selftest/uTestRunner.h"
 #include "shell/uEditWindow.h"
 #include "shell/uBaseHubCommands.h"
 #include "shell/services/uDMLocalization.h"
@@ -32,6 +35,10 @@ int main(int argc, char **argv)
     QStringList parameters;
     for (int i = 1; i < argc; ++i)
         parameters << QString::fromLocal8Bit(argv[i]);
+
+    // A self-test run works on a profile of its own, so it neither meets
+    // the user's IDE nor touches the user's files.
+    PrepareSelfTestProfile(argc, argv);
 
     // 1. Another IDE of this user takes the command line.
     StartupTimes::Phase(QStringLiteral("program loaded"));
@@ -62,6 +69,7 @@ int main(int argc, char **argv)
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
     RegisterDebugger(IDEIntf());
+    RegisterSelfTests(IDEIntf());
 
     // 3. The main window first, then the localization module; the
     // personalities follow as they come.
@@ -104,5 +112,5 @@ int main(int argc, char **argv)
     // 6. The name goes with the IDE.
     ReleaseInstanceMutex();
     FreeIDEIntf();
-    return result;
+    return SelfTestExitStatus(result);
 }

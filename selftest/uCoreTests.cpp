@@ -1,0 +1,420 @@
+#include "selftest/uCoreTests.h"
+
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "selftest/uIDETestPrimitives.h"
+#include "shell/ActionBands.h"
+#include "shell/uCreateToolWindows.h"
+#include "shell/uEventLog.h"
+#include "shell/uMessages.h"
+#include "shell/uIDEInsight.h"
+#include "shell/uIDEIntf.h"
+#include "shell/uModules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+TCodeEditor *activeEditor()
+{
+    return IDEIntf()->GetActiveEditor();
+}
+
+QString focusText()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() + QLatin1Char(':') + QString::fromLatin1(focus->metaObject()->className())
+                 : QStringLiteral(":(none)");
+}
+
+bool focusedIn(QWidget *window)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return window && focus && (focus == window || window->isAncestorOf(focus));
+}
+
+QString caretText(QPoint caret)
+{
+    return QStringLiteral("(%1,%2)").arg(caret.x()).arg(caret.y());
+}
+
+}  // namespace
+
+const TAutoTestClass &TBasePersonalityTests::Class()
+{
+    using T = TBasePersonalityTests;
+    static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
+        "TBasePersonalityTests", {
+                                     {"Test_MainMenuBarPaint", &T::Test_MainMenuBarPaint},
+                                     {"Test_UpdateContentWindow", &T::Test_UpdateContentWindow},
+                                     {"Test_DockWindows", &T::Test_DockWindows},
+                                     {"Test_FocusToolWindows", &T::Test_FocusToolWindows},
+                                     {"Test_GotoLine", &T::Test_GotoLine},
+                                     {"Test_SearchAgain", &T::Test_SearchAgain},
+                                     {"Test_OptionsDialog", &T::Test_OptionsDialog},
+                                     {"Test_NewTextFile", &T::Test_NewTextFile},
+                                     {"Test_BulkOpen", &T::Test_BulkOpen},
+                                     {"Test_Modified", &T::Test_Modified},
+                                     {"Test_Macros", &T::Test_Macros},
+                                     {"Test_AboutDlg", &T::Test_AboutDlg},
+                                     {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
+                                     {"Test_Qrep279923", &T::Test_Qrep279923},
+                                     {"Test_Qrep279486", &T::Test_Qrep279486},
+                                     {"Test_Qrep278535", &T::Test_Qrep278535},
+                                     {"Test_Qrep278174", &T::Test_Qrep278174},
+                                     {"Test_Qrep277907", &T::Test_Qrep277907},
+                                     {"Test_Qrep277799", &T::Test_Qrep277799},
+                                     {"Test_Qrep269224", &T::Test_Qrep269224},
+                                 });
+    return suiteClass;
+}
+
+bool TBasePersonalityTests::LinesContain(TCodeEditor *editor, const QString &text)
+{
+    if (!editor)
+        return false;
+    for (int i = 0; i < editor->lines(); ++i)
+        if (editor->LineText(i).contains(text))
+            return true;
+    return false;
+}
+
+void TBasePersonalityTests::TypeThreeLines()
+{
+    NewTextItem(this);
+    SendKeys(QStringLiteral("<?php{ENTER}"));
+    SendKeys(QStringLiteral("this is a test{ENTER}"));
+    SendKeys(QStringLiteral("?>{UP}{UP}{HOME}"));
+}
+
+void TBasePersonalityTests::Test_MainMenuBarPaint()
+{
+    // The menu bar shows the IDE's menus, File first.
+    TIDEIntf *hub = IDEIntf();
+    TActionClientItem *file = hub->FindMenuItem(1000);
+    Check(file != nullptr, QStringLiteral("The main menu has no File menu"));
+    if (file) {
+        const QString caption = (file->Action() ? file->Action()->text() : file->Caption()).remove(QLatin1Char('&'));
+        Check(caption == QLatin1String("File"), QStringLiteral("The File menu must be captioned File, but is ") + caption);
+    }
+}
+
+void TBasePersonalityTests::Test_UpdateContentWindow()
+{
+    TIDEIntf *hub = IDEIntf();
+    NewTextItem(this);
+    const TToolWindowSet &w = ToolWindows();
+    hub->ShowToolPanels(false);
+    Wait(300);
+    Check(!(w.ProjectManager && w.ProjectManager->isVisible()) && !(w.Structure && w.Structure->isVisible()),
+          QStringLiteral("The tool windows must be hidden"));
+    Check(activeEditor() && activeEditor()->isVisible(), QStringLiteral("The editor must stay shown"));
+    hub->ShowToolPanels(true);
+    Wait(300);
+    Check(w.ProjectManager && w.ProjectManager->isVisible() && w.Structure && w.Structure->isVisible(),
+          QStringLiteral("The tool windows must be shown again"));
+    CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_DockWindows()
+{
+    const TToolWindowSet &w = ToolWindows();
+    Check(w.ObjectInspector, QStringLiteral("Object Inspector not assigned"));
+    Check(w.ProjectManager, QStringLiteral("Project Manager not assigned"));
+    Check(w.ToolPalette, QStringLiteral("Tool Palette not assigned"));
+    Check(w.Structure, QStringLiteral("Structure not assigned"));
+    Check(w.EventLog, QStringLiteral("Event Log not assigned"));
+    Check(w.BreakpointList, QStringLiteral("Breakpoint List not assigned"));
+    Check(w.CallStack, QStringLiteral("Call Stack not assigned"));
+    Check(w.WatchList, QStringLiteral("Watch List not assigned"));
+    Check(w.LocalVariables, QStringLiteral("Local Variable not assigned"));
+}
+
+void TBasePersonalityTests::Test_FocusToolWindows()
+{
+    const TToolWindowSet &w = ToolWindows();
+    struct TStep
+    {
+        const char *command;
+        QDockWidget *window;
+        const char *message;
+    };
+    const TStep steps[] = {
+        {"ViewProjectManagerCommand", w.ProjectManager, "Project Manager must be focused but instead, this one is focused "},
+        {"ViewMessagesCommand", w.Messages, "Messages window must be focused but instead, this one is focused "},
+        {"ViewBreakpointsCommand", w.BreakpointList, "Breakpoint list must be focused but instead, this one is focused "},
+        {"ViewWatchesCommand", w.WatchList, "Watches list must be focused but instead, this one is focused "},
+        {"ViewLocalVariablesCommand", w.LocalVariables,
+         "Local variables must be focused but instead, this one is focused "},
+        {"ViewLogWindowCommand", w.EventLog, "Event log window must be focused but instead, this one is focused "},
+        {"ViewDataExplorerCommand", w.DataExplorer, "Data Explorer must be focused but instead, this one is focused "},
+    };
+    for (const TStep &step : steps) {
+        ExecuteIDEAction(QString::fromLatin1(step.command));
+        Wait(100);
+        Check(focusedIn(step.window), QString::fromLatin1(step.message) + focusText());
+    }
+    CloseActiveModule();
+    ExecuteIDEAction(QStringLiteral("ViewWelcomePageCommand"));
+}
+
+void TBasePersonalityTests::Test_GotoLine()
+{
+    NewTextItem(this);
+    SendKeys(QStringLiteral("<?php{ENTER}"));
+    for (int i = 0; i < 7; ++i)
+        SendKeys(QStringLiteral("this is a test{ENTER}"));
+    SendKeys(QStringLiteral("?>{UP}{UP}{HOME}"));
+    Wait(1000);
+    DelayedExecute(1000, [](void *) { SendKeys(QStringLiteral("4{ENTER}")); }, nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("SearchGotoLineNumberCommand"));
+    Wait(100);
+    TCodeEditor *editor = activeEditor();
+    const QPoint caret = editor ? editor->CaretPos() : QPoint(-1, -1);
+    Check(caret.y() == 3, QStringLiteral("Go to line 4 must put the caret on line 3 (from 0), but it is at ") +
+                              caretText(caret));
+    Wait(2000);
+    CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_SearchAgain()
+{
+    TypeThreeLines();
+    Wait(1000);
+    ExecuteIDEAction(QStringLiteral("SearchFindCommand"));
+    Wait(100);
+    SendKeys(QStringLiteral("i{ENTER}"));
+    Wait(100);
+    TCodeEditor *editor = activeEditor();
+    Check(editor && editor->selectedText() == QLatin1String("i") && editor->CaretPos() == QPoint(3, 1),
+          QStringLiteral("Find must select the i of \"this\", the caret at (3,1), but it is at ") +
+              caretText(editor ? editor->CaretPos() : QPoint(-1, -1)));
+    ExecuteIDEAction(QStringLiteral("SearchAgainCommand"));
+    Wait(100);
+    Check(editor && editor->selectedText() == QLatin1String("i") && editor->CaretPos() == QPoint(6, 1),
+          QStringLiteral("Search Again must select the i of \"is\", the caret at (6,1), but it is at ") +
+              caretText(editor ? editor->CaretPos() : QPoint(-1, -1)));
+    CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_OptionsDialog()
+{
+    DelayedExecute(
+        500,
+        [](void *) {
+            for (int i = 0; i < 30; ++i)
+                SendKeys(QStringLiteral("{DOWN}"));
+            for (int i = 0; i < 30; ++i)
+                SendKeys(QStringLiteral("{UP}"));
+            SendKeys(QStringLiteral("{ENTER}"));
+        },
+        nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
+    Wait(1000);
+    Check(QApplication::activeModalWidget() == nullptr, QStringLiteral("The Options dialog must be closed"));
+}
+
+void TBasePersonalityTests::Test_NewTextFile()
+{
+    TIDEIntf *hub = IDEIntf();
+    NewTextItem(this);
+    TModule *module = hub->GetActiveModule();
+    Check(module && module->GetFileName().endsWith(QLatin1String(".txt")),
+          QStringLiteral("A new text file must be active, but the active file is ") +
+              (module ? module->GetFileName() : QString()));
+    CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_BulkOpen()
+{
+    TIDEIntf *hub = IDEIntf();
+    QStringList files;
+    TIDEIntf::ListFiles(GetTestResourceFolder() + QStringLiteral("/PerformanceOpen/"), QStringLiteral("*.php"), false,
+                        files);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i + 1 < files.size(); ++i)
+        hub->OpenFile(files.at(i), true);
+    hub->ActivateLastModule();
+    const qint64 elapsed = timer.elapsed();
+    Check(elapsed < 7000, QStringLiteral("Open bulk files took too much time ") + QString::number(elapsed));
+    LogMessage(QStringLiteral("Open bulk files took ") + QString::number(elapsed));
+    Check(files.size() > 1, QStringLiteral("The PerformanceOpen resources are missing"));
+    int open = 0;
+    for (int i = 0; i + 1 < files.size(); ++i)
+        open += hub->FindModule(files.at(i)) != nullptr;
+    Check(open == files.size() - 1, QStringLiteral("%1 of %2 files were opened").arg(open).arg(files.size() - 1));
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Modified()
+{
+    TIDEIntf *hub = IDEIntf();
+    DeleteTempFiles();
+    RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit"));
+    Wait(100);
+    QPointer<TModule> module = hub->GetActiveModule();
+    Check(module != nullptr, QStringLiteral("Cannot get the current module"));
+    if (!module)
+        return;
+    SendKeys(QStringLiteral("x"));
+    Check(module->IsModified(), QStringLiteral("The new unit must show as modified"));
+    DelayedType(3000, QStringLiteral("unit2000.php{ENTER}"), 1, 0);
+    module->Save();
+    Wait(2000);
+    const QString saved = module ? module->GetFileName() : QString();
+    Check(module && !module->IsModified() && QFileInfo(saved).fileName() == QLatin1String("unit2000.php") &&
+              QFileInfo::exists(saved),
+          QStringLiteral("The unit must be saved as unit2000.php and show as saved, but is ") + saved);
+    CloseActiveModule();
+}
+
+void TBasePersonalityTests::Test_Macros()
+{
+    RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit"));
+    Wait(1000);
+    TCodeEditor *editor = activeEditor();
+    const int before = editor ? editor->lines() : 0;
+    ExecuteIDEAction(QStringLiteral("MacroRecordCommand"));
+    Wait(1000);
+    SendKeys(QStringLiteral("this is a test{ENTER}"));
+    Wait(1000);
+    ExecuteIDEAction(QStringLiteral("MacroStopCommand"));
+    Wait(1000);
+    for (int i = 0; i < 100; ++i)
+        ExecuteIDEAction(QStringLiteral("MacroPlayCommand"));
+    Wait(1000);
+    int typed = 0;
+    if (editor)
+        for (int i = 0; i < editor->lines(); ++i)
+            typed += editor->LineText(i).contains(QLatin1String("this is a test"));
+    Check(typed == 101 && editor && editor->lines() == before + 101,
+          QStringLiteral("The macro played 100 times must leave 101 lines \"this is a test\", but there are %1")
+              .arg(typed));
+    CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_AboutDlg()
+{
+    DelayedType(1000, QStringLiteral("%v"), 1, 1);
+    DelayedType(2000, QStringLiteral("{ESCAPE}"), 1, 2);
+    DelayedType(3000, QStringLiteral("{ENTER}"), 1, 3);
+    ExecuteIDEAction(QStringLiteral("HelpAboutCommand"));
+    Wait(2000);
+    Check(QApplication::activeModalWidget() == nullptr, QStringLiteral("The About box must be closed"));
+}
+
+void TBasePersonalityTests::Test_IDEInsight_Qrep278872()
+{
+    TIDEIntf *hub = IDEIntf();
+    CloseAllAnsweringNo(this);
+    DelayedType(800, QStringLiteral("{ESCAPE}"), 1, 0);
+    ExecuteIDEAction(QStringLiteral("SearchIDEInsightCommand"));
+    bool found = false;
+    for (const TInsightCategory &category : std::as_const(hub->FInsightCategories))
+        for (const TIDEInsightItem *item : category.Items)
+            found = found || item->Caption == QLatin1String("Action1");
+    Check(!found, QStringLiteral("Non valid actions found in IDEInsight"));
+}
+
+void TBasePersonalityTests::Test_Qrep279923()
+{
+    CloseAllAnsweringNo(this);
+    LogMessage(QStringLiteral("Qrep 279923"));
+    Check(!IDEActionEnabled(QStringLiteral("ToolsDeplopymentWizardCommand")), QStringLiteral("ERROR Qrep279923"));
+}
+
+void TBasePersonalityTests::Test_Qrep279486()
+{
+    LogMessage(QStringLiteral("Qrep 279486"));
+    Wait(1400);
+    DelayedType(1000, QStringLiteral("{ESCAPE}"), 1, 0);
+    ExecuteIDEAction(QStringLiteral("WatchAddCommand"));
+    Check(!IDEActionEnabled(QStringLiteral("WatchAddCommand")), QStringLiteral("ERROR Qrep 279486"));
+}
+
+void TBasePersonalityTests::Test_Qrep278535()
+{
+    LogMessage(QStringLiteral("Qrep 278535"));
+    CloseAllAnsweringNo(this);
+    Wait(2000);
+    Check(!IDEActionEnabled(QStringLiteral("FileSaveCommand")), QStringLiteral("ERROR Qrep 278535"));
+}
+
+void TBasePersonalityTests::Test_Qrep278174()
+{
+    LogMessage(QStringLiteral("Qrep 278174"));
+    CloseAllAnsweringNo(this);
+    Wait(600);
+    Check(!IDEActionEnabled(QStringLiteral("SearchIncrementalSearchCommand")), QStringLiteral("ERROR Qrep 278174"));
+}
+
+void TBasePersonalityTests::Test_Qrep277907()
+{
+    LogMessage(QStringLiteral("Qrep 277907"));
+    NewUnitItem();
+    Wait(400);
+    bool raised = false;
+    try {
+        DelayedType(1000, QStringLiteral("1500{ENTER}"), 1, 0);
+        DelayedType(2600, QStringLiteral("{ESCAPE}"), 2, 2);
+        SendKeys(QStringLiteral("%g"));
+        Wait(6000);
+    } catch (const std::exception &) {
+        raised = true;
+    }
+    Check(!raised && QApplication::activeModalWidget() == nullptr, QStringLiteral("ERROR Qrep 277907"));
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep277799()
+{
+    TIDEIntf *hub = IDEIntf();
+    LogMessage(QStringLiteral("Qrep 277799"));
+    NewRepositoryItem(QStringLiteral("Console Application"));
+    Wait(600);
+    const bool editorActive = activeEditor() != nullptr;
+    if (editorActive) {
+        CloseAllAnsweringNo(this);
+        Wait(600);
+        NewRepositoryItem(QStringLiteral("Blank Project"));
+        Wait(600);
+    }
+    Check(editorActive && !hub->FModules.isEmpty(), QStringLiteral("ERROR Qrep 277799"));
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep269224()
+{
+    LogMessage(QStringLiteral("Qrep 269224"));
+    NewUnitItem();
+    Wait(400);
+    SendKeys(QStringLiteral("{ENTER}"));
+    Wait(200);
+    SendKeys(QStringLiteral("{ENTER}"));
+    Wait(200);
+    SendKeys(QStringLiteral("$a = 4;"));
+    Wait(200);
+    TCodeEditor *editor = activeEditor();
+    Check(editor != nullptr, QStringLiteral("ERROR Qrep 269224: no editor"));
+    if (!editor)
+        return;
+    const int line = editor->CaretPos().y();
+    editor->SetBookmarkAt(1, 1, line);
+    for (const char *keys : {"{UP}", "$b = 1;{ENTER}", "$c = 1;{ENTER}"}) {
+        SendKeys(QString::fromLatin1(keys));
+        Wait(200);
+    }
+    TMemoBookmark *mark = editor->FindBookmark(TCodeEditor::BookmarkBase + 1);
+    Check(mark && mark->Line() == line + 2,
+          QStringLiteral("ERROR Qrep 269224: the bookmark must be on line %1, but is on %2")
+              .arg(line + 2)
+              .arg(mark ? mark->Line() : -1));
+    CloseAllAnsweringNo(this);
+}
