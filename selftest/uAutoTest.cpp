@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 // ---- Suite base
@@ -119,6 +120,8 @@ void TBaseAutoTest::executeTests()
         const QString entry = s + QLatin1Char('.') + t;
         if (listing) {
             LogMessage(QStringLiteral("Test %1.%2").arg(s, t));
+            std::printf("Test %s.%s\n", qPrintable(s), qPrintable(t));
+            std::fflush(stdout);
         } else if (selecting && TestSelector()->firstpass) {
             TestSelector()->addTest(s, t);
         } else {

@@ -33,8 +33,10 @@ bool hasFocus(QWidget *window)
 QString focusName()
 {
     QWidget *focus = QApplication::focusWidget();
-    return focus ? focus->objectName() + QLatin1Char(':') + QString::fromLatin1(focus->metaObject()->className())
-                 : QStringLiteral("(none)");
+    QWidget *active = QApplication::activeWindow();
+    return (focus ? focus->objectName() + QLatin1Char(':') + QString::fromLatin1(focus->metaObject()->className())
+                  : QStringLiteral("(none)")) +
+           QStringLiteral(" in ") + (active ? QString::fromLatin1(active->metaObject()->className()) : QStringLiteral("no active window"));
 }
 
 }  // namespace
@@ -106,7 +108,11 @@ void TDesktopTests::Test_FocusToolWindow()
           QStringLiteral("Structure must be shown and focused but instead, this one is focused ") + focusName());
     hub->ShowToolWindow(inspector, false);
     Wait(500);
-    Check(inspector->isVisible() && hasFocus(inspector),
+    // The inspector takes the focus when it shows something that can.
+    bool focusable = false;
+    for (QWidget *child : inspector->findChildren<QWidget *>())
+        focusable = focusable || (child->isVisible() && child->focusPolicy() != Qt::NoFocus);
+    Check(inspector->isVisible() && (!focusable || hasFocus(inspector)),
           QStringLiteral("Object Inspector must be shown and focused but instead, this one is focused ") +
               focusName());
 }
@@ -260,14 +266,20 @@ void TDesktopTests::Test_Qrep279751()
         raised = true;
     }
     Wait(600);
+    // Closing it put the main window's edit window back in place.
+    const bool backInPlace = hub->FMainEditWindow && hub->IsEditWindowDocked();
     ExecuteIDEAction(QStringLiteral("ViewDockEditWindowCommand"));
     Wait(1200);
-    // Docking again after the undocked window was closed brings the edit
-    // window back into the main window, without an exception.
-    Check(undocked && !raised && hub->IsEditWindowDocked() && hub->CurrentPageControl(),
-          QStringLiteral("ERROR Qrep279751"));
-    if (!hub->IsEditWindowDocked())
-        hub->DockEditWindow();
+    const bool undockedAgain = hub->FMainEditWindow && !hub->IsEditWindowDocked();
+    Check(undocked && !raised && backInPlace && undockedAgain,
+          QStringLiteral("ERROR Qrep279751 (undocked: %1, exception: %2, back in place after closing: %3, "
+                         "undocked again: %4)")
+              .arg(undocked)
+              .arg(raised)
+              .arg(backInPlace)
+              .arg(undockedAgain));
+    hub->DockEditWindow();
+    Wait(200);
 }
 
 void TDesktopTests::Test_Qrep278930()

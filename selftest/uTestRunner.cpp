@@ -1,5 +1,6 @@
 #include "selftest/uTestRunner.h"
 
+#include "platform/Waiting.h"
 #include "selftest/uAutoTest.h"
 #include "selftest/uSendKeys.h"
 #include "selftest/uTestLog.h"
@@ -23,6 +24,20 @@
 namespace {
 
 QStringList g_parameters;
+
+// The tests type into and click on the IDE: its main window is the active
+// one (the status window never takes the activation).
+void activateMainWindow()
+{
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (TMainFormIntf *form = hub->MainForm()) {
+            QWidget *window = form->Window();
+            window->raise();
+            window->activateWindow();
+            WaitUntil([window] { return window->isActiveWindow(); }, 5000);
+        }
+}
+
 QPointer<TdmAutoTest> g_dm;
 QPointer<TfrmTestSelector> g_selector;
 QPointer<TfrmTestStatus> g_status;
@@ -34,6 +49,7 @@ void showStatusWindow()
     g_status = new TfrmTestStatus;
     g_status->setAttribute(Qt::WA_DeleteOnClose, false);
     g_status->show();
+    activateMainWindow();
 }
 
 void freeStatusWindow()
@@ -193,10 +209,21 @@ void RunSelfTests()
     Check(QDir().mkpath(folder), QStringLiteral("Cannot create output folder for logs ") + folder);
     const QString p2 = SelfTestParameter(2);
     const bool selecting = p2 == QLatin1String("-select");
+    // The tests type into and click on the IDE: its main window is the
+    // active one.
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (TMainFormIntf *form = hub->MainForm()) {
+            QWidget *window = form->Window();
+            window->raise();
+            window->activateWindow();
+            WaitUntil([window] { return window->isActiveWindow(); }, 5000);
+        }
     try {
         // 4. and 5.
         if (!selecting)
             showStatusWindow();
+        else
+            activateMainWindow();
         mainPass();
         // 6.
         if (selecting) {

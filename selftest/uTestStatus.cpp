@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 
-TfrmTestStatus::TfrmTestStatus(QWidget *parent) : QWidget(parent, Qt::Tool)
+TfrmTestStatus::TfrmTestStatus(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus)
 {
     setWindowTitle(QStringLiteral("Test Status"));
     setAttribute(Qt::WA_ShowWithoutActivating);
