@@ -135,6 +135,7 @@ void TBaseAutoTest::executeTests()
         TestLog()->saveresults();
         if (listing || (selecting && TestSelector()->firstpass))
             continue;
+        EnsureActiveWindow();
         if (TfrmTestStatus *status = TestStatusForm()) {
             status->setWindowTitle(QStringLiteral("Running %1.%2").arg(s, t));
             QCoreApplication::processEvents();
@@ -200,7 +201,12 @@ void LogBitmap(const QString &message, const QImage &picture, const QString &nam
 
 void Wait(int ms)
 {
-    WaitUntil([] { return false; }, ms);
+    WaitUntil(
+        [] {
+            EnsureActiveWindow();
+            return false;
+        },
+        ms);
 }
 
 // ---- Resources

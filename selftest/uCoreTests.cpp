@@ -264,6 +264,7 @@ void TBasePersonalityTests::Test_Modified()
     if (!module)
         return;
     SendKeys(QStringLiteral("x"));
+    Wait(100);
     Check(module->IsModified(), QStringLiteral("The new unit must show as modified"));
     DelayedType(3000, QStringLiteral("unit2000.php{ENTER}"), 1, 0);
     module->Save();

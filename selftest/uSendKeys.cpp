@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -88,8 +89,9 @@ Qt::KeyboardModifier modifierOf(int vk)
     }
 }
 
-void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+void deliverNow(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
+    EnsureActiveWindow();
     QPointer<QWidget> target = KeyTarget();
     if (!target)
         return;
@@ -107,6 +109,47 @@ void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const 
     }
     QKeyEvent event(type, key, modifiers, text);
     QApplication::sendEvent(target, &event);
+}
+
+// The keys played and not yet delivered, in order: like the keyboard's
+// keys they reach the program when its event loop runs, so a key that opens
+// a modal dialog does not hold up the keys after it (they go to the dialog).
+struct TQueuedKey
+{
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+QList<TQueuedKey> g_queue;
+bool g_scheduled = false;
+
+void deliverNext();
+
+void scheduleDelivery()
+{
+    if (g_scheduled || g_queue.isEmpty())
+        return;
+    g_scheduled = true;
+    QMetaObject::invokeMethod(qApp, &deliverNext, Qt::QueuedConnection);
+}
+
+void deliverNext()
+{
+    g_scheduled = false;
+    if (g_queue.isEmpty())
+        return;
+    const TQueuedKey next = g_queue.takeFirst();
+    // The next key is on its way before this one is delivered: a modal
+    // loop this key opens goes on with it.
+    scheduleDelivery();
+    deliverNow(next.type, next.key, next.modifiers, next.text);
+}
+
+void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    g_queue.append({type, key, modifiers, text});
+    scheduleDelivery();
 }
 
 // A key's text as the keyboard gives it: none while Ctrl or Alt is held.
@@ -169,6 +212,29 @@ int vkOfCharacter(QChar c)
 void SetKeyErrorHandler(std::function<void(const QString &)> handler)
 {
     g_errorHandler = std::move(handler);
+}
+
+void EnsureActiveWindow()
+{
+    if (QApplication::activeWindow() || QApplication::activePopupWidget())
+        return;
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && qobject_cast<QMainWindow *>(top)) {
+                window = top;
+                break;
+            }
+    if (!window || !window->isVisible())
+        return;
+    window->activateWindow();
+    // The window system's answer is an event of its own.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool KeysPending()
+{
+    return !g_queue.isEmpty();
 }
 
 QWidget *KeyTarget()

@@ -46,6 +46,14 @@ void TypeCharacter(QChar character, int count);
 // unattended run would hang on.
 void SetKeyErrorHandler(std::function<void(const QString &text)> handler);
 
+// With no window active (a dialog closed and no window manager gave the
+// activation back), activates the modal dialog or else the main window, as
+// a window manager would.
+void EnsureActiveWindow();
+
+// Whether played keys wait for the event loop to deliver them.
+bool KeysPending();
+
 // The widget key events go to (null when no window of the program is
 // active).
 class QWidget;

@@ -8,6 +8,7 @@
 #include "selftest/uAutoTest.h"
 #include "selftest/uSendKeys.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +127,7 @@ private slots:
         QFETCH(QStringList, presses);
         QFETCH(QStringList, errors);
         QCOMPARE(PlayKeys(keys), result);
+        QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
         QCOMPARE(FRecorder.presses, presses);
         QCOMPARE(FErrors, errors);
         // A modifier key's own press carries no modifier, as from the keyboard.
@@ -134,6 +136,28 @@ private slots:
         if (result)
             QCOMPARE(FRecorder.releases, presses.size());
         PlayKeys(QStringLiteral("x"));  // releases anything a failed string held
+        QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
+    }
+
+    void keysArriveInOrderThroughAModalLoop()
+    {
+        // The first key opens a modal loop; the keys after it reach it.
+        QStringList seen;
+        QTimer::singleShot(0, this, [&seen] {
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!KeysPending())
+                    loop.quit();
+            });
+            poll.start(10);
+            seen << QStringLiteral("loop");
+            loop.exec();
+        });
+        PlayKeys(QStringLiteral("abc"));
+        QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
+        QCOMPARE(FRecorder.presses, (QStringList{":A'a'", ":B'b'", ":C'c'"}));
+        QCOMPARE(seen, QStringList{"loop"});
     }
 
     void delayedTypingThreeTimes()
