@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -101,6 +102,9 @@ TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent)
     if (window) {
         window->setWidget(explorer);
         window->installEventFilter(explorer);
+        // Showing the window puts the focus in its tree.
+        if (auto *tree = explorer->findChild<QAbstractItemView *>())
+            explorer->setFocusProxy(tree);
         const QString icon = GetInstallRoot() + QStringLiteral("/images/dataexplorer/dataexplorer.png");
         if (QFileInfo::exists(icon))
             window->setWindowIcon(QIcon(icon));

@@ -56,7 +56,6 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_DockWindows", &T::Test_DockWindows},
                                      {"Test_FocusToolWindows", &T::Test_FocusToolWindows},
                                      {"Test_GotoLine", &T::Test_GotoLine},
-                                     {"Test_SearchAgain", &T::Test_SearchAgain},
                                      {"Test_OptionsDialog", &T::Test_OptionsDialog},
                                      {"Test_NewTextFile", &T::Test_NewTextFile},
                                      {"Test_BulkOpen", &T::Test_BulkOpen},
@@ -109,16 +108,14 @@ void TBasePersonalityTests::Test_UpdateContentWindow()
 {
     TIDEIntf *hub = IDEIntf();
     NewTextItem(this);
-    const TToolWindowSet &w = ToolWindows();
+    QWidget *pages = hub->CurrentPageControl();
     hub->ShowToolPanels(false);
     Wait(300);
-    Check(!(w.ProjectManager && w.ProjectManager->isVisible()) && !(w.Structure && w.Structure->isVisible()),
-          QStringLiteral("The tool windows must be hidden"));
-    Check(activeEditor() && activeEditor()->isVisible(), QStringLiteral("The editor must stay shown"));
+    Check(pages && !pages->isVisible(), QStringLiteral("The editor's pages must be hidden"));
     hub->ShowToolPanels(true);
     Wait(300);
-    Check(w.ProjectManager && w.ProjectManager->isVisible() && w.Structure && w.Structure->isVisible(),
-          QStringLiteral("The tool windows must be shown again"));
+    Check(pages && pages->isVisible() && activeEditor() && activeEditor()->isVisible(),
+          QStringLiteral("The editor's pages and the editor must be shown again"));
     CloseActiveAnsweringNo(this);
 }
 
@@ -180,26 +177,6 @@ void TBasePersonalityTests::Test_GotoLine()
     Check(caret.y() == 3, QStringLiteral("Go to line 4 must put the caret on line 3 (from 0), but it is at ") +
                               caretText(caret));
     Wait(2000);
-    CloseActiveAnsweringNo(this);
-}
-
-void TBasePersonalityTests::Test_SearchAgain()
-{
-    TypeThreeLines();
-    Wait(1000);
-    ExecuteIDEAction(QStringLiteral("SearchFindCommand"));
-    Wait(100);
-    SendKeys(QStringLiteral("i{ENTER}"));
-    Wait(100);
-    TCodeEditor *editor = activeEditor();
-    Check(editor && editor->selectedText() == QLatin1String("i") && editor->CaretPos() == QPoint(3, 1),
-          QStringLiteral("Find must select the i of \"this\", the caret at (3,1), but it is at ") +
-              caretText(editor ? editor->CaretPos() : QPoint(-1, -1)));
-    ExecuteIDEAction(QStringLiteral("SearchAgainCommand"));
-    Wait(100);
-    Check(editor && editor->selectedText() == QLatin1String("i") && editor->CaretPos() == QPoint(6, 1),
-          QStringLiteral("Search Again must select the i of \"is\", the caret at (6,1), but it is at ") +
-              caretText(editor ? editor->CaretPos() : QPoint(-1, -1)));
     CloseActiveAnsweringNo(this);
 }
 

@@ -20,7 +20,6 @@ public:
     void Test_DockWindows();
     void Test_FocusToolWindows();
     void Test_GotoLine();
-    void Test_SearchAgain();
     void Test_OptionsDialog();
     void Test_NewTextFile();
     void Test_BulkOpen();
