@@ -84,14 +84,6 @@ bool TBasePersonalityTests::LinesContain(TCodeEditor *editor, const QString &tex
     return false;
 }
 
-void TBasePersonalityTests::TypeThreeLines()
-{
-    NewTextItem(this);
-    SendKeys(QStringLiteral("<?php{ENTER}"));
-    SendKeys(QStringLiteral("this is a test{ENTER}"));
-    SendKeys(QStringLiteral("?>{UP}{UP}{HOME}"));
-}
-
 void TBasePersonalityTests::Test_MainMenuBarPaint()
 {
     // The menu bar shows the IDE's menus, File first.

@@ -37,7 +37,4 @@ public:
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);
-    // A new text file with "<?php", "this is a test" and "?>", the caret at
-    // the start of the middle line.
-    void TypeThreeLines();
 };

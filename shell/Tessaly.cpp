@@ -38,11 +38,12 @@ int main(int argc, char **argv)
 
     // A self-test run works on a profile of its own, so it neither meets
     // the user's IDE nor touches the user's files.
-    PrepareSelfTestProfile(argc, argv);
+    const bool selfTest = PrepareSelfTestProfile(argc, argv);
 
-    // 1. Another IDE of this user takes the command line.
+    // 1. Another IDE of this user takes the command line (never a self-test
+    //    run's, which is an IDE of its own).
     StartupTimes::Phase(QStringLiteral("program loaded"));
-    if (!CheckSingleInstance(parameters))
+    if (!selfTest && !CheckSingleInstance(parameters))
         return ForwardCommandLine(parameters);
     StartupTimes::Phase(QStringLiteral("single-instance check"));
 
