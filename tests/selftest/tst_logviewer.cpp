@@ -6,6 +6,8 @@
 #include "selftest/uLogViewer.h"
 #include "selftest/uTestLog.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -127,6 +129,18 @@ private slots:
         QCOMPARE(viewer.SelectedRow(), 2);
         viewer.SpeedButton1Click();
         QCOMPARE(viewer.SelectedRow(), 0);
+
+        // The window as the user sees it, for a look.
+        viewer.resize(900, 600);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.SelectRow(2);
+        QCoreApplication::processEvents();
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
+        QDir().mkpath(dir);
+        QVERIFY(viewer.grab().save(dir + QStringLiteral("/logviewer.png")));
+        // The viewer, shown, fills itself from the log.
+        QCOMPARE(viewer.lvItems->topLevelItemCount(), 1);
     }
 
     void oneEmptyFileListsTheOtherWithoutColours()
