@@ -60,6 +60,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_NewTextFile", &T::Test_NewTextFile},
                                      {"Test_BulkOpen", &T::Test_BulkOpen},
                                      {"Test_Modified", &T::Test_Modified},
+                                     {"Test_DimensionRecovery", &T::Test_DimensionRecovery},
                                      {"Test_Macros", &T::Test_Macros},
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
@@ -243,6 +244,45 @@ void TBasePersonalityTests::Test_Modified()
               QFileInfo::exists(saved),
           QStringLiteral("The unit must be saved as unit2000.php and show as saved, but is ") + saved);
     CloseActiveModule();
+}
+
+void TBasePersonalityTests::Test_DimensionRecovery()
+{
+    // Each dialog is given a size on its first opening and must come back
+    // with it on the second.
+    const char *commands[] = {"FileNewOtherCommand", "ToolsOptionsCommand", "ViewWindowListCommand",
+                              "SearchIDEInsightCommand"};
+    for (const char *name : commands) {
+        const QString command = QString::fromLatin1(name);
+        const int delay = command == QLatin1String("ToolsPackagesCommand") ? 6000 : 2000;
+        for (int round = 0; round < 2; ++round) {
+            DelayedExecute(
+                delay,
+                [round, command](void *) {
+                    QWidget *dialog = QApplication::activeModalWidget();
+                    Check(dialog != nullptr, QStringLiteral("No dialog is open for ") + command);
+                    if (dialog && round == 0) {
+                        dialog->resize(800, 600);
+                    } else if (dialog) {
+                        Check(dialog->width() == 800, QStringLiteral("Dialog width must be 800, but is %1 (%2)")
+                                                          .arg(dialog->width())
+                                                          .arg(command));
+                        Check(dialog->height() == 600, QStringLiteral("Dialog height must be 600, but is %1 (%2)")
+                                                           .arg(dialog->height())
+                                                           .arg(command));
+                    }
+                    SendKeys(QStringLiteral("{ESCAPE}"));
+                },
+                nullptr, 0);
+            const bool ran = ExecuteIDEAction(command);
+            Check(ran, QStringLiteral("The command %1 is not available").arg(command));
+            if (!ran) {
+                timers[0]->stop();
+                break;
+            }
+            Wait(1000);
+        }
+    }
 }
 
 void TBasePersonalityTests::Test_Macros()

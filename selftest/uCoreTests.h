@@ -24,6 +24,7 @@ public:
     void Test_NewTextFile();
     void Test_BulkOpen();
     void Test_Modified();
+    void Test_DimensionRecovery();
     void Test_Macros();
     void Test_AboutDlg();
     void Test_IDEInsight_Qrep278872();
