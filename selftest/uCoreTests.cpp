@@ -53,6 +53,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
         "TBasePersonalityTests", {
                                      {"Test_MainMenuBarPaint", &T::Test_MainMenuBarPaint},
                                      {"Test_UpdateContentWindow", &T::Test_UpdateContentWindow},
+                                     {"Test_TabGetImageIndex", &T::Test_TabGetImageIndex},
                                      {"Test_DockWindows", &T::Test_DockWindows},
                                      {"Test_FocusToolWindows", &T::Test_FocusToolWindows},
                                      {"Test_GotoLine", &T::Test_GotoLine},
@@ -110,6 +111,52 @@ void TBasePersonalityTests::Test_UpdateContentWindow()
     Check(pages && pages->isVisible() && activeEditor() && activeEditor()->isVisible(),
           QStringLiteral("The editor's pages and the editor must be shown again"));
     CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_TabGetImageIndex()
+{
+    TIDEIntf *hub = IDEIntf();
+    QList<QPointer<TModule>> modules;
+    auto added = [&] {
+        if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage &&
+                                                       !modules.contains(module))
+            modules << module;
+    };
+    RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit files"));
+    added();
+    NewTextItem(this);
+    added();
+    const QPair<const char *, const char *> items[] = {
+        {"CSS Stylesheet", "Cannot find repository item for CSS files"},
+        {"HTML Page", "Cannot find repository item for HTML Page"},
+        {"Javascript", "Cannot find repository item for Javascript files"},
+        {"WML Document", "Cannot find repository item for WML files"},
+        {"XML File", "Cannot find repository item for XML files"},
+        {"XML Schema", "Cannot find repository item for XML Schema files"},
+        {"XSL Stylesheet", "Cannot find repository item for XSL Stylesheet"},
+        {"XSLT", "Cannot find repository item for XSLT files"},
+    };
+    for (const auto &[caption, error] : items) {
+        RunRepositoryItem(QString::fromLatin1(caption), QString::fromLatin1(error));
+        added();
+    }
+    Wait(100);
+    // Every tab shows the icon of its file's type.
+    Check(modules.size() == 10, QStringLiteral("Ten new files must be open, but %1 are").arg(modules.size()));
+    for (const QPointer<TModule> &module : std::as_const(modules))
+        if (module)
+            Check(module->GetImageIndex() >= 0,
+                  QStringLiteral("The tab of %1 shows no icon").arg(module->GetFileName()));
+    Wait(1000);
+    for (int i = 0; i < 10; ++i) {
+        DelayedType(100, QStringLiteral("n"), 1, 0);
+        CloseActiveModule();
+        Wait(300);
+    }
+    int open = 0;
+    for (const QPointer<TModule> &module : std::as_const(modules))
+        open += !module.isNull();
+    Check(open == 0, QStringLiteral("%1 of the new files are still open").arg(open));
 }
 
 void TBasePersonalityTests::Test_DockWindows()

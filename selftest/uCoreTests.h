@@ -17,6 +17,7 @@ public:
 
     void Test_MainMenuBarPaint();
     void Test_UpdateContentWindow();
+    void Test_TabGetImageIndex();
     void Test_DockWindows();
     void Test_FocusToolWindows();
     void Test_GotoLine();
