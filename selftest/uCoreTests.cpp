@@ -61,6 +61,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_NewTextFile", &T::Test_NewTextFile},
                                      {"Test_BulkOpen", &T::Test_BulkOpen},
                                      {"Test_Modified", &T::Test_Modified},
+                                     {"Test_VolatileBookmark", &T::Test_VolatileBookmark},
                                      {"Test_DimensionRecovery", &T::Test_DimensionRecovery},
                                      {"Test_Macros", &T::Test_Macros},
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
@@ -291,6 +292,34 @@ void TBasePersonalityTests::Test_Modified()
               QFileInfo::exists(saved),
           QStringLiteral("The unit must be saved as unit2000.php and show as saved, but is ") + saved);
     CloseActiveModule();
+}
+
+void TBasePersonalityTests::Test_VolatileBookmark()
+{
+    RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit"));
+    Wait(100);
+    TCodeEditor *editor = activeEditor();
+    Check(editor != nullptr, QStringLiteral("Cannot get the current module"));
+    if (!editor)
+        return;
+    // Enough lines for line 5.
+    while (editor->lines() < 7)
+        editor->append(QStringLiteral("\n"));
+    editor->HighlightLine(editor->CaretPosToStrPos(QPoint(0, 5)));
+    Wait(100);
+    TMemoBookmark *mark = editor->FindBookmark(TCodeEditor::HighlightLineId);
+    Check(mark && mark->Line() == 5, QStringLiteral("Line 5 of the editor must be highlighted"));
+    editor->setFocus();
+    Wait(100);
+    if (QDockWidget *inspector = ToolWindows().ObjectInspector) {
+        inspector->show();
+        inspector->setFocus();
+    }
+    Wait(100);
+    Check(!editor->hasFocus(), QStringLiteral("The focus must have left the editor"));
+    Check(editor->FindBookmark(TCodeEditor::HighlightLineId) == nullptr,
+          QStringLiteral("The highlight must be gone once the focus left the editor"));
+    CloseActiveAnsweringNo(this);
 }
 
 void TBasePersonalityTests::Test_DimensionRecovery()

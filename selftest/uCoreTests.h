@@ -25,6 +25,7 @@ public:
     void Test_NewTextFile();
     void Test_BulkOpen();
     void Test_Modified();
+    void Test_VolatileBookmark();
     void Test_DimensionRecovery();
     void Test_Macros();
     void Test_AboutDlg();
