@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -132,6 +133,9 @@ TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent)
         // Help > Topic Search (F1) in the window shows its page.
         window->setProperty("HelpTopic", QStringLiteral("data-explorer"));
         window->installEventFilter(explorer);
+        // Showing the window puts the focus in its tree.
+        if (auto *tree = explorer->findChild<QAbstractItemView *>())
+            explorer->setFocusProxy(tree);
         const QString icon = GetInstallRoot() + QStringLiteral("/images/dataexplorer/dataexplorer.png");
         if (QFileInfo::exists(icon))
             window->setWindowIcon(QIcon(icon));

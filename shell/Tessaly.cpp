@@ -8,6 +8,9 @@
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
+#include "selftest/uRegisterSelfTests.h"
+#include "selftest/uSelfTestProfile.h"
+#include "selftest/uTestRunner.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/services/uDMLocalization.h"
@@ -33,9 +36,14 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         parameters << QString::fromLocal8Bit(argv[i]);
 
-    // 1. Another IDE of this user takes the command line.
+    // A self-test run works on a profile of its own, so it neither meets
+    // the user's IDE nor touches the user's files.
+    const bool selfTest = PrepareSelfTestProfile(argc, argv);
+
+    // 1. Another IDE of this user takes the command line (never a self-test
+    //    run's, which is an IDE of its own).
     StartupTimes::Phase(QStringLiteral("program loaded"));
-    if (!CheckSingleInstance(parameters))
+    if (!selfTest && !CheckSingleInstance(parameters))
         return ForwardCommandLine(parameters);
     StartupTimes::Phase(QStringLiteral("single-instance check"));
 
@@ -62,6 +70,7 @@ int main(int argc, char **argv)
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
     RegisterDebugger(IDEIntf());
+    RegisterSelfTests(IDEIntf());
 
     // 3. The main window first, then the localization module; the
     // personalities follow as they come.
@@ -105,5 +114,5 @@ int main(int argc, char **argv)
     // 6. The name goes with the IDE.
     ReleaseInstanceMutex();
     FreeIDEIntf();
-    return result;
+    return SelfTestExitStatus(result);
 }

@@ -12,6 +12,8 @@
 #include "shell/hub/uSourceModule.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -71,6 +73,25 @@ void dockEditWindow()
     window->show();
 }
 
+// Closing the undocked edit window of the main window puts it back into
+// the main window: that edit window lives as long as the main window.
+class TDockBackOnClose : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched == mainEditWindow() && !editWindowDocked()) {
+            event->ignore();
+            QMetaObject::invokeMethod(qApp, [] { dockEditWindow(); }, Qt::QueuedConnection);
+            return true;
+        }
+        return false;
+    }
+};
+
 // Makes the edit window a window of its own in the main window's former
 // place; the main window keeps only its strip of menu and tool bars.
 void undockEditWindow()
@@ -87,6 +108,10 @@ void undockEditWindow()
     const int strip = std::max(1, toolbarStripHeight(MainForm));
     MainForm->setFixedHeight(strip);
     window->move(form.left(), MainForm->geometry().bottom() + 1);
+    static QPointer<TDockBackOnClose> dockBack;
+    if (!dockBack)
+        dockBack = new TDockBackOnClose(qApp);
+    window->installEventFilter(dockBack);
     window->show();
 }
 

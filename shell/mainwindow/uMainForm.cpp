@@ -24,6 +24,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uSplash.h"
 #include "shell/hub/uSyntaxManager.h"
+#include "shell/hub/uSelfTestLink.h"
 #include "shell/look/uThemingSupport.h"
 
 #include <QAction>
@@ -304,7 +305,10 @@ void TMainForm::FormShow()
     const QString first = FParameters.value(0);
     if (!first.isEmpty()) {
         if (first == QLatin1String("-selftest")) {
-            qCInfo(lcStartup) << "self-test runner requested";
+            // The runner starts its run a little later; the parameters are
+            // its own, never files.
+            const bool started = SelfTestStarter() && SelfTestStarter()(FParameters);
+            qCInfo(lcStartup) << (started ? "self-test runner started" : "self-test runner requested");
         } else {
             for (const QString &parameter : FParameters) {
                 TModule *module = hub->OpenFile(parameter, true);

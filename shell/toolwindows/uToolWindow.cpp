@@ -47,6 +47,10 @@ TToolWindow::~TToolWindow()
 
 void TToolWindow::FocusContent()
 {
+    // A window whose content knows no better: the content itself (or the
+    // control it names as its focus proxy).
+    if (QWidget *content = widget(); content && content->isEnabled())
+        content->setFocus();
 }
 
 bool TToolWindow::DockingAllowed() const

@@ -20,7 +20,8 @@ public:
     explicit TToolWindow(QWidget *owner = nullptr);
     ~TToolWindow() override;
 
-    // Puts the focus on the window's main control; nothing in the base.
+    // Puts the focus on the window's main control; in the base, the content
+    // widget (or its focus proxy).
     virtual void FocusContent();
 
     QMenu *pmDock = nullptr;

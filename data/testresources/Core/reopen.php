@@ -1,0 +1,3 @@
+<?php
+// The one file of the project the reopen test opens.
+echo "reopen";

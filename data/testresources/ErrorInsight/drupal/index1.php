@@ -1,0 +1,3 @@
+<?php
+// Page 1 of the reopen list.
+echo 1;

@@ -1,0 +1,3 @@
+<?php
+// Page 10 of the reopen list.
+echo 10;

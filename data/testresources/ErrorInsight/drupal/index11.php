@@ -1,0 +1,3 @@
+<?php
+// Page 11 of the reopen list.
+echo 11;

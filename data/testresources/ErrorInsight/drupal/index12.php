@@ -1,0 +1,3 @@
+<?php
+// Page 12 of the reopen list.
+echo 12;

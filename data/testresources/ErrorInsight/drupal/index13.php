@@ -1,0 +1,3 @@
+<?php
+// Page 13 of the reopen list.
+echo 13;

@@ -1,0 +1,3 @@
+<?php
+// Page 14 of the reopen list.
+echo 14;

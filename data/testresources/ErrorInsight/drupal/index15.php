@@ -1,0 +1,3 @@
+<?php
+// Page 15 of the reopen list.
+echo 15;

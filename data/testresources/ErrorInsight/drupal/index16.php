@@ -1,0 +1,3 @@
+<?php
+// Page 16 of the reopen list.
+echo 16;

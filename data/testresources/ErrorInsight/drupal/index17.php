@@ -1,0 +1,3 @@
+<?php
+// Page 17 of the reopen list.
+echo 17;

@@ -1,0 +1,3 @@
+<?php
+// Page 18 of the reopen list.
+echo 18;

@@ -1,0 +1,3 @@
+<?php
+// Page 19 of the reopen list.
+echo 19;

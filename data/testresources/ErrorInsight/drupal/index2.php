@@ -1,0 +1,3 @@
+<?php
+// Page 2 of the reopen list.
+echo 2;

@@ -1,0 +1,3 @@
+<?php
+// Page 20 of the reopen list.
+echo 20;

@@ -1,0 +1,3 @@
+<?php
+// Page 3 of the reopen list.
+echo 3;

@@ -1,0 +1,3 @@
+<?php
+// Page 4 of the reopen list.
+echo 4;

@@ -1,0 +1,3 @@
+<?php
+// Page 5 of the reopen list.
+echo 5;

@@ -1,0 +1,3 @@
+<?php
+// Page 6 of the reopen list.
+echo 6;

@@ -1,0 +1,3 @@
+<?php
+// Page 7 of the reopen list.
+echo 7;

@@ -1,0 +1,3 @@
+<?php
+// Page 8 of the reopen list.
+echo 8;

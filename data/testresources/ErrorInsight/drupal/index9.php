@@ -1,0 +1,3 @@
+<?php
+// Page 9 of the reopen list.
+echo 9;

@@ -1,0 +1,9 @@
+<?php
+// File 12 opened in one go with the others.
+class Opened12
+{
+    public function name()
+    {
+        return "opened 12";
+    }
+}

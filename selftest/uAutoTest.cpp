@@ -1,0 +1,575 @@
+#include "selftest/uAutoTest.h"
+
+#include "platform/Waiting.h"
+#include "selftest/uSendKeys.h"
+#include "selftest/uTestLog.h"
+#include "selftest/uTestRunner.h"
+#include "selftest/uTestSelector.h"
+#include "selftest/uTestStatus.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+// ---- Suite base
+
+TBaseAutoTest::TBaseAutoTest(QObject *owner) : QObject(owner)
+{
+    for (int i = 0; i < SlotCount; ++i) {
+        timers[i] = new QTimer(this);
+        timers[i]->setSingleShot(false);
+        connect(timers[i], &QTimer::timeout, this, [this, i] { timerOnTimer(i); });
+        repeats[i] = 0;
+    }
+    ClearDelay();
+}
+
+TBaseAutoTest::~TBaseAutoTest()
+{
+    for (QTimer *timer : timers)
+        timer->stop();
+}
+
+void TBaseAutoTest::ClearDelay()
+{
+    for (int i = 0; i < SlotCount; ++i) {
+        delayedproc[i] = nullptr;
+        delayedkeys[i].clear();
+        delayeddata[i] = nullptr;
+    }
+}
+
+void TBaseAutoTest::DelayedExecute(int delay, TDelayedProc proc, void *data, int timerindex)
+{
+    if (timerindex < 0 || timerindex >= SlotCount)
+        return;
+    delayedproc[timerindex] = std::move(proc);
+    delayeddata[timerindex] = data;
+    delayedkeys[timerindex].clear();
+    timers[timerindex]->setInterval(delay);
+    timers[timerindex]->start();
+}
+
+void TBaseAutoTest::DelayedType(int delay, const QString &keys, int times, int timerindex)
+{
+    if (timerindex < 0 || timerindex >= SlotCount)
+        return;
+    delayedkeys[timerindex] = keys;
+    delayedproc[timerindex] = nullptr;
+    repeats[timerindex] = times;
+    timers[timerindex]->setInterval(delay);
+    timers[timerindex]->start();
+}
+
+void TBaseAutoTest::timerOnTimer(int slot)
+{
+    if (slot < 0 || slot >= SlotCount)
+        slot = 0;
+    --repeats[slot];
+    if (repeats[slot] < 1) {
+        timers[slot]->stop();
+        repeats[slot] = 0;
+    }
+    if (delayedproc[slot]) {
+        // A copy: the procedure may arm the same slot again.
+        const TDelayedProc proc = delayedproc[slot];
+        proc(delayeddata[slot]);
+    } else if (!delayedkeys[slot].isEmpty()) {
+        SendKeys(delayedkeys[slot]);
+    } else {
+        LogError(QStringLiteral("Nothing to execute on delay operation"));
+    }
+}
+
+void TBaseAutoTest::executeMethod(const QString &name)
+{
+    for (const TAutoTestClass *c = &SuiteClass(); c; c = c->Base)
+        for (const TTestMethod &method : c->Methods)
+            if (method.Name == name) {
+                method.Call(this);
+                return;
+            }
+    LogError(QStringLiteral("Cannot execute method ") + name);
+}
+
+void TBaseAutoTest::executeTests()
+{
+    const QString s = SuiteClass().ClassName;
+    const TMethodEnumerator methods(SuiteClass());
+    Check(methods.MethodCount() > 0, QStringLiteral("Test suite doesn't have any tests ") + s);
+    const QString p2 = SelfTestParameter(2);
+    const bool hasSecond = SelfTestParameterCount() >= 2;
+    const bool listing = hasSecond && p2 == QLatin1String("-list");
+    const bool selecting = p2 == QLatin1String("-select");
+    for (int i = 0; i < methods.MethodCount(); ++i) {
+        const QString t = methods.GetMethodName(i);
+        const QString entry = s + QLatin1Char('.') + t;
+        if (listing) {
+            LogMessage(QStringLiteral("Test %1.%2").arg(s, t));
+            std::printf("Test %s.%s\n", qPrintable(s), qPrintable(t));
+            std::fflush(stdout);
+        } else if (selecting && TestSelector()->firstpass) {
+            TestSelector()->addTest(s, t);
+        } else {
+            if (selecting && !TestSelector()->ExecuteTest(s, t))
+                continue;
+            if (hasSecond && !IsRunnerOption(p2) && !entry.contains(p2))
+                continue;
+            LogMessage(QStringLiteral("---------------------------------------------------------------"));
+            LogMessage(QStringLiteral("Executing test %1.%2").arg(s, t));
+        }
+        TestLog()->saveresults();
+        if (listing || (selecting && TestSelector()->firstpass))
+            continue;
+        EnsureActiveWindow();
+        if (TfrmTestStatus *status = TestStatusForm()) {
+            status->setWindowTitle(QStringLiteral("Running %1.%2").arg(s, t));
+            QCoreApplication::processEvents();
+        }
+        // A test that raises is recorded and the run goes on with the next.
+        try {
+            executeMethod(t);
+        } catch (const std::exception &error) {
+            RecordTestException(entry, QString::fromUtf8(error.what()));
+        } catch (...) {
+            RecordTestException(entry, QStringLiteral("unknown exception"));
+        }
+        ClearDelay();
+        for (QTimer *timer : timers)
+            timer->stop();
+    }
+}
+
+TMethodEnumerator::TMethodEnumerator(const TAutoTestClass &suiteClass)
+{
+    for (const TAutoTestClass *c = &suiteClass; c; c = c->Base)
+        for (const TTestMethod &method : c->Methods)
+            if (!FNames.contains(method.Name))
+                FNames << method.Name;
+}
+
+// ---- Checks and log
+
+void Check(bool condition, const QString &message)
+{
+    if (!condition)
+        LogError(message);
+}
+
+void LogMessage(const QString &message)
+{
+    if (TfrmTestStatus *status = TestStatusForm()) {
+        status->SetText(QStringLiteral("  ") + message);
+        QCoreApplication::processEvents();
+    }
+    TestLog()->AddMessage(message);
+}
+
+void LogError(const QString &message)
+{
+    TestLog()->AddError(message);
+}
+
+void LogMultiline(const QString &message, const QString &text)
+{
+    TestLog()->AddMultiline(message, text);
+}
+
+void LogFileComparison(const QString &message, const QString &text1, const QString &text2, const QString &name)
+{
+    TestLog()->AddFileComparison(message, text1, text2, name);
+}
+
+void LogBitmap(const QString &message, const QImage &picture, const QString &name)
+{
+    TestLog()->AddBitmap(message, picture, name);
+}
+
+void Wait(int ms)
+{
+    WaitUntil(
+        [] {
+            EnsureActiveWindow();
+            return false;
+        },
+        ms);
+}
+
+// ---- Resources
+
+namespace {
+
+QString slashes(QString name)
+{
+    return name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QStringList readLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(fileName, file.errorString())
+                                     .toStdString());
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine();
+    return lines;
+}
+
+}  // namespace
+
+QString GetTestResourcePath(const QString &name)
+{
+    const QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/../testresources/");
+    QString relative = slashes(name);
+    while (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    return QDir::cleanPath(root + relative) + (name.endsWith(QLatin1Char('\\')) || name.isEmpty() ? "/" : "");
+}
+
+QString GetTestResourceFolder()
+{
+    QString folder = GetTestResourcePath(QString());
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+// ---- File comparisons
+
+bool CompareTextFiles(const QString &produced, const QString &expected)
+{
+    const QStringList lines = readLines(produced);
+    const bool resource = !QFileInfo::exists(expected);
+    const QString expectedPath = resource ? GetTestResourcePath(expected) : expected;
+    const QStringList reference = readLines(expectedPath);
+    if (lines == reference)
+        return true;
+    LogMessage(produced);
+    LogMessage(expected);
+    LogFileComparison(QStringLiteral("Files do not match"), lines.join(QLatin1Char('\n')),
+                      reference.join(QLatin1Char('\n')), resource ? expected : QString());
+    LogError(QStringLiteral("Compared files doesn't match!!"));
+    return false;
+}
+
+bool CompareBinaryFiles(const QString &file1, const QString &file2)
+{
+    QFile a(file1);
+    QFile b(file2);
+    const bool equal = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.size() == b.size() &&
+                       a.readAll() == b.readAll();
+    if (!equal) {
+        LogMessage(QStringLiteral("source:") + file1);
+        LogMessage(QStringLiteral("target:") + file2);
+        LogError(QStringLiteral("Compared files doesn't match!!"));
+    }
+    return equal;
+}
+
+// ---- Pictures
+
+void CaptureControl(QWidget *control, QImage &picture, int width, int height)
+{
+    if (!control) {
+        picture = QImage();
+        return;
+    }
+    const QRect area(0, 0, width < 0 ? control->width() : width, height < 0 ? control->height() : height);
+    picture = control->grab(area).toImage();
+}
+
+void CaptureWindowArea(QWidget *window, QImage &picture, int x, int y, int width, int height)
+{
+    if (window) {
+        const QRect area(x, y, width < 0 ? window->width() : width, height < 0 ? window->height() : height);
+        picture = window->grab(area).toImage();
+        return;
+    }
+    QScreen *screen = QGuiApplication::primaryScreen();
+    picture = screen ? screen->grabWindow(0, x, y, width, height).toImage() : QImage();
+}
+
+double BitmapDifference(const QImage &first, const QImage &second)
+{
+    QImage a = first.convertToFormat(QImage::Format_RGB32);
+    QImage b = second.convertToFormat(QImage::Format_RGB32);
+    const int w = qMin(a.width(), b.width());
+    const int h = qMin(a.height(), b.height());
+    if (a.size() != b.size()) {
+        a = a.copy(0, 0, w, h);
+        b = b.copy(0, 0, w, h);
+    }
+    qint64 sum = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int db = qBlue(ra[x]) - qBlue(rb[x]);
+            const int dg = qGreen(ra[x]) - qGreen(rb[x]);
+            const int dr = qRed(ra[x]) - qRed(rb[x]);
+            sum += qint64(db) * db + qint64(dg) * dg + qint64(dr) * dr;
+        }
+    }
+    // No pixels: nothing differs.
+    const double value = w * h == 0 ? 0.0 : std::sqrt(double(sum) / (double(w) * h));
+    if (!(value <= 5 && value >= -5))
+        LogError(QStringLiteral("Compared images doesn't match (") + QString::number(value) + QLatin1Char(')'));
+    return value;
+}
+
+bool CompareControlWithBitmap(QWidget *control, const QImage &reference, int width, int height,
+                              const QString &name)
+{
+    QImage capture;
+    CaptureControl(control, capture, width, height);
+    const double value = BitmapDifference(capture, reference);
+    if (value <= 5 && value >= -5)
+        return true;
+    LogBitmap(QStringLiteral("Original"), reference, QString());
+    LogBitmap(QStringLiteral("Current"), capture, name);
+    return false;
+}
+
+bool CompareControlBitmap(QWidget *control, const QString &name, int width, int height)
+{
+    const QString path = GetTestResourcePath(name);
+    QImage reference;
+    if (!QFileInfo::exists(path) || !reference.load(path)) {
+        LogError(QStringLiteral("Cannot find resource bitmap ") + path);
+        return false;
+    }
+    return CompareControlWithBitmap(control, reference, width, height, name);
+}
+
+bool CompareActiveFormBitmap(const QString &name, int width, int height)
+{
+    return CompareControlBitmap(QApplication::activeWindow(), name, width, height);
+}
+
+void SaveControlBitmap(QWidget *control, const QString &name, int width, int height)
+{
+    QImage capture;
+    CaptureControl(control, capture, width, height);
+    const QString path = GetTestResourcePath(name);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        LogError(QStringLiteral("Cannot create folder to store bitmap ") + folder);
+        return;
+    }
+    capture.save(path, "BMP");
+}
+
+// ---- Mouse
+
+namespace {
+
+QPoint g_mouse;
+Qt::MouseButtons g_buttons;
+
+void sendMouse(QEvent::Type type, Qt::MouseButton button)
+{
+    QPointer<QWidget> target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::widgetAt(g_mouse);
+    if (!target)
+        target = QWidget::mouseGrabber();
+    if (!target)
+        return;
+    const QPointF local = target->mapFromGlobal(QPointF(g_mouse));
+    const QPointF scene = target->window()->mapFromGlobal(QPointF(g_mouse));
+    QMouseEvent event(type, local, scene, QPointF(g_mouse), button, g_buttons, QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(target, &event);
+}
+
+void press(Qt::MouseButton button)
+{
+    g_buttons |= button;
+    sendMouse(QEvent::MouseButtonPress, button);
+}
+
+void release(Qt::MouseButton button)
+{
+    g_buttons &= ~Qt::MouseButtons(button);
+    sendMouse(QEvent::MouseButtonRelease, button);
+}
+
+QPoint controlPoint(QWidget *control, QPoint point)
+{
+    return control ? control->mapToGlobal(point) : point;
+}
+
+}  // namespace
+
+void MoveMouseTo(QPoint point)
+{
+    g_mouse = point;
+    QCursor::setPos(point);
+    sendMouse(QEvent::MouseMove, Qt::NoButton);
+}
+
+void MouseDownAt(QPoint point)
+{
+    g_mouse = point;
+    press(Qt::LeftButton);
+}
+
+void MouseUpAt(QPoint point)
+{
+    g_mouse = point;
+    release(Qt::LeftButton);
+}
+
+void MouseDownMoveAt(QPoint point)
+{
+    g_buttons |= Qt::LeftButton;
+    MoveMouseTo(point);
+}
+
+void MouseClick()
+{
+    press(Qt::LeftButton);
+    release(Qt::LeftButton);
+}
+
+void MouseRightClick()
+{
+    press(Qt::RightButton);
+    release(Qt::RightButton);
+}
+
+void MouseDoubleClick()
+{
+    press(Qt::LeftButton);
+    release(Qt::LeftButton);
+    g_buttons |= Qt::LeftButton;
+    sendMouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    release(Qt::LeftButton);
+}
+
+void MoveMouseToControl(QWidget *control, int x, int y)
+{
+    MoveMouseTo(controlPoint(control, QPoint(x, y)));
+}
+
+void MouseDownOnControl(QWidget *control, QPoint point)
+{
+    MouseDownAt(controlPoint(control, point));
+}
+
+void MouseUpOnControl(QWidget *control, QPoint point)
+{
+    MouseUpAt(controlPoint(control, point));
+}
+
+QList<QPoint> LinePoints(int x1, int y1, int x2, int y2)
+{
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    const int ax = qAbs(dx);
+    const int ay = qAbs(dy);
+    const int e = qMax(ax, ay);
+    int err = e / 2;
+    int sx = 1;
+    if (dx < 0) {
+        sx = -1;
+        if (e % 2 == 0)
+            err -= 1;
+    }
+    const int sy = dy >= 0 ? 1 : -1;
+    QList<QPoint> points;
+    int x = x1;
+    int y = y1;
+    for (int i = 0; i <= e; ++i) {
+        points << QPoint(x, y);
+        if (ax >= ay) {
+            x += sx;
+            err += ay;
+            if (err >= e && e > 0) {
+                err -= e;
+                y += sy;
+            }
+        } else {
+            y += sy;
+            err += ax;
+            if (err >= e) {
+                err -= e;
+                x += sx;
+            }
+        }
+    }
+    return points;
+}
+
+void MoveMouseAlongLine(int x1, int y1, int x2, int y2)
+{
+    for (const QPoint &point : LinePoints(x1, y1, x2, y2))
+        MoveMouseTo(point);
+}
+
+void MoveMouseOnControl(QWidget *control, QPoint from, QPoint to)
+{
+    const QPoint a = controlPoint(control, from);
+    const QPoint b = controlPoint(control, to);
+    MoveMouseAlongLine(a.x(), a.y(), b.x(), b.y());
+}
+
+void DragMouse(QPoint from, QPoint to)
+{
+    MoveMouseTo(from);
+    MouseDownAt(from);
+    MouseDownMoveAt(to);
+    MouseUpAt(to);
+}
+
+void DragOnControl(QWidget *control, QPoint from, QPoint to)
+{
+    Wait(1000);
+    MoveMouseToControl(control, from.x(), from.y());
+    Wait(1000);
+    MouseDownOnControl(control, from);
+    Wait(1000);
+    MoveMouseOnControl(control, from, to);
+    Wait(1000);
+    MouseUpOnControl(control, to);
+    Wait(1000);
+}
+
+// ---- Keys
+
+void SendKeys(const QString &keys)
+{
+    if (!PlayKeys(keys))
+        LogError(QStringLiteral("Send keys failed"));
+}
+
+void PressKeyN(void *)
+{
+    KeyDown('N', 1, true);
+}
+
+void PressControl()
+{
+    KeyDown(VK_CONTROL, 1, false);
+}
+
+void ReleaseControl()
+{
+    KeyUp(VK_CONTROL);
+}

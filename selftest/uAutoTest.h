@@ -1,0 +1,159 @@
+#pragma once
+// The primitives self-test suites are written with: the suite base class
+// TBaseAutoTest with its delayed actions (a timer armed before a statement
+// that opens a modal dialog answers that dialog from inside its loop), the
+// checks and the log, the test resources beside the program, comparisons
+// of text files, binary files and pictures, mouse input and key strings.
+//
+// Input goes to the widgets of this program as the window system would
+// deliver it (shortcuts first); pictures are taken from the widgets.
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QTimer;
+class QWidget;
+class TBaseAutoTest;
+
+// One test method of a suite: its name and how to call it.
+struct TTestMethod
+{
+    QString Name;
+    std::function<void(TBaseAutoTest *)> Call;
+};
+
+// What the runner knows of a suite class: its name, how to create an object
+// of it, its test methods in declaration order and its base suite (none
+// for a suite derived straight from TBaseAutoTest).
+struct TAutoTestClass
+{
+    QString ClassName;
+    std::function<TBaseAutoTest *(QObject *owner)> Create;
+    QList<TTestMethod> Methods;
+    const TAutoTestClass *Base = nullptr;
+};
+
+// A procedure a timer slot runs, with the slot's data.
+using TDelayedProc = std::function<void(void *data)>;
+
+class TBaseAutoTest : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 11;
+
+    explicit TBaseAutoTest(QObject *owner = nullptr);
+    ~TBaseAutoTest() override;
+
+    virtual const TAutoTestClass &SuiteClass() const = 0;
+
+    QTimer *timers[SlotCount];
+    TDelayedProc delayedproc[SlotCount];
+    QString delayedkeys[SlotCount];
+    void *delayeddata[SlotCount];
+    // How many more times a slot's key string is played.
+    int repeats[SlotCount];
+
+    void ClearDelay();
+    void DelayedExecute(int delay, TDelayedProc proc, void *data, int timerindex);
+    void DelayedType(int delay, const QString &keys, int times, int timerindex);
+    void timerOnTimer(int slot);
+
+    // Runs, lists or offers for selection the suite's tests (the runner's
+    // parameters decide).
+    void executeTests();
+    void executeMethod(const QString &name);
+};
+
+// The test methods of a suite class and its bases, own first, each name once.
+class TMethodEnumerator
+{
+public:
+    explicit TMethodEnumerator(const TAutoTestClass &suiteClass);
+    int MethodCount() const { return int(FNames.size()); }
+    QString GetMethodName(int index) const { return FNames.value(index); }
+
+private:
+    QStringList FNames;
+};
+
+// ---- Checks and log
+void Check(bool condition, const QString &message);
+void LogMessage(const QString &message);
+void LogError(const QString &message);
+void LogMultiline(const QString &message, const QString &text);
+void LogFileComparison(const QString &message, const QString &text1, const QString &text2, const QString &name);
+void LogBitmap(const QString &message, const QImage &picture, const QString &name);
+// Processes events until that many milliseconds have passed.
+void Wait(int ms);
+
+// ---- Test resources: "testresources" below the installation root.
+// The relative name may begin with "\" or "/"; both separators are read.
+QString GetTestResourcePath(const QString &name);
+QString GetTestResourceFolder();
+
+// ---- File comparisons
+bool CompareTextFiles(const QString &produced, const QString &expected);
+bool CompareBinaryFiles(const QString &file1, const QString &file2);
+
+// ---- Pictures (-1: the whole width or height)
+void CaptureControl(QWidget *control, QImage &picture, int width, int height);
+// An area of a window (null: the screen, in screen coordinates).
+void CaptureWindowArea(QWidget *window, QImage &picture, int x, int y, int width, int height);
+// sqrt(sum of squared channel differences / pixels) over the common top
+// left part; above 5 (or not a number) is logged as a mismatch.
+double BitmapDifference(const QImage &a, const QImage &b);
+bool CompareControlWithBitmap(QWidget *control, const QImage &reference, int width, int height,
+                              const QString &name);
+bool CompareControlBitmap(QWidget *control, const QString &name, int width, int height);
+bool CompareActiveFormBitmap(const QString &name, int width, int height);
+void SaveControlBitmap(QWidget *control, const QString &name, int width, int height);
+
+// ---- Mouse (screen pixels unless a control is named)
+void MoveMouseTo(QPoint point);
+void MouseDownAt(QPoint point);
+void MouseUpAt(QPoint point);
+void MouseDownMoveAt(QPoint point);
+void MouseClick();
+void MouseRightClick();
+void MouseDoubleClick();
+void MoveMouseToControl(QWidget *control, int x, int y);
+void MouseDownOnControl(QWidget *control, QPoint point);
+void MouseUpOnControl(QWidget *control, QPoint point);
+// The points the mouse visits from (x1, y1) to (x2, y2), both ends included.
+QList<QPoint> LinePoints(int x1, int y1, int x2, int y2);
+void MoveMouseAlongLine(int x1, int y1, int x2, int y2);
+void MoveMouseOnControl(QWidget *control, QPoint from, QPoint to);
+void DragMouse(QPoint from, QPoint to);
+void DragOnControl(QWidget *control, QPoint from, QPoint to);
+
+// ---- Keys
+void SendKeys(const QString &keys);
+// The key N, down and up (answers No).
+void PressKeyN(void *data = nullptr);
+void PressControl();
+void ReleaseControl();
+
+// The class record of a suite T derived straight from TBaseAutoTest (or
+// from base), its tests in declaration order.
+template <class T>
+TAutoTestClass MakeSuiteClass(const char *name, std::initializer_list<std::pair<const char *, void (T::*)()>> methods,
+                              const TAutoTestClass *base = nullptr)
+{
+    TAutoTestClass suiteClass;
+    suiteClass.ClassName = QString::fromLatin1(name);
+    suiteClass.Create = [](QObject *owner) -> TBaseAutoTest * { return new T(owner); };
+    for (const auto &[methodName, method] : methods) {
+        const auto member = method;
+        suiteClass.Methods.append({QString::fromLatin1(methodName),
+                                   [member](TBaseAutoTest *suite) { (static_cast<T *>(suite)->*member)(); }});
+    }
+    suiteClass.Base = base;
+    return suiteClass;
+}

@@ -1,0 +1,174 @@
+#include "selftest/uIDETestPrimitives.h"
+
+#include "selftest/uAutoTest.h"
+#include "selftest/uSelfTestProfile.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/services/uAbort.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/gallery/uRepositoryItems.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+bool RunRepositoryItem(const QString &caption, const QString &error)
+{
+    TRepositoryItem *item = IDEIntf()->FindRepositoryItem(caption);
+    Check(item != nullptr, error);
+    if (!item)
+        return false;
+    item->Execute();
+    return true;
+}
+
+void NewApplicationItem()
+{
+    RunRepositoryItem(QStringLiteral("Vorn Application"), QStringLiteral("Cannot find repository item for Vorn Application"));
+    Wait(100);
+}
+
+void NewUnitItem()
+{
+    RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit files"));
+    Wait(100);
+}
+
+void NewDataModuleItem()
+{
+    RunRepositoryItem(QStringLiteral("Data Module"), QStringLiteral("Cannot find repository item for Data Module"));
+    Wait(100);
+}
+
+void NewFormItem()
+{
+    RunRepositoryItem(QStringLiteral("Form"), QStringLiteral("Cannot find repository item for Form"));
+}
+
+void NewRepositoryItem(const QString &caption)
+{
+    RunRepositoryItem(caption, QStringLiteral("Cannot find repository item for ") + caption);
+}
+
+void NewTextItem(TBaseAutoTest *suite)
+{
+    suite->DelayedType(1000, QStringLiteral("%a.txt{ENTER}"), 1, 0);
+    RunRepositoryItem(QStringLiteral("Text"), QStringLiteral("Cannot find repository item for Text files"));
+    Wait(1000);
+}
+
+void CloseActiveModule()
+{
+    try {
+        IDEIntf()->CloseActiveModule();
+    } catch (const EAbort &) {
+        // A cancelled question leaves the module open.
+    }
+}
+
+void CloseActiveAnsweringNo(TBaseAutoTest *suite)
+{
+    suite->DelayedExecute(100, PressKeyN, nullptr, 0);
+    CloseActiveModule();
+}
+
+void CloseAllAnsweringNo(TBaseAutoTest *suite)
+{
+    suite->DelayedExecute(100, PressKeyN, nullptr, 0);
+    try {
+        IDEIntf()->CloseAll();
+    } catch (const EAbort &) {
+    }
+}
+
+void CloseAllAnsweringNoTwice(TBaseAutoTest *suite)
+{
+    suite->DelayedExecute(100, PressKeyN, nullptr, 1);
+    suite->DelayedExecute(200, PressKeyN, nullptr, 2);
+    try {
+        IDEIntf()->CloseAll();
+    } catch (const EAbort &) {
+    }
+}
+
+QString DefaultProjectsDir()
+{
+    if (!BasePersonality)
+        return {};
+    try {
+        return BasePersonality->GetDefaultProjectsDir();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void DeleteTempFiles()
+{
+    const QString folder = QDir::cleanPath(DefaultProjectsDir());
+    const QString profile = QDir::cleanPath(SelfTestProfileFolder());
+    // Never the user's own projects: only a folder inside this run's profile.
+    if (folder.isEmpty() || profile.isEmpty() || !folder.startsWith(profile + QLatin1Char('/')))
+        return;
+    QStringList files;
+    TIDEIntf::FindFilesRecursive(folder, QStringLiteral("*"), false, true, files);
+    for (const QString &file : std::as_const(files))
+        if (QFileInfo(file).isFile())
+            QFile::remove(file);
+}
+
+QAction *FindIDEAction(const QString &name)
+{
+    if (BasePersonality)
+        if (TAction *action = BasePersonality->Action(name))
+            return action;
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (TMainFormIntf *form = hub->MainForm())
+            for (QAction *action : form->Window()->findChildren<QAction *>(name))
+                return action;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        for (QAction *action : window->findChildren<QAction *>(name))
+            return action;
+    for (QAction *action : qApp->findChildren<QAction *>(name))
+        return action;
+    return nullptr;
+}
+
+namespace {
+
+void updateAction(QAction *action)
+{
+    if (auto *command = qobject_cast<TAction *>(action))
+        command->Update();
+}
+
+}  // namespace
+
+bool IDEActionEnabled(const QString &name)
+{
+    QAction *action = FindIDEAction(name);
+    if (!action)
+        return false;
+    updateAction(action);
+    return action->isEnabled();
+}
+
+bool ExecuteIDEAction(const QString &name)
+{
+    QAction *action = FindIDEAction(name);
+    if (!action) {
+        LogError(QStringLiteral("Cannot find the command ") + name);
+        return false;
+    }
+    updateAction(action);
+    if (!action->isEnabled())
+        return false;
+    if (auto *command = qobject_cast<TAction *>(action))
+        command->Execute();
+    else
+        action->trigger();
+    return true;
+}

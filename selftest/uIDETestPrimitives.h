@@ -1,0 +1,39 @@
+#pragma once
+// Steps almost every suite takes: a new file or project from the New
+// gallery, closing what a test opened without saving it, cleaning the
+// default projects folder, and finding the IDE's commands by name.
+
+#include <QString>
+
+class QAction;
+class TBaseAutoTest;
+
+void NewApplicationItem();
+void NewUnitItem();
+void NewDataModuleItem();
+void NewFormItem();
+void NewRepositoryItem(const QString &caption);
+// The "Text" item asks for the extension; the answer ".txt" is armed on
+// slot 0 of the suite.
+void NewTextItem(TBaseAutoTest *suite);
+// Finds and executes a gallery item, logging error when it is missing;
+// true when it ran.
+bool RunRepositoryItem(const QString &caption, const QString &error);
+
+void CloseActiveModule();
+void CloseActiveAnsweringNo(TBaseAutoTest *suite);
+void CloseAllAnsweringNo(TBaseAutoTest *suite);
+void CloseAllAnsweringNoTwice(TBaseAutoTest *suite);
+
+// Deletes every file below the default projects folder (folders stay),
+// and only when that folder lies inside this run's own profile.
+void DeleteTempFiles();
+QString DefaultProjectsDir();
+
+// A command of any personality by its name; null when there is none.
+QAction *FindIDEAction(const QString &name);
+// Updates and runs the command when it is enabled; logs an error naming it
+// when it does not exist. Returns whether it ran.
+bool ExecuteIDEAction(const QString &name);
+// Whether the command exists and is enabled after an update.
+bool IDEActionEnabled(const QString &name);

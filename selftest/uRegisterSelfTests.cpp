@@ -1,0 +1,20 @@
+#include "selftest/uRegisterSelfTests.h"
+
+#include "selftest/uCoreTests.h"
+#include "selftest/uDesktopTests.h"
+#include "selftest/uIDEInsightTests.h"
+#include "selftest/uReopenTests.h"
+#include "selftest/uTestRunner.h"
+#include "shell/hub/uSelfTestLink.h"
+
+void RegisterSelfTests(TIDEIntf *hub)
+{
+    if (RegisteredTests().isEmpty()) {
+        RegisterTest(&TBasePersonalityTests::Class());
+        RegisterTest(&TDesktopTests::Class());
+        RegisterTest(&TReopenTests::Class());
+        RegisterTest(&TIDEInsightTests::Class());
+    }
+    (void)hub;
+    SetSelfTestStarter([](const QStringList &parameters) { return IsSelfTestRun(parameters); });
+}

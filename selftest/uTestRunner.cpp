@@ -1,0 +1,263 @@
+#include "selftest/uTestRunner.h"
+
+#include "platform/Waiting.h"
+#include "selftest/uAutoTest.h"
+#include "selftest/uSendKeys.h"
+#include "selftest/uTestLog.h"
+#include "selftest/uTestSelector.h"
+#include "selftest/uTestStatus.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uIDEIntf.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+QStringList g_parameters;
+
+// The tests type into and click on the IDE: its main window is the active
+// one (the status window never takes the activation).
+void activateMainWindow()
+{
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (TMainFormIntf *form = hub->MainForm()) {
+            QWidget *window = form->Window();
+            window->raise();
+            window->activateWindow();
+            WaitUntil([window] { return window->isActiveWindow(); }, 5000);
+        }
+}
+
+QPointer<TdmAutoTest> g_dm;
+QPointer<TfrmTestSelector> g_selector;
+QPointer<TfrmTestStatus> g_status;
+bool g_runRequested = false;
+bool g_runFinished = false;
+
+void showStatusWindow()
+{
+    g_status = new TfrmTestStatus;
+    g_status->setAttribute(Qt::WA_DeleteOnClose, false);
+    g_status->show();
+    activateMainWindow();
+}
+
+void freeStatusWindow()
+{
+    delete g_status.data();
+    g_status = nullptr;
+}
+
+void mainPass()
+{
+    for (const TAutoTestClass *suiteClass : std::as_const(RegisteredTests())) {
+        std::unique_ptr<TBaseAutoTest> suite(suiteClass->Create(nullptr));
+        suite->executeTests();
+    }
+}
+
+}  // namespace
+
+QList<const TAutoTestClass *> &RegisteredTests()
+{
+    static QList<const TAutoTestClass *> list;
+    return list;
+}
+
+void RegisterTest(const TAutoTestClass *suiteClass)
+{
+    RegisteredTests().append(suiteClass);
+}
+
+void SetSelfTestParameters(const QStringList &parameters)
+{
+    g_parameters = parameters;
+}
+
+QString SelfTestParameter(int n)
+{
+    return g_parameters.value(n - 1);
+}
+
+int SelfTestParameterCount()
+{
+    return int(g_parameters.size());
+}
+
+bool IsRunnerOption(const QString &parameter)
+{
+    return parameter == QLatin1String("-list") || parameter == QLatin1String("-select") ||
+           parameter == QLatin1String("-silent") || parameter == QLatin1String("-logoutput");
+}
+
+bool IsSelfTestRun(const QStringList &parameters)
+{
+    if (parameters.value(0) != QLatin1String("-selftest"))
+        return false;
+    SetSelfTestParameters(parameters);
+    g_runRequested = true;
+    if (!g_dm)
+        g_dm = new TdmAutoTest(qApp);
+    TestSelector();
+    return true;
+}
+
+TdmAutoTest::TdmAutoTest(QObject *owner) : QObject(owner)
+{
+    tmTests = new QTimer(this);
+    tmTests->setInterval(5000);
+    tmClose = new QTimer(this);
+    tmClose->setInterval(2000);
+    connect(tmTests, &QTimer::timeout, this, &TdmAutoTest::tmTestsTimer);
+    connect(tmClose, &QTimer::timeout, this, &TdmAutoTest::tmCloseTimer);
+    tmTests->start();
+}
+
+void TdmAutoTest::tmTestsTimer()
+{
+    tmTests->stop();
+    RunSelfTests();
+}
+
+void TdmAutoTest::tmCloseTimer()
+{
+    // Something a test left open would keep the IDE from closing: a
+    // question is answered No first, and closed the next time round.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == FLastModal) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        } else {
+            FLastModal = modal;
+            PressKeyN();
+        }
+        return;
+    }
+    FLastModal = nullptr;
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (TMainFormIntf *form = hub->MainForm())
+            form->Window()->close();
+}
+
+TdmAutoTest *dmAutoTest()
+{
+    return g_dm;
+}
+
+TfrmTestSelector *TestSelector()
+{
+    if (!g_selector)
+        g_selector = new TfrmTestSelector;
+    return g_selector;
+}
+
+TfrmTestStatus *TestStatusForm()
+{
+    return g_status;
+}
+
+QString DefaultLogOutputFolder()
+{
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    QString name = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                   locale.toString(now.time(), QLocale::LongFormat);
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char(' '), QLatin1Char(':')})
+        name.replace(c, QLatin1Char('_'));
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/logoutput/") + name;
+}
+
+void RecordTestException(const QString &test, const QString &text)
+{
+    LogError(QStringLiteral("Test %1 raised an exception: %2").arg(test, text));
+    try {
+        TestLog()->AddException(QStringLiteral("%1\n%2").arg(test, text));
+    } catch (const std::exception &) {
+        // The error entry above stays; the text could not be kept.
+    }
+}
+
+void RunSelfTests()
+{
+    SetKeyErrorHandler([](const QString &text) { LogError(text); });
+    // 1. The log folder.
+    QString folder = DefaultLogOutputFolder();
+    for (int n = 2; n <= 4; ++n)
+        if (SelfTestParameter(n) == QLatin1String("-logoutput")) {
+            folder = SelfTestParameter(n + 1);
+            break;
+        }
+    // An empty "-logoutput" logs beside the program, as without one.
+    if (folder.isEmpty())
+        folder = DefaultLogOutputFolder();
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    SetLogOutputFolder(folder);
+    // 2. and 3.
+    TestLog()->clear();
+    Check(QDir().mkpath(folder), QStringLiteral("Cannot create output folder for logs ") + folder);
+    const QString p2 = SelfTestParameter(2);
+    const bool selecting = p2 == QLatin1String("-select");
+    // The tests type into and click on the IDE: its main window is the
+    // active one.
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (TMainFormIntf *form = hub->MainForm()) {
+            QWidget *window = form->Window();
+            window->raise();
+            window->activateWindow();
+            WaitUntil([window] { return window->isActiveWindow(); }, 5000);
+        }
+    try {
+        // 4. and 5.
+        if (!selecting)
+            showStatusWindow();
+        else
+            activateMainWindow();
+        mainPass();
+        // 6.
+        if (selecting) {
+            if (TestSelector()->exec() == QDialog::Accepted) {
+                TestSelector()->firstpass = false;
+                showStatusWindow();
+                mainPass();
+            }
+        }
+    } catch (const std::exception &error) {
+        RecordTestException(QStringLiteral("run"), QString::fromUtf8(error.what()));
+    } catch (...) {
+        RecordTestException(QStringLiteral("run"), QStringLiteral("unknown exception"));
+    }
+    // 7. The end.
+    freeStatusWindow();
+    try {
+        TestLog()->saveresults();
+        g_runFinished = true;
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+    }
+    SetKeyErrorHandler(nullptr);
+    if (p2 == QLatin1String("-silent") || SelfTestParameter(3) == QLatin1String("-silent")) {
+        if (g_dm)
+            g_dm->tmClose->start();
+    } else {
+        TestLog()->showresults();
+    }
+}
+
+int SelfTestExitStatus(int eventLoopResult)
+{
+    if (!g_runRequested)
+        return eventLoopResult;
+    return g_runFinished && TestLog()->errorcount == 0 ? 0 : 1;
+}

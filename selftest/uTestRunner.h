@@ -1,0 +1,63 @@
+#pragma once
+// The self-test runner. Started with "-selftest" first on the command line,
+// the IDE starts as usual and, five seconds after its main window was first
+// shown, runs the registered suites inside its own process: every test, the
+// tests whose "Suite.Test" name contains a filter, or those chosen in the
+// selector ("-select"); "-list" only logs their names. The log goes to
+// "-logoutput <folder>" or a folder named after the time beside the
+// program; "-silent" closes the IDE at the end instead of showing the log.
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class QTimer;
+class TfrmTestSelector;
+class TfrmTestStatus;
+struct TAutoTestClass;
+
+// Suites in registration order.
+QList<const TAutoTestClass *> &RegisteredTests();
+void RegisterTest(const TAutoTestClass *suiteClass);
+
+// The command line of the run; parameter 1 is "-selftest".
+void SetSelfTestParameters(const QStringList &parameters);
+QString SelfTestParameter(int n);
+int SelfTestParameterCount();
+// "-list", "-select", "-silent" and "-logoutput" are no filter.
+bool IsRunnerOption(const QString &parameter);
+
+// Whether this is a self-test start; when it is, the timer that starts the
+// run 5000 ms later is running and the selector exists.
+bool IsSelfTestRun(const QStringList &parameters);
+
+// The two timers of a run.
+class TdmAutoTest : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TdmAutoTest(QObject *owner = nullptr);
+    QTimer *tmTests;
+    QTimer *tmClose;
+    void tmTestsTimer();
+    void tmCloseTimer();
+
+private:
+    QObject *FLastModal = nullptr;
+};
+
+TdmAutoTest *dmAutoTest();
+TfrmTestSelector *TestSelector();
+// The status window while it is shown, else null.
+TfrmTestStatus *TestStatusForm();
+
+// One whole run.
+void RunSelfTests();
+// The folder a run logs to when no "-logoutput" is given.
+QString DefaultLogOutputFolder();
+// An exception that left a test: an error naming the test, the text in
+// an exception side file.
+void RecordTestException(const QString &test, const QString &text);
+// What the program returns: the event loop's result when no run was asked
+// for, else 0 for a finished run without errors and 1 otherwise.
+int SelfTestExitStatus(int eventLoopResult);

@@ -1,0 +1,169 @@
+// The log viewer: the entries listed, the page each kind selects, the
+// comparison of two files and the steps from change to change.
+
+#include "tests/common/TestSupport.h"
+
+#include "selftest/uLogViewer.h"
+#include "selftest/uTestLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QString lines(int from, int to, const QString &extra = QString())
+{
+    QString text;
+    for (int i = from; i <= to; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    return text + extra;
+}
+
+}  // namespace
+
+class tst_logviewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        FFolder = std::make_unique<QTemporaryDir>();
+        SetLogOutputFolder(FFolder->path());
+        TestLog()->clear();
+    }
+
+    void listsEntriesAndSelectsPages()
+    {
+        TTestLog *log = TestLog();
+        log->AddMessage(QStringLiteral("hello"));
+        log->AddError(QStringLiteral("bad"));
+        log->AddMultiline(QStringLiteral("Source code"), QStringLiteral("<?php\n\n?>"));
+        log->AddException(QStringLiteral("what happened"));
+        log->AddMessage(QStringLiteral("no data"))->atype = QStringLiteral("FILECMP");
+        TLogViewer viewer(log);
+        viewer.FormShow();
+        QCOMPARE(viewer.lvItems->topLevelItemCount(), 5);
+        QCOMPARE(viewer.lvItems->topLevelItem(1)->text(0), QStringLiteral("*ERROR*"));
+        QCOMPARE(viewer.lvItems->topLevelItem(1)->text(2), QStringLiteral("bad"));
+        QCOMPARE(viewer.sbStatusPanel0->text(), QStringLiteral("1 errors"));
+        viewer.lvItemsSelectItem(2);
+        QCOMPARE(viewer.nbData->currentIndex(), int(TLogViewer::pgExceptions));
+        QCOMPARE(viewer.meLog->toPlainText(), QStringLiteral("<?php\n\n?>"));
+        viewer.lvItemsSelectItem(3);
+        QCOMPARE(viewer.meLog->toPlainText(), QStringLiteral("what happened"));
+        viewer.lvItemsSelectItem(0);
+        QCOMPARE(viewer.nbData->currentIndex(), int(TLogViewer::pgBlank));
+        // A comparison entry without "@#@" only shows the Diff page.
+        viewer.lvItemsSelectItem(4);
+        QCOMPARE(viewer.nbData->currentIndex(), int(TLogViewer::pgDiff));
+        QCOMPARE(viewer.ResultGrid->rowCount(), 0);
+    }
+
+    void identicalFilesMatch()
+    {
+        TTestLog *log = TestLog();
+        log->AddFileComparison(QStringLiteral("same"), lines(1, 5), lines(1, 5));
+        TLogViewer viewer(log);
+        viewer.FormShow();
+        viewer.lvItemsSelectItem(0);
+        QCOMPARE(viewer.ResultGrid->rowCount(), 5);
+        QCOMPARE(viewer.StatusPanels[0]->text(), QStringLiteral(" Matches: 5"));
+        QCOMPARE(viewer.StatusPanels[1]->text(), QStringLiteral(" Modifies: 0"));
+        QCOMPARE(viewer.StatusPanels[2]->text(), QStringLiteral(" Adds: 0"));
+        QCOMPARE(viewer.StatusPanels[3]->text(), QStringLiteral(" Deletes: 0"));
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(viewer.ResultGrid->item(row, 1)->background().color(), QColor(Qt::white));
+        QCOMPARE(viewer.lblFile1->text(), QStringLiteral(" File1: file1.txt"));
+    }
+
+    void oneExtraLineIsOneAddedRow()
+    {
+        TTestLog *log = TestLog();
+        log->AddFileComparison(QStringLiteral("extra"), lines(1, 4), lines(1, 2, QStringLiteral("new\n")) + lines(3, 4));
+        TLogViewer viewer(log);
+        viewer.FormShow();
+        viewer.lvItemsSelectItem(0);
+        QCOMPARE(viewer.ResultGrid->rowCount(), 5);
+        QCOMPARE(viewer.StatusPanels[2]->text(), QStringLiteral(" Adds: 1"));
+        int coloured = 0;
+        for (int row = 0; row < 5; ++row)
+            coloured += viewer.ResultGrid->item(row, 3)->background().color() != QColor(Qt::white);
+        QCOMPARE(coloured, 1);
+        QCOMPARE(viewer.ResultGrid->item(2, 3)->background().color(), QColor(170, 170, 255));
+        QCOMPARE(viewer.ResultGrid->item(2, 3)->text(), QStringLiteral("new"));
+        QVERIFY(viewer.ResultGrid->item(2, 0)->text().isEmpty());
+    }
+
+    void navigationStopsAtTheEnds()
+    {
+        TTestLog *log = TestLog();
+        // Changes at rows 2 and 6 of nine.
+        log->AddFileComparison(QStringLiteral("two changes"), lines(1, 7),
+                               lines(1, 2, QStringLiteral("a\n")) + lines(3, 5, QStringLiteral("b\n")) + lines(6, 7));
+        TLogViewer viewer(log);
+        viewer.FormShow();
+        viewer.lvItemsSelectItem(0);
+        QCOMPARE(viewer.ResultGrid->rowCount(), 9);
+        viewer.SelectRow(0);
+        viewer.SpeedButton1Click();
+        QCOMPARE(viewer.SelectedRow(), 0);
+        viewer.SpeedButton2Click();
+        QCOMPARE(viewer.SelectedRow(), 2);
+        viewer.SpeedButton2Click();
+        QCOMPARE(viewer.SelectedRow(), 6);
+        viewer.SpeedButton2Click();
+        QCOMPARE(viewer.SelectedRow(), 8);
+        viewer.SpeedButton2Click();
+        QCOMPARE(viewer.SelectedRow(), 8);
+        viewer.SpeedButton1Click();
+        QCOMPARE(viewer.SelectedRow(), 6);
+        viewer.SpeedButton1Click();
+        QCOMPARE(viewer.SelectedRow(), 2);
+        viewer.SpeedButton1Click();
+        QCOMPARE(viewer.SelectedRow(), 0);
+
+        // The window as the user sees it, for a look.
+        viewer.resize(900, 600);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.SelectRow(2);
+        QCoreApplication::processEvents();
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
+        QDir().mkpath(dir);
+        QVERIFY(viewer.grab().save(dir + QStringLiteral("/logviewer.png")));
+        // The viewer, shown, fills itself from the log.
+        QCOMPARE(viewer.lvItems->topLevelItemCount(), 1);
+    }
+
+    void oneEmptyFileListsTheOtherWithoutColours()
+    {
+        TTestLog *log = TestLog();
+        log->AddFileComparison(QStringLiteral("empty"), QString(), lines(1, 3));
+        TLogViewer viewer(log);
+        viewer.FormShow();
+        viewer.lvItemsSelectItem(0);
+        QCOMPARE(viewer.ResultGrid->rowCount(), 3);
+        QCOMPARE(viewer.ResultGrid->item(1, 3)->text(), QStringLiteral("line 2"));
+        QVERIFY(viewer.StatusPanels[0]->text().isEmpty());
+        // The buttons read no record past the engine's (it holds none).
+        viewer.SelectRow(0);
+        viewer.SpeedButton2Click();
+        QCOMPARE(viewer.SelectedRow(), 2);
+        viewer.SpeedButton1Click();
+        QCOMPARE(viewer.SelectedRow(), 0);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> FFolder;
+};
+
+TESSALY_TEST(tst_logviewer)
+#include "tst_logviewer.moc"

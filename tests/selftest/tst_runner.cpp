@@ -1,0 +1,174 @@
+// The self-test runner over suites of its own: listing, filtering, the
+// selector, a test that raises in the middle of a suite, the results file
+// rewritten before each test, and the exit status.
+
+#include "tests/common/TestSupport.h"
+
+#include "platform/Waiting.h"
+#include "selftest/uAutoTest.h"
+#include "selftest/uTestLog.h"
+#include "selftest/uTestRunner.h"
+#include "selftest/uTestSelector.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace {
+
+QStringList g_ran;
+QString g_resultsAtStart;
+
+QString readText(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class TSuiteA : public TBaseAutoTest
+{
+public:
+    using TBaseAutoTest::TBaseAutoTest;
+    static const TAutoTestClass &Class()
+    {
+        static const TAutoTestClass c = MakeSuiteClass<TSuiteA>(
+            "TSuiteA", {{"Test_One", &TSuiteA::Test_One}, {"Test_Two", &TSuiteA::Test_Two},
+                        {"Test_Three", &TSuiteA::Test_Three}});
+        return c;
+    }
+    const TAutoTestClass &SuiteClass() const override { return Class(); }
+    void Test_One()
+    {
+        g_ran << QStringLiteral("One");
+        g_resultsAtStart = readText(LogOutputFolder() + QStringLiteral("/testresults.txt"));
+    }
+    void Test_Two()
+    {
+        g_ran << QStringLiteral("Two");
+        throw std::runtime_error("broken on purpose");
+    }
+    void Test_Three()
+    {
+        g_ran << QStringLiteral("Three");
+        Check(true, QStringLiteral("never logged"));
+    }
+};
+
+class TSuiteB : public TBaseAutoTest
+{
+public:
+    using TBaseAutoTest::TBaseAutoTest;
+    static const TAutoTestClass &Class()
+    {
+        static const TAutoTestClass c = MakeSuiteClass<TSuiteB>("TSuiteB", {{"Test_Four", &TSuiteB::Test_Four}});
+        return c;
+    }
+    const TAutoTestClass &SuiteClass() const override { return Class(); }
+    void Test_Four()
+    {
+        g_ran << QStringLiteral("Four");
+        Check(false, QStringLiteral("four failed"));
+    }
+};
+
+QStringList messages()
+{
+    QStringList list;
+    for (const TTestRecord *record : std::as_const(TestLog()->items))
+        list << record->atype + u' ' + record->msg;
+    return list;
+}
+
+}  // namespace
+
+class tst_runner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisteredTests().clear();
+        RegisterTest(&TSuiteA::Class());
+        RegisterTest(&TSuiteB::Class());
+    }
+
+    void init()
+    {
+        FFolder = std::make_unique<QTemporaryDir>();
+        g_ran.clear();
+        g_resultsAtStart.clear();
+    }
+
+    void listInDeclarationOrder()
+    {
+        run({"-selftest", "-list", "-silent", "-logoutput", FFolder->path()});
+        QCOMPARE(messages(), (QStringList{"INFO Test TSuiteA.Test_One", "INFO Test TSuiteA.Test_Two",
+                                          "INFO Test TSuiteA.Test_Three", "INFO Test TSuiteB.Test_Four"}));
+        QVERIFY(g_ran.isEmpty());
+        QCOMPARE(SelfTestExitStatus(0), 0);
+    }
+
+    void raisingTestDoesNotEndTheRun()
+    {
+        run({"-selftest", "-silent", "-logoutput", FFolder->path()});
+        QCOMPARE(g_ran, (QStringList{"One", "Two", "Three", "Four"}));
+        const QStringList log = messages();
+        QVERIFY(log.contains("*ERROR* Test TSuiteA.Test_Two raised an exception: broken on purpose"));
+        QVERIFY(log.contains("EXCEPTION Check exception details below"));
+        QVERIFY(log.contains("*ERROR* four failed"));
+        QCOMPARE(TestLog()->errorcount, 2);
+        QCOMPARE(SelfTestExitStatus(0), 1);
+        // The results file: rewritten before each test, and whole at the end.
+        QVERIFY(g_resultsAtStart.contains("Executing test TSuiteA.Test_One"));
+        QVERIFY(!g_resultsAtStart.contains("Test_Two"));
+        const QString results = readText(FFolder->filePath("testresults.txt"));
+        QVERIFY(results.startsWith("2 errors\n \n"));
+        QVERIFY(results.contains("Executing test TSuiteB.Test_Four"));
+    }
+
+    void filterIsACaseSensitiveSubstring()
+    {
+        run({"-selftest", "TSuiteA.Test_T", "-silent", "-logoutput", FFolder->path()});
+        QCOMPARE(g_ran, (QStringList{"Two", "Three"}));
+        run({"-selftest", "test_one", "-silent", "-logoutput", FFolder->path()});
+        QVERIFY(g_ran.size() == 2);
+        QCOMPARE(readText(FFolder->filePath("testresults.txt")), QStringLiteral("0 errors\n \n"));
+        QCOMPARE(SelfTestExitStatus(0), 0);
+    }
+
+    void selectorRunsTheCheckedTests()
+    {
+        QTimer::singleShot(0, this, [] {
+            WaitUntil([] { return TestSelector()->isVisible(); }, 10000);
+            TfrmTestSelector *selector = TestSelector();
+            QCOMPARE(selector->vtTests->topLevelItemCount(), 2);
+            QCOMPARE(selector->toexecute.size(), 4);
+            selector->CheckAll(false);
+            QVERIFY(selector->toexecute.isEmpty());
+            selector->vtTests->topLevelItem(1)->child(0)->setCheckState(0, Qt::Checked);
+            QCOMPARE(selector->toexecute, QStringList{"TSuiteB.Test_Four"});
+            selector->accept();
+        });
+        run({"-selftest", "-select", "-silent", "-logoutput", FFolder->path()});
+        QCOMPARE(g_ran, QStringList{"Four"});
+    }
+
+private:
+    static void run(const QStringList &parameters)
+    {
+        QVERIFY(IsSelfTestRun(parameters));
+        dmAutoTest()->tmTests->stop();
+        RunSelfTests();
+        dmAutoTest()->tmClose->stop();
+    }
+
+    std::unique_ptr<QTemporaryDir> FFolder;
+};
+
+TESSALY_TEST(tst_runner)
+#include "tst_runner.moc"

@@ -1,0 +1,190 @@
+// The key-string player against a widget that records what reaches it:
+// modifiers, groups, named keys, repetitions and braces; key down always
+// followed by key up.
+
+#include "tests/common/TestSupport.h"
+
+#include "platform/Waiting.h"
+#include "selftest/uAutoTest.h"
+#include "selftest/uSendKeys.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+class TRecorder : public QWidget
+{
+public:
+    QStringList presses;
+    int releases = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QString mods;
+        if (event->modifiers() & Qt::ShiftModifier)
+            mods += u'S';
+        if (event->modifiers() & Qt::ControlModifier)
+            mods += u'C';
+        if (event->modifiers() & Qt::AltModifier)
+            mods += u'A';
+        QString entry = mods + u':' + keyName(event->key());
+        if (!event->text().isEmpty())
+            entry += u'\'' + event->text() + u'\'';
+        presses << entry;
+    }
+    void keyReleaseEvent(QKeyEvent *) override { ++releases; }
+
+private:
+    static QString keyName(int key)
+    {
+        switch (key) {
+        case Qt::Key_Shift: return QStringLiteral("Shift");
+        case Qt::Key_Control: return QStringLiteral("Ctrl");
+        case Qt::Key_Alt: return QStringLiteral("Alt");
+        case Qt::Key_Return: return QStringLiteral("Return");
+        case Qt::Key_Down: return QStringLiteral("Down");
+        case Qt::Key_Right: return QStringLiteral("Right");
+        case Qt::Key_F2: return QStringLiteral("F2");
+        default: return QString(QChar(key));
+        }
+    }
+};
+
+class TDelaySuite : public TBaseAutoTest
+{
+public:
+    using TBaseAutoTest::TBaseAutoTest;
+    static const TAutoTestClass &Class()
+    {
+        static const TAutoTestClass c = MakeSuiteClass<TDelaySuite>("TDelaySuite", {});
+        return c;
+    }
+    const TAutoTestClass &SuiteClass() const override { return Class(); }
+};
+
+}  // namespace
+
+class tst_sendkeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        FRecorder.setFocusPolicy(Qt::StrongFocus);
+        FRecorder.show();
+        FRecorder.activateWindow();
+        FRecorder.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&FRecorder));
+        SetKeyErrorHandler([this](const QString &text) { FErrors << text; });
+    }
+
+    void init()
+    {
+        FRecorder.presses.clear();
+        FRecorder.releases = 0;
+        FErrors.clear();
+    }
+
+    void play_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("empty") << "" << false << QStringList{} << QStringList{};
+        QTest::newRow("text") << "aB" << true << QStringList{":A'a'", "S:B'B'"} << QStringList{};
+        QTest::newRow("shift") << "+a" << true << QStringList{":Shift", "S:A'A'"} << QStringList{};
+        QTest::newRow("ctrl") << "^{F2}" << true << QStringList{":Ctrl", "C:F2"} << QStringList{};
+        QTest::newRow("alt then text") << "%a.t{ENTER}" << true
+                                       << QStringList{":Alt", "A:A", ":.'.'", ":T't'", ":Return'\r'"}
+                                       << QStringList{};
+        QTest::newRow("group") << "+(ab)c" << true << QStringList{":Shift", "S:A'A'", "S:B'B'", ":C'c'"}
+                               << QStringList{};
+        QTest::newRow("tilde") << "~" << true << QStringList{":Return'\r'"} << QStringList{};
+        QTest::newRow("repeat") << "{DOWN 3}" << true << QStringList{":Down", ":Down", ":Down"} << QStringList{};
+        QTest::newRow("lower-case name") << "{enter}" << true << QStringList{":Return'\r'"} << QStringList{};
+        QTest::newRow("one character repeated") << "{x 2}" << true << QStringList{"S:X'X'", "S:X'X'"}
+                                                << QStringList{};
+        QTest::newRow("opening brace") << "{{}" << true << QStringList{":{'{'"} << QStringList{};
+        QTest::newRow("closing brace") << "{}}" << true << QStringList{":}'}'"} << QStringList{};
+        QTest::newRow("name with doubled brace") << "{ENTER}}" << true << QStringList{":}'}'"} << QStringList{};
+        QTest::newRow("no close") << "a{ENTER" << false << QStringList{":A'a'"} << QStringList{"No Close"};
+        QTest::newRow("unknown name") << "{NOSUCHKEY}b" << true << QStringList{":B'b'"}
+                                      << QStringList{"Tecla inválida"};
+        QTest::newRow("shift right") << "+{RIGHT}" << true << QStringList{":Shift", "S:Right"} << QStringList{};
+    }
+
+    void play()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, result);
+        QFETCH(QStringList, presses);
+        QFETCH(QStringList, errors);
+        QCOMPARE(PlayKeys(keys), result);
+        QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
+        QCOMPARE(FRecorder.presses, presses);
+        QCOMPARE(FErrors, errors);
+        // A modifier key's own press carries no modifier, as from the keyboard.
+        // Every key down has its key up, modifiers included (a string that
+        // ends without "}" leaves what it held).
+        if (result)
+            QCOMPARE(FRecorder.releases, presses.size());
+        PlayKeys(QStringLiteral("x"));  // releases anything a failed string held
+        QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
+    }
+
+    void keysArriveInOrderThroughAModalLoop()
+    {
+        // The first key opens a modal loop; the keys after it reach it.
+        QStringList seen;
+        QTimer::singleShot(0, this, [&seen] {
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!KeysPending())
+                    loop.quit();
+            });
+            poll.start(10);
+            seen << QStringLiteral("loop");
+            loop.exec();
+        });
+        PlayKeys(QStringLiteral("abc"));
+        QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
+        QCOMPARE(FRecorder.presses, (QStringList{":A'a'", ":B'b'", ":C'c'"}));
+        QCOMPARE(seen, QStringList{"loop"});
+    }
+
+    void delayedTypingThreeTimes()
+    {
+        TDelaySuite suite;
+        suite.DelayedType(100, QStringLiteral("q"), 3, 0);
+        QVERIFY(WaitUntil([this] { return FRecorder.presses.size() >= 3; }, 5000));
+        QCOMPARE(FRecorder.presses, (QStringList{":Q'q'", ":Q'q'", ":Q'q'"}));
+        QVERIFY(!suite.timers[0]->isActive());
+        QCOMPARE(suite.repeats[0], 0);
+    }
+
+    void delayedProceduresOnTwoSlots()
+    {
+        TDelaySuite suite;
+        QStringList order;
+        suite.DelayedExecute(100, [&order](void *) { order << QStringLiteral("one"); }, nullptr, 1);
+        suite.DelayedExecute(200, [&order](void *) { order << QStringLiteral("two"); }, nullptr, 2);
+        QVERIFY(WaitUntil([&order] { return order.size() >= 2; }, 5000));
+        QCOMPARE(order, (QStringList{"one", "two"}));
+        QVERIFY(!suite.timers[1]->isActive() && !suite.timers[2]->isActive());
+    }
+
+private:
+    TRecorder FRecorder;
+    QStringList FErrors;
+};
+
+TESSALY_TEST(tst_sendkeys)
+#include "tst_sendkeys.moc"
