@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // Fills the "%s" of a format with the arguments in order.
@@ -167,6 +169,20 @@ QString returnsLine(const TElementInfo *element)
     return QString();
 }
 
+// The word may come with the object or class it is called on
+// ("$q->get_posts", "Query::find"): only the member's own name tells a
+// method from a property made of a getter or setter.
+QString memberName(const QString &name)
+{
+    qsizetype from = 0;
+    for (const QString &separator : {QStringLiteral("->"), QStringLiteral("::")}) {
+        const qsizetype at = name.lastIndexOf(separator);
+        if (at >= 0)
+            from = std::max(from, at + separator.size());
+    }
+    return name.mid(from);
+}
+
 QString parentName(const TElementInfo *element)
 {
     return element->parent ? element->parent->display : QString();
@@ -193,10 +209,11 @@ QString HelpInsightXML(const QString &name, TElementInfo *element, const std::fu
     QStringList body;
     TClassFuncElementInfo *function = classLike(element);
     switch (element->elementType) {
-    case etClassFunction:
+    case etClassFunction: {
         if (!function)
             break;
-        if (!element->display.isEmpty() && name.at(0) != element->display.at(0)) {
+        const QString member = memberName(name);
+        if (!element->display.isEmpty() && !member.isEmpty() && member.at(0) != element->display.at(0)) {
             // A property entry made from its getter or setter.
             QString type;
             if (element->docInfo && !element->docInfo->return_.trimmed().isEmpty())
@@ -204,7 +221,7 @@ QString HelpInsightXML(const QString &name, TElementInfo *element, const std::fu
             else
                 type = element->stringType.trimmed();
             const QString returnType = type.isEmpty() ? QStringLiteral(" ") : u' ' + type + u' ';
-            header = formatted(ids(47), {returnType, parentName(element), name});
+            header = formatted(ids(47), {returnType, parentName(element), member});
             if (hasFile(element))
                 body << sourceLine(element);
             body << summaryLine(element);
@@ -215,6 +232,7 @@ QString HelpInsightXML(const QString &name, TElementInfo *element, const std::fu
             body << sourceLine(element);
         body << summaryLine(element) << parameterLines(function) << returnsLine(element);
         break;
+    }
     case etFunction:
         if (!function)
             break;

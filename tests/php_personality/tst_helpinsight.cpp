@@ -138,6 +138,24 @@ void tst_helpinsight::xml_data()
                                    "<param name=\"$h\"></param>",
                                    "<returns>bool      true when it fitted</returns>",
                                };
+    QTest::newRow("method called on an object")
+        << "$w->resize" << "Widget::resize"
+        << QStringList{
+               "<member DisplayName=\"method Widget::resize($w [, $h = 0])\">",
+               source.arg("%FILE%", "11,14"),
+               "<summary>Resizes the widget, see <link cref=\"Frame\" DisplayName=\"Frame\"/> for "
+               "more.</summary>",
+               "<param name=\"int $w\">the new width</param>",
+               "<param name=\"$h\"></param>",
+               "<returns>bool      true when it fitted</returns>",
+           };
+    QTest::newRow("getter on an object") << "$w->Caption" << "Widget::getCaption"
+                                         << QStringList{
+                                                "<member DisplayName=\"property string Widget::Caption\">",
+                                                source.arg("%FILE%", "16,14"),
+                                                "<summary>The caption, when a &lt; b &amp;&amp; c "
+                                                "&quot;holds&quot;.</summary>",
+                                            };
     QTest::newRow("field") << "width" << "Widget::$width"
                            << QStringList{
                                   "<member DisplayName=\"field $width\">",
