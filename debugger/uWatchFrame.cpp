@@ -7,8 +7,11 @@
 #include "shell/toolwindows/uWatches.h"
 
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int WatchRole = Qt::UserRole + 1;
@@ -46,6 +49,7 @@ TWatchFrame::TWatchFrame(QWidget *owner) : TTabbedToolFrame(owner)
         if (FBuilding)
             return;
         FExpanded.insert(pathOf(item));
+        fitNameColumn();
         // Children the session has not sent: the views are read again one
         // level deeper, and the row comes back expanded.
         TWatch *watch = WatchOf(item);
@@ -148,6 +152,23 @@ void TWatchFrame::Rebuild()
     if (FShownList)
         addRows(nullptr, FShownList, QString(), true, false);
     FBuilding = false;
+    fitNameColumn();
+}
+
+void TWatchFrame::showEvent(QShowEvent *event)
+{
+    TTabbedToolFrame::showEvent(event);
+    fitNameColumn();
+}
+
+void TWatchFrame::fitNameColumn()
+{
+    // Two thirds of the tree at most: the value keeps room to be read.
+    const int available = FTree->viewport()->width() * 2 / 3;
+    const int width = FTree->columnWidth(0);
+    FTree->resizeColumnToContents(0);
+    const int wanted = std::min(FTree->columnWidth(0), available);
+    FTree->setColumnWidth(0, std::max(width, wanted));
 }
 
 void TWatchFrame::addRows(QTreeWidgetItem *parent, const TWatches *list, const QString &parentPath, bool enabled,

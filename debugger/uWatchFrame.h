@@ -54,7 +54,13 @@ public:
     TWatch *SelectedWatch() const;
     bool IsExpandedPath(const QString &path) const { return FExpanded.contains(path); }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Widens the name column to its longest visible name, within the room
+    // the tree has; never narrows what the user set.
+    void fitNameColumn();
     void addRows(QTreeWidgetItem *parent, const TWatches *list, const QString &parentPath, bool enabled,
                  bool arrayParent);
     QString pathOf(QTreeWidgetItem *item) const;

@@ -328,6 +328,26 @@ private slots:
         IDEIntf()->SetDebugSession(nullptr);
     }
 
+    // The name column takes the width of the longest name when there is
+    // room for it.
+    void nameColumnFitsTheNames()
+    {
+        TWatches list;
+        const QString longName = QStringLiteral("$a_rather_long_variable_name_for_the_column");
+        list.Add(QStringLiteral("$a"))->Value = QStringLiteral("1");
+        list.Add(longName)->Value = QStringLiteral("2");
+        TWatchFrame frameView;
+        frameView.resize(900, 300);
+        frameView.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frameView));
+        QTreeWidget *tree = frameView.Tree();
+        QVERIFY(tree->columnWidth(0) < tree->fontMetrics().horizontalAdvance(longName));
+        frameView.SetWatchList(&list);
+        QVERIFY2(tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance(longName),
+                 qPrintable(QString::number(tree->columnWidth(0))));
+        QVERIFY(tree->columnWidth(0) <= tree->viewport()->width());
+    }
+
     void tabbedWindowNeedsAFrameClass()
     {
         TTabbedToolWindow window;
