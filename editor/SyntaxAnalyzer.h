@@ -172,6 +172,10 @@ struct TBlockRule
     QString CollapsedText = QStringLiteral("...");  // %s stands for the tag name
     QStringList ClosedTags;  // TagPair: elements that form a block on their own
     int PairRule = -1;       // Function, Property: the Pair rule they lean on
+    // Pair: folds need not follow it. Where it crosses another range of its
+    // analyzer (code that leaves the language inside a block and comes back),
+    // its fold yields and the other range folds whole.
+    bool GivesWay = false;
 };
 
 class TSyntaxAnalyzer;

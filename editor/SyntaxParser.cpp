@@ -1232,17 +1232,52 @@ void TSyntaxParser::FoldLevels(int firstLine, int lastLine, std::vector<int> &de
             break;
         candidates.push_back(r);
     }
+    // The last line of a range (INT_MAX while it is open).
+    auto lastLineOf = [&](const TRng &r) {
+        if (r.EndToken < 0)
+            return INT_MAX;
+        const TTok &e = FTokens[size_t(r.EndToken)];
+        return src->LineOfPos(std::max(int(e.Start), int(e.End) - 1));
+    };
+    auto givesWay = [&](const TRng &r) {
+        return FNodes[size_t(r.Node)].Analyzer->BlockRules.at(r.Rule).GivesWay;
+    };
+    // Folds must nest. A range that gives way and crosses another of its
+    // analyzer's ranges yields to it: it reaches on to the end of a range
+    // begun inside it, and ends with the range it was begun in.
+    QHash<int, int> lastLines;
+    std::vector<int> extended;
+    for (const int ri : candidates) {
+        const TRng &r = FRanges[size_t(ri)];
+        const int b = lastLineOf(r);
+        if (givesWay(r)) {
+            for (int up = r.Parent; up >= 0; up = FRanges[size_t(up)].Parent) {
+                const TRng &u = FRanges[size_t(up)];
+                if (u.Node == r.Node && !givesWay(u)) {
+                    lastLines[ri] = std::min(b, lastLineOf(u));
+                    break;
+                }
+            }
+            continue;
+        }
+        for (int up = r.Parent; up >= 0; up = FRanges[size_t(up)].Parent) {
+            const TRng &u = FRanges[size_t(up)];
+            if (u.Node != r.Node || !givesWay(u) || lastLineOf(u) >= b)
+                continue;
+            extended.push_back(up);
+            lastLines[up] = std::max(lastLines.value(up, 0), b);
+        }
+    }
+    candidates.insert(candidates.end(), extended.begin(), extended.end());
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::vector<int> delta(size_t(count) + 1, 0);
     for (const int ri : candidates) {
         const TRng &r = FRanges[size_t(ri)];
         if (!(r.Flags & 1))
             continue;
         const int a = src->LineOfPos(int(FTokens[size_t(r.StartToken)].Start));
-        int b = INT_MAX;
-        if (r.EndToken >= 0) {
-            const TTok &e = FTokens[size_t(r.EndToken)];
-            b = src->LineOfPos(std::max(int(e.Start), int(e.End) - 1));
-        }
+        const int b = lastLines.value(ri, lastLineOf(r));
         if (b <= a || b < firstLine || a > lastLine)
             continue;
         if (a >= firstLine)

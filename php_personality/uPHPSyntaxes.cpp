@@ -124,6 +124,7 @@ std::unique_ptr<TSyntaxAnalyzer> CreatePHPSyntax()
     code.Close.TokenTypes = {ttCodeEnd};
     code.Highlight = false;
     code.Collapsible = true;
+    code.GivesWay = true;
     a->AddBlockRule(code);
 
     // HTML runs from the start of the text and after every "?>" up to the

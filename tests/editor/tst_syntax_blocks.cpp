@@ -17,6 +17,7 @@ private slots:
     void bracePairs_data();
     void bracePairs();
     void phpCodeBlocks();
+    void foldAcrossHtmlInsideAFunction();
     void javaScriptTree();
     void cssTree();
     void htmlTree();
@@ -113,6 +114,38 @@ void tst_syntax_blocks::phpCodeBlocks()
     // PHP shows nothing in the tree.
     QVERIFY(dumpTree(p.SyntaxTree()).trimmed().split('\n').contains("html"));
     QVERIFY(!dumpTree(p.SyntaxTree()).contains("function"));
+}
+
+// A function whose body leaves PHP for HTML and comes back folds as a
+// whole, up to its closing brace.
+void tst_syntax_blocks::foldAcrossHtmlInsideAFunction()
+{
+    TPHPSyntaxes s;
+    TSyntaxParser p(s.phpSyntax.get());
+    p.SetText(QStringLiteral("<?php\n"
+                             "function f() {\n"
+                             "  ?>\n"
+                             "  <p>x</p>\n"
+                             "  <?php\n"
+                             "}\n"
+                             "echo 1;\n"));
+    std::vector<int> depth;
+    std::vector<bool> header;
+    p.FoldLevels(0, 6, depth, header);
+    // The fold of line 1 takes the lines below it that lie deeper: 2 to 5,
+    // the closing brace included, and not the line after it.
+    QVERIFY(header[1]);
+    for (int line = 2; line <= 5; ++line)
+        QVERIFY2(depth[size_t(line)] > depth[1], qPrintable(QString::number(line)));
+    QVERIFY(depth[6] <= depth[1]);
+    // A single line asked for alone has the same level.
+    for (int line = 0; line <= 6; ++line) {
+        std::vector<int> one;
+        std::vector<bool> oneHeader;
+        p.FoldLevels(line, line, one, oneHeader);
+        QCOMPARE(one[0], depth[size_t(line)]);
+        QCOMPARE(bool(oneHeader[0]), bool(header[size_t(line)]));
+    }
 }
 
 void tst_syntax_blocks::javaScriptTree()
