@@ -2,28 +2,13 @@
 
 #include "language/uElementInfo.h"
 #include "language/uUnitInfo.h"
+#include "shell/hub/uIDEIntf.h"
 
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
-
-// Fills the "%s" of a format with the arguments in order.
-QString formatted(const QString &format, const QStringList &args)
-{
-    QString out;
-    int next = 0;
-    for (int i = 0; i < format.size(); ++i) {
-        if (format.at(i) == u'%' && i + 1 < format.size() && format.at(i + 1) == u's') {
-            out += args.value(next++);
-            ++i;
-        } else {
-            out += format.at(i);
-        }
-    }
-    return out;
-}
 
 // The text up to the first line break (exclusive) or the first "."
 // (inclusive), whichever comes first.
@@ -221,13 +206,13 @@ QString HelpInsightXML(const QString &name, TElementInfo *element, const std::fu
             else
                 type = element->stringType.trimmed();
             const QString returnType = type.isEmpty() ? QStringLiteral(" ") : u' ' + type + u' ';
-            header = formatted(ids(47), {returnType, parentName(element), member});
+            header = FormatHubText(ids(47), {returnType, parentName(element), member});
             if (hasFile(element))
                 body << sourceLine(element);
             body << summaryLine(element);
             break;
         }
-        header = formatted(ids(52), {parentName(element), element->display, element->value});
+        header = FormatHubText(ids(52), {parentName(element), element->display, element->value});
         if (hasFile(element))
             body << sourceLine(element);
         body << summaryLine(element) << parameterLines(function) << returnsLine(element);
@@ -236,7 +221,7 @@ QString HelpInsightXML(const QString &name, TElementInfo *element, const std::fu
     case etFunction:
         if (!function)
             break;
-        header = formatted(ids(58), {element->display, element->value});
+        header = FormatHubText(ids(58), {element->display, element->value});
         if (hasFile(element))
             body << sourceLine(element);
         body << summaryLine(element) << parameterLines(function) << returnsLine(element);
@@ -247,53 +232,53 @@ QString HelpInsightXML(const QString &name, TElementInfo *element, const std::fu
             break;
         const bool extends = !function->extends.isEmpty();
         if (element->elementType == etClass)
-            header = extends ? formatted(ids(65), {element->display, function->extends})
-                             : formatted(ids(66), {element->display});
+            header = extends ? FormatHubText(ids(65), {element->display, function->extends})
+                             : FormatHubText(ids(66), {element->display});
         else
-            header = extends ? formatted(QStringLiteral("interface %s extends %s"), {element->display, function->extends})
-                             : formatted(QStringLiteral("interface %s"), {element->display});
+            header = extends ? FormatHubText(QStringLiteral("interface %s extends %s"), {element->display, function->extends})
+                             : FormatHubText(QStringLiteral("interface %s"), {element->display});
         if (hasFile(element))
             body << sourceLine(element);
         body << summaryLine(element);
         break;
     }
     case etDefine:
-        header = formatted(ids(74), {element->display});
+        header = FormatHubText(ids(74), {element->display});
         if (hasFile(element))
             body << sourceLine(element);
         body << QStringLiteral("<summary>")
-                    + HelpInsightEscape(formatted(QStringLiteral("%s = %s"), {element->display, element->value}))
+                    + HelpInsightEscape(FormatHubText(QStringLiteral("%s = %s"), {element->display, element->value}))
                     + QStringLiteral("</summary>")
              << summaryLine(element);
         break;
     case etClassField:
-        header = formatted(ids(101), {element->display});
+        header = FormatHubText(ids(101), {element->display});
         body << sourceLine(element) << summaryLine(element);
         break;
     case etGlobalVar:
-        header = formatted(ids(84), {element->display});
+        header = FormatHubText(ids(84), {element->display});
         if (hasFile(element))
             body << sourceLine(element);
         body << summaryLine(element);
         break;
     case etLocalVar:
-        header = formatted(ids(89), {element->display});
+        header = FormatHubText(ids(89), {element->display});
         if (hasFile(element))
             body << sourceLine(element);
         body << summaryLine(element);
         break;
     case etClassConstant:
-        header = formatted(QStringLiteral("constant %s::%s"), {parentName(element), element->display});
+        header = FormatHubText(QStringLiteral("constant %s::%s"), {parentName(element), element->display});
         if (hasFile(element))
             body << sourceLine(element);
         body << QStringLiteral("<summary>")
-                    + HelpInsightEscape(formatted(QStringLiteral("%s::%s = %s"),
+                    + HelpInsightEscape(FormatHubText(QStringLiteral("%s::%s = %s"),
                                                   {parentName(element), element->display, element->value}))
                     + QStringLiteral("</summary>")
              << summaryLine(element);
         break;
     case etParameter:
-        header = formatted(ids(95), {element->display});
+        header = FormatHubText(ids(95), {element->display});
         body << sourceLine(element) << summaryLine(element);
         break;
     default:

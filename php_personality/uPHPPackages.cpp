@@ -39,22 +39,6 @@ public:
     QString Message() const { return QString::fromUtf8(what()); }
 };
 
-// Fills the "%s" of a format with the arguments in order.
-QString FormatS(const QString &format, const QStringList &args)
-{
-    QString out;
-    int next = 0;
-    for (int i = 0; i < format.size(); ++i) {
-        if (format.at(i) == u'%' && i + 1 < format.size() && format.at(i + 1) == u's') {
-            out += args.value(next++);
-            ++i;
-        } else {
-            out += format.at(i);
-        }
-    }
-    return out;
-}
-
 // The hourglass while packages are registered, restored however it ends.
 class TWaitCursor
 {
@@ -166,7 +150,7 @@ void TPHPPersonality::RegisterPackages()
                 if (!FMissingPackages.contains(file))
                     FMissingPackages << file;
                 if (FHub)
-                    FHub->LogEvent(FormatS(IDS(278), {file}), int(clGray));
+                    FHub->LogEvent(FormatHubText(IDS(278), {file}), int(clGray));
                 return;
             }
             if (FDisabledPackages.IndexOf(file) < 0)
@@ -254,7 +238,7 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
     const bool install = mode == 0;
     try {
         if (!QFileInfo::exists(fileName))
-            throw EPackageError(FormatS(IDS(278), {fileName}));
+            throw EPackageError(FormatHubText(IDS(278), {fileName}));
         QString folder = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
         phpexec->Variables.clear();
         FScriptErrors.clear();
@@ -305,7 +289,7 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
                 const bool listed = FPackages.IndexOfName(fileName) >= 0;
                 if (install) {
                     if (listed && FDisabledPackages.IndexOf(fileName) < 0)
-                        throw EPackageError(FormatS(IDS(255), {fileName}));
+                        throw EPackageError(FormatHubText(IDS(255), {fileName}));
                     if (!listed)
                         FPackages.Add(fileName + QLatin1Char('=') + value);
                     RemoveLine(FDisabledPackages, fileName);
@@ -317,7 +301,7 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
                         FPackageComponents.AddObject(fileName, QVariant::fromValue(components));
                 } else {
                     if (!listed)
-                        throw EPackageError(FormatS(IDS(254), {fileName}));
+                        throw EPackageError(FormatHubText(IDS(254), {fileName}));
                     if (FDisabledPackages.IndexOf(fileName) < 0)
                         FDisabledPackages.Add(fileName);
                     RemoveLine(FPackageComponents, fileName);
@@ -394,7 +378,7 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
                 if (page.isEmpty()) {
                     if (install) {
                         if (FComponentClasses.IndexOf(entry) >= 0)
-                            throw EPackageError(FormatS(IDS(277), {key}));
+                            throw EPackageError(FormatHubText(IDS(277), {key}));
                         FComponentClasses.Add(entry);
                     } else {
                         RemoveLine(FComponentClasses, entry);
@@ -409,7 +393,7 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
                     entry.remove(comma, 1);
                 if (FComponentClasses.IndexOf(entry) >= 0) {
                     if (install)
-                        throw EPackageError(FormatS(IDS(274), {key, fileName}));
+                        throw EPackageError(FormatHubText(IDS(274), {key, fileName}));
                     delete FClassInfoCache.take(key);
                 }
                 if (install)

@@ -170,6 +170,27 @@ private:
                            + QByteArray("/tmp/cachegrind.out.1").toBase64() + "</property></response>");
     }
 
+    // Keeps "name=value" per watch ("!" after an invalid one) in text.
+    void recordWatches(QString &text)
+    {
+        FDebugger->Events.onWatchesVars = [&text](QObject *, TWatches *list) {
+            QStringList texts;
+            for (const TWatch *w : *list)
+                texts << QStringLiteral("%1=%2%3").arg(w->Name, w->Value, w->Valid ? QString() : QStringLiteral("!"));
+            text = texts.join(QLatin1Char(' '));
+        };
+    }
+
+    // The handshake, then the first run stops at line 3 of the script.
+    void breakAtLine3(FakeEngine &engine)
+    {
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
+                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+    }
+
 private slots:
     void splitPackets_data()
     {
@@ -292,18 +313,9 @@ private slots:
     {
         listen();
         QString watchesText;
-        FDebugger->Events.onWatchesVars = [&](QObject *, TWatches *list) {
-            QStringList texts;
-            for (const TWatch *w : *list)
-                texts << QStringLiteral("%1=%2%3").arg(w->Name, w->Value, w->Valid ? QString() : QStringLiteral("!"));
-            watchesText = texts.join(QLatin1Char(' '));
-        };
+        recordWatches(watchesText);
         FakeEngine engine(FDebugger->Port());
-        handshake(engine);
-        QCOMPARE(engine.command(), QByteArray("run -i 6"));
-        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
-                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
-        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        breakAtLine3(engine);
         TXDebuggerInstance *session = FDebugger->Sessions().first();
         QStringList answers;
         for (const QString &name : {QStringLiteral("$a") + QChar(0) + QStringLiteral("x"), QStringLiteral("$a\nx"),
@@ -492,18 +504,9 @@ private slots:
     {
         listen();
         QString watchesText;
-        FDebugger->Events.onWatchesVars = [&](QObject *, TWatches *list) {
-            QStringList texts;
-            for (const TWatch *w : *list)
-                texts << QStringLiteral("%1=%2%3").arg(w->Name, w->Value, w->Valid ? QString() : QStringLiteral("!"));
-            watchesText = texts.join(QLatin1Char(' '));
-        };
+        recordWatches(watchesText);
         FakeEngine engine(FDebugger->Port());
-        handshake(engine);
-        QCOMPARE(engine.command(), QByteArray("run -i 6"));
-        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
-                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
-        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        breakAtLine3(engine);
         const QString script = QString::fromUtf8(kScript);
         TXDebuggerInstance *session = FDebugger->Sessions().first();
         FDebugger->AddWatch(script, QStringLiteral(" "));
@@ -548,11 +551,7 @@ private slots:
         QFETCH(QByteArray, sent);
         listen();
         FakeEngine engine(FDebugger->Port());
-        handshake(engine);
-        QCOMPARE(engine.command(), QByteArray("run -i 6"));
-        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
-                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
-        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        breakAtLine3(engine);
         bool success = false;
         FDebugger->Events.onSetVarValue = [&](QObject *, const QString &, bool ok) { success = ok; };
         // Sessions took their copy of the handlers when accepted.
@@ -576,18 +575,9 @@ private slots:
             callStackCounts << list->Count();
             FEvents << QStringLiteral("stack ") + list->GetText();
         };
-        FDebugger->Events.onWatchesVars = [&](QObject *, TWatches *list) {
-            QStringList texts;
-            for (const TWatch *w : *list)
-                texts << QStringLiteral("%1=%2%3").arg(w->Name, w->Value, w->Valid ? QString() : QStringLiteral("!"));
-            watchesText = texts.join(QLatin1Char(' '));
-        };
+        recordWatches(watchesText);
         FakeEngine engine(FDebugger->Port());
-        handshake(engine);
-        QCOMPARE(engine.command(), QByteArray("run -i 6"));
-        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
-                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
-        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        breakAtLine3(engine);
         const QString script = QString::fromUtf8(kScript);
         TXDebuggerInstance *session = FDebugger->Sessions().first();
 
@@ -674,11 +664,7 @@ private slots:
         refactoring.SetCodeInsight(&insight);
         FDebugger->SetRefactoring(&refactoring);
         FakeEngine engine(FDebugger->Port());
-        handshake(engine);
-        QCOMPARE(engine.command(), QByteArray("run -i 6"));
-        engine.write(packet(response("run", 6, " status=\"break\" reason=\"ok\"><xdebug:message "
-                                               "filename=\"file:///srv/www/a%20b/index.php\" lineno=\"3\"/></response>")));
-        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 10000);
+        breakAtLine3(engine);
         const QString script = QString::fromUtf8(kScript);
         // As the code editor's hints ask it, through the hub's evaluator.
         QStringList answers;
