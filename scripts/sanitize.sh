@@ -56,11 +56,13 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:log
 export QT_QPA_PLATFORM=offscreen
 
 # The tests that run PHP inside the test process (libphp8.2-embed) are left
-# out: PHP's embed library cannot load its mysqlnd extension under
-# AddressSanitizer. They run in every ordinary build.
-LEFT_OUT='^php_personality_(phpengine|phppersonality)$'
-echo "sanitize: left out, since PHP's embed library cannot load its mysqlnd extension under AddressSanitizer:" \
-  "php_personality_phpengine php_personality_phppersonality"
+# out: PHP's embed library opens its extensions (mysqlnd, pdo) with
+# RTLD_DEEPBIND, which AddressSanitizer's run-time refuses. They run in every
+# ordinary build.
+LEFT_OUT='^php_personality_(phpengine|phppersonality|packages|classinfo|vornlibrary)$'
+echo "sanitize: left out, since PHP's embed library cannot load its extensions under AddressSanitizer:" \
+  "php_personality_phpengine php_personality_phppersonality php_personality_packages" \
+  "php_personality_classinfo php_personality_vornlibrary"
 
 cd "$BUILD" || exit 1
 ctest -j "$JOBS" --output-on-failure --timeout 1800 -LE browser -E "$LEFT_OUT" "$@" >"$BUILD/sanitize-tests.log" 2>&1

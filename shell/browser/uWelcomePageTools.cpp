@@ -293,7 +293,9 @@ bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
             if (!FBrowser && pnContent->isVisible())
                 browser();
         });
-    if ((watched == cbAddress || (cbAddress && watched == cbAddress->lineEdit())) && event->type() == QEvent::KeyPress) {
+    // The type is tested first: the combo box's own events reach this filter
+    // while it is being destroyed, when it is no combo box any more.
+    if (event->type() == QEvent::KeyPress && (watched == cbAddress || (cbAddress && watched == cbAddress->lineEdit()))) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             BrowserGo();
