@@ -218,20 +218,6 @@ QString slashes(QString name)
     return name.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-QStringList readLines(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine();
-    return lines;
-}
-
 }  // namespace
 
 QString GetTestResourcePath(const QString &name)
@@ -255,10 +241,10 @@ QString GetTestResourceFolder()
 
 bool CompareTextFiles(const QString &produced, const QString &expected)
 {
-    const QStringList lines = readLines(produced);
+    const QStringList lines = ReadLogLines(produced);
     const bool resource = !QFileInfo::exists(expected);
     const QString expectedPath = resource ? GetTestResourcePath(expected) : expected;
-    const QStringList reference = readLines(expectedPath);
+    const QStringList reference = ReadLogLines(expectedPath);
     if (lines == reference)
         return true;
     LogMessage(produced);

@@ -28,20 +28,6 @@ const QColor clAdd(170, 170, 255);
 const QColor clDelete(255, 170, 170);
 const QColor clModify(170, 255, 170);
 
-QStringList readLines(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine();
-    return lines;
-}
-
 QString fixedFont()
 {
     return QStringLiteral("Courier New");
@@ -195,7 +181,7 @@ void TLogViewer::lvItemsSelectItem(int row)
         imLeft->adjustSize();
     } else if (record->atype == QLatin1String("EXCEPTION")) {
         nbData->setCurrentIndex(pgExceptions);
-        meLog->setPlainText(readLines(record->data).join(QLatin1Char('\n')));
+        meLog->setPlainText(ReadLogLines(record->data).join(QLatin1Char('\n')));
     } else if (record->atype == QLatin1String("FILECMP")) {
         nbData->setCurrentIndex(pgDiff);
         const int at = record->data.indexOf(QStringLiteral("@#@"));
@@ -237,7 +223,7 @@ void TLogViewer::OpenFile(int side, const QString &fileName)
     Clear(side);
     QStringList &lines = side == 1 ? source1 : source2;
     QList<quint32> &hashes = side == 1 ? hashlist1 : hashlist2;
-    lines = readLines(fileName);
+    lines = ReadLogLines(fileName);
     (side == 1 ? lblFile1 : lblFile2)->setText((side == 1 ? QStringLiteral(" File1: ") : QStringLiteral(" File2: ")) +
                                                QFileInfo(fileName).fileName());
     for (const QString &line : std::as_const(lines))

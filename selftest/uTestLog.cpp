@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QTextStream>
 
 #include <memory>
 #include <stdexcept>
@@ -191,4 +192,18 @@ void TTestLog::showresults()
 {
     TLogViewer viewer(this);
     viewer.exec();
+}
+
+QStringList ReadLogLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(fileName, file.errorString())
+                                     .toStdString());
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine();
+    return lines;
 }

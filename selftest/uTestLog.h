@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // One entry.
 class TTestRecord
@@ -65,3 +66,6 @@ TTestLog *TestLog();
 // below it.
 QString LogOutputFolder();
 void SetLogOutputFolder(const QString &folder);
+// The lines of a log, side file or reference text; std::runtime_error when
+// the file cannot be opened.
+QStringList ReadLogLines(const QString &fileName);

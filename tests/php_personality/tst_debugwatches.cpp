@@ -195,8 +195,6 @@ private slots:
         QCOMPARE(ide.base->FExecutionPointLine, 3);
         auto *source = qobject_cast<TSourceModule *>(ide.hub->FindModule(script));
         QVERIFY(source && source->FEditor);
-        // Whatever the pause still asks (call stack, views) is answered.
-        QTest::qWait(0);
         QTRY_VERIFY_WITH_TIMEOUT(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId), 5000);
         QCOMPARE(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId)->Line(), 2);
         GrabForReview(source->FEditor, QStringLiteral("conditional-stop"));
