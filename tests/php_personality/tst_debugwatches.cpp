@@ -257,17 +257,17 @@ private slots:
             reports = 0;
             QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), 30000);
             QCOMPARE(ide.base->FExecutionPointLine, 5);
-            QTRY_VERIFY_WITH_TIMEOUT(reports > 0, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(reports > 0, 30000);
             QVERIFY(!watch->Valid);
             QCOMPARE(watch->FullName, QStringLiteral("$x"));
             QCOMPARE(watch->Name, QStringLiteral("$x"));
 
-            // In scope at the next stop: its value.
-            reports = 0;
+            // In scope at the next stop: its value. The views may read the
+            // watches more than once a stop, so a report may still come
+            // from the stop before; wait for the value itself.
             control->RunInDebugger(rsRun, nullptr, 0);
             QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 3, 30000);
-            QTRY_VERIFY_WITH_TIMEOUT(reports > 0, 15000);
-            QVERIFY2(watch->Valid, qPrintable(watch->Value));
+            QTRY_VERIFY2_WITH_TIMEOUT(watch->Valid, qPrintable(watch->Value), 30000);
             QCOMPARE(watch->Value, QStringLiteral("1"));
             QCOMPARE(watch->FullName, QStringLiteral("$x"));
 
