@@ -244,6 +244,7 @@ int RunCase(const QString &fileName, const QString &kind)
             paints.push_back(p);
 
         }
+        report("paints_per_key_max", *std::max_element(paints.begin(), paints.end()));
         report("key_median", Percentile(keys, 0.5));
         report("key_p90", Percentile(keys, 0.9));
         report("key_max", *std::max_element(keys.begin(), keys.end()));
@@ -286,7 +287,44 @@ int RunCase(const QString &fileName, const QString &kind)
         report("jump_max", slowest);
         report("jump_all", all);
     }
+    {
+        // The whole text replaced (what reverting or reloading a changed
+        // file does): the editor's text set anew, to its first screen.
+        std::unique_ptr<TBenchEditor> e = MakeEditor(kind);
+        QsciScintilla *w = e->Widget();
+        TPaintCounter counter;
+        w->viewport()->installEventFilter(&counter);
+        const double base = ResidentMB();
+        e->Load(fileName);
+        Settle(counter);
+        report("loaded_memory", ResidentMB() - base);
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(fileName));
+        QString text = QString::fromUtf8(f.readAll());
+        text.replace(0, 5, QStringLiteral("<?PHP"));  // changed, as after an outside edit
+        QElapsedTimer t;
+        t.start();
+        w->setText(text);
+        Settle(counter);
+        report("replace", Ms(t));
+        text.clear();
+        report("replaced_memory", ResidentMB() - base);
+    }
     return 0;
+}
+
+// About `size` bytes of PHP that is doc comments and little else.
+QByteArray DocComments(qint64 size)
+{
+    QByteArray doc("<?php\n");
+    for (int i = 0; doc.size() < size; ++i) {
+        doc += "/**\n * Returns the entry " + QByteArray::number(i) + " of the list, or null.\n *\n";
+        doc += " * @param int $index the position, from 0\n * @param bool $strict whether a miss throws\n";
+        doc += " * @return Entry|null the entry\n * @see List::get()\n */\n";
+        doc += "function entry" + QByteArray::number(i) + "($index, $strict = false) {}\n\n";
+    }
+    return doc;
 }
 
 // ---------------------------------------------------------------------------
@@ -338,7 +376,47 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-int RunAll(const QString &source, const QStringList &sizes, const QStringList &editors, int runs)
+// Another build's benchmark program (the one before a change), run for the
+// "base" column as its own "ours".
+QString BaselineProgram;
+
+// Runs one case in a process of its own and returns its figures. A case
+// that hangs (or styles for ever) is stopped; its missing figures read
+// "crash".
+std::vector<std::pair<QString, double>> RunChild(const QString &dir, const QString &editor, QStringList args,
+                                                 bool *crashed = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The editor reads the options of a settings tree of its own.
+    const QString home = dir + QStringLiteral("/home-") + editor;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString program = QCoreApplication::applicationFilePath();
+    if (editor == QLatin1String("base")) {
+        program = BaselineProgram;
+        args.last() = QStringLiteral("ours");
+    }
+    p.start(program, args);
+    if (!p.waitForFinished(15 * 60 * 1000)) {
+        p.kill();
+        p.waitForFinished(-1);
+    }
+    std::vector<std::pair<QString, double>> figures;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            figures.emplace_back(QString::fromLatin1(parts.at(0)), parts.at(1).toDouble());
+    }
+    if (crashed)
+        *crashed = p.exitStatus() == QProcess::CrashExit;
+    return figures;
+}
+
+int RunAll(const QString &source, const QStringList &sizes, const QStringList &editors, int runs, bool docComments)
 {
     QStringList files;
     QDirIterator it(source, {QStringLiteral("*.php")}, QDir::Files, QDirIterator::Subdirectories);
@@ -363,31 +441,31 @@ int RunAll(const QString &source, const QStringList &sizes, const QStringList &e
         std::map<QString, std::map<QString, std::vector<double>>> samples;
         for (int run = 0; run < runs; ++run) {
             for (const QString &editor : editors) {
-                QProcess p;
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                // The editor reads the options of a settings tree of its own.
-                const QString home = dir.filePath(QStringLiteral("home"));
-                env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-                env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-                p.setProcessEnvironment(env);
-                p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), fileName, editor});
-                // A case that hangs (or styles for ever) is stopped; its
-                // missing figures read "crash".
-                if (!p.waitForFinished(15 * 60 * 1000)) {
-                    p.kill();
-                    p.waitForFinished(-1);
-                }
-                for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-                    const QList<QByteArray> parts = line.split(' ');
-                    if (parts.size() == 2)
-                        samples[editor][QString::fromLatin1(parts.at(0))].push_back(parts.at(1).toDouble());
-                }
-                out << size << ' ' << editor << " run " << (run + 1)
-                    << (p.exitStatus() == QProcess::CrashExit ? " crashed" : " done") << Qt::endl;
+                bool crashed = false;
+                for (const auto &[name, value] : RunChild(dir.path(), editor, {QStringLiteral("--case"), fileName, editor}, &crashed))
+                    samples[editor][name].push_back(value);
+                out << size << ' ' << editor << " run " << (run + 1) << (crashed ? " crashed" : " done") << Qt::endl;
             }
         }
+        for (const auto &[editor, figures] : samples)
+            for (const auto &[figure, values] : figures)
+                results[size][editor][figure] = Median(values);
+    }
+    // Doc comments: one file of the middle size asked for.
+    if (docComments) {
+        const QString size = sizes.value(sizes.size() / 2, QStringLiteral("1m"));
+        const QString fileName = dir.filePath(QStringLiteral("doc-comments-%1.php").arg(size));
+        QFile f(fileName);
+        if (!f.open(QIODevice::WriteOnly) || f.write(DocComments(SizeOf(size))) < 0)
+            return 1;
+        f.close();
+        std::map<QString, std::map<QString, std::vector<double>>> samples;
+        for (int run = 0; run < runs; ++run)
+            for (const QString &editor : editors) {
+                for (const auto &[name, value] : RunChild(dir.path(), editor, {QStringLiteral("--case"), fileName, editor}))
+                    samples[editor][QStringLiteral("doc_") + name].push_back(value);
+                out << "doc comments " << size << ' ' << editor << " run " << (run + 1) << Qt::endl;
+            }
         for (const auto &[editor, figures] : samples)
             for (const auto &[figure, values] : figures)
                 results[size][editor][figure] = Median(values);
@@ -406,11 +484,19 @@ int RunAll(const QString &source, const QStringList &sizes, const QStringList &e
         {"slowest keystroke, ms", [](const auto &m) { return Figure(m, "key_max"); }},
         {"keystrokes over 50 ms (of 50)", [](const auto &m) { return Figure(m, "key_over_50", 0); }},
         {"keystrokes over 100 ms (of 50)", [](const auto &m) { return Figure(m, "key_over_100", 0); }},
-        {"paints per keystroke", [](const auto &m) { return Figure(m, "paints_per_key", 0); }},
+        {"paints per keystroke (most)",
+         [](const auto &m) { return Figure(m, "paints_per_key", 0) + QStringLiteral(" (") + Figure(m, "paints_per_key_max", 0) + QStringLiteral(")"); }},
         {"keystroke opening a comment, ms", [](const auto &m) { return Figure(m, "comment_key"); }},
         {"caret jump by tenths, slowest (all), ms",
          [](const auto &m) { return Figure(m, "jump_max") + QStringLiteral(" (") + Figure(m, "jump_all") + QStringLiteral(")"); }},
         {"memory above base, styled, MB", [](const auto &m) { return Figure(m, "memory"); }},
+        {"whole text replaced to its first screen, ms", [](const auto &m) { return Figure(m, "replace"); }},
+        {"memory above base, loaded (replaced), MB",
+         [](const auto &m) { return Figure(m, "loaded_memory") + QStringLiteral(" (") + Figure(m, "replaced_memory") + QStringLiteral(")"); }},
+        {"doc comments: first screen, ms", [](const auto &m) { return Figure(m, "doc_first_screen"); }},
+        {"doc comments: whole document styled, ms", [](const auto &m) { return Figure(m, "doc_whole_styled"); }},
+        {"doc comments: keystroke median (slowest), ms",
+         [](const auto &m) { return Figure(m, "doc_key_median") + QStringLiteral(" (") + Figure(m, "doc_key_max") + QStringLiteral(")"); }},
     };
     for (const QString &size : sizes) {
         out << Qt::endl << "### " << size << Qt::endl << Qt::endl << "| |";
@@ -421,6 +507,13 @@ int RunAll(const QString &source, const QStringList &sizes, const QStringList &e
             out << "---|";
         out << Qt::endl;
         for (const Row &row : rows) {
+            // Rows no editor measured at this size are left out.
+            bool measured = false;
+            for (const QString &editor : editors)
+                measured = measured || !row.format(results[size][editor]).contains(QLatin1String("crash"))
+                           || results[size][editor].empty();
+            if (!measured)
+                continue;
             out << "| " << row.label << " |";
             for (const QString &editor : editors)
                 out << ' ' << row.format(results[size][editor]) << " |";
@@ -446,6 +539,7 @@ int main(int argc, char **argv)
     QStringList sizes = {QStringLiteral("100k"), QStringLiteral("1m"), QStringLiteral("10m")};
     QStringList editors = {QStringLiteral("ours"), QStringLiteral("html"), QStringLiteral("none")};
     int runs = 3;
+    bool docComments = true;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--source"))
             source = args.at(i + 1);
@@ -455,6 +549,12 @@ int main(int argc, char **argv)
             editors = args.at(i + 1).split(QLatin1Char(','));
         else if (args.at(i) == QLatin1String("--runs"))
             runs = std::max(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--baseline"))
+            BaselineProgram = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--doc-comments"))
+            docComments = args.at(i + 1) != QLatin1String("no");
     }
-    return RunAll(source, sizes, editors, runs);
+    if (!BaselineProgram.isEmpty() && !editors.contains(QLatin1String("base")))
+        editors.insert(1, QStringLiteral("base"));
+    return RunAll(source, sizes, editors, runs, docComments);
 }

@@ -110,7 +110,8 @@ pid_t launch(const TProgram &program, const std::string &file)
     std::vector<char *> args;
     for (const std::string &a : program.argv)
         args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(const_cast<char *>(file.c_str()));
+    if (!file.empty())
+        args.push_back(const_cast<char *>(file.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());
     _exit(127);
@@ -128,10 +129,55 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-// Starts the program with the file and returns the milliseconds until its
-// window showing the file was drawn; nothing when that did not happen in
-// time (or the program ended).
-std::optional<double> timeOne(Display *dpy, const TProgram &program, const std::string &file)
+// Whether a window is an ordinary top-level window (not a splash screen,
+// menu or tool tip).
+bool isNormalWindow(Display *dpy, Window w, const XWindowAttributes &attributes)
+{
+    if (attributes.override_redirect)
+        return false;
+    static const Atom typeAtom = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False);
+    static const Atom normal = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool result = true;  // a window without a type is a normal one
+    if (XGetWindowProperty(dpy, w, typeAtom, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data) == Success
+        && data) {
+        if (count > 0)
+            result = reinterpret_cast<Atom *>(data)[0] == normal;
+        XFree(data);
+    }
+    return result;
+}
+
+// What one run measured: launch to the window drawn, and for a start
+// without a file the IDE's own report of its welcome page being complete.
+struct TRunTimes
+{
+    double Painted = 0;
+    std::optional<double> WelcomeComplete;
+};
+
+// The milliseconds since launch of a start-up phase in the IDE's log.
+std::optional<double> phaseTime(const std::string &log, const std::string &phase)
+{
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("startup:", 0) != 0 || line.find(phase) == std::string::npos)
+            continue;
+        return std::atof(line.c_str() + 8);
+    }
+    return std::nullopt;
+}
+
+// Starts the program with the file (or none) and returns the milliseconds
+// until its window showing the file (without a file: its first normal
+// top-level window) was drawn; nothing when that did not happen in time (or
+// the program ended). With waitPhase, the program runs on until its log
+// names that phase (20 s at most).
+std::optional<TRunTimes> timeOne(Display *dpy, const TProgram &program, const std::string &file,
+                                 const std::string &waitPhase = std::string())
 {
     const std::string name = fs::path(file).filename().string();
     const Window root = DefaultRootWindow(dpy);
@@ -150,13 +196,15 @@ std::optional<double> timeOne(Display *dpy, const TProgram &program, const std::
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(dpy, w, &attributes) || attributes.map_state != IsViewable)
             return false;
+        if (file.empty())
+            return isNormalWindow(dpy, w, attributes);
         return titleOf(dpy, w).find(name) != std::string::npos;
     };
 
     const double start = nowMs();
     const pid_t pid = launch(program, file);
     Window shown = None;  // viewable and named after the file; waiting for its drawing
-    std::optional<double> result;
+    std::optional<TRunTimes> result;
     while (nowMs() - start < 60000) {
         if (waitpid(pid, nullptr, WNOHANG) == pid)
             return std::nullopt;
@@ -174,7 +222,7 @@ std::optional<double> timeOne(Display *dpy, const TProgram &program, const std::
                 const auto *d = reinterpret_cast<XDamageNotifyEvent *>(&e);
                 XDamageSubtract(dpy, d->damage, None, None);
                 if (shown != None && d->drawable == shown) {
-                    result = nowMs() - start;
+                    result = TRunTimes{nowMs() - start, std::nullopt};
                     break;
                 }
             }
@@ -196,6 +244,14 @@ std::optional<double> timeOne(Display *dpy, const TProgram &program, const std::
         XDamageDestroy(dpy, d);
     XSelectInput(dpy, root, NoEventMask);
     XSync(dpy, True);
+    if (result && !waitPhase.empty() && !program.log.empty()) {
+        while (nowMs() - start < 20000 && waitpid(pid, nullptr, WNOHANG) != pid) {
+            result->WelcomeComplete = phaseTime(program.log, waitPhase);
+            if (result->WelcomeComplete)
+                break;
+            usleep(5000);
+        }
+    }
     stop(pid);
     return result;
 }
@@ -239,9 +295,10 @@ void report(const std::string &label, std::vector<double> times)
 
 int main(int argc, char **argv)
 {
-    std::string ide, geany = "/usr/bin/geany", file;
+    std::string ide, baseline, geany = "/usr/bin/geany", file;
     int runs = 7;
     bool phases = false;
+    bool noFile = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -255,8 +312,14 @@ int main(int argc, char **argv)
             runs = std::max(1, std::atoi(next().c_str()));
         else if (a == "--phases")
             phases = true;
+        else if (a == "--no-file")
+            noFile = true;
+        else if (a == "--baseline")
+            baseline = next();
         else {
-            std::fprintf(stderr, "usage: %s --ide PATH [--geany PATH] [--file FILE] [--runs N] [--phases]\n",
+            std::fprintf(stderr,
+                         "usage: %s --ide PATH [--baseline PATH] [--geany PATH] [--file FILE | --no-file] [--runs N] "
+                         "[--phases]\n",
                          argv[0]);
             return 2;
         }
@@ -282,10 +345,15 @@ int main(int argc, char **argv)
         return 2;
     }
     const fs::path folder = folderTemplate;
-    if (file.empty())
-        file = writeSampleFile(folder / "project");
-    file = fs::absolute(file).string();
-    std::printf("file: %s (%ju bytes)\n", file.c_str(), std::uintmax_t(fs::file_size(file)));
+    if (noFile) {
+        file.clear();
+        std::printf("no file: the IDE shows its welcome page, Geany an empty document\n");
+    } else {
+        if (file.empty())
+            file = writeSampleFile(folder / "project");
+        file = fs::absolute(file).string();
+        std::printf("file: %s (%ju bytes)\n", file.c_str(), std::uintmax_t(fs::file_size(file)));
+    }
 
     const fs::path ideHome = folder / "ide-home";
     const fs::path runtime = folder / "ide-runtime";
@@ -303,35 +371,68 @@ int main(int argc, char **argv)
     if (geteuid() == 0)
         tessaly.env.push_back({"QTWEBENGINE_DISABLE_SANDBOX", "1"});
     std::vector<TProgram> programs{tessaly};
+    // Another build of the IDE (the one before a change), with a home of
+    // its own.
+    if (!baseline.empty()) {
+        const fs::path home = folder / "baseline-home";
+        fs::create_directories(home);
+        TProgram before = tessaly;
+        before.label = "IDE-base";
+        before.argv = {baseline};
+        for (auto &[name, value] : before.env)
+            if (value.rfind(ideHome.string(), 0) == 0)
+                value = home.string() + value.substr(ideHome.string().size());
+        programs.push_back(before);
+    }
+    // Without a file the IDE reports when its welcome page is complete.
+    if (noFile)
+        for (TProgram &program : programs) {
+            program.env.push_back({"TESSALY_STARTUP_TIMES", "1"});
+            program.log = (folder / (program.label + ".log")).string();
+        }
     if (access(geany.c_str(), X_OK) == 0)
         programs.push_back({"Geany", {geany, "-i", "-c", (folder / "geany-config").string()}, {}, ""});
     else
         std::printf("Geany not found at %s: the IDE runs alone\n", geany.c_str());
 
-    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> times, welcome;
+    const std::string welcomePhase = "welcome page complete";
     for (int run = 1; run <= runs; ++run) {
         for (TProgram &program : programs) {
             const bool last = run == runs;
-            if (phases && last && &program == &programs.front()) {
+            const bool isIde = program.label != "Geany";
+            if (phases && last && &program == &programs.front() && program.log.empty()) {
                 program.env.push_back({"TESSALY_STARTUP_TIMES", "1"});
-                program.log = (folder / "phases.log").string();
+                program.log = (folder / "IDE.log").string();
             }
-            const std::optional<double> t = timeOne(dpy, program, file);
+            const std::optional<TRunTimes> t = timeOne(dpy, program, file, noFile && isIde ? welcomePhase : "");
             if (t) {
-                times[program.label].push_back(*t);
-                std::printf("run %d %-6s %7.1f ms\n", run, program.label.c_str(), *t);
+                times[program.label].push_back(t->Painted);
+                std::printf("run %d %-8s %7.1f ms", run, program.label.c_str(), t->Painted);
+                if (t->WelcomeComplete) {
+                    welcome[program.label].push_back(*t->WelcomeComplete);
+                    std::printf("  welcome page complete %7.1f ms", *t->WelcomeComplete);
+                }
+                std::printf("\n");
             } else {
-                std::printf("run %d %-6s did not show the file\n", run, program.label.c_str());
+                std::printf("run %d %-8s did not show the window\n", run, program.label.c_str());
             }
             std::fflush(stdout);
         }
     }
-    std::printf("\nlaunch to the window showing the file:\n");
+    std::printf(noFile ? "\nlaunch to the first paint of the main window:\n"
+                       : "\nlaunch to the window showing the file:\n");
     for (const TProgram &program : programs)
         report(program.label, times[program.label]);
+    if (noFile) {
+        std::printf("\nlaunch to the welcome page complete (the IDE's own report):\n");
+        for (const TProgram &program : programs)
+            if (program.label != "Geany")
+                report(program.label, welcome[program.label]);
+    }
     if (phases) {
         std::printf("\nIDE start-up phases (last run):\n");
-        std::ifstream log(folder / "phases.log");
+        std::ifstream log(folder / "IDE.log");
         for (std::string line; std::getline(log, line);)
             if (line.rfind("startup:", 0) == 0)
                 std::printf("  %s\n", line.c_str());

@@ -392,6 +392,7 @@ void TSyntaxMemo::SetTextSource(TSyntaxTextSource *source)
     if (source)
         SetSyntaxAnalyzer(source->SyntaxAnalyzer());
     FLineStates.assign(size_t(lines()), lsUnchanged);
+    FStatesPendingFrom = FStatesPendingTo = -1;
     UpdateGutter();
 }
 
@@ -672,16 +673,28 @@ void TSyntaxMemo::ApplyTextChange(int position, int length, bool inserted, int l
         for (TMemoBookmark *m : doomed)
             DeleteBookmark(m);
     }
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
     if (!FLoading)
-        UpdateLineStates(int(SendScintilla(SCI_LINEFROMPOSITION, position)), linesAdded);
+        UpdateLineStates(line, linesAdded);
     // The number band follows the number of digits at once, also while the
     // editor is not shown (a tab opened in the background).
     if (linesAdded != 0)
         UpdateLineNumberWidth();
     FSyncEditing->TextModified(inserted, charPos, charLength);
-    FMarksDirty = true;
+    // Marks sit on lines, and a mark's text colour spans its line's text:
+    // they are drawn again when lines come or go or their line changes (a
+    // mark that moved is dirty already). Numbers change only when lines
+    // come or go. Redoing either after every keystroke would change the
+    // margin while the editor paints, which paints it all once more.
+    if (linesAdded != 0) {
+        FMarksDirty = true;
+        FNumberedFirst = -1;
+    } else {
+        for (TMemoBookmark *m : std::as_const(FBookmarks))
+            if (m->Line() == line)
+                FMarksDirty = true;
+    }
     FOverlaysDirty = true;
-    FNumberedFirst = -1;
 }
 
 void TSyntaxMemo::UpdateLineStates(int line, int linesAdded)
@@ -702,8 +715,19 @@ void TSyntaxMemo::UpdateLineStates(int line, int linesAdded)
     FLineStates.resize(size_t(lineCount), uchar(lsNew));
     if (l < int(FLineStates.size()) && FLineStates[l] != lsNew)
         FLineStates[l] = lsModified;
-    for (int k = l; k <= l + std::max(0, linesAdded) && k < lineCount; ++k)
-        SetStateMarker(k);
+    // Lines still waiting for their markers move with the text.
+    if (FStatesPendingFrom >= 0 && linesAdded != 0) {
+        auto shift = [&](int &k) {
+            if (k > l)
+                k = std::max(l, k + linesAdded);
+        };
+        shift(FStatesPendingFrom);
+        shift(FStatesPendingTo);
+        FStatesPendingTo = std::min(FStatesPendingTo, lineCount - 1);
+        if (FStatesPendingTo < FStatesPendingFrom)
+            FStatesPendingFrom = FStatesPendingTo = -1;
+    }
+    ShowLineStates(l, std::min(l + std::max(0, linesAdded), lineCount - 1));
 }
 
 // Typing goes through Scintilla's own commands, and QScintilla hands every
@@ -789,31 +813,33 @@ void TSyntaxMemo::SetLineState(int line, int state)
     SetStateMarker(line);
 }
 
+int TSyntaxMemo::StateMarkerOf(int line) const
+{
+    // A state without a colour shows no marker.
+    switch (LineState(line)) {
+    case lsSaved:
+        return LineStateDisplay.SavedColor.isValid() ? MarkerStateSaved : -1;
+    case lsNew:
+        return LineStateDisplay.NewColor.isValid() ? MarkerStateNew : -1;
+    case lsModified:
+        return LineStateDisplay.ModifiedColor.isValid() ? MarkerStateModified : -1;
+    default:
+        return -1;
+    }
+}
+
 void TSyntaxMemo::SetStateMarker(int line)
 {
     for (int m : {MarkerStateSaved, MarkerStateNew, MarkerStateModified})
         SendScintilla(SCI_MARKERDELETE, line, m);
-    switch (LineState(line)) {
-    case lsSaved:
-        if (LineStateDisplay.SavedColor.isValid())
-            SendScintilla(SCI_MARKERADD, line, MarkerStateSaved);
-        break;
-    case lsNew:
-        if (LineStateDisplay.NewColor.isValid())
-            SendScintilla(SCI_MARKERADD, line, MarkerStateNew);
-        break;
-    case lsModified:
-        if (LineStateDisplay.ModifiedColor.isValid())
-            SendScintilla(SCI_MARKERADD, line, MarkerStateModified);
-        break;
-    default:
-        break;
-    }
+    if (const int m = StateMarkerOf(line); m >= 0)
+        SendScintilla(SCI_MARKERADD, line, m);
 }
 
 void TSyntaxMemo::ResetLineStates()
 {
     FLineStates.assign(size_t(lines()), uchar(lsUnchanged));
+    FStatesPendingFrom = FStatesPendingTo = -1;
     for (int m : {MarkerStateSaved, MarkerStateNew, MarkerStateModified})
         SendScintilla(SCI_MARKERDELETEALL, m);
 }
@@ -821,11 +847,61 @@ void TSyntaxMemo::ResetLineStates()
 void TSyntaxMemo::MarkLinesSaved()
 {
     FLineStates.resize(size_t(lines()), uchar(lsUnchanged));
+    int first = -1, last = -1;
     for (size_t i = 0; i < FLineStates.size(); ++i) {
         if (FLineStates[i] == lsModified || FLineStates[i] == lsNew) {
             FLineStates[i] = lsSaved;
-            SetStateMarker(int(i));
+            if (first < 0)
+                first = int(i);
+            last = int(i);
         }
+    }
+    if (first >= 0)
+        ShowLineStates(first, last);
+}
+
+void TSyntaxMemo::ShowLineStates(int first, int last)
+{
+    // Each marker change is a notification and a margin redraw, and every
+    // marked line holds a marker set: a whole text replaced would pay that
+    // for each of its lines. Beyond a screenful only the lines on screen
+    // get their markers now.
+    constexpr int AtOnce = 256;
+    if (last < first)
+        return;
+    if (last - first < AtOnce) {
+        for (int k = first; k <= last; ++k)
+            SetStateMarker(k);
+        return;
+    }
+    if (FStatesPendingFrom < 0) {
+        FStatesPendingFrom = first;
+        FStatesPendingTo = last;
+    } else {
+        FStatesPendingFrom = std::min(FStatesPendingFrom, first);
+        FStatesPendingTo = std::max(FStatesPendingTo, last);
+    }
+    ShowPendingLineStates();
+}
+
+void TSyntaxMemo::ShowPendingLineStates()
+{
+    if (FStatesPendingFrom < 0)
+        return;
+    const int lineCount = lines();
+    const int firstShown = int(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const int shown = int(SendScintilla(SCI_LINESONSCREEN)) + 2;
+    constexpr unsigned StateMask = (1u << MarkerStateSaved) | (1u << MarkerStateNew) | (1u << MarkerStateModified);
+    for (int k = 0; k < shown; ++k) {
+        const int line = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstShown + k));
+        if (line >= lineCount)
+            break;
+        if (line < FStatesPendingFrom || line > FStatesPendingTo)
+            continue;
+        const int m = StateMarkerOf(line);
+        const unsigned wanted = m >= 0 ? 1u << m : 0;
+        if ((unsigned(SendScintilla(SCI_MARKERGET, line)) & StateMask) != wanted)
+            SetStateMarker(line);
     }
 }
 
@@ -1899,6 +1975,8 @@ void TSyntaxMemo::leaveEvent(QEvent *e)
 
 void TSyntaxMemo::paintEvent(QPaintEvent *e)
 {
+    // Lines about to be drawn show their states.
+    ShowPendingLineStates();
     QsciScintilla::paintEvent(e);
     // Without the focus Scintilla draws no caret; the option keeps it shown.
     if (!(FOptions & soAlwaysShowCaret) || hasFocus())

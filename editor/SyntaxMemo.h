@@ -443,6 +443,14 @@ private:
     void UpdateCaretLine();
     void DefineImageMarker(int marker, const QImage &image);
     void SetStateMarker(int line);
+    // The marker that shows a line's state (-1 none).
+    int StateMarkerOf(int line) const;
+    // Shows the states of the lines from first to last: at once for a few
+    // lines, else (a whole text replaced, every line saved) only for the
+    // lines on screen, the rest as they come into view.
+    void ShowLineStates(int first, int last);
+    // Brings the state markers of the lines on screen up to date.
+    void ShowPendingLineStates();
     int MarkerFor(const QString &key, std::function<void(int)> define);
     void ShowHint(const QRect &rect, const QString &text);
     // The hint of the token at the text position close (a Scintilla
@@ -470,6 +478,8 @@ private:
     std::unique_ptr<TSyntaxMemoLines> FLines;
     QList<TMemoBookmark *> FBookmarks;
     std::vector<uchar> FLineStates;
+    // Lines whose state markers may not show their state yet (-1: none).
+    int FStatesPendingFrom = -1, FStatesPendingTo = -1;
     TMemoOptions FOptions = 0;
     TTabMode FTabMode = tmSpaces;
     int FBlockIndent = 2;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -1247,6 +1248,35 @@ void TSyntaxParser::FoldLevels(int firstLine, int lastLine, std::vector<int> &de
     // begun inside it, and ends with the range it was begun in.
     QHash<int, int> lastLines;
     std::vector<int> extended;
+    // The nearest ancestor of a range that gives way (-1 none), remembered
+    // along every path walked: a range's ancestors are shared by the ranges
+    // inside it, so each is passed once per call however deep the nesting
+    // (an unclosed element holds all that follows it).
+    std::unordered_map<int, int> givingWayAbove;
+    std::vector<int> path;
+    auto nearestGivingWay = [&](int ri) {
+        path.clear();
+        int result = -1;
+        for (int cur = ri;;) {
+            const auto known = givingWayAbove.find(cur);
+            if (known != givingWayAbove.end()) {
+                result = known->second;
+                break;
+            }
+            path.push_back(cur);
+            const int up = FRanges[size_t(cur)].Parent;
+            if (up < 0)
+                break;
+            if (givesWay(FRanges[size_t(up)])) {
+                result = up;
+                break;
+            }
+            cur = up;
+        }
+        for (const int k : path)
+            givingWayAbove.emplace(k, result);
+        return result;
+    };
     for (const int ri : candidates) {
         const TRng &r = FRanges[size_t(ri)];
         const int b = lastLineOf(r);
@@ -1260,9 +1290,10 @@ void TSyntaxParser::FoldLevels(int firstLine, int lastLine, std::vector<int> &de
             }
             continue;
         }
-        for (int up = r.Parent; up >= 0; up = FRanges[size_t(up)].Parent) {
+        // Only ancestors that give way can be extended.
+        for (int up = nearestGivingWay(ri); up >= 0; up = nearestGivingWay(up)) {
             const TRng &u = FRanges[size_t(up)];
-            if (u.Node != r.Node || !givesWay(u) || lastLineOf(u) >= b)
+            if (u.Node != r.Node || lastLineOf(u) >= b)
                 continue;
             extended.push_back(up);
             lastLines[up] = std::max(lastLines.value(up, 0), b);

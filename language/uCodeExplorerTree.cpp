@@ -44,8 +44,17 @@ bool TCodeExplorerTree::IsShown(const TExplorerNode *node) const
 
 int TCodeExplorerTree::ShownRow(const TExplorerNode *node) const
 {
+    const auto &siblings = SiblingsOf(node->FParent);
+    const int shown = node->FParent ? node->FParent->FShownChildren : FShownRoots;
+    if (shown == int(siblings.size())) {
+        // No sibling hidden: the row is the position.
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i].get() == node)
+                return int(i);
+        return -1;
+    }
     int row = 0;
-    for (const auto &sibling : SiblingsOf(node->FParent)) {
+    for (const auto &sibling : siblings) {
         if (sibling.get() == node)
             return row;
         if (!sibling->hidden)
@@ -56,18 +65,17 @@ int TCodeExplorerTree::ShownRow(const TExplorerNode *node) const
 
 int TCodeExplorerTree::ShownCount(const TExplorerNode *parent) const
 {
-    int count = 0;
-    for (const auto &child : SiblingsOf(parent))
-        if (!child->hidden)
-            ++count;
-    return count;
+    return parent ? parent->FShownChildren : FShownRoots;
 }
 
 TExplorerNode *TCodeExplorerTree::ShownChild(const TExplorerNode *parent, int row) const
 {
     if (row < 0)
         return nullptr;
-    for (const auto &child : SiblingsOf(parent))
+    const auto &children = SiblingsOf(parent);
+    if (ShownCount(parent) == int(children.size()))
+        return row < int(children.size()) ? children[size_t(row)].get() : nullptr;
+    for (const auto &child : children)
         if (!child->hidden && row-- == 0)
             return child.get();
     return nullptr;
@@ -94,6 +102,7 @@ void TCodeExplorerTree::Clear()
 {
     beginResetModel();
     FRoots.clear();
+    FShownRoots = 0;
     endResetModel();
 }
 
@@ -110,6 +119,7 @@ TExplorerNode *TCodeExplorerTree::AddChild(TExplorerNode *parent, const QString 
         beginInsertRows(parent ? IndexOf(parent) : QModelIndex(), row, row);
     }
     siblings.push_back(std::move(node));
+    ++ShownCounter(parent);
     if (shown)
         endInsertRows();
     return added;
@@ -128,6 +138,8 @@ void TCodeExplorerTree::DeleteNode(TExplorerNode *node)
         const int row = ShownRow(node);
         beginRemoveRows(ParentIndex(node), row, row);
     }
+    if (!node->hidden)
+        --ShownCounter(node->FParent);
     siblings.erase(it);
     if (shown)
         endRemoveRows();
@@ -141,8 +153,52 @@ void TCodeExplorerTree::DeleteChildren(TExplorerNode *node)
     if (shown)
         beginRemoveRows(IndexOf(node), 0, ShownCount(node) - 1);
     node->FChildren.clear();
+    node->FShownChildren = 0;
     if (shown)
         endRemoveRows();
+}
+
+void TCodeExplorerTree::DeleteNodesWhere(const std::function<bool(const TExplorerNode *)> &doomed)
+{
+    for (const auto &root : FRoots)
+        DeleteDoomedChildren(root.get(), doomed);
+}
+
+void TCodeExplorerTree::DeleteDoomedChildren(TExplorerNode *parent,
+                                             const std::function<bool(const TExplorerNode *)> &doomed)
+{
+    auto &children = parent->FChildren;
+    for (const auto &child : children)
+        if (!doomed(child.get()))
+            DeleteDoomedChildren(child.get(), doomed);
+    // From the end, each run of doomed nodes at once; hidden ones in a run
+    // are no rows of the views.
+    const bool shown = IsShown(parent);
+    const QModelIndex parentIndex = shown ? IndexOf(parent) : QModelIndex();
+    size_t end = children.size();
+    while (end > 0) {
+        if (!doomed(children[end - 1].get())) {
+            --end;
+            continue;
+        }
+        size_t begin = end - 1;
+        while (begin > 0 && doomed(children[begin - 1].get()))
+            --begin;
+        int firstRow = 0, rows = 0;
+        for (size_t i = 0; i < begin; ++i)
+            if (!children[i]->hidden)
+                ++firstRow;
+        for (size_t i = begin; i < end; ++i)
+            if (!children[i]->hidden)
+                ++rows;
+        if (shown && rows > 0)
+            beginRemoveRows(parentIndex, firstRow, firstRow + rows - 1);
+        children.erase(children.begin() + std::ptrdiff_t(begin), children.begin() + std::ptrdiff_t(end));
+        parent->FShownChildren -= rows;
+        if (shown && rows > 0)
+            endRemoveRows();
+        end = begin;
+    }
 }
 
 void TCodeExplorerTree::SetCaption(TExplorerNode *node, const QString &caption)
@@ -181,6 +237,7 @@ void TCodeExplorerTree::SetHidden(TExplorerNode *node, bool hidden)
     const bool parentShown = ChildrenShown(node->FParent);
     if (!parentShown) {
         node->hidden = hidden;
+        ShownCounter(node->FParent) += hidden ? -1 : 1;
         return;
     }
     const int row = ShownRow(node);
@@ -188,10 +245,12 @@ void TCodeExplorerTree::SetHidden(TExplorerNode *node, bool hidden)
     if (hidden) {
         beginRemoveRows(parentIndex, row, row);
         node->hidden = true;
+        --ShownCounter(node->FParent);
         endRemoveRows();
     } else {
         beginInsertRows(parentIndex, row, row);
         node->hidden = false;
+        ++ShownCounter(node->FParent);
         endInsertRows();
     }
 }

@@ -47,6 +47,7 @@ private:
     TElementInfo *FElement = nullptr;
     TExplorerNode *FParent = nullptr;
     std::vector<std::unique_ptr<TExplorerNode>> FChildren;
+    int FShownChildren = 0;  // children not hidden
 };
 
 class TCodeExplorerTree : public QAbstractItemModel {
@@ -77,6 +78,9 @@ public:
     TExplorerNode *AddChild(TExplorerNode *parent, const QString &caption);
     void DeleteNode(TExplorerNode *node);
     void DeleteChildren(TExplorerNode *node);
+    // Deletes every node below the roots that `doomed` picks (with what is
+    // below it) in one pass; the views hear of each run of removed rows.
+    void DeleteNodesWhere(const std::function<bool(const TExplorerNode *)> &doomed);
     void SetCaption(TExplorerNode *node, const QString &caption);
     // Sets the element and copies its type; null clears both.
     void SetElement(TExplorerNode *node, TElementInfo *element);
@@ -126,7 +130,14 @@ private:
     QModelIndex ParentIndex(const TExplorerNode *node) const;
     bool ChildrenShown(const TExplorerNode *parent) const { return !parent || IsShown(parent); }
 
+    int &ShownCounter(const TExplorerNode *parent)
+    {
+        return parent ? const_cast<TExplorerNode *>(parent)->FShownChildren : FShownRoots;
+    }
+    void DeleteDoomedChildren(TExplorerNode *parent, const std::function<bool(const TExplorerNode *)> &doomed);
+
     std::vector<std::unique_ptr<TExplorerNode>> FRoots;
+    int FShownRoots = 0;
     std::function<bool()> FBusy;
     int FUpdateCount = 0;
 };

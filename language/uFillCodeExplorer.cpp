@@ -182,13 +182,22 @@ TExplorerNode *TFillCodeExplorer::Place(TExplorerNode *parent, const QString &ca
 {
     TExplorerNode *node = nullptr;
     if (reuse) {
+        auto known = FByCaption.find(parent);
+        if (known == FByCaption.end()) {
+            QHash<QString, std::vector<TExplorerNode *>> children;
+            for (int i = 0; i < parent->Count(); ++i)
+                children[parent->Child(i)->caption].push_back(parent->Child(i));
+            known = FByCaption.emplace(parent, std::move(children)).first;
+        }
         // A node another element of the same caption took in this refresh
         // is not taken twice.
-        for (int i = 0; i < parent->Count() && !node; ++i) {
-            TExplorerNode *child = parent->Child(i);
-            if (child->caption == caption && child->generation != FGeneration)
-                node = child;
-        }
+        const auto same = known->second.constFind(caption);
+        if (same != known->second.constEnd())
+            for (TExplorerNode *child : same.value())
+                if (child->generation != FGeneration) {
+                    node = child;
+                    break;
+                }
     }
     if (created)
         *created = !node;
@@ -238,7 +247,7 @@ void TFillCodeExplorer::AddElementNode(TElementInfo *element, bool reuse)
             break;
         bool created = false;
         TExplorerNode *node = Place(FileNode(), aClass->display, aClass, reuse, &created);
-        if (created)
+        if (created || FFreshFile)
             FTree->SetExpanded(node, true);
         QList<const TElementInfo *> path{aClass};
         FillClassContent(node, aClass, reuse, path);
@@ -326,10 +335,17 @@ void TFillCodeExplorer::FillClassContent(TExplorerNode *node, TClassFuncElementI
         if (stamped)
             FTree->SetExpanded(group, true);
         else if (!reuse || group->Count() == 0)
-            FTree->DeleteNode(group);
+            DeleteNode(group);
     }
     for (TElementInfo *constant : constants)
         Place(node, ConstantCaption(constant), constant, reuse);
+}
+
+void TFillCodeExplorer::DeleteNode(TExplorerNode *node)
+{
+    FByCaption.erase(node);
+    FByCaption.erase(node->parent());
+    FTree->DeleteNode(node);
 }
 
 void TFillCodeExplorer::FindGroups()
@@ -400,31 +416,37 @@ void TFillCodeExplorer::Update()
     FTree->BeginUpdate();
     if (FTree->RootCount() > 0)
         FTree->DeleteChildren(FTree->Root(0));
-    if (FTree->RootCount() < 2 || FTree->Root(1)->caption != FFileName) {
+    if (FTree->RootCount() != 2 || FTree->Root(0)->kind != 1) {
         Rebuild();
         FTree->EndUpdate();
         return;
     }
     FGeneration = NextGeneration();
+    FByCaption.clear();
     TExplorerNode *file = FileNode();
+    // Another file: shown as a rebuild would show it, by difference.
+    FFreshFile = file->caption != FFileName;
+    if (FFreshFile) {
+        FTree->SetCaption(file, FFileName);
+        FTree->SetHidden(FTree->Root(0), true);
+    }
     Stamp(file);
     Stamp(FTree->Root(0));
     AddGroupNodes(true);
     if (FEnabled && FUnit)
         FillUnit(true);
+    FByCaption.clear();
 
-    // Nodes this refresh did not confirm go, the last first.
-    const std::vector<TExplorerNode *> nodes = FTree->AllNodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        if ((*it)->generation != FGeneration)
-            FTree->DeleteNode(*it);
-    // A visibility node left without members goes with them.
-    const std::vector<TExplorerNode *> left = FTree->AllNodes();
-    for (auto it = left.rbegin(); it != left.rend(); ++it)
-        if (isVisibilityNode(*it) && (*it)->Count() == 0)
-            FTree->DeleteNode(*it);
+    // Nodes this refresh did not confirm go, then a visibility node left
+    // without members.
+    const int generation = FGeneration;
+    FTree->DeleteNodesWhere([generation](const TExplorerNode *node) { return node->generation != generation; });
+    FTree->DeleteNodesWhere([](const TExplorerNode *node) { return isVisibilityNode(node) && node->Count() == 0; });
     ApplyGroupVisibility();
     SortTree();
+    if (FFreshFile)
+        FTree->SetExpanded(file, true);
+    FFreshFile = false;
     FTree->EndUpdate();
 }
 

@@ -5,10 +5,13 @@
 // by visibility, its functions, its defines and its includes, plus the
 // "Errors" node that the error display fills.
 //
-// Besides a full rebuild it refreshes incrementally: nodes are found again
-// by their caption under the same parent, stamped with the refresh's
-// generation, and the nodes no refresh stamped are removed, so a node of an
-// unchanged element stays (expanded or selected as it was).
+// Besides a full rebuild it refreshes by difference: nodes are found again
+// by their caption under the same parent (through a map of each parent's
+// children by caption), stamped with the refresh's generation, and the
+// nodes no refresh stamped are removed in one pass, so a node of an
+// unchanged element stays (expanded or selected as it was) and views hear
+// only of what changed. Another file is shown the same way, its nodes
+// expanded as a rebuild would.
 //
 // Generations are counted, not read from a clock, and a rebuild stamps its
 // nodes too, so every sort orders every node. The sort orders are strict
@@ -17,8 +20,12 @@
 //
 // Main thread only, and only while no parse runs (the engine calls it).
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <unordered_map>
+#include <vector>
 
 class TCodeExplorerTree;
 class TClassFuncElementInfo;
@@ -101,6 +108,12 @@ private:
     void FindGroups();
     void Stamp(TExplorerNode *node);
     int NextGeneration() { return ++FGenerationCounter; }
+    // A node leaves the tree (the maps of it and of its parent go).
+    void DeleteNode(TExplorerNode *node);
 
     int FGenerationCounter = 0;
+    // During a refresh: the children of each parent placed under, by caption.
+    std::unordered_map<const TExplorerNode *, QHash<QString, std::vector<TExplorerNode *>>> FByCaption;
+    // The refresh shows another file: what it keeps is expanded as new.
+    bool FFreshFile = false;
 };

@@ -2,6 +2,7 @@
 
 #include "shell/browser/VirtualSite.h"
 #include "shell/browser/eappBrowser.h"
+#include "shell/services/uStartupTimes.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
@@ -266,6 +267,13 @@ TAPPWebBrowser *TfrmWelcomePageTools::browser()
     pnContent->layout()->addWidget(b);
     connect(b, &TWebBrowser::TitleChange, this, &TfrmWelcomePageTools::browserTitleChange);
     connect(b, &TWebBrowser::NavigateComplete, this, &TfrmWelcomePageTools::browserNavigateComplete);
+    // The last step of a start that shows the welcome page.
+    connect(b, &TWebBrowser::ProgressChange, this, [this](int progress, int maximum) {
+        if (progress != 0 || maximum != 0 || FFirstPageComplete)
+            return;
+        FFirstPageComplete = true;
+        StartupTimes::Phase(QStringLiteral("welcome page complete"));
+    });
     connect(b, &TWebBrowser::CommandStateChange, this, [this] {
         FCanGoBack = FBrowser && FBrowser->CanGoBack();
         FCanGoForward = FBrowser && FBrowser->CanGoForward();
@@ -286,13 +294,21 @@ TAPPWebBrowser *TfrmWelcomePageTools::browser()
 
 bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
 {
-    // Made once the page stays in view: the main window's first showing
-    // passes over the welcome page when it opens files.
-    if (watched == pnContent && event->type() == QEvent::Show && !FBrowser)
-        QTimer::singleShot(0, this, [this] {
-            if (!FBrowser && pnContent->isVisible())
-                browser();
-        });
+    // Made once the page stays in view and has been drawn: the main
+    // window's first showing passes over the welcome page when it opens
+    // files, and loading the web engine holds the window for a second, so
+    // the window and this page's bar are on the screen before it starts.
+    if (watched == pnContent && !FBrowser) {
+        if (event->type() == QEvent::Show) {
+            FAwaitingPaint = true;
+        } else if (event->type() == QEvent::Paint && FAwaitingPaint) {
+            FAwaitingPaint = false;
+            QTimer::singleShot(0, this, [this] {
+                if (!FBrowser && pnContent->isVisible())
+                    browser();
+            });
+        }
+    }
     // The type is tested first: the combo box's own events reach this filter
     // while it is being destroyed, when it is no combo box any more.
     if (event->type() == QEvent::KeyPress && (watched == cbAddress || (cbAddress && watched == cbAddress->lineEdit()))) {

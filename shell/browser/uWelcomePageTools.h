@@ -11,8 +11,9 @@
 // The pages' scripts reach the IDE through the channel object "external"
 // (uWelcomePageInterface), which only pages of the local schemes get.
 //
-// The browser, and with it the web engine, is made when the form is first
-// shown, so a start that never shows the welcome page does not load it.
+// The browser, and with it the web engine, is made once the form is shown
+// and drawn, so a start that never shows the welcome page does not load it
+// and the window is on the screen before the engine loads.
 
 #include "shell/browser/eappBrowser.h"
 
@@ -78,6 +79,9 @@ private:
     QString FPendingURL;
     bool FCanGoBack = false;
     bool FCanGoForward = false;
+    // Shown, the browser waits for the page's first paint.
+    bool FAwaitingPaint = false;
+    bool FFirstPageComplete = false;
 };
 
 // The welcome page folder ("<install root>/WelcomePage") and the language

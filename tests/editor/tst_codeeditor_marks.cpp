@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace editortest;
 
 namespace {
@@ -60,6 +62,7 @@ private slots:
     void gutterHintGoesWithTheMouse();
     void unknownIdsDoNothing();
     void lineStates();
+    void lineStatesOfAWholeText();
     void scriptedSyncEditing();
     void syncEditingSkipsKeyWords();
 };
@@ -356,6 +359,64 @@ void tst_codeeditor_marks::lineStates()
     QCOMPARE(e->LineState(1), int(lsSaved));
     QCOMPARE(e->LineState(2), int(lsSaved));
     QCOMPARE(e->LineState(3), int(lsUnchanged));
+}
+
+// A whole text replaced gives every line its state; the markers of the
+// lines on screen show it wherever the editor is scrolled to, as they do
+// after the changed lines are saved.
+void tst_codeeditor_marks::lineStatesOfAWholeText()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    e->ResetLineStates();
+    QString big;
+    for (int i = 0; i < 3000; ++i)
+        big += QStringLiteral("$v%1 = %1;\n").arg(i);
+    e->setText(big);
+    const int count = e->lines();
+    QCOMPARE(e->LineState(0), int(lsModified));
+    for (int l = 1; l < count; ++l)
+        QCOMPARE(e->LineState(l), int(lsNew));
+    using SB = QsciScintillaBase;
+    const unsigned stateMask = unsigned(e->SendScintilla(SB::SCI_GETMARGINMASKN, 2));
+    QVERIFY(stateMask != 0);
+    const auto markers = [&](int line) { return unsigned(e->SendScintilla(SB::SCI_MARKERGET, line)) & stateMask; };
+    // Every line on screen shows the marker of its state: one marker, the
+    // same for all lines of one state.
+    const auto screenShows = [&](const std::function<unsigned(int)> &wanted) {
+        const int first = int(e->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE));
+        const int shown = int(e->SendScintilla(SB::SCI_LINESONSCREEN));
+        for (int l = first; l < std::min(count, first + shown); ++l)
+            if (markers(l) != wanted(l))
+                return false;
+        return true;
+    };
+    const unsigned modified = markers(0);
+    const unsigned added = markers(1);
+    QVERIFY(modified != 0 && added != 0 && modified != added);
+    QVERIFY(!(modified & (modified - 1)) && !(added & (added - 1)));
+    const auto asEdited = [&](int line) { return line == 0 ? modified : added; };
+    for (int top : {0, count / 2, count - 10}) {
+        e->SendScintilla(SB::SCI_SETFIRSTVISIBLELINE, top);
+        QTRY_VERIFY(screenShows(asEdited));
+    }
+    e->MarkLinesSaved();
+    for (int l = 0; l < count; ++l)
+        QCOMPARE(e->LineState(l), int(lsSaved));
+    const unsigned saved = markers(int(e->SendScintilla(SB::SCI_GETFIRSTVISIBLELINE)));
+    QVERIFY(saved != 0 && saved != modified && saved != added);
+    for (int top : {count - 10, 0, count / 3}) {
+        e->SendScintilla(SB::SCI_SETFIRSTVISIBLELINE, top);
+        QTRY_VERIFY(screenShows([&](int) { return saved; }));
+    }
+    // Lines waiting for their markers move with lines typed above them.
+    e->SendScintilla(SB::SCI_SETFIRSTVISIBLELINE, 0);
+    e->SetCaretPos(QPoint(0, 0));
+    QTest::keyClick(e, Qt::Key_Return);
+    QCOMPARE(e->LineState(count - 1), int(lsSaved));
+    e->SendScintilla(SB::SCI_SETFIRSTVISIBLELINE, count / 2);
+    QTRY_VERIFY(screenShows([&](int) { return saved; }));
 }
 
 void tst_codeeditor_marks::scriptedSyncEditing()

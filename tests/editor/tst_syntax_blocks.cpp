@@ -18,6 +18,8 @@ private slots:
     void bracePairs();
     void phpCodeBlocks();
     void foldAcrossHtmlInsideAFunction();
+    void foldLevelsOfAStretchEqualLineByLine_data();
+    void foldLevelsOfAStretchEqualLineByLine();
     void javaScriptTree();
     void cssTree();
     void htmlTree();
@@ -145,6 +147,69 @@ void tst_syntax_blocks::foldAcrossHtmlInsideAFunction()
         p.FoldLevels(line, line, one, oneHeader);
         QCOMPARE(one[0], depth[size_t(line)]);
         QCOMPARE(bool(oneHeader[0]), bool(header[size_t(line)]));
+    }
+}
+
+void tst_syntax_blocks::foldLevelsOfAStretchEqualLineByLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QString crossing;
+    for (int i = 0; i < 40; ++i)
+        crossing += QStringLiteral("<?php if ($a%1) { ?>\n<p>x</p>\n<?php foreach ($b as $c) { ?>\n<li>\n<?php } } ?>\n")
+                        .arg(i);
+    QTest::newRow("code blocks crossing braces") << crossing;
+    QString unclosed = QStringLiteral("<div>\n<ul>\n");
+    for (int i = 0; i < 60; ++i)
+        unclosed += QStringLiteral("<li><span>\n<?php\nfunction f%1($x) {\n  if ($x) {\n    return [1,\n 2];\n  }\n}\n?>\n").arg(i);
+    QTest::newRow("unclosed elements holding code") << unclosed;
+    QString open = QStringLiteral("<?php\nclass A {\n  function f() {\n");
+    for (int i = 0; i < 50; ++i)
+        open += QStringLiteral("    ?><b>%1</b><?php\n    while ($i) {\n").arg(i);
+    QTest::newRow("blocks left open to the end") << open;
+    QString joined;
+    for (int i = 0; i < 30; ++i)
+        joined += QStringLiteral("<?php\n/**\n * File %1\n */\nclass C%1 {\n  public function g() {\n    $a = array(\n      1);\n"
+                                 "  }\n}\n?>\n<html><body>\n<?php echo 1; ?>\n")
+                      .arg(i);
+    QTest::newRow("files joined") << joined;
+}
+
+// The fold levels of a stretch of lines, worked out in one pass, are those
+// of each line asked for alone, however the stretch is cut.
+void tst_syntax_blocks::foldLevelsOfAStretchEqualLineByLine()
+{
+    QFETCH(QString, text);
+    TPHPSyntaxes s;
+    TSyntaxParser whole(s.phpSyntax.get());
+    whole.SetText(text);
+    const int last = int(text.count(u'\n'));
+    std::vector<int> depth;
+    std::vector<bool> header;
+    whole.FoldLevels(0, last, depth, header);
+    TSyntaxParser single(s.phpSyntax.get());
+    single.SetText(text);
+    bool folds = false;
+    for (int line = 0; line <= last; ++line) {
+        std::vector<int> one;
+        std::vector<bool> oneHeader;
+        single.FoldLevels(line, line, one, oneHeader);
+        QCOMPARE(one[0], depth[size_t(line)]);
+        QCOMPARE(bool(oneHeader[0]), bool(header[size_t(line)]));
+        folds = folds || header[size_t(line)];
+    }
+    QVERIFY(folds);
+    // Stretches cut anywhere, asked in any order.
+    QRandomGenerator random(7);
+    for (int k = 0; k < 20; ++k) {
+        const int a = int(random.bounded(last + 1));
+        const int b = std::min(last, a + int(random.bounded(60)));
+        std::vector<int> part;
+        std::vector<bool> partHeader;
+        single.FoldLevels(a, b, part, partHeader);
+        for (int line = a; line <= b; ++line) {
+            QCOMPARE(part[size_t(line - a)], depth[size_t(line)]);
+            QCOMPARE(bool(partHeader[size_t(line - a)]), bool(header[size_t(line)]));
+        }
     }
 }
 

@@ -15,6 +15,8 @@
 #include "tests/language/ModelDump.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -154,7 +156,8 @@ private slots:
     void updateKeepsUnchangedNodes();
     void hiddenKindsAreAbsent();
     void hideAndShowContent();
-    void newFileRebuilds();
+    void newFileByDifferenceEqualsRebuild_data();
+    void newFileByDifferenceEqualsRebuild();
     void sortOrdersAreStrictWeak();
 };
 
@@ -247,17 +250,52 @@ void tst_code_explorer::hideAndShowContent()
     QCOMPARE(f.tree.rowCount(), 1);
 }
 
-void tst_code_explorer::newFileRebuilds()
+// Every node with its expansion.
+static QStringList DumpExpanded(const TExplorerFixture &f)
 {
+    QStringList lines = f.Dump();
+    const std::vector<TExplorerNode *> nodes = f.tree.AllNodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i]->expanded)
+            lines[qsizetype(i)] += QStringLiteral(" [expanded]");
+    return lines;
+}
+
+void tst_code_explorer::newFileByDifferenceEqualsRebuild_data()
+{
+    QTest::addColumn<int>("sortMode");
+    QTest::newRow("declaration order") << 1;
+    QTest::newRow("alphabetical") << 0;
+}
+
+// Another file's model is shown by difference: the tree, expansion
+// included, is the one a rebuild for that file makes, whatever the views
+// changed on the nodes of the file before.
+void tst_code_explorer::newFileByDifferenceEqualsRebuild()
+{
+    QFETCH(int, sortMode);
     TExplorerFixture f;
-    f.explorer.FSortMode = 1;
+    f.explorer.FSortMode = sortMode;
     f.explorer.Rebuild();
-    // Another file's model: the tree is built afresh for it.
-    f.explorer.FFileName = f.FMain + QStringLiteral(".other");
-    f.explorer.Update();
-    QStringList expected = kDeclarationOrder;
-    expected[1] = QStringLiteral("main.php.other");
-    QCOMPARE(f.Dump(), expected);
+    const QString base = QFileInfo(f.FMain).dir().filePath(QStringLiteral("base.php"));
+    TExplorerNode *functions = f.Find({"Functions"});
+    f.tree.SetExpanded(f.Find({"Shape"}), false);
+    f.tree.SetHidden(f.tree.Root(0), false);
+    f.tree.AddChild(f.tree.Root(0), QStringLiteral("an error"));
+    for (const QString &file : {base, f.FMain, base}) {
+        f.explorer.FFileName = file;
+        f.explorer.FUnit = f.parse.list.FindUnit(file);
+        QVERIFY(f.explorer.FUnit);
+        f.explorer.Update();
+        TExplorerFixture fresh;
+        fresh.explorer.FSortMode = sortMode;
+        fresh.explorer.FFileName = file;
+        fresh.explorer.FUnit = fresh.parse.list.FindUnit(file);
+        fresh.explorer.Rebuild();
+        QCOMPARE(DumpExpanded(f), DumpExpanded(fresh));
+    }
+    // The group nodes the files share stayed the same nodes.
+    QCOMPARE(f.Find({"Functions"}), functions);
 }
 
 void tst_code_explorer::sortOrdersAreStrictWeak()

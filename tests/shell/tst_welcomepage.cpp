@@ -91,7 +91,8 @@ void tst_welcomepage::initTestCase()
     FTools->resize(800, 600);
     FTools->show();
     QVERIFY(QTest::qWaitForWindowExposed(FTools));
-    QVERIFY(FTools->HasBrowser());
+    // Made once the shown page has been drawn.
+    QTRY_VERIFY(FTools->HasBrowser());
     QVERIFY(FTools->browser()->HasEngine());
 }
 
