@@ -19,17 +19,6 @@ bool IsBoundsName(const QString &name)
         || name == QLatin1String("Height");
 }
 
-// Sets the value of a line, adding the line when missing; an empty value
-// keeps its line (unlike TStringList::SetValues).
-void SetLine(TStringList &list, const QString &name, const QString &value)
-{
-    const int i = list.IndexOfName(name);
-    if (i >= 0)
-        list.SetValueFromIndex(i, value);
-    else
-        list.Add(name + QLatin1Char('=') + value);
-}
-
 void AddOnce(TStringList &list, const QString &text)
 {
     if (list.IndexOf(text) < 0)
@@ -104,6 +93,20 @@ TDesignComponent *ReferencedComponent(TDesignComponent *from, const QString &val
 
 // ---- Free functions ----------------------------------------------------------------
 
+void SetLineValue(TStringList &list, int index, const QString &value)
+{
+    list.SetStrings(index, list.Names(index) + QLatin1Char('=') + value);
+}
+
+void SetLineValue(TStringList &list, const QString &name, const QString &value)
+{
+    const int i = list.IndexOfName(name);
+    if (i >= 0)
+        SetLineValue(list, i, value);
+    else
+        list.Add(name + QLatin1Char('=') + value);
+}
+
 TDesignComponent *GetDesignComponent(QObject *object)
 {
     if (auto *design = dynamic_cast<IDesignComponent *>(object))
@@ -137,7 +140,7 @@ void SetDesignComponentEvent(TDesignComponent *component, const QString &eventNa
     if (i < 0)
         return;
     const QString old = events.ValueFromIndex(i);
-    events.SetValueFromIndex(i, handler);
+    SetLineValue(events, i, handler);
     if (old != handler)
         component->DesignerModified();
 }
@@ -151,7 +154,7 @@ void SetDesignComponentJSEvent(TDesignComponent *component, const QString &event
     if (i < 0)
         return;
     const QString old = events.ValueFromIndex(i);
-    events.SetValueFromIndex(i, handler);
+    SetLineValue(events, i, handler);
     if (old != handler)
         component->DesignerModified();
 }
@@ -313,7 +316,7 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
 
     const int index = FProperties->IndexOfName(name);
     const QString current = index >= 0 ? FProperties->ValueFromIndex(index) : QString();
-    SetLine(FPreviousProperties, name, current);
+    SetLineValue(FPreviousProperties, name, current);
 
     if (index < 0) {
         // Not a property of the class: a page-level setting of the module.
@@ -323,7 +326,7 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
                 module->ReadDesignProperty(this, name, v);
         }
     } else {
-        FProperties->SetValueFromIndex(index, v);
+        SetLineValue(*FProperties, index, v);
         if (v != current && !FDestroying) {
             if (name == QLatin1String("Name")) {
                 try {
@@ -334,10 +337,10 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
                     if (objectName() != v)
                         SetName(v);
                 } catch (const ESilentException &e) {
-                    FProperties->SetValueFromIndex(FProperties->IndexOfName(name), current);
+                    SetLineValue(*FProperties, FProperties->IndexOfName(name), current);
                     throw ESilentException(e.Message());
                 } catch (const std::exception &e) {
-                    FProperties->SetValueFromIndex(FProperties->IndexOfName(name), current);
+                    SetLineValue(*FProperties, FProperties->IndexOfName(name), current);
                     throw ESilentException(QString::fromLocal8Bit(e.what()));
                 }
             }
@@ -461,7 +464,7 @@ void TDesignComponent::SetParentControl(QWidget *newParent)
     // the root, whose layers the root applies itself).
     auto *parent = qobject_cast<TDesignComponent *>(newParent);
     if (parent && parent->HasProperty(QStringLiteral("ActiveLayer")) && HasProperty(QStringLiteral("Layer")))
-        SetLine(*FProperties, QStringLiteral("Layer"), parent->PropertyValue(QStringLiteral("ActiveLayer")));
+        SetLineValue(*FProperties, QStringLiteral("Layer"), parent->PropertyValue(QStringLiteral("ActiveLayer")));
 }
 
 void TDesignComponent::invalidateSiblings()
@@ -505,7 +508,7 @@ void TDesignComponent::ApplyActiveLayer()
         for (TDesignComponent *child : children)
             if (child->HasProperty(QStringLiteral("Layer"))
                 && child->PropertyValue(QStringLiteral("Layer")) == FPreviousActiveLayer)
-                SetLine(child->Properties(), QStringLiteral("Layer"), active);
+                SetLineValue(child->Properties(), QStringLiteral("Layer"), active);
     }
     for (TDesignComponent *child : children)
         child->setVisible(child->PropertyValue(QStringLiteral("Layer")) == active);
@@ -626,7 +629,7 @@ void TDesignComponent::SetLanguage(const QString &language)
     FSwitchingLanguage = true;
     const QString languageLine = QStringLiteral("Language");
     if (HasProperty(languageLine))
-        SetLine(*FProperties, languageLine, FLanguage);
+        SetLineValue(*FProperties, languageLine, FLanguage);
     TStringList *defaults = LanguageProperties(DefaultLanguage());
     if (TLanguageEntry *entry = findLanguage(FLanguages, language)) {
         FProperties = entry->List.get();
@@ -640,8 +643,8 @@ void TDesignComponent::SetLanguage(const QString &language)
                 const QString was = snapshot->ValueFromIndex(i);
                 const QString now = defaults->ValueFromIndex(i);
                 if (FProperties->ValueFromIndex(i) == was && now != was) {
-                    snapshot->SetValueFromIndex(i, now);
-                    FProperties->SetValueFromIndex(i, now);
+                    SetLineValue(*snapshot, i, now);
+                    SetLineValue(*FProperties, i, now);
                 }
             }
         }
@@ -656,7 +659,7 @@ void TDesignComponent::SetLanguage(const QString &language)
     }
     FLanguage = language;
     if (HasProperty(languageLine))
-        SetLine(*FProperties, languageLine, language);
+        SetLineValue(*FProperties, languageLine, language);
     FSwitchingLanguage = false;
     ApplyProperties();
     Render();
@@ -720,10 +723,10 @@ void TDesignComponent::RenameReferences(const QString &oldName)
                 continue;
             const QString value = referrer->FProperties->ValueFromIndex(line);
             if (samePage && value == oldName) {
-                referrer->FProperties->SetValueFromIndex(line, Name());
+                SetLineValue(*referrer->FProperties, line, Name());
                 changed = true;
             } else if (!samePage && value == pageName + QLatin1Char('.') + oldName) {
-                referrer->FProperties->SetValueFromIndex(line, pageName + QLatin1Char('.') + Name());
+                SetLineValue(*referrer->FProperties, line, pageName + QLatin1Char('.') + Name());
                 changed = true;
             }
         }
@@ -756,7 +759,7 @@ void TDesignComponent::UnlinkReferences()
                 continue;
             const QString value = referrer->FProperties->ValueFromIndex(line);
             if ((samePage && value == Name()) || (!samePage && value == pageName + QLatin1Char('.') + Name()))
-                referrer->FProperties->SetValueFromIndex(line, QString());
+                SetLineValue(*referrer->FProperties, line, QString());
         }
     }
 }

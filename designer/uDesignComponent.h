@@ -241,6 +241,11 @@ private:
     QString FAlign = QStringLiteral("alNone");
 };
 
+// Sets the value of a name=value line keeping the line also for an empty
+// value (by index; by name, adding the line when missing).
+void SetLineValue(TStringList &list, int index, const QString &value);
+void SetLineValue(TStringList &list, const QString &name, const QString &value);
+
 // A PHP identifier made of ASCII letters, digits and underscores, not
 // starting with a digit: the names the page's source, the name=value lists
 // and the form file can carry. Empty when valid, else why not.

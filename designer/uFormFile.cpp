@@ -175,11 +175,11 @@ void ResetRoot(TDesignComponent *root)
     for (int i = 0; i < props.Count(); ++i) {
         const int d = defaults.IndexOfName(props.Names(i));
         if (d >= 0 && props.Names(i) != QLatin1String("Name"))
-            props.SetValueFromIndex(i, defaults.ValueFromIndex(d));
+            SetLineValue(props, i, defaults.ValueFromIndex(d));
     }
     for (TStringList *events : {&root->Events(), &root->JSEvents()})
         for (int i = 0; i < events->Count(); ++i)
-            events->SetValueFromIndex(i, QString());
+            SetLineValue(*events, i, QString());
 }
 
 }  // namespace
