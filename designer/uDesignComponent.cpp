@@ -149,8 +149,12 @@ void SetDesignComponentJSEvent(TDesignComponent *component, const QString &event
 {
     if (!component)
         return;
+    // The class information names JavaScript events with their "js"
+    // prefix (jsOnClick); the file's name without it finds them too.
     TStringList &events = component->JSEvents();
-    const int i = events.IndexOfName(eventName);
+    int i = events.IndexOfName(eventName);
+    if (i < 0)
+        i = events.IndexOfName(QLatin1String("js") + eventName);
     if (i < 0)
         return;
     const QString old = events.ValueFromIndex(i);
@@ -876,7 +880,8 @@ void TDesignComponent::WriteEvents(QStringList &lines, int indentation, const QS
         // Handlers are method names and are written as they are; anything
         // else is encoded so the file stays readable.
         const QString value = IsValidComponentName(handler) ? handler : EncodeDecode().Encode(handler, keep, true);
-        lines << QString(indentation, QLatin1Char(' ')) + QStringLiteral("<property name=\"") + XmlAttribute(prefix + name)
+        const QString written = name.startsWith(prefix) ? name : prefix + name;
+        lines << QString(indentation, QLatin1Char(' ')) + QStringLiteral("<property name=\"") + XmlAttribute(written)
                 + QStringLiteral("\">") + value + QStringLiteral("</property>");
     }
 }

@@ -25,7 +25,7 @@ TFakeClass Control(const QStringList &extra = {}, const QStringList &extraDefaul
 
 TFakeLibrary::TFakeLibrary()
 {
-    Classes["Button"] = Control({"ButtonType=btSubmit"}, {"ButtonType=btSubmit"});
+    Classes["Button"] = Control({"ButtonType=btSubmit", "Default=false"}, {"ButtonType=btSubmit"});
     Classes["Label"] = Control({"WordWrap=true"}, {"WordWrap=true"});
     TFakeClass panel = Control({"ActiveLayer=", "Layout.Type=ABSOLUTE"}, {"ActiveLayer=", "Layout.Type=ABSOLUTE"});
     panel.Unit = QStringLiteral("extctrls.inc.php");
@@ -72,7 +72,7 @@ TFakeLibrary::TFakeLibrary()
     module.Parents = {"Component", "Persistent", "VornObject"};
     Classes["DataModule"] = module;
 
-    for (const char *boolean : {"Control.Enabled", "Control.Visible", "Label.WordWrap", "Timer.Enabled"})
+    for (const char *boolean : {"Control.Enabled", "Control.Visible", "Label.WordWrap", "Timer.Enabled", "Button.Default"})
         ValueLists[boolean] = 2;
     ValueLists["DBGrid.DataSource"] = 1;
     ValueLists["Control.Color"] = 3;
