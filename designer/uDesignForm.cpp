@@ -92,6 +92,13 @@ TDesignComponent *TDesignForm::CreateComponent(const QString &className)
     TDesignComponent *component = TDesignComponent::CreateDesign(this, nullptr, className);
     component->SetRequires(DesignServices().ComponentUnit(className));
     DesignServices().LoadClassInfo(component);
+    // A class that is a component but no control is non-visual: an icon of
+    // fixed size whose place the form file keeps.
+    const TStringList &parents = component->Parents();
+    if (parents.IndexOf(QStringLiteral("Control")) < 0 && parents.IndexOf(QStringLiteral("Component")) >= 0) {
+        component->SetIsIconic(true);
+        component->setFixedSize(32, 32);
+    }
     return component;
 }
 
