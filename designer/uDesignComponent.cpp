@@ -276,11 +276,14 @@ void TDesignComponent::SetName(const QString &newName)
         throw ESilentException(QStringLiteral("'%1' is not a valid component name").arg(newName)
                                + QLatin1String(". ") + fault);
     const QString oldName = Name();
+    // No two components of a page share a name, and none takes the page's.
     if (FOwner) {
         TDesignComponent *other = FOwner->FindComponent(newName);
-        if (other && other != this)
+        if ((other && other != this) || newName.compare(FOwner->Name(), Qt::CaseInsensitive) == 0)
             throw ESilentException(DuplicateNameMessage(newName));
     }
+    if (FDesignForm && FDesignForm->FindComponent(newName))
+        throw ESilentException(DuplicateNameMessage(newName));
     setObjectName(newName);
     const bool changed = oldName != newName;
     if (changed && !DesignServices().IsLoadingForm()) {

@@ -93,6 +93,9 @@ QString TEncodeDecode::Encode(const QString &value, bool keepCharacters, bool al
     result.reserve(value.size() + 16);
     bool wrap = false;
     for (const char32_t c : value.toUcs4()) {
+        // No reference stands for NUL (reading one gives it as text).
+        if (c == 0)
+            continue;
         if (c == u'&') {
             // Always as "&amp;": the reader decodes every section, so a
             // literal entity name in a value must not turn into its

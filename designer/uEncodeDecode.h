@@ -25,7 +25,8 @@ public:
 
     // The encoded value. keepCharacters leaves the characters as they are
     // (a UTF-8 page); allowCData wraps a value that needs it in one CDATA
-    // section (split where the value itself holds "]]>").
+    // section (split where the value itself holds "]]>"). A NUL character
+    // has no reference and is left out.
     QString Encode(const QString &value, bool keepCharacters, bool allowCData) const;
     // The decoded text. A reference that cannot be read stays as text.
     QString Decode(const QString &text) const;

@@ -164,6 +164,8 @@ void tst_designcomponent::duplicateNames()
         QCOMPARE(label->PropertyValue("Name"), QStringLiteral("Label1"));
     }
     QVERIFY_THROWS_EXCEPTION(ESilentException, label->SetName("button1"));
+    QVERIFY_THROWS_EXCEPTION(ESilentException, label->SetName("PAGE1"));
+    QVERIFY_THROWS_EXCEPTION(ESilentException, page.Root->SetName("Button1"));
     // The page cannot take a component's name.
     QVERIFY_THROWS_EXCEPTION(ESilentException, page.Root->SetPropertyValue("Name", "Label1"));
     QCOMPARE(page.Root->Name(), QStringLiteral("Page1"));
