@@ -668,6 +668,10 @@ void TDesignComponent::SetLanguage(const QString &language)
     if (HasProperty(languageLine))
         SetLineValue(*FProperties, languageLine, language);
     FSwitchingLanguage = false;
+    // A page load switches through its languages and back: the picture of
+    // the default language, read or rendered once, stays.
+    if (DesignServices().IsLoadingForm())
+        return;
     ApplyProperties();
     Render();
 }

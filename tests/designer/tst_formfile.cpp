@@ -43,6 +43,36 @@ void FillExample(TPage &page)
     SetDesignComponentEvent(button, "OnClick", "Button1Click");
 }
 
+// A component with a picture: the render cache keeps a text instead.
+class TPictureComponent : public TDesignComponent
+{
+public:
+    using TDesignComponent::TDesignComponent;
+    int Renders = 0;
+    QString Picture = QStringLiteral("picture");
+    void Render() override { ++Renders; }
+    bool SaveRenderCache(const QString &fileName) override
+    {
+        return !testsupport::writeFile(fileName, Picture.toUtf8()).isEmpty();
+    }
+    bool LoadRenderCache(const QString &fileName) override
+    {
+        Picture = QString::fromUtf8(ReadAll(fileName));
+        return Picture != QLatin1String("damaged");
+    }
+};
+
+void UsePictures(TPage &page)
+{
+    page.Form->SetComponentFactory([](TDesignForm *form, const QString &className) -> TDesignComponent * {
+        auto *c = new TPictureComponent(form);
+        c->SetDesignClassName(className);
+        c->SetRequires(DesignServices().ComponentUnit(className));
+        DesignServices().LoadClassInfo(c);
+        return c;
+    });
+}
+
 }  // namespace
 
 class tst_formfile : public QObject
@@ -62,6 +92,7 @@ private slots:
     void translations();
     void unknownComponentOfATranslation();
     void readAgainWithoutDuplicates();
+    void renderCache();
     void damagedFiles_data();
     void damagedFiles();
 
@@ -354,6 +385,38 @@ void tst_formfile::readAgainWithoutDuplicates()
     page.Root->SetPropertyValue("Color", "#123456");
     TFormFile::LoadFormFile(page.Form.get(), file, true);
     QCOMPARE(page.Root->PropertyValue("Color"), QString());
+}
+
+void tst_formfile::renderCache()
+{
+    TPage page("Unit1", "Page");
+    UsePictures(page);
+    TDesignComponent *button = page.Add("Button", "Button1");
+    button->SetBounds(8, 16, 75, 25);
+    page.Root->SwitchLanguage("es");
+    page.Root->SwitchLanguage("(default)");
+    const QString unit = Sandbox("cache/unit1.php");
+    testsupport::writeFile(unit, "<?php ?>");
+    TFormFile::SavePage(page.Form.get(), unit);
+    const QString cached = RenderCacheFileName("Unit1", "Button1", "(default)", QRect(8, 16, 75, 25));
+    QVERIFY2(cached.endsWith(QStringLiteral("/Unit1_Button1_(default)_8_16_75_25.bmp")), qPrintable(cached));
+    QVERIFY(QFile::exists(cached));
+    QVERIFY(QFile::exists(RenderCacheFileName("Unit1", "Button1", "es", QRect(8, 16, 75, 25))));
+
+    // Loading takes the picture instead of rendering.
+    TPage again("Unit1", "Page");
+    UsePictures(again);
+    TFormFile::LoadPage(again.Form.get(), unit);
+    auto *read = static_cast<TPictureComponent *>(again.Form->FindComponent("Button1"));
+    QCOMPARE(read->Renders, 0);
+    QCOMPARE(read->Picture, QStringLiteral("picture"));
+    // A damaged or missing picture only costs a render.
+    testsupport::writeFile(cached, "damaged");
+    TFormFile::LoadPage(again.Form.get(), unit);
+    QCOMPARE(static_cast<TPictureComponent *>(again.Form->FindComponent("Button1"))->Renders, 1);
+    QFile::remove(cached);
+    TFormFile::LoadPage(again.Form.get(), unit);
+    QCOMPARE(static_cast<TPictureComponent *>(again.Form->FindComponent("Button1"))->Renders, 1);
 }
 
 void tst_formfile::damagedFiles_data()
