@@ -462,11 +462,13 @@ void TDesignComponent::SetBounds(int left, int top, int width, int height)
 
 void TDesignComponent::SetParentControl(QWidget *newParent)
 {
-    const QRect r = geometry();
-    setParent(newParent);
-    setGeometry(r);
-    if (newParent)
-        show();
+    if (newParent != parentWidget()) {
+        const QRect r = geometry();
+        setParent(newParent);
+        setGeometry(r);
+        if (newParent)
+            show();
+    }
     // Only a container component has layers (the design form stands for
     // the root, whose layers the root applies itself).
     auto *parent = qobject_cast<TDesignComponent *>(newParent);
@@ -938,5 +940,8 @@ void TDesignComponent::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     // Until the component renders itself: a frame with its name.
     QPainter painter(this);
-    painter.drawText(contentsRect().adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, Name());
+    const QRect text = contentsRect().adjusted(3, 0, -3, 0);
+    // A container names itself at the top, above its children.
+    const Qt::Alignment align = ChildComponents().isEmpty() ? Qt::AlignVCenter : Qt::AlignTop;
+    painter.drawText(text, Qt::AlignLeft | align, fontMetrics().elidedText(Name(), Qt::ElideRight, text.width()));
 }

@@ -38,6 +38,7 @@ private slots:
     void modifiedOnlyOncePlaced();
     void referencesFollowRenameAndDelete();
     void referencesAcrossPages();
+    void plainNamedFrames();
 
 private:
     std::unique_ptr<TFakeLibrary> FLibrary;
@@ -427,6 +428,23 @@ void tst_designcomponent::referencesAcrossPages()
     // Deleted by the user it is cleared.
     delete again;
     QCOMPARE(grid->PropertyValue("DataSource"), QString());
+}
+
+void tst_designcomponent::plainNamedFrames()
+{
+    // Until components render themselves a page shows named frames.
+    TPage page;
+    page.Form->resize(320, 200);
+    TDesignComponent *panel = page.Add("Panel", "Panel1");
+    panel->SetBounds(10, 50, 220, 120);
+    page.Add("Button", "Button1")->SetBounds(10, 10, 90, 25);
+    page.Add("Label", "Label1", panel)->SetBounds(10, 10, 120, 20);
+    page.Add("Timer", "Timer1")->SetBounds(260, 10, 32, 32);
+    const QImage image = page.Form->grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+        image.save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/designform.png"));
+    // The frame of the button is drawn where the button is.
+    QVERIFY(image.pixelColor(10, 20) != image.pixelColor(50, 40));
 }
 
 TESSALY_TEST(tst_designcomponent)
