@@ -6,6 +6,7 @@
 #include "designer/uEncodeDecode.h"
 #include "platform/Prompts.h"
 #include "platform/TextEncoding.h"
+#include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 
 #include <QDir>
@@ -393,6 +394,65 @@ void TFormFile::LoadPage(TDesignForm *form, const QString &unitFileName)
         LoadFormFile(form, fileName, false);
     }
     root->SwitchLanguage(DefaultLanguage());
+}
+
+namespace {
+
+// The root first, then the components in creation order.
+QList<TDesignComponent *> PageComponents(TDesignForm *form)
+{
+    QList<TDesignComponent *> all = form->Components();
+    if (TDesignComponent *root = form->RootComponent())
+        all.prepend(root);
+    return all;
+}
+
+}  // namespace
+
+void TFormFile::ClearRemovedHandlers(TDesignForm *form, const QStringList &removed, bool javaScript)
+{
+    if (!form || removed.isEmpty())
+        return;
+    for (TDesignComponent *component : PageComponents(form)) {
+        TStringList &events = javaScript ? component->JSEvents() : component->Events();
+        for (int i = 0; i < events.Count(); ++i) {
+            const QString handler = events.ValueFromIndex(i).trimmed();
+            if (!handler.isEmpty() && removed.contains(handler, Qt::CaseInsensitive)) {
+                SetLineValue(events, i, QString());
+                component->DesignerModified();
+            }
+        }
+    }
+}
+
+void TFormFile::CheckEventHandlers(TDesignForm *form, const QStringList &methods)
+{
+    if (!form)
+        return;
+    for (TDesignComponent *component : PageComponents(form)) {
+        TStringList &events = component->Events();
+        for (int i = 0; i < events.Count(); ++i) {
+            const QString handler = events.ValueFromIndex(i).trimmed();
+            if (handler.isEmpty() || methods.contains(handler, Qt::CaseInsensitive))
+                continue;
+            const QString question = MissingHandlerQuestion().arg(handler, component->Name(), events.Names(i));
+            switch (MessageDlg(question, mtError, mbYesNoCancel | mbHelp)) {
+            case mrYes:
+                SetLineValue(events, i, QString());
+                component->DesignerModified();
+                break;
+            case mrNo:
+                break;
+            default:
+                Abort();
+            }
+        }
+    }
+}
+
+QString TFormFile::MissingHandlerQuestion()
+{
+    return QStringLiteral("The %1 method referenced by %2.%3 does not exist. Remove the reference?");
 }
 
 std::function<void(const QString &)> &TFormFile::OnMissingComponent()

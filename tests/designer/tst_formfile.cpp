@@ -11,6 +11,8 @@
 
 #include "designer/uFormFile.h"
 #include "php_personality/uPHPSourceModule.h"
+#include "platform/Prompts.h"
+#include "shell/services/uAbort.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +95,7 @@ private slots:
     void unknownComponentOfATranslation();
     void readAgainWithoutDuplicates();
     void renderCache();
+    void handlersBeforeSaving();
     void damagedFiles_data();
     void damagedFiles();
 
@@ -417,6 +420,44 @@ void tst_formfile::renderCache()
     QFile::remove(cached);
     TFormFile::LoadPage(again.Form.get(), unit);
     QCOMPARE(static_cast<TPictureComponent *>(again.Form->FindComponent("Button1"))->Renders, 1);
+}
+
+void tst_formfile::handlersBeforeSaving()
+{
+    TPage page("Unit1", "Page");
+    TDesignComponent *button = page.Add("Button", "Button1");
+    TDesignComponent *other = page.Add("Button", "Button2");
+    SetDesignComponentEvent(button, "OnClick", "Button1Click");
+    SetDesignComponentEvent(other, "OnClick", "Button1Click");
+    SetDesignComponentEvent(page.Root, "OnCreate", "Unit1Create");
+    SetDesignComponentJSEvent(button, "jsOnClick", "Button1JSClick");
+    // Empty handlers removed from the source leave no event naming them.
+    TFormFile::ClearRemovedHandlers(page.Form.get(), {"button1click"}, false);
+    TFormFile::ClearRemovedHandlers(page.Form.get(), {"Button1JSClick"}, true);
+    QCOMPARE(button->Events().Values("OnClick"), QString());
+    QCOMPARE(other->Events().Values("OnClick"), QString());
+    QCOMPARE(button->JSEvents().Values("jsOnClick"), QString());
+    QCOMPARE(page.Root->Events().Values("OnCreate"), QStringLiteral("Unit1Create"));
+    QVERIFY(button->Events().IndexOfName("OnClick") >= 0);
+
+    // A handler the source lacks: Yes clears, No keeps, Cancel aborts.
+    SetDesignComponentEvent(button, "OnClick", "Gone");
+    SetDesignComponentEvent(other, "OnClick", "Gone2");
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrNo).Answer(mrYes);
+        TFormFile::CheckEventHandlers(page.Form.get(), {"Gone2", "x"});
+        QCOMPARE(prompts.Asked().size(), 2);
+        QCOMPARE(prompts.Asked().at(0).text,
+                 QStringLiteral("The Unit1Create method referenced by Unit1.OnCreate does not exist. Remove the reference?"));
+        QCOMPARE(prompts.Asked().at(1).buttons, mbYesNoCancel | mbHelp);
+    }
+    QCOMPARE(page.Root->Events().Values("OnCreate"), QStringLiteral("Unit1Create"));
+    QCOMPARE(button->Events().Values("OnClick"), QString());
+    QCOMPARE(other->Events().Values("OnClick"), QStringLiteral("Gone2"));
+    TPromptScript prompts;
+    prompts.Answer(mrCancel);
+    QVERIFY_THROWS_EXCEPTION(EAbort, TFormFile::CheckEventHandlers(page.Form.get(), {}));
 }
 
 void tst_formfile::damagedFiles_data()
