@@ -128,8 +128,6 @@ void TFakeLibrary::LoadClassInfo(TDesignComponent *component)
     component->SetEvents(TStringList(c.Events));
     component->SetJSEvents(TStringList(c.JSEvents));
     component->SetParents(TStringList(c.Parents));
-    component->SetIsIconic(component->DesignClassName() == QLatin1String("Timer")
-                           || component->DesignClassName() == QLatin1String("Datasource"));
     component->ApplyBoundsFromProperties();
 }
 

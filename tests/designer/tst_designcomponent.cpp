@@ -39,6 +39,7 @@ private slots:
     void referencesFollowRenameAndDelete();
     void referencesAcrossPages();
     void plainNamedFrames();
+    void nonVisualIsAnIcon();
 
 private:
     std::unique_ptr<TFakeLibrary> FLibrary;
@@ -445,6 +446,27 @@ void tst_designcomponent::plainNamedFrames()
         image.save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/designform.png"));
     // The frame of the button is drawn where the button is.
     QVERIFY(image.pixelColor(10, 20) != image.pixelColor(50, 40));
+}
+
+void tst_designcomponent::nonVisualIsAnIcon()
+{
+    TPage page;
+    // Made by the form's own way or by an installed one alike.
+    for (const bool installed : {false, true}) {
+        if (installed)
+            page.Form->SetComponentFactory([](TDesignForm *form, const QString &className) {
+                TDesignComponent *c = TDesignComponent::CreateDesign(form, nullptr, className);
+                DesignServices().LoadClassInfo(c);
+                return c;
+            });
+        TDesignComponent *timer = page.Form->CreateComponent("Timer");
+        TDesignComponent *button = page.Form->CreateComponent("Button");
+        QVERIFY(timer->IsIconic());
+        QCOMPARE(timer->size(), QSize(32, 32));
+        QVERIFY(!button->IsIconic());
+        delete timer;
+        delete button;
+    }
 }
 
 TESSALY_TEST(tst_designcomponent)
