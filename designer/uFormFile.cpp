@@ -71,14 +71,19 @@ private:
         if (!FRootSeen) {
             FRootSeen = true;
             component = FForm->RootComponent();
+            // A translation names the page as it was when it was written;
+            // only the main file gives the page its class and name.
             if (component) {
-                if (FMain)
+                if (FMain) {
                     component->SetDesignClassName(className);
-                if (!name.isEmpty() && component->Name() != name)
-                    component->SetName(name);
+                    if (!name.isEmpty() && component->Name() != name)
+                        component->SetName(name);
+                }
                 FLastStarted = component;
             }
         } else {
+            if (FMain && className.trimmed().isEmpty())
+                throw ESilentException(QStringLiteral("The object \"%1\" has no class.").arg(name));
             component = FMain ? FForm->CreateComponent(className) : FForm->FindComponent(name);
             if (component) {
                 component->SetName(name);

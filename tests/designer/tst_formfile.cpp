@@ -343,7 +343,7 @@ void tst_formfile::unknownComponentOfATranslation()
     FillExample(page);
     TFormFile::SavePage(page.Form.get(), unit);
     testsupport::writeFile(Sandbox("unknown/unit.fr.xml.php"),
-                           "<?php\r\n<object class=\"Unit1\" name=\"Unit1\" baseclass=\"Page\">\r\n"
+                           "<?php\r\n<object class=\"OldName\" name=\"OldName\" baseclass=\"Page\">\r\n"
                            "  <object class=\"Button\" name=\"Ghost\" >\r\n"
                            "    <property name=\"Caption\">Boo</property>\r\n"
                            "    <object class=\"Label\" name=\"Ghost2\" >\r\n"
@@ -356,6 +356,7 @@ void tst_formfile::unknownComponentOfATranslation()
                            "</object>\r\n?>\r\n");
     TPage again("Unit1", "Page");
     TFormFile::LoadPage(again.Form.get(), unit);
+    QCOMPARE(again.Root->Name(), QStringLiteral("Unit1"));
     QCOMPARE(FMessages.size(), 2);
     QCOMPARE(FMessages.first(), TFormFile::MissingComponentMessage());
     TDesignComponent *button = again.Form->FindComponent("Button1");
@@ -467,6 +468,9 @@ void tst_formfile::damagedFiles_data()
     QTest::newRow("frame only") << QByteArray("<?php\r\n?>\r\n");
     QTest::newRow("not closed") << QByteArray("<?php\r\n<object class=\"P\" name=\"Unit1\">\r\n?>\r\n");
     QTest::newRow("not an object") << QByteArray("<?php\r\n<thing/>\r\n?>\r\n");
+    QTest::newRow("object without class")
+        << QByteArray("<?php\r\n<object class=\"P\" name=\"Unit1\">\r\n<object name=\"Button1\"/>\r\n"
+                      "</object>\r\n?>\r\n");
     QTest::newRow("bad component name")
         << QByteArray("<?php\r\n<object class=\"P\" name=\"Unit1\">\r\n<object class=\"Button\" name=\"a b\"/>\r\n"
                       "</object>\r\n?>\r\n");
