@@ -156,11 +156,10 @@ private:
                 component->move(component->x(), position);
             return;
         }
+        // The bounds are applied once the object's properties are all read
+        // (finish): applied one by one, a left edge read before the width
+        // would be pushed back into the container by the old width.
         component->SetPropertyValue(prefix + name, value);
-        if (prefix.isEmpty()
-            && (name == QLatin1String("Left") || name == QLatin1String("Top") || name == QLatin1String("Width")
-                || name == QLatin1String("Height")))
-            component->ApplyBoundsFromProperties();
     }
 
     TDesignForm *FForm;

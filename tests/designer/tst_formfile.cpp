@@ -231,6 +231,11 @@ void tst_formfile::iconsGroupsAndModuleLines()
     QVERIFY(lines.contains("      <property name=\"jsOnClick\">clicked</property>"));
     QCOMPARE(lines.at(lines.size() - 3), QStringLiteral("  </object>"));
 
+    // Near the container's edge, narrower than the class's width.
+    TDesignComponent *edge = page.Add("Button", "Button2", panel);
+    edge->SetBounds(250, 150, 40, 30);
+    QCOMPARE(edge->Bounds(), QRect(250, 150, 40, 30));
+
     // Read back: the icon keeps its place, the group its dotted names.
     const QString file = Sandbox("mobile/mpage1.xml.php");
     QVERIFY(TFormFile::WriteFormFile(page.Form.get(), file, "(default)"));
@@ -244,8 +249,10 @@ void tst_formfile::iconsGroupsAndModuleLines()
     QCOMPARE(button2->parentWidget(), again.Form->FindComponent("Panel1"));
     QCOMPARE(button2->PropertyValue("Font.Size"), QStringLiteral("12px"));
     QCOMPARE(button2->JSEvents().Values("jsOnClick"), QStringLiteral("clicked"));
+    QCOMPARE(again.Form->FindComponent("Button2")->Bounds(), QRect(250, 150, 40, 30));
     QCOMPARE(again.Module->Read, QStringList({"DesignConfigName=Phone", "DesignConfigWidth=320"}));
-    QCOMPARE(TFormFile::GetFormText(again.Form.get(), "(default)"), lines);
+    QCOMPARE(TFormFile::GetFormText(again.Form.get(), "(default)"),
+             TFormFile::GetFormText(page.Form.get(), "(default)"));
 }
 
 void tst_formfile::roundTrip_data()
