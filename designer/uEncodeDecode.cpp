@@ -145,7 +145,14 @@ QString TEncodeDecode::Encode(const QString &value, bool keepCharacters, bool al
             wrap = true;
             continue;
         }
-        if (c >= 0x80 || c == u'\\')
+        if (c == 0xA0) {
+            // The no-break space has no entity name in the table; as a
+            // reference the file stays ASCII, which any XML reader takes.
+            result += Reference(c);
+            wrap = true;
+            continue;
+        }
+        if (c == u'\\')
             wrap = true;
         result += QString::fromUcs4(&c, 1);
     }

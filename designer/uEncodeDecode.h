@@ -13,7 +13,9 @@
 // step, so nothing becomes "?". The code page's characters at bytes 128..159
 // (the ellipsis, curly quotes, ...) have no entity name and are written with
 // their byte value ("&#133;"); Decode reads numbers 128..159 as those bytes
-// of the code page, the way browsers do, so they come back unchanged.
+// of the code page, the way browsers do, so they come back unchanged. The
+// no-break space, which has no name in the table, is "&#160;": an encoded
+// value is plain ASCII.
 
 #include <QChar>
 #include <QString>

@@ -263,13 +263,15 @@ QByteArray TFormFile::FormBytes(TDesignForm *form, const QStringList &lines)
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     if (!form || form->IsUtf8())
         return text.toUtf8();
-    // Values are entity-encoded already; whatever else the code page cannot
-    // hold (a module's own lines) becomes a character reference, never "?".
+    // Values are entity-encoded already (their sections hold ASCII only);
+    // anything else above ASCII (a module's own lines) becomes a character
+    // reference, so the file is ASCII: never "?", and readable by XML
+    // readers that take it for UTF-8.
     QString safe;
     safe.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
-        if (Windows1252Byte(c) >= 0)
-            safe += QString::fromUcs4(&c, 1);
+        if (c < 0x80)
+            safe += QChar(char16_t(c));
         else
             safe += QStringLiteral("&#%1;").arg(uint(c));
     }

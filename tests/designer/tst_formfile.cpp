@@ -174,6 +174,7 @@ void tst_formfile::bytesAndSniffers()
         TPage page("Unit1", "Page", utf8);
         FillExample(page);
         page.Add("Label", "Label1")->SetPropertyValue("Caption", QStringLiteral("Größe €"));
+        page.Module->Written = {QStringLiteral("<property name=\"DesignConfigName\">Téléphone</property>")};
         const QString file = Sandbox(utf8 ? "utf8/unit1.xml.php" : "legacy/unit1.xml.php");
         testsupport::writeFile(file, "old");
         QString error;
@@ -187,6 +188,7 @@ void tst_formfile::bytesAndSniffers()
         } else {
             // Entities only: the legacy file holds no byte above 127.
             QVERIFY(bytes.contains("<![CDATA[Gr&ouml;&szlig;e &euro;]]>"));
+            QVERIFY(bytes.contains("T&#233;l&#233;phone"));
             for (const char c : bytes)
                 QVERIFY(uchar(c) < 0x80);
         }
@@ -268,6 +270,7 @@ void tst_formfile::roundTrip_data()
     QTest::newRow("line break") << "Caption" << "one\ntwo" << "one\\ntwo";
     QTest::newRow("backslashes and quotes") << "Hint" << "C:\\temp\\a \"b\" 'c'" << "C:\\temp\\a \"b\" 'c'";
     QTest::newRow("ellipsis and quotes") << "Hint" << QStringLiteral("… “q” ™") << QStringLiteral("… “q” ™");
+    QTest::newRow("no-break space") << "Hint" << QStringLiteral("a\u00a0b") << QStringLiteral("a\u00a0b");
     QTest::newRow("default left out") << "Color" << "" << "";
     QTest::newRow("Boolean true") << "Default" << "true" << "true";
     QTest::newRow("Boolean false") << "Visible" << "0" << "false";
