@@ -50,9 +50,9 @@ TFakeLibrary::TFakeLibrary()
     TFakeClass page;
     page.Unit = QStringLiteral("forms.inc.php");
     page.Properties = QStringList{"ActiveLayer=", "Caption=", "Color=", "DocType=dtNone", "Encoding=UTF-8",
-                                  "Height=300", "Language=", "Name=", "Width=400"};
+                                  "Height=300", "Language=(default)", "Name=", "Width=400"};
     page.Defaults = QStringList{"ActiveLayer=", "Caption=", "Color=", "DocType=dtNone", "Encoding=UTF-8",
-                                "Height=300", "Language=", "Width=400"};
+                                "Height=300", "Language=(default)", "Width=400"};
     page.Events = {"OnBeforeShow=", "OnCreate="};
     page.JSEvents = {"jsOnLoad="};
     page.Parents = {"FocusControl", "Control", "Component", "Persistent", "VornObject"};

@@ -325,6 +325,8 @@ void tst_formfile::translations()
                               "    <property name=\"Caption\"><![CDATA[A&ntilde;adir]]></property>", "  </object>",
                               "  <object class=\"Label\" name=\"Label1\" >", "  </object>", "</object>", "?>"}));
 
+    // The default language's file does not name its language.
+    QVERIFY(!TFormFile::GetFormText(page.Form.get(), "(default)").join('\n').contains("Language"));
     const QString unit = Sandbox("lang/unit1.php");
     testsupport::writeFile(unit, "<?php ?>");
     TFormFile::SavePage(page.Form.get(), unit);
