@@ -82,8 +82,9 @@ class FormResourceReader
             if ($component instanceof Control && $enclosing instanceof Control && $enclosing !== $root) {
                 $component->writeParent($enclosing);
             }
-            // The page's field of that name, when its class declares one.
-            if ($name !== '' && property_exists($root, $name)) {
+            // The page's public field of that name, when its class declares one.
+            if ($name !== '' && property_exists($root, $name)
+                && (new ReflectionProperty($root, $name))->isPublic()) {
                 $root->$name = $component;
             }
             $created[] = $component;
