@@ -371,7 +371,9 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
     const int languageLine = FProperties->IndexOfName(QStringLiteral("Language"));
     if (languageLine >= 0) {
         const QString language = FProperties->ValueFromIndex(languageLine);
-        if (language != FLanguage && !language.isEmpty() && !FSwitchingLanguage)
+        // A page being read switches its languages itself, file by file.
+        if (language != FLanguage && !language.isEmpty() && !FSwitchingLanguage
+            && !DesignServices().IsLoadingForm())
             SwitchLanguage(language);
     }
 }

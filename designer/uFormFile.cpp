@@ -89,10 +89,15 @@ private:
                 throw ESilentException(QStringLiteral("The object \"%1\" has no class.").arg(name));
             component = FMain ? FForm->CreateComponent(className) : FForm->FindComponent(name);
             if (component) {
-                component->SetName(name);
-                TDesignComponent *root = FForm->RootComponent();
-                QWidget *parent = (!enclosing || enclosing == root) ? static_cast<QWidget *>(FForm) : enclosing;
-                component->SetParentControl(parent);
+                // A translation neither renames nor moves the page's
+                // components: its nesting could even put one inside itself.
+                if (FMain) {
+                    component->SetName(name);
+                    TDesignComponent *root = FForm->RootComponent();
+                    QWidget *parent =
+                        (!enclosing || enclosing == root) ? static_cast<QWidget *>(FForm) : enclosing;
+                    component->SetParentControl(parent);
+                }
                 FRead << component;
             } else {
                 found = false;
@@ -158,6 +163,10 @@ private:
                 component->move(component->x(), position);
             return;
         }
+        // Names are never translated: a translation's Name renames nothing;
+        // its language is the one it is read into.
+        if (!FMain && prefix.isEmpty() && (name == QLatin1String("Name") || name == QLatin1String("Language")))
+            return;
         // The bounds follow once the whole file is read (Read).
         component->SetPropertyValue(prefix + name, value);
     }

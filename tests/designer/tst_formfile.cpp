@@ -362,8 +362,11 @@ void tst_formfile::unknownComponentOfATranslation()
                            "      <property name=\"Caption\">Boo2</property>\r\n"
                            "    </object>\r\n"
                            "  </object>\r\n"
-                           "  <object class=\"Button\" name=\"Button1\" >\r\n"
+                           "  <object class=\"Button\" name=\"button1\" >\r\n"
                            "    <property name=\"Caption\">Bouton</property>\r\n"
+                           "    <property name=\"Name\">Renamed</property>\r\n"
+                           "    <object class=\"Button\" name=\"Button1\" >\r\n"
+                           "    </object>\r\n"
                            "  </object>\r\n"
                            "</object>\r\n?>\r\n");
     TPage again("Unit1", "Page");
@@ -371,8 +374,12 @@ void tst_formfile::unknownComponentOfATranslation()
     QCOMPARE(again.Root->Name(), QStringLiteral("Unit1"));
     QCOMPARE(FMessages.size(), 2);
     QCOMPARE(FMessages.first(), TFormFile::MissingComponentMessage());
+    // A translation neither renames nor moves a component.
     TDesignComponent *button = again.Form->FindComponent("Button1");
+    QCOMPARE(button->Name(), QStringLiteral("Button1"));
+    QCOMPARE(button->parentWidget(), again.Form.get());
     QCOMPARE(button->LanguageProperties("fr")->Values("Caption"), QStringLiteral("Bouton"));
+    QCOMPARE(button->LanguageProperties("fr")->Values("Name"), QStringLiteral("Button1"));
     // Nothing of the unknown objects reached another component.
     QCOMPARE(again.Root->LanguageProperties("fr")->Values("Caption"), QStringLiteral("Unit1"));
     QCOMPARE(again.Form->ComponentCount(), 1);

@@ -332,6 +332,43 @@ void fuzzFormFile(const uint8_t *data, size_t size)
         FuzzCheck(TFormFile::GetFormText(&form, QStringLiteral("(default)")) == first,
                   "a written form file reads back into the same text");
     }
+
+    // The same bytes as a translation of a page that holds two buttons.
+    TDesignForm form;
+    auto *root = new TDesignComponent(nullptr);
+    library.LoadClassInfo(root);
+    root->SetDesignClassName(QStringLiteral("Page1"));
+    form.SetRootComponent(root, true);
+    root->SetName(QStringLiteral("Page1"));
+    const QByteArray page = "<?php\r\n<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">\r\n"
+                            "  <object class=\"Button\" name=\"Button1\" >\r\n  </object>\r\n"
+                            "  <object class=\"Button\" name=\"B1\" >\r\n  </object>\r\n</object>\r\n?>\r\n";
+    const QString unit = writeWorkFile(QStringLiteral("page2.php"), nullptr, 0);
+    writeWorkFile(QStringLiteral("page2.xml.php"), reinterpret_cast<const uint8_t *>(page.constData()),
+                  size_t(page.size()));
+    writeWorkFile(QStringLiteral("page2.es.xml.php"), data, size);
+    try {
+        TFormFile::LoadPage(&form, unit);
+    } catch (const EFormFileError &) {
+        SetDesignServices(nullptr);
+        return;
+    }
+    FuzzCheck(!library.IsLoadingForm(), "the loading flag is cleared after a load");
+    FuzzCheck(root->Language() == QLatin1String("(default)"), "a page is in its default language after a load");
+    FuzzCheck(form.ComponentCount() == 2 && form.FindComponent(QStringLiteral("Button1"))
+                  && form.FindComponent(QStringLiteral("B1")) && root->Name() == QLatin1String("Page1"),
+              "a translation changes no name and adds no component");
+    const QStringList es = TFormFile::GetFormText(&form, QStringLiteral("es"));
+    QString error;
+    FuzzCheck(TFormFile::WriteFormFile(&form, FormFileName(unit, QStringLiteral("es")), QStringLiteral("es"), &error),
+              "a translation is written");
+    try {
+        TFormFile::LoadPage(&form, unit);
+    } catch (const EFormFileError &) {
+        FuzzCheck(false, "a written translation is read");
+    }
+    FuzzCheck(TFormFile::GetFormText(&form, QStringLiteral("es")) == es,
+              "a written translation reads back into the same text");
     SetDesignServices(nullptr);
 }
 
