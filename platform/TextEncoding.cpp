@@ -1,5 +1,6 @@
 #include "platform/TextEncoding.h"
 
+#include <QList>
 #include <QStringDecoder>
 
 namespace {
@@ -32,6 +33,32 @@ QString DecodeWindows1252(const QByteArray &bytes)
         *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
     }
     return text;
+}
+
+int Windows1252Byte(char32_t character)
+{
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+        return int(character);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == character)
+            return 0x80 + i;
+    return -1;
+}
+
+char16_t Windows1252Character(unsigned char byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? kHigh[byte - 0x80] : char16_t(byte);
+}
+
+QByteArray EncodeWindows1252(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const int b = Windows1252Byte(c);
+        bytes.append(b < 0 ? '?' : char(b));
+    }
+    return bytes;
 }
 
 QString DecodeText(const QByteArray &bytes, bool *hadBom)

@@ -30,6 +30,8 @@ QMap<QString, QStringList> allowedUses() {
   for (const char *upper : {"php_personality", "debugger", "dataexplorer", "designer",
                                "selftest"})
     m[upper] = kLower;
+  // The visual designers are built on the PHP personality (one way).
+  m["designer"] = kLower + QStringList{"php_personality"};
   m["Brenvik"] = {"platform"};
   // The IDE program's main block is the one place that knows every
   // subsystem: it creates the personalities in start-up order.
@@ -63,7 +65,7 @@ bool mayUse(const QString &from, const QString &to) {
   if (from == kPluginInterface) return false;
   if (to == kPluginInterface)
     return from.startsWith("plugins/") || from == "program" ||
-           (allowedUses().value(from) == kLower && !kLower.contains(from));
+           (allowedUses().value(from).mid(0, kLower.size()) == kLower && !kLower.contains(from));
   static const QMap<QString, QStringList> table = allowedUses();
   if (from.startsWith("plugins/")) return kLower.contains(to);
   if (from == "program") return table.value(from).contains(to) || to.startsWith("plugins/");
@@ -109,6 +111,8 @@ void tst_directions::layerOfPaths() {
   QVERIFY(!mayUse("editor", "shell"));
   QVERIFY(!mayUse("services", "shell"));
   QVERIFY(!mayUse("debugger", "php_personality"));
+  QVERIFY(mayUse("designer", "php_personality"));
+  QVERIFY(!mayUse("php_personality", "designer"));
   QVERIFY(!mayUse("plugins/dunmark", "designer"));
   QVERIFY(!mayUse("Brenvik", "services"));
   QVERIFY(mayUse("php_personality", "shell"));

@@ -1,0 +1,408 @@
+#include "designer/uFormFile.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uDesignServices.h"
+#include "designer/uEncodeDecode.h"
+#include "platform/Prompts.h"
+#include "platform/TextEncoding.h"
+#include "shell/services/uCommon.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kFormExtension = QStringLiteral(".xml.php");
+
+// The unit's name with its last extension replaced.
+QString ReplaceLastExtension(const QString &fileName, const QString &extension)
+{
+    const QFileInfo info(fileName);
+    const QString name = info.fileName();
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString folder = fileName.left(fileName.size() - name.size());
+    return folder + stem + extension;
+}
+
+bool IsDefault(const QString &language)
+{
+    return language.isEmpty() || language == DefaultLanguage();
+}
+
+// ---- Reading ----------------------------------------------------------------------------
+
+class TFormReader
+{
+public:
+    TFormReader(TDesignForm *form, bool isMain)
+        : FForm(form)
+        , FMain(isMain)
+    {
+    }
+
+    void Read(const QDomElement &rootElement)
+    {
+        walkObject(rootElement, nullptr);
+        finish(FLastStarted);
+    }
+
+private:
+    // Bounds and the placed state of the component read before.
+    void finish(TDesignComponent *component)
+    {
+        if (!component)
+            return;
+        component->ApplyBoundsFromProperties();
+        component->SetInitialized(true);
+    }
+
+    void walkObject(const QDomElement &element, TDesignComponent *enclosing)
+    {
+        const QString className = element.attribute(QStringLiteral("class"));
+        const QString name = element.attribute(QStringLiteral("name"));
+        TDesignComponent *component = nullptr;
+        bool found = true;
+        if (!FRootSeen) {
+            FRootSeen = true;
+            component = FForm->RootComponent();
+            if (component) {
+                if (FMain)
+                    component->SetDesignClassName(className);
+                if (!name.isEmpty() && component->Name() != name)
+                    component->SetName(name);
+                FLastStarted = component;
+            }
+        } else {
+            component = FMain ? FForm->CreateComponent(className) : FForm->FindComponent(name);
+            if (component) {
+                component->SetName(name);
+                TDesignComponent *root = FForm->RootComponent();
+                QWidget *parent = (!enclosing || enclosing == root) ? static_cast<QWidget *>(FForm) : enclosing;
+                component->SetParentControl(parent);
+                finish(FLastStarted);
+                FLastStarted = component;
+            } else {
+                found = false;
+                TFormFile::OnMissingComponent()(TFormFile::MissingComponentMessage());
+            }
+        }
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (!node.isElement())
+                continue;
+            const QDomElement child = node.toElement();
+            if (child.tagName() == QLatin1String("object"))
+                walkObject(child, found ? component : enclosing);
+            else if (child.tagName() == QLatin1String("property") && found && component)
+                walkProperty(child, QString(), component);
+            // The properties of an object the page does not hold go nowhere.
+        }
+    }
+
+    void walkProperty(const QDomElement &element, const QString &prefix, TDesignComponent *component)
+    {
+        const QString name = element.attribute(QStringLiteral("name"));
+        bool hasElements = false;
+        bool hasCData = false;
+        QString text, cdata;
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (node.isCDATASection()) {
+                hasCData = true;
+                cdata += node.toCDATASection().data();
+            } else if (node.isText()) {
+                text += node.toText().data();
+            } else if (node.isElement()) {
+                hasElements = true;
+            }
+        }
+        if (hasElements) {
+            // A group: its members are the dotted properties of its name.
+            for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+                if (node.isElement() && node.toElement().tagName() == QLatin1String("property"))
+                    walkProperty(node.toElement(), name + QLatin1Char('.'), component);
+            return;
+        }
+        // A value split into several sections (it held "]]>") is read whole.
+        const QString value = hasCData ? EncodeDecode().Decode(cdata) : text;
+        apply(component, prefix, name, value);
+    }
+
+    void apply(TDesignComponent *component, const QString &prefix, const QString &name, const QString &value)
+    {
+        if (prefix.isEmpty() && name.startsWith(QLatin1String("On"))) {
+            SetDesignComponentEvent(component, name, value);
+            return;
+        }
+        if (prefix.isEmpty() && name.startsWith(QLatin1String("jsOn"))) {
+            SetDesignComponentJSEvent(component, name.mid(2), value);
+            return;
+        }
+        if (prefix.isEmpty() && component->IsIconic()
+            && (name == QLatin1String("Left") || name == QLatin1String("Top"))) {
+            const int position = value.trimmed().toInt();
+            if (name == QLatin1String("Left"))
+                component->move(position, component->y());
+            else
+                component->move(component->x(), position);
+            return;
+        }
+        component->SetPropertyValue(prefix + name, value);
+        if (prefix.isEmpty()
+            && (name == QLatin1String("Left") || name == QLatin1String("Top") || name == QLatin1String("Width")
+                || name == QLatin1String("Height")))
+            component->ApplyBoundsFromProperties();
+    }
+
+    TDesignForm *FForm;
+    bool FMain;
+    bool FRootSeen = false;
+    TDesignComponent *FLastStarted = nullptr;
+};
+
+// The root of a page read again: every property with a class default takes
+// it and every handler is cleared, so what the file leaves out is the
+// default again; the other languages are read again too.
+void ResetRoot(TDesignComponent *root)
+{
+    root->SetLanguage(DefaultLanguage());
+    root->ResetLanguages();
+    TStringList &props = root->Properties();
+    const TStringList &defaults = root->Defaults();
+    for (int i = 0; i < props.Count(); ++i) {
+        const int d = defaults.IndexOfName(props.Names(i));
+        if (d >= 0 && props.Names(i) != QLatin1String("Name"))
+            SetLineValue(props, i, defaults.ValueFromIndex(d));
+    }
+    for (TStringList *events : {&root->Events(), &root->JSEvents()})
+        for (int i = 0; i < events->Count(); ++i)
+            SetLineValue(*events, i, QString());
+}
+
+}  // namespace
+
+// ---- Names ------------------------------------------------------------------------------
+
+QString FormFileName(const QString &unitFileName, const QString &language)
+{
+    if (IsDefault(language))
+        return ReplaceLastExtension(unitFileName, kFormExtension);
+    return ReplaceLastExtension(unitFileName, QLatin1Char('.') + language + kFormExtension);
+}
+
+QString FormFileLanguage(const QString &formFileName)
+{
+    const QString name = QFileInfo(formFileName).fileName();
+    if (!name.endsWith(kFormExtension, Qt::CaseInsensitive))
+        return DefaultLanguage();
+    const QString stem = name.left(name.size() - kFormExtension.size());
+    const int dot = int(stem.lastIndexOf(QLatin1Char('.')));
+    if (dot < 0)
+        return DefaultLanguage();
+    const QString language = stem.mid(dot + 1).trimmed();
+    return language.isEmpty() ? DefaultLanguage() : language;
+}
+
+QStringList TranslationFormFiles(const QString &unitFileName)
+{
+    const QFileInfo unit(unitFileName);
+    const QString pattern = QFileInfo(ReplaceLastExtension(unit.fileName(), QStringLiteral(".*") + kFormExtension)).fileName();
+    QDir dir = unit.absoluteDir();
+    QStringList result;
+    for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Unsorted))
+        result << dir.filePath(name);
+    return result;
+}
+
+QString RenderCacheFileName(const QString &pageName, const QString &componentName, const QString &language,
+                            const QRect &bounds)
+{
+    return GetTempDirectory()
+        + QStringList{pageName,
+                      componentName,
+                      language,
+                      QString::number(bounds.x()),
+                      QString::number(bounds.y()),
+                      QString::number(bounds.width()),
+                      QString::number(bounds.height())}
+              .join(QLatin1Char('_'))
+        + QStringLiteral(".bmp");
+}
+
+EFormFileError::EFormFileError(const QString &fileName, const QString &message)
+    : std::runtime_error((fileName + QStringLiteral(": ") + message).toStdString())
+    , FFileName(fileName)
+    , FMessage(message)
+{
+}
+
+// ---- Writing ----------------------------------------------------------------------------
+
+QStringList TFormFile::GetFormText(TDesignForm *form, const QString &language)
+{
+    QStringList lines;
+    TDesignComponent *root = form ? form->RootComponent() : nullptr;
+    if (!root)
+        return lines;
+    lines << QStringLiteral("<?php");
+    root->WriteXML(lines, 0, IsDefault(language) ? DefaultLanguage() : language);
+    lines << QStringLiteral("?>");
+    return lines;
+}
+
+QByteArray TFormFile::FormBytes(TDesignForm *form, const QStringList &lines)
+{
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    if (!form || form->IsUtf8())
+        return text.toUtf8();
+    // Values are entity-encoded already; whatever else the code page cannot
+    // hold (a module's own lines) becomes a character reference, never "?".
+    QString safe;
+    safe.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (Windows1252Byte(c) >= 0)
+            safe += QString::fromUcs4(&c, 1);
+        else
+            safe += QStringLiteral("&#%1;").arg(uint(c));
+    }
+    return EncodeWindows1252(safe);
+}
+
+bool TFormFile::WriteFormFile(TDesignForm *form, const QString &fileName, const QString &language, QString *error)
+{
+    if (!form || !form->RootComponent())
+        return true;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(FormBytes(form, GetFormText(form, language)));
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TFormFile::SaveRenderCache(TDesignForm *form, const QString &language)
+{
+    if (!form)
+        return;
+    for (TDesignComponent *component : form->Components())
+        component->SaveRenderCache(
+            RenderCacheFileName(form->Name(), component->Name(), language, component->Bounds()));
+}
+
+void TFormFile::SavePage(TDesignForm *form, const QString &unitFileName)
+{
+    TDesignComponent *root = form ? form->RootComponent() : nullptr;
+    if (!root)
+        return;
+    for (const QString &language : root->LanguageNames()) {
+        const QString fileName = FormFileName(unitFileName, language);
+        QString error;
+        if (!WriteFormFile(form, fileName, language, &error))
+            throw EFormFileError(fileName, error);
+        SaveRenderCache(form, language);
+    }
+}
+
+// ---- Reading ----------------------------------------------------------------------------
+
+QString TFormFile::ReadFormText(TDesignForm *form, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFormFileError(fileName, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (form && !form->IsUtf8())
+        return DecodeWindows1252(bytes);
+    return DecodeText(bytes);
+}
+
+void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool isMain)
+{
+    if (!form || !form->RootComponent())
+        return;
+    QStringList lines = ReadFormText(form, fileName).split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    // The frame: the first line and the last one (the PHP tags).
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 2)
+        throw EFormFileError(fileName, QStringLiteral("The form file holds no form."));
+    lines.removeFirst();
+    lines.removeLast();
+
+    QDomDocument document;
+    QString message;
+    int line = 0, column = 0;
+    if (!document.setContent(lines.join(QLatin1Char('\n')), false, &message, &line, &column))
+        throw EFormFileError(fileName, QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line + 1).arg(column));
+    const QDomElement rootElement = document.documentElement();
+    if (rootElement.tagName() != QLatin1String("object"))
+        throw EFormFileError(fileName, QStringLiteral("The form file holds no form."));
+
+    TLoadingFormGuard loading;
+    TDesignComponent *root = form->RootComponent();
+    if (isMain) {
+        // Read again from scratch: nothing of the former design remains.
+        form->ClearComponents();
+        ResetRoot(root);
+    }
+    try {
+        TFormReader(form, isMain).Read(rootElement);
+    } catch (const ESilentException &e) {
+        throw EFormFileError(fileName, e.Message());
+    }
+    if (!isMain)
+        return;
+    QList<TDesignComponent *> all = form->Components();
+    all.prepend(root);
+    for (TDesignComponent *component : all) {
+        component->UpdateLayoutInfo();
+        if (component != root) {
+            const QString cache =
+                RenderCacheFileName(form->Name(), component->Name(), DefaultLanguage(), component->Bounds());
+            const bool loaded = QFileInfo::exists(cache) && component->LoadRenderCache(cache);
+            if (!loaded && !component->Requires().isEmpty())
+                component->Render();
+        }
+        component->ApplyActiveLayer();
+    }
+    form->RegisterReferenceLinks();
+}
+
+void TFormFile::LoadPage(TDesignForm *form, const QString &unitFileName)
+{
+    TDesignComponent *root = form ? form->RootComponent() : nullptr;
+    if (!root)
+        return;
+    TLoadingFormGuard loading;
+    LoadFormFile(form, FormFileName(unitFileName), true);
+    for (const QString &fileName : TranslationFormFiles(unitFileName)) {
+        root->SwitchLanguage(FormFileLanguage(fileName));
+        LoadFormFile(form, fileName, false);
+    }
+    root->SwitchLanguage(DefaultLanguage());
+}
+
+std::function<void(const QString &)> &TFormFile::OnMissingComponent()
+{
+    static std::function<void(const QString &)> handler = [](const QString &message) { ShowMessage(message); };
+    return handler;
+}
+
+QString TFormFile::MissingComponentMessage()
+{
+    return QStringLiteral("There was an error loading your resource form, probably is because you have named a unit "
+                          "with some extra extension (ie. unit.inc.php)");
+}

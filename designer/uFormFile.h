@@ -1,0 +1,92 @@
+#pragma once
+// The form file of a page: the one format, its writer and its reader.
+//
+// Beside the unit U.php lies U.xml.php (the default language) and one
+// U.L.xml.php per further language L. A file is "<?php", one XML tree of
+// object and property elements, and "?>", lines ending with CR LF. The
+// root object's class attribute is the page's class (its root component's
+// DesignClassName), its name the page's name and baseclass the PHP base
+// class ("Page", "MPage", "DataModule"): the project model reads the name
+// and base class from the second line, code insight matches the root's
+// class against the page's class, and the library's loader fills the page
+// object itself. A page kept as UTF-8 (its ".bom" marker) has UTF-8 form
+// files without a byte-order mark; otherwise they are Windows-1252.
+//
+// Values are encoded with TEncodeDecode; a translation file holds no Name,
+// no events and no value equal to the default language's.
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+class TDesignComponent;
+class TDesignForm;
+
+// The form file of a unit for a language ("(default)" or empty: the main
+// file): only the unit's last extension is replaced.
+QString FormFileName(const QString &unitFileName, const QString &language = QString());
+// The language of a form file name: "(default)" for U.xml.php, L for
+// U.L.xml.php (trimmed).
+QString FormFileLanguage(const QString &formFileName);
+// The translation form files beside the unit, in directory order.
+QStringList TranslationFormFiles(const QString &unitFileName);
+// The render cache file of a component: page, component, language, left,
+// top, width and height joined with "_", ending in ".bmp", in the user's
+// temporary folder.
+QString RenderCacheFileName(const QString &pageName, const QString &componentName, const QString &language,
+                            const QRect &bounds);
+
+// A form file that cannot be read: the file name and the parser's message
+// with its line.
+class EFormFileError : public std::runtime_error
+{
+public:
+    EFormFileError(const QString &fileName, const QString &message);
+    const QString &FileName() const { return FFileName; }
+    const QString &Message() const { return FMessage; }
+
+private:
+    QString FFileName;
+    QString FMessage;
+};
+
+class TFormFile
+{
+public:
+    // The lines of the file for a language: "<?php", the root component's
+    // element, "?>" (empty when the form has no root).
+    static QStringList GetFormText(TDesignForm *form, const QString &language);
+    // The bytes of those lines as written: CR LF line ends, UTF-8 or
+    // Windows-1252 as the form says.
+    static QByteArray FormBytes(TDesignForm *form, const QStringList &lines);
+    // Writes the language's file; false (with the reason) when it cannot be
+    // written.
+    static bool WriteFormFile(TDesignForm *form, const QString &fileName, const QString &language,
+                              QString *error = nullptr);
+    // Saves the render cache of every component of the form for a language.
+    static void SaveRenderCache(TDesignForm *form, const QString &language);
+
+    // Reads a form file into the form. The main file (isMain) empties the
+    // form first and creates the components it names; a language file sets
+    // the values of the components the page has, in the language the root
+    // is switched to. Raises EFormFileError for a file that cannot be read
+    // or parsed.
+    static void LoadFormFile(TDesignForm *form, const QString &fileName, bool isMain);
+    // The text of a form file as the reader decodes it.
+    static QString ReadFormText(TDesignForm *form, const QString &fileName);
+    // Loads a page: its main file, then every translation file beside the
+    // unit (switching the root to each language), then back to the default
+    // language; the loading flag is set throughout.
+    static void LoadPage(TDesignForm *form, const QString &unitFileName);
+    // Writes every language's form file of the page (the root's languages,
+    // in order), with the render cache; the first failure is raised as
+    // EFormFileError.
+    static void SavePage(TDesignForm *form, const QString &unitFileName);
+
+    // Reported once per object of a language file whose component the page
+    // does not hold; shows the message by default.
+    static std::function<void(const QString &message)> &OnMissingComponent();
+    static QString MissingComponentMessage();
+};

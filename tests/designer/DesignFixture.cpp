@@ -1,0 +1,176 @@
+#include "tests/designer/DesignFixture.h"
+
+#include "shell/hub/uIDEIntf.h"
+
+namespace {
+
+TFakeClass Control(const QStringList &extra = {}, const QStringList &extraDefaults = {})
+{
+    TFakeClass c;
+    c.Unit = QStringLiteral("stdctrls.inc.php");
+    c.Properties = QStringList{"Caption=", "Color=", "Enabled=true", "Font.Color=", "Font.Family=Verdana",
+                               "Font.Size=10px", "Height=25", "Hint=", "Layer=", "Left=0", "Name=", "Top=0",
+                               "Visible=true", "Width=75"}
+        + extra;
+    c.Defaults = QStringList{"Caption=", "Color=", "Enabled=true", "Font.Color=", "Font.Family=Verdana",
+                             "Font.Size=10px", "Hint=", "Layer=", "Left=0", "Top=0", "Visible=true"}
+        + extraDefaults;
+    c.Events = {"OnClick="};
+    c.JSEvents = {"jsOnClick="};
+    c.Parents = {"Control", "Component", "Persistent", "VornObject"};
+    return c;
+}
+
+}  // namespace
+
+TFakeLibrary::TFakeLibrary()
+{
+    Classes["Button"] = Control({"ButtonType=btSubmit"}, {"ButtonType=btSubmit"});
+    Classes["Label"] = Control({"WordWrap=true"}, {"WordWrap=true"});
+    TFakeClass panel = Control({"ActiveLayer=", "Layout.Type=ABSOLUTE"}, {"ActiveLayer=", "Layout.Type=ABSOLUTE"});
+    panel.Unit = QStringLiteral("extctrls.inc.php");
+    panel.Parents.prepend(QStringLiteral("FocusControl"));
+    Classes["Panel"] = panel;
+    TFakeClass timer;
+    timer.Unit = QStringLiteral("extctrls.inc.php");
+    timer.Properties = QStringList{"Enabled=true", "Interval=1000", "Name=", "Tag=0"};
+    timer.Defaults = QStringList{"Enabled=true", "Interval=1000", "Tag=0"};
+    timer.Events = {"OnTimer="};
+    timer.Parents = {"Component", "Persistent", "VornObject"};
+    Classes["Timer"] = timer;
+    TFakeClass grid = Control({"DataSource="}, {"DataSource="});
+    grid.Unit = QStringLiteral("db.inc.php");
+    Classes["DBGrid"] = grid;
+    TFakeClass source;
+    source.Unit = QStringLiteral("db.inc.php");
+    source.Properties = QStringList{"DataSet=", "Name=", "Tag=0"};
+    source.Defaults = QStringList{"DataSet=", "Tag=0"};
+    source.Parents = {"Component", "Persistent", "VornObject"};
+    Classes["Datasource"] = source;
+    TFakeClass page;
+    page.Unit = QStringLiteral("forms.inc.php");
+    page.Properties = QStringList{"ActiveLayer=", "Caption=", "Color=", "DocType=dtNone", "Encoding=UTF-8",
+                                  "Height=300", "Language=", "Name=", "Width=400"};
+    page.Defaults = QStringList{"ActiveLayer=", "Caption=", "Color=", "DocType=dtNone", "Encoding=UTF-8",
+                                "Height=300", "Language=", "Width=400"};
+    page.Events = {"OnBeforeShow=", "OnCreate="};
+    page.JSEvents = {"jsOnLoad="};
+    page.Parents = {"FocusControl", "Control", "Component", "Persistent", "VornObject"};
+    Classes["Page"] = page;
+    TFakeClass mpage = page;
+    mpage.Properties.replaceInStrings("Height=300", "Height=480");
+    mpage.Properties.replaceInStrings("Width=400", "Width=320");
+    mpage.Defaults.replaceInStrings("Height=300", "Height=480");
+    mpage.Defaults.replaceInStrings("Width=400", "Width=320");
+    mpage.Parents.prepend(QStringLiteral("Page"));
+    Classes["MPage"] = mpage;
+    TFakeClass module;
+    module.Unit = QStringLiteral("forms.inc.php");
+    module.Properties = QStringList{"Name=", "Tag=0"};
+    module.Defaults = QStringList{"Tag=0"};
+    module.Events = {"OnCreate="};
+    module.Parents = {"Component", "Persistent", "VornObject"};
+    Classes["DataModule"] = module;
+
+    for (const char *boolean : {"Control.Enabled", "Control.Visible", "Label.WordWrap", "Timer.Enabled"})
+        ValueLists[boolean] = 2;
+    ValueLists["DBGrid.DataSource"] = 1;
+    ValueLists["Control.Color"] = 3;
+    SetDesignServices(this);
+}
+
+TFakeLibrary::~TFakeLibrary()
+{
+    SetDesignServices(nullptr);
+}
+
+bool TFakeLibrary::IsBooleanProperty(TDesignComponent *component, const QString &propertyName)
+{
+    if (!component)
+        return false;
+    QStringList classes{component->DesignClassName()};
+    classes += component->Parents().ToStringList();
+    for (const QString &c : classes) {
+        const QString key = c + QLatin1Char('.') + propertyName;
+        if (ValueLists.contains(key))
+            return ValueLists.value(key) == 2;
+    }
+    return false;
+}
+
+int TFakeLibrary::PropertyValueCount(TDesignComponent *component, const QString &propertyName)
+{
+    QStringList classes{component->DesignClassName()};
+    classes += component->Parents().ToStringList();
+    for (const QString &c : classes) {
+        const QString key = c + QLatin1Char('.') + propertyName;
+        if (ValueLists.contains(key))
+            return ValueLists.value(key);
+    }
+    return -1;
+}
+
+void TFakeLibrary::RealignParentLayout(const QString &layoutType, TDesignComponent *moved)
+{
+    Realigned << qMakePair(layoutType, moved->Name());
+}
+
+void TFakeLibrary::RealignContainerLayout(const QString &layoutType, TDesignComponent *container, const QRect &)
+{
+    Realigned << qMakePair(layoutType, container->Name());
+}
+
+void TFakeLibrary::LoadClassInfo(TDesignComponent *component)
+{
+    const TFakeClass c = Classes.value(component->DesignClassName());
+    component->SetProperties(TStringList(c.Properties));
+    component->SetDefaults(TStringList(c.Defaults));
+    component->SetEvents(TStringList(c.Events));
+    component->SetJSEvents(TStringList(c.JSEvents));
+    component->SetParents(TStringList(c.Parents));
+    component->SetIsIconic(component->DesignClassName() == QLatin1String("Timer")
+                           || component->DesignClassName() == QLatin1String("Datasource"));
+    component->ApplyBoundsFromProperties();
+}
+
+TPage::TPage(const QString &name, const QString &baseClass, bool utf8)
+    : Form(std::make_unique<TDesignForm>())
+    , Module(std::make_unique<TRecordingModule>())
+{
+    Root = new TDesignComponent(nullptr);
+    Root->SetDesignClassName(baseClass);
+    Root->SetBaseClass(baseClass);
+    Root->SetRequires(DesignServices().ComponentUnit(baseClass));
+    DesignServices().LoadClassInfo(Root);
+    Form->SetRootComponent(Root, true);
+    Form->SetModule(Module.get());
+    Form->SetUtf8(utf8);
+    Root->SetName(name);
+    Root->SetDesignClassName(name);
+    Form->resize(400, 300);
+    Root->SetInitialized(true);
+}
+
+TPage::~TPage()
+{
+    Form.reset();
+}
+
+TDesignComponent *TPage::Add(const QString &className, const QString &name, QWidget *parent)
+{
+    TDesignComponent *c = Form->CreateComponent(className);
+    c->SetParentControl(parent ? parent : Form.get());
+    c->SetName(name);
+    c->ApplyBoundsFromProperties();
+    c->SetInitialized(true);
+    return c;
+}
+
+QStringList CrLfLines(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}

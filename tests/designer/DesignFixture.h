@@ -1,0 +1,83 @@
+#pragma once
+// A component library described by a table, answering the design model's
+// questions the way the PHP personality's registries do, and a page (design
+// form with its root component) built on it.
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uDesignServices.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+
+struct TFakeClass
+{
+    QString Unit;
+    QStringList Properties;  // name=value, also the values of a new component
+    QStringList Defaults;
+    QStringList Events;
+    QStringList JSEvents;
+    QStringList Parents;
+};
+
+class TFakeLibrary : public TDesignServices
+{
+public:
+    TFakeLibrary();
+    ~TFakeLibrary() override;
+
+    QHash<QString, TFakeClass> Classes;
+    // "Class.Property" -> number of entries of its value list.
+    QHash<QString, int> ValueLists;
+    QSet<QString> LayoutManagers;
+    QList<QPair<QString, QString>> Realigned;  // layout, component name
+    bool Loading = false;
+    QHash<QString, TDesignForm *> Pages;  // included pages by name
+
+    bool IsBooleanProperty(TDesignComponent *component, const QString &propertyName) override;
+    int PropertyValueCount(TDesignComponent *component, const QString &propertyName) override;
+    bool IsLayoutManager(const QString &layoutType) override { return LayoutManagers.contains(layoutType); }
+    void RealignParentLayout(const QString &layoutType, TDesignComponent *moved) override;
+    void RealignContainerLayout(const QString &layoutType, TDesignComponent *container, const QRect &) override;
+    bool IsLoadingForm() const override { return Loading; }
+    void SetLoadingForm(bool loading) override { Loading = loading; }
+    QString ComponentUnit(const QString &className) override { return Classes.value(className).Unit; }
+    void LoadClassInfo(TDesignComponent *component) override;
+    TDesignForm *FindIncludedDesignForm(TDesignForm *, const QString &pageName) override
+    {
+        return Pages.value(pageName);
+    }
+};
+
+// A page module that records the module design properties it is given and
+// writes the lines it is told to.
+class TRecordingModule : public TModule
+{
+public:
+    QStringList Read;  // name=value
+    QStringList Written;
+    void ReadDesignProperty(QObject *, const QString &name, const QString &value) override
+    {
+        Read << name + QLatin1Char('=') + value;
+    }
+    void WriteDesignProperties(QObject *, QStringList &lines) override { lines << Written; }
+};
+
+// A page: design form, root component of the base class, a module.
+struct TPage
+{
+    explicit TPage(const QString &name = QStringLiteral("Page1"), const QString &baseClass = QStringLiteral("Page"),
+                   bool utf8 = true);
+    ~TPage();
+    TDesignComponent *Add(const QString &className, const QString &name, QWidget *parent = nullptr);
+    std::unique_ptr<TDesignForm> Form;
+    TDesignComponent *Root = nullptr;
+    std::unique_ptr<TRecordingModule> Module;
+};
+
+// Lines of a text split at CR LF.
+QStringList CrLfLines(const QByteArray &bytes);
