@@ -7,6 +7,7 @@
 
 #include "php_personality/uPHPPersonalityElements.h"
 
+#include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "editor/uEditorOps.h"
 #include "editor/uRefactoring.h"
