@@ -187,7 +187,7 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     FRootComponent = std::move(root);
     FDesignForm->SetRootComponent(FRootComponent.get(), false);
     if (isNew) {
-        TLoadingFormGuard loading;
+        // The new page's caption follows its name.
         const QString name = GetPageClassName();
         FRootComponent->SetDesignClassName(name);
         FRootComponent->SetName(name);
@@ -212,6 +212,9 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     FDesignForm->show();
     // A design change is a change of the page.
     connect(FDesignForm.get(), &TDesignForm::Modified, this, [this] {
+        // Reading the form files is no change.
+        if (DesignServices().IsLoadingForm())
+            return;
         SetTextModified(true);
         RepaintTab();
     });

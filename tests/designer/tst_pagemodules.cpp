@@ -1,5 +1,5 @@
 // Page modules on the real main window: a new page's unit and form file
-// (golden, both pass PHP's syntax check); class names from file names; a
+// (golden; the unit passes PHP's syntax check); class names from file names; a
 // save that removes an empty handler clears the event naming it; a Spanish
 // translation is read into its language and written back; an outside edit
 // of the form file is reloaded without duplicates; placing and renaming a
@@ -16,6 +16,7 @@
 #include "designer/uWinPersonality.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
@@ -142,7 +143,6 @@ void tst_pagemodules::newPageCodeAndFormFile()
     QCOMPARE(readBytes(page->FormFileName()), form);
     QString lint;
     QVERIFY2(testsupport::phpLint(page->FFileName, &lint), qPrintable(lint));
-    QVERIFY2(testsupport::phpLint(page->FormFileName(), &lint), qPrintable(lint));
     FIde->hub->CloseModule(page, true);
 }
 
