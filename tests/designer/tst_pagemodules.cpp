@@ -19,6 +19,7 @@
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Prompts.h"
+#include "shell/services/uAbort.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/ActionBands.h"
 
@@ -66,7 +67,11 @@ private slots:
     void pageClassNames();
     void newPageCodeAndFormFile();
     void newPageOfFileNameWithBlanks();
+    void newPagesOfEachKind_data();
+    void newPagesOfEachKind();
     void saveRemovesEmptyHandler();
+    void missingHandlerAsked_data();
+    void missingHandlerAsked();
     void translationLoadedAndWritten();
     void outsideEditReloaded();
     void placeAndRenameComponent();
@@ -161,6 +166,47 @@ void tst_pagemodules::newPageOfFileNameWithBlanks()
     FIde->hub->CloseModule(page, true);
 }
 
+void tst_pagemodules::newPagesOfEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("classLine");
+    QTest::addColumn<QString>("firstUnit");
+    QTest::addColumn<bool>("shows");
+    QTest::addColumn<QSize>("fixedSize");
+    QTest::newRow("data module") << 1 << "class DataModule7 extends DataModule" << "forms.inc.php" << false << QSize();
+    QTest::newRow("mobile page") << 3 << "class MPage7 extends MPage" << "jquerymobile/forms.inc.php" << true
+                                 << QSize(320, 480);
+}
+
+void tst_pagemodules::newPagesOfEachKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, classLine);
+    QFETCH(QString, firstUnit);
+    QFETCH(bool, shows);
+    QFETCH(QSize, fixedSize);
+    const TPHPPageModuleClasses &classes = PHPPageModuleClasses();
+    const TModuleClass *moduleClass = kind == 1 ? classes.DataModule : classes.MobilePageModule;
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/kind%1/").arg(kind);
+    QDir().mkpath(folder);
+    TPHPPageModule *page = NewPage(FIde->hub, moduleClass, folder + QStringLiteral("unit7.php"));
+    QVERIFY(page);
+    const QStringList lines = page->FEditor->GetLines()->ToStringList();
+    QCOMPARE(lines.at(3), QStringLiteral("use_unit(\"%1\");").arg(firstUnit));
+    QVERIFY2(lines.contains(classLine), qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.join(u'\n').contains(QStringLiteral("->show();")), shows);
+    QCOMPARE(lines.last(), QStringLiteral("?>"));
+    if (fixedSize.isValid()) {
+        QCOMPARE(page->FDesignForm->minimumSize(), fixedSize);
+        QCOMPARE(page->FDesignForm->maximumSize(), fixedSize);
+    }
+    page->SaveFile();
+    QString lint;
+    QVERIFY2(testsupport::phpLint(page->FFileName, &lint), qPrintable(lint));
+    QCOMPARE(TPHPSourceModule::GetFormBaseClass(page->FormFileName()), page->GetBaseClass());
+    FIde->hub->CloseModule(page, true);
+}
+
 void tst_pagemodules::saveRemovesEmptyHandler()
 {
     const QString unit = CopyPage(QStringLiteral("clean"));
@@ -177,6 +223,48 @@ void tst_pagemodules::saveRemovesEmptyHandler()
     QVERIFY(!readBytes(page->FormFileName()).contains("OnClick"));
     QString lint;
     QVERIFY2(testsupport::phpLint(unit, &lint), qPrintable(lint));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::missingHandlerAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("eventAfter");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes clears") << int(mrYes) << "" << true;
+    QTest::newRow("no keeps") << int(mrNo) << "Gone" << true;
+    QTest::newRow("cancel aborts") << int(mrCancel) << "Gone" << false;
+}
+
+void tst_pagemodules::missingHandlerAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, eventAfter);
+    QFETCH(bool, saved);
+    const QString unit = CopyPage(QStringLiteral("missing%1").arg(answer));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    TDesignComponent *button = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
+    QVERIFY(button);
+    SetDesignComponentEvent(button, QStringLiteral("OnClick"), QStringLiteral("Gone"));
+    const QByteArray before = readBytes(page->FormFileName());
+    TPromptScript prompts;
+    prompts.Answer(TModalResult(answer));
+    bool aborted = false;
+    try {
+        page->SaveFile();
+    } catch (const EAbort &) {
+        aborted = true;
+    }
+    QCOMPARE(aborted, !saved);
+    QCOMPARE(prompts.Asked().size(), 1);
+    QCOMPARE(prompts.Asked().first().text,
+             QStringLiteral("The Gone method referenced by Button1.OnClick does not exist. Remove the reference?"));
+    QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), eventAfter);
+    if (!saved)
+        QCOMPARE(readBytes(page->FormFileName()), before);
+    else
+        QCOMPARE(readBytes(page->FormFileName()).contains("\"OnClick\">Gone<"), !eventAfter.isEmpty());
     FIde->hub->CloseModule(page, true);
 }
 
@@ -246,6 +334,11 @@ void tst_pagemodules::placeAndRenameComponent()
     QVERIFY2(code.contains(QStringLiteral("    public $Button2 = null;")), qPrintable(code));
     QVERIFY2(code.contains(QStringLiteral("use_unit(\"stdctrls.inc.php\");")), qPrintable(code));
     QVERIFY(page->IsModified());
+    // The Design view shows the components on the design form.
+    page->FNotebook->SetPageIndex(1);
+    QVERIFY(page->FDesignSurface->isVisible());
+    QVERIFY(button->isVisible());
+    GrabForReview(FIde->form, QStringLiteral("pagedesign"));
 
     TDesignComponent *first = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
     QVERIFY(first);
