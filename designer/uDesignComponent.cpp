@@ -149,8 +149,12 @@ void SetDesignComponentJSEvent(TDesignComponent *component, const QString &event
 {
     if (!component)
         return;
+    // The class information names JavaScript events with their "js"
+    // prefix (jsOnClick); the file's name without it finds them too.
     TStringList &events = component->JSEvents();
-    const int i = events.IndexOfName(eventName);
+    int i = events.IndexOfName(eventName);
+    if (i < 0)
+        i = events.IndexOfName(QLatin1String("js") + eventName);
     if (i < 0)
         return;
     const QString old = events.ValueFromIndex(i);
@@ -272,11 +276,14 @@ void TDesignComponent::SetName(const QString &newName)
         throw ESilentException(QStringLiteral("'%1' is not a valid component name").arg(newName)
                                + QLatin1String(". ") + fault);
     const QString oldName = Name();
+    // No two components of a page share a name, and none takes the page's.
     if (FOwner) {
         TDesignComponent *other = FOwner->FindComponent(newName);
-        if (other && other != this)
+        if ((other && other != this) || newName.compare(FOwner->Name(), Qt::CaseInsensitive) == 0)
             throw ESilentException(DuplicateNameMessage(newName));
     }
+    if (FDesignForm && FDesignForm->FindComponent(newName))
+        throw ESilentException(DuplicateNameMessage(newName));
     setObjectName(newName);
     const bool changed = oldName != newName;
     if (changed && !DesignServices().IsLoadingForm()) {
@@ -455,11 +462,13 @@ void TDesignComponent::SetBounds(int left, int top, int width, int height)
 
 void TDesignComponent::SetParentControl(QWidget *newParent)
 {
-    const QRect r = geometry();
-    setParent(newParent);
-    setGeometry(r);
-    if (newParent)
-        show();
+    if (newParent != parentWidget()) {
+        const QRect r = geometry();
+        setParent(newParent);
+        setGeometry(r);
+        if (newParent)
+            show();
+    }
     // Only a container component has layers (the design form stands for
     // the root, whose layers the root applies itself).
     auto *parent = qobject_cast<TDesignComponent *>(newParent);
@@ -661,6 +670,10 @@ void TDesignComponent::SetLanguage(const QString &language)
     if (HasProperty(languageLine))
         SetLineValue(*FProperties, languageLine, language);
     FSwitchingLanguage = false;
+    // A page load switches through its languages and back: the picture of
+    // the default language, read or rendered once, stays.
+    if (DesignServices().IsLoadingForm())
+        return;
     ApplyProperties();
     Render();
 }
@@ -876,7 +889,8 @@ void TDesignComponent::WriteEvents(QStringList &lines, int indentation, const QS
         // Handlers are method names and are written as they are; anything
         // else is encoded so the file stays readable.
         const QString value = IsValidComponentName(handler) ? handler : EncodeDecode().Encode(handler, keep, true);
-        lines << QString(indentation, QLatin1Char(' ')) + QStringLiteral("<property name=\"") + XmlAttribute(prefix + name)
+        const QString written = name.startsWith(prefix) ? name : prefix + name;
+        lines << QString(indentation, QLatin1Char(' ')) + QStringLiteral("<property name=\"") + XmlAttribute(written)
                 + QStringLiteral("\">") + value + QStringLiteral("</property>");
     }
 }
@@ -926,5 +940,8 @@ void TDesignComponent::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     // Until the component renders itself: a frame with its name.
     QPainter painter(this);
-    painter.drawText(contentsRect().adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, Name());
+    const QRect text = contentsRect().adjusted(3, 0, -3, 0);
+    // A container names itself at the top, above its children.
+    const Qt::Alignment align = ChildComponents().isEmpty() ? Qt::AlignVCenter : Qt::AlignTop;
+    painter.drawText(text, Qt::AlignLeft | align, fontMetrics().elidedText(Name(), Qt::ElideRight, text.width()));
 }

@@ -87,11 +87,23 @@ void TDesignForm::RegisterReferenceLinks()
 
 TDesignComponent *TDesignForm::CreateComponent(const QString &className)
 {
-    if (FFactory)
-        return FFactory(this, className);
-    TDesignComponent *component = TDesignComponent::CreateDesign(this, nullptr, className);
-    component->SetRequires(DesignServices().ComponentUnit(className));
-    DesignServices().LoadClassInfo(component);
+    TDesignComponent *component = nullptr;
+    if (FFactory) {
+        component = FFactory(this, className);
+    } else {
+        component = TDesignComponent::CreateDesign(this, nullptr, className);
+        component->SetRequires(DesignServices().ComponentUnit(className));
+        DesignServices().LoadClassInfo(component);
+    }
+    if (!component)
+        return nullptr;
+    // A class that is a component but no control is non-visual: an icon of
+    // fixed size whose place the form file keeps.
+    const TStringList &parents = component->Parents();
+    if (parents.IndexOf(QStringLiteral("Control")) < 0 && parents.IndexOf(QStringLiteral("Component")) >= 0) {
+        component->SetIsIconic(true);
+        component->setFixedSize(32, 32);
+    }
     return component;
 }
 

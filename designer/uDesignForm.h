@@ -64,7 +64,8 @@ public:
     void RegisterReferenceLinks();
 
     // How the form file reader makes a component of a class; by default a
-    // TDesignComponent filled from its class information.
+    // TDesignComponent filled from its class information. Whatever makes
+    // it, a class that is a component but no control becomes an icon.
     using TComponentFactory = std::function<TDesignComponent *(TDesignForm *form, const QString &className)>;
     void SetComponentFactory(TComponentFactory factory) { FFactory = std::move(factory); }
     TDesignComponent *CreateComponent(const QString &className);

@@ -93,6 +93,9 @@ QString TEncodeDecode::Encode(const QString &value, bool keepCharacters, bool al
     result.reserve(value.size() + 16);
     bool wrap = false;
     for (const char32_t c : value.toUcs4()) {
+        // No reference stands for NUL (reading one gives it as text).
+        if (c == 0)
+            continue;
         if (c == u'&') {
             // Always as "&amp;": the reader decodes every section, so a
             // literal entity name in a value must not turn into its
@@ -142,7 +145,14 @@ QString TEncodeDecode::Encode(const QString &value, bool keepCharacters, bool al
             wrap = true;
             continue;
         }
-        if (c >= 0x80 || c == u'\\')
+        if (c == 0xA0) {
+            // The no-break space has no entity name in the table; as a
+            // reference the file stays ASCII, which any XML reader takes.
+            result += Reference(c);
+            wrap = true;
+            continue;
+        }
+        if (c == u'\\')
             wrap = true;
         result += QString::fromUcs4(&c, 1);
     }

@@ -13,7 +13,9 @@
 // step, so nothing becomes "?". The code page's characters at bytes 128..159
 // (the ellipsis, curly quotes, ...) have no entity name and are written with
 // their byte value ("&#133;"); Decode reads numbers 128..159 as those bytes
-// of the code page, the way browsers do, so they come back unchanged.
+// of the code page, the way browsers do, so they come back unchanged. The
+// no-break space, which has no name in the table, is "&#160;": an encoded
+// value is plain ASCII.
 
 #include <QChar>
 #include <QString>
@@ -25,7 +27,8 @@ public:
 
     // The encoded value. keepCharacters leaves the characters as they are
     // (a UTF-8 page); allowCData wraps a value that needs it in one CDATA
-    // section (split where the value itself holds "]]>").
+    // section (split where the value itself holds "]]>"). A NUL character
+    // has no reference and is left out.
     QString Encode(const QString &value, bool keepCharacters, bool allowCData) const;
     // The decoded text. A reference that cannot be read stays as text.
     QString Decode(const QString &text) const;

@@ -6,6 +6,7 @@
 #include "designer/uEncodeDecode.h"
 #include "platform/Prompts.h"
 #include "platform/TextEncoding.h"
+#include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 
 #include <QDir>
@@ -70,14 +71,19 @@ private:
         if (!FRootSeen) {
             FRootSeen = true;
             component = FForm->RootComponent();
+            // A translation names the page as it was when it was written;
+            // only the main file gives the page its class and name.
             if (component) {
-                if (FMain)
+                if (FMain) {
                     component->SetDesignClassName(className);
-                if (!name.isEmpty() && component->Name() != name)
-                    component->SetName(name);
+                    if (!name.isEmpty() && component->Name() != name)
+                        component->SetName(name);
+                }
                 FLastStarted = component;
             }
         } else {
+            if (FMain && className.trimmed().isEmpty())
+                throw ESilentException(QStringLiteral("The object \"%1\" has no class.").arg(name));
             component = FMain ? FForm->CreateComponent(className) : FForm->FindComponent(name);
             if (component) {
                 component->SetName(name);
@@ -150,11 +156,10 @@ private:
                 component->move(component->x(), position);
             return;
         }
+        // The bounds are applied once the object's properties are all read
+        // (finish): applied one by one, a left edge read before the width
+        // would be pushed back into the container by the old width.
         component->SetPropertyValue(prefix + name, value);
-        if (prefix.isEmpty()
-            && (name == QLatin1String("Left") || name == QLatin1String("Top") || name == QLatin1String("Width")
-                || name == QLatin1String("Height")))
-            component->ApplyBoundsFromProperties();
     }
 
     TDesignForm *FForm;
@@ -258,13 +263,15 @@ QByteArray TFormFile::FormBytes(TDesignForm *form, const QStringList &lines)
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     if (!form || form->IsUtf8())
         return text.toUtf8();
-    // Values are entity-encoded already; whatever else the code page cannot
-    // hold (a module's own lines) becomes a character reference, never "?".
+    // Values are entity-encoded already (their sections hold ASCII only);
+    // anything else above ASCII (a module's own lines) becomes a character
+    // reference, so the file is ASCII: never "?", and readable by XML
+    // readers that take it for UTF-8.
     QString safe;
     safe.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
-        if (Windows1252Byte(c) >= 0)
-            safe += QString::fromUcs4(&c, 1);
+        if (c < 0x80)
+            safe += QChar(char16_t(c));
         else
             safe += QStringLiteral("&#%1;").arg(uint(c));
     }
@@ -393,6 +400,65 @@ void TFormFile::LoadPage(TDesignForm *form, const QString &unitFileName)
         LoadFormFile(form, fileName, false);
     }
     root->SwitchLanguage(DefaultLanguage());
+}
+
+namespace {
+
+// The root first, then the components in creation order.
+QList<TDesignComponent *> PageComponents(TDesignForm *form)
+{
+    QList<TDesignComponent *> all = form->Components();
+    if (TDesignComponent *root = form->RootComponent())
+        all.prepend(root);
+    return all;
+}
+
+}  // namespace
+
+void TFormFile::ClearRemovedHandlers(TDesignForm *form, const QStringList &removed, bool javaScript)
+{
+    if (!form || removed.isEmpty())
+        return;
+    for (TDesignComponent *component : PageComponents(form)) {
+        TStringList &events = javaScript ? component->JSEvents() : component->Events();
+        for (int i = 0; i < events.Count(); ++i) {
+            const QString handler = events.ValueFromIndex(i).trimmed();
+            if (!handler.isEmpty() && removed.contains(handler, Qt::CaseInsensitive)) {
+                SetLineValue(events, i, QString());
+                component->DesignerModified();
+            }
+        }
+    }
+}
+
+void TFormFile::CheckEventHandlers(TDesignForm *form, const QStringList &methods)
+{
+    if (!form)
+        return;
+    for (TDesignComponent *component : PageComponents(form)) {
+        TStringList &events = component->Events();
+        for (int i = 0; i < events.Count(); ++i) {
+            const QString handler = events.ValueFromIndex(i).trimmed();
+            if (handler.isEmpty() || methods.contains(handler, Qt::CaseInsensitive))
+                continue;
+            const QString question = MissingHandlerQuestion().arg(handler, component->Name(), events.Names(i));
+            switch (MessageDlg(question, mtError, mbYesNoCancel | mbHelp)) {
+            case mrYes:
+                SetLineValue(events, i, QString());
+                component->DesignerModified();
+                break;
+            case mrNo:
+                break;
+            default:
+                Abort();
+            }
+        }
+    }
+}
+
+QString TFormFile::MissingHandlerQuestion()
+{
+    return QStringLiteral("The %1 method referenced by %2.%3 does not exist. Remove the reference?");
 }
 
 std::function<void(const QString &)> &TFormFile::OnMissingComponent()

@@ -85,6 +85,16 @@ public:
     // EFormFileError.
     static void SavePage(TDesignForm *form, const QString &unitFileName);
 
+    // Before a page's files are written: every PHP event (or, with
+    // javaScript, every JavaScript event) of the root and of each component
+    // whose handler is among the removed ones is cleared.
+    static void ClearRemovedHandlers(TDesignForm *form, const QStringList &removed, bool javaScript);
+    // Asks about every PHP event whose handler is none of the page's
+    // methods (ignoring case): Yes clears the event, No keeps it, Cancel
+    // raises the silent abort.
+    static void CheckEventHandlers(TDesignForm *form, const QStringList &methods);
+    static QString MissingHandlerQuestion();
+
     // Reported once per object of a language file whose component the page
     // does not hold; shows the message by default.
     static std::function<void(const QString &message)> &OnMissingComponent();

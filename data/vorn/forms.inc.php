@@ -10,7 +10,8 @@ class Page extends FocusControl
 {
     protected string $_doctype = 'dtNone';
     protected string $_encoding = 'UTF-8';
-    protected string $_language = '';
+    /** The page's language: "(default)", or the language of the translation read last. */
+    protected string $_language = '(default)';
     protected string $_activelayer = '';
     protected string $_oncreate = '';
     protected string $_onbeforeshow = '';
@@ -47,7 +48,7 @@ class Page extends FocusControl
     public function defaultEncoding(): string { return 'UTF-8'; }
     public function getLanguage(): string { return $this->_language; }
     public function setLanguage($value): void { $this->_language = (string)$value; }
-    public function defaultLanguage(): string { return ''; }
+    public function defaultLanguage(): string { return '(default)'; }
     public function getActiveLayer(): string { return $this->_activelayer; }
     public function setActiveLayer($value): void { $this->_activelayer = (string)$value; }
     public function defaultActiveLayer(): string { return ''; }

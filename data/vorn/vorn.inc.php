@@ -275,6 +275,16 @@ class Component extends Persistent
     {
     }
 
+    /**
+     * Reads the form file of the unit (its last extension replaced by
+     * ".xml.php"): this component's properties and the components on it.
+     */
+    public function loadResource(string $filename): void
+    {
+        require_once __DIR__ . '/resources.inc.php';
+        (new FormResourceReader())->load($this, $filename);
+    }
+
     /** Prints what the page's head needs for this component. */
     public function dumpHeaderCode(): void
     {

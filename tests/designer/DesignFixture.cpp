@@ -25,7 +25,7 @@ TFakeClass Control(const QStringList &extra = {}, const QStringList &extraDefaul
 
 TFakeLibrary::TFakeLibrary()
 {
-    Classes["Button"] = Control({"ButtonType=btSubmit"}, {"ButtonType=btSubmit"});
+    Classes["Button"] = Control({"ButtonType=btSubmit", "Default=false"}, {"ButtonType=btSubmit"});
     Classes["Label"] = Control({"WordWrap=true"}, {"WordWrap=true"});
     TFakeClass panel = Control({"ActiveLayer=", "Layout.Type=ABSOLUTE"}, {"ActiveLayer=", "Layout.Type=ABSOLUTE"});
     panel.Unit = QStringLiteral("extctrls.inc.php");
@@ -50,9 +50,9 @@ TFakeLibrary::TFakeLibrary()
     TFakeClass page;
     page.Unit = QStringLiteral("forms.inc.php");
     page.Properties = QStringList{"ActiveLayer=", "Caption=", "Color=", "DocType=dtNone", "Encoding=UTF-8",
-                                  "Height=300", "Language=", "Name=", "Width=400"};
+                                  "Height=300", "Language=(default)", "Name=", "Width=400"};
     page.Defaults = QStringList{"ActiveLayer=", "Caption=", "Color=", "DocType=dtNone", "Encoding=UTF-8",
-                                "Height=300", "Language=", "Width=400"};
+                                "Height=300", "Language=(default)", "Width=400"};
     page.Events = {"OnBeforeShow=", "OnCreate="};
     page.JSEvents = {"jsOnLoad="};
     page.Parents = {"FocusControl", "Control", "Component", "Persistent", "VornObject"};
@@ -72,7 +72,7 @@ TFakeLibrary::TFakeLibrary()
     module.Parents = {"Component", "Persistent", "VornObject"};
     Classes["DataModule"] = module;
 
-    for (const char *boolean : {"Control.Enabled", "Control.Visible", "Label.WordWrap", "Timer.Enabled"})
+    for (const char *boolean : {"Control.Enabled", "Control.Visible", "Label.WordWrap", "Timer.Enabled", "Button.Default"})
         ValueLists[boolean] = 2;
     ValueLists["DBGrid.DataSource"] = 1;
     ValueLists["Control.Color"] = 3;
@@ -128,8 +128,6 @@ void TFakeLibrary::LoadClassInfo(TDesignComponent *component)
     component->SetEvents(TStringList(c.Events));
     component->SetJSEvents(TStringList(c.JSEvents));
     component->SetParents(TStringList(c.Parents));
-    component->SetIsIconic(component->DesignClassName() == QLatin1String("Timer")
-                           || component->DesignClassName() == QLatin1String("Datasource"));
     component->ApplyBoundsFromProperties();
 }
 

@@ -38,6 +38,8 @@ private slots:
     void modifiedOnlyOncePlaced();
     void referencesFollowRenameAndDelete();
     void referencesAcrossPages();
+    void plainNamedFrames();
+    void nonVisualIsAnIcon();
 
 private:
     std::unique_ptr<TFakeLibrary> FLibrary;
@@ -164,6 +166,8 @@ void tst_designcomponent::duplicateNames()
         QCOMPARE(label->PropertyValue("Name"), QStringLiteral("Label1"));
     }
     QVERIFY_THROWS_EXCEPTION(ESilentException, label->SetName("button1"));
+    QVERIFY_THROWS_EXCEPTION(ESilentException, label->SetName("PAGE1"));
+    QVERIFY_THROWS_EXCEPTION(ESilentException, page.Root->SetName("Button1"));
     // The page cannot take a component's name.
     QVERIFY_THROWS_EXCEPTION(ESilentException, page.Root->SetPropertyValue("Name", "Label1"));
     QCOMPARE(page.Root->Name(), QStringLiteral("Page1"));
@@ -425,6 +429,44 @@ void tst_designcomponent::referencesAcrossPages()
     // Deleted by the user it is cleared.
     delete again;
     QCOMPARE(grid->PropertyValue("DataSource"), QString());
+}
+
+void tst_designcomponent::plainNamedFrames()
+{
+    // Until components render themselves a page shows named frames.
+    TPage page;
+    page.Form->resize(320, 200);
+    TDesignComponent *panel = page.Add("Panel", "Panel1");
+    panel->SetBounds(10, 50, 220, 120);
+    page.Add("Button", "Button1")->SetBounds(10, 10, 90, 25);
+    page.Add("Label", "Label1", panel)->SetBounds(10, 10, 120, 20);
+    page.Add("Timer", "Timer1")->SetBounds(260, 10, 32, 32);
+    const QImage image = page.Form->grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+        image.save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/designform.png"));
+    // The frame of the button is drawn where the button is.
+    QVERIFY(image.pixelColor(10, 20) != image.pixelColor(50, 40));
+}
+
+void tst_designcomponent::nonVisualIsAnIcon()
+{
+    TPage page;
+    // Made by the form's own way or by an installed one alike.
+    for (const bool installed : {false, true}) {
+        if (installed)
+            page.Form->SetComponentFactory([](TDesignForm *form, const QString &className) {
+                TDesignComponent *c = TDesignComponent::CreateDesign(form, nullptr, className);
+                DesignServices().LoadClassInfo(c);
+                return c;
+            });
+        TDesignComponent *timer = page.Form->CreateComponent("Timer");
+        TDesignComponent *button = page.Form->CreateComponent("Button");
+        QVERIFY(timer->IsIconic());
+        QCOMPARE(timer->size(), QSize(32, 32));
+        QVERIFY(!button->IsIconic());
+        delete timer;
+        delete button;
+    }
 }
 
 TESSALY_TEST(tst_designcomponent)

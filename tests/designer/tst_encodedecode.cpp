@@ -60,7 +60,8 @@ void tst_encodedecode::encode_data()
     QTest::newRow("quote, keep") << "say \"hi\"" << true << true << "say \"hi\"";
     QTest::newRow("section end, keep") << "a]]>b" << true << true << "<![CDATA[a]]]]><![CDATA[>b]]>";
     QTest::newRow("section end") << "a]]>b" << false << true << "<![CDATA[a]]&gt;b]]>";
-    QTest::newRow("no-break space") << QString(QChar(0xA0)) << false << true << QString("<![CDATA[") + QChar(0xA0) + "]]>";
+    QTest::newRow("no-break space") << QString(QChar(0xA0)) << false << true << "<![CDATA[&#160;]]>";
+    QTest::newRow("no-break space, keep") << QString(QChar(0xA0)) << true << true << QString("<![CDATA[") + QChar(0xA0) + "]]>";
     QTest::newRow("carriage return") << "a\rb" << true << true << "<![CDATA[a&#13;b]]>";
 }
 
@@ -130,9 +131,9 @@ void tst_encodedecode::roundTrip()
             text = encoded;
         QCOMPARE(coder.Decode(text), value);
         if (!keep) {
-            // Nothing outside the legacy code page is left for it to lose.
+            // Nothing above ASCII is left for the legacy code page to lose.
             for (const QChar c : text)
-                QVERIFY2(c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF), qPrintable(text));
+                QVERIFY2(c.unicode() < 0x80, qPrintable(text));
         }
     }
 }

@@ -5,6 +5,10 @@
 #include "dataexplorer/uConnectionsFile.h"
 #include "dataexplorer/uKeldaDriver.h"
 #include "debugger/uCallStackList.h"
+#include "designer/uDesignForm.h"
+#include "designer/uDesignServices.h"
+#include "designer/uEncodeDecode.h"
+#include "designer/uFormFile.h"
 #include "debugger/uXDebugProfiler.h"
 #include "debugger/uXDebugger.h"
 #include "debugger/uXMLTronHelper.h"
@@ -239,6 +243,96 @@ void fuzzSerialize(const uint8_t *data, size_t size)
         PhpArrayToTreeView(text, nodes);
     } catch (const EPhpConvertError &) {
     }
+}
+
+// ---- form files and their values ----------------------------------------------------
+
+// Every class has the same few properties, so values of any name in a
+// damaged file find a line or go to the (absent) page module.
+class TFuzzLibrary : public TDesignServices
+{
+public:
+    bool IsBooleanProperty(TDesignComponent *, const QString &name) override
+    {
+        return name == QLatin1String("Visible");
+    }
+    int PropertyValueCount(TDesignComponent *, const QString &name) override
+    {
+        return name == QLatin1String("Link") ? 1 : -1;
+    }
+    bool IsLayoutManager(const QString &) override { return false; }
+    void RealignParentLayout(const QString &, TDesignComponent *) override {}
+    void RealignContainerLayout(const QString &, TDesignComponent *, const QRect &) override {}
+    bool IsLoadingForm() const override { return FLoading; }
+    void SetLoadingForm(bool loading) override { FLoading = loading; }
+    QString ComponentUnit(const QString &) override { return QString(); }
+    void LoadClassInfo(TDesignComponent *component) override
+    {
+        component->SetProperties(TStringList(QStringList{"Caption=", "Font.Color=", "Height=25", "Layer=", "Left=0",
+                                                         "Link=", "Name=", "Top=0", "Visible=true", "Width=75"}));
+        component->SetDefaults(TStringList(QStringList{"Caption=", "Visible=true"}));
+        component->SetEvents(TStringList(QStringList{"OnClick="}));
+        component->SetJSEvents(TStringList(QStringList{"jsOnClick="}));
+        component->SetParents(TStringList(QStringList{"Control", "Component"}));
+    }
+    TDesignForm *FindIncludedDesignForm(TDesignForm *, const QString &) override { return nullptr; }
+
+private:
+    bool FLoading = false;
+};
+
+void fuzzFormFile(const uint8_t *data, size_t size)
+{
+    // Values: whatever the text, encoding and decoding give it back.
+    const QString text = QString::fromUtf8(bytesOf(data, size));
+    const TEncodeDecode &coder = EncodeDecode();
+    for (const bool keep : {false, true}) {
+        // (A NUL character cannot be written: it is left out.)
+        FuzzCheck(coder.Decode(coder.Encode(text, keep, false)) == QString(text).remove(QChar(0)),
+                  "a value comes back from the entity encoder");
+    }
+
+    TFuzzLibrary library;
+    SetDesignServices(&library);
+    TFormFile::OnMissingComponent() = [](const QString &) {};
+    for (const bool utf8 : {true, false}) {
+        TDesignForm form;
+        form.SetUtf8(utf8);
+        auto *root = new TDesignComponent(nullptr);
+        library.LoadClassInfo(root);
+        root->SetDesignClassName(QStringLiteral("Page1"));
+        root->SetBaseClass(QStringLiteral("Page"));
+        form.SetRootComponent(root, true);
+        root->SetName(QStringLiteral("Page1"));
+        const QString unit = writeWorkFile(QStringLiteral("unit1.php"), nullptr, 0);
+        writeWorkFile(QStringLiteral("unit1.xml.php"), data, size);
+        try {
+            TFormFile::LoadPage(&form, unit);
+        } catch (const EFormFileError &) {
+            continue;
+        }
+        FuzzCheck(!library.IsLoadingForm(), "the loading flag is cleared after a load");
+        // Names stay names, and no two components of the page share one.
+        QStringList names{root->Name().toLower()};
+        for (TDesignComponent *component : form.Components()) {
+            FuzzCheck(IsValidComponentName(component->Name()), "a component read has a valid name");
+            FuzzCheck(!names.contains(component->Name().toLower()), "no two components share a name");
+            names << component->Name().toLower();
+        }
+        // What was read is written and read again into the same text.
+        const QStringList first = TFormFile::GetFormText(&form, QStringLiteral("(default)"));
+        QString error;
+        FuzzCheck(TFormFile::WriteFormFile(&form, FormFileName(unit), QStringLiteral("(default)"), &error),
+                  "a form file is written");
+        try {
+            TFormFile::LoadFormFile(&form, FormFileName(unit), true);
+        } catch (const EFormFileError &) {
+            FuzzCheck(false, "a written form file is read");
+        }
+        FuzzCheck(TFormFile::GetFormText(&form, QStringLiteral("(default)")) == first,
+                  "a written form file reads back into the same text");
+    }
+    SetDesignServices(nullptr);
 }
 
 // ---- profiler files ----------------------------------------------------------------
@@ -597,7 +691,7 @@ const QList<TFuzzTarget> &FuzzTargets()
         {"projectdesktop", fuzzProjectDesktop}, {"fields", fuzzFields},
         {"localurl", fuzzLocalUrl},       {"codetemplates", fuzzCodeTemplates},
         {"keymapping", fuzzKeyMapping},   {"theme", fuzzTheme},
-        {"brenvik", fuzzBrenvik},
+        {"brenvik", fuzzBrenvik},         {"formfile", fuzzFormFile},
     };
     return targets;
 }

@@ -21,7 +21,7 @@ struct TFuzzTarget
 // Every target, by name: desktop, settings, toolbars, connections,
 // serialize, profiler, phpscanner, phpparser, errorinsight, linediff,
 // dbgpframing, dbgpreply, project, projectgroup, projectdesktop, fields,
-// localurl, codetemplates, keymapping, theme, brenvik.
+// localurl, codetemplates, keymapping, theme, brenvik, formfile.
 const QList<TFuzzTarget> &FuzzTargets();
 const TFuzzTarget *FindFuzzTarget(const QString &name);
 

@@ -1,0 +1,502 @@
+// The form file: names beside the unit, the written text line by line
+// (frame, object lines, groups, icons, defaults left out, Booleans, events,
+// module lines, translation files), the bytes (CR LF, UTF-8 without
+// byte-order mark or the legacy code page with entities), and reading back:
+// a table of values that must come back unchanged in both encodings,
+// translations, unknown components of a translation, reading again without
+// duplicates, and damaged files.
+
+#include "tests/common/TestSupport.h"
+#include "tests/designer/DesignFixture.h"
+
+#include "designer/uFormFile.h"
+#include "php_personality/uPHPSourceModule.h"
+#include "platform/Prompts.h"
+#include "shell/services/uAbort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+// A path below the sandbox whose folder exists.
+QString Sandbox(const QString &name)
+{
+    const QString path = testsupport::sandboxDir() + QStringLiteral("/forms/") + name;
+    QDir().mkpath(QFileInfo(path).path());
+    return path;
+}
+
+QByteArray ReadAll(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The example page: one button with a font colour and a click handler.
+void FillExample(TPage &page)
+{
+    page.Root->SetPropertyValue("Caption", "Unit1");
+    TDesignComponent *button = page.Add("Button", "Button1");
+    button->SetBounds(16, 24, 75, 25);
+    button->SetPropertyValue("Font.Color", "#FF0000");
+    SetDesignComponentEvent(button, "OnClick", "Button1Click");
+}
+
+// A component with a picture: the render cache keeps a text instead.
+class TPictureComponent : public TDesignComponent
+{
+public:
+    using TDesignComponent::TDesignComponent;
+    int Renders = 0;
+    QString Picture = QStringLiteral("picture");
+    void Render() override { ++Renders; }
+    bool SaveRenderCache(const QString &fileName) override
+    {
+        return !testsupport::writeFile(fileName, Picture.toUtf8()).isEmpty();
+    }
+    bool LoadRenderCache(const QString &fileName) override
+    {
+        Picture = QString::fromUtf8(ReadAll(fileName));
+        return Picture != QLatin1String("damaged");
+    }
+};
+
+void UsePictures(TPage &page)
+{
+    page.Form->SetComponentFactory([](TDesignForm *form, const QString &className) -> TDesignComponent * {
+        auto *c = new TPictureComponent(form);
+        c->SetDesignClassName(className);
+        c->SetRequires(DesignServices().ComponentUnit(className));
+        DesignServices().LoadClassInfo(c);
+        return c;
+    });
+}
+
+}  // namespace
+
+class tst_formfile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fileNames_data();
+    void fileNames();
+    void writtenText();
+    void bytesAndSniffers();
+    void iconsGroupsAndModuleLines();
+    void roundTrip_data();
+    void roundTrip();
+    void translations();
+    void unknownComponentOfATranslation();
+    void readAgainWithoutDuplicates();
+    void renderCache();
+    void handlersBeforeSaving();
+    void damagedFiles_data();
+    void damagedFiles();
+
+private:
+    std::unique_ptr<TFakeLibrary> FLibrary;
+    QStringList FMessages;
+};
+
+void tst_formfile::init()
+{
+    FLibrary = std::make_unique<TFakeLibrary>();
+    FMessages.clear();
+    TFormFile::OnMissingComponent() = [this](const QString &message) { FMessages << message; };
+}
+
+void tst_formfile::cleanup()
+{
+    FLibrary.reset();
+}
+
+void tst_formfile::fileNames_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("main") << "/p/unit1.php" << "" << "/p/unit1.xml.php" << "(default)";
+    QTest::newRow("default") << "/p/unit1.php" << "(default)" << "/p/unit1.xml.php" << "(default)";
+    QTest::newRow("language") << "/p/unit1.php" << "es" << "/p/unit1.es.xml.php" << "es";
+    // Such a unit's form file reads as a translation of unit.php.
+    QTest::newRow("second extension") << "/p/unit.inc.php" << "" << "/p/unit.inc.xml.php" << "inc";
+    QTest::newRow("dotted folder") << "/p.q/unit1.php" << "de" << "/p.q/unit1.de.xml.php" << "de";
+}
+
+void tst_formfile::fileNames()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, language);
+    QFETCH(QString, form);
+    QFETCH(QString, read);
+    QCOMPARE(FormFileName(unit, language), form);
+    QCOMPARE(FormFileLanguage(form), read);
+}
+
+void tst_formfile::writtenText()
+{
+    TPage page("Unit1", "Page", false);
+    FillExample(page);
+    const QStringList expected = {
+        "<?php",
+        "<object class=\"Unit1\" name=\"Unit1\" baseclass=\"Page\">",
+        "  <property name=\"Caption\">Unit1</property>",
+        "  <property name=\"Name\">Unit1</property>",
+        "  <object class=\"Button\" name=\"Button1\" >",
+        "    <property name=\"Caption\">Button1</property>",
+        "    <property name=\"Font\">",
+        "    <property name=\"Color\">#FF0000</property>",
+        "    </property>",
+        "    <property name=\"Height\">25</property>",
+        "    <property name=\"Left\">16</property>",
+        "    <property name=\"Name\">Button1</property>",
+        "    <property name=\"Top\">24</property>",
+        "    <property name=\"Width\">75</property>",
+        "    <property name=\"Default\">0</property>",
+        "    <property name=\"OnClick\">Button1Click</property>",
+        "  </object>",
+        "</object>",
+        "?>",
+    };
+    QCOMPARE(TFormFile::GetFormText(page.Form.get(), "(default)"), expected);
+}
+
+void tst_formfile::bytesAndSniffers()
+{
+    for (const bool utf8 : {true, false}) {
+        TPage page("Unit1", "Page", utf8);
+        FillExample(page);
+        page.Add("Label", "Label1")->SetPropertyValue("Caption", QStringLiteral("Größe €"));
+        page.Module->Written = {QStringLiteral("<property name=\"DesignConfigName\">Téléphone</property>")};
+        const QString file = Sandbox(utf8 ? "utf8/unit1.xml.php" : "legacy/unit1.xml.php");
+        testsupport::writeFile(file, "old");
+        QString error;
+        QVERIFY2(TFormFile::WriteFormFile(page.Form.get(), file, "(default)", &error), qPrintable(error));
+        const QByteArray bytes = ReadAll(file);
+        QVERIFY(bytes.startsWith("<?php\r\n<object "));
+        QVERIFY(bytes.endsWith("</object>\r\n?>\r\n"));
+        QCOMPARE(bytes.count("\r\n"), bytes.count("\n"));
+        if (utf8) {
+            QVERIFY(bytes.contains(QStringLiteral("<![CDATA[Größe €]]>").toUtf8()));
+        } else {
+            // Entities only: the legacy file holds no byte above 127.
+            QVERIFY(bytes.contains("<![CDATA[Gr&ouml;&szlig;e &euro;]]>"));
+            QVERIFY(bytes.contains("T&#233;l&#233;phone"));
+            for (const char c : bytes)
+                QVERIFY(uchar(c) < 0x80);
+        }
+        // What the project model and the page-kind sniffer read.
+        QCOMPARE(TPHPSourceModule::GetFormBaseClass(file), QStringLiteral("Page"));
+        QVERIFY(bytes.split('\n').at(1).contains("name=\"Unit1\""));
+    }
+}
+
+void tst_formfile::iconsGroupsAndModuleLines()
+{
+    TPage page("MPage1", "MPage");
+    page.Module->Written = {"<property name=\"DesignConfigName\">Phone</property>",
+                            "<property name=\"DesignConfigWidth\">320</property>"};
+    TDesignComponent *timer = page.Add("Timer", "Timer1");
+    timer->move(40, 50);
+    timer->SetPropertyValue("Interval", "500");
+    TDesignComponent *panel = page.Add("Panel", "Panel1");
+    panel->SetBounds(0, 0, 300, 200);
+    TDesignComponent *button = page.Add("Button", "Button1", panel);
+    button->SetPropertyValue("Font.Color", "red");
+    button->SetPropertyValue("Font.Size", "12px");
+    SetDesignComponentJSEvent(button, "jsOnClick", "clicked");
+    const QStringList lines = TFormFile::GetFormText(page.Form.get(), "(default)");
+    const int root = int(lines.indexOf("<object class=\"MPage1\" name=\"MPage1\" baseclass=\"MPage\">"));
+    QCOMPARE(root, 1);
+    // The module's lines come first, as the module wrote them.
+    QCOMPARE(lines.at(2), QStringLiteral("<property name=\"DesignConfigName\">Phone</property>"));
+    QCOMPARE(lines.at(3), QStringLiteral("<property name=\"DesignConfigWidth\">320</property>"));
+    // An icon's place at 2 x (2 + 2) blanks, its properties at 4.
+    const int t = int(lines.indexOf("  <object class=\"Timer\" name=\"Timer1\" >"));
+    QVERIFY(t > 0);
+    QCOMPARE(lines.at(t + 1), QStringLiteral("        <property name=\"Left\">40</property>"));
+    QCOMPARE(lines.at(t + 2), QStringLiteral("        <property name=\"Top\">50</property>"));
+    QCOMPARE(lines.at(t + 3), QStringLiteral("    <property name=\"Interval\">500</property>"));
+    // Font.Color and Font.Size in one group although Font.Family (the
+    // default) lies between them; the JavaScript event with its prefix.
+    const int b = int(lines.indexOf("    <object class=\"Button\" name=\"Button1\" >"));
+    QVERIFY(b > t);
+    QCOMPARE(lines.mid(b + 2, 4), QStringList({"      <property name=\"Font\">", "      <property name=\"Color\">red</property>",
+                                              "      <property name=\"Size\">12px</property>", "      </property>"}));
+    QVERIFY(lines.contains("      <property name=\"jsOnClick\">clicked</property>"));
+    QCOMPARE(lines.at(lines.size() - 3), QStringLiteral("  </object>"));
+
+    // Near the container's edge, narrower than the class's width.
+    TDesignComponent *edge = page.Add("Button", "Button2", panel);
+    edge->SetBounds(250, 150, 40, 30);
+    QCOMPARE(edge->Bounds(), QRect(250, 150, 40, 30));
+
+    // Read back: the icon keeps its place, the group its dotted names.
+    const QString file = Sandbox("mobile/mpage1.xml.php");
+    QVERIFY(TFormFile::WriteFormFile(page.Form.get(), file, "(default)"));
+    TPage again("MPage1", "MPage");
+    again.Module->Written = page.Module->Written;
+    TFormFile::LoadFormFile(again.Form.get(), file, true);
+    TDesignComponent *timer2 = again.Form->FindComponent("Timer1");
+    QVERIFY(timer2);
+    QCOMPARE(timer2->pos(), QPoint(40, 50));
+    TDesignComponent *button2 = again.Form->FindComponent("Button1");
+    QCOMPARE(button2->parentWidget(), again.Form->FindComponent("Panel1"));
+    QCOMPARE(button2->PropertyValue("Font.Size"), QStringLiteral("12px"));
+    QCOMPARE(button2->JSEvents().Values("jsOnClick"), QStringLiteral("clicked"));
+    QCOMPARE(again.Form->FindComponent("Button2")->Bounds(), QRect(250, 150, 40, 30));
+    QCOMPARE(again.Module->Read, QStringList({"DesignConfigName=Phone", "DesignConfigWidth=320"}));
+    QCOMPARE(TFormFile::GetFormText(again.Form.get(), "(default)"),
+             TFormFile::GetFormText(page.Form.get(), "(default)"));
+}
+
+void tst_formfile::roundTrip_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("less-than") << "Caption" << "a<b" << "a<b";
+    QTest::newRow("pound entity text") << "Caption" << "&pound;" << "&pound;";
+    QTest::newRow("less-than entity text") << "Caption" << "&lt;" << "&lt;";
+    QTest::newRow("section end") << "Caption" << "x]]>y" << "x]]>y";
+    QTest::newRow("cyrillic") << "Caption" << QStringLiteral("Привет") << QStringLiteral("Привет");
+    QTest::newRow("line break") << "Caption" << "one\ntwo" << "one\\ntwo";
+    QTest::newRow("backslashes and quotes") << "Hint" << "C:\\temp\\a \"b\" 'c'" << "C:\\temp\\a \"b\" 'c'";
+    QTest::newRow("ellipsis and quotes") << "Hint" << QStringLiteral("… “q” ™") << QStringLiteral("… “q” ™");
+    QTest::newRow("no-break space") << "Hint" << QStringLiteral("a\u00a0b") << QStringLiteral("a\u00a0b");
+    QTest::newRow("default left out") << "Color" << "" << "";
+    QTest::newRow("Boolean true") << "Default" << "true" << "true";
+    QTest::newRow("Boolean false") << "Visible" << "0" << "false";
+    QTest::newRow("numeric text") << "Caption" << "&#65;" << "&#65;";
+    QTest::newRow("dotted") << "Font.Color" << "#00FF00" << "#00FF00";
+    QTest::newRow("empty without default") << "Default" << "" << "";
+}
+
+void tst_formfile::roundTrip()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    for (const bool utf8 : {true, false}) {
+        TPage page("Unit1", "Page", utf8);
+        TDesignComponent *button = page.Add("Button", "Button1");
+        button->SetPropertyValue(property, value);
+        const QString file = Sandbox(QStringLiteral("trip/unit%1.xml.php").arg(utf8));
+        QVERIFY(TFormFile::WriteFormFile(page.Form.get(), file, "(default)"));
+        const QString text = QString::fromUtf8(ReadAll(file));
+        if (property == QLatin1String("Color"))
+            QVERIFY(!text.contains("\"Color\""));
+        if (property == QLatin1String("Default") && !value.isEmpty())
+            QVERIFY(text.contains("<property name=\"Default\">1</property>"));
+        TPage again("Unit1", "Page", utf8);
+        TFormFile::LoadFormFile(again.Form.get(), file, true);
+        TDesignComponent *read = again.Form->FindComponent("Button1");
+        QVERIFY(read);
+        QCOMPARE(read->PropertyValue(property), stored);
+        QCOMPARE(read->Properties().ToStringList(), button->Properties().ToStringList());
+        QCOMPARE(read->Bounds(), button->Bounds());
+        QVERIFY(read->Initialized());
+    }
+}
+
+void tst_formfile::translations()
+{
+    TPage page("Unit1", "Page", false);
+    FillExample(page);
+    TDesignComponent *button = page.Form->FindComponent("Button1");
+    page.Add("Label", "Label1")->SetPropertyValue("Caption", "Name:");
+    page.Root->SwitchLanguage("es");
+    button->SetPropertyValue("Caption", QStringLiteral("Añadir"));
+    page.Root->SwitchLanguage("(default)");
+    const QStringList es = TFormFile::GetFormText(page.Form.get(), "es");
+    // Only what differs from the default language; no Name, no events, but
+    // every object line.
+    // The page's Language names the file's language.
+    QCOMPARE(es, QStringList({"<?php", "<object class=\"Unit1\" name=\"Unit1\" baseclass=\"Page\">",
+                              "  <property name=\"Language\">es</property>",
+                              "  <object class=\"Button\" name=\"Button1\" >",
+                              "    <property name=\"Caption\"><![CDATA[A&ntilde;adir]]></property>", "  </object>",
+                              "  <object class=\"Label\" name=\"Label1\" >", "  </object>", "</object>", "?>"}));
+
+    // The default language's file does not name its language.
+    QVERIFY(!TFormFile::GetFormText(page.Form.get(), "(default)").join('\n').contains("Language"));
+    const QString unit = Sandbox("lang/unit1.php");
+    testsupport::writeFile(unit, "<?php ?>");
+    TFormFile::SavePage(page.Form.get(), unit);
+    QVERIFY(QFile::exists(Sandbox("lang/unit1.es.xml.php")));
+    QCOMPARE(TranslationFormFiles(unit), QStringList{Sandbox("lang/unit1.es.xml.php")});
+
+    TPage again("Unit1", "Page", false);
+    TFormFile::LoadPage(again.Form.get(), unit);
+    QVERIFY(FMessages.isEmpty());
+    TDesignComponent *button2 = again.Form->FindComponent("Button1");
+    QCOMPARE(again.Root->Language(), QStringLiteral("(default)"));
+    QCOMPARE(button2->PropertyValue("Caption"), QStringLiteral("Button1"));
+    QCOMPARE(button2->LanguageProperties("es")->Values("Caption"), QStringLiteral("Añadir"));
+    QCOMPARE(again.Root->LanguageNames(), QStringList({"(default)", "es"}));
+    // Written back the same.
+    QCOMPARE(TFormFile::GetFormText(again.Form.get(), "es"), es);
+    QCOMPARE(TFormFile::GetFormText(again.Form.get(), "(default)"),
+             TFormFile::GetFormText(page.Form.get(), "(default)"));
+}
+
+void tst_formfile::unknownComponentOfATranslation()
+{
+    const QString unit = Sandbox("unknown/unit.php");
+    testsupport::writeFile(unit, "<?php ?>");
+    TPage page("Unit1", "Page");
+    FillExample(page);
+    TFormFile::SavePage(page.Form.get(), unit);
+    testsupport::writeFile(Sandbox("unknown/unit.fr.xml.php"),
+                           "<?php\r\n<object class=\"OldName\" name=\"OldName\" baseclass=\"Page\">\r\n"
+                           "  <object class=\"Button\" name=\"Ghost\" >\r\n"
+                           "    <property name=\"Caption\">Boo</property>\r\n"
+                           "    <object class=\"Label\" name=\"Ghost2\" >\r\n"
+                           "      <property name=\"Caption\">Boo2</property>\r\n"
+                           "    </object>\r\n"
+                           "  </object>\r\n"
+                           "  <object class=\"Button\" name=\"Button1\" >\r\n"
+                           "    <property name=\"Caption\">Bouton</property>\r\n"
+                           "  </object>\r\n"
+                           "</object>\r\n?>\r\n");
+    TPage again("Unit1", "Page");
+    TFormFile::LoadPage(again.Form.get(), unit);
+    QCOMPARE(again.Root->Name(), QStringLiteral("Unit1"));
+    QCOMPARE(FMessages.size(), 2);
+    QCOMPARE(FMessages.first(), TFormFile::MissingComponentMessage());
+    TDesignComponent *button = again.Form->FindComponent("Button1");
+    QCOMPARE(button->LanguageProperties("fr")->Values("Caption"), QStringLiteral("Bouton"));
+    // Nothing of the unknown objects reached another component.
+    QCOMPARE(again.Root->LanguageProperties("fr")->Values("Caption"), QStringLiteral("Unit1"));
+    QCOMPARE(again.Form->ComponentCount(), 1);
+}
+
+void tst_formfile::readAgainWithoutDuplicates()
+{
+    TPage page("Unit1", "Page");
+    FillExample(page);
+    page.Root->SetPropertyValue("Color", "#EEEEEE");
+    const QString file = Sandbox("again/unit1.xml.php");
+    QVERIFY(TFormFile::WriteFormFile(page.Form.get(), file, "(default)"));
+    const QStringList written = TFormFile::GetFormText(page.Form.get(), "(default)");
+    // Changed in memory, then the file is read again.
+    page.Add("Label", "Label9");
+    page.Root->SetPropertyValue("Color", "#000000");
+    page.Root->SwitchLanguage("es");
+    TFormFile::LoadFormFile(page.Form.get(), file, true);
+    QCOMPARE(page.Form->ComponentCount(), 1);
+    QCOMPARE(page.Root->Language(), QStringLiteral("(default)"));
+    QCOMPARE(page.Root->LanguageNames(), QStringList{"(default)"});
+    QCOMPARE(TFormFile::GetFormText(page.Form.get(), "(default)"), written);
+    // A value the file leaves out is the class default again.
+    page.Root->SetPropertyValue("Color", "");
+    QVERIFY(TFormFile::WriteFormFile(page.Form.get(), file, "(default)"));
+    page.Root->SetPropertyValue("Color", "#123456");
+    TFormFile::LoadFormFile(page.Form.get(), file, true);
+    QCOMPARE(page.Root->PropertyValue("Color"), QString());
+}
+
+void tst_formfile::renderCache()
+{
+    TPage page("Unit1", "Page");
+    UsePictures(page);
+    TDesignComponent *button = page.Add("Button", "Button1");
+    button->SetBounds(8, 16, 75, 25);
+    page.Root->SwitchLanguage("es");
+    page.Root->SwitchLanguage("(default)");
+    const QString unit = Sandbox("cache/unit1.php");
+    testsupport::writeFile(unit, "<?php ?>");
+    TFormFile::SavePage(page.Form.get(), unit);
+    const QString cached = RenderCacheFileName("Unit1", "Button1", "(default)", QRect(8, 16, 75, 25));
+    QVERIFY2(cached.endsWith(QStringLiteral("/Unit1_Button1_(default)_8_16_75_25.bmp")), qPrintable(cached));
+    QVERIFY(QFile::exists(cached));
+    QVERIFY(QFile::exists(RenderCacheFileName("Unit1", "Button1", "es", QRect(8, 16, 75, 25))));
+
+    // Loading takes the picture instead of rendering.
+    TPage again("Unit1", "Page");
+    UsePictures(again);
+    TFormFile::LoadPage(again.Form.get(), unit);
+    auto *read = static_cast<TPictureComponent *>(again.Form->FindComponent("Button1"));
+    QCOMPARE(read->Renders, 0);
+    QCOMPARE(read->Picture, QStringLiteral("picture"));
+    // A damaged or missing picture only costs a render.
+    testsupport::writeFile(cached, "damaged");
+    TFormFile::LoadPage(again.Form.get(), unit);
+    QCOMPARE(static_cast<TPictureComponent *>(again.Form->FindComponent("Button1"))->Renders, 1);
+    QFile::remove(cached);
+    TFormFile::LoadPage(again.Form.get(), unit);
+    QCOMPARE(static_cast<TPictureComponent *>(again.Form->FindComponent("Button1"))->Renders, 1);
+}
+
+void tst_formfile::handlersBeforeSaving()
+{
+    TPage page("Unit1", "Page");
+    TDesignComponent *button = page.Add("Button", "Button1");
+    TDesignComponent *other = page.Add("Button", "Button2");
+    SetDesignComponentEvent(button, "OnClick", "Button1Click");
+    SetDesignComponentEvent(other, "OnClick", "Button1Click");
+    SetDesignComponentEvent(page.Root, "OnCreate", "Unit1Create");
+    SetDesignComponentJSEvent(button, "jsOnClick", "Button1JSClick");
+    // Empty handlers removed from the source leave no event naming them.
+    TFormFile::ClearRemovedHandlers(page.Form.get(), {"button1click"}, false);
+    TFormFile::ClearRemovedHandlers(page.Form.get(), {"Button1JSClick"}, true);
+    QCOMPARE(button->Events().Values("OnClick"), QString());
+    QCOMPARE(other->Events().Values("OnClick"), QString());
+    QCOMPARE(button->JSEvents().Values("jsOnClick"), QString());
+    QCOMPARE(page.Root->Events().Values("OnCreate"), QStringLiteral("Unit1Create"));
+    QVERIFY(button->Events().IndexOfName("OnClick") >= 0);
+
+    // A handler the source lacks: Yes clears, No keeps, Cancel aborts.
+    SetDesignComponentEvent(button, "OnClick", "Gone");
+    SetDesignComponentEvent(other, "OnClick", "Gone2");
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrNo).Answer(mrYes);
+        TFormFile::CheckEventHandlers(page.Form.get(), {"Gone2", "x"});
+        QCOMPARE(prompts.Asked().size(), 2);
+        QCOMPARE(prompts.Asked().at(0).text,
+                 QStringLiteral("The Unit1Create method referenced by Unit1.OnCreate does not exist. Remove the reference?"));
+        QCOMPARE(prompts.Asked().at(1).buttons, mbYesNoCancel | mbHelp);
+    }
+    QCOMPARE(page.Root->Events().Values("OnCreate"), QStringLiteral("Unit1Create"));
+    QCOMPARE(button->Events().Values("OnClick"), QString());
+    QCOMPARE(other->Events().Values("OnClick"), QStringLiteral("Gone2"));
+    TPromptScript prompts;
+    prompts.Answer(mrCancel);
+    QVERIFY_THROWS_EXCEPTION(EAbort, TFormFile::CheckEventHandlers(page.Form.get(), {}));
+}
+
+void tst_formfile::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("frame only") << QByteArray("<?php\r\n?>\r\n");
+    QTest::newRow("not closed") << QByteArray("<?php\r\n<object class=\"P\" name=\"Unit1\">\r\n?>\r\n");
+    QTest::newRow("not an object") << QByteArray("<?php\r\n<thing/>\r\n?>\r\n");
+    QTest::newRow("object without class")
+        << QByteArray("<?php\r\n<object class=\"P\" name=\"Unit1\">\r\n<object name=\"Button1\"/>\r\n"
+                      "</object>\r\n?>\r\n");
+    QTest::newRow("bad component name")
+        << QByteArray("<?php\r\n<object class=\"P\" name=\"Unit1\">\r\n<object class=\"Button\" name=\"a b\"/>\r\n"
+                      "</object>\r\n?>\r\n");
+}
+
+void tst_formfile::damagedFiles()
+{
+    QFETCH(QByteArray, content);
+    const QString file = testsupport::writeFile(Sandbox("damaged/unit1.xml.php"), content);
+    TPage page("Unit1", "Page");
+    QVERIFY_THROWS_EXCEPTION(EFormFileError, TFormFile::LoadFormFile(page.Form.get(), file, true));
+    QVERIFY(!FLibrary->Loading);
+    QVERIFY_THROWS_EXCEPTION(EFormFileError, TFormFile::LoadFormFile(page.Form.get(), Sandbox("none.xml.php"), true));
+}
+
+TESSALY_TEST(tst_formfile)
+#include "tst_formfile.moc"
