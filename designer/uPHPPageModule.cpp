@@ -195,9 +195,13 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     FRootComponent->SetInitialized(true);
     InitNewForm();
 
+    // The form stands out from the surface around it.
+    FDesignForm->setBackgroundRole(QPalette::Base);
+    FDesignForm->setAutoFillBackground(true);
     auto *surface = new QScrollArea();
     surface->setObjectName(QStringLiteral("DesignSurface"));
     surface->setBackgroundRole(QPalette::Dark);
+    surface->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FDesignSurface = surface;
     SetupDesignSurface();
     if (QWidget *view = GetView(1)) {
@@ -465,10 +469,21 @@ void TPHPPageModule::DetachViews()
 
 // ---- Components and the page's code -------------------------------------------------------
 
-TDesignComponent *TPHPPageModule::PlaceComponent(const QString &className, TDesignComponent *parent, QPoint position)
+TDesignComponent *TPHPPageModule::PlaceComponent(const QString &className, TDesignComponent *parent,
+                                                 std::optional<QPoint> at)
 {
     if (!FDesignForm)
         return nullptr;
+    // Without a place: below the components already there.
+    QPoint position(8, 8);
+    if (at) {
+        position = *at;
+    } else {
+        const QList<TDesignComponent *> siblings =
+            parent ? parent->ChildComponents() : FDesignForm->ChildComponents();
+        for (TDesignComponent *sibling : siblings)
+            position.setY(std::max(position.y(), sibling->geometry().bottom() + 8));
+    }
     QString base = className;
     if (base.size() > 1 && base.startsWith(QLatin1Char('T')) && base.at(1).isUpper())
         base.remove(0, 1);

@@ -28,6 +28,9 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+
+#include <QPoint>
 
 class QScrollArea;
 class TCodeEditor;
@@ -98,10 +101,11 @@ public:
     // holds now.
     QStringList EventMethods() const;
     // Places a component of a class on the page (parent: the design form
-    // when null): named after its class with the first free number, its
-    // field and its unit's use_unit line added to the code.
+    // when null; without a position below the components there): named
+    // after its class with the first free number, its field and its unit's
+    // use_unit line added to the code.
     TDesignComponent *PlaceComponent(const QString &className, TDesignComponent *parent = nullptr,
-                                     QPoint position = QPoint(8, 8));
+                                     std::optional<QPoint> position = std::nullopt);
     // Source edits of the page's own components (see TPageComponent).
     void ComponentRenamed(TDesignComponent *component, const QString &oldName);
     void ComponentDeleted(TDesignComponent *component);

@@ -22,6 +22,7 @@
 #include "shell/services/uAbort.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uMainForm.h"
 
 #include <QDir>
 #include <QFile>
