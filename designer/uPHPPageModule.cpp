@@ -257,6 +257,17 @@ void TPHPPageModule::NotebookPageChanged()
     }
 }
 
+void TPHPPageModule::Activated()
+{
+    TPHPSourceModule::Activated();
+    if (!FDesignForm || !FNotebook || FNotebook->PageIndex() != 1)
+        return;
+    for (TDesignComponent *component : FDesignForm->Components()) {
+        component->UpdateLayoutInfo();
+        component->ApplyActiveLayer();
+    }
+}
+
 // ---- Loading ------------------------------------------------------------------------------
 
 void TPHPPageModule::LoadFromFile(const QString &fileName)

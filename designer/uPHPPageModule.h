@@ -69,6 +69,7 @@ public:
     bool IsChangedOnDisk() override;
     void UpdateFileStamp() override;
     void Reload() override;
+    void Activated() override;
     void NotebookPageChanged() override;
     void SaveFile() override;
     void RevertTo(const QString &fileName) override;

@@ -75,6 +75,7 @@ private slots:
     void missingHandlerAsked();
     void translationLoadedAndWritten();
     void outsideEditReloaded();
+    void revertToFormRevision();
     void placeAndRenameComponent();
     void windowsForm();
 
@@ -319,6 +320,34 @@ void tst_pagemodules::outsideEditReloaded()
     TDesignComponent *button = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
     QVERIFY(button);
     QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Enviar"));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::revertToFormRevision()
+{
+    const QString unit = CopyPage(QStringLiteral("revert"));
+    QFile::remove(FormFileName(unit, QStringLiteral("es")));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    // The form text as it would be written now is what the History view
+    // compares.
+    QStringList lines;
+    page->GetFileLines(page->FormFileName(), lines);
+    QCOMPARE(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+             QString::fromUtf8(readBytes(page->FormFileName())));
+
+    QByteArray revision = readBytes(page->FormFileName());
+    revision.replace("Aceptar", "Antes");
+    const QString revisionFile = testsupport::writeFile(
+        QFileInfo(unit).path() + QStringLiteral("/__history/unit1.xml.php.~1~"), revision);
+    const QString code = EditorText(page);
+    page->RevertTo(revisionFile);
+    QCOMPARE(page->FDesignForm->ComponentCount(), 1);
+    QCOMPARE(page->FDesignForm->FindComponent(QStringLiteral("Button1"))->PropertyValue(QStringLiteral("Caption")),
+             QStringLiteral("Antes"));
+    QCOMPARE(page->PageName(), QStringLiteral("Page1"));
+    QCOMPARE(EditorText(page), code);
+    QVERIFY(page->IsModified());
     FIde->hub->CloseModule(page, true);
 }
 
