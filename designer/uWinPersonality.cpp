@@ -5,7 +5,6 @@
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
-#include "php_personality/uProjectManagement.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/ActionBands.h"
 
@@ -110,8 +109,8 @@ TWinPersonality::TWinPersonality(TIDEIntf *hub, QObject *owner)
 
 void TWinPersonality::FileNewWinFormCommandExecute()
 {
-    const QString fileName = ProjectManagerIntf().getFreeFilename(IDS(0), QStringLiteral(".php"));
-    NewPage(FHub, ModuleClass<TWinFormModule>(), fileName);
+    // The project's next free "unitN.php" that no open tab holds either.
+    NewPage(FHub, ModuleClass<TWinFormModule>());
 }
 
 TWinPersonality *CreateWinPersonality(TIDEIntf *hub)
