@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 
 namespace {
@@ -49,18 +50,20 @@ public:
     void Read(const QDomElement &rootElement)
     {
         walkObject(rootElement, nullptr);
-        finish(FLastStarted);
+        // Bounds once everything is read, containers before what they hold:
+        // whatever the order of the elements, each component is sized in
+        // its container's final size (applied one by one while reading, a
+        // left edge read before the width, or a container's size read after
+        // its children, would move components).
+        for (TDesignComponent *component : FRead) {
+            if (!component)
+                continue;
+            component->ApplyBoundsFromProperties();
+            component->SetInitialized(true);
+        }
     }
 
 private:
-    // Bounds and the placed state of the component read before.
-    void finish(TDesignComponent *component)
-    {
-        if (!component)
-            return;
-        component->ApplyBoundsFromProperties();
-        component->SetInitialized(true);
-    }
 
     void walkObject(const QDomElement &element, TDesignComponent *enclosing)
     {
@@ -79,7 +82,7 @@ private:
                     if (!name.isEmpty() && component->Name() != name)
                         component->SetName(name);
                 }
-                FLastStarted = component;
+                FRead << component;
             }
         } else {
             if (FMain && className.trimmed().isEmpty())
@@ -90,8 +93,7 @@ private:
                 TDesignComponent *root = FForm->RootComponent();
                 QWidget *parent = (!enclosing || enclosing == root) ? static_cast<QWidget *>(FForm) : enclosing;
                 component->SetParentControl(parent);
-                finish(FLastStarted);
-                FLastStarted = component;
+                FRead << component;
             } else {
                 found = false;
                 TFormFile::OnMissingComponent()(TFormFile::MissingComponentMessage());
@@ -156,16 +158,16 @@ private:
                 component->move(component->x(), position);
             return;
         }
-        // The bounds are applied once the object's properties are all read
-        // (finish): applied one by one, a left edge read before the width
-        // would be pushed back into the container by the old width.
+        // The bounds follow once the whole file is read (Read).
         component->SetPropertyValue(prefix + name, value);
     }
 
     TDesignForm *FForm;
     bool FMain;
     bool FRootSeen = false;
-    TDesignComponent *FLastStarted = nullptr;
+    // The components read, in document order (a container before its
+    // children).
+    QList<QPointer<TDesignComponent>> FRead;
 };
 
 // The root of a page read again: every property with a class default takes

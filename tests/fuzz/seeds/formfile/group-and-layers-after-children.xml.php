@@ -1,0 +1,3 @@
+<?php
+<object class="Page1" name="Page1" baseclass="Page"><object class="Panel" name="Label1"><object class="Button" name="Button1"><property name="Color"></property><property name="Caption"> s </property><object class="Timer" name="B2"><property name="Visible"><![CDATA[a<b]]></property></object></object><property name="Height"/></object><property name="Height"><property name="Name">(default)</property></property><object class="Timer" name="_x"><property name="Layer"><![CDATA[&#0;]]></property><property name="Layer">300</property></object><property name="Layer">-5</property><property name="ActiveLayer"></property></object>
+?>
