@@ -20,12 +20,14 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScrollArea>
 #include <QTest>
 
@@ -390,6 +392,18 @@ void tst_pagemodules::placeAndRenameComponent()
     QVERIFY2(form.contains("<object class=\"Orders\" name=\"Orders\" baseclass=\"Page\">"), form.constData());
     QVERIFY(form.contains("<object class=\"Button\" name=\"OkButton\" >"));
     QVERIFY(form.contains("<object class=\"Button\" name=\"Button2\" >"));
+
+    // The library runs the saved page and prints its components.
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    QVERIFY(!php.isEmpty());
+    QProcess run;
+    run.setWorkingDirectory(QFileInfo(unit).path());
+    run.start(php, {QStringLiteral("-d"), QStringLiteral("include_path=.:") + GetInstallRoot(), unit});
+    QVERIFY(run.waitForFinished(30000));
+    const QByteArray html = run.readAllStandardOutput();
+    QVERIFY2(run.exitCode() == 0, (html + run.readAllStandardError()).constData());
+    QVERIFY2(html.contains("id=\"OkButton\"") && html.contains("value=\"Aceptar\""), html.constData());
+    QVERIFY(html.contains("id=\"Button2\""));
     FIde->hub->CloseModule(page, true);
 }
 
