@@ -446,12 +446,6 @@ bool TPHPPageModule::CanPrint()
     return FNotebook && (FNotebook->PageIndex() == 0 || FNotebook->PageIndex() == 1);
 }
 
-void TPHPPageModule::QuerySave()
-{
-    TPHPSourceModule::QuerySave();
-    FreeDesigner();
-}
-
 void TPHPPageModule::AddHistoryFiles()
 {
     TPHPSourceModule::AddHistoryFiles();

@@ -76,7 +76,6 @@ public:
     bool CanPrint() override;
     void CreateViews(bool isNew) override;
     void LoadFromFile(const QString &fileName) override;
-    void QuerySave() override;
     void AddHistoryFiles() override;
 
     // ---- Other operations
@@ -118,6 +117,9 @@ protected:
     // Each included file's open page becomes its entry's object, then the
     // references between components are linked again.
     void LinkIncludedPages() override;
+    // The designer goes with the views, when the close really happens: the
+    // save question alone keeps it (another tab's Cancel keeps this page
+    // open with its unsaved design).
     void DetachViews() override;
     // The design form is kept as UTF-8 when the unit is.
     void SyncFormCoding();

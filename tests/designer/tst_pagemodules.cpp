@@ -26,6 +26,7 @@
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QProcess>
 #include <QScrollArea>
@@ -79,6 +80,7 @@ private slots:
     void outsideEditReloaded();
     void revertToFormRevision();
     void placeAndRenameComponent();
+    void closeAsksAndSaves();
     void windowsForm();
 
 private:
@@ -405,6 +407,22 @@ void tst_pagemodules::placeAndRenameComponent()
     QVERIFY2(html.contains("id=\"OkButton\"") && html.contains("value=\"Aceptar\""), html.constData());
     QVERIFY(html.contains("id=\"Button2\""));
     FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::closeAsksAndSaves()
+{
+    const QString unit = CopyPage(QStringLiteral("close"));
+    QPointer<TPHPPageModule> page = OpenPage(unit);
+    QVERIFY(page);
+    page->FNotebook->SetPageIndex(1);
+    QVERIFY(page->PlaceComponent(QStringLiteral("Button")));
+    TPromptScript prompts;
+    prompts.Answer(mrYes);
+    FIde->hub->CloseModule(page, false);
+    QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, 10000));
+    QCOMPARE(prompts.Asked().size(), 1);
+    QVERIFY(readBytes(FormFileName(unit)).contains("name=\"Button2\""));
+    QVERIFY(readBytes(unit).contains("public $Button2 = null;"));
 }
 
 void tst_pagemodules::windowsForm()
