@@ -73,6 +73,7 @@ private slots:
     void newPageOfFileNameWithBlanks();
     void newPagesOfEachKind_data();
     void newPagesOfEachKind();
+    void mobileDeviceProfileKept();
     void saveRemovesEmptyHandler();
     void missingHandlerAsked_data();
     void missingHandlerAsked();
@@ -210,6 +211,34 @@ void tst_pagemodules::newPagesOfEachKind()
     QString lint;
     QVERIFY2(testsupport::phpLint(page->FFileName, &lint), qPrintable(lint));
     QCOMPARE(TPHPSourceModule::GetFormBaseClass(page->FormFileName()), page->GetBaseClass());
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::mobileDeviceProfileKept()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/mobile/");
+    QDir().mkpath(folder);
+    auto *page = qobject_cast<TPHPMobilePageModule *>(
+        NewPage(FIde->hub, PHPPageModuleClasses().MobilePageModule, folder + QStringLiteral("unit1.php")));
+    QVERIFY(page);
+    page->FDesignConfigName = QStringLiteral("Phone <small>");
+    page->FDesignConfigWidth = QStringLiteral("320");
+    page->FDesignConfigHeight = QStringLiteral("480");
+    page->FUseBackground = QStringLiteral("1");
+    page->SaveFile();
+    const QString formFile = page->FormFileName();
+    const QStringList lines = QString::fromUtf8(readBytes(formFile)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(2, 4), (QStringList{QStringLiteral("<property name=\"DesignConfigName\">Phone &lt;small&gt;</property>"),
+                                          QStringLiteral("<property name=\"DesignConfigWidth\">320</property>"),
+                                          QStringLiteral("<property name=\"DesignConfigHeight\">480</property>"),
+                                          QStringLiteral("<property name=\"UseBackground\">1</property>")}));
+    FIde->hub->CloseModule(page, true);
+
+    page = qobject_cast<TPHPMobilePageModule *>(OpenPage(folder + QStringLiteral("unit1.php")));
+    QVERIFY(page);
+    QCOMPARE(page->FDesignConfigName, QStringLiteral("Phone <small>"));
+    QCOMPARE(page->FDesignConfigWidth, QStringLiteral("320"));
+    QCOMPARE(page->FUseBackground, QStringLiteral("1"));
     FIde->hub->CloseModule(page, true);
 }
 
