@@ -47,6 +47,7 @@ class TCodeInsightLink;
 class TCodeExplorerTree;
 class TDockToolBar;
 class TEditorLines;
+class TEditorOpList;
 class TElementInfo;
 class TExplorerNode;
 class TErrorInsight;
@@ -279,6 +280,49 @@ public:
     void CopySelection();
     void CutSelection();
     void DeleteSelection();
+    // ---- Designer-driven source edits (uPHPDesignerEdits.cpp)
+    // What the designer does changes the page's code through the
+    // refactoring engine: each operation hands the engine the file name and
+    // the editor's lines, asks it for one edit list and applies it at once
+    // (ApplyEditOps). A null editor does nothing, and so does source the
+    // engine cannot parse. Component names come as the PHP field names,
+    // with their "$"; handler and class names without it.
+    void AddComponentField(const QString &fileName, TCodeEditor *editor, const QString &className,
+                           const QString &componentName);
+    void AddComponentFields(const QString &fileName, TCodeEditor *editor, const QStringList &componentNames,
+                            const QString &className);
+    void DeleteComponentField(const QString &fileName, TCodeEditor *editor, const QString &className,
+                              const QString &componentName);
+    void DeleteComponentFields(const QString &fileName, TCodeEditor *editor, const QStringList &componentNames,
+                               const QString &className);
+    void AddUseUnit(const QString &fileName, TCodeEditor *editor, const QString &unitFile);
+    // A require_once of the file in the active PHP module, as a path
+    // relative to it.
+    void AddRequireOnce(const QString &includeFile);
+    // A method "<methodName>($sender, $params)" in the class (or the one
+    // there already); line and col receive the place in its body where the
+    // editor's caret is put (zero-based).
+    void AddEventHandler(const QString &fileName, TCodeEditor *editor, const QString &methodName,
+                         const QString &body, const QString &className, int &line, int &col);
+    void RenameEventHandler(const QString &fileName, TCodeEditor *editor, const QString &className,
+                            const QString &oldName, const QString &newName);
+    // The field's declaration and its uses in the class.
+    void RenameComponent(const QString &fileName, TCodeEditor *editor, const QString &className,
+                         const QString &oldName, const QString &newName);
+    // Every use of the class name as a word, its global variable included.
+    void ChangeClassName(const QString &fileName, TCodeEditor *editor, const QString &oldName,
+                         const QString &newName);
+    // Removes the handlers among eventMethods whose bodies are empty and
+    // appends their names to deleted.
+    void DeleteEmptyEvents(const QString &fileName, TCodeEditor *editor, const QString &className,
+                           const QStringList &eventMethods, QStringList &deleted);
+    void DeleteEmptyJSEvents(const QString &fileName, TCodeEditor *editor, const QString &className,
+                             const QStringList &eventMethods, QStringList &deleted);
+    // Applies an edit list (nothing for null or an empty one): open
+    // editors change and are marked modified, closed files are written in
+    // their own coding. False when nothing was applied.
+    bool ApplyEditOps(TEditorOpList *list);
+
     // A new PHP unit (the next free "unitN.php" when no name is given),
     // from a text file or the "PHPTemplate" markup template; activated.
     TPHPSourceModule *NewUnit(const QString &fileName = QString(), const QString &textFile = QString());

@@ -22,6 +22,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 TPHPRefactorCommands::TPHPRefactorCommands(TPHPPersonality *personality)
     : QObject(personality)
@@ -213,19 +214,48 @@ bool TPHPRefactorCommands::ApplyRefactoring(TEditorOpList &list)
             }
             continue;
         }
-        // A closed file keeps its line ends and its final line break.
-        QFile in(file);
-        QByteArray old;
-        if (in.open(QIODevice::ReadOnly))
-            old = in.readAll();
-        in.close();
-        const QByteArray eol = old.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-        QByteArray text = engine->TouchedLines.at(i).join(QString::fromLatin1(eol)).toUtf8();
-        if (old.endsWith('\n'))
-            text += eol;
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size())
-            MessageDlg(tr("The file %1 could not be written.").arg(file), mtError, mbOK);
+        QString error;
+        if (!WriteClosedFile(file, engine->TouchedLines.at(i), &error))
+            MessageDlg(error, mtError, mbOK);
+    }
+    return true;
+}
+
+bool TPHPRefactorCommands::WriteClosedFile(const QString &file, const QStringList &lines, QString *error)
+{
+    QFile in(file);
+    QByteArray old;
+    if (in.open(QIODevice::ReadOnly))
+        old = in.readAll();
+    in.close();
+    const QString eol = old.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text = lines.join(eol);
+    if (old.endsWith('\n'))
+        text += eol;
+    // The file is written in the coding it was read in: UTF-8 with its
+    // ".bom" marker or when its bytes were UTF-8, else the legacy Western
+    // code page. Characters that code page cannot hold are not turned into
+    // "?": the file becomes UTF-8 and gets the marker.
+    const QString marker = TextCoding::BomFileName(file);
+    bool utf8 = QFileInfo::exists(marker) || TextCoding::IsValidUtf8(old);
+    QByteArray bytes;
+    if (!utf8) {
+        bool lossless = true;
+        bytes = TextCoding::EncodeAnsi(text, ANSI_CHARSET, &lossless);
+        if (!lossless) {
+            utf8 = true;
+            QFile m(marker);
+            if (m.open(QIODevice::WriteOnly))
+                m.close();
+        }
+    }
+    if (utf8)
+        bytes = text.toUtf8();
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = tr("The file %1 could not be written.").arg(file);
+        return false;
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -71,6 +72,10 @@ public:
     // Applies the edits and saves the files; false (after a message) when
     // nothing was applied.
     bool ApplyRefactoring(TEditorOpList &list);
+    // Writes the lines of a file no editor holds, keeping its line ends,
+    // its final line break and its coding (see the source); false with a
+    // message when it cannot be written.
+    static bool WriteClosedFile(const QString &file, const QStringList &lines, QString *error = nullptr);
     TRefactorings *RefactoringsWindow();
     void ShowRefactoringsWindow();
     // Who answers the refactorings' questions (tests; null: the dialogs).

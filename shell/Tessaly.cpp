@@ -6,6 +6,8 @@
 #include "dataexplorer/uCommonPersonality.h"
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
+#include "designer/uPageModules.h"
+#include "designer/uWinPersonality.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
 #include "selftest/uRegisterSelfTests.h"
@@ -87,6 +89,9 @@ int main(int argc, char **argv)
     // The subsystems' offers to one another, then the PHP personality.
     RegisterProfilerDataViewer(IDEIntf());
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
+    // The page modules plug into the PHP personality.
+    RegisterPageModules(IDEIntf());
+    TWinPersonality *win = CreateWinPersonality(IDEIntf());
     TCommonPersonality *common = CreateCommonPersonality(IDEIntf());
     // The debugger drives the Run commands of the base personality.
     CreateDebuggerControl(IDEIntf(), base);
@@ -105,6 +110,7 @@ int main(int argc, char **argv)
 
     // The personalities' commands go before the window that shows them.
     delete common;
+    delete win;
     delete php;
     delete base;
     delete form;

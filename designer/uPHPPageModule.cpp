@@ -1,0 +1,626 @@
+#include "designer/uPHPPageModule.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uDesignServices.h"
+#include "designer/uFormFile.h"
+#include "designer/uPageComponent.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uDMLocalization.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormExtension = QStringLiteral(".xml.php");
+
+QDateTime FileAge(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return info.exists() ? info.lastModified() : QDateTime();
+}
+
+// The lines of new-page code shared by the page kinds: the use_unit lines,
+// the class N of the base class and, unless leaving it out, the show call.
+QStringList NewPageLines(const QString &className, const QString &baseClass, const QStringList &units, bool show)
+{
+    QStringList lines{QStringLiteral("<?php"), QStringLiteral("require_once(\"vorn/vorn.inc.php\");"),
+                      QStringLiteral("//Includes")};
+    for (const QString &unit : units)
+        lines << QStringLiteral("use_unit(\"%1\");").arg(unit);
+    lines << QString() << QStringLiteral("//Class definition")
+          << QStringLiteral("class %1 extends %2").arg(className, baseClass) << QStringLiteral("{")
+          << QStringLiteral("}") << QString() << QStringLiteral("global $application;") << QString()
+          << QStringLiteral("global $%1;").arg(className) << QString() << QStringLiteral("//Creates the form")
+          << QStringLiteral("$%1=new %1($application);").arg(className) << QString()
+          << QStringLiteral("//Read from resource file") << QStringLiteral("$%1->loadResource(__FILE__);").arg(className)
+          << QString();
+    if (show)
+        lines << QStringLiteral("//Shows the form") << QStringLiteral("$%1->show();").arg(className) << QString();
+    lines << QStringLiteral("?>");
+    return lines;
+}
+
+void ReplaceEditorLines(TCodeEditor *editor, const QStringList &lines)
+{
+    if (editor)
+        editor->GetLines()->SetText(lines.join(editor->GetLines()->LineBreak()));
+}
+
+// The design components of a page, the root first, then the form's in
+// creation order.
+QList<TDesignComponent *> PageComponents(TDesignForm *form)
+{
+    QList<TDesignComponent *> all;
+    if (!form)
+        return all;
+    if (TDesignComponent *root = form->RootComponent())
+        all << root;
+    all << form->Components();
+    return all;
+}
+
+}  // namespace
+
+// ---- Construction -------------------------------------------------------------------------
+
+TPHPPageModule::TPHPPageModule(QWidget *owner)
+    : TPHPSourceModule(owner)
+    , FFormFileExt(kFormExtension)
+    , FFormFileTime(QDateTime::currentDateTime())
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->LoadDesignTime();
+}
+
+TPHPPageModule::~TPHPPageModule()
+{
+    FreeDesigner();
+}
+
+TPHPPageModule *TPHPPageModule::PageOf(TModule *module)
+{
+    return qobject_cast<TPHPPageModule *>(module);
+}
+
+QString TPHPPageModule::GetBaseClass() const
+{
+    return QStringLiteral("Page");
+}
+
+QString TPHPPageModule::PageClassNameFor(const QString &fileName, const QString &baseClass, const QString &unitWord)
+{
+    QString name = ExtractFileName(fileName);
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    if (dot >= 0)
+        name = name.left(dot);
+    if (name.isEmpty())
+        name = QStringLiteral("Unit1");
+    for (const QChar c : {QLatin1Char(' '), QLatin1Char('('), QLatin1Char(')')})
+        name.replace(c, QLatin1Char('_'));
+    name.replace(unitWord.isEmpty() ? QStringLiteral("Unit") : unitWord, baseClass, Qt::CaseInsensitive);
+    // A name the unit's file cannot make a class of (a leading digit, a
+    // character PHP does not take) is made one.
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_\\x{80}-\\x{10FFFF}]"));
+    name.replace(other, QStringLiteral("_"));
+    if (name.at(0).isDigit())
+        name.prepend(QLatin1Char('_'));
+    name[0] = name.at(0).toUpper();
+    return name;
+}
+
+QString TPHPPageModule::GetPageClassName() const
+{
+    TPHPPersonality *php = PHPPersonality();
+    return PageClassNameFor(FFileName, GetBaseClass(), php ? php->IDS(324) : QString());
+}
+
+QString TPHPPageModule::FormFileName(const QString &language) const
+{
+    return ::FormFileName(FFileName, language);
+}
+
+QString TPHPPageModule::PageName() const
+{
+    return FRootComponent ? FRootComponent->Name() : GetPageClassName();
+}
+
+// ---- New-page code ----------------------------------------------------------------------
+
+void TPHPPageModule::WriteNewPageCode(TCodeEditor *editor)
+{
+    ReplaceEditorLines(editor, NewPageLines(GetPageClassName(), QStringLiteral("Page"),
+                                            {QStringLiteral("forms.inc.php"), QStringLiteral("extctrls.inc.php"),
+                                             QStringLiteral("stdctrls.inc.php")},
+                                            true));
+}
+
+void TPHPPageModule::InitNewForm()
+{
+}
+
+void TPHPPageModule::SetupDesignSurface()
+{
+}
+
+// ---- Views and the designer ---------------------------------------------------------------
+
+void TPHPPageModule::CreateViews(bool isNew)
+{
+    TPHPSourceModule::CreateViews(isNew);
+    WriteNewPageCode(FEditor);
+    if (FEditor) {
+        FEditor->SetCaretPos(QPoint(0, 0));
+        FEditor->SetTopLine(0);
+        FEditor->ApplyDefaultEncoding();
+    }
+    InsertView(1, strsDesign);
+    CreateDesigner(isNew);
+}
+
+void TPHPPageModule::CreateDesigner(bool isNew)
+{
+    FDesignForm = std::make_unique<TDesignForm>();
+    FDesignForm->SetModule(this);
+    FDesignForm->SetComponentFactory(&TPageComponent::Create);
+    SyncFormCoding();
+
+    // The root stands for the page: its class information is the base
+    // class's, its class and name are the page's.
+    auto root = std::make_unique<TPageComponent>();
+    const QString base = GetBaseClass();
+    root->SetDesignClassName(base);
+    root->SetBaseClass(base);
+    root->SetRequires(DesignServices().ComponentUnit(base));
+    DesignServices().LoadClassInfo(root.get());
+    root->hide();
+    FRootComponent = std::move(root);
+    FDesignForm->SetRootComponent(FRootComponent.get(), false);
+    if (isNew) {
+        // The new page's caption follows its name.
+        const QString name = GetPageClassName();
+        FRootComponent->SetDesignClassName(name);
+        FRootComponent->SetName(name);
+    }
+    FRootComponent->SetInitialized(true);
+    InitNewForm();
+
+    // The form stands out from the surface around it.
+    FDesignForm->setBackgroundRole(QPalette::Base);
+    FDesignForm->setAutoFillBackground(true);
+    auto *surface = new QScrollArea();
+    surface->setObjectName(QStringLiteral("DesignSurface"));
+    surface->setBackgroundRole(QPalette::Dark);
+    surface->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FDesignSurface = surface;
+    SetupDesignSurface();
+    if (QWidget *view = GetView(1)) {
+        if (!view->layout()) {
+            auto *layout = new QVBoxLayout(view);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        view->layout()->addWidget(surface);
+    }
+    surface->setWidget(FDesignForm.get());
+    surface->show();
+    FDesignForm->show();
+    // A design change is a change of the page.
+    connect(FDesignForm.get(), &TDesignForm::Modified, this, [this] {
+        // Reading the form files is no change.
+        if (DesignServices().IsLoadingForm())
+            return;
+        SetTextModified(true);
+        RepaintTab();
+    });
+    FDesignerCreated = true;
+}
+
+void TPHPPageModule::FreeDesigner()
+{
+    if (FDesignSurface) {
+        // The form is the module's, not the surface's.
+        FDesignSurface->takeWidget();
+        delete FDesignSurface.data();
+    }
+    if (FDesignForm) {
+        FDesignForm->disconnect(this);
+        FDesignForm->hide();
+        FDesignForm->setParent(nullptr);
+        FDesignForm.reset();
+    }
+    FRootComponent.reset();
+    FFormLoaded = false;
+}
+
+void TPHPPageModule::SyncFormCoding()
+{
+    if (FDesignForm && FEditor)
+        FDesignForm->SetUtf8(FEditor->GetLines()->TextCoding == tcUTF8);
+}
+
+void TPHPPageModule::NotebookPageChanged()
+{
+    TPHPSourceModule::NotebookPageChanged();
+    if (FNotebook && FNotebook->PageIndex() == 1 && FDesignerCreated && !FFormLoaded) {
+        CreateDesigner(false);
+        LoadDesigner(FormFileName());
+    }
+}
+
+void TPHPPageModule::Activated()
+{
+    TPHPSourceModule::Activated();
+    if (!FDesignForm || !FNotebook || FNotebook->PageIndex() != 1)
+        return;
+    for (TDesignComponent *component : FDesignForm->Components()) {
+        component->UpdateLayoutInfo();
+        component->ApplyActiveLayer();
+    }
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+void TPHPPageModule::LoadFromFile(const QString &fileName)
+{
+    TPHPSourceModule::LoadFromFile(fileName);
+    LoadDesigner(FormFileName());
+}
+
+void TPHPPageModule::LoadFormFile(const QString &fileName, bool createComponents)
+{
+    TFormFile::LoadFormFile(FDesignForm.get(), fileName, createComponents);
+}
+
+void TPHPPageModule::LoadDesigner(const QString &formFileName)
+{
+    if (!FDesignForm || !FRootComponent)
+        return;
+    SyncFormCoding();
+    TLoadingFormGuard loading;
+    try {
+        LoadFormFile(formFileName, true);
+        FFormLoaded = true;
+        // The translations beside the unit (a revision has none).
+        if (formFileName.compare(FormFileName(), Qt::CaseInsensitive) == 0) {
+            for (const QString &file : TranslationFormFiles(FFileName)) {
+                FRootComponent->SwitchLanguage(FormFileLanguage(file));
+                LoadFormFile(file, false);
+            }
+        }
+    } catch (const EFormFileError &e) {
+        FRootComponent->SwitchLanguage(DefaultLanguage());
+        FFormLoaded = true;
+        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+        return;
+    }
+    FRootComponent->SwitchLanguage(DefaultLanguage());
+    FFormFileTime = FileAge(FormFileName());
+}
+
+// ---- Saving -------------------------------------------------------------------------------
+
+QStringList TPHPPageModule::EventMethods() const
+{
+    QStringList names;
+    if (!FEditor)
+        return names;
+    static const QRegularExpression handler(
+        QStringLiteral("\\bfunction\\s+([A-Za-z_\\x{80}-\\x{10FFFF}][A-Za-z0-9_\\x{80}-\\x{10FFFF}]*)\\s*\\(\\s*\\$sender\\s*,\\s*\\$params\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    auto it = handler.globalMatch(FEditor->GetLines()->Text());
+    while (it.hasNext())
+        names << it.next().captured(1);
+    return names;
+}
+
+void TPHPPageModule::CleanEvents()
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!php || !FDesignForm || !FRootComponent || !FEditor)
+        return;
+    const QList<TDesignComponent *> components = PageComponents(FDesignForm.get());
+    const QString className = PageName();
+    auto clear = [&](bool javaScript, const QStringList &deleted) {
+        for (TDesignComponent *component : components) {
+            TStringList &events = javaScript ? component->JSEvents() : component->Events();
+            for (int i = 0; i < events.Count(); ++i)
+                if (!events.ValueFromIndex(i).isEmpty() && deleted.contains(events.ValueFromIndex(i).trimmed()))
+                    SetLineValue(events, i, QString());
+        }
+    };
+    {
+        QStringList deleted;
+        php->DeleteEmptyEvents(FFileName, FEditor, className, EventMethods(), deleted);
+        clear(false, deleted);
+        deleted.clear();
+        php->DeleteEmptyJSEvents(FFileName, FEditor, className, EventMethods(), deleted);
+        clear(true, deleted);
+
+        const QStringList methods = EventMethods();
+        for (TDesignComponent *component : components) {
+            TStringList &events = component->Events();
+            for (int i = 0; i < events.Count(); ++i) {
+                const QString handler = events.ValueFromIndex(i).trimmed();
+                if (handler.isEmpty() || methods.contains(handler, Qt::CaseInsensitive))
+                    continue;
+                const QString question =
+                    QStringLiteral("The %1 method referenced by %2.%3 does not exist. Remove the reference?")
+                        .arg(handler, component->Name(), events.Names(i));
+                switch (MessageDlg(question, mtError, mbYesNoCancel | mbHelp)) {
+                case mrYes:
+                    SetLineValue(events, i, QString());
+                    break;
+                case mrCancel:
+                    Abort();
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void TPHPPageModule::SaveFile()
+{
+    CleanEvents();
+    TPHPSourceModule::SaveFile();
+    if (!FDesignForm || !FRootComponent || !FFormLoaded)
+        return;
+    // The unit's coding may have changed with the save (UTF-8 asked for).
+    SyncFormCoding();
+    for (const QString &language : FRootComponent->LanguageNames()) {
+        const QString file = FormFileName(language);
+        if (Hub())
+            Hub()->BackupFile(file);
+        QString error;
+        if (!TFormFile::WriteFormFile(FDesignForm.get(), file, language, &error))
+            throw EFormFileError(file, error);
+        TFormFile::SaveRenderCache(FDesignForm.get(), language);
+    }
+    FFormFileTime = FileAge(FormFileName());
+    if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory)
+        RefreshHistory();
+}
+
+// ---- Disk state and other overrides -------------------------------------------------------
+
+void TPHPPageModule::GetFileLines(const QString &fileName, QStringList &lines)
+{
+    if (fileName.compare(FormFileName(), Qt::CaseInsensitive) == 0) {
+        lines = TFormFile::GetFormText(FDesignForm.get(), DefaultLanguage());
+        return;
+    }
+    TPHPSourceModule::GetFileLines(fileName, lines);
+}
+
+bool TPHPPageModule::IsChangedOnDisk()
+{
+    if (TPHPSourceModule::IsChangedOnDisk())
+        return true;
+    const QDateTime age = FileAge(FormFileName());
+    return !FIsNew && age.isValid() && age != FFormFileTime;
+}
+
+void TPHPPageModule::UpdateFileStamp()
+{
+    TPHPSourceModule::UpdateFileStamp();
+    const QDateTime age = FileAge(FormFileName());
+    if (age.isValid())
+        FFormFileTime = age;
+}
+
+void TPHPPageModule::Reload()
+{
+    // Loading reads the unit and every form file again; the main file
+    // empties the design form first.
+    TPHPSourceModule::Reload();
+    UpdateFileStamp();
+}
+
+void TPHPPageModule::RevertTo(const QString &fileName)
+{
+    if (!fileName.contains(kFormExtension, Qt::CaseInsensitive)) {
+        TPHPSourceModule::RevertTo(fileName);
+        return;
+    }
+    FreeDesigner();
+    CreateDesigner(true);
+    LoadDesigner(fileName);
+    SetTextModified(true);
+    RepaintTab();
+}
+
+bool TPHPPageModule::CanPrint()
+{
+    return FNotebook && (FNotebook->PageIndex() == 0 || FNotebook->PageIndex() == 1);
+}
+
+void TPHPPageModule::AddHistoryFiles()
+{
+    TPHPSourceModule::AddHistoryFiles();
+    if (FHistoryFrame)
+        FHistoryFrame->AddFileName(ChangeFileExt(FFileName, FFormFileExt));
+}
+
+void TPHPPageModule::LinkIncludedPages()
+{
+    TIDEIntf *hub = Hub();
+    for (int i = 0; i < FIncludedFiles.Count(); ++i) {
+        QObject *page = hub ? PageOf(hub->FindModule(FIncludedFiles.Strings(i))) : nullptr;
+        FIncludedFiles.SetObjects(i, QVariant::fromValue(page));
+    }
+    if (FDesignForm)
+        FDesignForm->RegisterReferenceLinks();
+}
+
+void TPHPPageModule::DetachViews()
+{
+    // The design form is the module's: it leaves the Design view before
+    // the views are freed.
+    FreeDesigner();
+    TPHPSourceModule::DetachViews();
+}
+
+// ---- Components and the page's code -------------------------------------------------------
+
+TDesignComponent *TPHPPageModule::PlaceComponent(const QString &className, TDesignComponent *parent,
+                                                 std::optional<QPoint> at)
+{
+    if (!FDesignForm)
+        return nullptr;
+    // Without a place: below the components already there.
+    QPoint position(8, 8);
+    if (at) {
+        position = *at;
+    } else {
+        const QList<TDesignComponent *> siblings =
+            parent ? parent->ChildComponents() : FDesignForm->ChildComponents();
+        for (TDesignComponent *sibling : siblings)
+            position.setY(std::max(position.y(), sibling->geometry().bottom() + 8));
+    }
+    QString base = className;
+    if (base.size() > 1 && base.startsWith(QLatin1Char('T')) && base.at(1).isUpper())
+        base.remove(0, 1);
+    int n = 1;
+    while (FDesignForm->FindComponent(base + QString::number(n))
+           || PageName().compare(base + QString::number(n), Qt::CaseInsensitive) == 0)
+        ++n;
+    const QString name = base + QString::number(n);
+    TDesignComponent *component = FDesignForm->CreateComponent(className);
+    {
+        TLoadingFormGuard placing;
+        component->SetName(name);
+    }
+    if (component->HasProperty(QStringLiteral("Caption")) && component->PropertyValue(QStringLiteral("Caption")).isEmpty())
+        component->SetPropertyValue(QStringLiteral("Caption"), name);
+    component->SetParentControl(parent ? static_cast<QWidget *>(parent) : FDesignForm.get());
+    component->ApplyBoundsFromProperties();
+    QRect bounds = component->Bounds();
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        bounds.setSize(QSize(75, 25));
+    component->SetBounds(position.x(), position.y(), bounds.width(), bounds.height());
+    component->show();
+    component->SetInitialized(true);
+    if (TPHPPersonality *php = PHPPersonality()) {
+        php->AddComponentField(FFileName, FEditor, PageName(), QLatin1Char('$') + name);
+        if (!component->Requires().isEmpty())
+            php->AddUseUnit(FFileName, FEditor, component->Requires());
+    }
+    component->DesignerModified();
+    return component;
+}
+
+void TPHPPageModule::ComponentRenamed(TDesignComponent *component, const QString &oldName)
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!php || !component || oldName.isEmpty())
+        return;
+    if (component == FRootComponent.get()) {
+        component->SetDesignClassName(component->Name());
+        php->ChangeClassName(FFileName, FEditor, oldName, component->Name());
+        return;
+    }
+    php->RenameComponent(FFileName, FEditor, PageName(), QLatin1Char('$') + oldName,
+                         QLatin1Char('$') + component->Name());
+}
+
+void TPHPPageModule::ComponentDeleted(TDesignComponent *component)
+{
+    if (TPHPPersonality *php = PHPPersonality(); php && component)
+        php->DeleteComponentField(FFileName, FEditor, PageName(), QLatin1Char('$') + component->Name());
+}
+
+// ---- Data module --------------------------------------------------------------------------
+
+QString TPHPDataModule::GetBaseClass() const
+{
+    return QStringLiteral("DataModule");
+}
+
+void TPHPDataModule::WriteNewPageCode(TCodeEditor *editor)
+{
+    ReplaceEditorLines(editor, NewPageLines(GetPageClassName(), QStringLiteral("DataModule"),
+                                            {QStringLiteral("forms.inc.php"), QStringLiteral("extctrls.inc.php"),
+                                             QStringLiteral("stdctrls.inc.php")},
+                                            false));
+}
+
+void TPHPDataModule::InitNewForm()
+{
+    TPHPPageModule::InitNewForm();
+    if (FDesignForm) {
+        FDesignForm->setAutoFillBackground(true);
+        FDesignForm->setStyleSheet(QStringLiteral("TDesignForm { border: 1px solid palette(mid); }"));
+    }
+}
+
+// ---- Templated form -----------------------------------------------------------------------
+
+void TPHPTemplatedFormModule::InitNewForm()
+{
+    TPHPPageModule::InitNewForm();
+    if (!FRootComponent)
+        return;
+    TLoadingFormGuard loading;
+    FRootComponent->SetPropertyValue(QStringLiteral("TemplateEngine"), QStringLiteral("VornTemplate"));
+    FRootComponent->SetPropertyValue(QStringLiteral("TemplateFilename"), QStringLiteral("*.html"));
+}
+
+// ---- Mobile page --------------------------------------------------------------------------
+
+QString TPHPMobilePageModule::GetBaseClass() const
+{
+    return QStringLiteral("MPage");
+}
+
+void TPHPMobilePageModule::WriteNewPageCode(TCodeEditor *editor)
+{
+    ReplaceEditorLines(editor, NewPageLines(GetPageClassName(), QStringLiteral("MPage"),
+                                            {QStringLiteral("jquerymobile/forms.inc.php"),
+                                             QStringLiteral("extctrls.inc.php"), QStringLiteral("stdctrls.inc.php")},
+                                            true));
+}
+
+void TPHPMobilePageModule::InitNewForm()
+{
+    TPHPPageModule::InitNewForm();
+    if (FDesignForm)
+        FDesignForm->setFixedSize(320, 480);
+}
+
+void TPHPMobilePageModule::ReadDesignProperty(QObject *, const QString &name, const QString &value)
+{
+    if (name == QLatin1String("DesignConfigName"))
+        FDesignConfigName = value;
+    else if (name == QLatin1String("DesignConfigWidth"))
+        FDesignConfigWidth = value;
+    else if (name == QLatin1String("DesignConfigHeight"))
+        FDesignConfigHeight = value;
+    else if (name == QLatin1String("UseBackground"))
+        FUseBackground = value;
+}
+
+void TPHPMobilePageModule::WriteDesignProperties(QObject *, QStringList &lines)
+{
+    if (FDesignConfigName.isEmpty())
+        return;
+    auto line = [](const QString &name, const QString &value) {
+        QString v = value.toHtmlEscaped();
+        return QStringLiteral("<property name=\"%1\">%2</property>").arg(name, v);
+    };
+    lines << line(QStringLiteral("DesignConfigName"), FDesignConfigName)
+          << line(QStringLiteral("DesignConfigWidth"), FDesignConfigWidth)
+          << line(QStringLiteral("DesignConfigHeight"), FDesignConfigHeight)
+          << line(QStringLiteral("UseBackground"), FUseBackground);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The page modules: a PHP unit whose class derives from a base class of the
+// component library, with a form file beside it that holds the components
+// placed on the page. One tab shows the Code view, the Design view (the
+// page's design form) and the History view.
+//
+// TPHPPageModule is the web page ("Page"); TPHPDataModule holds
+// non-visual components only ("DataModule"); TPHPTemplatedFormModule is a
+// page whose HTML template the library's template engine fills;
+// TPHPMobilePageModule is designed at a device's size ("MPage") and keeps
+// the chosen device profile in its form file.
+//
+// The module owns its design form and the page's root component (the page
+// class: its name is the page's class name, its base class the module's).
+// Loading reads the unit, then the form file and every translation beside
+// it; saving removes empty event handlers from the code and clears the
+// events that named them, writes the unit and one form file per language.
+// A form file changed on disk counts as a change of the module; reloading
+// empties the design form before reading it again.
+//
+// Until the design surface exists the Design view shows the components as
+// plain named frames on the design form.
+
+#include "php_personality/uPHPSourceModule.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+#include <QPoint>
+
+class QScrollArea;
+class TCodeEditor;
+class TDesignComponent;
+class TDesignForm;
+
+class TPHPPageModule : public TPHPSourceModule
+{
+    Q_OBJECT
+public:
+    explicit TPHPPageModule(QWidget *owner = nullptr);
+    ~TPHPPageModule() override;
+
+    std::unique_ptr<TDesignForm> FDesignForm;
+    // The Design view's surface: the scroll area the design form sits in.
+    QPointer<QScrollArea> FDesignSurface;
+    std::unique_ptr<TDesignComponent> FRootComponent;
+    // The form file's extension as the History view lists it.
+    QString FFormFileExt;
+    QDateTime FFormFileTime;
+    bool FDesignerCreated = false;
+    bool FFormLoaded = true;
+
+    // ---- Own virtual operations
+    // Reads a form file into the design form: the main file with component
+    // creation (the form is emptied first), a translation without (values
+    // only, in the language the root is switched to).
+    virtual void LoadFormFile(const QString &fileName, bool createComponents);
+    virtual QString GetBaseClass() const;
+    virtual void WriteNewPageCode(TCodeEditor *editor);
+    virtual void InitNewForm();
+    virtual void SetupDesignSurface();
+
+    // ---- Overrides
+    void GetFileLines(const QString &fileName, QStringList &lines) override;
+    bool IsChangedOnDisk() override;
+    void UpdateFileStamp() override;
+    void Reload() override;
+    void Activated() override;
+    void NotebookPageChanged() override;
+    void SaveFile() override;
+    void RevertTo(const QString &fileName) override;
+    bool CanPrint() override;
+    void CreateViews(bool isNew) override;
+    void LoadFromFile(const QString &fileName) override;
+    void AddHistoryFiles() override;
+
+    // ---- Other operations
+    // The class name of a new page: the file name without folder and
+    // extension ("Unit1" when there is none), blanks and brackets as "_",
+    // every "Unit" (any case) replaced by the base class, the first
+    // character in upper case.
+    virtual QString GetPageClassName() const;
+    static QString PageClassNameFor(const QString &fileName, const QString &baseClass, const QString &unitWord);
+    // The unit's form file for a language ("(default)" or empty: the main
+    // one).
+    QString FormFileName(const QString &language = QString()) const;
+    // The page's class name: its root component's name.
+    QString PageName() const;
+    void CreateDesigner(bool isNew);
+    void FreeDesigner();
+    void LoadDesigner(const QString &formFileName);
+    // Before a save: removes the empty PHP and JavaScript handlers from the
+    // code and clears the events that named them; asks about events whose
+    // handler the code lacks (Cancel aborts the save).
+    void CleanEvents();
+    // The names of the event handler methods ($sender, $params) the code
+    // holds now.
+    QStringList EventMethods() const;
+    // Places a component of a class on the page (parent: the design form
+    // when null; without a position below the components there): named
+    // after its class with the first free number, its field and its unit's
+    // use_unit line added to the code.
+    TDesignComponent *PlaceComponent(const QString &className, TDesignComponent *parent = nullptr,
+                                     std::optional<QPoint> position = std::nullopt);
+    // Source edits of the page's own components (see TPageComponent).
+    void ComponentRenamed(TDesignComponent *component, const QString &oldName);
+    void ComponentDeleted(TDesignComponent *component);
+
+    // The page module of a module, or null.
+    static TPHPPageModule *PageOf(TModule *module);
+
+protected:
+    // Each included file's open page becomes its entry's object, then the
+    // references between components are linked again.
+    void LinkIncludedPages() override;
+    // The designer goes with the views, when the close really happens: the
+    // save question alone keeps it (another tab's Cancel keeps this page
+    // open with its unsaved design).
+    void DetachViews() override;
+    // The design form is kept as UTF-8 when the unit is.
+    void SyncFormCoding();
+    bool FSavingEvents = false;
+};
+
+class TPHPDataModule : public TPHPPageModule
+{
+    Q_OBJECT
+public:
+    using TPHPPageModule::TPHPPageModule;
+    QString GetBaseClass() const override;
+    void WriteNewPageCode(TCodeEditor *editor) override;
+    void InitNewForm() override;
+};
+
+// The template view (the HTML template in its own designer) comes with the
+// HTML designer; until then the template is only written on the page.
+class TPHPTemplatedFormModule : public TPHPPageModule
+{
+    Q_OBJECT
+public:
+    using TPHPPageModule::TPHPPageModule;
+    void InitNewForm() override;
+};
+
+class TPHPMobilePageModule : public TPHPPageModule
+{
+    Q_OBJECT
+public:
+    using TPHPPageModule::TPHPPageModule;
+    QString FDesignConfigName, FDesignConfigWidth, FDesignConfigHeight, FUseBackground;
+    QString GetBaseClass() const override;
+    void WriteNewPageCode(TCodeEditor *editor) override;
+    void InitNewForm() override;
+    void ReadDesignProperty(QObject *component, const QString &name, const QString &value) override;
+    void WriteDesignProperties(QObject *component, QStringList &lines) override;
+};

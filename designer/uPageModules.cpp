@@ -1,0 +1,148 @@
+#include "designer/uPageModules.h"
+
+#include "designer/uDesignForm.h"
+#include "designer/uDesignServices.h"
+#include "designer/uPHPPageModule.h"
+#include "php_personality/uPHPPageLinks.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManagement.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/ActionBands.h"
+
+#include <QApplication>
+#include <QScrollArea>
+
+namespace {
+
+// What the project model asks about an open module of a PHP file.
+class TPageInfo : public TPageModuleInfo
+{
+public:
+    bool IsPageModule(const TModule *module) const override { return page(module) != nullptr; }
+    QString FormFileName(const TModule *module) const override
+    {
+        const TPHPPageModule *p = page(module);
+        return p ? p->FormFileName() : QString();
+    }
+    QString BaseClass(const TModule *module) const override
+    {
+        const TPHPPageModule *p = page(module);
+        return p ? p->GetBaseClass() : QString();
+    }
+    QString FormName(const TModule *module) const override
+    {
+        const TPHPPageModule *p = page(module);
+        return p ? p->PageName() : QString();
+    }
+
+private:
+    static const TPHPPageModule *page(const TModule *module)
+    {
+        return qobject_cast<const TPHPPageModule *>(module);
+    }
+};
+
+// The active page's designer. Until the design surface exists a page's
+// design has no selection, clipboard or undo: the answers say so.
+class TPageQueries : public TPageDesignerQueries
+{
+public:
+    explicit TPageQueries(TIDEIntf *hub)
+        : FHub(hub)
+    {
+    }
+    bool IsDesignerActive() const override
+    {
+        TPHPPageModule *p = activePage();
+        return p && p->FNotebook && p->FNotebook->PageIndex() == 1 && p->FDesignForm;
+    }
+    bool HasDesignerSelection() const override { return false; }
+    bool IsDesignerBusy() const override
+    {
+        TPHPPageModule *p = activePage();
+        return p && p->FDesignForm && p->FDesignForm->IsDesignerBusy();
+    }
+    bool IsDesignSurfaceFocused() const override
+    {
+        TPHPPageModule *p = activePage();
+        return IsDesignerActive() && p->FDesignSurface && p->FDesignSurface->isAncestorOf(QApplication::focusWidget());
+    }
+    bool CanEditDesignerSelection() const override { return false; }
+    bool CanPasteInDesigner() const override { return false; }
+    bool CanUndoDesigner() const override { return false; }
+    bool CanRedoHTML() const override { return false; }
+    bool HasPageDesigner() const override { return activePage() != nullptr; }
+    void CopySelection() override {}
+    void CutSelection() override {}
+    void DeleteSelection() override {}
+
+private:
+    TPHPPageModule *activePage() const
+    {
+        return TPHPPageModule::PageOf(FHub ? FHub->GetActiveModule() : nullptr);
+    }
+    TIDEIntf *FHub;
+};
+
+}  // namespace
+
+TPHPPageModule *NewPage(TIDEIntf *hub, const TModuleClass *moduleClass, const QString &fileName)
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!hub || !moduleClass)
+        return nullptr;
+    const QString name = !fileName.isEmpty() ? fileName : php ? php->FreeUnitFileName() : QString();
+    if (name.isEmpty())
+        return nullptr;
+    auto *page = TPHPPageModule::PageOf(hub->CreateModule(name, moduleClass, true));
+    if (!page)
+        return nullptr;
+    // The code it starts with is no change of the user's (the page is new
+    // all the same).
+    page->SetTextModified(false);
+    if (TProject *project = ActiveProject())
+        ProjectManagerIntf().addFileToProject(project, name);
+    hub->ActivateModule(page);
+    return page;
+}
+
+void RegisterPageModules(TIDEIntf *hub)
+{
+    TPHPPageModuleClasses &classes = PHPPageModuleClasses();
+    classes.PageModule = ModuleClass<TPHPPageModule>();
+    classes.DataModule = ModuleClass<TPHPDataModule>();
+    classes.TemplatedFormModule = ModuleClass<TPHPTemplatedFormModule>();
+    classes.MobilePageModule = ModuleClass<TPHPMobilePageModule>();
+    static TPageInfo info;
+    SetPageModuleInfo(&info);
+    static TPageQueries *queries = nullptr;
+    delete queries;
+    queries = new TPageQueries(hub);
+    SetPageDesignerQueries(queries);
+
+    // Cross-page references: the included pages' design forms by name.
+    SetIncludedDesignFormFinder([](TDesignForm *from, const QString &pageName) -> TDesignForm * {
+        TPHPPageModule *page = TPHPPageModule::PageOf(from ? from->Module() : nullptr);
+        if (!page)
+            return nullptr;
+        for (int i = 0; i < page->FIncludedFiles.Count(); ++i)
+            if (auto *other = qobject_cast<TPHPPageModule *>(page->FIncludedFiles.Objects(i).value<QObject *>()))
+                if (other->FDesignForm && other->FDesignForm->Name().compare(pageName, Qt::CaseInsensitive) == 0)
+                    return other->FDesignForm.get();
+        return nullptr;
+    });
+
+    TPHPPersonality *php = PHPPersonality();
+    if (!php)
+        return;
+    auto bind = [php, hub](const char *name, const TModuleClass *moduleClass) {
+        TAction *action = php->Action(QString::fromLatin1(name));
+        if (!action)
+            return;
+        action->OnExecute = [hub, moduleClass](TAction *) { NewPage(hub, moduleClass); };
+        action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
+    };
+    bind("FileNewFormCommand", classes.PageModule);
+    bind("FileNewDataModuleCommand", classes.DataModule);
+    bind("FileNewTemplatedFormCommand", classes.TemplatedFormModule);
+}

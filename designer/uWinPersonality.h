@@ -1,0 +1,44 @@
+#pragma once
+// The Windows-form personality: one command, a new desktop PHP form
+// (TWinFormModule), a page module whose design is a plain desktop form.
+// Created at start-up by the main block after the PHP personality.
+//
+// A desktop form's class is always TForm1 with the global $Form1, whatever
+// the unit's file name; its form file is the page module's, and the
+// History view names it with ".dfm".
+
+#include "designer/uPHPPageModule.h"
+
+#include <QObject>
+
+class TAction;
+class TIDEIntf;
+
+class TWinFormModule : public TPHPPageModule
+{
+    Q_OBJECT
+public:
+    explicit TWinFormModule(QWidget *owner = nullptr);
+    QString GetPageClassName() const override;
+    void WriteNewPageCode(TCodeEditor *editor) override;
+    void InitNewForm() override;
+    void SetupDesignSurface() override;
+};
+
+class TWinPersonality : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TWinPersonality(TIDEIntf *hub, QObject *owner = nullptr);
+
+    TAction *FileNewWinFormCommand;
+    void FileNewWinFormCommandExecute();
+
+    // The personality's string table.
+    static QString IDS(int number);
+
+private:
+    TIDEIntf *FHub;
+};
+
+TWinPersonality *CreateWinPersonality(TIDEIntf *hub);

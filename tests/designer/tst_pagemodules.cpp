@@ -1,0 +1,473 @@
+// Page modules on the real main window: a new page's unit and form file
+// (golden; the unit passes PHP's syntax check); class names from file names; a
+// save that removes an empty handler clears the event naming it; a Spanish
+// translation is read into its language and written back; an outside edit
+// of the form file is reloaded without duplicates; placing and renaming a
+// component edit the code; a Windows form's fixed class.
+
+#include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uFormFile.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "designer/uWinPersonality.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPageLinks.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "platform/Prompts.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uMainForm.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QFile>
+#include <QProcess>
+#include <QScrollArea>
+#include <QTest>
+
+namespace {
+
+const QString Fixtures = QStringLiteral(DESIGNER_FIXTURES "/pages/");
+
+QByteArray readBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A copy of the fixture page (unit, form file, translation) in its own
+// folder.
+QString CopyPage(const QString &folderName)
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/") + folderName + QLatin1Char('/');
+    QDir().mkpath(folder);
+    for (const char *name : {"unit1.php", "unit1.xml.php", "unit1.es.xml.php"})
+        testsupport::writeFile(folder + QLatin1String(name), readBytes(Fixtures + QLatin1String(name)));
+    return folder + QStringLiteral("unit1.php");
+}
+
+QString EditorText(TPHPPageModule *page)
+{
+    return page->FEditor->GetLines()->ToStringList().join(u'\n');
+}
+
+}  // namespace
+
+class tst_pagemodules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageClassNames_data();
+    void pageClassNames();
+    void newPageCodeAndFormFile();
+    void newPageOfFileNameWithBlanks();
+    void newPagesOfEachKind_data();
+    void newPagesOfEachKind();
+    void mobileDeviceProfileKept();
+    void saveRemovesEmptyHandler();
+    void missingHandlerAsked_data();
+    void missingHandlerAsked();
+    void translationLoadedAndWritten();
+    void outsideEditReloaded();
+    void revertToFormRevision();
+    void placeAndRenameComponent();
+    void closeAsksAndSaves();
+    void windowsForm();
+
+private:
+    TPHPPageModule *OpenPage(const QString &unitFile);
+    TIdeFixture *FIde = nullptr;
+    TWinPersonality *FWin = nullptr;
+};
+
+void tst_pagemodules::initTestCase()
+{
+    FIde = new TIdeFixture();
+    RegisterPageModules(FIde->hub);
+    FWin = CreateWinPersonality(FIde->hub);
+    QVERIFY(FIde->Show());
+    QVERIFY2(FIde->php->FCreationFailures.isEmpty(), qPrintable(FIde->php->FCreationFailures.join(u'\n')));
+}
+
+void tst_pagemodules::cleanupTestCase()
+{
+    delete FWin;
+    delete FIde;
+    FIde = nullptr;
+}
+
+TPHPPageModule *tst_pagemodules::OpenPage(const QString &unitFile)
+{
+    return TPHPPageModule::PageOf(FIde->hub->OpenAndActivateFile(unitFile));
+}
+
+void tst_pagemodules::pageClassNames_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("page") << "/p/unit3.php" << "Page" << "Page3";
+    QTest::newRow("data module") << "/p/unit3.php" << "DataModule" << "DataModule3";
+    QTest::newRow("mobile page") << "/p/Unit1.php" << "MPage" << "MPage1";
+    QTest::newRow("blanks and brackets") << "/p/my unit (2).php" << "Page" << "My_Page__2_";
+    QTest::newRow("no name") << "" << "Page" << "Page1";
+    QTest::newRow("not an identifier") << "/p/2-orders.inc.php" << "Page" << "_2_orders_inc";
+}
+
+void tst_pagemodules::pageClassNames()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, base);
+    QFETCH(QString, expected);
+    QCOMPARE(TPHPPageModule::PageClassNameFor(file, base, QStringLiteral("Unit")), expected);
+}
+
+void tst_pagemodules::newPageCodeAndFormFile()
+{
+    TAction *command = FIde->php->Action(QStringLiteral("FileNewFormCommand"));
+    QVERIFY(command);
+    command->trigger();
+    auto *page = TPHPPageModule::PageOf(FIde->hub->GetActiveModule());
+    QVERIFY(page);
+    const QString name = QFileInfo(page->FFileName).completeBaseName();
+    const QString n = QStringLiteral("Page") + name.mid(4);
+    QCOMPARE(page->PageName(), n);
+    QVERIFY(page->FDesignSurface && page->FDesignForm);
+    QCOMPARE(page->FNotebook->PageNames().mid(0, 2), (QStringList{QStringLiteral("Code"), QStringLiteral("Design")}));
+
+    page->SaveFile();
+    QString expected = QString::fromUtf8(readBytes(Fixtures + QStringLiteral("newpage.php")));
+    expected.replace(QStringLiteral("Page1"), n);
+    QCOMPARE(QString::fromUtf8(readBytes(page->FFileName)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+             expected);
+    QByteArray form = readBytes(Fixtures + QStringLiteral("newpage.xml.php"));
+    form.replace("Page1", n.toUtf8());
+    QCOMPARE(readBytes(page->FormFileName()), form);
+    QString lint;
+    QVERIFY2(testsupport::phpLint(page->FFileName, &lint), qPrintable(lint));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::newPageOfFileNameWithBlanks()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/blanks/");
+    QDir().mkpath(folder);
+    TPHPPageModule *page = NewPage(FIde->hub, PHPPageModuleClasses().PageModule, folder + QStringLiteral("my unit (2).php"));
+    QVERIFY(page);
+    QCOMPARE(page->PageName(), QStringLiteral("My_Page__2_"));
+    QVERIFY(EditorText(page).contains(QStringLiteral("class My_Page__2_ extends Page")));
+    page->SaveFile();
+    QString lint;
+    QVERIFY2(testsupport::phpLint(page->FFileName, &lint), qPrintable(lint));
+    QVERIFY(readBytes(page->FormFileName()).contains("name=\"My_Page__2_\""));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::newPagesOfEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("classLine");
+    QTest::addColumn<QString>("firstUnit");
+    QTest::addColumn<bool>("shows");
+    QTest::addColumn<QSize>("fixedSize");
+    QTest::newRow("data module") << 1 << "class DataModule7 extends DataModule" << "forms.inc.php" << false << QSize();
+    QTest::newRow("mobile page") << 3 << "class MPage7 extends MPage" << "jquerymobile/forms.inc.php" << true
+                                 << QSize(320, 480);
+}
+
+void tst_pagemodules::newPagesOfEachKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, classLine);
+    QFETCH(QString, firstUnit);
+    QFETCH(bool, shows);
+    QFETCH(QSize, fixedSize);
+    const TPHPPageModuleClasses &classes = PHPPageModuleClasses();
+    const TModuleClass *moduleClass = kind == 1 ? classes.DataModule : classes.MobilePageModule;
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/kind%1/").arg(kind);
+    QDir().mkpath(folder);
+    TPHPPageModule *page = NewPage(FIde->hub, moduleClass, folder + QStringLiteral("unit7.php"));
+    QVERIFY(page);
+    const QStringList lines = page->FEditor->GetLines()->ToStringList();
+    QCOMPARE(lines.at(3), QStringLiteral("use_unit(\"%1\");").arg(firstUnit));
+    QVERIFY2(lines.contains(classLine), qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.join(u'\n').contains(QStringLiteral("->show();")), shows);
+    QCOMPARE(lines.last(), QStringLiteral("?>"));
+    if (fixedSize.isValid()) {
+        QCOMPARE(page->FDesignForm->minimumSize(), fixedSize);
+        QCOMPARE(page->FDesignForm->maximumSize(), fixedSize);
+    }
+    page->SaveFile();
+    QString lint;
+    QVERIFY2(testsupport::phpLint(page->FFileName, &lint), qPrintable(lint));
+    QCOMPARE(TPHPSourceModule::GetFormBaseClass(page->FormFileName()), page->GetBaseClass());
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::mobileDeviceProfileKept()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/mobile/");
+    QDir().mkpath(folder);
+    auto *page = qobject_cast<TPHPMobilePageModule *>(
+        NewPage(FIde->hub, PHPPageModuleClasses().MobilePageModule, folder + QStringLiteral("unit1.php")));
+    QVERIFY(page);
+    page->FDesignConfigName = QStringLiteral("Phone <small>");
+    page->FDesignConfigWidth = QStringLiteral("320");
+    page->FDesignConfigHeight = QStringLiteral("480");
+    page->FUseBackground = QStringLiteral("1");
+    page->SaveFile();
+    const QString formFile = page->FormFileName();
+    const QStringList lines = QString::fromUtf8(readBytes(formFile)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(2, 4), (QStringList{QStringLiteral("<property name=\"DesignConfigName\">Phone &lt;small&gt;</property>"),
+                                          QStringLiteral("<property name=\"DesignConfigWidth\">320</property>"),
+                                          QStringLiteral("<property name=\"DesignConfigHeight\">480</property>"),
+                                          QStringLiteral("<property name=\"UseBackground\">1</property>")}));
+    FIde->hub->CloseModule(page, true);
+
+    page = qobject_cast<TPHPMobilePageModule *>(OpenPage(folder + QStringLiteral("unit1.php")));
+    QVERIFY(page);
+    QCOMPARE(page->FDesignConfigName, QStringLiteral("Phone <small>"));
+    QCOMPARE(page->FDesignConfigWidth, QStringLiteral("320"));
+    QCOMPARE(page->FUseBackground, QStringLiteral("1"));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::saveRemovesEmptyHandler()
+{
+    const QString unit = CopyPage(QStringLiteral("clean"));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    TDesignComponent *button = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
+    QVERIFY(button);
+    QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), QStringLiteral("Button1Click"));
+    page->SaveFile();
+    const QByteArray code = readBytes(unit);
+    QVERIFY2(!code.contains("Button1Click"), code.constData());
+    QVERIFY(code.contains("function Button1Show($sender, $params)"));
+    QVERIFY(button->Events().Values(QStringLiteral("OnClick")).isEmpty());
+    QVERIFY(!readBytes(page->FormFileName()).contains("OnClick"));
+    QString lint;
+    QVERIFY2(testsupport::phpLint(unit, &lint), qPrintable(lint));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::missingHandlerAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("eventAfter");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes clears") << int(mrYes) << "" << true;
+    QTest::newRow("no keeps") << int(mrNo) << "Gone" << true;
+    QTest::newRow("cancel aborts") << int(mrCancel) << "Gone" << false;
+}
+
+void tst_pagemodules::missingHandlerAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, eventAfter);
+    QFETCH(bool, saved);
+    const QString unit = CopyPage(QStringLiteral("missing%1").arg(answer));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    TDesignComponent *button = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
+    QVERIFY(button);
+    SetDesignComponentEvent(button, QStringLiteral("OnClick"), QStringLiteral("Gone"));
+    const QByteArray before = readBytes(page->FormFileName());
+    TPromptScript prompts;
+    prompts.Answer(TModalResult(answer));
+    bool aborted = false;
+    try {
+        page->SaveFile();
+    } catch (const EAbort &) {
+        aborted = true;
+    }
+    QCOMPARE(aborted, !saved);
+    QCOMPARE(prompts.Asked().size(), 1);
+    QCOMPARE(prompts.Asked().first().text,
+             QStringLiteral("The Gone method referenced by Button1.OnClick does not exist. Remove the reference?"));
+    QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), eventAfter);
+    if (!saved)
+        QCOMPARE(readBytes(page->FormFileName()), before);
+    else
+        QCOMPARE(readBytes(page->FormFileName()).contains("\"OnClick\">Gone<"), !eventAfter.isEmpty());
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::translationLoadedAndWritten()
+{
+    const QString unit = CopyPage(QStringLiteral("spanish"));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    TDesignComponent *root = page->FRootComponent.get();
+    QCOMPARE(root->LanguageNames(), (QStringList{QStringLiteral("(default)"), QStringLiteral("es")}));
+    QCOMPARE(root->Language(), QStringLiteral("(default)"));
+    TDesignComponent *button = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
+    QVERIFY(button);
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Aceptar"));
+    QVERIFY(button->LanguageProperties(QStringLiteral("es")));
+    QCOMPARE(button->LanguageProperties(QStringLiteral("es"))->Values(QStringLiteral("Caption")), QStringLiteral("Hola"));
+
+    const QString spanish = FormFileName(unit, QStringLiteral("es"));
+    QFile::remove(spanish);
+    page->SaveFile();
+    const QByteArray written = readBytes(spanish);
+    QVERIFY2(written.contains("<property name=\"Caption\">Hola</property>"), written.constData());
+    QVERIFY(!written.contains("\"Name\""));
+    QVERIFY(!written.contains("OnClick"));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::outsideEditReloaded()
+{
+    const QString unit = CopyPage(QStringLiteral("outside"));
+    QFile::remove(FormFileName(unit, QStringLiteral("es")));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    QCOMPARE(page->FDesignForm->ComponentCount(), 1);
+    QVERIFY(!page->IsChangedOnDisk());
+
+    QByteArray form = readBytes(page->FormFileName());
+    form.replace("Aceptar", "Enviar");
+    testsupport::writeFile(page->FormFileName(), form);
+    QFile f(page->FormFileName());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    QVERIFY(page->IsChangedOnDisk());
+
+    TPromptScript prompts;
+    prompts.Answer(mrYes);
+    FIde->hub->CheckModifiedFiles();
+    QVERIFY(!page->IsChangedOnDisk());
+    QCOMPARE(page->FDesignForm->ComponentCount(), 1);
+    TDesignComponent *button = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
+    QVERIFY(button);
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Enviar"));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::revertToFormRevision()
+{
+    const QString unit = CopyPage(QStringLiteral("revert"));
+    QFile::remove(FormFileName(unit, QStringLiteral("es")));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    // The form text as it would be written now is what the History view
+    // compares.
+    QStringList lines;
+    page->GetFileLines(page->FormFileName(), lines);
+    QCOMPARE(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+             QString::fromUtf8(readBytes(page->FormFileName())));
+
+    QByteArray revision = readBytes(page->FormFileName());
+    revision.replace("Aceptar", "Antes");
+    const QString revisionFile = testsupport::writeFile(
+        QFileInfo(unit).path() + QStringLiteral("/__history/unit1.xml.php.~1~"), revision);
+    const QString code = EditorText(page);
+    page->RevertTo(revisionFile);
+    QCOMPARE(page->FDesignForm->ComponentCount(), 1);
+    QCOMPARE(page->FDesignForm->FindComponent(QStringLiteral("Button1"))->PropertyValue(QStringLiteral("Caption")),
+             QStringLiteral("Antes"));
+    QCOMPARE(page->PageName(), QStringLiteral("Page1"));
+    QCOMPARE(EditorText(page), code);
+    QVERIFY(page->IsModified());
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::placeAndRenameComponent()
+{
+    const QString unit = CopyPage(QStringLiteral("place"));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    QVERIFY(!page->IsModified());
+    TDesignComponent *button = page->PlaceComponent(QStringLiteral("Button"));
+    QVERIFY(button);
+    QCOMPARE(button->Name(), QStringLiteral("Button2"));
+    QString code = EditorText(page);
+    QVERIFY2(code.contains(QStringLiteral("    public $Button2 = null;")), qPrintable(code));
+    QVERIFY2(code.contains(QStringLiteral("use_unit(\"stdctrls.inc.php\");")), qPrintable(code));
+    QVERIFY(page->IsModified());
+    // The Design view shows the components on the design form.
+    page->FNotebook->SetPageIndex(1);
+    QVERIFY(page->FDesignSurface->isVisible());
+    QVERIFY(button->isVisible());
+    GrabForReview(FIde->form, QStringLiteral("pagedesign"));
+
+    TDesignComponent *first = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
+    QVERIFY(first);
+    first->SetPropertyValue(QStringLiteral("Name"), QStringLiteral("OkButton"));
+    code = EditorText(page);
+    QVERIFY2(code.contains(QStringLiteral("public $OkButton = null;")), qPrintable(code));
+    QVERIFY2(code.contains(QStringLiteral("echo $this->OkButton->Caption;")), qPrintable(code));
+    QVERIFY(!code.contains(QStringLiteral("Button1->")));
+
+    page->FRootComponent->SetPropertyValue(QStringLiteral("Name"), QStringLiteral("Orders"));
+    code = EditorText(page);
+    QVERIFY2(code.contains(QStringLiteral("class Orders extends Page")), qPrintable(code));
+    QVERIFY(code.contains(QStringLiteral("$Orders->show();")));
+
+    page->SaveFile();
+    QString lint;
+    QVERIFY2(testsupport::phpLint(unit, &lint), qPrintable(lint));
+    const QByteArray form = readBytes(page->FormFileName());
+    QVERIFY2(form.contains("<object class=\"Orders\" name=\"Orders\" baseclass=\"Page\">"), form.constData());
+    QVERIFY(form.contains("<object class=\"Button\" name=\"OkButton\" >"));
+    QVERIFY(form.contains("<object class=\"Button\" name=\"Button2\" >"));
+
+    // The library runs the saved page and prints its components.
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    QVERIFY(!php.isEmpty());
+    QProcess run;
+    run.setWorkingDirectory(QFileInfo(unit).path());
+    run.start(php, {QStringLiteral("-d"), QStringLiteral("include_path=.:") + GetInstallRoot(), unit});
+    QVERIFY(run.waitForFinished(30000));
+    const QByteArray html = run.readAllStandardOutput();
+    QVERIFY2(run.exitCode() == 0, (html + run.readAllStandardError()).constData());
+    QVERIFY2(html.contains("id=\"OkButton\"") && html.contains("value=\"Aceptar\""), html.constData());
+    QVERIFY(html.contains("id=\"Button2\""));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::closeAsksAndSaves()
+{
+    const QString unit = CopyPage(QStringLiteral("close"));
+    QPointer<TPHPPageModule> page = OpenPage(unit);
+    QVERIFY(page);
+    page->FNotebook->SetPageIndex(1);
+    QVERIFY(page->PlaceComponent(QStringLiteral("Button")));
+    TPromptScript prompts;
+    prompts.Answer(mrYes);
+    FIde->hub->CloseModule(page, false);
+    QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, 10000));
+    QCOMPARE(prompts.Asked().size(), 1);
+    QVERIFY(readBytes(FormFileName(unit)).contains("name=\"Button2\""));
+    QVERIFY(readBytes(unit).contains("public $Button2 = null;"));
+}
+
+void tst_pagemodules::windowsForm()
+{
+    FWin->FileNewWinFormCommand->trigger();
+    auto *form = qobject_cast<TWinFormModule *>(FIde->hub->GetActiveModule());
+    QVERIFY(form);
+    const QString code = EditorText(form);
+    QVERIFY(code.contains(QStringLiteral("class TForm1 extends TForm")));
+    QVERIFY(code.contains(QStringLiteral("global $Form1;")));
+    QVERIFY(code.contains(QStringLiteral("$Form1=new TForm1($application);")));
+    QCOMPARE(form->FFormFileExt, QStringLiteral(".dfm"));
+    QVERIFY(form->FRootComponent && !form->FRootComponent->isVisible());
+    GrabForReview(form, QStringLiteral("winform"));
+    FIde->hub->CloseModule(form, true);
+}
+
+TESSALY_TEST(tst_pagemodules)
+#include "tst_pagemodules.moc"
