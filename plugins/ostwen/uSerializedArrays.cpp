@@ -36,14 +36,26 @@ QString KeyedArray(const QStringList &lines, const QHash<int, QString> &nested)
             out += ElementOf(line);
             continue;
         }
-        // The key's element followed by the placeholder's, which ends the
-        // text: cut it off by its length and append the array.
-        QString element = ElementOf(line.left(eq + 1) + KArrayPlaceholder);
-        const QString placeholder = StringListToArray({KArrayPlaceholder}, false).mid(QStringLiteral("a:1:{i:0;").size());
-        const int valueLength = int(placeholder.size()) - 1;  // without the closing "}"
-        element.chop(valueLength);
-        out += element + nested.value(i);
+        out += SerializedString(line.left(eq)) + nested.value(i);
     }
+    out += QLatin1Char('}');
+    return out;
+}
+
+QString SerializedString(const QString &text)
+{
+    const QString array = StringListToArray({text}, false);
+    const QString head = QStringLiteral("a:1:{i:0;");
+    if (!array.startsWith(head) || !array.endsWith(QLatin1Char('}')))
+        return QString();
+    return array.mid(head.size(), array.size() - head.size() - 1);
+}
+
+QString ArrayOfKeys(const QStringList &keys, const QStringList &values)
+{
+    QString out = QStringLiteral("a:") + QString::number(keys.size()) + QStringLiteral(":{");
+    for (int i = 0; i < keys.size(); ++i)
+        out += SerializedString(keys.at(i)) + values.value(i);
     out += QLatin1Char('}');
     return out;
 }
