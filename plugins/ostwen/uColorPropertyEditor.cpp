@@ -1,7 +1,11 @@
 #include "plugins/ostwen/uColorPropertyEditor.h"
 
-const TOstraPropertyEditorClass ColorPropertyEditorClass{
+const TOstraPropertyEditorClass &ColorPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass{
     QStringLiteral("TColorPropertyEditor"), [](QObject *owner) { return new TColorPropertyEditor(owner); }};
+    return editorClass;
+}
 
 TOstraPropertyEditorStyles TColorPropertyEditor::getStyle()
 {

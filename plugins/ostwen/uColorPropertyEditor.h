@@ -12,4 +12,4 @@ public:
     TOstraPropertyEditorStyles getStyle() override;
 };
 
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass ColorPropertyEditorClass;
+OSTWEN_EXPORT const TOstraPropertyEditorClass &ColorPropertyEditorClass();

@@ -623,30 +623,76 @@ void TMVCControllerActionsPropertyEditor::vePropertiesDblClick()
 
 // --- registration -----------------------------------------------------------
 
-const TOstraPropertyEditorClass StringListPropertyEditorClass =
-    EditorClass<TStringListPropertyEditor>("TStringListPropertyEditor");
-const TOstraPropertyEditorClass ItemsPropertyEditorClass = EditorClass<TItemsPropertyEditor>("TItemsPropertyEditor");
-const TOstraPropertyEditorClass ValueListPropertyEditorClass =
-    EditorClass<TValueListPropertyEditor>("TValueListPropertyEditor");
-const TOstraPropertyEditorClass ImageListPropertyEditorClass =
-    EditorClass<TImageListPropertyEditor>("TImageListPropertyEditor");
-const TOstraPropertyEditorClass ImagePropertyEditorClass = EditorClass<TImagePropertyEditor>("TImagePropertyEditor");
-const TOstraPropertyEditorClass HTMLPropertyEditorClass = EditorClass<THTMLPropertyEditor>("THTMLPropertyEditor");
-const TOstraPropertyEditorClass FilenamePropertyEditorClass =
-    EditorClass<TFilenamePropertyEditor>("TFilenamePropertyEditor");
-const TOstraPropertyEditorClass DirectoryPropertyEditorClass =
-    EditorClass<TDirectoryPropertyEditor>("TDirectoryPropertyEditor");
-const TOstraPropertyEditorClass AbsolutePathPropertyEditorClass =
-    EditorClass<TAbsolutePathPropertyEditor>("TAbsolutePathPropertyEditor");
-const TOstraPropertyEditorClass ArrayPropertyEditorClass = EditorClass<TArrayPropertyEditor>("TArrayPropertyEditor");
-const TOstraPropertyEditorClass GridColumnsPropertyEditorClass =
-    EditorClass<TGridColumnsPropertyEditor>("TGridColumnsPropertyEditor");
-const TOstraPropertyEditorClass FormValidatorRulesPropertyEditorClass =
-    EditorClass<TFormValidatorRulesPropertyEditor>("TFormValidatorRulesPropertyEditor");
-const TOstraPropertyEditorClass ActionListActionsPropertyEditorClass =
-    EditorClass<TActionListActionsPropertyEditor>("TActionListActionsPropertyEditor");
-const TOstraPropertyEditorClass MVCControllerActionsPropertyEditorClass =
-    EditorClass<TMVCControllerActionsPropertyEditor>("TMVCControllerActionsPropertyEditor");
+const TOstraPropertyEditorClass &StringListPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TStringListPropertyEditor>("TStringListPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ItemsPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TItemsPropertyEditor>("TItemsPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ValueListPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TValueListPropertyEditor>("TValueListPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ImageListPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TImageListPropertyEditor>("TImageListPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ImagePropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TImagePropertyEditor>("TImagePropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &HTMLPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<THTMLPropertyEditor>("THTMLPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &FilenamePropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TFilenamePropertyEditor>("TFilenamePropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &DirectoryPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TDirectoryPropertyEditor>("TDirectoryPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &AbsolutePathPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TAbsolutePathPropertyEditor>("TAbsolutePathPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ArrayPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TArrayPropertyEditor>("TArrayPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &GridColumnsPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TGridColumnsPropertyEditor>("TGridColumnsPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &FormValidatorRulesPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TFormValidatorRulesPropertyEditor>("TFormValidatorRulesPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ActionListActionsPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TActionListActionsPropertyEditor>("TActionListActionsPropertyEditor");
+    return editorClass;
+}
+const TOstraPropertyEditorClass &MVCControllerActionsPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass = EditorClass<TMVCControllerActionsPropertyEditor>("TMVCControllerActionsPropertyEditor");
+    return editorClass;
+}
 
 void RegisterPropertyEditors()
 {
@@ -656,27 +702,27 @@ void RegisterPropertyEditors()
         const char *Property;
         const TOstraPropertyEditorClass *Editor;
     } registrations[] = {
-        {"Control", "Color", &ColorPropertyEditorClass},
-        {"Control", "Color", &SamplePropertyEditorClass},
-        {"CustomMemo", "Lines", &StringListPropertyEditorClass},
-        {"CustomListBox", "Items", &ValueListPropertyEditorClass},
-        {"CustomPage", "TemplateFilename", &FilenamePropertyEditorClass},
-        {"TreeView", "Items", &ItemsPropertyEditorClass},
-        {"QCustomTreeView", "Items", &ItemsPropertyEditorClass},
-        {"Image", "ImageSource", &ImagePropertyEditorClass},
-        {"ImageList", "Images", &ImageListPropertyEditorClass},
-        {"MainMenu", "Items", &ItemsPropertyEditorClass},
-        {"CustomLabel", "Caption", &HTMLPropertyEditorClass},
-        {"AmbrDatabase", "DatabaseName", &AbsolutePathPropertyEditorClass},
-        {"TestComponent", "TestArray", &ArrayPropertyEditorClass},
-        {"DBGrid", "Columns", &GridColumnsPropertyEditorClass},
-        {"QDBGrid", "Columns", &GridColumnsPropertyEditorClass},
-        {"QActionList", "Actions", &ActionListActionsPropertyEditorClass},
-        {"QMainMenu", "Items", &ItemsPropertyEditorClass},
-        {"QPopupMenu", "Items", &ItemsPropertyEditorClass},
-        {"FormValidator", "Rules", &FormValidatorRulesPropertyEditorClass},
-        {"DataModule", "Actions", &MVCControllerActionsPropertyEditorClass},
-        {"QToolBar", "Items", &ItemsPropertyEditorClass},
+        {"Control", "Color", &ColorPropertyEditorClass()},
+        {"Control", "Color", &SamplePropertyEditorClass()},
+        {"CustomMemo", "Lines", &StringListPropertyEditorClass()},
+        {"CustomListBox", "Items", &ValueListPropertyEditorClass()},
+        {"CustomPage", "TemplateFilename", &FilenamePropertyEditorClass()},
+        {"TreeView", "Items", &ItemsPropertyEditorClass()},
+        {"QCustomTreeView", "Items", &ItemsPropertyEditorClass()},
+        {"Image", "ImageSource", &ImagePropertyEditorClass()},
+        {"ImageList", "Images", &ImageListPropertyEditorClass()},
+        {"MainMenu", "Items", &ItemsPropertyEditorClass()},
+        {"CustomLabel", "Caption", &HTMLPropertyEditorClass()},
+        {"AmbrDatabase", "DatabaseName", &AbsolutePathPropertyEditorClass()},
+        {"TestComponent", "TestArray", &ArrayPropertyEditorClass()},
+        {"DBGrid", "Columns", &GridColumnsPropertyEditorClass()},
+        {"QDBGrid", "Columns", &GridColumnsPropertyEditorClass()},
+        {"QActionList", "Actions", &ActionListActionsPropertyEditorClass()},
+        {"QMainMenu", "Items", &ItemsPropertyEditorClass()},
+        {"QPopupMenu", "Items", &ItemsPropertyEditorClass()},
+        {"FormValidator", "Rules", &FormValidatorRulesPropertyEditorClass()},
+        {"DataModule", "Actions", &MVCControllerActionsPropertyEditorClass()},
+        {"QToolBar", "Items", &ItemsPropertyEditorClass()},
     };
     for (const auto &r : registrations)
         RegisterPropertyEditor(QLatin1String(r.ClassName), QLatin1String(r.Property), r.Editor);

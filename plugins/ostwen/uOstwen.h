@@ -193,20 +193,20 @@ public:
 };
 
 // The editor classes as the package registers them.
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass StringListPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass ItemsPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass ValueListPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass ImageListPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass ImagePropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass HTMLPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass FilenamePropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass DirectoryPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass AbsolutePathPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass ArrayPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass GridColumnsPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass FormValidatorRulesPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass ActionListActionsPropertyEditorClass;
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass MVCControllerActionsPropertyEditorClass;
+OSTWEN_EXPORT const TOstraPropertyEditorClass &StringListPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &ItemsPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &ValueListPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &ImageListPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &ImagePropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &HTMLPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &FilenamePropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &DirectoryPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &AbsolutePathPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &ArrayPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &GridColumnsPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &FormValidatorRulesPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &ActionListActionsPropertyEditorClass();
+OSTWEN_EXPORT const TOstraPropertyEditorClass &MVCControllerActionsPropertyEditorClass();
 
 // Registers the package's 21 editors (the first registration of a name wins).
 OSTWEN_EXPORT void RegisterPropertyEditors();

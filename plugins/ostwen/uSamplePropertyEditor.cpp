@@ -10,8 +10,12 @@
 
 using namespace dunmark;
 
-const TOstraPropertyEditorClass SamplePropertyEditorClass{
+const TOstraPropertyEditorClass &SamplePropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass{
     QStringLiteral("TSamplePropertyEditor"), [](QObject *owner) { return new TSamplePropertyEditor(owner); }};
+    return editorClass;
+}
 
 void TSamplePropertyEditor::getValues(QStringList &values)
 {

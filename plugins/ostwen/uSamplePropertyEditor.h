@@ -19,4 +19,4 @@ public:
     bool Execute(const QString &value, QString &newValue) override;
 };
 
-OSTWEN_EXPORT extern const TOstraPropertyEditorClass SamplePropertyEditorClass;
+OSTWEN_EXPORT const TOstraPropertyEditorClass &SamplePropertyEditorClass();

@@ -819,10 +819,14 @@ bool TACLRulesPropertyEditor::Execute(const QString &value, QString &newValue)
     return true;
 }
 
-const TOstraPropertyEditorClass ACLRulesPropertyEditorClass{
+const TOstraPropertyEditorClass &ACLRulesPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass{
     QStringLiteral("TACLRulesPropertyEditor"), [](QObject *owner) { return new TACLRulesPropertyEditor(owner); }};
+    return editorClass;
+}
 
 void RegisterACLRulesEditor()
 {
-    RegisterPropertyEditor(QStringLiteral("ZACL"), QStringLiteral("Rules"), &ACLRulesPropertyEditorClass);
+    RegisterPropertyEditor(QStringLiteral("ZACL"), QStringLiteral("Rules"), &ACLRulesPropertyEditorClass());
 }

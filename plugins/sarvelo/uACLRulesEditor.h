@@ -202,6 +202,6 @@ public:
     bool Execute(const QString &value, QString &newValue) override;
 };
 
-SARVELO_EXPORT extern const TOstraPropertyEditorClass ACLRulesPropertyEditorClass;
+SARVELO_EXPORT const TOstraPropertyEditorClass &ACLRulesPropertyEditorClass();
 // Registers the editor for ZACL.Rules.
 SARVELO_EXPORT void RegisterACLRulesEditor();

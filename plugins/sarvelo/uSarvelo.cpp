@@ -48,24 +48,40 @@ TZFeedCategoriesPropertyEditor::TZFeedCategoriesPropertyEditor(QObject *owner)
 {
 }
 
-const TOstraPropertyEditorClass ZFeedAuthorsPropertyEditorClass{
+const TOstraPropertyEditorClass &ZFeedAuthorsPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass{
     QStringLiteral("TZFeedAuthorsPropertyEditor"), [](QObject *owner) { return new TZFeedAuthorsPropertyEditor(owner); }};
-const TOstraPropertyEditorClass ZFeedLinksPropertyEditorClass{
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ZFeedLinksPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass{
     QStringLiteral("TZFeedLinksPropertyEditor"), [](QObject *owner) { return new TZFeedLinksPropertyEditor(owner); }};
-const TOstraPropertyEditorClass ZFeedImagePropertyEditorClass{
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ZFeedImagePropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass{
     QStringLiteral("TZFeedImagePropertyEditor"), [](QObject *owner) { return new TZFeedImagePropertyEditor(owner); }};
-const TOstraPropertyEditorClass ZFeedCategoriesPropertyEditorClass{
+    return editorClass;
+}
+const TOstraPropertyEditorClass &ZFeedCategoriesPropertyEditorClass()
+{
+    static const TOstraPropertyEditorClass editorClass{
     QStringLiteral("TZFeedCategoriesPropertyEditor"),
     [](QObject *owner) { return new TZFeedCategoriesPropertyEditor(owner); }};
+    return editorClass;
+}
 
 void RegisterFeedAndBarcodeEditors()
 {
-    RegisterPropertyEditor(QStringLiteral("ZFeedWriter"), QStringLiteral("AuthorsFeed"), &ZFeedAuthorsPropertyEditorClass);
-    RegisterPropertyEditor(QStringLiteral("ZFeedWriter"), QStringLiteral("FeedLinksFeed"), &ZFeedLinksPropertyEditorClass);
-    RegisterPropertyEditor(QStringLiteral("ZFeedWriter"), QStringLiteral("ImagesFeed"), &ZFeedImagePropertyEditorClass);
+    RegisterPropertyEditor(QStringLiteral("ZFeedWriter"), QStringLiteral("AuthorsFeed"), &ZFeedAuthorsPropertyEditorClass());
+    RegisterPropertyEditor(QStringLiteral("ZFeedWriter"), QStringLiteral("FeedLinksFeed"), &ZFeedLinksPropertyEditorClass());
+    RegisterPropertyEditor(QStringLiteral("ZFeedWriter"), QStringLiteral("ImagesFeed"), &ZFeedImagePropertyEditorClass());
     RegisterPropertyEditor(QStringLiteral("ZFeedWriter"), QStringLiteral("CategoriesFeed"),
-                           &ZFeedCategoriesPropertyEditorClass);
-    RegisterPropertyEditor(QStringLiteral("ZBarcode"), QStringLiteral("FontPath"), &DirectoryPropertyEditorClass);
+                           &ZFeedCategoriesPropertyEditorClass());
+    RegisterPropertyEditor(QStringLiteral("ZBarcode"), QStringLiteral("FontPath"), &DirectoryPropertyEditorClass());
 }
 
 namespace {

@@ -35,10 +35,10 @@ public:
     explicit TZFeedCategoriesPropertyEditor(QObject *owner = nullptr);
 };
 
-SARVELO_EXPORT extern const TOstraPropertyEditorClass ZFeedAuthorsPropertyEditorClass;
-SARVELO_EXPORT extern const TOstraPropertyEditorClass ZFeedLinksPropertyEditorClass;
-SARVELO_EXPORT extern const TOstraPropertyEditorClass ZFeedImagePropertyEditorClass;
-SARVELO_EXPORT extern const TOstraPropertyEditorClass ZFeedCategoriesPropertyEditorClass;
+SARVELO_EXPORT const TOstraPropertyEditorClass &ZFeedAuthorsPropertyEditorClass();
+SARVELO_EXPORT const TOstraPropertyEditorClass &ZFeedLinksPropertyEditorClass();
+SARVELO_EXPORT const TOstraPropertyEditorClass &ZFeedImagePropertyEditorClass();
+SARVELO_EXPORT const TOstraPropertyEditorClass &ZFeedCategoriesPropertyEditorClass();
 
 // Registers the feed and barcode editors.
 SARVELO_EXPORT void RegisterFeedAndBarcodeEditors();
