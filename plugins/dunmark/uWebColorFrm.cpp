@@ -298,10 +298,12 @@ void TWebColorFrm::SetPanelColor(int page, TColor color)
     QPalette pal = s.Panel->palette();
     pal.setColor(QPalette::Window, QColor(red, green, blue));
     s.Panel->setPalette(pal);
-    // Each edit's change sets the panel again, from the resolved values.
+    // The edits set the panel again, from the resolved values (also when
+    // their text stays the same and they report no change).
     s.Red->setText(QString::number(red));
     s.Green->setText(QString::number(green));
     s.Blue->setText(QString::number(blue));
+    EditChanged(page);
 }
 
 void TWebColorFrm::EditChanged(int page)

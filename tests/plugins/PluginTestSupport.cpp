@@ -4,6 +4,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QProcess>
 #include <QTimer>
 

@@ -104,6 +104,8 @@ void tst_colorgrid::wholeCells()
 {
     TIDEColorGridEx grid;
     grid.SetGridOrdering(go16x9);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.resize(100, 100);
     QCOMPARE(grid.CellWidth(), 6);
     QCOMPARE(grid.width(), 96);

@@ -318,7 +318,10 @@ void tst_ostwen::actionHandlerByDoubleClick()
                 row = i;
         list->setCurrentCell(row, 1);
         list->OnGetPickList(QStringLiteral("OnExecute"), events, dummy);
+        list->scrollToItem(list->item(row, 1));
         const QRect cell = list->visualItemRect(list->item(row, 1));
+        // A double click: press and release, then the second press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         handlerRow = list->Value(row);
         dialog->accept();
@@ -397,7 +400,7 @@ void tst_ostwen::pathEditors()
                 return;
             }
             dialog->selectFile(file);
-            dialog->accept();
+            static_cast<QDialog *>(dialog)->accept();
         };
     };
     TFilenamePropertyEditor filename;

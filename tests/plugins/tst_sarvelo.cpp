@@ -40,10 +40,10 @@ QStringList RuleSetNames(const TfrmACLRulesEditorDlg &dialog)
 const QString KStored = QStringLiteral(
     "a:2:{i:0;a:1:{s:8:\"ACLRule1\";a:2:{s:5:\"Roles\";a:1:{i:0;a:2:{s:4:\"type\";s:4:\"Role\";s:5:\"value\";"
     "s:5:\"admin\";}}s:9:\"Resources\";a:1:{i:0;a:5:{s:4:\"type\";s:4:\"Page\";s:6:\"value1\";s:9:\"index.php\";"
-    "s:6:\"value2\";s:0:\"\";s:5:\"right\";s:4:\"Show\";s:5:\"perm\";s:5:\"Allow\";}}}}"
+    "s:6:\"value2\";s:0:\"\";s:5:\"right\";s:4:\"Show\";s:4:\"perm\";s:5:\"Allow\";}}}}"
     "i:1;a:1:{s:3:\"@@@\";a:2:{s:5:\"Roles\";a:1:{i:0;a:2:{s:4:\"type\";s:4:\"User\";s:5:\"value\";s:3:\"###\";}}"
     "s:9:\"Resources\";a:1:{i:0;a:5:{s:4:\"type\";s:6:\"Custom\";s:6:\"value1\";s:3:\"@@@\";s:6:\"value2\";"
-    "s:1:\"x\";s:5:\"right\";s:7:\"Execute\";s:5:\"perm\";s:4:\"Deny\";}}}}}");
+    "s:1:\"x\";s:5:\"right\";s:7:\"Execute\";s:4:\"perm\";s:4:\"Deny\";}}}}}");
 
 }  // namespace
 
@@ -285,7 +285,7 @@ void tst_sarvelo::barcodeFontFolder()
         }
         dialog->setDirectory(root + QStringLiteral("/site/fonts"));
         dialog->selectFile(root + QStringLiteral("/site/fonts/ttf"));
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept();
     }));
     QCOMPARE(result, QStringLiteral("../fonts/ttf"));
 }

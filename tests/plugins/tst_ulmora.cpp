@@ -10,6 +10,7 @@
 #include "plugins/ulmora/uTreeEdit.h"
 #include "plugins/ulmora/ustredit.h"
 #include "plugins/ulmora/uvaluelistedit.h"
+#include "platform/Waiting.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 class tst_ulmora : public QObject
@@ -101,8 +103,9 @@ void tst_ulmora::keyEditRenamesNode()
     auto *editor = dialog.veProperties->findChild<QLineEdit *>();
     QVERIFY(editor);
     editor->setText(QStringLiteral("Save"));
+    // The view commits the editor's text after the key, from the event loop.
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(node->text(0), QStringLiteral("Save"));
+    QVERIFY(WaitUntil([node] { return node->text(0) == QLatin1String("Save"); }, 5000));
     QCOMPARE(TArrayEditorDlg::Properties(node), QStringList({"Name=Save", "Hint="}));
 }
 
@@ -149,7 +152,9 @@ void tst_ulmora::numericRowsTakeDigits()
             return QString();
         editor->clear();
         QTest::keyClicks(editor, keys);
+        const QString typed = editor->text();
         QTest::keyClick(editor, Qt::Key_Return);
+        WaitUntil([&] { return dialog.veProperties->Value(row) == typed; }, 5000);
         return dialog.veProperties->Value(row);
     };
     QCOMPARE(typeInto(1, QStringLiteral("12ab3")), QStringLiteral("123"));
