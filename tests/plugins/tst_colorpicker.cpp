@@ -5,6 +5,7 @@
 
 #include "plugins/dunmark/uWebColorFrm.h"
 #include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
 #include "tests/plugins/PluginTestSupport.h"
 
 #include <QCheckBox>
@@ -60,7 +61,6 @@ void tst_colorpicker::firstOpening()
     int page = -1;
     int square = -1;
     QString colorText, red, name;
-    QString grab = testsupport::sandboxDir() + QStringLiteral("/picker.png");
     const int result = Run(
         dialog,
         [&](TWebColorFrm &d) {
@@ -69,7 +69,12 @@ void tst_colorpicker::firstOpening()
             colorText = d.FPages[0].Color->text();
             red = d.FPages[0].Red->text();
             name = d.FPages[0].Name->text();
-            d.grab().save(grab);
+            GrabForReview(&d, QStringLiteral("color-picker"));
+            d.pcPages->setCurrentIndex(1);
+            GrabForReview(&d, QStringLiteral("color-picker-named"));
+            d.pcPages->setCurrentIndex(2);
+            GrabForReview(&d, QStringLiteral("color-picker-other"));
+            d.pcPages->setCurrentIndex(0);
         },
         true);
     QCOMPARE(result, int(QDialog::Accepted));
@@ -79,7 +84,6 @@ void tst_colorpicker::firstOpening()
     QCOMPARE(red, QStringLiteral("255"));
     QCOMPARE(name, QStringLiteral("Magenta"));
     QCOMPARE(dialog.GetColor(), rgb(255, 0, 255));
-    QVERIFY(QFile::exists(grab));
 }
 
 void tst_colorpicker::preselectBlackOpensWebPalette()

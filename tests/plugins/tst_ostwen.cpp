@@ -250,6 +250,7 @@ void tst_ostwen::valueListAndTreeItems()
     QVERIFY(RunEditor(items, menu, result, [&](QWidget *w) {
         auto *dialog = qobject_cast<TTreeEditDlg *>(w);
         dialog->tvItems->setCurrentItem(dialog->tvItems->topLevelItem(0));
+        GrabForReview(dialog, QStringLiteral("tree-items"));
         dialog->btnNewSubItem->click();
         dialog->tvItems->currentItem()->setText(0, QStringLiteral("Open"));
         dialog->accept();
@@ -275,6 +276,7 @@ void tst_ostwen::gridColumnsNewColumn()
         caption = dialog->windowTitle();
         dialog->btnNewItem->click();
         lines = dialog->veProperties->Strings();
+        GrabForReview(dialog, QStringLiteral("columns-editor"));
         dialog->veProperties->OnGetPickList(QStringLiteral("SortType"), pick, ellipsis);
         bool colorEllipsis = false;
         QStringList none;

@@ -7,6 +7,7 @@
 #include "plugins/sarvelo/uSarvelo.h"
 #include "plugins/ulmora/uArrayEditor.h"
 #include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
 #include "tests/plugins/PluginTestSupport.h"
 
 #include <QAction>
@@ -176,6 +177,7 @@ void tst_sarvelo::editingRows()
     resource->combos.at(2)->setEditText(QStringLiteral("Save"));
     resource->combos.at(4)->setCurrentText(QStringLiteral("Allow"));
     // A second role, then deleting it selects the first again.
+    GrabForReview(&dialog, QStringLiteral("acl-rules"));
     TRule *second = dialog.AddRole();
     QCOMPARE(dialog.roles->FSelectedRule, second);
     dialog.RoleDeleteCommand->trigger();

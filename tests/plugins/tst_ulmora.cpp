@@ -12,6 +12,7 @@
 #include "plugins/ulmora/uvaluelistedit.h"
 #include "platform/Waiting.h"
 #include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
 
 #include <QDir>
 #include <QImage>
@@ -295,6 +296,7 @@ void tst_ulmora::imageListPreviewAndPaths()
     QVERIFY(dialog.Pic.isNull());
     QVERIFY(!dialog.btnClear->isEnabled());
     QVERIFY(dialog.ImagePaintBox->PictureRect().isEmpty());
+    GrabForReview(&dialog, QStringLiteral("image-list"));
     const QImage shown = dialog.ImagePaintBox->grab().toImage();
     QVERIFY(!shown.isNull());
     // One file loaded into an empty-keyed row: the row number and a path
@@ -334,6 +336,8 @@ void tst_ulmora::htmlRoundTrip()
     cursor.setPosition(2);
     again.WebBrowser->setTextCursor(cursor);
     QVERIFY(again.actBold->isChecked());
+    again.resize(600, 400);
+    GrabForReview(&again, QStringLiteral("html-editor"));
     cursor.setPosition(9);
     again.WebBrowser->setTextCursor(cursor);
     QVERIFY(!again.actBold->isChecked());
