@@ -20,6 +20,12 @@
 namespace {
 
 constexpr int KRowHeight = 30;
+// Column i: its label at KLabelLeft + KColumnPitch * i, its combo box
+// KComboOffset further right; the labels get room for their longest text
+// ("ActionList:", "Permission:").
+constexpr int KColumnPitch = 190;
+constexpr int KLabelLeft = 8;
+constexpr int KComboOffset = 72;
 constexpr int KRuleSetRole = Qt::UserRole + 1;
 
 QStringList Sorted(QStringList list)
@@ -92,7 +98,7 @@ TRulesPanel::TRulesPanel(int columnCount, QWidget *parent)
 
 void TRulesPanel::LayoutRows()
 {
-    const int width = 60 + 170 * FColumnCount;
+    const int width = KLabelLeft + KComboOffset + KColumnPitch * FColumnCount;
     for (int i = 0; i < FRules.size(); ++i)
         FRules.at(i)->setGeometry(0, i * KRowHeight, width, KRowHeight);
     bufferpanel->resize(width, int(FRules.size()) * KRowHeight);
@@ -102,12 +108,12 @@ void TRulesPanel::AddColumn(TRule *rule, int column, const QString &label, int w
                             const QStringList &items)
 {
     auto *l = new QLabel(label, rule);
-    l->move(8 + 170 * column, 8);
+    l->move(KLabelLeft + KColumnPitch * column, 8);
     l->installEventFilter(this);
     auto *combo = new QComboBox(rule);
     combo->setEditable(editable);
     combo->addItems(items);
-    combo->setGeometry(60 + 170 * column, 4, width, 22);
+    combo->setGeometry(KLabelLeft + KComboOffset + KColumnPitch * column, 4, width, 22);
     combo->installEventFilter(this);
     if (combo->lineEdit())
         combo->lineEdit()->installEventFilter(this);
@@ -143,7 +149,7 @@ TRule *TRulesPanel::AddNewRule(TRuleValueLists *setlist, TRuleValues values)
     LayoutRows();
     rule->show();
     SelectRule(rule);
-    ensureWidgetVisible(rule);
+    ensureVisible(0, rule->y() + KRowHeight / 2, 0, KRowHeight / 2);
     if (!inupdate && !rule->combos.isEmpty())
         rule->combos.constFirst()->setFocus();
     return rule;
@@ -300,7 +306,7 @@ bool TRulesPanel::eventFilter(QObject *watched, QEvent *event)
                 const int at = int(FRules.indexOf(FSelectedRule)) + (key == Qt::Key_Down ? 1 : -1);
                 if (at >= 0 && at < FRules.size()) {
                     SelectRule(FRules.at(at));
-                    ensureWidgetVisible(FRules.at(at));
+                    ensureVisible(0, FRules.at(at)->y() + KRowHeight / 2, 0, KRowHeight / 2);
                 }
                 return true;
             }

@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,7 +20,7 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("HTML Editor"));
-    resize(600, 400);
+    resize(720, 420);
     auto *main = new QVBoxLayout(this);
     ToolBar = new QToolBar(this);
     main->addWidget(ToolBar);
@@ -41,8 +43,35 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     QTextEdit *edit = WebBrowser;
+    // Each button shows the theme's icon when there is one, else a short
+    // label; its hint names the command.
     const auto add = [this](const QString &hint, auto handler) {
-        QAction *action = ToolBar->addAction(hint);
+        static const QHash<QString, QPair<const char *, QString>> looks = {
+            {QStringLiteral("Indent"), {"format-indent-more", QStringLiteral("\u21E5")}},
+            {QStringLiteral("Outdent"), {"format-indent-less", QStringLiteral("\u21E4")}},
+            {QStringLiteral("Bulleted List"), {"format-list-unordered", QStringLiteral("\u2022")}},
+            {QStringLiteral("Numbered List"), {"format-list-ordered", QStringLiteral("1.")}},
+            {QStringLiteral("Left Justify"), {"format-justify-left", QStringLiteral("L")}},
+            {QStringLiteral("Center"), {"format-justify-center", QStringLiteral("C")}},
+            {QStringLiteral("Right Justify"), {"format-justify-right", QStringLiteral("R")}},
+            {QStringLiteral("Bold"), {"format-text-bold", QStringLiteral("B")}},
+            {QStringLiteral("Italic"), {"format-text-italic", QStringLiteral("I")}},
+            {QStringLiteral("Underscore"), {"format-text-underline", QStringLiteral("U")}},
+            {QStringLiteral("Select Background Color"), {"", QStringLiteral("Bg")}},
+            {QStringLiteral("Select Foreground Color"), {"", QStringLiteral("Fg")}},
+            {QStringLiteral("Cut"), {"edit-cut", QStringLiteral("Cut")}},
+            {QStringLiteral("Copy"), {"edit-copy", QStringLiteral("Copy")}},
+            {QStringLiteral("Paste"), {"edit-paste", QStringLiteral("Paste")}},
+            {QStringLiteral("Find"), {"edit-find", QStringLiteral("Find")}},
+            {QStringLiteral("Undo"), {"edit-undo", QStringLiteral("Undo")}},
+            {QStringLiteral("Redo"), {"edit-redo", QStringLiteral("Redo")}},
+            {QStringLiteral("Insert Hyperlink"), {"insert-link", QStringLiteral("Link")}},
+            {QStringLiteral("Insert Image"), {"insert-image", QStringLiteral("Image")}},
+        };
+        const auto look = looks.value(hint);
+        QAction *action = ToolBar->addAction(look.second.isEmpty() ? hint : look.second);
+        if (*look.first && QIcon::hasThemeIcon(QLatin1String(look.first)))
+            action->setIcon(QIcon::fromTheme(QLatin1String(look.first)));
         action->setToolTip(hint);
         connect(action, &QAction::triggered, this, handler);
         return action;
@@ -66,6 +95,13 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     actUnderline = add(QStringLiteral("Underscore"), [edit](bool on) { edit->setFontUnderline(on); });
     for (QAction *a : {actBold, actItalic, actUnderline, actBullets, actNumbers})
         a->setCheckable(true);
+    QFont bold, italic, underline;
+    bold.setBold(true);
+    italic.setItalic(true);
+    underline.setUnderline(true);
+    actBold->setFont(bold);
+    actItalic->setFont(italic);
+    actUnderline->setFont(underline);
     ToolBar->addSeparator();
     add(QStringLiteral("Select Background Color"), [this, edit] {
         const QColor color = QColorDialog::getColor(Qt::white, this);
