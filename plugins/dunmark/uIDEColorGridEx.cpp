@@ -314,12 +314,6 @@ void TIDEColorGridEx::MoveTo(int square)
     SetSelection(square);
 }
 
-bool TIDEColorGridEx::focusNextPrevChild(bool)
-{
-    // Arrow keys belong to the grid; Tab still moves on.
-    return QWidget::focusNextPrevChild(true);
-}
-
 void TIDEColorGridEx::keyPressEvent(QKeyEvent *event)
 {
     const int last = SquareCount() - 1;
