@@ -5,6 +5,7 @@
 // IDE's own HTML tools.
 
 #include "platform/ColorText.h"
+#include "plugins/dunmark/uDunmarkExport.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,22 +21,22 @@ using ::clDefault;
 
 // "#" + RRGGBB + "=" + name, 141 lines (LightSalmon and MediumSlateBlue
 // appear twice; #9966CC is named Amethyst).
-const QStringList &colornames();
+DUNMARK_EXPORT const QStringList &colornames();
 // The 141 names alone, in the same order: the value list of colour editors.
-const QStringList &colorvalues();
+DUNMARK_EXPORT const QStringList &colorvalues();
 // The 138 distinct named colours other than Amethyst from dark to light,
 // followed by six times black.
-const std::array<TColor, 144> &namedpalette();
+DUNMARK_EXPORT const std::array<TColor, 144> &namedpalette();
 
 // A colour text (a name, "#RRGGBB", or a number) to a colour; empty gives
 // clNone, text that is no number gives black.
-TColor HTMLColorToColor(const QString &text);
+DUNMARK_EXPORT TColor HTMLColorToColor(const QString &text);
 // "#RRGGBB" in upper case; clNone and clDefault give the empty text.
-QString ColorToHTML(TColor color);
+DUNMARK_EXPORT QString ColorToHTML(TColor color);
 // The red, green and blue of a colour, system colours resolved.
-void SplitColor(TColor color, int &red, int &green, int &blue);
+DUNMARK_EXPORT void SplitColor(TColor color, int &red, int &green, int &blue);
 // The colour's name when it has one, else its ColorToHTML text.
-QString colorToWebColorName(TColor color);
+DUNMARK_EXPORT QString colorToWebColorName(TColor color);
 // System colours resolved to their current value from the application's
 // palette; other colours unchanged.
 using ::ColorToRGB;

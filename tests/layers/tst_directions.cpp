@@ -60,9 +60,21 @@ QString layerOf(const QString &rel) {
 // subsystems and every plug-in package use, and that uses no project folder.
 const QString kPluginInterface = QStringLiteral("plugins/ostratools");
 
+// The plug-in packages that a package stands on (and links).
+const QMap<QString, QStringList> &packageUses() {
+  static const QMap<QString, QStringList> m = {
+      {"plugins/ulmora", {"plugins/dunmark"}},
+      {"plugins/ostwen", {"plugins/ulmora", "plugins/dunmark"}},
+      {"plugins/sarvelo", {"plugins/ostwen", "plugins/ulmora", "plugins/dunmark"}},
+  };
+  return m;
+}
+
 bool mayUse(const QString &from, const QString &to) {
   if (from == to) return true;
   if (from == kPluginInterface) return false;
+  if (from.startsWith("plugins/") && to.startsWith("plugins/") && to != kPluginInterface)
+    return packageUses().value(from).contains(to);
   if (to == kPluginInterface)
     return from.startsWith("plugins/") || from == "program" ||
            (allowedUses().value(from).mid(0, kLower.size()) == kLower && !kLower.contains(from));
@@ -123,6 +135,12 @@ void tst_directions::layerOfPaths() {
   QVERIFY(mayUse("plugins/dunmark", "plugins/ostratools"));
   QVERIFY(!mayUse("shell", "plugins/ostratools"));
   QVERIFY(!mayUse("plugins/ostratools", "platform"));
+  // Packages stand on the packages they link, never the other way.
+  QVERIFY(mayUse("plugins/sarvelo", "plugins/ostwen"));
+  QVERIFY(mayUse("plugins/ostwen", "plugins/dunmark"));
+  QVERIFY(!mayUse("plugins/ulmora", "plugins/ostwen"));
+  QVERIFY(!mayUse("plugins/dunmark", "plugins/ulmora"));
+  QVERIFY(!mayUse("plugins/ostwen", "plugins/sarvelo"));
 }
 
 void tst_directions::includesRunDownwards() {

@@ -131,6 +131,7 @@ private:
     TFakeExplorer FExplorer;
     QString FStandard;
     QString FDatabase;
+    QString FZend;
 };
 
 void tst_packages::initTestCase()
@@ -141,6 +142,7 @@ void tst_packages::initTestCase()
     FIde->hub->SetDataExplorerChoices(&FExplorer);
     FStandard = GetInstallRoot() + QStringLiteral("/vorn/packages/standard.package.php");
     FDatabase = GetInstallRoot() + QStringLiteral("/vorn/packages/database.package.php");
+    FZend = GetInstallRoot() + QStringLiteral("/vorn/Zend/packages/zf.package.php");
 }
 
 void tst_packages::cleanupTestCase()
@@ -157,19 +159,21 @@ void tst_packages::defaultListOverTheShippedPackages()
     QVERIFY(FPhp->FPackagesRegistered);
     QCOMPARE(FPhp->FPackages.ToStringList(),
              QStringList({FStandard + QStringLiteral("=Vorn Standard Components"),
-                          FDatabase + QStringLiteral("=Vorn Database Components")}));
+                          FDatabase + QStringLiteral("=Vorn Database Components"),
+                          FZend + QStringLiteral("=Vorn Zend Framework Components")}));
     QVERIFY(FPhp->FDisabledPackages.IsEmpty());
-    // The other 21 default packages are not there: one line each, kept in
+    // The other 20 default packages are not there: one line each, kept in
     // the stored list, in the default order.
-    QCOMPARE(FPhp->FMissingPackages.size(), 21);
+    QCOMPARE(FPhp->FMissingPackages.size(), 20);
     const QString missing = GetInstallRoot() + QStringLiteral("/vorn/packages/advanced.package.php");
-    QCOMPARE(LogLines().filter(QStringLiteral("Cannot find package ")).size(), 21);
+    QCOMPARE(LogLines().filter(QStringLiteral("Cannot find package ")).size(), 20);
     QVERIFY(LogLines().contains(QStringLiteral("Cannot find package ") + missing));
     const QStringList stored = StoredList(KPackagesKey);
     QCOMPARE(stored.size(), 23);
     QCOMPARE(stored.value(0), QStringLiteral("package0=") + FStandard);
     QCOMPARE(stored.value(1), QStringLiteral("package1=") + FDatabase);
-    QCOMPARE(stored.value(2), QStringLiteral("package2=") + missing);
+    QCOMPARE(stored.value(2), QStringLiteral("package2=") + FZend);
+    QCOMPARE(stored.value(3), QStringLiteral("package3=") + missing);
     QVERIFY(TRegistry().KeyExists(KDisabledKey));
     QVERIFY(StoredList(KDisabledKey).isEmpty());
 
@@ -199,7 +203,7 @@ void tst_packages::defaultListOverTheShippedPackages()
     QVERIFY(FDesigner.palette.contains(QStringLiteral("System|Timer|1|1")));
     QVERIFY(FDesigner.palette.contains(QStringLiteral("Data Access|Database|1|1")));
     QVERIFY(!FDesigner.palette.filter(QStringLiteral("|Page|")).size());
-    QCOMPARE(FDesigner.palette.size(), 14);
+    QCOMPARE(FDesigner.palette.size(), 17);
     QCOMPARE(FDesigner.paletteInfo, QStringList({"Components"}));
     QVERIFY(FDesigner.categories.contains(QStringLiteral("Layout|Width")));
     QCOMPARE(FExplorer.datasets, QStringList({"ListBox", "DBGrid"}));
@@ -209,8 +213,8 @@ void tst_packages::defaultListOverTheShippedPackages()
 
     // Once per run.
     FPhp->RegisterPackages();
-    QCOMPARE(FPhp->FPackages.Count(), 2);
-    QCOMPARE(FDesigner.palette.size(), 14);
+    QCOMPARE(FPhp->FPackages.Count(), 3);
+    QCOMPARE(FDesigner.palette.size(), 17);
 }
 
 void tst_packages::uninstallTakesEverythingBack()
@@ -222,7 +226,7 @@ void tst_packages::uninstallTakesEverythingBack()
     const QStringList propertiesBefore = FPhp->FPropertyInfo.ToStringList();
 
     FPhp->UninstallPackage(FStandard);
-    QCOMPARE(FPhp->FPackages.Count(), 2);
+    QCOMPARE(FPhp->FPackages.Count(), 3);
     QCOMPARE(FPhp->FDisabledPackages.ToStringList(), QStringList({FStandard}));
     QCOMPARE(FPhp->FPackageComponents.IndexOf(FStandard), -1);
     QCOMPARE(FPhp->FComponentClasses.IndexOf("Button=stdctrls.inc.php"), -1);
@@ -246,8 +250,8 @@ void tst_packages::uninstallTakesEverythingBack()
         QVERIFY(FPhp->FComponentClasses.IndexOf(line) >= 0);
     QCOMPARE(FPhp->FPropertyInfo.ToStringList(), propertiesBefore);
     QVERIFY(FPhp->FComponentEditors.IndexOf("ListBox") >= 0);
-    QCOMPARE(FDesigner.palette.size(), 14);
-    QCOMPARE(FPhp->FPackages.Count(), 2);
+    QCOMPARE(FDesigner.palette.size(), 17);
+    QCOMPARE(FPhp->FPackages.Count(), 3);
 }
 
 void tst_packages::installedTwiceAsksFirst()
@@ -263,7 +267,7 @@ void tst_packages::installedTwiceAsksFirst()
                  .arg(FStandard));
     QCOMPARE(prompts.Asked().at(0).buttons, mbYesNo);
     QCOMPARE(FPhp->FComponentClasses.ToStringList(), classes);
-    QCOMPARE(FPhp->FPackages.Count(), 2);
+    QCOMPARE(FPhp->FPackages.Count(), 3);
 
     // A missing file asks the same way; Yes keeps it listed under its name.
     const QString gone = testsupport::sandboxDir() + QStringLiteral("/gone.package.php");
@@ -321,7 +325,7 @@ void tst_packages::byteOrderMark()
 void tst_packages::packagesDialog()
 {
     TfrmPackages dialog(FPhp);
-    QCOMPARE(dialog.clbPackages->count(), 2);
+    QCOMPARE(dialog.clbPackages->count(), 3);
     QCOMPARE(dialog.clbPackages->item(0)->text(), QStringLiteral("Vorn Standard Components"));
     QCOMPARE(dialog.clbPackages->item(0)->checkState(), Qt::Checked);
     QCOMPARE(dialog.PaintBox1->Path(), FStandard);
@@ -357,9 +361,9 @@ void tst_packages::packagesDialog()
     const QString marked = Fixture(QStringLiteral("marked.package.php"));
     dialog.AskPackageFile = [&] { return marked; };
     dialog.btnAdd->click();
-    QCOMPARE(dialog.clbPackages->count(), 3);
-    QCOMPARE(dialog.clbPackages->currentRow(), 2);
-    QCOMPARE(dialog.clbPackages->item(2)->text(), QStringLiteral("Marked Package"));
+    QCOMPARE(dialog.clbPackages->count(), 4);
+    QCOMPARE(dialog.clbPackages->currentRow(), 3);
+    QCOMPARE(dialog.clbPackages->item(3)->text(), QStringLiteral("Marked Package"));
     dialog.resize(640, 400);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -370,7 +374,7 @@ void tst_packages::packagesDialog()
     prompts.Answer(mrYes);
     dialog.btnRemove->click();
     QCOMPARE(prompts.Asked().value(0).text, QStringLiteral("Remove '%1' from the package list").arg(marked));
-    QCOMPARE(dialog.clbPackages->count(), 2);
+    QCOMPARE(dialog.clbPackages->count(), 3);
     QCOMPARE(FPhp->FPackages.IndexOfName(marked), -1);
     QCOMPARE(FPhp->FComponentClasses.IndexOf("MarkedThing=marked.inc.php"), -1);
     dialog.ShowComponents = showComponents;
@@ -403,7 +407,8 @@ void tst_packages::installPackagesCommand()
     QTimer::singleShot(0, drive);
     QVERIFY(command->Execute());
     QVERIFY(seen);
-    QCOMPARE(titles, QStringList({"Vorn Standard Components", "Vorn Database Components"}));
+    QCOMPARE(titles, QStringList({"Vorn Standard Components", "Vorn Database Components",
+                                  "Vorn Zend Framework Components"}));
     QCOMPARE(FPhp->FComponentClasses.IndexOf("DBGrid=db.inc.php"), -1);
     QVERIFY(FPhp->FComponentClasses.IndexOf("Button=stdctrls.inc.php") >= 0);
     QCOMPARE(StoredList(KDisabledKey), QStringList({QStringLiteral("package0=") + FDatabase}));

@@ -1,0 +1,220 @@
+#include "plugins/ulmora/uHTMLEdit.h"
+
+#include <QActionGroup>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+THTMLEditDlg::THTMLEditDlg(QWidget *owner)
+    : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("HTML Editor"));
+    resize(720, 420);
+    auto *main = new QVBoxLayout(this);
+    ToolBar = new QToolBar(this);
+    main->addWidget(ToolBar);
+    WebBrowser = new QTextEdit(this);
+    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    WebBrowser->setAcceptRichText(true);
+    main->addWidget(WebBrowser, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
+    HelpButton->setVisible(false);
+    bottom->addWidget(OKButton);
+    bottom->addWidget(CancelButton);
+    bottom->addWidget(HelpButton);
+    main->addLayout(bottom);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    QTextEdit *edit = WebBrowser;
+    // Each button shows the theme's icon when there is one, else a short
+    // label; its hint names the command.
+    const auto add = [this](const QString &hint, auto handler) {
+        static const QHash<QString, QPair<const char *, QString>> looks = {
+            {QStringLiteral("Indent"), {"format-indent-more", QStringLiteral("\u21E5")}},
+            {QStringLiteral("Outdent"), {"format-indent-less", QStringLiteral("\u21E4")}},
+            {QStringLiteral("Bulleted List"), {"format-list-unordered", QStringLiteral("\u2022")}},
+            {QStringLiteral("Numbered List"), {"format-list-ordered", QStringLiteral("1.")}},
+            {QStringLiteral("Left Justify"), {"format-justify-left", QStringLiteral("L")}},
+            {QStringLiteral("Center"), {"format-justify-center", QStringLiteral("C")}},
+            {QStringLiteral("Right Justify"), {"format-justify-right", QStringLiteral("R")}},
+            {QStringLiteral("Bold"), {"format-text-bold", QStringLiteral("B")}},
+            {QStringLiteral("Italic"), {"format-text-italic", QStringLiteral("I")}},
+            {QStringLiteral("Underscore"), {"format-text-underline", QStringLiteral("U")}},
+            {QStringLiteral("Select Background Color"), {"", QStringLiteral("Bg")}},
+            {QStringLiteral("Select Foreground Color"), {"", QStringLiteral("Fg")}},
+            {QStringLiteral("Cut"), {"edit-cut", QStringLiteral("Cut")}},
+            {QStringLiteral("Copy"), {"edit-copy", QStringLiteral("Copy")}},
+            {QStringLiteral("Paste"), {"edit-paste", QStringLiteral("Paste")}},
+            {QStringLiteral("Find"), {"edit-find", QStringLiteral("Find")}},
+            {QStringLiteral("Undo"), {"edit-undo", QStringLiteral("Undo")}},
+            {QStringLiteral("Redo"), {"edit-redo", QStringLiteral("Redo")}},
+            {QStringLiteral("Insert Hyperlink"), {"insert-link", QStringLiteral("Link")}},
+            {QStringLiteral("Insert Image"), {"insert-image", QStringLiteral("Image")}},
+        };
+        const auto look = looks.value(hint);
+        QAction *action = ToolBar->addAction(look.second.isEmpty() ? hint : look.second);
+        if (*look.first && QIcon::hasThemeIcon(QLatin1String(look.first)))
+            action->setIcon(QIcon::fromTheme(QLatin1String(look.first)));
+        action->setToolTip(hint);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    add(QStringLiteral("Indent"), [this] { Indent(1); });
+    add(QStringLiteral("Outdent"), [this] { Indent(-1); });
+    actBullets = add(QStringLiteral("Bulleted List"), [this] { ToggleList(false); });
+    actNumbers = add(QStringLiteral("Numbered List"), [this] { ToggleList(true); });
+    ToolBar->addSeparator();
+    auto *alignment = new QActionGroup(this);
+    actLeft = add(QStringLiteral("Left Justify"), [edit] { edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
+    actCenter = add(QStringLiteral("Center"), [edit] { edit->setAlignment(Qt::AlignHCenter); });
+    actRight = add(QStringLiteral("Right Justify"), [edit] { edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
+    for (QAction *a : {actLeft, actCenter, actRight}) {
+        a->setCheckable(true);
+        alignment->addAction(a);
+    }
+    ToolBar->addSeparator();
+    actBold = add(QStringLiteral("Bold"), [edit](bool on) { edit->setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    actItalic = add(QStringLiteral("Italic"), [edit](bool on) { edit->setFontItalic(on); });
+    actUnderline = add(QStringLiteral("Underscore"), [edit](bool on) { edit->setFontUnderline(on); });
+    for (QAction *a : {actBold, actItalic, actUnderline, actBullets, actNumbers})
+        a->setCheckable(true);
+    QFont bold, italic, underline;
+    bold.setBold(true);
+    italic.setItalic(true);
+    underline.setUnderline(true);
+    actBold->setFont(bold);
+    actItalic->setFont(italic);
+    actUnderline->setFont(underline);
+    ToolBar->addSeparator();
+    add(QStringLiteral("Select Background Color"), [this, edit] {
+        const QColor color = QColorDialog::getColor(Qt::white, this);
+        if (color.isValid())
+            edit->setTextBackgroundColor(color);
+    });
+    add(QStringLiteral("Select Foreground Color"), [this, edit] {
+        const QColor color = QColorDialog::getColor(Qt::black, this);
+        if (color.isValid())
+            edit->setTextColor(color);
+    });
+    ToolBar->addSeparator();
+    add(QStringLiteral("Cut"), [edit] { edit->cut(); });
+    add(QStringLiteral("Copy"), [edit] { edit->copy(); });
+    add(QStringLiteral("Paste"), [edit] { edit->paste(); });
+    add(QStringLiteral("Find"), [this, edit] {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Find what:"),
+                                                   QLineEdit::Normal, edit->textCursor().selectedText(), &ok);
+        if (ok && !text.isEmpty() && !edit->find(text)) {
+            edit->moveCursor(QTextCursor::Start);
+            edit->find(text);
+        }
+    });
+    add(QStringLiteral("Undo"), [edit] { edit->undo(); });
+    add(QStringLiteral("Redo"), [edit] { edit->redo(); });
+    add(QStringLiteral("Insert Hyperlink"), [this, edit] {
+        bool ok = false;
+        const QString url = QInputDialog::getText(this, QStringLiteral("Hyperlink"), QStringLiteral("URL:"),
+                                                  QLineEdit::Normal, QStringLiteral("http://"), &ok);
+        if (!ok || url.isEmpty())
+            return;
+        QTextCursor cursor = edit->textCursor();
+        const QString label = cursor.hasSelection() ? cursor.selectedText() : url;
+        QTextCharFormat format;
+        format.setAnchor(true);
+        format.setAnchorHref(url);
+        format.setFontUnderline(true);
+        cursor.insertText(label, format);
+    });
+    add(QStringLiteral("Insert Image"), [this, edit] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Image"), QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp);;All files (*)"));
+        if (!file.isEmpty())
+            edit->textCursor().insertImage(file);
+    });
+
+    connect(WebBrowser, &QTextEdit::cursorPositionChanged, this, &THTMLEditDlg::UpdateCommandStates);
+    connect(WebBrowser, &QTextEdit::currentCharFormatChanged, this, &THTMLEditDlg::UpdateCommandStates);
+}
+
+void THTMLEditDlg::EditText(const QString &text)
+{
+    WebBrowser->setHtml(text);
+    UpdateCommandStates();
+}
+
+QString THTMLEditDlg::getText() const
+{
+    const QString html = WebBrowser->toHtml();
+    static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = body.match(html);
+    QString inner = match.hasMatch() ? match.captured(1) : html;
+    // The document writer starts the body with a line break of its own.
+    if (inner.startsWith(QLatin1Char('\n')))
+        inner.remove(0, 1);
+    return inner;
+}
+
+void THTMLEditDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    WebBrowser->setFocus();
+}
+
+void THTMLEditDlg::UpdateCommandStates()
+{
+    const QTextCharFormat format = WebBrowser->currentCharFormat();
+    actBold->setChecked(format.fontWeight() >= QFont::Bold);
+    actItalic->setChecked(format.fontItalic());
+    actUnderline->setChecked(format.fontUnderline());
+    const Qt::Alignment align = WebBrowser->alignment();
+    actCenter->setChecked(align & Qt::AlignHCenter);
+    actRight->setChecked(align & Qt::AlignRight);
+    actLeft->setChecked(!(align & (Qt::AlignHCenter | Qt::AlignRight)));
+    const QTextList *list = WebBrowser->textCursor().currentList();
+    const bool numbered = list && list->format().style() == QTextListFormat::ListDecimal;
+    actBullets->setChecked(list && !numbered);
+    actNumbers->setChecked(numbered);
+}
+
+void THTMLEditDlg::ToggleList(bool numbered)
+{
+    QTextCursor cursor = WebBrowser->textCursor();
+    QTextList *list = cursor.currentList();
+    const QTextListFormat::Style style = numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc;
+    if (list && list->format().style() == style) {
+        // Off again: the block leaves the list.
+        list->remove(cursor.block());
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setIndent(0);
+        cursor.setBlockFormat(format);
+    } else {
+        cursor.createList(style);
+    }
+    UpdateCommandStates();
+}
+
+void THTMLEditDlg::Indent(int delta)
+{
+    QTextCursor cursor = WebBrowser->textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setIndent(qMax(0, format.indent() + delta));
+    cursor.setBlockFormat(format);
+}

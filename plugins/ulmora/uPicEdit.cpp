@@ -1,0 +1,156 @@
+#include "plugins/ulmora/uPicEdit.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPicturePreview::TPicturePreview(QWidget *parent)
+    : QWidget(parent)
+{
+    setMinimumSize(160, 120);
+    setBackgroundRole(QPalette::Base);
+}
+
+void TPicturePreview::SetPicture(const QImage *picture)
+{
+    FPicture = picture;
+    update();
+}
+
+QRect TPicturePreview::PictureRect() const
+{
+    if (!FPicture || FPicture->isNull())
+        return QRect();
+    const QSize size = FPicture->size();
+    if (size.width() <= width() && size.height() <= height())
+        return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    if (size.width() > size.height())
+        return QRect(0, 0, width(), qRound(double(size.height()) * width() / size.width()));
+    return QRect(0, 0, qRound(double(size.width()) * height() / size.height()), height());
+}
+
+void TPicturePreview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
+    if (!FPicture || FPicture->isNull()) {
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("(None)"));
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(PictureRect(), *FPicture);
+}
+
+QString PictureOpenFilter()
+{
+    return QStringLiteral("All (*.jpg *.jpeg *.gif *.png *.bmp);;JPEG files (*.jpg *.jpeg);;GIF files (*.gif);;"
+                          "PNG files (*.png);;All files (*)");
+}
+
+TPictureEditorDlg::TPictureEditorDlg(QWidget *owner)
+    : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("Picture Editor"));
+    resize(420, 300);
+    auto *main = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    ImagePaintBox = new TPicturePreview(this);
+    ImagePaintBox->setAutoFillBackground(true);
+    ImagePaintBox->SetPicture(&Pic);
+    top->addWidget(ImagePaintBox, 1);
+    auto *side = new QVBoxLayout;
+    btnLoad = new QPushButton(QStringLiteral("&Load..."), this);
+    btnSave = new QPushButton(QStringLiteral("&Save..."), this);
+    btnClear = new QPushButton(QStringLiteral("&Clear"), this);
+    for (QPushButton *b : {btnLoad, btnSave, btnClear})
+        side->addWidget(b);
+    side->addStretch();
+    top->addLayout(side);
+    main->addLayout(top, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
+    // No help is installed for this dialog.
+    HelpButton->setVisible(false);
+    bottom->addWidget(OKButton);
+    bottom->addWidget(CancelButton);
+    bottom->addWidget(HelpButton);
+    main->addLayout(bottom);
+    btnSave->setEnabled(false);
+    btnClear->setEnabled(false);
+
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnLoad, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), PictureOpenFilter());
+        if (!file.isEmpty())
+            LoadFromFile(file);
+    });
+    connect(btnSave, &QPushButton::clicked, this, [this] {
+        if (Pic.isNull())
+            return;
+        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QString(),
+                                                          QStringLiteral("PNG files (*.png);;All files (*)"));
+        if (!file.isEmpty())
+            SaveToFile(file);
+    });
+    connect(btnClear, &QPushButton::clicked, this, &TPictureEditorDlg::ClearPicture);
+}
+
+bool TPictureEditorDlg::LoadFromFile(const QString &fileName)
+{
+    QImage image;
+    if (!image.load(fileName))
+        return false;
+    Pic = image;
+    LoadedFileName = fileName;
+    PictureChanged();
+    return true;
+}
+
+bool TPictureEditorDlg::SaveToFile(const QString &fileName)
+{
+    return !Pic.isNull() && Pic.save(fileName);
+}
+
+void TPictureEditorDlg::ClearPicture()
+{
+    Pic = QImage();
+    PictureChanged();
+}
+
+void TPictureEditorDlg::PictureChanged()
+{
+    ImagePaintBox->update();
+    btnSave->setEnabled(!Pic.isNull());
+    btnClear->setEnabled(!Pic.isNull());
+}
+
+TPictureEditor::TPictureEditor(QObject *owner)
+    : QObject(owner)
+    , FDialog(new TPictureEditorDlg)
+{
+}
+
+TPictureEditor::~TPictureEditor()
+{
+    delete FDialog;
+}
+
+bool TPictureEditor::Execute()
+{
+    FDialog->Pic = FPicture;
+    FDialog->PictureChanged();
+    if (FDialog->exec() != QDialog::Accepted)
+        return false;
+    FPicture = FDialog->Pic;
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The "Picture Editor" dialog and its preview box (shared with the image
+// list editor), and a component that runs the dialog on a picture.
+
+#include "plugins/ulmora/uUlmoraExport.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QPushButton;
+
+// Shows a picture: centred at its size when it fits, else scaled from the
+// top-left corner keeping its proportions; "(None)" without a picture.
+class ULMORA_EXPORT TPicturePreview : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPicturePreview(QWidget *parent = nullptr);
+    void SetPicture(const QImage *picture);
+    // Where the picture is drawn (empty without one).
+    QRect PictureRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const QImage *FPicture = nullptr;
+};
+
+// The filter of the picture open dialogs.
+ULMORA_EXPORT QString PictureOpenFilter();
+
+class ULMORA_EXPORT TPictureEditorDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPictureEditorDlg(QWidget *owner = nullptr);
+
+    QImage Pic;
+    // The file last loaded through "&Load...", empty when none was.
+    QString LoadedFileName;
+    TPicturePreview *ImagePaintBox = nullptr;
+    QPushButton *btnLoad = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnClear = nullptr;
+    QPushButton *OKButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+    QPushButton *HelpButton = nullptr;
+
+    bool LoadFromFile(const QString &fileName);
+    bool SaveToFile(const QString &fileName);
+    void ClearPicture();
+    // Repaints the preview and enables Save and Clear when there is a picture.
+    void PictureChanged();
+};
+
+// Runs the picture dialog on a picture of its own.
+class ULMORA_EXPORT TPictureEditor : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TPictureEditor(QObject *owner = nullptr);
+    ~TPictureEditor() override;
+    const QImage &Picture() const { return FPicture; }
+    void SetPicture(const QImage &picture) { FPicture = picture; }
+    TPictureEditorDlg *Dialog() const { return FDialog; }
+    // True when the dialog ended with OK; the dialog's picture is then copied back.
+    bool Execute();
+
+private:
+    QImage FPicture;
+    TPictureEditorDlg *FDialog = nullptr;
+};

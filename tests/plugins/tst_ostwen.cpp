@@ -1,0 +1,466 @@
+// The component library's property editors: the shipped packages loading
+// from bin/plugins/ through the IDE's loader, the colour editors, the
+// string list, value list and tree items editors, the items editors with
+// their new items, pick lists and event handlers, path editors, and every
+// written value read back by PHP's unserialize().
+
+#include "plugins/ostwen/uColorPropertyEditor.h"
+#include "plugins/ostwen/uOstwen.h"
+#include "plugins/ostwen/uSamplePropertyEditor.h"
+#include "plugins/dunmark/uWebColorFrm.h"
+#include "plugins/ulmora/uArrayEditor.h"
+#include "plugins/ulmora/uHTMLEdit.h"
+#include "plugins/ulmora/uPicEdit.h"
+#include "plugins/ulmora/uTreeEdit.h"
+#include "plugins/ulmora/ustredit.h"
+#include "plugins/ulmora/uvaluelistedit.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uHubLinks.h"
+#include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
+#include "tests/plugins/PluginTestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+class TTarget : public TClassInfoTarget
+{
+public:
+    TTarget(const QString &className, const QStringList &parents)
+        : FClass(className)
+        , FParents(parents)
+    {
+    }
+    QString DesignClassName() const override { return FClass; }
+    QString Requires() const override { return QString(); }
+    TStringList &Properties() override { return FLists[0]; }
+    TStringList &Events() override { return FLists[1]; }
+    TStringList &JSEvents() override { return FLists[2]; }
+    TStringList &Defaults() override { return FLists[3]; }
+    TStringList &Parents() override { return FParents; }
+    TStringList &DesignControlStyle() override { return FLists[4]; }
+    void ApplyBoundsFromProperties() override {}
+
+private:
+    QString FClass;
+    TStringList FParents;
+    TStringList FLists[5];
+};
+
+// Runs an editor on a value; while its dialog is open the action works it
+// and ends it.
+bool RunEditor(TOstraPropertyEditor &editor, const QString &value, QString &newValue,
+               std::function<void(QWidget *)> action)
+{
+    OnNextModal(std::move(action));
+    return editor.Execute(value, newValue);
+}
+
+void Accept(QWidget *dialog)
+{
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+}  // namespace
+
+class tst_ostwen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedPackagesLoad();
+    void init();
+    void colorEditors();
+    void colorSquare();
+    void stringList_data();
+    void stringList();
+    void valueListAndTreeItems();
+    void gridColumnsNewColumn();
+    void actionHandlerByDoubleClick();
+    void arrayItemsRoundTrip();
+    void htmlCaption();
+    void pathEditors();
+    void pictureKeepsValue();
+};
+
+void tst_ostwen::shippedPackagesLoad()
+{
+    auto ide = std::make_unique<TIdeFixture>();
+    TPHPPersonality *php = ide->php;
+    QCOMPARE(php->PluginFolder(), QDir(QStringLiteral(PLUGIN_DIR)).absolutePath());
+    php->LoadPlugins();
+    QVERIFY2(php->FPluginFailures.isEmpty(), qPrintable(php->FPluginFailures.join('\n')));
+    const QStringList keys = php->FNativeEditors.ToStringList();
+    for (const char *key : {"Control.Color", "CustomMemo.Lines", "DBGrid.Columns", "QToolBar.Items", "ZACL.Rules",
+                            "ZFeedWriter.AuthorsFeed", "ZBarcode.FontPath"})
+        QVERIFY2(keys.contains(QLatin1String(key)), key);
+    QCOMPARE(keys.count(QStringLiteral("Control.Color")), 1);
+    QCOMPARE(keys.size(), 20 + 6);
+    // Control.Color: the first registration, the editor without a drop-down.
+    const int color = php->FNativeEditors.IndexOf(QStringLiteral("Control.Color"));
+    QCOMPARE(php->FNativeEditors.Objects(color).value<void *>(), (void *)&ColorPropertyEditorClass());
+    TTarget button(QStringLiteral("Button"), {QStringLiteral("Control"), QStringLiteral("Component")});
+    QString text = QStringLiteral("stale");
+    int style = -1;
+    php->GetNativePropertyEditor(&button, QStringLiteral("Color"), text, style);
+    QCOMPARE(style, 0);
+    QCOMPARE(text, QString());
+    TTarget memo(QStringLiteral("Memo"), {QStringLiteral("CustomMemo"), QStringLiteral("Control")});
+    php->GetNativePropertyEditor(&memo, QStringLiteral("Lines"), text, style);
+    QCOMPARE(text, QStringLiteral("(array)"));
+    QCOMPARE(style, psDialog);
+}
+
+void tst_ostwen::init()
+{
+    InstallPluginServices();
+}
+
+void tst_ostwen::colorEditors()
+{
+    TColorPropertyEditor color;
+    TSamplePropertyEditor sample;
+    QCOMPARE(color.getStyle(), 0);
+    QCOMPARE(sample.getStyle(), psValueList);
+    QStringList values;
+    sample.getValues(values);
+    QCOMPARE(values.size(), 141);
+    QCOMPARE(values.first(), QStringLiteral("IndianRed"));
+    QCOMPARE(color.GetStatusWidth(QStringLiteral("x")), 16);
+
+    // The picker opens at the value; with "Use Named Colors" the name comes back.
+    QString result;
+    int page = -1;
+    bool checkBoxShown = false;
+    QVERIFY(RunEditor(color, QStringLiteral("red"), result, [&](QWidget *w) {
+        auto *picker = qobject_cast<dunmark::TWebColorFrm *>(w);
+        page = picker->pcPages->currentIndex();
+        checkBoxShown = picker->cbUseNamedColors->isVisible();
+        picker->cbUseNamedColors->setChecked(true);
+        picker->accept();
+    }));
+    QVERIFY(checkBoxShown);
+    QCOMPARE(page, 0);
+    QCOMPARE(result, QStringLiteral("Red"));
+    QVERIFY(RunEditor(color, QStringLiteral("#336699"), result, [&](QWidget *w) {
+        auto *picker = qobject_cast<dunmark::TWebColorFrm *>(w);
+        picker->cbUseNamedColors->setChecked(false);
+        picker->accept();
+    }));
+    QCOMPARE(result, QStringLiteral("#336699"));
+    result = QStringLiteral("x");
+    QVERIFY(!RunEditor(color, QStringLiteral("#336699"), result, [](QWidget *w) {
+        static_cast<QDialog *>(w)->reject();
+    }));
+    QCOMPARE(result, QString());
+}
+
+void tst_ostwen::colorSquare()
+{
+    TSamplePropertyEditor sample;
+    QImage image(60, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::blue);
+        painter.setBrush(Qt::yellow);
+        sample.ListDrawValue(QStringLiteral("Lime"), &painter, QRect(0, 0, 60, 16), false);
+        // The canvas keeps its colours.
+        QCOMPARE(painter.pen().color(), QColor(Qt::blue));
+        QCOMPARE(painter.brush().color(), QColor(Qt::yellow));
+    }
+    QCOMPARE(image.pixelColor(6, 6), QColor(0, 255, 0));
+    QCOMPARE(image.pixelColor(0, 0), QColor(0, 0, 0));
+    QCOMPARE(image.pixelColor(12, 12), QColor(0, 0, 0));
+    QCOMPARE(image.pixelColor(14, 14), QColor(Qt::gray));
+    // An empty value draws a white square.
+    QPainter painter(&image);
+    sample.DrawStatus(&painter, QRect(30, 0, 16, 16), QString());
+    painter.end();
+    QCOMPARE(image.pixelColor(36, 6), QColor(255, 255, 255));
+}
+
+void tst_ostwen::stringList_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty array stays empty") << "a:0:{}" << "" << "" << "array()";
+    QTest::newRow("no value") << "" << "" << "one" << "array(0 => 'one')";
+    QTest::newRow("keys dropped") << "a:2:{s:1:\"k\";s:1:\"v\";i:5;s:1:\"w\";}" << "v\nw" << "v\nw\nдва"
+                                  << "array(0 => 'v', 1 => 'w', 2 => 'два')";
+    QTest::newRow("quotes and semicolons") << "" << "" << "a\";b:{\n=x" << "array(0 => 'a\";b:{', 1 => '=x')";
+}
+
+void tst_ostwen::stringList()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    TStringListPropertyEditor editor;
+    QCOMPARE(editor.getDisplayText(), QStringLiteral("(array)"));
+    QString memo;
+    QString result;
+    QVERIFY(RunEditor(editor, value, result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TStrEditDlg *>(w);
+        memo = dialog->Memo->toPlainText();
+        dialog->Memo->setPlainText(typed);
+        dialog->accept();
+    }));
+    QCOMPARE(memo, shown);
+    if (typed.isEmpty())
+        QCOMPARE(result, QStringLiteral("a:0:{}"));
+    QCOMPARE(PhpUnserialized(result), PhpExport(expected));
+}
+
+void tst_ostwen::valueListAndTreeItems()
+{
+    TValueListPropertyEditor values;
+    QString result;
+    QStringList shown;
+    QVERIFY(RunEditor(values, QStringLiteral("a:2:{s:4:\"name\";s:3:\"Ann\";s:3:\"age\";s:2:\"40\";}"), result,
+                      [&](QWidget *w) {
+                          auto *dialog = qobject_cast<TValueListEditDlg *>(w);
+                          shown = dialog->veEditor->Strings();
+                          dialog->veEditor->SetValue(1, QStringLiteral("41"));
+                          const int row = dialog->veEditor->AddRow();
+                          dialog->veEditor->SetKey(row, QStringLiteral("город"));
+                          dialog->veEditor->SetValue(row, QStringLiteral("Орёл"));
+                          dialog->accept();
+                      }));
+    QCOMPARE(shown, QStringList({"name=Ann", "age=40"}));
+    QCOMPARE(PhpUnserialized(result), PhpExport(QStringLiteral("array('name' => 'Ann', 'age' => '41', 'город' => 'Орёл')")));
+
+    TItemsPropertyEditor items;
+    const QString menu = QStringLiteral(
+        "a:1:{i:0;a:6:{s:7:\"Caption\";s:4:\"File\";s:10:\"ImageIndex\";s:1:\"2\";s:13:\"SelectedIndex\";s:2:\"-1\";"
+        "s:10:\"StateIndex\";s:2:\"-1\";s:3:\"Tag\";s:1:\"7\";s:5:\"Items\";a:0:{}}}");
+    QVERIFY(RunEditor(items, menu, result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TTreeEditDlg *>(w);
+        dialog->tvItems->setCurrentItem(dialog->tvItems->topLevelItem(0));
+        GrabForReview(dialog, QStringLiteral("tree-items"));
+        dialog->btnNewSubItem->click();
+        dialog->tvItems->currentItem()->setText(0, QStringLiteral("Open"));
+        dialog->accept();
+    }));
+    QCOMPARE(PhpUnserialized(result),
+             PhpExport(QStringLiteral(
+                 "array(0 => array('Caption' => 'File', 'ImageIndex' => '2', 'SelectedIndex' => '-1', "
+                 "'StateIndex' => '-1', 'Tag' => '7', 'Items' => array(0 => array('Caption' => 'Open', "
+                 "'ImageIndex' => '-1', 'SelectedIndex' => '-1', 'StateIndex' => '-1', 'Tag' => '0', "
+                 "'Items' => array()))))")));
+}
+
+void tst_ostwen::gridColumnsNewColumn()
+{
+    TGridColumnsPropertyEditor editor;
+    QString result;
+    QStringList lines;
+    QString caption;
+    QStringList pick;
+    bool ellipsis = false;
+    QVERIFY(RunEditor(editor, QString(), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TArrayEditorDlg *>(w);
+        caption = dialog->windowTitle();
+        dialog->btnNewItem->click();
+        lines = dialog->veProperties->Strings();
+        GrabForReview(dialog, QStringLiteral("columns-editor"));
+        dialog->veProperties->OnGetPickList(QStringLiteral("SortType"), pick, ellipsis);
+        bool colorEllipsis = false;
+        QStringList none;
+        dialog->veProperties->OnGetPickList(QStringLiteral("TitleColor"), none, colorEllipsis);
+        ellipsis = colorEllipsis && none.isEmpty();
+        dialog->btnNewItem->click();
+        dialog->accept();
+    }));
+    QCOMPARE(caption, QStringLiteral("Columns Editor"));
+    QCOMPARE(lines.size(), 14);
+    QCOMPARE(lines.at(2), QStringLiteral("Caption=Column1"));
+    QCOMPARE(pick, QStringList({"stString", "stNumeric"}));
+    QVERIFY(ellipsis);
+    const QString column = QStringLiteral(
+        "'Alignment' => 'taLeftJustify', 'ButtonStyle' => 'bsAuto', 'Caption' => '%1', 'Color' => '', "
+        "'Fieldname' => '', 'FontColor' => '', 'DropDownRows' => '7', 'PickList' => '', 'ReadOnly' => 'false', "
+        "'SortType' => 'stString', 'TitleAlignment' => 'taLeftJustify', 'TitleColor' => '', 'Visible' => 'true', "
+        "'Width' => '100'");
+    QCOMPARE(PhpUnserialized(result), PhpExport(QStringLiteral("array(0 => array(%1), 1 => array(%2))")
+                                                    .arg(column.arg(QStringLiteral("Column1")),
+                                                         column.arg(QStringLiteral("Column2")))));
+    QVERIFY(result.startsWith(QStringLiteral("a:2:{i:0;a:14:{s:9:\"Alignment\";s:13:\"taLeftJustify\";")));
+}
+
+void tst_ostwen::actionHandlerByDoubleClick()
+{
+    TPluginServicesRecorder &services = InstallPluginServices();
+    services.Events = {QStringLiteral("Button1Click")};
+    TActionListActionsPropertyEditor editor;
+    QString result;
+    QString handlerRow;
+    QStringList events;
+    bool dummy = false;
+    QVERIFY(RunEditor(editor, QString(), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TArrayEditorDlg *>(w);
+        dialog->btnNewItem->click();
+        TValueListEditor *list = dialog->veProperties;
+        int row = -1;
+        for (int i = 0; i < list->rowCount(); ++i)
+            if (list->Key(i) == QLatin1String("OnExecute"))
+                row = i;
+        list->setCurrentCell(row, 1);
+        list->OnGetPickList(QStringLiteral("OnExecute"), events, dummy);
+        list->scrollToItem(list->item(row, 1));
+        const QRect cell = list->visualItemRect(list->item(row, 1));
+        // A double click: press and release, then the second press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        handlerRow = list->Value(row);
+        dialog->accept();
+    }));
+    QCOMPARE(events, QStringList({"Button1Click"}));
+    QCOMPARE(services.AddedEvents, QStringList({"Action1Execute|?>\r\n\r\n<?php"}));
+    QCOMPARE(handlerRow, QStringLiteral("Action1Execute"));
+    QCOMPARE(services.Gotos, (QList<QPair<int, int>>{{4, 12}}));
+    QCOMPARE(PhpUnserialized(result),
+             PhpExport(QStringLiteral("array(0 => array('Caption' => '', 'Enabled' => 'true', 'Hint' => '', "
+                                      "'ImageIndex' => '-1', 'Name' => 'Action1', 'ShortCut' => '', "
+                                      "'OnExecute' => 'Action1Execute'))")));
+}
+
+void tst_ostwen::arrayItemsRoundTrip()
+{
+    // Nested items, values that read like the placeholders, and a top-level
+    // scalar that must survive.
+    const QString value = QStringLiteral(
+        "a:3:{i:0;a:2:{s:7:\"Caption\";s:3:\"One\";s:5:\"Items\";a:1:{i:0;a:2:{s:7:\"Caption\";s:3:\"Sub\";"
+        "s:4:\"Note\";s:3:\"@@@\";}}}s:5:\"title\";s:3:\"@@@\";i:1;a:2:{s:7:\"Caption\";s:3:\"@@@\";"
+        "s:4:\"Note\";s:3:\"###\";}}");
+    TArrayPropertyEditor editor;
+    QString result;
+    QStringList tree;
+    QVERIFY(RunEditor(editor, value, result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TArrayEditorDlg *>(w);
+        for (int i = 0; i < dialog->tvItems->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = dialog->tvItems->topLevelItem(i);
+            tree << item->text(0) + QLatin1Char(':') + TArrayEditorDlg::Properties(item).join(QLatin1Char(','));
+            for (int j = 0; j < item->childCount(); ++j)
+                tree << QStringLiteral("  ") + item->child(j)->text(0);
+        }
+        Accept(w);
+    }));
+    QCOMPARE(tree, QStringList({"One:Caption=One", "  Sub", "@@@:Caption=@@@,Note=###"}));
+    QCOMPARE(PhpUnserialized(result),
+             PhpExport(QStringLiteral("array(0 => array('Caption' => 'One', 'Items' => array(0 => array('Caption' "
+                                      "=> 'Sub', 'Note' => '@@@'))), 1 => array('Caption' => '@@@', 'Note' => "
+                                      "'###'), 'title' => '@@@')")));
+    // Cancel keeps the value.
+    QString kept = value;
+    QVERIFY(!RunEditor(editor, value, kept, [](QWidget *w) { static_cast<QDialog *>(w)->reject(); }));
+    QCOMPARE(kept, value);
+}
+
+void tst_ostwen::htmlCaption()
+{
+    THTMLPropertyEditor editor;
+    QString result;
+    QString shown;
+    QVERIFY(RunEditor(editor, QStringLiteral("<b>Жирный</b> текст"), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<THTMLEditDlg *>(w);
+        shown = dialog->WebBrowser->toPlainText();
+        dialog->WebBrowser->append(QStringLiteral("второй"));
+        dialog->accept();
+    }));
+    QCOMPARE(shown, QStringLiteral("Жирный текст"));
+    QVERIFY2(result.contains(QStringLiteral("Жирный")) && result.contains(QStringLiteral("второй")),
+             qPrintable(result));
+    // Line breaks are stored as a backslash and n: the value stays one line.
+    QVERIFY2(!result.contains(QLatin1Char('\n')) && result.contains(QStringLiteral("\\n")), qPrintable(result));
+}
+
+void tst_ostwen::pathEditors()
+{
+    const QString root = testsupport::sandboxDir() + QStringLiteral("/paths");
+    const QString page = testsupport::writeFile(root + QStringLiteral("/site/index.php"), "<?php\n");
+    const QString chosen = testsupport::writeFile(root + QStringLiteral("/site/tpl/main.html"), "x");
+    const QString outside = testsupport::writeFile(root + QStringLiteral("/shared/db.sqlite"), "x");
+    const auto choose = [](const QString &file) {
+        return [file](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog) {
+                static_cast<QDialog *>(w)->reject();
+                return;
+            }
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->accept();
+        };
+    };
+    TFilenamePropertyEditor filename;
+    filename.SetScriptFilename(page);
+    QString result;
+    QVERIFY(RunEditor(filename, QString(), result, choose(chosen)));
+    QCOMPARE(result, QStringLiteral("tpl/main.html"));
+    QVERIFY(RunEditor(filename, QString(), result, choose(outside)));
+    QCOMPARE(result, QStringLiteral("../shared/db.sqlite"));
+    TAbsolutePathPropertyEditor absolute;
+    absolute.SetScriptFilename(page);
+    QVERIFY(RunEditor(absolute, QString(), result, choose(outside)));
+    QCOMPARE(result, outside);
+    result = QStringLiteral("kept");
+    QVERIFY(!RunEditor(filename, QStringLiteral("kept"), result, [](QWidget *w) {
+        static_cast<QDialog *>(w)->reject();
+    }));
+    QCOMPARE(result, QStringLiteral("kept"));
+}
+
+void tst_ostwen::pictureKeepsValue()
+{
+    const QString root = testsupport::sandboxDir() + QStringLiteral("/pictures");
+    const QString page = testsupport::writeFile(root + QStringLiteral("/index.php"), "<?php\n");
+    QDir().mkpath(root + QStringLiteral("/img"));
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(root + QStringLiteral("/img/a.png")));
+    QVERIFY(image.save(root + QStringLiteral("/img/b.png")));
+    TImagePropertyEditor editor;
+    editor.SetScriptFilename(page);
+    QString result;
+    bool loaded = false;
+    bool saveEnabled = false;
+    QVERIFY(RunEditor(editor, QStringLiteral("img/a.png"), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TPictureEditorDlg *>(w);
+        loaded = dialog->Pic.size() == QSize(10, 10);
+        saveEnabled = dialog->btnSave->isEnabled();
+        dialog->accept();
+    }));
+    QVERIFY(loaded);
+    QVERIFY(saveEnabled);
+    QCOMPARE(result, QStringLiteral("img/a.png"));
+    QVERIFY(RunEditor(editor, QStringLiteral("img/a.png"), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TPictureEditorDlg *>(w);
+        dialog->LoadFromFile(root + QStringLiteral("/img/b.png"));
+        dialog->accept();
+    }));
+    QCOMPARE(result, QStringLiteral("img/b.png"));
+    // A cleared picture leaves the value.
+    QVERIFY(RunEditor(editor, QStringLiteral("img/a.png"), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TPictureEditorDlg *>(w);
+        dialog->LoadFromFile(root + QStringLiteral("/img/b.png"));
+        dialog->ClearPicture();
+        dialog->accept();
+    }));
+    QCOMPARE(result, QStringLiteral("img/a.png"));
+}
+
+TESSALY_TEST(tst_ostwen)
+#include "tst_ostwen.moc"
