@@ -4,6 +4,13 @@
 #include "editor/uCodeEditor.h"
 #include "selftest/uIDETestPrimitives.h"
 #include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uEditWindow.h"
+#include "shell/toolwindows/uReplaceDialog.h"
+#include "shell/options/uEditorOptions.h"
+#include "shell/options/uOptionsDlg.h"
+#include "shell/options/uSyntaxHighlightingOptions.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uEditWindowIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/toolwindows/uMessages.h"
@@ -14,8 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QTreeWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -54,25 +65,38 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_MainMenuBarPaint", &T::Test_MainMenuBarPaint},
                                      {"Test_UpdateContentWindow", &T::Test_UpdateContentWindow},
                                      {"Test_TabGetImageIndex", &T::Test_TabGetImageIndex},
+                                     {"Test_ChangeTabset", &T::Test_ChangeTabset},
                                      {"Test_DockWindows", &T::Test_DockWindows},
                                      {"Test_FocusToolWindows", &T::Test_FocusToolWindows},
+                                     {"Test_FindInCurrentFile", &T::Test_FindInCurrentFile},
+                                     {"Test_Replace", &T::Test_Replace},
                                      {"Test_GotoLine", &T::Test_GotoLine},
+                                     {"Test_SearchAgain", &T::Test_SearchAgain},
                                      {"Test_OptionsDialog", &T::Test_OptionsDialog},
                                      {"Test_NewTextFile", &T::Test_NewTextFile},
                                      {"Test_BulkOpen", &T::Test_BulkOpen},
                                      {"Test_Modified", &T::Test_Modified},
+                                     {"Test_IDETabSet", &T::Test_IDETabSet},
                                      {"Test_VolatileBookmark", &T::Test_VolatileBookmark},
                                      {"Test_DimensionRecovery", &T::Test_DimensionRecovery},
                                      {"Test_Macros", &T::Test_Macros},
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
+                                     {"Test_Qrep279929", &T::Test_Qrep279929},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
+                                     {"Test_Qrep279695", &T::Test_Qrep279695},
                                      {"Test_Qrep279486", &T::Test_Qrep279486},
+                                     {"Test_Qrep279003", &T::Test_Qrep279003},
+                                     {"Test_Qrep278976", &T::Test_Qrep278976},
                                      {"Test_Qrep278535", &T::Test_Qrep278535},
+                                     {"Test_Qrep278176", &T::Test_Qrep278176},
                                      {"Test_Qrep278174", &T::Test_Qrep278174},
+                                     {"Test_Qrep277965", &T::Test_Qrep277965},
+                                     {"Test_Qrep277930", &T::Test_Qrep277930},
                                      {"Test_Qrep277907", &T::Test_Qrep277907},
                                      {"Test_Qrep277799", &T::Test_Qrep277799},
                                      {"Test_Qrep269224", &T::Test_Qrep269224},
+                                     {"Test_Qrep266339", &T::Test_Qrep266339},
                                  });
     return suiteClass;
 }
@@ -503,4 +527,560 @@ void TBasePersonalityTests::Test_Qrep269224()
               .arg(line + 2)
               .arg(mark ? mark->Line() : -1));
     CloseAllAnsweringNo(this);
+}
+
+// ---- Searching in the current file
+
+namespace {
+
+// The search bar of the current edit window as a widget (null when none).
+QWidget *searchBarWidget()
+{
+    TEditWindowIntf *window = IDEIntf()->CurrentEditWindow();
+    return window ? dynamic_cast<QWidget *>(window->SearchBar()) : nullptr;
+}
+
+// Where the editor's selection starts, as (column, line).
+QPoint selectionStart(TCodeEditor *editor)
+{
+    int line = -1, index = -1, lineTo = -1, indexTo = -1;
+    editor->getSelection(&line, &index, &lineTo, &indexTo);
+    return QPoint(index, line);
+}
+
+}  // namespace
+
+void TBasePersonalityTests::TypeThreeLines()
+{
+    TCodeEditor *editor = activeEditor();
+    if (!editor)
+        return;
+    editor->setFocus();
+    SendKeys(QStringLiteral("<?php{ENTER}"));
+    SendKeys(QStringLiteral("this is a test{ENTER}"));
+    SendKeys(QStringLiteral("?>{UP}{UP}{HOME}"));
+}
+
+bool TBasePersonalityTests::NewFileOfKind(const QString &kind)
+{
+    TIDEIntf *hub = IDEIntf();
+    TModule *before = hub->GetActiveModule();
+    if (kind == QLatin1String("Text"))
+        NewTextItem(this);
+    else
+        RunRepositoryItem(kind, QStringLiteral("Cannot find repository item ") + kind);
+    TModule *module = hub->GetActiveModule();
+    if (!module || module == before)
+        return false;
+    hub->SetActiveViewIndex(0);
+    return true;
+}
+
+void TBasePersonalityTests::FindRound(const QString &where)
+{
+    ExecuteIDEAction(QStringLiteral("SearchFindCommand"));
+    Wait(100);
+    SendKeys(QStringLiteral("i{ENTER}"));
+    Wait(100);
+    // The search ran: an "i" of "this is a test" is the selected match.
+    TCodeEditor *editor = activeEditor();
+    const QString selected = editor ? editor->selectedText() : QString();
+    const QPoint start = editor ? selectionStart(editor) : QPoint(-1, -1);
+    Check(selected.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0 && start.y() == 1,
+          QStringLiteral("%1: the search for \"i\" must select an \"i\" on line 1, but selects \"%2\" at %3")
+              .arg(where, selected, caretText(start)));
+    Wait(100);
+}
+
+void TBasePersonalityTests::EscapeRound(const QString &where, bool typeEscape)
+{
+    if (typeEscape) {
+        SendKeys(QStringLiteral("{ESCAPE}"));
+        QWidget *bar = searchBarWidget();
+        Check(!bar || !bar->isVisible(), where + QStringLiteral(": Escape must hide the search bar"));
+    }
+    if (QDockWidget *projects = ToolWindows().ProjectManager) {
+        projects->show();
+        projects->setFocus();
+        if (projects->widget())
+            projects->widget()->setFocus();
+    }
+    Wait(100);
+    // The found match stays selected while the focus is elsewhere.
+    TCodeEditor *editor = activeEditor();
+    const QString selected = editor ? editor->selectedText() : QString();
+    Check(selected.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0,
+          QStringLiteral("%1: the found \"i\" must stay selected, but the selection is \"%2\"").arg(where, selected));
+    if (editor)
+        editor->setFocus();
+}
+
+void TBasePersonalityTests::RunFindTest(const QString &kind)
+{
+    TIDEIntf *hub = IDEIntf();
+    if (!NewFileOfKind(kind))
+        return;
+    LogMessage(QStringLiteral("Testing find on ") + kind);
+    TCodeEditor *editor = activeEditor();
+    Check(editor != nullptr, QStringLiteral("A new file of kind %1 must show a code editor").arg(kind));
+    if (!editor) {
+        CloseActiveAnsweringNo(this);
+        return;
+    }
+    editor->clear();
+    editor->SetCaretPos(QPoint(0, 0));
+    Wait(100);
+    TypeThreeLines();
+    Wait(1000);
+    const QString where = QStringLiteral("Find on ") + kind;
+    FindRound(where);
+    EscapeRound(where, true);
+    FindRound(where);
+    EscapeRound(where, false);
+    FindRound(where);
+    hub->SetActiveViewIndex(1);
+    Wait(100);
+    hub->SetActiveViewIndex(0);
+    Wait(100);
+    EscapeRound(where + QStringLiteral(" (views switched)"), false);
+    FindRound(where + QStringLiteral(" (views switched)"));
+    // A second file of the kind comes and goes; the first keeps its match.
+    QPointer<TModule> first = hub->GetActiveModule();
+    if (NewFileOfKind(kind)) {
+        Wait(100);
+        CloseActiveAnsweringNo(this);
+        Wait(100);
+    }
+    Check(first && hub->GetActiveModule() == first,
+          where + QStringLiteral(": the first file must be active again after the second closed"));
+    EscapeRound(where + QStringLiteral(" (second file closed)"), false);
+    CloseActiveAnsweringNo(this);
+    Wait(200);
+}
+
+void TBasePersonalityTests::Test_FindInCurrentFile()
+{
+    for (const char *kind : {"Text", "Unit", "CSS Stylesheet", "HTML Page", "Javascript", "WML Document", "XML File",
+                             "XML Schema", "XSL Stylesheet", "XSLT", "SQL Script"})
+        RunFindTest(QString::fromLatin1(kind));
+}
+
+void TBasePersonalityTests::Test_Replace()
+{
+    NewTextItem(this);
+    TypeThreeLines();
+    Wait(1000);
+    DelayedExecute(1000, [](void *) { SendKeys(QStringLiteral("i{TAB}A{ENTER}")); }, nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("SearchReplaceCommand"));
+    // The dialog stays open beside the editor, so the answer comes while
+    // the test waits.
+    Wait(100);
+    Wait(100);
+    Wait(1500);
+    TReplaceDialog *dialog = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<TReplaceDialog *>(w); d && d->isVisible())
+            dialog = d;
+    Check(dialog != nullptr, QStringLiteral("The Replace dialog must be open"));
+    if (dialog) {
+        Check(dialog->cbFind->currentText() == QLatin1String("i") &&
+                  dialog->cbReplace->currentText() == QLatin1String("A"),
+              QStringLiteral("The Replace dialog must hold \"i\" and \"A\", but holds \"%1\" and \"%2\"")
+                  .arg(dialog->cbFind->currentText(), dialog->cbReplace->currentText()));
+        // Enter is Find Next: the first "i" after the caret is selected.
+        TCodeEditor *editor = dialog->Editor();
+        const QPoint start = editor ? selectionStart(editor) : QPoint(-1, -1);
+        Check(editor && editor->selectedText() == QLatin1String("i") && start == QPoint(2, 1),
+              QStringLiteral("Find Next must select the \"i\" at (2,1), but the selection is \"%1\" at %2")
+                  .arg(editor ? editor->selectedText() : QString(), caretText(start)));
+        Check(editor && editor->LineText(1) == QLatin1String("this is a test"),
+              QStringLiteral("Find Next must not replace anything, but line 1 is ") +
+                  (editor ? editor->LineText(1) : QString()));
+        dialog->close();
+    }
+    CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_SearchAgain()
+{
+    NewTextItem(this);
+    TypeThreeLines();
+    Wait(1000);
+    ExecuteIDEAction(QStringLiteral("SearchFindCommand"));
+    Wait(100);
+    SendKeys(QStringLiteral("i{ENTER}"));
+    Wait(100);
+    TCodeEditor *editor = activeEditor();
+    QPoint start = editor ? selectionStart(editor) : QPoint(-1, -1);
+    Check(editor && editor->selectedText() == QLatin1String("i") && start == QPoint(2, 1),
+          QStringLiteral("The search must select the \"i\" at (2,1), but the selection is at ") + caretText(start));
+    ExecuteIDEAction(QStringLiteral("SearchAgainCommand"));
+    Wait(100);
+    start = editor ? selectionStart(editor) : QPoint(-1, -1);
+    Check(editor && editor->selectedText() == QLatin1String("i") && start == QPoint(5, 1),
+          QStringLiteral("Search Again must select the \"i\" at (5,1), but the selection is at ") + caretText(start));
+    CloseActiveAnsweringNo(this);
+}
+
+// ---- Tabs and views
+
+void TBasePersonalityTests::Test_ChangeTabset()
+{
+    TIDEIntf *hub = IDEIntf();
+    TModule *module = hub->CreateModule(QStringLiteral("unit1.php"), ModuleClass<TTestModule>(), true);
+    hub->ActivateModule(module);
+    module->InsertView(1, QStringLiteral("newtab2"));
+    module->InsertView(1, QStringLiteral("newtab1"));
+    const QStringList names = module->FNotebook->PageNames();
+    Check(names.value(1) == QLatin1String("newtab1") && names.value(2) == QLatin1String("newtab2"),
+          QStringLiteral("The views must be newtab1 then newtab2 after the first, but are ") +
+              names.join(QLatin1String(", ")));
+    auto focusClass = [] {
+        QWidget *focus = IDEIntf()->GetActiveControl();
+        return focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("(none)");
+    };
+    hub->SetActiveViewIndex(0);
+    Wait(100);
+    Check(qobject_cast<TCodeEditor *>(hub->GetActiveControl()) != nullptr,
+          QStringLiteral("Active control must be TCodeEditor, not ") + focusClass());
+    for (int view = 1; view <= 3; ++view) {
+        hub->SetActiveViewIndex(view);
+        Wait(100);
+    }
+    // The last view is shown and the editor, hidden with the first view,
+    // no longer holds the focus.
+    QWidget *focus = hub->GetActiveControl();
+    Check(module->FNotebook->PageIndex() == 3, QStringLiteral("View 3 must be shown, but view %1 is")
+                                                   .arg(module->FNotebook->PageIndex()));
+    Check(!qobject_cast<TCodeEditor *>(focus), QStringLiteral("Active control must be TPage, not ") + focusClass());
+    CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_IDETabSet()
+{
+    TIDEIntf *hub = IDEIntf();
+    Wait(1000);
+    auto *window = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
+    TModuleTabStrip *tabs = window ? window->TabSet() : nullptr;
+    Check(tabs != nullptr, QStringLiteral("The edit window has no tab strip"));
+    if (!tabs)
+        return;
+    const int before = tabs->TabCount();
+    QList<QPointer<TModule>> modules;
+    for (int i = 0; i < 100; ++i) {
+        TModule *module = hub->CreateModule(QStringLiteral("unit1.php"), ModuleClass<TBlankModule>(), true);
+        hub->ActivateModule(module);
+        modules << module;
+    }
+    Wait(1000);
+    Check(tabs->TabCount() == before + 100,
+          QStringLiteral("100 more tabs must show, but there are %1 for %2").arg(tabs->TabCount()).arg(before));
+    int withIcon = 0;
+    for (int tab = 0; tab < tabs->TabCount(); ++tab)
+        if (qobject_cast<TBlankModule *>(tabs->TabModule(tab)) && window->TabImageIndex(tab) >= 0)
+            ++withIcon;
+    Check(withIcon == 0, QStringLiteral("The tabs of the blank modules show no icon, but %1 do").arg(withIcon));
+    for (int i = 0; i < 100; ++i)
+        CloseActiveAnsweringNo(this);
+    Wait(1000);
+    int open = 0;
+    for (const QPointer<TModule> &module : std::as_const(modules))
+        open += !module.isNull();
+    Check(open == 0 && tabs->TabCount() == before,
+          QStringLiteral("All 100 modules must be closed, but %1 are open and %2 tabs show").arg(open).arg(tabs->TabCount()));
+}
+
+// ---- Issue regressions
+
+void TBasePersonalityTests::Test_Qrep279929()
+{
+    TIDEIntf *hub = IDEIntf();
+    LogMessage(QStringLiteral("Qrep 279929"));
+    NewRepositoryItem(QStringLiteral("HTML Page"));
+    Wait(1000);
+    auto *window = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
+    if (QWidget *strip = window ? dynamic_cast<QWidget *>(window->TabSet()) : nullptr) {
+        MoveMouseToControl(strip, 20, 6);
+        Wait(500);
+        MouseClick();
+        Wait(500);
+    }
+    SendKeys(QStringLiteral("^{F4}"));
+    Wait(800);
+    DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
+    if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+        module->Save();
+    bool raised = false;
+    try {
+        DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
+        DelayedType(3500, QStringLiteral("{ENTER}"), 1, 1);
+        hub->CloseAll();
+    } catch (const std::exception &) {
+        raised = true;
+    }
+    Check(!raised && QApplication::activeModalWidget() == nullptr, QStringLiteral("ERROR Qrep279929"));
+    CloseActiveAnsweringNo(this);
+    CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep279003()
+{
+    TIDEIntf *hub = IDEIntf();
+    LogMessage(QStringLiteral("Qrep 279003"));
+    DeleteTempFiles();
+    NewUnitItem();
+    Wait(600);
+    TCodeEditor *editor = activeEditor();
+    QPointer<TModule> module = hub->GetActiveModule();
+    Check(editor && module, QStringLiteral("ERROR Qrep 279003: no new unit"));
+    if (!editor || !module)
+        return;
+    const QString naira = QString(QChar(0x20A6));
+    editor->setText(QStringLiteral("<?php\necho \"%1\";\n?>").arg(naira));
+    Wait(300);
+    QElapsedTimer timer;
+    timer.start();
+    // The second arming replaces the first: the save dialog's Enter comes
+    // after 3200 ms, the encoding question's after another 3200.
+    DelayedType(1000, QStringLiteral("{ENTER}"), 1, 0);
+    DelayedType(3200, QStringLiteral("{ENTER}"), 2, 0);
+    module->Save();
+    const qint64 elapsed = timer.elapsed();
+    Check(elapsed > 3000, QStringLiteral("ERROR Qrep 279003: the save took only %1 ms").arg(elapsed));
+    // The character was kept: the file holds it in UTF-8.
+    const QString saved = module ? module->GetFileName() : QString();
+    QFile file(saved);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    Check(bytes.contains(naira.toUtf8()),
+          QStringLiteral("ERROR Qrep 279003: the saved file %1 lost the character").arg(saved));
+    timers[0]->stop();
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep278976()
+{
+    LogMessage(QStringLiteral("Qrep 278976"));
+    NewUnitItem();
+    Wait(600);
+    const QString name = QStringLiteral("$abcdef");
+    SendKeys(name);
+    Wait(350);
+    SendKeys(QStringLiteral("{LEFT}"));
+    Wait(400);
+    TCodeEditor *editor = activeEditor();
+    Check(editor != nullptr, QStringLiteral("ERROR Qrep 278976: no editor"));
+    if (!editor)
+        return;
+    // The middle of the variable's name, wherever the new unit put it.
+    const int line = editor->CaretPos().y();
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, line, 3);
+    const int x = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position));
+    const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position)) +
+                  int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line)) / 2;
+    MoveMouseToControl(editor->viewport(), x, y);
+    MouseDoubleClick();
+    Wait(1000);
+    Check(editor->selectedText() == name,
+          QStringLiteral("ERROR Qrep 278976: a double click must select %1, but selects \"%2\"")
+              .arg(name, editor->selectedText()));
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep278176()
+{
+    LogMessage(QStringLiteral("Qrep 278176"));
+    DeleteTempFiles();
+    NewApplicationItem();
+    Wait(500);
+    DelayedType(1500, QStringLiteral("{ENTER}"), 1, 0);
+    if (TModule *module = IDEIntf()->GetActiveModule())
+        module->Save();
+    Wait(300);
+    bool raised = false;
+    try {
+        DelayedType(1500, QStringLiteral("{ENTER}"), 1, 0);
+        DelayedExecute(
+            2500,
+            [](void *) {
+                SendKeys(QStringLiteral("{ENTER}"));
+                Wait(500);
+                SendKeys(QStringLiteral("{ESCAPE}"));
+                Wait(700);
+            },
+            nullptr, 2);
+        ExecuteIDEAction(QStringLiteral("ToolsDeplopymentWizardCommand"));
+        Wait(3500);
+    } catch (const std::exception &) {
+        raised = true;
+    }
+    Check(!raised && QApplication::activeModalWidget() == nullptr, QStringLiteral("ERROR Qrep 278176"));
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep277965()
+{
+    LogMessage(QStringLiteral("Qrep 277965"));
+    NewRepositoryItem(QStringLiteral("SOAP Server Application"));
+    Wait(500);
+    TModule *module = IDEIntf()->GetActiveModule();
+    Check(module && module != IDEIntf()->FWelcomePage, QStringLiteral("ERROR Qrep 277965"));
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep266339()
+{
+    LogMessage(QStringLiteral("Qrep 266339"));
+    NewUnitItem();
+    Wait(400);
+    SendKeys(QStringLiteral("$a = 4;"));
+    Wait(200);
+    TCodeEditor *editor = activeEditor();
+    Check(editor != nullptr, QStringLiteral("ERROR Qrep 266339: no editor"));
+    if (!editor)
+        return;
+    const int line = editor->CaretPos().y();
+    editor->setSelection(line, 0, line, int(editor->LineText(line).size()));
+    Wait(200);
+    // Copy and Paste through the Edit menu's keys.
+    SendKeys(QStringLiteral("%ec"));
+    Wait(200);
+    SendKeys(QStringLiteral("{END}"));
+    Wait(200);
+    SendKeys(QStringLiteral("{RIGHT}"));
+    Wait(200);
+    SendKeys(QStringLiteral("%ep"));
+    Wait(200);
+    const int copies = editor->text().count(QLatin1String("$a = 4;"));
+    Check(copies == 2, QStringLiteral("ERROR Qrep 266339: the copied line must be pasted once, but the text holds "
+                                      "it %1 times")
+                           .arg(copies));
+    CloseAllAnsweringNo(this);
+}
+
+// ---- Answers inside the Options dialog
+
+namespace {
+
+// The open Options dialog with the page of the category whose caption is
+// given selected (null when either is missing).
+TBaseOptionsFrame *selectOptionsPage(const QString &caption)
+{
+    auto *dialog = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
+    if (!dialog) {
+        LogError(QStringLiteral("The Options dialog is not open"));
+        return nullptr;
+    }
+    const QList<QTreeWidgetItem *> found =
+        dialog->tvCategories->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) {
+        LogError(QStringLiteral("The Options dialog has no category ") + caption);
+        return nullptr;
+    }
+    dialog->SelectNode(found.first());
+    Wait(500);
+    return dialog->PageOfNode(found.first());
+}
+
+// The encoding the Editor Options page had before a test changed it.
+QString savedEncoding;
+
+// Sets the Editor Options page's text encoding to the entry (remembering
+// the one it had) and confirms the dialog.
+void setEditorEncoding(const QString &entry)
+{
+    if (auto *page = qobject_cast<TEditorOptionsFrame *>(selectOptionsPage(QStringLiteral("Editor Options")))) {
+        savedEncoding = page->cbTextEncoding->currentText();
+        const int index = page->cbTextEncoding->findText(entry);
+        if (index >= 0)
+            page->cbTextEncoding->setCurrentIndex(index);
+    }
+    Wait(200);
+    SendKeys(QStringLiteral("{ENTER}"));
+    Wait(200);
+}
+
+}  // namespace
+
+void TBasePersonalityTests::Test_Qrep277930()
+{
+    LogMessage(QStringLiteral("Qrep 277930"));
+    DelayedExecute(1000, [](void *) { setEditorEncoding(QStringLiteral("UTF-8")); }, nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
+    const QString before = savedEncoding;
+    Wait(400);
+    NewUnitItem();
+    Wait(200);
+    // The editor's pop-up menu opens and closes over the new unit.
+    DelayedType(1000, QStringLiteral("f"), 1, 0);
+    DelayedType(2000, QStringLiteral("{ESCAPE}"), 2, 2);
+    if (TCodeEditor *editor = activeEditor(); editor && BasePersonality && BasePersonality->editorPopup)
+        BasePersonality->editorPopup->exec(editor->mapToGlobal(QPoint(100, 100)));
+    Wait(400);
+    // A new file takes the encoding chosen.
+    QAction *utf8 = FindIDEAction(QStringLiteral("FileFormatUTF8Command"));
+    IDEActionEnabled(QStringLiteral("FileFormatUTF8Command"));
+    Check(utf8 && utf8->isChecked(), QStringLiteral("ERROR Qrep 277930 II"));
+    const QString restore = before.isEmpty() ? QStringLiteral("ANSI") : before;
+    DelayedExecute(1000, [restore](void *) { setEditorEncoding(restore); }, nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep279695()
+{
+    LogMessage(QStringLiteral("Qrep 279695"));
+    struct TStyleResult
+    {
+        bool found = false;
+        bool applied[3] = {false, false, false};
+        bool cleared[3] = {false, false, false};
+        bool original[3] = {false, false, false};
+        TSyntaxAnalyzer *source = nullptr;
+        int element = -1;
+    };
+    static TStyleResult result;
+    result = TStyleResult();
+    DelayedExecute(
+        5000,
+        [](void *) {
+            auto *page = qobject_cast<TSyntaxHighlightingOptions *>(selectOptionsPage(QStringLiteral("Color")));
+            const int element = page ? page->cbElement->findText(QStringLiteral("String")) : -1;
+            TSyntaxAnalyzer *analyzer = page && page->FPreview ? page->FPreview->GetSyntaxAnalyzer() : nullptr;
+            if (element >= 0 && analyzer) {
+                result.found = true;
+                result.element = element;
+                for (const auto &copy : page->smCopy)
+                    if (copy.Analyzer.get() == analyzer)
+                        result.source = copy.Source;
+                page->cbElement->setCurrentIndex(element);
+                Wait(500);
+                QCheckBox *boxes[] = {page->cbBold, page->cbItalic, page->cbUnderline};
+                auto flag = [element](const TSyntaxAnalyzer *of, int i) {
+                    const TSyntaxStyle &style = of->Styles.at(element);
+                    return i == 0 ? style.Bold : i == 1 ? style.Italic : style.Underline;
+                };
+                for (int i = 0; i < 3; ++i) {
+                    result.original[i] = flag(result.source ? result.source : analyzer, i);
+                    boxes[i]->click();
+                    Wait(500);
+                    // The sample shows the style the box gave.
+                    result.applied[i] = boxes[i]->isChecked() == !result.original[i] &&
+                                        flag(analyzer, i) == boxes[i]->isChecked();
+                    boxes[i]->click();
+                    result.cleared[i] = flag(analyzer, i) == result.original[i];
+                    Wait(500);
+                }
+            }
+            SendKeys(QStringLiteral("{ESCAPE}"));
+        },
+        nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
+    Check(result.found, QStringLiteral("ERROR Qrep 279695: the Color page has no element String"));
+    const char *names[] = {"bold", "italic", "underline"};
+    for (int i = 0; i < 3 && result.found; ++i) {
+        Check(result.applied[i], QStringLiteral("ERROR Qrep 279695: the %1 box must change the sample's String style")
+                                     .arg(QLatin1String(names[i])));
+        Check(result.cleared[i], QStringLiteral("ERROR Qrep 279695: clearing the %1 box must restore the style")
+                                     .arg(QLatin1String(names[i])));
+    }
 }

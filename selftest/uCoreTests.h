@@ -4,8 +4,27 @@
 // reported faults stay mended.
 
 #include "selftest/uAutoTest.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 
 class TCodeEditor;
+
+// A source module as it is, made straight through the hub.
+class TTestModule : public TSourceModule
+{
+    Q_OBJECT
+public:
+    using TSourceModule::TSourceModule;
+};
+
+// A source module whose tab shows no icon.
+class TBlankModule : public TSourceModule
+{
+    Q_OBJECT
+public:
+    using TSourceModule::TSourceModule;
+    int GetImageIndex() override { return -1; }
+};
 
 class TBasePersonalityTests : public TBaseAutoTest
 {
@@ -18,26 +37,51 @@ public:
     void Test_MainMenuBarPaint();
     void Test_UpdateContentWindow();
     void Test_TabGetImageIndex();
+    void Test_ChangeTabset();
     void Test_DockWindows();
     void Test_FocusToolWindows();
+    void Test_FindInCurrentFile();
+    void Test_Replace();
     void Test_GotoLine();
+    void Test_SearchAgain();
     void Test_OptionsDialog();
     void Test_NewTextFile();
     void Test_BulkOpen();
     void Test_Modified();
+    void Test_IDETabSet();
     void Test_VolatileBookmark();
     void Test_DimensionRecovery();
     void Test_Macros();
     void Test_AboutDlg();
     void Test_IDEInsight_Qrep278872();
+    void Test_Qrep279929();
     void Test_Qrep279923();
+    void Test_Qrep279695();
     void Test_Qrep279486();
+    void Test_Qrep279003();
+    void Test_Qrep278976();
     void Test_Qrep278535();
+    void Test_Qrep278176();
     void Test_Qrep278174();
+    void Test_Qrep277965();
+    void Test_Qrep277930();
     void Test_Qrep277907();
     void Test_Qrep277799();
     void Test_Qrep269224();
+    void Test_Qrep266339();
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);
+
+private:
+    // A new file of a gallery item's kind (K) searched for "i" again and
+    // again, the search bar hidden and the focus moved between rounds.
+    void RunFindTest(const QString &kind);
+    // Empties the active editor and types the three lines, leaving the
+    // caret at the start of "this is a test".
+    void TypeThreeLines();
+    // A new file of the kind, its first view active; false when none came.
+    bool NewFileOfKind(const QString &kind);
+    void FindRound(const QString &where);
+    void EscapeRound(const QString &where, bool typeEscape);
 };

@@ -2,6 +2,8 @@
 
 #include "selftest/uCoreTests.h"
 #include "selftest/uDesktopTests.h"
+#include "selftest/uFindInFilesTests.h"
+#include "selftest/uHistoryFrameTests.h"
 #include "selftest/uIDEInsightTests.h"
 #include "selftest/uReopenTests.h"
 #include "selftest/uTestRunner.h"
@@ -12,7 +14,9 @@ void RegisterSelfTests(TIDEIntf *hub)
     if (RegisteredTests().isEmpty()) {
         RegisterTest(&TBasePersonalityTests::Class());
         RegisterTest(&TDesktopTests::Class());
+        RegisterTest(&TFindInFilesTests::Class());
         RegisterTest(&TReopenTests::Class());
+        RegisterTest(&THistoryFrameTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
     }
     (void)hub;

@@ -214,6 +214,20 @@ bool THubCommandContext::FocusedEditor() const
     return FocusedCodeEditor() != nullptr;
 }
 
+bool THubCommandContext::SearchBarFocused() const
+{
+    TEditWindowIntf *window = FHub->CurrentEditWindow();
+    TSearchBarIntf *bar = window ? window->SearchBar() : nullptr;
+    return bar && bar->HasSearchFocus();
+}
+
+void THubCommandContext::SearchBarSearchAgain()
+{
+    TEditWindowIntf *window = FHub->CurrentEditWindow();
+    if (TSearchBarIntf *bar = window ? window->SearchBar() : nullptr; bar && bar->HasSearchFocus())
+        bar->SearchAgain();
+}
+
 bool THubCommandContext::FocusedEditorHasSelection() const
 {
     TCodeEditor *editor = FocusedCodeEditor();

@@ -53,6 +53,8 @@ public:
     bool FocusedEditorCanRedo() const override;
     bool FocusedEditorCanPaste() const override;
     void FocusedEditorDo(const QString &command) override;
+    bool SearchBarFocused() const override;
+    void SearchBarSearchAgain() override;
     bool IsDebugging() const override;
     bool IsRecordingMacro() const override;
     bool CanPlayMacro() const override;

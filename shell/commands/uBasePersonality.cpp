@@ -409,7 +409,10 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
     case R::SharedPaste: enabled = updateShared(&TBasePersonality::CanPaste); break;
     case R::SharedDelete: enabled = updateShared(&TBasePersonality::CanDelete); break;
     case R::SharedSelectAll:
-    case R::SharedSearch: enabled = updateShared(&TBasePersonality::EditorFocused); break;
+    case R::SharedSearch:
+        enabled = updateShared(&TBasePersonality::EditorFocused) ||
+                  (action->Name() == QLatin1String("SearchAgainCommand") && c && c->SearchBarFocused());
+        break;
     case R::Selection: enabled = HasSelection(); break;
     case R::HistoryBack: enabled = c->HistoryCanGoBack(); break;
     case R::HistoryForward: enabled = c->HistoryCanGoForward(); break;
@@ -557,6 +560,8 @@ void TBasePersonality::bindOwnHandlers()
         SetCommandHandler(command, [this, command](TAction *) {
             if (EditorFocused() && FContext)
                 FContext->FocusedEditorDo(command);
+            else if (command == QLatin1String("SearchAgainCommand") && FContext && FContext->SearchBarFocused())
+                FContext->SearchBarSearchAgain();
         });
     }
 

@@ -84,6 +84,10 @@ public:
     // Runs a shared edit or search command ("EditCutCommand",
     // "SearchFindCommand" ...) on the focused code editor.
     virtual void FocusedEditorDo(const QString &command) { Q_UNUSED(command); }
+    // The search bar has the focus while bound to an editor; Search Again
+    // from there.
+    virtual bool SearchBarFocused() const { return false; }
+    virtual void SearchBarSearchAgain() {}
 
     // The PHP personality
     virtual bool IsDebugging() const { return false; }

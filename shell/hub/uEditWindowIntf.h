@@ -68,6 +68,10 @@ public:
     virtual void IncrementalSearchChanged(const QString &text) { (void)text; }
     // Focuses the search box when it can take the focus.
     virtual void FocusSearchText() = 0;
+    // Whether the focus is in the bar while it is bound to an editor, and
+    // the next match of that editor (Search Again from the bar).
+    virtual bool HasSearchFocus() const { return false; }
+    virtual void SearchAgain() {}
 };
 
 class TEditWindowIntf

@@ -310,13 +310,33 @@ void TSearchFrame::SearchAsTyped()
         FTypingStart = FEditor->PosToStrPos(int(FEditor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
     HideWrappedAround();
     FEditor->SearchText(cbSearchText->currentText());
+    selectFromStart();
+    UpdateMatchesFound();
+}
+
+void TSearchFrame::selectFromStart()
+{
+    if (!FEditor || FEditor->IncSearchActive())
+        return;
+    if (FTypingStart < 0)
+        FTypingStart = FEditor->PosToStrPos(int(FEditor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
     const int found = FEditor->SearchMarkFrom(FTypingStart);
     if (found >= 0) {
         if (FEditor->SearchMarks().at(found).first < FTypingStart)
             ShowWrappedAround();
         FEditor->SelectSearchMark(found);
     }
-    UpdateMatchesFound();
+}
+
+bool TSearchFrame::HasSearchFocus() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return FEditor && isVisible() && focus && isAncestorOf(focus);
+}
+
+void TSearchFrame::SearchAgain()
+{
+    step(true);
 }
 
 void TSearchFrame::UpdateOptionActions()
@@ -381,7 +401,10 @@ bool TSearchFrame::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // Enter runs the search: every match marked afresh and the
+                // one from the caret selected.
                 tbRestart->click();
+                selectFromStart();
                 return true;
             }
         }

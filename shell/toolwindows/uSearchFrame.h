@@ -4,7 +4,8 @@
 // first, then Search down and Search up step through the marks, searching
 // again only when the text changed. Enter searches afresh and keeps the text
 // in the history ("HistoryLists"/"Search" of the IDE's settings, most recent
-// first). Typing searches at once: the matches are marked and the first one
+// first) and makes the match from the caret current, as typing does; the
+// Search Again command steps on from the box. Typing searches at once: the matches are marked and the first one
 // from where the caret stood when the box took the focus becomes current;
 // F3 and Shift+F3 step on from the box. The bar itself does not search: it
 // sets the text and options of the shared find parameters and calls the
@@ -56,6 +57,8 @@ public:
     void ShowWrappedAround() override;
     void IncrementalSearchChanged(const QString &text) override;
     void FocusSearchText() override;
+    bool HasSearchFocus() const override;
+    void SearchAgain() override;
 
     TCodeEditor *Editor() const;
     void UpdateMatchesFound();
@@ -82,6 +85,9 @@ protected:
 
 private:
     void step(bool forward);
+    // Makes the first match from where the search started current (the
+    // caret when the box took the focus).
+    void selectFromStart();
     QPointer<TCodeEditor> FEditor;
     QList<QCheckBox *> FOptionBoxes;
     QList<QAction *> FPopupTwins;
