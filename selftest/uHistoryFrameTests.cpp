@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTreeWidget>
 
 const TAutoTestClass &THistoryFrameTests::Class()
 {
@@ -33,6 +34,18 @@ THistoryFrame *THistoryFrameTests::HistoryFrameOf(TModule *module)
 }
 
 namespace {
+
+// Selects the row of a revision list that stands for a backup (the older
+// version); false when there is none.
+bool selectBackup(QTreeWidget *list)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (const TContentsTreeData *d = THistoryFrame::Data(list->topLevelItem(i)); d && d->image == 1) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
 
 QString comboText(const QComboBox *combo)
 {
@@ -112,6 +125,9 @@ void THistoryFrameTests::Test_HistoryRevert()
           QStringLiteral("The unit saved twice must have two revisions, but has %1").arg(frame->Revisions().size()));
     frame->tsPropertyTypes->setCurrentIndex(2);
     Wait(100);
+    // The first version against the editor's text.
+    Check(selectBackup(frame->lvFrom), QStringLiteral("The difference page must offer the first version"));
+    Wait(100);
     // The difference page shows the two versions with the new line marked.
     TCodeEditor *diff = frame->DiffEditor();
     Check(frame->PageControl->currentIndex() == 2 && diff && diff->isVisible() &&
@@ -124,6 +140,7 @@ void THistoryFrameTests::Test_HistoryRevert()
     Check(caret.y() == 1, QStringLiteral("Caret pos must be 0,1, but is (%1,%2)").arg(caret.x()).arg(caret.y()));
     Wait(100);
     frame->tsPropertyTypes->setCurrentIndex(0);
+    Check(selectBackup(frame->lvContents), QStringLiteral("The contents page must offer the first version"));
     DelayedType(1000, QStringLiteral("{ENTER}"), 1, 0);
     frame->RevertCommand->trigger();
     Wait(100);

@@ -325,7 +325,7 @@ void TSourceModule::SaveFile()
     RepaintTab();
     UpdateFileStamp();
     if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory)
-        RefreshHistory();
+        RefreshHistory(true);
 }
 
 void TSourceModule::RevertTo(const QString &fileName)
@@ -589,9 +589,9 @@ void TSourceModule::GotoStructureNode(TStructureNodeData *nodeData)
     }
 }
 
-void TSourceModule::RefreshHistory()
+void TSourceModule::RefreshHistory(bool force)
 {
-    if (FChangeTime == FHistoryStamp)
+    if (!force && FChangeTime == FHistoryStamp)
         return;
     if (!FHistoryFrame)
         CreateHistoryFrame();

@@ -118,7 +118,9 @@ public:
     // moving it moves the breakpoint's line.
     void AttachBreakpoint(TBreakpoint *breakpoint);
     void GotoStructureNode(TStructureNodeData *nodeData);
-    void RefreshHistory();
+    // force: also when the text has not changed since the last refresh
+    // (a save writes a new revision and may rename the file).
+    void RefreshHistory(bool force = false);
     void SetChangeTime(const QDateTime &time);
     void SetFileDate(const QDateTime &date) { FFileDate = date; }
     void SetFileAttr(int attr) { FFileAttr = attr; }
