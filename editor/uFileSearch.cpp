@@ -9,6 +9,8 @@
 #include "shell/services/uCommon.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSet>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
@@ -139,7 +141,15 @@ void TFileSearch::RunSearch(TSearchWhere where)
         QStringList list;
         OnNeedFileList(list, where == swProject ? ptProject : where == swOpen ? ptOpen : ptProjectGroup);
         // Open files are read from their editors here, on the main thread.
+        // A file two projects of the group share is searched once.
+        QSet<QString> listed;
         for (const QString &fileName : std::as_const(list)) {
+            if (Check4Duplicates) {
+                const QString key = QDir::cleanPath(fileName);
+                if (listed.contains(key))
+                    continue;
+                listed.insert(key);
+            }
             TFileSearchJob::TItem item;
             item.FileName = fileName;
             const bool open = OnIsFileOpen && OnIsFileOpen(fileName);

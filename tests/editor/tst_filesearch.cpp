@@ -82,6 +82,7 @@ private slots:
     void unreadableFileIsReportedAndSkipped();
     void cancelHalfWay();
     void editorTextInsteadOfDisk();
+    void fileOfTwoProjectsSearchedOnce();
     void historyCombo();
     void historyComboLimit();
     void statesSharedByTwoDialogs();
@@ -288,6 +289,23 @@ void tst_filesearch::editorTextInsteadOfDisk()
     // The directory search reads the disk.
     search.SearchFile = dir.path() + QStringLiteral("/open.php");
     QCOMPARE(runSearch(search, swDirectories), (QStringList{"open.php:6:1:6:saved text"}));
+}
+
+void tst_filesearch::fileOfTwoProjectsSearchedOnce()
+{
+    // Two projects of the group hold the same file: its hits come once,
+    // unless duplicates are asked for.
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("shared.php");
+    testsupport::writeFile(shared, "needle\n");
+    TFileSearch search;
+    search.StrToFind = QStringLiteral("needle");
+    search.OnNeedFileList = [&](QStringList &list, TProcTarget) {
+        list = {shared, dir.path() + QStringLiteral("/./shared.php"), shared};
+    };
+    QCOMPARE(runSearch(search, swProjectGroup).size(), 1);
+    search.Check4Duplicates = false;
+    QCOMPARE(runSearch(search, swProjectGroup).size(), 3);
 }
 
 void tst_filesearch::historyCombo()

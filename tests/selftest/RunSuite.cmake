@@ -2,6 +2,9 @@
 #   Tessaly -selftest <SUITE> -silent -logoutput <WORK>/log
 # offscreen, then reads the results file; fails on a non-zero exit status, a
 # missing results file or any error line of the log, printing those lines.
+if(NOT DEFINED RUN_TIMEOUT)
+  set(RUN_TIMEOUT 840)
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/log" "${WORK}/tmp")
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -10,7 +13,7 @@ execute_process(
   COMMAND "${PROGRAM}" -selftest "${SUITE}" -silent -logoutput "${WORK}/log"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output ERROR_VARIABLE output
-  TIMEOUT 840)
+  TIMEOUT ${RUN_TIMEOUT})
 set(results "${WORK}/log/testresults.txt")
 if(NOT EXISTS "${results}")
   message(FATAL_ERROR "no results file (exit status ${status})\n${output}")
