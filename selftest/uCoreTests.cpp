@@ -596,6 +596,7 @@ void TBasePersonalityTests::EscapeRound(const QString &where, bool typeEscape)
 {
     if (typeEscape) {
         SendKeys(QStringLiteral("{ESCAPE}"));
+        Wait(100);
         QWidget *bar = searchBarWidget();
         Check(!bar || !bar->isVisible(), where + QStringLiteral(": Escape must hide the search bar"));
     }
@@ -777,7 +778,7 @@ void TBasePersonalityTests::Test_IDETabSet()
           QStringLiteral("100 more tabs must show, but there are %1 for %2").arg(tabs->TabCount()).arg(before));
     int withIcon = 0;
     for (int tab = 0; tab < tabs->TabCount(); ++tab)
-        if (qobject_cast<TBlankModule *>(tabs->TabModule(tab)) && window->TabImageIndex(tab) >= 0)
+        if (qobject_cast<TBlankModule *>(tabs->TabModule(tab)) && window->TabImageIndex(tab) != -1)
             ++withIcon;
     Check(withIcon == 0, QStringLiteral("The tabs of the blank modules show no icon, but %1 do").arg(withIcon));
     for (int i = 0; i < 100; ++i)
