@@ -1877,6 +1877,16 @@ void TSyntaxMemo::mouseDoubleClickEvent(QMouseEvent *e)
         }
     }
     QsciScintilla::mouseDoubleClickEvent(e);
+    // The word is the editor's (IsWordChar: a PHP variable with its "$"),
+    // not the control's built-in word characters.
+    if (e->button() == Qt::LeftButton && !(FOptions & soDoubleClickLine)) {
+        const QPoint caret = MouseToCaret(e->position().toPoint());
+        if (caret.y() >= 0 && caret.y() < lines()) {
+            int start = 0, end = 0;
+            if (!WordAt(CaretPosToStrPos(caret), &start, &end).isEmpty())
+                SendScintilla(SCI_SETSEL, StrPosToPos(start), StrPosToPos(end));
+        }
+    }
 }
 
 void TSyntaxMemo::enterEvent(QEnterEvent *e)
