@@ -1005,6 +1005,14 @@ void TSyntaxMemo::SetTabMode(TTabMode mode)
 void TSyntaxMemo::SetUndoLimit(int limit)
 {
     FUndoLimit = limit;
+    // A limit of 0 keeps no undo steps at all; any other limit keeps them
+    // (the control has no count of its own).
+    const bool collect = limit > 0;
+    if (bool(SendScintilla(SCI_GETUNDOCOLLECTION)) != collect) {
+        SendScintilla(SCI_SETUNDOCOLLECTION, collect);
+        if (!collect)
+            SendScintilla(SCI_EMPTYUNDOBUFFER);
+    }
 }
 
 void TSyntaxMemo::SetShowRightMargin(bool show)

@@ -84,6 +84,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
+                                     {"Test_Qrep279593", &T::Test_Qrep279593},
                                      {"Test_Qrep279486", &T::Test_Qrep279486},
                                      {"Test_Qrep279003", &T::Test_Qrep279003},
                                      {"Test_Qrep278976", &T::Test_Qrep278976},
@@ -894,7 +895,52 @@ void setEditorEncoding(const QString &entry)
     Wait(200);
 }
 
+// The undo limit the Editor Options page had before a test set it to 0
+// (32767 when its text is no number).
+int SavedEditorOptionValue = 32767;
+
+// Sets the Editor Options page's undo limit to 0, remembering it, or back
+// to the remembered value; then confirms the dialog.
+void setUndoLimit(bool zero)
+{
+    if (auto *page = qobject_cast<TEditorOptionsFrame *>(selectOptionsPage(QStringLiteral("Editor Options")))) {
+        if (zero) {
+            bool number = false;
+            const int value = page->cbUndoLimit->currentText().toInt(&number);
+            SavedEditorOptionValue = number ? value : 32767;
+            page->cbUndoLimit->setEditText(QStringLiteral("0"));
+        } else {
+            page->cbUndoLimit->setEditText(QString::number(SavedEditorOptionValue));
+        }
+    }
+    Wait(500);
+    SendKeys(QStringLiteral("{ENTER}"));
+    Wait(500);
+}
+
 }  // namespace
+
+void TBasePersonalityTests::Test_Qrep279593()
+{
+    LogMessage(QStringLiteral("Qrep 279593"));
+    DelayedExecute(1000, [](void *) { setUndoLimit(true); }, nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
+    NewUnitItem();
+    Wait(1000);
+    SendKeys(QStringLiteral("   echo \"protocol\";"));
+    Wait(400);
+    // With no undo steps kept, Undo takes nothing back.
+    ExecuteIDEAction(QStringLiteral("EditUndoCommand"));
+    Wait(800);
+    TCodeEditor *editor = activeEditor();
+    const QString line = editor ? editor->LineText(1).trimmed() : QString();
+    DelayedExecute(1000, [](void *) { setUndoLimit(false); }, nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
+    Wait(300);
+    Check(line.compare(QLatin1String("echo \"protocol\";"), Qt::CaseInsensitive) == 0,
+          QStringLiteral("ERROR Qrep 279593: line 1 must be echo \"protocol\"; but is ") + line);
+    CloseAllAnsweringNo(this);
+}
 
 void TBasePersonalityTests::Test_Qrep277930()
 {
