@@ -788,7 +788,7 @@ void TBasePersonalityTests::Test_IDETabSet()
           QStringLiteral("All 100 modules must be closed, but %1 are open and %2 tabs show").arg(open).arg(tabs->TabCount()));
 }
 
-// ---- Issue regressions
+// ---- Reported faults that stay mended
 
 void TBasePersonalityTests::Test_Qrep279003()
 {
