@@ -1081,6 +1081,14 @@ void TSyntaxMemo::SetTabMode(TTabMode mode)
 void TSyntaxMemo::SetUndoLimit(int limit)
 {
     FUndoLimit = limit;
+    // A limit of 0 keeps no undo steps at all; any other limit keeps them
+    // (the control has no count of its own).
+    const bool collect = limit > 0;
+    if (bool(SendScintilla(SCI_GETUNDOCOLLECTION)) != collect) {
+        SendScintilla(SCI_SETUNDOCOLLECTION, collect);
+        if (!collect)
+            SendScintilla(SCI_EMPTYUNDOBUFFER);
+    }
 }
 
 void TSyntaxMemo::SetShowRightMargin(bool show)
@@ -1953,6 +1961,16 @@ void TSyntaxMemo::mouseDoubleClickEvent(QMouseEvent *e)
         }
     }
     QsciScintilla::mouseDoubleClickEvent(e);
+    // The word is the editor's (IsWordChar: a PHP variable with its "$"),
+    // not the control's built-in word characters.
+    if (e->button() == Qt::LeftButton && !(FOptions & soDoubleClickLine)) {
+        const QPoint caret = MouseToCaret(e->position().toPoint());
+        if (caret.y() >= 0 && caret.y() < lines()) {
+            int start = 0, end = 0;
+            if (!WordAt(CaretPosToStrPos(caret), &start, &end).isEmpty())
+                SendScintilla(SCI_SETSEL, StrPosToPos(start), StrPosToPos(end));
+        }
+    }
 }
 
 void TSyntaxMemo::enterEvent(QEnterEvent *e)

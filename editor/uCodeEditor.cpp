@@ -249,7 +249,10 @@ void TCodeEditor::ApplyEditorOptions()
     flag(soScrollLastLine, GetBooleanOption(editor, QStringLiteral("ScrollPastLine")));
     flag(soUndoAfterSave, GetBooleanOption(editor, QStringLiteral("UndoAfterSave")));
     SetReplaceMode(GetBooleanOption(editor, QStringLiteral("OverwriteMode")));
-    SetUndoLimit(GetIntegerOption(editor, QStringLiteral("UndoLimit")));
+    // An option never stored keeps the default limit; a stored text that is
+    // no number counts as 0 (no undo).
+    const QString undoLimit = GetStringOption(editor, QStringLiteral("UndoLimit"));
+    SetUndoLimit(undoLimit.isEmpty() ? 32767 : OptionTextToInt(undoLimit, 0));
 
     SetShowRightMargin(GetBooleanOption(display, QStringLiteral("VisibleRightMargin")));
     Gutter.Bands[0].Width = GetBooleanOption(display, QStringLiteral("VisibleGutter"))

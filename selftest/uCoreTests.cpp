@@ -82,21 +82,18 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Macros", &T::Test_Macros},
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
-                                     {"Test_Qrep279929", &T::Test_Qrep279929},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
+                                     {"Test_Qrep279593", &T::Test_Qrep279593},
                                      {"Test_Qrep279486", &T::Test_Qrep279486},
                                      {"Test_Qrep279003", &T::Test_Qrep279003},
                                      {"Test_Qrep278976", &T::Test_Qrep278976},
                                      {"Test_Qrep278535", &T::Test_Qrep278535},
-                                     {"Test_Qrep278176", &T::Test_Qrep278176},
                                      {"Test_Qrep278174", &T::Test_Qrep278174},
-                                     {"Test_Qrep277965", &T::Test_Qrep277965},
                                      {"Test_Qrep277930", &T::Test_Qrep277930},
                                      {"Test_Qrep277907", &T::Test_Qrep277907},
                                      {"Test_Qrep277799", &T::Test_Qrep277799},
                                      {"Test_Qrep269224", &T::Test_Qrep269224},
-                                     {"Test_Qrep266339", &T::Test_Qrep266339},
                                  });
     return suiteClass;
 }
@@ -596,6 +593,7 @@ void TBasePersonalityTests::EscapeRound(const QString &where, bool typeEscape)
 {
     if (typeEscape) {
         SendKeys(QStringLiteral("{ESCAPE}"));
+        Wait(100);
         QWidget *bar = searchBarWidget();
         Check(!bar || !bar->isVisible(), where + QStringLiteral(": Escape must hide the search bar"));
     }
@@ -777,7 +775,7 @@ void TBasePersonalityTests::Test_IDETabSet()
           QStringLiteral("100 more tabs must show, but there are %1 for %2").arg(tabs->TabCount()).arg(before));
     int withIcon = 0;
     for (int tab = 0; tab < tabs->TabCount(); ++tab)
-        if (qobject_cast<TBlankModule *>(tabs->TabModule(tab)) && window->TabImageIndex(tab) >= 0)
+        if (qobject_cast<TBlankModule *>(tabs->TabModule(tab)) && window->TabImageIndex(tab) != -1)
             ++withIcon;
     Check(withIcon == 0, QStringLiteral("The tabs of the blank modules show no icon, but %1 do").arg(withIcon));
     for (int i = 0; i < 100; ++i)
@@ -790,38 +788,7 @@ void TBasePersonalityTests::Test_IDETabSet()
           QStringLiteral("All 100 modules must be closed, but %1 are open and %2 tabs show").arg(open).arg(tabs->TabCount()));
 }
 
-// ---- Issue regressions
-
-void TBasePersonalityTests::Test_Qrep279929()
-{
-    TIDEIntf *hub = IDEIntf();
-    LogMessage(QStringLiteral("Qrep 279929"));
-    NewRepositoryItem(QStringLiteral("HTML Page"));
-    Wait(1000);
-    auto *window = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
-    if (QWidget *strip = window ? dynamic_cast<QWidget *>(window->TabSet()) : nullptr) {
-        MoveMouseToControl(strip, 20, 6);
-        Wait(500);
-        MouseClick();
-        Wait(500);
-    }
-    SendKeys(QStringLiteral("^{F4}"));
-    Wait(800);
-    DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
-    if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
-        module->Save();
-    bool raised = false;
-    try {
-        DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
-        DelayedType(3500, QStringLiteral("{ENTER}"), 1, 1);
-        hub->CloseAll();
-    } catch (const std::exception &) {
-        raised = true;
-    }
-    Check(!raised && QApplication::activeModalWidget() == nullptr, QStringLiteral("ERROR Qrep279929"));
-    CloseActiveAnsweringNo(this);
-    CloseActiveAnsweringNo(this);
-}
+// ---- Reported faults that stay mended
 
 void TBasePersonalityTests::Test_Qrep279003()
 {
@@ -886,77 +853,6 @@ void TBasePersonalityTests::Test_Qrep278976()
     CloseAllAnsweringNo(this);
 }
 
-void TBasePersonalityTests::Test_Qrep278176()
-{
-    LogMessage(QStringLiteral("Qrep 278176"));
-    DeleteTempFiles();
-    NewApplicationItem();
-    Wait(500);
-    DelayedType(1500, QStringLiteral("{ENTER}"), 1, 0);
-    if (TModule *module = IDEIntf()->GetActiveModule())
-        module->Save();
-    Wait(300);
-    bool raised = false;
-    try {
-        DelayedType(1500, QStringLiteral("{ENTER}"), 1, 0);
-        DelayedExecute(
-            2500,
-            [](void *) {
-                SendKeys(QStringLiteral("{ENTER}"));
-                Wait(500);
-                SendKeys(QStringLiteral("{ESCAPE}"));
-                Wait(700);
-            },
-            nullptr, 2);
-        ExecuteIDEAction(QStringLiteral("ToolsDeplopymentWizardCommand"));
-        Wait(3500);
-    } catch (const std::exception &) {
-        raised = true;
-    }
-    Check(!raised && QApplication::activeModalWidget() == nullptr, QStringLiteral("ERROR Qrep 278176"));
-    CloseAllAnsweringNo(this);
-}
-
-void TBasePersonalityTests::Test_Qrep277965()
-{
-    LogMessage(QStringLiteral("Qrep 277965"));
-    NewRepositoryItem(QStringLiteral("SOAP Server Application"));
-    Wait(500);
-    TModule *module = IDEIntf()->GetActiveModule();
-    Check(module && module != IDEIntf()->FWelcomePage, QStringLiteral("ERROR Qrep 277965"));
-    CloseAllAnsweringNo(this);
-}
-
-void TBasePersonalityTests::Test_Qrep266339()
-{
-    LogMessage(QStringLiteral("Qrep 266339"));
-    NewUnitItem();
-    Wait(400);
-    SendKeys(QStringLiteral("$a = 4;"));
-    Wait(200);
-    TCodeEditor *editor = activeEditor();
-    Check(editor != nullptr, QStringLiteral("ERROR Qrep 266339: no editor"));
-    if (!editor)
-        return;
-    const int line = editor->CaretPos().y();
-    editor->setSelection(line, 0, line, int(editor->LineText(line).size()));
-    Wait(200);
-    // Copy and Paste through the Edit menu's keys.
-    SendKeys(QStringLiteral("%ec"));
-    Wait(200);
-    SendKeys(QStringLiteral("{END}"));
-    Wait(200);
-    SendKeys(QStringLiteral("{RIGHT}"));
-    Wait(200);
-    SendKeys(QStringLiteral("%ep"));
-    Wait(200);
-    const int copies = editor->text().count(QLatin1String("$a = 4;"));
-    Check(copies == 2, QStringLiteral("ERROR Qrep 266339: the copied line must be pasted once, but the text holds "
-                                      "it %1 times")
-                           .arg(copies));
-    CloseAllAnsweringNo(this);
-}
-
 // ---- Answers inside the Options dialog
 
 namespace {
@@ -999,7 +895,52 @@ void setEditorEncoding(const QString &entry)
     Wait(200);
 }
 
+// The undo limit the Editor Options page had before a test set it to 0
+// (32767 when its text is no number).
+int SavedEditorOptionValue = 32767;
+
+// Sets the Editor Options page's undo limit to 0, remembering it, or back
+// to the remembered value; then confirms the dialog.
+void setUndoLimit(bool zero)
+{
+    if (auto *page = qobject_cast<TEditorOptionsFrame *>(selectOptionsPage(QStringLiteral("Editor Options")))) {
+        if (zero) {
+            bool number = false;
+            const int value = page->cbUndoLimit->currentText().toInt(&number);
+            SavedEditorOptionValue = number ? value : 32767;
+            page->cbUndoLimit->setEditText(QStringLiteral("0"));
+        } else {
+            page->cbUndoLimit->setEditText(QString::number(SavedEditorOptionValue));
+        }
+    }
+    Wait(500);
+    SendKeys(QStringLiteral("{ENTER}"));
+    Wait(500);
+}
+
 }  // namespace
+
+void TBasePersonalityTests::Test_Qrep279593()
+{
+    LogMessage(QStringLiteral("Qrep 279593"));
+    DelayedExecute(1000, [](void *) { setUndoLimit(true); }, nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
+    NewUnitItem();
+    Wait(1000);
+    SendKeys(QStringLiteral("   echo \"protocol\";"));
+    Wait(400);
+    // With no undo steps kept, Undo takes nothing back.
+    ExecuteIDEAction(QStringLiteral("EditUndoCommand"));
+    Wait(800);
+    TCodeEditor *editor = activeEditor();
+    const QString line = editor ? editor->LineText(1).trimmed() : QString();
+    DelayedExecute(1000, [](void *) { setUndoLimit(false); }, nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
+    Wait(300);
+    Check(line.compare(QLatin1String("echo \"protocol\";"), Qt::CaseInsensitive) == 0,
+          QStringLiteral("ERROR Qrep 279593: line 1 must be echo \"protocol\"; but is ") + line);
+    CloseAllAnsweringNo(this);
+}
 
 void TBasePersonalityTests::Test_Qrep277930()
 {

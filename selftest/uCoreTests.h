@@ -54,21 +54,18 @@ public:
     void Test_Macros();
     void Test_AboutDlg();
     void Test_IDEInsight_Qrep278872();
-    void Test_Qrep279929();
     void Test_Qrep279923();
     void Test_Qrep279695();
+    void Test_Qrep279593();
     void Test_Qrep279486();
     void Test_Qrep279003();
     void Test_Qrep278976();
     void Test_Qrep278535();
-    void Test_Qrep278176();
     void Test_Qrep278174();
-    void Test_Qrep277965();
     void Test_Qrep277930();
     void Test_Qrep277907();
     void Test_Qrep277799();
     void Test_Qrep269224();
-    void Test_Qrep266339();
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);

@@ -460,6 +460,10 @@ int TEditWindow::TabImageIndex(int tab)
     if (MainForm)
         MainForm->SyncFileTypeImages();
     const int image = module->GetImageIndex();
+    // A module without an icon shows none: a mark added to -1 would read as
+    // image 9999 or 19999.
+    if (image < 0)
+        return -1;
     if (module->IsModified()) {
         // A file the debugger opened loses its mark once it is changed.
         module->FOpenedWhileDebugging = false;

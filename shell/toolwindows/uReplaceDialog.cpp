@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -81,6 +82,9 @@ void TReplaceDialog::Execute(TCodeEditor *editor)
     raise();
     activateWindow();
     cbFind->setFocus();
+    // Typing replaces the text offered.
+    if (cbFind->lineEdit())
+        cbFind->lineEdit()->selectAll();
 }
 
 void TReplaceDialog::applyParams()

@@ -78,6 +78,7 @@ private slots:
     void statusBar();
     void codeBrowsing();
     void editorOptions();
+    void undoLimitZeroKeepsNoUndo();
     void sourceSettings();
     void colorScheme();
     void searchMarks();
@@ -237,6 +238,27 @@ void tst_codeeditor_behaviour::codeBrowsing()
     QVERIFY(!e->CodeBrowsing());
     QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::ControlModifier, PointOf(e, strlenAt));
     QCOMPARE(browsed.size(), 2);
+}
+
+void tst_codeeditor_behaviour::undoLimitZeroKeepsNoUndo()
+{
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    {
+        TOption zero(QStringLiteral("Editor Options"), QStringLiteral("UndoLimit"), QStringLiteral("0"));
+        e->ApplyEditorOptions();
+        e->insert(QStringLiteral("kept"));
+        e->undo();
+        QVERIFY(e->text().contains(QLatin1String("kept")));
+    }
+    // Back to a limit: typing can be undone again.
+    TOption limit(QStringLiteral("Editor Options"), QStringLiteral("UndoLimit"), QStringLiteral("100"));
+    e->ApplyEditorOptions();
+    e->setText(QStringLiteral("base"));
+    e->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    e->insert(QStringLiteral("gone "));
+    e->undo();
+    QCOMPARE(e->text(), QStringLiteral("base"));
 }
 
 void tst_codeeditor_behaviour::editorOptions()
