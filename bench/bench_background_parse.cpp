@@ -158,13 +158,7 @@ int main(int argc, char **argv)
     QElapsedTimer whole;
     stall.Start();
     whole.start();
-    // The main thread's processor time per file: reading it (the editor's
-    // hand-over of its text), starting the parse, waiting with the event
-    // loop running, and the refresh after it.
-    std::vector<double> perFileCpu;
-    QString slowestFile;
     for (const QString &file : files) {
-        const qint64 cpu = threadCpuNs();
         QStringList lines;
         if (!TPHPFileIncluder::ReadLines(file, lines))
             continue;
@@ -174,9 +168,6 @@ int main(int argc, char **argv)
         engine.SetSource(lines);
         engine.StartParse();
         waitIdle(engine);
-        perFileCpu.push_back(double(threadCpuNs() - cpu) / 1e6);
-        if (perFileCpu.back() >= *std::max_element(perFileCpu.begin(), perFileCpu.end()))
-            slowestFile = file;
     }
     const double parseSeconds = double(whole.elapsed()) / 1000.0;
     stall.Stop();
@@ -239,10 +230,6 @@ int main(int argc, char **argv)
     std::printf("longest main-thread stall while parsing: %.1f ms (its own work: %.1f ms of processor time)\n",
                 parseStall, parseStallCpu);
     std::printf("longest Structure refresh after a parse (main thread): %.1f ms\n", longestFill);
-    std::printf("main thread's work per file, processor time: p50 %.2f ms, p90 %.2f ms, max %.2f ms (%s)\n",
-                percentile(perFileCpu, 0.5), percentile(perFileCpu, 0.9),
-                perFileCpu.empty() ? 0.0 : *std::max_element(perFileCpu.begin(), perFileCpu.end()),
-                qPrintable(QDir(root).relativeFilePath(slowestFile)));
     std::printf("Structure refresh, processor time: p50 %.2f ms, p90 %.2f ms, max %.2f ms\n",
                 percentile(fillCpu, 0.5), percentile(fillCpu, 0.9),
                 fillCpu.empty() ? 0.0 : *std::max_element(fillCpu.begin(), fillCpu.end()));
