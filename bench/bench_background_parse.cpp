@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -62,7 +63,18 @@ QStringList phpFiles(const QString &root)
     return files;
 }
 
-// The longest gap between two ticks of a 1 ms timer of the main thread.
+// Processor time of the calling thread, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// The longest gap between two ticks of a 1 ms timer of the main thread, by
+// the clock and by the main thread's processor time (what it worked
+// between two ticks, which other processes of a busy machine do not add
+// to).
 class TStallMeter {
 public:
     TStallMeter()
@@ -71,8 +83,11 @@ public:
         FTimer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
             const qint64 now = FClock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
             FLongest = std::max(FLongest, now - FLast);
+            FLongestCpu = std::max(FLongestCpu, cpu - FLastCpu);
             FLast = now;
+            FLastCpu = cpu;
         });
     }
     void Start()
@@ -80,16 +95,21 @@ public:
         FClock.start();
         FLast = 0;
         FLongest = 0;
+        FLastCpu = threadCpuNs();
+        FLongestCpu = 0;
         FTimer.start();
     }
     void Stop() { FTimer.stop(); }
     double LongestMs() const { return double(FLongest) / 1e6; }
+    double LongestCpuMs() const { return double(FLongestCpu) / 1e6; }
 
 private:
     QTimer FTimer;
     QElapsedTimer FClock;
     qint64 FLast = 0;
     qint64 FLongest = 0;
+    qint64 FLastCpu = 0;
+    qint64 FLongestCpu = 0;
 };
 
 // Runs the event loop until the engine is idle.
@@ -120,11 +140,14 @@ int main(int argc, char **argv)
     // The main thread's own work after each parse (the longest), apart from
     // stalls the machine's load causes.
     double longestFill = 0;
-    engine.OnParsed = [&engine, &longestFill] {
+    std::vector<double> fillCpu;
+    engine.OnParsed = [&engine, &longestFill, &fillCpu] {
         QElapsedTimer t;
         t.start();
+        const qint64 cpu = threadCpuNs();
         engine.FillCodeExplorer();
         longestFill = std::max(longestFill, double(t.nsecsElapsed()) / 1e6);
+        fillCpu.push_back(double(threadCpuNs() - cpu) / 1e6);
     };
 
     // The whole project, file after file.
@@ -149,6 +172,7 @@ int main(int argc, char **argv)
     const double parseSeconds = double(whole.elapsed()) / 1000.0;
     stall.Stop();
     const double parseStall = stall.LongestMs();
+    const double parseStallCpu = stall.LongestCpuMs();
 
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const QStringList &lines = it.value();
@@ -203,8 +227,12 @@ int main(int argc, char **argv)
 
     std::printf("files: %lld\n", static_cast<long long>(texts.size()));
     std::printf("background parse of the whole project: %.2f s\n", parseSeconds);
-    std::printf("longest main-thread stall while parsing: %.1f ms\n", parseStall);
+    std::printf("longest main-thread stall while parsing: %.1f ms (its own work: %.1f ms of processor time)\n",
+                parseStall, parseStallCpu);
     std::printf("longest Structure refresh after a parse (main thread): %.1f ms\n", longestFill);
+    std::printf("Structure refresh, processor time: p50 %.2f ms, p90 %.2f ms, max %.2f ms\n",
+                percentile(fillCpu, 0.5), percentile(fillCpu, 0.9),
+                fillCpu.empty() ? 0.0 : *std::max_element(fillCpu.begin(), fillCpu.end()));
     std::printf("\"->\" keystroke to member list: %zu positions, %d answered, p50 %.2f ms, p90 %.2f ms\n",
                 listMs.size(), answered, percentile(listMs, 0.5), percentile(listMs, 0.9));
     std::printf("longest main-thread stall while completing: %.1f ms\n", stall.LongestMs());

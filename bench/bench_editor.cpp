@@ -15,13 +15,23 @@
 //   the text: median, 90th percentile and maximum, and paints per keystroke;
 // - a keystroke that opens a comment ("*" after "/") in the middle;
 // - on a fresh load: the caret moved by tenths of the text down to its end
-//   (Ctrl+End last), each move painted: the slowest move and all moves.
+//   (Ctrl+End last), each move painted: the slowest move and all moves;
+// - on a fresh load: the whole text replaced by a changed copy (setText, as
+//   reverting or reloading a file changed outside does) up to its first
+//   screen painted, and the memory after the load and after the replace.
+//
+// The same case also runs on a file of doc comments (`/** ... */` with tags
+// before each function) of the middle size; its figures are the "doc
+// comments" rows of that size.
 //
 // Each case runs several times, the editors taking turns, and every figure
-// is the median of its runs (the machine may be shared).
+// is the median of its runs (the machine may be shared). With --baseline,
+// another build's program runs the code editor's cases as the column
+// "base" (figures it does not know read "crash").
 //
 // Run from an optimized build tree:
 //   bench_editor [--source DIR] [--sizes 100k,1m,10m] [--editors ours,html,none] [--runs 3]
+//                [--baseline OTHER/bench_editor] [--doc-comments no]
 
 #include "editor/SyntaxParser.h"
 #include "editor/TextSource.h"

@@ -196,8 +196,10 @@ std::optional<TRunTimes> timeOne(Display *dpy, const TProgram &program, const st
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(dpy, w, &attributes) || attributes.map_state != IsViewable)
             return false;
+        // Without a file: a normal window of a main window's size (helper
+        // windows of a browser engine are small or short-lived).
         if (file.empty())
-            return isNormalWindow(dpy, w, attributes);
+            return attributes.width >= 400 && attributes.height >= 300 && isNormalWindow(dpy, w, attributes);
         return titleOf(dpy, w).find(name) != std::string::npos;
     };
 
@@ -216,6 +218,9 @@ std::optional<TRunTimes> timeOne(Display *dpy, const TProgram &program, const st
                 watch(w = e.xcreatewindow.window);
             else if (e.type == MapNotify)
                 w = e.xmap.window;
+            else if ((e.type == UnmapNotify && e.xunmap.window == shown)
+                     || (e.type == DestroyNotify && e.xdestroywindow.window == shown))
+                shown = None;  // a passing window: look again
             else if (e.type == PropertyNotify)
                 w = e.xproperty.window;
             else if (e.type == damageEvent + XDamageNotify) {
@@ -379,9 +384,15 @@ int main(int argc, char **argv)
         TProgram before = tessaly;
         before.label = "IDE-base";
         before.argv = {baseline};
-        for (auto &[name, value] : before.env)
+        const fs::path baseRuntime = folder / "baseline-runtime";
+        fs::create_directories(baseRuntime);
+        fs::permissions(baseRuntime, fs::perms::owner_all);
+        for (auto &[name, value] : before.env) {
             if (value.rfind(ideHome.string(), 0) == 0)
                 value = home.string() + value.substr(ideHome.string().size());
+            if (name == "XDG_RUNTIME_DIR")
+                value = baseRuntime.string();  // an IDE of its own, not a second instance
+        }
         programs.push_back(before);
     }
     // Without a file the IDE reports when its welcome page is complete.
@@ -400,12 +411,12 @@ int main(int argc, char **argv)
     for (int run = 1; run <= runs; ++run) {
         for (TProgram &program : programs) {
             const bool last = run == runs;
-            const bool isIde = program.label != "Geany";
             if (phases && last && &program == &programs.front() && program.log.empty()) {
                 program.env.push_back({"TESSALY_STARTUP_TIMES", "1"});
                 program.log = (folder / "IDE.log").string();
             }
-            const std::optional<TRunTimes> t = timeOne(dpy, program, file, noFile && isIde ? welcomePhase : "");
+            // Only this build reports its welcome page complete.
+            const std::optional<TRunTimes> t = timeOne(dpy, program, file, noFile && program.label == "IDE" ? welcomePhase : "");
             if (t) {
                 times[program.label].push_back(t->Painted);
                 std::printf("run %d %-8s %7.1f ms", run, program.label.c_str(), t->Painted);

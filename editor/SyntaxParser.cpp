@@ -1,10 +1,11 @@
 #include "editor/SyntaxParser.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
 
 namespace {
 
@@ -1248,53 +1249,63 @@ void TSyntaxParser::FoldLevels(int firstLine, int lastLine, std::vector<int> &de
     // begun inside it, and ends with the range it was begun in.
     QHash<int, int> lastLines;
     std::vector<int> extended;
-    // The nearest ancestor of a range that gives way (-1 none), remembered
-    // along every path walked: a range's ancestors are shared by the ranges
-    // inside it, so each is passed once per call however deep the nesting
-    // (an unclosed element holds all that follows it).
-    std::unordered_map<int, int> givingWayAbove;
-    std::vector<int> path;
-    auto nearestGivingWay = [&](int ri) {
-        path.clear();
-        int result = -1;
-        for (int cur = ri;;) {
-            const auto known = givingWayAbove.find(cur);
-            if (known != givingWayAbove.end()) {
-                result = known->second;
+    // The giving-way rules of each analyzer node.
+    std::vector<int> givingWayRules(FNodes.size(), 0);
+    for (size_t n = 0; n < FNodes.size(); ++n)
+        for (const TBlockRule &br : FNodes[n].Analyzer->BlockRules)
+            givingWayRules[n] += br.GivesWay ? 1 : 0;
+    // For a range that gives way: the first range above it of its analyzer
+    // that does not (-1 none). Ranges that give way may nest deeply (code
+    // blocks left open hold the ones after them), and the one above a range
+    // answers for the range too, so each is walked once per call.
+    QHash<int, int> firmAbove;
+    auto firstFirmAbove = [&](int ri) {
+        const int node = FRanges[size_t(ri)].Node;
+        int found = -1;
+        std::vector<int> passed{ri};
+        for (int up = FRanges[size_t(ri)].Parent; up >= 0; up = FRanges[size_t(up)].Parent) {
+            const TRng &u = FRanges[size_t(up)];
+            if (u.Node != node)
+                continue;
+            if (!givesWay(u)) {
+                found = up;
                 break;
             }
-            path.push_back(cur);
-            const int up = FRanges[size_t(cur)].Parent;
-            if (up < 0)
-                break;
-            if (givesWay(FRanges[size_t(up)])) {
-                result = up;
+            if (const auto known = firmAbove.constFind(up); known != firmAbove.constEnd()) {
+                found = known.value();
                 break;
             }
-            cur = up;
+            passed.push_back(up);
         }
-        for (const int k : path)
-            givingWayAbove.emplace(k, result);
-        return result;
+        for (const int k : passed)
+            firmAbove.insert(k, found);
+        return found;
     };
     for (const int ri : candidates) {
         const TRng &r = FRanges[size_t(ri)];
         const int b = lastLineOf(r);
         if (givesWay(r)) {
-            for (int up = r.Parent; up >= 0; up = FRanges[size_t(up)].Parent) {
-                const TRng &u = FRanges[size_t(up)];
-                if (u.Node == r.Node && !givesWay(u)) {
-                    lastLines[ri] = std::min(b, lastLineOf(u));
-                    break;
-                }
-            }
+            if (const int firm = firstFirmAbove(ri); firm >= 0)
+                lastLines[ri] = std::min(b, lastLineOf(FRanges[size_t(firm)]));
             continue;
         }
-        // Only ancestors that give way can be extended.
-        for (int up = nearestGivingWay(ri); up >= 0; up = nearestGivingWay(up)) {
+        // Ancestors that give way and end before this range are extended to
+        // its end; that changes nothing on these lines when it ends above
+        // them. Ranges of one rule close innermost first, so once one of a
+        // rule reaches as far as this range, those of the rule above it do
+        // too.
+        const int rules = givingWayRules[size_t(r.Node)];
+        if (rules == 0 || b < firstLine)
+            continue;
+        QVarLengthArray<int, 4> reached;
+        for (int up = r.Parent; up >= 0 && reached.size() < rules; up = FRanges[size_t(up)].Parent) {
             const TRng &u = FRanges[size_t(up)];
-            if (u.Node != r.Node || lastLineOf(u) >= b)
+            if (u.Node != r.Node || !givesWay(u) || reached.contains(u.Rule))
                 continue;
+            if (lastLineOf(u) >= b) {
+                reached.append(u.Rule);
+                continue;
+            }
             extended.push_back(up);
             lastLines[up] = std::max(lastLines.value(up, 0), b);
         }
