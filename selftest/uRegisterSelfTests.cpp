@@ -3,6 +3,7 @@
 #include "selftest/uCoreTests.h"
 #include "selftest/uDesktopTests.h"
 #include "selftest/uIDEInsightTests.h"
+#include "selftest/uRefactoringTests.h"
 #include "selftest/uReopenTests.h"
 #include "selftest/uTestRunner.h"
 #include "shell/hub/uSelfTestLink.h"
@@ -14,6 +15,7 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TDesktopTests::Class());
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
+        RegisterTest(&TRefactoringTests::Class());
     }
     (void)hub;
     SetSelfTestStarter([](const QStringList &parameters) { return IsSelfTestRun(parameters); });

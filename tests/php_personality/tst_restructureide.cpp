@@ -393,6 +393,15 @@ void tst_restructureide::changeParamsDialogActions()
     QCOMPARE(dialog.lvParams->topLevelItemCount(), 2);
     dialog.show();
     GrabForReview(&dialog, QStringLiteral("change_params_dialog"));
+    // Tab from the list and Enter: OK, not another Add.
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    dialog.lvParams->setFocus();
+    QTest::keyClick(dialog.lvParams, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog.btOK));
+    QTest::keyClick(dialog.btOK, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
 }
 
 TESSALY_TEST(tst_restructureide)
