@@ -1400,6 +1400,9 @@ bool TRefactoringDialogBoxes::AskExtractMethod(const QString &currentMethod, con
     TfmExtractMethodDlg dialog;
     dialog.etCurrentMethod->setText(currentMethod);
     dialog.etNewMethod->setText(name);
+    // The preset name is selected: what the user types replaces it.
+    dialog.etNewMethod->selectAll();
+    dialog.etNewMethod->setFocus();
     dialog.SetSample(sample);
     if (dialog.exec() != QDialog::Accepted)
         return false;
