@@ -837,6 +837,7 @@ void TRefactoringTests::RunRefusedPushDown(const QString &input, const std::func
     Wait(1500);
     RemoveAllRefactorings();
     editor = activeEditor();
+    LogMessage(QStringLiteral("The refactoring was refused: ") + refusal);
     Check(refusal.startsWith(member + QStringLiteral(" is still used on line")),
           message + QStringLiteral(": the push down must be refused for ") + member + QStringLiteral(", but the answer was: ") +
               (refusal.isEmpty() ? QStringLiteral("(none)") : refusal));
@@ -868,6 +869,7 @@ void TRefactoringTests::Test_Qrep278365()
     Wait(100);
     Wait(1500);
     DelayedExecute(2000, AnswerPullMembersUpDialog, nullptr, 0);
+    CloseLeftDialog(8000, 2);
     ExecuteIDEAction(QStringLiteral("RefactorPullMembersUpCommand"));
     Wait(1500);
     ApplySelectedRefactoring();
@@ -890,6 +892,7 @@ void TRefactoringTests::Test_Qrep278364()
         QStringLiteral("Qrep278364.php"),
         [this] {
             DelayedExecute(2000, AnswerPushMembersDownDialog, nullptr, 0);
+            CloseLeftDialog(9500, 2);
             Wait(1500);
             ExecuteIDEAction(QStringLiteral("RefactorPushMembersDownCommand"));
         },
