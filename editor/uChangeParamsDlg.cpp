@@ -52,8 +52,9 @@ TfmChangeParamsDlg::TfmChangeParamsDlg(QWidget *parent)
     middle->addWidget(lvParams, 1);
     middle->addLayout(side);
 
+    // Enter on the focused OK button closes the dialog (elsewhere Enter is
+    // Add, the default button).
     btOK = new QPushButton(tr("OK"), this);
-    btOK->setAutoDefault(false);
     btCancel = new QPushButton(tr("Cancel"), this);
     btHelp = new QPushButton(tr("Help"), this);
     BindHelpButton(btHelp, QStringLiteral("refactor-change-parameters"));
@@ -68,6 +69,16 @@ TfmChangeParamsDlg::TfmChangeParamsDlg(QWidget *parent)
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
     resize(620, 360);
+    // From the parameter list Tab goes to OK: after adding a parameter
+    // (Alt+A), Tab and Enter close the dialog; the list's buttons follow.
+    setTabOrder(lvParams, btOK);
+    setTabOrder(btOK, btCancel);
+    setTabOrder(btCancel, btHelp);
+    setTabOrder(btHelp, btAdd);
+    setTabOrder(btAdd, btEdit);
+    setTabOrder(btEdit, btRemove);
+    setTabOrder(btRemove, btMoveUp);
+    setTabOrder(btMoveUp, btMoveDown);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btAdd, &QPushButton::clicked, this, &TfmChangeParamsDlg::acAddExecute);

@@ -988,7 +988,45 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractSuperclassEdits(TElem
 
 // ---- Pull Members Up, Push Members Down --------------------------------------------------------
 
-std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInfo *element, bool,
+QString TClassRestructuring::UseLeftBehind(const std::vector<TMember> &members, const TElementInfo *target,
+                                           const QString &targetName) const
+{
+    // A member pushed down is gone from the class and from every other
+    // subclass: a use of its name outside the moved text and the target
+    // class (a call on an object of the class, a method that stays and
+    // reads the field) would fail at run time. The search is by name, so
+    // it may refuse a use that belongs to another class; it never lets a
+    // broken one through.
+    auto inMoved = [&members](int line) {
+        return std::any_of(members.begin(), members.end(),
+                           [line](const TMember &m) { return line >= m.SL && line <= m.EL; });
+    };
+    auto inTarget = [target](int line) {
+        return target && target->line > 0 && line >= target->line && (target->endLine < 0 || line <= target->endLine);
+    };
+    for (const TMember &m : members) {
+        const QString bare = m.Name.startsWith(u'$') ? m.Name.mid(1) : m.Name;
+        if (bare.isEmpty())
+            continue;
+        const QRegularExpression use(
+            m.IsField ? QStringLiteral("(->|::\\$)\\s*%1\\b(?!\\s*\\()").arg(QRegularExpression::escape(bare))
+                      : QStringLiteral("(->|::)\\s*%1\\s*\\(").arg(QRegularExpression::escape(bare)),
+            QRegularExpression::CaseInsensitiveOption);
+        for (int i = 0; i < R.FSource.size(); ++i) {
+            const int line = i + 1;
+            if (inMoved(line) || inTarget(line) || !use.match(R.FSource.at(i)).hasMatch())
+                continue;
+            return tr("%1 is still used on line %2 (%3) outside %4; pushed down, it would no longer be found "
+                      "there.")
+                .arg(m.Name)
+                .arg(line)
+                .arg(R.FSource.at(i).trimmed(), targetName);
+        }
+    }
+    return QString();
+}
+
+std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInfo *element, bool upwards,
                                                                      const QString &targetClass,
                                                                      const QStringList &memberNames, int)
 {
@@ -1017,6 +1055,11 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInf
     std::vector<TMember> members;
     if (!CollectMembers(aClass, memberNames, members))
         return fail(QString());
+    if (!upwards)
+        if (const QString why = UseLeftBehind(members, target && target->elementType == etClass ? target : nullptr,
+                                              targetName);
+            !why.isEmpty())
+            return fail(why);
     const QStringList text = MemberText(members, 0);
 
     TPHPParserRefac &p = *R.FRefacParser;
@@ -1357,6 +1400,9 @@ bool TRefactoringDialogBoxes::AskExtractMethod(const QString &currentMethod, con
     TfmExtractMethodDlg dialog;
     dialog.etCurrentMethod->setText(currentMethod);
     dialog.etNewMethod->setText(name);
+    // The preset name is selected: what the user types replaces it.
+    dialog.etNewMethod->selectAll();
+    dialog.etNewMethod->setFocus();
     dialog.SetSample(sample);
     if (dialog.exec() != QDialog::Accepted)
         return false;

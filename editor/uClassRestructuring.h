@@ -11,7 +11,9 @@
 //   lines;
 // - generated code that the formatter cannot format refuses the whole
 //   refactoring (LastRefusal says why), and so does a move to a class of
-//   another file, which could not be inserted there;
+//   another file, which could not be inserted there, and a push down that
+//   leaves a use of a moved member behind (a call on the class, a method
+//   that stays and reads the field);
 // - Extract Method passes by reference every variable of the selection
 //   that the code after it uses, and every one it may change that the
 //   code before it uses (a loop may run that code again), so that what the
@@ -74,6 +76,11 @@ public:
 private:
     struct TMember;
     bool CollectMembers(TClassFuncElementInfo *aClass, const QStringList &names, std::vector<TMember> &members);
+    // Why members cannot be pushed down into target: the first use of one
+    // of them that stays outside the moved text and the target class (""
+    // when there is none).
+    QString UseLeftBehind(const std::vector<TMember> &members, const TElementInfo *target,
+                          const QString &targetName) const;
     QStringList MemberText(const std::vector<TMember> &members, int width) const;
     class TLinePlan;
     void RemoveMembers(const std::vector<TMember> &members, TLinePlan &plan) const;

@@ -100,6 +100,11 @@ void TfmPullMembersUpDownDlg::Fill(bool upwards, TElementInfo *element, TUnitLis
         addDescendants(nullptr, aClass->display);
     }
     vtClasses->expandAll();
+    // No member and no class is current at first: the first Down goes to
+    // the first member (Space toggles it), and in the class list the first
+    // Down selects the first class, as a keyboard user expects.
+    vtMembers->setCurrentIndex(QModelIndex());
+    vtClasses->setCurrentIndex(QModelIndex());
 }
 
 QString TfmPullMembersUpDownDlg::SelectedClass() const

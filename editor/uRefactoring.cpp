@@ -166,6 +166,9 @@ bool TRefactoring::CanDeclareField(int line, int col, const QString &expression)
     FCodeInsight->FindScopeAt(line + 1, col + 1, function, aClass);
     if (!function || !aClass || function->elementType != etClassFunction)
         return false;
+    // Nothing under the caret: the user names the new field in the dialog.
+    if (expression.trimmed().isEmpty())
+        return true;
     QStringList parts;
     QString op;
     FCodeInsight->SplitExpression(expression, parts, op);
@@ -917,6 +920,9 @@ bool TRefactoringDialogBoxes::AskDeclareField(const QString &className, QString 
     TfmDeclareFieldDlg dialog;
     dialog.etCurrentClass->setText(className);
     dialog.etFieldName->setText(fieldName);
+    // The preset name is selected: what the user types replaces it.
+    dialog.etFieldName->selectAll();
+    dialog.etFieldName->setFocus();
     dialog.etFieldNameChange();
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -179,7 +179,7 @@ void TPHPRefactorCommands::RefactorDeclareFieldCommandUpdate(TAction *action)
         return;
     }
     const QString expression = editor->GetIdentifierAtPos(editor->CaretPos(), false).trimmed();
-    action->setEnabled(!expression.isEmpty() && Refactoring()->CanDeclareField(line, col, expression));
+    action->setEnabled(Refactoring()->CanDeclareField(line, col, expression));
 }
 
 void TPHPRefactorCommands::RefactorDeclareFieldCommandExecute(TAction *action)

@@ -3,6 +3,7 @@
 #include "selftest/uAutoTest.h"
 #include "selftest/uSelfTestProfile.h"
 #include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uIDEMenus.h"
 #include "shell/services/uAbort.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uEditWindowIntf.h"
@@ -125,10 +126,16 @@ QAction *FindIDEAction(const QString &name)
     if (BasePersonality)
         if (TAction *action = BasePersonality->Action(name))
             return action;
-    if (TIDEIntf *hub = ExistingIDEIntf())
+    if (TIDEIntf *hub = ExistingIDEIntf()) {
+        // The other personalities' commands (the PHP personality's Refactor
+        // commands, say) are known to the action manager.
+        if (TActionManager *manager = hub->ActionManager())
+            if (TAction *action = manager->FindAction(name))
+                return action;
         if (TMainFormIntf *form = hub->MainForm())
             for (QAction *action : form->Window()->findChildren<QAction *>(name))
                 return action;
+    }
     for (QWidget *window : QApplication::topLevelWidgets())
         for (QAction *action : window->findChildren<QAction *>(name))
             return action;

@@ -5,6 +5,7 @@
 #include "selftest/uFindInFilesTests.h"
 #include "selftest/uHistoryFrameTests.h"
 #include "selftest/uIDEInsightTests.h"
+#include "selftest/uRefactoringTests.h"
 #include "selftest/uReopenTests.h"
 #include "selftest/uTestRunner.h"
 #include "shell/hub/uSelfTestLink.h"
@@ -18,6 +19,7 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&THistoryFrameTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
+        RegisterTest(&TRefactoringTests::Class());
     }
     (void)hub;
     SetSelfTestStarter([](const QStringList &parameters) { return IsSelfTestRun(parameters); });

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 // Qt's own entry for a key from the keyboard: offers the key to the
@@ -89,26 +89,28 @@ Qt::KeyboardModifier modifierOf(int vk)
     }
 }
 
-void deliverNow(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+// Delivers a key; true when a shortcut took it.
+bool deliverNow(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     EnsureActiveWindow();
     QPointer<QWidget> target = KeyTarget();
     if (!target)
-        return;
+        return false;
     if (type == QEvent::KeyPress &&
         qt_sendShortcutOverrideEvent(target, ulong(QDateTime::currentMSecsSinceEpoch()), key, modifiers, text,
                                      false, 1))
-        return;
+        return true;
     if (!target)
-        return;
+        return false;
     // Alt+F4 is the window system's: it closes the active window.
     if (type == QEvent::KeyPress && key == Qt::Key_F4 && modifiers == Qt::AltModifier) {
         if (QWidget *window = target->window())
             window->close();
-        return;
+        return false;
     }
     QKeyEvent event(type, key, modifiers, text);
     QApplication::sendEvent(target, &event);
+    return false;
 }
 
 // The keys played and not yet delivered, in order: like the keyboard's
@@ -134,16 +136,38 @@ void scheduleDelivery()
     QMetaObject::invokeMethod(qApp, &deliverNext, Qt::QueuedConnection);
 }
 
+// A button's mnemonic clicks the button after a short press animation, not
+// at once: the keys after a shortcut wait that long, so that they reach
+// what the click opens (ms since the epoch; 0 for no hold).
+constexpr int ShortcutSettleMs = 200;
+qint64 g_holdUntil = 0;
+
+// Set while the player waits for a window's activation: keys must not be
+// delivered from inside that wait, ahead of the key that waits.
+bool g_activating = false;
+
 void deliverNext()
 {
     g_scheduled = false;
     if (g_queue.isEmpty())
         return;
+    if (g_activating) {
+        g_scheduled = true;
+        QTimer::singleShot(10, qApp, &deliverNext);
+        return;
+    }
+    if (const qint64 rest = g_holdUntil - QDateTime::currentMSecsSinceEpoch(); rest > 0) {
+        g_scheduled = true;
+        QTimer::singleShot(int(rest), qApp, &deliverNext);
+        return;
+    }
+    g_holdUntil = 0;
     const TQueuedKey next = g_queue.takeFirst();
     // The next key is on its way before this one is delivered: a modal
     // loop this key opens goes on with it.
     scheduleDelivery();
-    deliverNow(next.type, next.key, next.modifiers, next.text);
+    if (deliverNow(next.type, next.key, next.modifiers, next.text))
+        g_holdUntil = QDateTime::currentMSecsSinceEpoch() + ShortcutSettleMs;
 }
 
 void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
@@ -216,9 +240,14 @@ void SetKeyErrorHandler(std::function<void(const QString &)> handler)
 
 void EnsureActiveWindow()
 {
-    if (QApplication::activeWindow() || QApplication::activePopupWidget())
+    if (QApplication::activePopupWidget())
         return;
     QWidget *window = QApplication::activeModalWidget();
+    // A window system activates a modal dialog when it opens: the windows
+    // it blocks take no input, and its own shortcuts (its buttons'
+    // mnemonics) work only while it is the active window.
+    if (QWidget *active = QApplication::activeWindow(); active && (!window || active == window->window()))
+        return;
     if (!window)
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->isVisible() && qobject_cast<QMainWindow *>(top)) {
@@ -229,7 +258,10 @@ void EnsureActiveWindow()
         return;
     window->activateWindow();
     // The window system's answer is an event of its own.
+    const bool wasActivating = g_activating;
+    g_activating = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    g_activating = wasActivating;
 }
 
 bool KeysPending()

@@ -527,6 +527,9 @@ void tst_refactoring_engine::canDeclareField()
     QVERIFY(f.Engine.CanDeclareField(6, 11, QStringLiteral("$this->y")));
     QVERIFY(!f.Engine.CanDeclareField(6, 5, QStringLiteral("$this")));
     QVERIFY(!f.Engine.CanDeclareField(9, 1, QStringLiteral("$z")));
+    // Inside a method with nothing under the caret the user names the field.
+    QVERIFY(f.Engine.CanDeclareField(5, 5, QString()));
+    QVERIFY(!f.Engine.CanDeclareField(9, 1, QString()));
 }
 
 void tst_refactoring_engine::collectVariables()

@@ -201,6 +201,8 @@ private slots:
     void extractSuperclassKeepsOtherProperties();
     void moveMembers_data();
     void moveMembers();
+    void pushDownLeavingUsesRefused_data();
+    void pushDownLeavingUsesRefused();
     void moveMembersChecks();
     void pullFieldFromItsDeclaration();
     void moveToAnotherFileRefused();
@@ -514,6 +516,7 @@ void tst_refactoring_restructure::moveMembers_data()
     QTest::addColumn<QStringList>("members");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("input");
 
     const QStringList b = sampleB();
     QTest::newRow("pull the two methods up")
@@ -544,27 +547,19 @@ void tst_refactoring_restructure::moveMembers_data()
                      "  {",
                      "    public $param1;",
                      "",
-                     ""});
-    QTest::newRow("push the field and method2 down")
-        << false << QStringList{"$param1", "method2"} << "derived"
-        << replaced(b, 16, 25,
+                     ""})
+        << b;
+    // Pushed down alone, with no call left on the class: the call now
+    // goes to method1, which stays.
+    QStringList callsMethod1 = b;
+    callsMethod1[43] = "  $b->method1(5);";
+    QTest::newRow("push method2 down")
+        << false << QStringList{"method2"} << "derived"
+        << replaced(callsMethod1, 28, 14,
                     {"",
-                     "    function method1($param1)",
-                     "    {",
-                     "      global $globalvar;",
-                     "      echo $globalvar;",
-                     "      echo CONSTANT;",
-                     "      echo $param1;",
-                     "      echo $this->param1;",
-                     "      $var1=10;",
-                     "      echo $var1;",
-                     "    }",
-                     "",
                      "  }",
                      "  class derived extends test",
                      "  {",
-                     "   public $param1;",
-                     "   ",
                      "   function method2($param1)",
                      "   {",
                      "      global $globalvar;",
@@ -573,7 +568,9 @@ void tst_refactoring_restructure::moveMembers_data()
                      "      echo $param1;",
                      "      $var1 = 10;",
                      "      echo $var1;",
-                     "   }"});
+                     "   }",
+                     "  }"})
+        << callsMethod1;
 }
 
 void tst_refactoring_restructure::moveMembers()
@@ -582,8 +579,9 @@ void tst_refactoring_restructure::moveMembers()
     QFETCH(QStringList, members);
     QFETCH(QString, target);
     QFETCH(QStringList, expected);
+    QFETCH(QStringList, input);
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("move.php"), sampleB()));
+    QVERIFY(f.Open(QStringLiteral("move.php"), input));
     TElementInfo *element = f.ElementAt(10, 14);
     QVERIFY(element);
     QVERIFY(upwards ? f.Engine.CanPullMembersUp(element, 14, 10) : f.Engine.CanPushMembersDown(element, 14, 10));
@@ -594,6 +592,32 @@ void tst_refactoring_restructure::moveMembers()
     QCOMPARE(f.Dialogs.Listed, (QStringList{"$param1", "method1", "method2"}));
     QCOMPARE(ops->Op(0)->Kind, TEditorOp::InsertLine);
     compareLines(f.Apply(*ops), expected);
+}
+
+void tst_refactoring_restructure::pushDownLeavingUsesRefused_data()
+{
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<QString>("named");
+    // "$b=new test(); $b->method2(5);" stays below the classes.
+    QTest::newRow("a method still called on the class") << QStringList{"method2"} << "method2";
+    // method1 stays in test and reads $this->param1.
+    QTest::newRow("a field a staying method reads") << QStringList{"$param1", "method2"} << "$param1";
+    QTest::newRow("every member") << QStringList{"$param1", "method1", "method2"} << "method2";
+}
+
+void tst_refactoring_restructure::pushDownLeavingUsesRefused()
+{
+    QFETCH(QStringList, members);
+    QFETCH(QString, named);
+    TFixture f;
+    QVERIFY(f.Open(QStringLiteral("push.php"), sampleB()));
+    f.Dialogs.Members = members;
+    f.Dialogs.Target = QStringLiteral("derived");
+    std::unique_ptr<TEditorOpList> ops = f.Engine.PullPushMembers(f.ElementAt(10, 14), 14, false, 4, 10);
+    QVERIFY(!ops || ops->Count() == 0);
+    QVERIFY2(f.Engine.LastRefusal().startsWith(named + QStringLiteral(" is still used on line")),
+             qPrintable(f.Engine.LastRefusal()));
+    QCOMPARE(f.Read(f.File), sampleB());
 }
 
 void tst_refactoring_restructure::moveMembersChecks()

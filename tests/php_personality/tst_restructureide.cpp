@@ -329,6 +329,20 @@ void tst_restructureide::pullPushDialog()
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Push Members Down"));
         QCOMPARE(dialog.vtClasses->topLevelItemCount(), 1);
         QCOMPARE(dialog.vtClasses->topLevelItem(0)->text(0), QStringLiteral("chain.below"));
+        // By keyboard: Down to the first member, Space unticks it, Tab to
+        // the classes, Down selects the first one, Enter closes with OK.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.vtMembers->setFocus();
+        QTest::keyClick(dialog.vtMembers, Qt::Key_Down);
+        QTest::keyClick(dialog.vtMembers, Qt::Key_Space);
+        QCOMPARE(dialog.TickedMembers(), QStringList{"m"});
+        QTest::keyClick(dialog.vtMembers, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog.vtClasses));
+        QTest::keyClick(dialog.vtClasses, Qt::Key_Down);
+        QCOMPARE(dialog.SelectedClass(), QStringLiteral("below"));
+        QTest::keyClick(dialog.vtClasses, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     // A parent that no unit knows: no class to choose, OK stays disabled.
     TfmPullMembersUpDownDlg dialog;
@@ -393,6 +407,15 @@ void tst_restructureide::changeParamsDialogActions()
     QCOMPARE(dialog.lvParams->topLevelItemCount(), 2);
     dialog.show();
     GrabForReview(&dialog, QStringLiteral("change_params_dialog"));
+    // Tab from the list and Enter: OK, not another Add.
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    dialog.lvParams->setFocus();
+    QTest::keyClick(dialog.lvParams, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog.btOK));
+    QTest::keyClick(dialog.btOK, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
 }
 
 TESSALY_TEST(tst_restructureide)

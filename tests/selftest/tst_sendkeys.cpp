@@ -8,7 +8,12 @@
 #include "selftest/uAutoTest.h"
 #include "selftest/uSendKeys.h"
 
+#include <QDialog>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +163,42 @@ private slots:
         QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
         QCOMPARE(FRecorder.presses, (QStringList{":A'a'", ":B'b'", ":C'c'"}));
         QCOMPARE(seen, QStringList{"loop"});
+    }
+
+    void mnemonicOfAModalDialogsButton()
+    {
+        // Alt and a button's underlined letter press the button of the
+        // modal dialog that just opened, whatever widget of it has the
+        // focus; the keys after it reach the dialog the button opens.
+        QDialog dialog(&FRecorder);
+        auto *list = new QTreeWidget(&dialog);
+        auto *add = new QPushButton(QStringLiteral("&Add..."), &dialog);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(list);
+        layout->addWidget(add);
+        QString entered;
+        QObject::connect(add, &QPushButton::clicked, &dialog, [&] {
+            QDialog inner(&dialog);
+            auto *name = new QLineEdit(&inner);
+            auto *ok = new QPushButton(QStringLiteral("OK"), &inner);
+            ok->setDefault(true);
+            auto *innerLayout = new QVBoxLayout(&inner);
+            innerLayout->addWidget(name);
+            innerLayout->addWidget(ok);
+            QObject::connect(ok, &QPushButton::clicked, &inner, &QDialog::accept);
+            name->setFocus();
+            if (inner.exec() == QDialog::Accepted)
+                entered = name->text();
+        });
+        QObject::connect(add, &QPushButton::clicked, &dialog, &QDialog::accept, Qt::QueuedConnection);
+        list->setFocus();
+        QTimer::singleShot(100, &dialog, [] { PlayKeys(QStringLiteral("%A$new{ENTER}")); });
+        QTimer::singleShot(5000, &dialog, &QDialog::reject);
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(entered, QStringLiteral("$new"));
+        FRecorder.activateWindow();
+        FRecorder.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&FRecorder));
     }
 
     void delayedTypingThreeTimes()

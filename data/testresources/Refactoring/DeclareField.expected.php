@@ -1,0 +1,44 @@
+<?php
+    define('CONSTANT',5);
+    function method1($param1)
+    {
+      global $globalvar;
+      echo $globalvar;
+      echo CONSTANT;
+      echo $param1;
+      $var1=10;
+      echo $var1;
+    }
+  class test
+  {
+    public $param1;
+   public $newfield1;
+   protected $newfield2;
+   private $newfield3;
+   var $newfield4;
+
+    function method1($param1)
+    {
+      global $globalvar;
+      echo $globalvar;
+      echo CONSTANT;
+      echo $param1;
+      echo $this->param1;
+      $var1=10;
+      echo $var1;
+    }
+
+    function method2($param1)
+    {
+      global $globalvar;
+      echo $globalvar;
+      echo CONSTANT;
+      echo $param1;
+      $var1=10;
+      echo $var1;
+    }
+  }
+  $b=new test();
+  $b->method2(5);
+  echo CONSTANT;
+?>

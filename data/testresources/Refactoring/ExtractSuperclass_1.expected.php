@@ -1,0 +1,16 @@
+<?php
+
+class fourth
+{
+   public $myvar;
+   
+   function myfunct()
+   {
+      return $this->myvar;
+   }
+}
+
+class third extends fourth
+{
+}
+?>

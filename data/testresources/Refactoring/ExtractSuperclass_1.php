@@ -1,0 +1,10 @@
+<?php
+class third
+{
+   public $myvar;
+   function myfunct()
+   {
+      return $this->myvar;
+   }
+}
+?>

@@ -1,0 +1,9 @@
+<?php
+class third{
+   public $myvar;
+   function myfunct()
+   {
+      return $this->myvar;
+   }
+}
+?>

@@ -1,0 +1,9 @@
+<?php
+class third extends two{
+   public $myvar;
+   function myfunct()
+   {
+      return $this->myvar;
+   }
+}
+?>

@@ -1,0 +1,9 @@
+<?php
+class third extends two implements interface_one{
+   public $myvar;
+   function myfunct()
+   {
+      return $this->myvar;
+   }
+}
+?>

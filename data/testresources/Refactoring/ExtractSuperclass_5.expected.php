@@ -1,0 +1,15 @@
+<?php
+
+class fourth
+{
+   public $myvar;
+   
+   function myfunct()
+   {
+      return $this->myvar;
+   }
+}
+
+class third extends fourth implements interface_one{
+}
+?>

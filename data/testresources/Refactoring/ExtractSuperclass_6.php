@@ -1,0 +1,10 @@
+<?php
+class third extends two
+{
+   public $myvar;
+   function myfunct()
+   {
+      return $this->myvar;
+   }
+}
+?>

@@ -1,0 +1,8 @@
+<?php
+class palmito
+{
+  function vamos()
+  {
+  }
+}
+?>

@@ -1,0 +1,47 @@
+<?php
+    define('CONSTANT',5);
+    function method1($param1)
+    {
+      global $globalvar;
+      echo $globalvar;
+      echo CONSTANT;
+      echo $param1;
+      $var1=10;
+      echo $var1;
+    }
+  class baseclass
+  {
+   function method1($param1)
+   {
+      global $globalvar;
+      echo $globalvar;
+      echo CONSTANT;
+      echo $param1;
+      echo $this->param1;
+      $var1 = 10;
+      echo $var1;
+   }
+   
+   function method2($param1)
+   {
+      global $globalvar;
+      echo $globalvar;
+      echo CONSTANT;
+      echo $param1;
+      $var1 = 10;
+      echo $var1;
+   }
+  }
+  class test extends baseclass
+  {
+    public $param1;
+
+
+  }
+  class derived extends test
+  {
+  }
+  $b=new test();
+  $b->method2(5);
+  echo CONSTANT;
+?>

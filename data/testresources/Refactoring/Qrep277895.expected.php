@@ -1,0 +1,11 @@
+<?php
+
+    class Superclass
+    {
+       public $param1;
+    }
+
+  class test extends Superclass
+  {
+  }
+?>

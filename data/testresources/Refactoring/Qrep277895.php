@@ -1,0 +1,6 @@
+<?php
+  class test
+  {
+    public $param1;
+  }
+?>

@@ -1,0 +1,5 @@
+<?php
+$leg = 4;
+$leg = $leg - 3;
+$a = $leg;
+?>

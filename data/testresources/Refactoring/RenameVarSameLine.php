@@ -1,0 +1,5 @@
+<?php
+$legolas = 4;
+$legolas = $legolas - 3;
+$a = $legolas;
+?>

@@ -1,0 +1,11 @@
+<?php
+  class test
+  {
+    public $param1;
+
+    function method($param1)
+    {
+      echo $param1;
+    }
+  }
+?>

@@ -1,0 +1,900 @@
+#include "selftest/uRefactoringTests.h"
+
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "platform/Waiting.h"
+#include "selftest/uIDETestPrimitives.h"
+#include "selftest/uTestLog.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uToolWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// Where the suite's samples and expected texts lie below "testresources".
+const QString ResourceFolder = QStringLiteral("Refactoring/");
+
+TCodeEditor *activeEditor()
+{
+    return IDEIntf()->GetActiveEditor();
+}
+
+QStringList editorLines(TCodeEditor *editor)
+{
+    return editor ? editor->GetLines()->ToStringList() : QStringList();
+}
+
+// The content of the Refactorings tool window (the PHP personality's; the
+// suite reaches it by its widgets' names).
+QWidget *refactoringsContent()
+{
+    if (QDockWidget *dock = ToolWindows().Refactorings)
+        return dock->widget();
+    return nullptr;
+}
+
+// Both texts as one string, every line followed by a line break.
+QString joined(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+void sendKeysApart(const QStringList &keys)
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            Wait(500);
+        SendKeys(keys.at(i));
+    }
+}
+
+}  // namespace
+
+const TAutoTestClass &TRefactoringTests::Class()
+{
+    using T = TRefactoringTests;
+    static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
+        "TRefactoringTests",
+        {
+            {"Test_Bug733", &T::Test_Bug733},
+            {"Test_Bug735", &T::Test_Bug735},
+            {"Test_Bug737", &T::Test_Bug737},
+            {"Test_Bug738", &T::Test_Bug738},
+            {"Test_Bug739", &T::Test_Bug739},
+            {"Test_Bug740", &T::Test_Bug740},
+            {"Test_Bug743", &T::Test_Bug743},
+            {"Test_RefactorRenameLocalVar", &T::Test_RefactorRenameLocalVar},
+            {"Test_RefactorRenameGlobalVar", &T::Test_RefactorRenameGlobalVar},
+            {"Test_RefactorRenameFunction", &T::Test_RefactorRenameFunction},
+            {"Test_RefactorRenameMethod", &T::Test_RefactorRenameMethod},
+            {"Test_RefactorRenameClass", &T::Test_RefactorRenameClass},
+            {"Test_RefactorRenameField", &T::Test_RefactorRenameField},
+            {"Test_RefactorRenameParameter", &T::Test_RefactorRenameParameter},
+            {"Test_RefactorRenameDefine", &T::Test_RefactorRenameDefine},
+            {"Test_RefactorExtractInterface", &T::Test_RefactorExtractInterface},
+            {"Test_RefactorExtractSuperclass", &T::Test_RefactorExtractSuperclass},
+            {"Test_RefactorExtractMethod", &T::Test_RefactorExtractMethod},
+            {"Test_RefactorChangeParams", &T::Test_RefactorChangeParams},
+            {"Test_RefactorDeclareField", &T::Test_RefactorDeclareField},
+            {"Test_RefactorPullMembersUp", &T::Test_RefactorPullMembersUp},
+            {"Test_RefactorPushMembersDown", &T::Test_RefactorPushMembersDown},
+            {"Test_Qrep277895", &T::Test_Qrep277895},
+            {"Test_RefactorRenameVarSameLine", &T::Test_RefactorRenameVarSameLine},
+            {"Test_RefactorRenameVarSameLineLarger", &T::Test_RefactorRenameVarSameLineLarger},
+            {"Test_RefactorRenameFieldSameLineField", &T::Test_RefactorRenameFieldSameLineField},
+            {"Test_RefactorRenameFieldSameLineClass", &T::Test_RefactorRenameFieldSameLineClass},
+            {"Test_RefactorRenameFieldSameLineClassShorter", &T::Test_RefactorRenameFieldSameLineClassShorter},
+            {"Test_RefactorExtractSuperclass_Bug1268_1", &T::Test_RefactorExtractSuperclass_Bug1268_1},
+            {"Test_RefactorExtractSuperclass_Bug1268_2", &T::Test_RefactorExtractSuperclass_Bug1268_2},
+            {"Test_RefactorExtractSuperclass_Bug1268_3", &T::Test_RefactorExtractSuperclass_Bug1268_3},
+            {"Test_RefactorExtractSuperclass_Bug1268_4", &T::Test_RefactorExtractSuperclass_Bug1268_4},
+            {"Test_RefactorExtractSuperclass_Bug1268_5", &T::Test_RefactorExtractSuperclass_Bug1268_5},
+            {"Test_RefactorExtractSuperclass_Bug1268_6", &T::Test_RefactorExtractSuperclass_Bug1268_6},
+            {"Test_RefactorExtractSuperclass_Bug1268_7", &T::Test_RefactorExtractSuperclass_Bug1268_7},
+            {"Test_RefactorExtractSuperclass_Bug1268_8", &T::Test_RefactorExtractSuperclass_Bug1268_8},
+            {"Test_Refactor_Bug_1180_SimpleMethodRename", &T::Test_Refactor_Bug_1180_SimpleMethodRename},
+            {"Test_Refactor_Bug_736_RenameMethodDerivedClass", &T::Test_Refactor_Bug_736_RenameMethodDerivedClass},
+            {"Test_Qrep279954", &T::Test_Qrep279954},
+            {"Test_Qrep278761", &T::Test_Qrep278761},
+            {"Test_Qrep278392", &T::Test_Qrep278392},
+            {"Test_Qrep278384", &T::Test_Qrep278384},
+            {"Test_Qrep278378", &T::Test_Qrep278378},
+            {"Test_Qrep278365", &T::Test_Qrep278365},
+            {"Test_Qrep278364", &T::Test_Qrep278364},
+            {"Test_Qrep278317", &T::Test_Qrep278317},
+        });
+    return suiteClass;
+}
+
+// ---- Helpers
+
+bool TRefactoringTests::LinesContain(const QStringList &lines, const QString &text)
+{
+    return IndexOfLineContaining(lines, text) >= 0;
+}
+
+int TRefactoringTests::IndexOfLineContaining(const QStringList &lines, const QString &text)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).contains(text))
+            return i;
+    return -1;
+}
+
+void TRefactoringTests::AnswerPullMembersUpDialog(void *)
+{
+    sendKeysApart({QStringLiteral("{DOWN}"), QStringLiteral("{TAB}"), QStringLiteral("{DOWN}"),
+                   QStringLiteral("{ENTER}")});
+}
+
+void TRefactoringTests::AnswerPushMembersDownDialog(void *)
+{
+    sendKeysApart({QStringLiteral("{DOWN}"), QStringLiteral("{DOWN}"), QStringLiteral("{TAB}"),
+                   QStringLiteral("{DOWN}"), QStringLiteral("{ENTER}")});
+}
+
+QStringList TRefactoringTests::Resource(const QString &name)
+{
+    try {
+        return ReadLogLines(GetTestResourcePath(ResourceFolder + name));
+    } catch (const std::exception &) {
+        LogError(QStringLiteral("Cannot read the test resource ") + ResourceFolder + name);
+        return {};
+    }
+}
+
+bool TRefactoringTests::PassesPhpLint(const QStringList &lines, QString *output)
+{
+    QString php = QStandardPaths::findExecutable(QStringLiteral("php8.2"));
+    if (php.isEmpty())
+        php = QStandardPaths::findExecutable(QStringLiteral("php"));
+    if (php.isEmpty()) {
+        if (output)
+            *output = QStringLiteral("no php program to check the syntax with");
+        return false;
+    }
+    // The text goes in on standard input: nothing is written anywhere.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(php, {QStringLiteral("-n"), QStringLiteral("-l")});
+    if (!process.waitForStarted(10000)) {
+        if (output)
+            *output = process.errorString();
+        return false;
+    }
+    process.write(joined(lines).toUtf8());
+    process.closeWriteChannel();
+    // A short-lived child; waiting here keeps the check in the test's order.
+    const bool finished = process.waitForFinished(30000);
+    if (output)
+        *output = QString::fromUtf8(process.readAll()).trimmed();
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+TCodeEditor *TRefactoringTests::NewUnitWith(const QStringList &lines, int waitAfterNew)
+{
+    NewUnitItem();
+    if (waitAfterNew > 0)
+        Wait(waitAfterNew);
+    TCodeEditor *editor = activeEditor();
+    Check(editor != nullptr, QStringLiteral("A new unit has no code editor"));
+    if (!editor)
+        return nullptr;
+    TSyntaxMemoLines *memoLines = editor->GetLines();
+    memoLines->Clear();
+    for (const QString &line : lines)
+        memoLines->Add(line);
+    return editor;
+}
+
+void TRefactoringTests::PlaceCaret(TCodeEditor *editor, QPoint caret)
+{
+    if (editor)
+        editor->SetCaretPos(caret);
+}
+
+void TRefactoringTests::SelectLines(TCodeEditor *editor, int first, int last)
+{
+    if (!editor)
+        return;
+    editor->SetCaretPos(QPoint(0, first));
+    editor->setSelection(first, 0, last, int(editor->LineText(last).size()));
+}
+
+bool TRefactoringTests::RunCommand(const QString &keys, const QString &command, int waitBefore)
+{
+    DelayedType(2000, keys, 1, 0);
+    // Keys that miss their dialog must not leave it open for ever.
+    CloseLeftDialog(waitBefore + 8000, 2);
+    Wait(waitBefore);
+    if (ExecuteIDEAction(command))
+        return true;
+    // Keys meant for a dialog must not reach the editor.
+    timers[0]->stop();
+    ClearDelay();
+    LogMessage(QStringLiteral("The command %1 was not enabled").arg(command));
+    return false;
+}
+
+void TRefactoringTests::ApplySelectedRefactoring()
+{
+    // A refused apply says why in a message box.
+    CloseLeftDialog(3000, 3);
+    QWidget *content = refactoringsContent();
+    QAction *apply = content ? content->findChild<QAction *>(QStringLiteral("ApplyRefactoringCommand")) : nullptr;
+    // Disabled when no pending refactoring is selected: nothing happens.
+    if (apply)
+        apply->trigger();
+}
+
+void TRefactoringTests::RemoveAllRefactorings()
+{
+    if (QWidget *content = refactoringsContent())
+        QMetaObject::invokeMethod(content, "RemoveAll");
+}
+
+void TRefactoringTests::CompareText(TCodeEditor *editor, const QStringList &expected, const QString &message,
+                                    bool logComparison)
+{
+    const QString actual = joined(editorLines(editor));
+    const QString wanted = joined(expected);
+    Check(actual == wanted, message);
+    if (logComparison)
+        LogFileComparison(QStringLiteral("Files (actual, expected)"), actual, wanted, QString());
+}
+
+void TRefactoringTests::CheckParses(TCodeEditor *editor, const QString &message)
+{
+    if (!editor)
+        return;
+    QString output;
+    const bool parses = PassesPhpLint(editorLines(editor), &output);
+    Check(parses, message + QStringLiteral(": the result does not pass php -l: ") + output);
+}
+
+void TRefactoringTests::CatchMessageBox(int delay, QString *text)
+{
+    DelayedExecute(
+        delay,
+        [text](void *) {
+            QMessageBox *box = nullptr;
+            WaitUntil(
+                [&box] {
+                    box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    return box != nullptr;
+                },
+                5000, nullptr);
+            if (!box)
+                return;
+            *text = box->text();
+            SendKeys(QStringLiteral("{ENTER}"));
+        },
+        nullptr, 1);
+}
+
+void TRefactoringTests::CloseLeftDialog(int delay, int slot)
+{
+    DelayedExecute(
+        delay,
+        [](void *) {
+            // Every dialog still open, the innermost first: each one closed
+            // ends its own loop as soon as the one above it has ended.
+            for (int i = 0; i < 5; ++i) {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                QString text = modal->windowTitle();
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    text += QStringLiteral(": ") + box->text();
+                LogError(QStringLiteral("A dialog was left open and is closed: ") + text);
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        },
+        nullptr, slot);
+}
+
+void TRefactoringTests::RunCase(const TCase &c)
+{
+    TCodeEditor *editor = NewUnitWith(Resource(c.Input));
+    Wait(100);
+    PlaceCaret(editor, c.Caret);
+    Wait(100);
+    RunCommand(c.Keys, c.Command);
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(c.WaitAfterApply);
+    if (c.RemoveAll)
+        RemoveAllRefactorings();
+    editor = activeEditor();
+    if (c.Compare)
+        CompareText(editor, Resource(c.Expected), c.Message, true);
+    CheckParses(editor, c.Message);
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+// ---- Change Parameters
+
+void TRefactoringTests::Test_Bug733()
+{
+    // The new parameter's place in the call holds null, so the call still
+    // passes every parameter the method now takes.
+    RunCase({QStringLiteral("Bug733.php"), {16, 5}, QStringLiteral("%A$nuevo{ENTER}{TAB}{ENTER}"),
+             QStringLiteral("RefactorChangeParamsCommand"), QStringLiteral("Bug733.expected.php"),
+             QStringLiteral("Change params operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorChangeParams()
+{
+    RunCase({QStringLiteral("SampleA.php"), {15, 26}, QStringLiteral("%A$nuevo{ENTER}{TAB}{ENTER}"),
+             QStringLiteral("RefactorChangeParamsCommand"), QStringLiteral("ChangeParams.expected.php"),
+             QStringLiteral("Change Params operation failed")});
+}
+
+void TRefactoringTests::Test_Qrep278392()
+{
+    LogMessage(QStringLiteral("Qrep 278392"));
+    TCase c{QStringLiteral("Qrep278392.php"), {15, 3}, QStringLiteral("%A$param2{ENTER}{TAB}{ENTER}"),
+            QStringLiteral("RefactorChangeParamsCommand"), QString(), QStringLiteral("ERROR Qrep 278392")};
+    TCodeEditor *editor = NewUnitWith(Resource(c.Input), 500);
+    Wait(100);
+    PlaceCaret(editor, c.Caret);
+    Wait(100);
+    RunCommand(c.Keys, c.Command);
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    bool found = false;
+    for (const QString &line : editorLines(editor))
+        if (line.contains(QStringLiteral(" method1(")) && line.contains(QStringLiteral("$param2"))) {
+            found = true;
+            break;
+        }
+    Check(found, c.Message);
+    CheckParses(editor, c.Message);
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_Qrep279954()
+{
+    LogMessage(QStringLiteral("Qrep279954"));
+    const QStringList input = Resource(QStringLiteral("Palmito.php"));
+    TCodeEditor *editor = NewUnitWith(input);
+    Wait(800);
+    PlaceCaret(editor, {13, 3});
+    Wait(1800);
+    bool raised = false;
+    QString what;
+    try {
+        DelayedType(2000, QStringLiteral("{ESCAPE}"), 1, 0);
+        ExecuteIDEAction(QStringLiteral("RefactorChangeParamsCommand"));
+        Wait(2000);
+        ApplySelectedRefactoring();
+        Wait(2000);
+        RemoveAllRefactorings();
+    } catch (const std::exception &e) {
+        raised = true;
+        what = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        raised = true;
+    }
+    Check(!raised, QStringLiteral("ERROR Qrep279954") + (what.isEmpty() ? QString() : QStringLiteral(": ") + what));
+    // Cancelled: the text stays as it was.
+    Check(editorLines(activeEditor()) == input, QStringLiteral("ERROR Qrep279954: the cancelled dialog changed the text"));
+    CloseActiveAnsweringNo(this);
+}
+
+// ---- Rename
+
+void TRefactoringTests::Test_Bug735()
+{
+    RunCase({QStringLiteral("Bug735.php"), {11, 13}, QStringLiteral("$nuevavar{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("Bug735.expected.php"),
+             QStringLiteral("Rename operation failed")});
+}
+
+void TRefactoringTests::Test_Bug737()
+{
+    TCase c{QStringLiteral("Bug737.php"), {15, 1}, QStringLiteral("testbaseclass{ENTER}"),
+            QStringLiteral("RefactorRenameCommand"), QStringLiteral("Bug737.expected.php"),
+            QStringLiteral("Rename base class operation failed")};
+    // The applied rename stays listed; the next test that empties the
+    // window removes it.
+    c.RemoveAll = false;
+    RunCase(c);
+}
+
+void TRefactoringTests::Test_Bug738()
+{
+    TCase c{QStringLiteral("Bug737.php"), {20, 10}, QStringLiteral("$newfield{ENTER}"),
+            QStringLiteral("RefactorRenameCommand"), QStringLiteral("Bug738.expected.php"),
+            QStringLiteral("Rename field operation failed")};
+    c.RemoveAll = false;
+    RunCase(c);
+}
+
+void TRefactoringTests::Test_RefactorRenameLocalVar()
+{
+    RunCase({QStringLiteral("RenameLocalVar.php"), {14, 16}, QStringLiteral("$nuevavar{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameLocalVar.expected.php"),
+             QStringLiteral("Rename local var operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameGlobalVar()
+{
+    RunCase({QStringLiteral("RenameGlobalVar.php"), {14, 17}, QStringLiteral("$nuevavar{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameGlobalVar.expected.php"),
+             QStringLiteral("Rename global var operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameFunction()
+{
+    RunCase({QStringLiteral("RenameFunction.php"), {9, 31}, QStringLiteral("nuevometodo{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameFunction.expected.php"),
+             QStringLiteral("Rename function operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameMethod()
+{
+    RunCase({QStringLiteral("SampleC.php"), {14, 22}, QStringLiteral("newmethod{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameMethod.expected.php"),
+             QStringLiteral("Rename method operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameClass()
+{
+    RunCase({QStringLiteral("SampleC.php"), {9, 9}, QStringLiteral("newclass{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameClass.expected.php"),
+             QStringLiteral("Rename class operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameField()
+{
+    RunCase({QStringLiteral("RenameField.php"), {13, 11}, QStringLiteral("$newfield{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameField.expected.php"),
+             QStringLiteral("Rename field operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameParameter()
+{
+    RunCase({QStringLiteral("SampleCPrime.php"), {23, 13}, QStringLiteral("$newparam{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameParameter.expected.php"),
+             QStringLiteral("Rename param operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameDefine()
+{
+    RunCase({QStringLiteral("SampleAPrime.php"), {16, 1}, QStringLiteral("MYCONSTANT{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameDefine.expected.php"),
+             QStringLiteral("Rename define operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameVarSameLine()
+{
+    RunCase({QStringLiteral("RenameVarSameLine.php"), {3, 1}, QStringLiteral("$leg{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameVarSameLine.expected.php"),
+             QStringLiteral("Rename var same line operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameVarSameLineLarger()
+{
+    RunCase({QStringLiteral("RenameVarSameLine.php"), {3, 1}, QStringLiteral("$legolas22{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameVarSameLineLarger.expected.php"),
+             QStringLiteral("Rename var same line larger operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameFieldSameLineField()
+{
+    RunCase({QStringLiteral("RenameFieldSameLine.php"), {8, 7}, QStringLiteral("$legolas22{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameFieldSameLine.expected.php"),
+             QStringLiteral("Rename field same line field operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameFieldSameLineClass()
+{
+    RunCase({QStringLiteral("RenameFieldSameLine.php"), {9, 3}, QStringLiteral("$legolas22{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameFieldSameLine.expected.php"),
+             QStringLiteral("Rename field same line field class operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorRenameFieldSameLineClassShorter()
+{
+    RunCase({QStringLiteral("RenameFieldSameLine.php"), {9, 3}, QStringLiteral("$leg{ENTER}"),
+             QStringLiteral("RefactorRenameCommand"), QStringLiteral("RenameFieldSameLineShorter.expected.php"),
+             QStringLiteral("Rename field same line field class shorter operation failed")});
+}
+
+void TRefactoringTests::Test_Qrep278761()
+{
+    LogMessage(QStringLiteral("Qrep 278761"));
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("Qrep278761.php")));
+    Wait(100);
+    PlaceCaret(editor, {2, 1});
+    Wait(100);
+    RunCommand(QStringLiteral("$b{ENTER}"), QStringLiteral("RefactorRenameCommand"));
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    CompareText(editor, Resource(QStringLiteral("Qrep278761.expected.php")), QStringLiteral("ERROR Qrep 278761"),
+                true);
+    CheckParses(editor, QStringLiteral("ERROR Qrep 278761"));
+    Wait(100);
+    CloseAllAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_Qrep278378()
+{
+    LogMessage(QStringLiteral("Qrep 278378"));
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("Qrep278378.php")), 200);
+    Wait(100);
+    PlaceCaret(editor, {14, 5});
+    Wait(100);
+    RunCommand(QStringLiteral("newmethod{ENTER}"), QStringLiteral("RefactorRenameCommand"));
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    Check(LinesContain(editorLines(editor), QStringLiteral(" newmethod(")), QStringLiteral("ERROR Qrep 278378"));
+    CheckParses(editor, QStringLiteral("ERROR Qrep 278378"));
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_Qrep278384()
+{
+    LogMessage(QStringLiteral("Qrep 278384"));
+    TCase c{QStringLiteral("Qrep278384.php"), {9, 1}, QStringLiteral("newclass{ENTER}"),
+            QStringLiteral("RefactorRenameCommand"), QString(), QStringLiteral("ERROR Qrep 278384")};
+    TCodeEditor *editor = NewUnitWith(Resource(c.Input));
+    Wait(100);
+    PlaceCaret(editor, c.Caret);
+    Wait(100);
+    RunCommand(c.Keys, c.Command);
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    Check(LinesContain(editorLines(editor), QStringLiteral("class newclass")), c.Message);
+    CheckParses(editor, c.Message);
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+namespace {
+
+// The timing of the two renames of a method without a file comparison.
+struct TQuickRename
+{
+    QString Input, Keys, Expected, Message;
+    QPoint Caret;
+};
+
+}  // namespace
+
+void TRefactoringTests::Test_Refactor_Bug_1180_SimpleMethodRename()
+{
+    const TQuickRename r{QStringLiteral("Palmito.php"), QStringLiteral("comeon{ENTER}"),
+                         QStringLiteral("SimpleMethodRename.expected.php"),
+                         QStringLiteral("Error in rename method, bug #1180"), {13, 3}};
+    TCodeEditor *editor = NewUnitWith(Resource(r.Input));
+    Wait(800);
+    PlaceCaret(editor, r.Caret);
+    Wait(1800);
+    RunCommand(r.Keys, QStringLiteral("RefactorRenameCommand"), 0);
+    Wait(2000);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    CompareText(editor, Resource(r.Expected), r.Message, false);
+    CheckParses(editor, r.Message);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_Refactor_Bug_736_RenameMethodDerivedClass()
+{
+    const TQuickRename r{QStringLiteral("RenameMethodDerivedClass.php"), QStringLiteral("comeon{ENTER}"),
+                         QStringLiteral("RenameMethodDerivedClass.expected.php"),
+                         QStringLiteral("Error in rename method in derived classes, bug #736"), {17, 3}};
+    TCodeEditor *editor = NewUnitWith(Resource(r.Input));
+    Wait(800);
+    PlaceCaret(editor, r.Caret);
+    Wait(1800);
+    RunCommand(r.Keys, QStringLiteral("RefactorRenameCommand"), 0);
+    Wait(2000);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    CompareText(editor, Resource(r.Expected), r.Message, false);
+    CheckParses(editor, r.Message);
+    CloseActiveAnsweringNo(this);
+}
+
+// ---- Extract Method
+
+void TRefactoringTests::Test_Bug739()
+{
+    // Applied at once; nothing is queued.
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("SmallClass.php")));
+    Wait(100);
+    SelectLines(editor, 7, 7);
+    Wait(100);
+    RunCommand(QStringLiteral("{ENTER}"), QStringLiteral("RefactorExtractMethodCommand"));
+    Wait(2000);
+    editor = activeEditor();
+    CompareText(editor, Resource(QStringLiteral("Bug739.expected.php")), QStringLiteral("Extract method operation failed"),
+                true);
+    CheckParses(editor, QStringLiteral("Extract method operation failed"));
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_Bug743()
+{
+    const QStringList input = Resource(QStringLiteral("SmallClass.php"));
+    TCodeEditor *editor = NewUnitWith(input);
+    Wait(100);
+    SelectLines(editor, 7, 7);
+    Wait(100);
+    DelayedType(2000, QStringLiteral("{ESCAPE}"), 1, 0);
+    ExecuteIDEAction(QStringLiteral("RefactorExtractMethodCommand"));
+    Wait(2000);
+    // Cancelled: nothing changed.
+    Check(editorLines(activeEditor()) == input, QStringLiteral("The cancelled Extract Method changed the text"));
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_RefactorExtractMethod()
+{
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("SampleAPrime.php")));
+    Wait(100);
+    SelectLines(editor, 5, 8);
+    Wait(100);
+    RunCommand(QStringLiteral("refactoredmethod{ENTER}"), QStringLiteral("RefactorExtractMethodCommand"));
+    // Nothing is pending: the apply step changes nothing.
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    CompareText(editor, Resource(QStringLiteral("ExtractMethod.expected.php")),
+                QStringLiteral("Extract Method operation failed"), true);
+    CheckParses(editor, QStringLiteral("Extract Method operation failed"));
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+// ---- Extract Interface and Superclass
+
+void TRefactoringTests::Test_RefactorExtractInterface()
+{
+    RunCase({QStringLiteral("SampleAPrime.php"), {10, 11}, QStringLiteral("newinterface{ENTER}"),
+             QStringLiteral("RefactorExtractInterfaceCommand"), QStringLiteral("ExtractInterface.expected.php"),
+             QStringLiteral("Extract Interface operation failed")});
+}
+
+void TRefactoringTests::Test_RefactorExtractSuperclass()
+{
+    RunCase({QStringLiteral("SampleAPrime.php"), {10, 11}, QStringLiteral("superclass{ENTER}"),
+             QStringLiteral("RefactorExtractSuperclassCommand"), QStringLiteral("ExtractSuperclass.expected.php"),
+             QStringLiteral("Extract Superclass operation failed")});
+}
+
+void TRefactoringTests::Test_Qrep277895()
+{
+    RunCase({QStringLiteral("Qrep277895.php"), {15, 3}, QStringLiteral("Superclass{ENTER}"),
+             QStringLiteral("RefactorExtractSuperclassCommand"), QStringLiteral("Qrep277895.expected.php"),
+             QStringLiteral("Extract Superclass operation failed")});
+}
+
+void TRefactoringTests::RunExtractSuperclassHead(int number)
+{
+    const QString message = QStringLiteral("Extract Superclass Bug1268_%1 operation failed").arg(number);
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("ExtractSuperclass_%1.php").arg(number)));
+    Wait(100);
+    PlaceCaret(editor, {11, 1});
+    Wait(700);
+    RunCommand(QStringLiteral("fourth{ENTER}"), QStringLiteral("RefactorExtractSuperclassCommand"), 0);
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(1500);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    CompareText(editor, Resource(QStringLiteral("ExtractSuperclass_%1.expected.php").arg(number)), message, true);
+    CheckParses(editor, message);
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_1() { RunExtractSuperclassHead(1); }
+void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_2() { RunExtractSuperclassHead(2); }
+void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_3() { RunExtractSuperclassHead(3); }
+void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_4() { RunExtractSuperclassHead(4); }
+void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_5() { RunExtractSuperclassHead(5); }
+void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_6() { RunExtractSuperclassHead(6); }
+void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_7() { RunExtractSuperclassHead(7); }
+void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_8() { RunExtractSuperclassHead(8); }
+
+void TRefactoringTests::Test_Qrep278317()
+{
+    LogMessage(QStringLiteral("Qrep 278317"));
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("SampleAPrime.php")));
+    Wait(100);
+    PlaceCaret(editor, {10, 11});
+    Wait(100);
+    RunCommand(QStringLiteral("superclass{ENTER}"), QStringLiteral("RefactorExtractSuperclassCommand"));
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    Wait(100);
+    // The second extraction starts on the head of the first one's class.
+    PlaceCaret(activeEditor(), {10, 12});
+    Wait(100);
+    RunCommand(QStringLiteral("super_superclass{ENTER}"), QStringLiteral("RefactorExtractSuperclassCommand"));
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(2000);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    Check(LinesContain(editorLines(editor), QStringLiteral("super_superclass")), QStringLiteral("ERROR Qrep 278317"));
+    CheckParses(editor, QStringLiteral("ERROR Qrep 278317"));
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+// ---- Declare Field
+
+void TRefactoringTests::Test_RefactorDeclareField()
+{
+    struct TPass
+    {
+        QPoint Caret;
+        const char *Keys;
+        int WaitAfter;
+    };
+    // Each caret stands inside method1 of class test; the fields declared
+    // before move its lines down.
+    const TPass passes[] = {
+        {{15, 22}, "$newfield1{ENTER}", 1600},
+        {{15, 20}, "$newfield2{TAB}{UP}{ENTER}", 100},
+        {{15, 20}, "$newfield3{TAB}{UP}{UP}{ENTER}", 100},
+        {{15, 20}, "$newfield4{TAB}{UP}{UP}{UP}{ENTER}", 1500},
+    };
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("SampleA.php")));
+    Wait(100);
+    for (const TPass &pass : passes) {
+        PlaceCaret(activeEditor(), pass.Caret);
+        Wait(100);
+        RunCommand(QString::fromLatin1(pass.Keys), QStringLiteral("RefactorDeclareFieldCommand"));
+        Wait(pass.WaitAfter);
+    }
+    editor = activeEditor();
+    CompareText(editor, Resource(QStringLiteral("DeclareField.expected.php")),
+                QStringLiteral("Declare Field operation failed"), true);
+    CheckParses(editor, QStringLiteral("Declare Field operation failed"));
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+// ---- Pull Members Up, Push Members Down
+
+void TRefactoringTests::Test_Bug740()
+{
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("Bug740.php")));
+    Wait(100);
+    PlaceCaret(editor, {11, 11});
+    Wait(100);
+    Wait(1500);
+    Check(!IDEActionEnabled(QStringLiteral("RefactorPullMembersUpCommand")),
+          QStringLiteral("Pull Members should not be enabled"));
+    Wait(2000);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_RefactorPullMembersUp()
+{
+    TCase c{QStringLiteral("SampleB.php"), {10, 14}, QStringLiteral("{DOWN} {TAB}{DOWN}{ENTER}"),
+            QStringLiteral("RefactorPullMembersUpCommand"), QStringLiteral("PullMembersUp.expected.php"),
+            QStringLiteral("Pull Members Up operation failed")};
+    c.WaitAfterApply = 1500;
+    RunCase(c);
+}
+
+void TRefactoringTests::RunRefusedPushDown(const QString &input, const std::function<void()> &answer,
+                                           const QString &member, const QString &message)
+{
+    const QStringList lines = Resource(input);
+    TCodeEditor *editor = NewUnitWith(lines);
+    Wait(100);
+    PlaceCaret(editor, {10, 14});
+    Wait(100);
+    QString refusal;
+    CatchMessageBox(4500, &refusal);
+    answer();
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(1500);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    LogMessage(QStringLiteral("The refactoring was refused: ") + refusal);
+    Check(refusal.startsWith(member + QStringLiteral(" is still used on line")),
+          message + QStringLiteral(": the push down must be refused for ") + member + QStringLiteral(", but the answer was: ") +
+              (refusal.isEmpty() ? QStringLiteral("(none)") : refusal));
+    CompareText(editor, lines, message, true);
+    CheckParses(editor, message);
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_RefactorPushMembersDown()
+{
+    // The field and method2 checked: method1 stays and reads the field, and
+    // "$b->method2(5)" stays below, so the engine refuses and names the
+    // first use it finds.
+    RunRefusedPushDown(
+        QStringLiteral("SampleB.php"),
+        [this] {
+            RunCommand(QStringLiteral("{DOWN}{DOWN} {TAB}{DOWN}{ENTER}"), QStringLiteral("RefactorPushMembersDownCommand"));
+        },
+        QStringLiteral("$param1"), QStringLiteral("Push Members Down operation failed"));
+}
+
+void TRefactoringTests::Test_Qrep278365()
+{
+    LogMessage(QStringLiteral("Qrep 278365"));
+    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("Qrep278365.php")));
+    Wait(100);
+    PlaceCaret(editor, {13, 6});
+    Wait(100);
+    Wait(1500);
+    DelayedExecute(2000, AnswerPullMembersUpDialog, nullptr, 0);
+    CloseLeftDialog(8000, 2);
+    ExecuteIDEAction(QStringLiteral("RefactorPullMembersUpCommand"));
+    Wait(1500);
+    ApplySelectedRefactoring();
+    Wait(1500);
+    RemoveAllRefactorings();
+    editor = activeEditor();
+    const int index = IndexOfLineContaining(editorLines(editor), QStringLiteral("public $param1"));
+    Check(index >= 0 && index < 4, QStringLiteral("ERROR Qrep 278365"));
+    CheckParses(editor, QStringLiteral("ERROR Qrep 278365"));
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_Qrep278364()
+{
+    LogMessage(QStringLiteral("Qrep 278364"));
+    // Every member checked: "$b->method2(5)" stays below the classes, so
+    // the engine refuses.
+    RunRefusedPushDown(
+        QStringLiteral("Qrep278364.php"),
+        [this] {
+            DelayedExecute(2000, AnswerPushMembersDownDialog, nullptr, 0);
+            CloseLeftDialog(9500, 2);
+            Wait(1500);
+            ExecuteIDEAction(QStringLiteral("RefactorPushMembersDownCommand"));
+        },
+        QStringLiteral("method2"), QStringLiteral("ERROR Qrep 278364"));
+}
