@@ -1,5 +1,7 @@
 #include "selftest/uRegisterSelfTests.h"
 
+#include "selftest/uBreakpointTests.h"
+#include "selftest/uCodeInsightTests.h"
 #include "selftest/uCoreTests.h"
 #include "selftest/uDesktopTests.h"
 #include "selftest/uIDEInsightTests.h"
@@ -11,6 +13,8 @@ void RegisterSelfTests(TIDEIntf *hub)
 {
     if (RegisteredTests().isEmpty()) {
         RegisterTest(&TBasePersonalityTests::Class());
+        RegisterTest(&TBreakpointTests::Class());
+        RegisterTest(&TCodeInsightTests::Class());
         RegisterTest(&TDesktopTests::Class());
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
