@@ -3,6 +3,7 @@
 #include "selftest/uBreakpointTests.h"
 #include "selftest/uCodeInsightTests.h"
 #include "selftest/uCoreTests.h"
+#include "selftest/uDebuggerTests.h"
 #include "selftest/uDesktopTests.h"
 #include "selftest/uIDEInsightTests.h"
 #include "selftest/uReopenTests.h"
@@ -18,6 +19,7 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TDesktopTests::Class());
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
+        RegisterTest(&TDebuggerTests::Class());
     }
     (void)hub;
     SetSelfTestStarter([](const QStringList &parameters) { return IsSelfTestRun(parameters); });
