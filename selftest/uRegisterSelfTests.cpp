@@ -6,6 +6,7 @@
 #include "selftest/uDebuggerTests.h"
 #include "selftest/uDesktopTests.h"
 #include "selftest/uIDEInsightTests.h"
+#include "selftest/uProjectManagementTest.h"
 #include "selftest/uReopenTests.h"
 #include "selftest/uTestRunner.h"
 #include "shell/hub/uSelfTestLink.h"
@@ -19,6 +20,7 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TDesktopTests::Class());
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
+        RegisterTest(&TProjectManagementTests::Class());
         RegisterTest(&TDebuggerTests::Class());
     }
     (void)hub;
