@@ -1,6 +1,7 @@
 #include "selftest/uRegisterSelfTests.h"
 
 #include "selftest/uBreakpointTests.h"
+#include "selftest/uCodeFormatterTests.h"
 #include "selftest/uCodeInsightTests.h"
 #include "selftest/uCoreTests.h"
 #include "selftest/uDebuggerTests.h"
@@ -22,6 +23,7 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TIDEInsightTests::Class());
         RegisterTest(&TProjectManagementTests::Class());
         RegisterTest(&TDebuggerTests::Class());
+        RegisterTest(&TCodeFormatterTests::Class());
     }
     (void)hub;
     SetSelfTestStarter([](const QStringList &parameters) { return IsSelfTestRun(parameters); });
