@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -45,6 +46,16 @@ QString expectedIni()
     return QStringLiteral("[Breakpoints]\r\nCount=2\r\n"
                           "Breakpoint0='filename1',1,'condition1',1,'group1',1\r\n"
                           "Breakpoint1='filename2',2,'condition2',2,'group2',1\r\n\r\n");
+}
+
+// The lines of an INI text; the line breaks and the blank lines after the
+// last section are the file writer's, not the section's.
+QStringList iniLines(const QString &text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 }  // namespace
@@ -98,7 +109,8 @@ void TBreakpointTests::Test_Breakpoints()
     QString text = ini.Text();
     LogMessage(QStringLiteral("Actual:") + text);
     LogMessage(QStringLiteral("Expected:") + expected);
-    Check(text == expected, QStringLiteral("Error, the ini file doesn't contain the expected result, it contains ") + text);
+    Check(iniLines(text) == iniLines(expected),
+          QStringLiteral("Error, the ini file doesn't contain the expected result, it contains ") + text);
 
     manager.DeleteAll();
     Check(manager.Count() == 0, QStringLiteral("Error, there should be 0 breakpoints, but there are %1").arg(manager.Count()));
@@ -110,7 +122,7 @@ void TBreakpointTests::Test_Breakpoints()
     text = ini.Text();
     LogMessage(QStringLiteral("Actual  :") + text);
     LogMessage(QStringLiteral("Expected:") + expected);
-    Check(text == expected,
+    Check(iniLines(text) == iniLines(expected),
           QStringLiteral("Error, the ini file doesn't contain the expected result AGAIN, it contains ") + text);
 }
 
