@@ -67,8 +67,8 @@ QString editorText(TCodeEditor *editor)
 {
     QStringList lines;
     if (editor)
-        for (int i = 0; i < editor->lines(); ++i)
-            lines << editor->LineText(i);
+        for (int i = 0; i < editor->GetLines()->Count(); ++i)
+            lines << editor->GetLines()->Strings(i);
     return lines.join(QStringLiteral("\r\n"));
 }
 

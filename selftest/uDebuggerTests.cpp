@@ -6,6 +6,7 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/toolwindows/uWatchGroups.h"
@@ -13,11 +14,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -45,19 +48,22 @@ int freeLoopbackPort()
 }
 
 // Started by root, the web server's workers run as another user, which
-// must reach the served file through the run's private profile folders:
-// the folders get search and read rights for others, the file read rights.
-void letServerRead(const QString &path)
+// must reach the served files through the run's private profile folders:
+// the folders get search and read rights for others, the files below the
+// served folder read rights.
+void letServerRead(const QString &folder)
 {
-    if (::geteuid() != 0 || path.isEmpty())
+    if (::geteuid() != 0 || folder.isEmpty())
         return;
-    for (QDir dir(QFileInfo(path).absolutePath()); !dir.isRoot(); dir.cdUp()) {
+    for (QDir dir(folder); !dir.isRoot(); dir.cdUp()) {
         const QByteArray name = QFile::encodeName(dir.absolutePath());
         struct stat st {};
         if (::stat(name.constData(), &st) == 0 && (st.st_mode & 0005) != 0005)
             ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
     }
-    ::chmod(QFile::encodeName(path).constData(), 0644);
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        ::chmod(QFile::encodeName(files.next()).constData(), 0644);
 }
 
 TCodeEditor *activeEditor()
@@ -196,6 +202,8 @@ void TDebuggerTests::PrepareServer()
         hub->OptionHooks.ReleaseDebugger();
     // The debugger reads the watches only while the Watch List shows.
     ExecuteIDEAction(QStringLiteral("ViewWatchesCommand"));
+    QDir().mkpath(DefaultProjectsDir());
+    letServerRead(DefaultProjectsDir());
 }
 
 void TDebuggerTests::NewFixtureUnit(const QStringList &lines)
@@ -234,9 +242,13 @@ bool TDebuggerTests::RunAndWaitForStop(const QString &keys, int ms)
         ExecuteIDEAction(keys);
     else
         SendKeys(keys);
-    waitFor([] { return !IDEIntf()->GetActiveFileName().isEmpty() && QFileInfo::exists(IDEIntf()->GetActiveFileName()); },
-            3000);
-    letServerRead(IDEIntf()->GetActiveFileName());
+    // The page opens once the new unit is saved into the projects folder.
+    letServerRead(DefaultProjectsDir());
+    for (int waited = 0; waited < 3000 && !Debugging(); waited += 250) {
+        letServerRead(DefaultProjectsDir());
+        Wait(250);
+    }
+    letServerRead(DefaultProjectsDir());
     return WaitForStop(ms);
 }
 
@@ -345,6 +357,11 @@ void TDebuggerTests::Test_Bug1223_ExpandableArrays()
                 values << list->Item(i)->GetValueText();
         return values;
     };
+    // Expanded in the Watch List, the watch's arrays are read deeper.
+    Wait(500);
+    if (QWidget *watchList = ToolWindows().WatchList)
+        for (QTreeWidget *tree : watchList->findChildren<QTreeWidget *>())
+            tree->expandAll();
     const QStringList expected{QStringLiteral("(0=>1, 1=>2, 2=>3, 3=>4)"), QStringLiteral("(0=>'a', 1=>'b', 2=>'c', 3=>'d')")};
     waitFor([&] { return children() == expected; }, 3000);
     Check(children() == expected, QStringLiteral("Expandable array watch not working: ") + children().join(QStringLiteral(" | ")));
