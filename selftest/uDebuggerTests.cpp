@@ -489,7 +489,10 @@ void TDebuggerTests::Test_UpdateBreakpoint()
     if (breakpoint)
         breakpoint->SetPassCount(15);
     Wait(500);
-    AddWatch(QStringLiteral("$i"));
+    // Added during the session through the Add Watch dialog.
+    DelayedType(1000, QStringLiteral("$i{ENTER}"), 1, 6);
+    ExecuteIDEAction(QStringLiteral("WatchAddCommand"));
+    Wait(500);
     SendKeys(QStringLiteral("{F9}"));
     Wait(300);
     WaitForStop(2800);
