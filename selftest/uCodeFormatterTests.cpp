@@ -6,6 +6,8 @@
 #include "shell/gallery/uRepositoryItems.h"
 #include "shell/hub/uIDEIntf.h"
 
+#include <QFile>
+
 const TAutoTestClass &TCodeFormatterTests::Class()
 {
     using T = TCodeFormatterTests;
@@ -15,6 +17,13 @@ const TAutoTestClass &TCodeFormatterTests::Class()
                                    {"Test_SimpleArray", &T::Test_SimpleArray},
                                    {"Test_SwitchAndInc", &T::Test_SwitchAndInc},
                                    {"Test_ArrayError1", &T::Test_ArrayError1},
+                                   {"Test_DoWhileError", &T::Test_DoWhileError},
+                                   {"Test_heredocError", &T::Test_heredocError},
+                                   {"Test_require_space", &T::Test_require_space},
+                                   {"Test_var_space", &T::Test_var_space},
+                                   {"Test_implements_space", &T::Test_implements_space},
+                                   {"Test_backquote", &T::Test_backquote},
+                                   {"Test_interface_extends", &T::Test_interface_extends},
                                    {"Test_Bug_1103_add_termination", &T::Test_Bug_1103_add_termination},
                                    {"Test_Qrep277902", &T::Test_Qrep277902},
                                    {"Test_Qrep280992", &T::Test_Qrep280992},
@@ -196,4 +205,90 @@ void TCodeFormatterTests::Test_Qrep280992()
     Check(LinesContain(lines, QStringLiteral("$a = -1")) && LinesContain(lines, QStringLiteral("$b = +2")),
           QStringLiteral("ERROR Qrep 280992: ") + lines.join(QStringLiteral(" | ")));
     CloseAllAnsweringNo(this);
+}
+
+namespace {
+
+// The lines of a reference file; false when it cannot be read.
+bool readLines(const QString &name, QStringList &lines)
+{
+    QFile file(GetTestResourcePath(QStringLiteral("CodeFormatter/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    lines = text.split(QLatin1Char('\n'));
+    return true;
+}
+
+}  // namespace
+
+void TCodeFormatterTests::CheckFormatFiles(const QString &input, const QString &expected, const QString &message)
+{
+    QStringList source;
+    QStringList result;
+    if (!readLines(input, source)) {
+        LogError(QStringLiteral("Reference file not found: ") + input);
+        return;
+    }
+    const bool haveExpected = readLines(expected, result);
+    if (!NewUnitWithLines(source))
+        return;
+    Wait(200);
+    // A text the formatter refuses leaves a warning open: closed here, the
+    // comparison then tells.
+    DelayedType(1500, QStringLiteral("{ESCAPE}"), 1, 3);
+    ExecuteIDEAction(QStringLiteral("EditFormatSourceCommand"));
+    Wait(200);
+    if (!haveExpected) {
+        LogError(QStringLiteral("Reference file not found: ") + expected);
+        LogMultiline(QStringLiteral("formatted"), EditorLines().join(QLatin1Char('\n')));
+    } else {
+        Check(CompareLines(EditorLines(), result), message);
+    }
+    CloseActiveAnsweringNo(this);
+}
+
+void TCodeFormatterTests::Test_DoWhileError()
+{
+    CheckFormatFiles(QStringLiteral("unformatted_do_while_error.php"), QStringLiteral("formatted_do_while_error.php"),
+                     QStringLiteral("Error in DoEhileError"));
+}
+
+void TCodeFormatterTests::Test_heredocError()
+{
+    CheckFormatFiles(QStringLiteral("unformatted_heredoc_error.php"), QStringLiteral("formatted_heredoc_error.php"),
+                     QStringLiteral("Error in heredocError"));
+}
+
+void TCodeFormatterTests::Test_require_space()
+{
+    CheckFormatFiles(QStringLiteral("unformatted_require_space.php"), QStringLiteral("formatted_require_space.php"),
+                     QStringLiteral("Error in require_space"));
+}
+
+void TCodeFormatterTests::Test_var_space()
+{
+    CheckFormatFiles(QStringLiteral("unformatted_var_space.php"), QStringLiteral("formatted_var_space.php"),
+                     QStringLiteral("Error in var_space"));
+}
+
+void TCodeFormatterTests::Test_implements_space()
+{
+    CheckFormatFiles(QStringLiteral("unformatted_implements_space.php"), QStringLiteral("formatted_implements_space.php"),
+                     QStringLiteral("Error in implements_space"));
+}
+
+void TCodeFormatterTests::Test_backquote()
+{
+    CheckFormatFiles(QStringLiteral("unformatted_backquote.php"), QStringLiteral("formatted_backquote.php"),
+                     QStringLiteral("Error in backquote"));
+}
+
+void TCodeFormatterTests::Test_interface_extends()
+{
+    CheckFormatFiles(QStringLiteral("unformatted_interface_extends.php"), QStringLiteral("formatted_interface_extends.php"),
+                     QStringLiteral("Error in interface extends"));
 }

@@ -20,6 +20,13 @@ public:
     void Test_SimpleArray();
     void Test_SwitchAndInc();
     void Test_ArrayError1();
+    void Test_DoWhileError();
+    void Test_heredocError();
+    void Test_require_space();
+    void Test_var_space();
+    void Test_implements_space();
+    void Test_backquote();
+    void Test_interface_extends();
     void Test_Bug_1103_add_termination();
     void Test_Qrep277902();
     void Test_Qrep280992();
@@ -34,6 +41,9 @@ public:
     static QStringList EditorLines();
 
 private:
+    // Formats the reference input "CodeFormatter/<input>" in a new unit and
+    // compares with "CodeFormatter/<expected>".
+    void CheckFormatFiles(const QString &input, const QString &expected, const QString &message);
     // Formats the input in a new unit and compares with the expected lines.
     void FormatAndCompare(const QStringList &input, const QStringList &expected, const QString &message);
 };
