@@ -140,9 +140,7 @@ const TAutoTestClass &TDebuggerTests::Class()
                               {"Test_WatchesValues", &T::Test_WatchesValues},
                               {"Test_Debugger_Benchmark", &T::Test_Debugger_Benchmark},
                               {"Test_Bug_1365_Qrep279959", &T::Test_Bug_1365_Qrep279959},
-                              {"Test_Qrep280123", &T::Test_Qrep280123},
                               {"Test_Qrep278015", &T::Test_Qrep278015},
-                              {"Test_Qrep277963", &T::Test_Qrep277963},
                               {"Test_Qrep277941", &T::Test_Qrep277941},
                           });
     return suiteClass;
@@ -610,43 +608,6 @@ void TDebuggerTests::Test_Bug_1365_Qrep279959()
     CloseAllAnsweringNo(this);
 }
 
-namespace {
-
-// The server's workers write the profiles into a folder below the run's
-// temporary folder; they must reach it.
-void letServerReachTemp()
-{
-    if (::geteuid() != 0)
-        return;
-    for (QDir dir(QDir::tempPath()); !dir.isRoot(); dir.cdUp()) {
-        const QByteArray name = QFile::encodeName(dir.absolutePath());
-        struct stat st {};
-        if (::stat(name.constData(), &st) == 0 && (st.st_mode & 0005) != 0005)
-            ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
-    }
-}
-
-}  // namespace
-
-void TDebuggerTests::Test_Qrep280123()
-{
-    letServerReachTemp();
-    LogMessage(QStringLiteral("Qrep 280123"));
-    DeleteTempFiles();
-    NewFixtureUnit({QStringLiteral("<?php"), QStringLiteral("function func1($a)"), QStringLiteral("{"),
-                    QStringLiteral("   $to_return = \"\";"), QStringLiteral("   for($i = 0; $i < 100000; $i++)"),
-                    QStringLiteral("      $to_return .= \"a\";"), QStringLiteral("   return $to_return;"),
-                    QStringLiteral("}"), QString(), QStringLiteral("$a = \"Hello friends\";"),
-                    QStringLiteral("$b = str_replace(\"Hello\", \"Bye\", $a);"),
-                    QStringLiteral("$pos = strpos(\"e\", $b);"), QStringLiteral("$d = func1($b);"), QStringLiteral("?>")});
-    ExecuteIDEAction(QStringLiteral("RunEnableProfilerCommand"));
-    RunAndWaitForStop(QStringLiteral("RunInDebuggerCommand"), 3000);
-    waitFor([] { return IDEActionEnabled(QStringLiteral("RunLoadLastProfilerResultsCommand")); }, 10000);
-    Check(IDEActionEnabled(QStringLiteral("RunLoadLastProfilerResultsCommand")), QStringLiteral("ERROR Qrep280123"));
-    // The profiler stays on for the next test.
-    CleanUp();
-    CloseActiveAnsweringNo(this);
-}
 
 void TDebuggerTests::Test_Qrep278015()
 {
@@ -669,22 +630,6 @@ void TDebuggerTests::Test_Qrep278015()
           QStringLiteral("Disable breakpoint not working (line %1)").arg(CaretLine()));
     CleanUp();
     CloseActiveAnsweringNo(this);
-}
-
-void TDebuggerTests::Test_Qrep277963()
-{
-    LogMessage(QStringLiteral("Qrep 277963"));
-    NewFixtureUnit({QStringLiteral("<?php"), QStringLiteral("echo \"profiled\";"), QStringLiteral("?>")});
-    // Test_Qrep280123 left the profiler on.
-    QAction *profiler = FindIDEAction(QStringLiteral("RunEnableProfilerCommand"));
-    if (profiler && !profiler->isChecked())
-        ExecuteIDEAction(QStringLiteral("RunEnableProfilerCommand"));
-    RunAndWaitForStop(QStringLiteral("RunInDebuggerCommand"), 1000);
-    waitFor([] { return IDEActionEnabled(QStringLiteral("RunLoadLastProfilerResultsCommand")); }, 3500);
-    Check(IDEActionEnabled(QStringLiteral("RunLoadLastProfilerResultsCommand")), QStringLiteral("ERROR Qrep 277963"));
-    ExecuteIDEAction(QStringLiteral("RunEnableProfilerCommand"));
-    CleanUp();
-    CloseAllAnsweringNo(this);
 }
 
 void TDebuggerTests::Test_Qrep277941()

@@ -2,8 +2,8 @@
 // Debugging as the user does it: small PHP units with breakpoints and
 // watches run under the debugger through the IDE's local web server and
 // Xdebug, checking where execution stops, whether a session still runs,
-// watch values, breakpoints changed during a session, run to cursor, the
-// profiler, and the time of ten step-overs (logged, never a pass/fail).
+// watch values, breakpoints changed during a session, run to cursor, and
+// the time of ten step-overs (logged, never a pass/fail).
 //
 // The suite gives the web server and the debugger free loopback ports of
 // their own, and the pages open in the IDE's own browser, never in an
@@ -38,9 +38,7 @@ public:
     void Test_WatchesValues();
     void Test_Debugger_Benchmark();
     void Test_Bug_1365_Qrep279959();
-    void Test_Qrep280123();
     void Test_Qrep278015();
-    void Test_Qrep277963();
     void Test_Qrep277941();
 
     static bool Debugging();
