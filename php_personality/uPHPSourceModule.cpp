@@ -1,7 +1,5 @@
 #include "php_personality/uPHPSourceModule.h"
 
-#include "platform/Waiting.h"
-
 #include "editor/MemoLines.h"
 #include "editor/SyntaxParser.h"
 #include "editor/uCodeEditor.h"
@@ -280,18 +278,6 @@ void TPHPSourceModule::GoToDeclaration(QPoint caret, const QString &word)
     TPHPPersonality *php = PHPPersonality();
     if (!php || !php->FCodeInsight)
         return;
-    // The model must be this file's: after browsing into another file and
-    // back, the last parse was that file's. A bounded wait, as completion's.
-    const auto current = [this, php] {
-        return !php->FCodeInsight->IsBusy() && php->FLastParsedFile == FFileName
-               && FParsedChangeTime == ChangeStamp();
-    };
-    static TWaitGuard parseWait;
-    if (!current()) {
-        WaitUntil([php] { return !php->FCodeInsight->IsBusy(); }, 3000, &parseWait);
-        ParseIfChanged();
-        WaitUntil(current, 3000, &parseWait);
-    }
     QString file;
     int column = 0;
     int line = 0;

@@ -100,7 +100,6 @@ private slots:
     void parameterHintAfterBracket();
     void watchPropertiesListsMembers();
     void structureWindowShowsTheFile();
-    void browsingBackUsesTheFilesOwnModel();
     void completionRules();
     void propertyNames_data();
     void propertyNames();
@@ -340,25 +339,6 @@ void tst_codeinsightide::parameterHintAfterBracket()
     GrabForReview(hint->Window(), QStringLiteral("parameter-hint"));
     QTest::keyClicks(editor, QStringLiteral("2)"));
     QTRY_VERIFY(!hint->IsShowing());
-}
-
-void tst_codeinsightide::browsingBackUsesTheFilesOwnModel()
-{
-    // Ctrl+click into another file parses that one; back in the first file
-    // a Ctrl+click finds its own declarations again.
-    TPHPSourceModule *base = Open(QStringLiteral("browsebase.php"), "<?php\nclass BrowseBase\n{\n}\n");
-    QVERIFY(base);
-    TPHPSourceModule *main = Open(QStringLiteral("browsemain.php"),
-                                  "<?php\nrequire_once 'browsebase.php';\nclass Local\n{\n}\n"
-                                  "class Child extends BrowseBase\n{\n}\n$x = new Local();\n");
-    QVERIFY(main);
-    main->GoToDeclaration(QPoint(22, 5), QStringLiteral("BrowseBase"));
-    QTRY_COMPARE(FIde->hub->GetActiveModule(), static_cast<TModule *>(base));
-    QTRY_VERIFY_WITH_TIMEOUT(FIde->php->FLastParsedFile == base->FFileName, 10000);
-    FIde->hub->ActivateModule(main);
-    main->GoToDeclaration(QPoint(11, 8), QStringLiteral("Local"));
-    QCOMPARE(FIde->hub->GetActiveModule(), static_cast<TModule *>(main));
-    QCOMPARE(main->FEditor->CaretPos().y(), 2);
 }
 
 void tst_codeinsightide::structureWindowShowsTheFile()
