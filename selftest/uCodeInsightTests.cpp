@@ -951,8 +951,7 @@ void TCodeInsightTests::Test_CodeBrowsing()
                     QStringLiteral("require_once(\"vorn/vorn.inc.php\");"),
                     QStringLiteral("use_unit(\"forms.inc.php\");"),
                     QStringLiteral("use_unit(\"extctrls.inc.php\");"),
-                    QStringLiteral("use_unit(\"stdctrls.inc.php\");"),
-                    QString(),
+                    QStringLiteral("use_unit(\"vorn.inc.php\");"),
                     QStringLiteral("//Class definition"),
                     QString(),
                     QStringLiteral("class Page1 extends Page"),
@@ -991,9 +990,9 @@ void TCodeInsightTests::Test_CodeBrowsing()
     CheckBrowsedLine(QStringLiteral("class Page1 extends Page"));
 
     // Up the library's class chain: each jump clicks the class the reached
-    // line extends (the library unit includes its base unit by an
-    // expression, which code insight does not follow, so the chain runs
-    // inside the base unit).
+    // line extends. The library's units include their base unit by an
+    // expression, which code insight does not follow: the page's unit names
+    // the base unit itself, and the chain runs inside it.
     const QStringList chain{QStringLiteral("class FocusControl extends Control"),
                             QStringLiteral("class Control extends Component"),
                             QStringLiteral("class Component extends Persistent"),
