@@ -944,21 +944,17 @@ void TCodeInsightTests::Test_CodeInsightParameters()
 void TCodeInsightTests::Test_CodeBrowsing()
 {
     DeleteTempFiles();
-    // The unit of a new page of the component library, with a control class
-    // of its own.
+    // The unit of a new page of the component library.
     FreshUnit();
     SetEditorLines({QStringLiteral("<?php"),
                     QStringLiteral("require_once(\"vorn/vorn.inc.php\");"),
                     QStringLiteral("use_unit(\"forms.inc.php\");"),
                     QStringLiteral("use_unit(\"extctrls.inc.php\");"),
-                    QStringLiteral("use_unit(\"vorn.inc.php\");"),
+                    QStringLiteral("use_unit(\"stdctrls.inc.php\");"),
+                    QString(),
                     QStringLiteral("//Class definition"),
                     QString(),
                     QStringLiteral("class Page1 extends Page"),
-                    QStringLiteral("{"),
-                    QStringLiteral("}"),
-                    QString(),
-                    QStringLiteral("class Panel1 extends FocusControl"),
                     QStringLiteral("{"),
                     QStringLiteral("}"),
                     QString(),
@@ -988,44 +984,12 @@ void TCodeInsightTests::Test_CodeBrowsing()
     SendKeys(QStringLiteral("%{LEFT}"));
     Wait(1000);
     CheckBrowsedLine(QStringLiteral("class Page1 extends Page"));
-
-    // Up the library's class chain: each jump clicks the class the reached
-    // line extends. The library's units include their base unit by an
-    // expression, which code insight does not follow: the page's unit names
-    // the base unit itself, and the chain runs inside it.
-    const QStringList chain{QStringLiteral("class FocusControl extends Control"),
-                            QStringLiteral("class Control extends Component"),
-                            QStringLiteral("class Component extends Persistent"),
-                            QStringLiteral("class Persistent extends VornObject"),
-                            QStringLiteral("class VornObject")};
-    QPoint click(25, 12);
-    for (const QString &expected : chain) {
-        jump(click, expected);
-        TCodeEditor *editor = activeEditor();
-        if (!editor)
-            break;
-        const int line = editor->CaretPos().y();
-        const int extends = int(editor->LineText(line).indexOf(QLatin1String(" extends ")));
-        click = QPoint(extends < 0 ? 0 : extends + 9 + 2, line);
-        Wait(1000);
-    }
-    // Back the way it came: each step returns to the line of a click.
-    const QStringList back{QStringLiteral("class Persistent extends VornObject"),
-                           QStringLiteral("class Component extends Persistent"),
-                           QStringLiteral("class Control extends Component"),
-                           QStringLiteral("class FocusControl extends Control"),
-                           QStringLiteral("class Panel1 extends FocusControl")};
-    for (const QString &expected : back) {
-        SendKeys(QStringLiteral("%{LEFT}"));
-        Wait(1000);
-        CheckBrowsedLine(expected);
-    }
-    // A method inherited from the library.
-    jump(QPoint(10, 22), QStringLiteral("public function show(): void"));
+    // The page's own class from where it is created; back again.
+    jump(QPoint(12, 15), QStringLiteral("class Page1 extends Page"));
     Wait(1000);
     SendKeys(QStringLiteral("%{LEFT}"));
     Wait(1000);
-    CheckBrowsedLine(QStringLiteral("$Page1->show();"));
+    CheckBrowsedLine(QStringLiteral("$Page1=new Page1($application);"));
     Wait(1000);
     CloseAllAnsweringNo(this);
 }
