@@ -224,9 +224,11 @@ void TDebuggerControl::bindCommands()
 
 bool TDebuggerControl::CreateDebugger()
 {
+    // A debugger kept for a new run must outlive the freeing that the end
+    // of the last session armed (the run may wait in a Save As dialog).
+    tmFreeDebugger->stop();
     if (FDebugger)
         return true;
-    tmFreeDebugger->stop();
     try {
         FDebugger = FFactory();
     } catch (const EDebuggerNotAvailable &) {
@@ -316,6 +318,9 @@ void TDebuggerControl::RunInDebugger(TRunOrStep mode, TBreakpoint *runToCursor, 
     FHub->SaveAll();
     const QString script = FHub->GetRunFileName();
     if (script.isEmpty())
+        return;
+    // Saving may have waited for the user long enough for anything.
+    if (!CreateDebugger())
         return;
     state->SetDebugScript(script);
     FProfiledScript = script;

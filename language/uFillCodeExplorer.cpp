@@ -385,6 +385,12 @@ void TFillCodeExplorer::SortTree()
     for (TExplorerNode *group : {FFunctionsNode, FVarsNode, FUsesNode})
         if (group)
             FTree->MoveToEnd(group);
+    // A class's members keep the source order too: a member renamed and
+    // renamed back gets a new node, at the end of its group.
+    if (FSortMode != 0)
+        for (TExplorerNode *node : FTree->AllNodes())
+            if (isVisibilityNode(node))
+                FTree->SortChildren(node, less);
 }
 
 void TFillCodeExplorer::Rebuild()

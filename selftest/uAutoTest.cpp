@@ -380,7 +380,8 @@ void sendMouse(QEvent::Type type, Qt::MouseButton button)
         return;
     const QPointF local = target->mapFromGlobal(QPointF(g_mouse));
     const QPointF scene = target->window()->mapFromGlobal(QPointF(g_mouse));
-    QMouseEvent event(type, local, scene, QPointF(g_mouse), button, g_buttons, QGuiApplication::keyboardModifiers());
+    QMouseEvent event(type, local, scene, QPointF(g_mouse), button, g_buttons,
+                      QGuiApplication::keyboardModifiers() | HeldModifiers());
     QApplication::sendEvent(target, &event);
 }
 

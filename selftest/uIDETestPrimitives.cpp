@@ -141,6 +141,10 @@ QAction *FindIDEAction(const QString &name)
             return action;
     for (QAction *action : qApp->findChildren<QAction *>(name))
         return action;
+    // The other personalities' commands hang below the hub.
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        for (QAction *action : hub->findChildren<QAction *>(name))
+            return action;
     return nullptr;
 }
 

@@ -1,11 +1,16 @@
 #include "selftest/uRegisterSelfTests.h"
 
+#include "selftest/uBreakpointTests.h"
+#include "selftest/uCodeFormatterTests.h"
+#include "selftest/uCodeInsightTests.h"
 #include "selftest/uCoreTests.h"
+#include "selftest/uDebuggerTests.h"
 #include "selftest/uDesktopTests.h"
 #include "selftest/uFindInFilesTests.h"
 #include "selftest/uHistoryFrameTests.h"
 #include "selftest/uIDEInsightTests.h"
 #include "selftest/uRefactoringTests.h"
+#include "selftest/uProjectManagementTest.h"
 #include "selftest/uReopenTests.h"
 #include "selftest/uTestRunner.h"
 #include "shell/hub/uSelfTestLink.h"
@@ -14,12 +19,17 @@ void RegisterSelfTests(TIDEIntf *hub)
 {
     if (RegisteredTests().isEmpty()) {
         RegisterTest(&TBasePersonalityTests::Class());
+        RegisterTest(&TBreakpointTests::Class());
+        RegisterTest(&TCodeInsightTests::Class());
         RegisterTest(&TDesktopTests::Class());
         RegisterTest(&TFindInFilesTests::Class());
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&THistoryFrameTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
+        RegisterTest(&TProjectManagementTests::Class());
+        RegisterTest(&TDebuggerTests::Class());
         RegisterTest(&TRefactoringTests::Class());
+        RegisterTest(&TCodeFormatterTests::Class());
     }
     (void)hub;
     SetSelfTestStarter([](const QStringList &parameters) { return IsSelfTestRun(parameters); });

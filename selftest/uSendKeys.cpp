@@ -473,3 +473,8 @@ bool PlayKeys(const QString &keys)
     player.releaseHeldModifiers();
     return true;
 }
+
+Qt::KeyboardModifiers HeldModifiers()
+{
+    return g_held;
+}

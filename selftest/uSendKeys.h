@@ -10,6 +10,7 @@
 // text. Key down is always followed by key up.
 
 #include <QString>
+#include <Qt>
 #include <functional>
 
 // A key of the name table: the name and its virtual key code.
@@ -53,6 +54,10 @@ void EnsureActiveWindow();
 
 // Whether played keys wait for the event loop to deliver them.
 bool KeysPending();
+
+// The modifiers the played keys hold down now (a mouse click while Ctrl
+// is held is a Ctrl+click).
+Qt::KeyboardModifiers HeldModifiers();
 
 // The widget key events go to (null when no window of the program is
 // active).

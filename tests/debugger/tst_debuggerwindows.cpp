@@ -440,6 +440,28 @@ private slots:
         hub->SetDebugSession(nullptr);
     }
 
+    // A run that starts right after a session ended keeps the debugger: the
+    // freeing the end armed no longer comes, also while the run waits.
+    void runRightAfterASessionKeepsTheDebugger()
+    {
+        TFakeSession session;
+        TIDEIntf *hub = IDEIntf();
+        hub->SetDebugSession(&session);
+        TDebuggerControl control(hub, nullptr);
+        auto *fake = new TFakeDebugger;
+        control.SetDebuggerFactory([fake] { return fake; });
+        QVERIFY(control.CreateDebugger());
+        session.Script = QStringLiteral("/w/index.php");
+        TRunOrStep what = rsRun;
+        fake->Events.onStartDebugSession(fake, session.Script, what);
+        fake->Events.onStopDebugSession(fake, session.Script, srOk);
+        QVERIFY(!session.Debugging);
+        QVERIFY(control.CreateDebugger());
+        // Longer than the freeing's delay: the debugger must stay.
+        QVERIFY(!QTest::qWaitFor([&] { return control.Debugger() != fake; }, 1500));
+        hub->SetDebugSession(nullptr);
+    }
+
     // Modify assigns the new value through the session and evaluates the
     // expression again; it needs both texts.
     void modifyAssignsThroughTheSession()

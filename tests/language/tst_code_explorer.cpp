@@ -154,6 +154,7 @@ private slots:
     void rebuildInDeclarationOrder();
     void rebuildAlphabetical();
     void updateKeepsUnchangedNodes();
+    void updateKeepsMembersInSourceOrder();
     void hiddenKindsAreAbsent();
     void hideAndShowContent();
     void newFileByDifferenceEqualsRebuild_data();
@@ -218,6 +219,26 @@ void tst_code_explorer::updateKeepsUnchangedNodes()
     QCOMPARE(f.tree.Element(shape), unit->findId(QStringLiteral("Shape")));
     QCOMPARE(f.tree.Element(constant)->elementType, etClassConstant);
     QVERIFY(!f.Find({"Shape", "Public", "int area($w, $h)"}));
+}
+
+void tst_code_explorer::updateKeepsMembersInSourceOrder()
+{
+    // A method renamed and renamed back, parse by parse as typing goes: in
+    // source order it is listed where it is declared again.
+    const char *const text = "<?php\nclass Pair {\n    function first($a) {}\n    function second($a) {}\n}\n";
+    const char *const renamed = "<?php\nclass Pair {\n    function Afirst($a) {}\n    function second($a) {}\n}\n";
+    TExplorerFixture f;
+    f.explorer.FSortMode = 1;
+    f.Reparse(text);
+    f.explorer.Rebuild();
+    const QStringList before = f.Dump();
+    f.Reparse(renamed);
+    f.explorer.Update();
+    f.Reparse(text);
+    f.explorer.Update();
+    QCOMPARE(f.Dump(), before);
+    const int pub = int(before.indexOf(QStringLiteral("    Public")));
+    QCOMPARE(before.mid(pub, 3), QStringList({"    Public", "      void first($a)", "      void second($a)"}));
 }
 
 void tst_code_explorer::hiddenKindsAreAbsent()

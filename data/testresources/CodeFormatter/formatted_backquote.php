@@ -1,0 +1,7 @@
+<?php
+function listing($dir)
+{
+   $out = `ls -l $dir`;
+   return $out;
+}
+?>

@@ -1,0 +1,11 @@
+<?php
+function countdown($n)
+{
+   do
+   {
+      echo $n;
+      $n--;
+   }while($n > 0);
+   return $n;
+}
+?>

@@ -1,0 +1,6 @@
+<?php
+class Square implements Countable,ArrayAccess
+{
+function count() { return 4; }
+}
+?>

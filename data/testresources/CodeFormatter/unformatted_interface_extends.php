@@ -1,0 +1,6 @@
+<?php
+interface Shape extends Countable,Serializable
+{
+function area();
+}
+?>

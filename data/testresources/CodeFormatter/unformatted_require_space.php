@@ -1,0 +1,5 @@
+<?php
+require_once("a.php");
+require 'b.php';
+include_once("c.php");
+?>

@@ -1,0 +1,220 @@
+#include "selftest/uBreakpointTests.h"
+
+#include "platform/IniFile.h"
+#include "selftest/uIDETestPrimitives.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uBreakpoints.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace {
+
+QWidget *breakpointWindow()
+{
+    return ToolWindows().BreakpointList;
+}
+
+// A command of the Breakpoint List window, updated first as a click on
+// its tool button would find it.
+bool runListCommand(const QString &name)
+{
+    QWidget *window = breakpointWindow();
+    QAction *action = window ? window->findChild<QAction *>(name) : nullptr;
+    Check(action != nullptr, QStringLiteral("The Breakpoint List has no command ") + name);
+    if (!action)
+        return false;
+    QApplication::processEvents();
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+void checkRows(const QStringList &expected, const QString &step)
+{
+    const QStringList rows = TBreakpointTests::ListRows();
+    Check(rows == expected, QStringLiteral("Breakpoint List after %1: expected [%2], shows [%3]")
+                                .arg(step, expected.join(QStringLiteral("; ")), rows.join(QStringLiteral("; "))));
+}
+
+QString expectedIni()
+{
+    return QStringLiteral("[Breakpoints]\r\nCount=2\r\n"
+                          "Breakpoint0='filename1',1,'condition1',1,'group1',1\r\n"
+                          "Breakpoint1='filename2',2,'condition2',2,'group2',1\r\n\r\n");
+}
+
+// The lines of an INI text; the line breaks and the blank lines after the
+// last section are the file writer's, not the section's.
+QStringList iniLines(const QString &text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+}  // namespace
+
+const TAutoTestClass &TBreakpointTests::Class()
+{
+    using T = TBreakpointTests;
+    static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
+        "TBreakpointTests", {
+                                {"Test_Breakpoints", &T::Test_Breakpoints},
+                                {"Test_BreakpointList", &T::Test_BreakpointList},
+                            });
+    return suiteClass;
+}
+
+QTreeWidget *TBreakpointTests::ListGrid()
+{
+    QWidget *window = breakpointWindow();
+    return window ? window->findChild<QTreeWidget *>(QStringLiteral("vstBreakpoints")) : nullptr;
+}
+
+QStringList TBreakpointTests::ListRows()
+{
+    QStringList rows;
+    if (QTreeWidget *grid = ListGrid())
+        for (int i = 0; i < grid->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = grid->topLevelItem(i);
+            rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(4), item->text(5),
+                                item->checkState(0) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0")}
+                        .join(QLatin1Char('|'));
+        }
+    return rows;
+}
+
+void TBreakpointTests::Test_Breakpoints()
+{
+    TBreakpointManager &manager = BreakpointManager();
+    manager.DeleteAll();
+    TBreakpoint *first = manager.AddBreakpoint({QStringLiteral("filename"), 1, QStringLiteral("condition"), 2,
+                                                QStringLiteral("group")});
+    Check(manager.Count() == 1, QStringLiteral("Error, breakpoint count must be 1, is %1").arg(manager.Count()));
+    manager.DeleteBreakpoint(first, true);
+    Check(manager.Count() == 0, QStringLiteral("Error, breakpoint count must be 0, is %1").arg(manager.Count()));
+
+    manager.AddBreakpoint({QStringLiteral("filename1"), 1, QStringLiteral("condition1"), 1, QStringLiteral("group1")});
+    manager.AddBreakpoint({QStringLiteral("filename2"), 2, QStringLiteral("condition2"), 2, QStringLiteral("group2")});
+    // In memory only: the file "test.txt" is never written.
+    TIniFile ini;
+    manager.SaveToIni(ini);
+    const QString expected = expectedIni();
+    QString text = ini.Text();
+    LogMessage(QStringLiteral("Actual:") + text);
+    LogMessage(QStringLiteral("Expected:") + expected);
+    Check(iniLines(text) == iniLines(expected),
+          QStringLiteral("Error, the ini file doesn't contain the expected result, it contains ") + text);
+
+    manager.DeleteAll();
+    Check(manager.Count() == 0, QStringLiteral("Error, there should be 0 breakpoints, but there are %1").arg(manager.Count()));
+    manager.LoadFromIni(ini);
+    Check(manager.Count() == 2, QStringLiteral("Error, there should be 2 breakpoints, but there are %1").arg(manager.Count()));
+
+    ini.SetText(QString());
+    manager.SaveToIni(ini);
+    text = ini.Text();
+    LogMessage(QStringLiteral("Actual  :") + text);
+    LogMessage(QStringLiteral("Expected:") + expected);
+    Check(iniLines(text) == iniLines(expected),
+          QStringLiteral("Error, the ini file doesn't contain the expected result AGAIN, it contains ") + text);
+}
+
+void TBreakpointTests::Test_BreakpointList()
+{
+    ExecuteIDEAction(QStringLiteral("ViewBreakpointsCommand"));
+    BreakpointManager().DeleteAll();
+    Wait(300);
+    Check(ListGrid() != nullptr, QStringLiteral("The Breakpoint List shows no breakpoint grid"));
+
+    // The Add Source Breakpoint dialog: file, line, condition, pass count
+    // and group; Enter in the last box is OK.
+    auto add = [this] {
+        DelayedExecute(
+            1000,
+            [](void *) {
+                SendKeys(QStringLiteral("Filename"));
+                for (const char *value : {"2", "3", "4", "5"}) {
+                    SendKeys(QStringLiteral("{TAB}"));
+                    Wait(100);
+                    SendKeys(QString::fromLatin1(value));
+                }
+                Wait(100);
+                SendKeys(QStringLiteral("{ENTER}"));
+            },
+            nullptr, 0);
+        runListCommand(QStringLiteral("BreakpointAddCommand"));
+        Wait(300);
+    };
+    auto selectFirst = [] {
+        if (QTreeWidget *grid = ListGrid(); grid && grid->topLevelItemCount() > 0) {
+            grid->setFocus();
+            grid->setCurrentItem(grid->topLevelItem(0));
+        }
+        Wait(100);
+    };
+    auto deleteSelected = [&] {
+        selectFirst();
+        runListCommand(QStringLiteral("BreakpointDeleteCommand"));
+        Wait(300);
+    };
+    auto deleteAll = [this] {
+        DelayedType(500, QStringLiteral("{ENTER}"), 1, 1);
+        runListCommand(QStringLiteral("BreakpointDeleteAllCommand"));
+        Wait(300);
+    };
+    const QString row = QStringLiteral("Filename|2|3|4|5|1");
+
+    add();
+    checkRows({row}, QStringLiteral("adding one"));
+    deleteSelected();
+    checkRows({}, QStringLiteral("deleting it"));
+    add();
+    add();
+    deleteAll();
+    checkRows({}, QStringLiteral("deleting all"));
+    add();
+    add();
+    runListCommand(QStringLiteral("BreakpointDisableAllCommand"));
+    Wait(300);
+    checkRows({QStringLiteral("Filename|2|3|4|5|0"), QStringLiteral("Filename|2|3|4|5|0")},
+              QStringLiteral("disabling all"));
+    runListCommand(QStringLiteral("BreakpointEnableAllCommand"));
+    Wait(300);
+    checkRows({row, row}, QStringLiteral("enabling all"));
+    deleteAll();
+    checkRows({}, QStringLiteral("deleting all again"));
+
+    // The properties of an existing breakpoint, every box rewritten.
+    add();
+    selectFirst();
+    DelayedExecute(
+        1000,
+        [](void *) {
+            QWidget *dialog = QApplication::activeModalWidget();
+            Check(dialog != nullptr, QStringLiteral("The breakpoint's properties must open in a dialog"));
+            SendKeys(QStringLiteral("^a"));
+            SendKeys(QStringLiteral("Filename1"));
+            for (const char *value : {"22", "33", "44", "55"}) {
+                SendKeys(QStringLiteral("{TAB}"));
+                Wait(100);
+                SendKeys(QStringLiteral("^a"));
+                SendKeys(QString::fromLatin1(value));
+            }
+            Wait(100);
+            SendKeys(QStringLiteral("{ENTER}"));
+        },
+        nullptr, 0);
+    runListCommand(QStringLiteral("BreakpointPropertiesCommand"));
+    Wait(300);
+    checkRows({QStringLiteral("Filename1|22|33|44|55|1")}, QStringLiteral("changing the properties"));
+    Wait(100);
+    deleteAll();
+    checkRows({}, QStringLiteral("deleting all at the end"));
+}

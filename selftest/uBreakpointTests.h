@@ -1,0 +1,28 @@
+#pragma once
+// The breakpoint list without a debug session: the manager's count and its
+// desktop-file section, and the Breakpoint List window's commands (add,
+// delete, delete all, disable and enable all, properties) checked by the
+// rows the window shows.
+
+#include "selftest/uAutoTest.h"
+
+#include <QStringList>
+
+class QTreeWidget;
+
+class TBreakpointTests : public TBaseAutoTest
+{
+    Q_OBJECT
+public:
+    using TBaseAutoTest::TBaseAutoTest;
+    static const TAutoTestClass &Class();
+    const TAutoTestClass &SuiteClass() const override { return Class(); }
+
+    void Test_Breakpoints();
+    void Test_BreakpointList();
+
+    // The rows of the Breakpoint List: "file|line|condition|pass count|
+    // group|enabled" (enabled "1" or "0").
+    static QStringList ListRows();
+    static QTreeWidget *ListGrid();
+};

@@ -1,0 +1,654 @@
+#include "selftest/uDebuggerTests.h"
+
+#include "editor/uCodeEditor.h"
+#include "selftest/uCodeInsightTests.h"
+#include "selftest/uIDETestPrimitives.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/services/uConfigurationOptions.h"
+#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/toolwindows/uWatches.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    for (int waited = 0; !condition(); waited += 50) {
+        if (waited >= ms)
+            return false;
+        Wait(50);
+    }
+    return true;
+}
+
+int freeLoopbackPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return server.serverPort();
+}
+
+// Started by root, the web server's workers run as another user, which
+// must reach the served files through the run's private profile folders:
+// the folders get search and read rights for others, the files below the
+// served folder read rights.
+void letServerRead(const QString &folder)
+{
+    if (::geteuid() != 0 || folder.isEmpty())
+        return;
+    for (QDir dir(folder); !dir.isRoot(); dir.cdUp()) {
+        const QByteArray name = QFile::encodeName(dir.absolutePath());
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && (st.st_mode & 0005) != 0005)
+            ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
+    }
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        ::chmod(QFile::encodeName(files.next()).constData(), 0644);
+}
+
+TCodeEditor *activeEditor()
+{
+    return IDEIntf()->GetActiveEditor();
+}
+
+TDebugSessionLink *session()
+{
+    return IDEIntf()->DebugSession();
+}
+
+const QStringList kEchoes{QStringLiteral("<?php"),        QStringLiteral("echo \"a1\";"), QStringLiteral("echo \"a2\";"),
+                          QStringLiteral("echo \"a3\";"), QStringLiteral("echo \"a4\";"), QStringLiteral("echo \"a5\";"),
+                          QStringLiteral("echo \"a6\";"), QStringLiteral("?>")};
+
+QStringList loopFixture(bool inclusive)
+{
+    return {QStringLiteral("<?php"),
+            inclusive ? QStringLiteral("for($i = 1; $i <= 20; $i++)") : QStringLiteral("for($i = 1; $i < 20; $i++)"),
+            QStringLiteral("{"), QStringLiteral("  echo $i;"), QStringLiteral("}"), QStringLiteral("?>")};
+}
+
+QStringList classFixture(bool evaluate)
+{
+    QStringList lines{QStringLiteral("<?php"),
+                      QStringLiteral("class one"),
+                      QStringLiteral("{"),
+                      QStringLiteral("  public $var;"),
+                      QStringLiteral("  public function come_on()"),
+                      QStringLiteral("  {"),
+                      QStringLiteral("    $a=5;"),
+                      QStringLiteral("    $this->var=$a;"),
+                      QStringLiteral("    $a=7;"),
+                      QStringLiteral("  }"),
+                      QStringLiteral("}"),
+                      QString(),
+                      QStringLiteral("$ob=new one();"),
+                      QStringLiteral("$ob->come_on();")};
+    if (evaluate)
+        lines << QStringLiteral("$a=3;") << QStringLiteral("$b=4;") << QStringLiteral("$c=5;");
+    lines << QStringLiteral("?>");
+    return lines;
+}
+
+const QStringList kStatements{QStringLiteral("<?php"),        QStringLiteral("$a=4;"),         QStringLiteral("$b=5;"),
+                              QStringLiteral("echo $i;"),     QStringLiteral("echo \"other\";"), QStringLiteral("$d=4;"),
+                              QStringLiteral("?>")};
+
+QString watchText(TWatch *watch)
+{
+    return watch ? watch->GetValueText() : QStringLiteral("(no watch)");
+}
+
+}  // namespace
+
+const TAutoTestClass &TDebuggerTests::Class()
+{
+    using T = TDebuggerTests;
+    static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
+        "TDebuggerTests", {
+                              {"Test_Bug_279486", &T::Test_Bug_279486},
+                              {"Test_definedWatch", &T::Test_definedWatch},
+                              {"Test_unDefinedWatch", &T::Test_unDefinedWatch},
+                              {"Test_Bug1247_EvaluateThis", &T::Test_Bug1247_EvaluateThis},
+                              {"Test_Bug1223_ExpandableArrays", &T::Test_Bug1223_ExpandableArrays},
+                              {"Test_Bug_1112_RunToCursor", &T::Test_Bug_1112_RunToCursor},
+                              {"Test_Breakpoint_Passcount", &T::Test_Breakpoint_Passcount},
+                              {"Test_Breakpoint_Condition", &T::Test_Breakpoint_Condition},
+                              {"Test_Breakpoint_AllPasscount", &T::Test_Breakpoint_AllPasscount},
+                              {"Test_AddBreakpoint", &T::Test_AddBreakpoint},
+                              {"Test_DeleteBreakpoint", &T::Test_DeleteBreakpoint},
+                              {"Test_UpdateBreakpoint", &T::Test_UpdateBreakpoint},
+                              {"Test_WatchesValues", &T::Test_WatchesValues},
+                              {"Test_Debugger_Benchmark", &T::Test_Debugger_Benchmark},
+                              {"Test_Bug_1365_Qrep279959", &T::Test_Bug_1365_Qrep279959},
+                              {"Test_Qrep278015", &T::Test_Qrep278015},
+                              {"Test_Qrep277941", &T::Test_Qrep277941},
+                          });
+    return suiteClass;
+}
+
+// ---- Observations ------------------------------------------------------------
+
+bool TDebuggerTests::Debugging()
+{
+    return session() && session()->IsDebugging();
+}
+
+bool TDebuggerTests::Paused()
+{
+    return Debugging() && session()->IsPaused();
+}
+
+int TDebuggerTests::CaretLine()
+{
+    TCodeEditor *editor = activeEditor();
+    return editor ? editor->CaretPos().y() : -1;
+}
+
+TWatch *TDebuggerTests::FirstWatch()
+{
+    TWatchGroups &groups = WatchGroups();
+    return groups.Count() > 0 ? groups.Group(0)->Watches.Item(0) : nullptr;
+}
+
+TWatch *TDebuggerTests::WatchByName(const QString &name)
+{
+    TWatchGroups &groups = WatchGroups();
+    return groups.Count() > 0 ? groups.Group(0)->Watches.FindByName(name) : nullptr;
+}
+
+void TDebuggerTests::AddWatch(const QString &expression)
+{
+    WatchGroups().AddWatch(0, expression);
+    Wait(400);
+}
+
+// ---- Steps ---------------------------------------------------------------------
+
+void TDebuggerTests::PrepareServer()
+{
+    if (FPrepared)
+        return;
+    FPrepared = true;
+    const QString category = QStringLiteral("Web Server");
+    SetStringOption(category, QStringLiteral("Port"), QString::number(freeLoopbackPort()));
+    const QString debuggerPort = QString::number(freeLoopbackPort());
+    SetStringOption(category, QStringLiteral("DebuggerPort"), debuggerPort);
+    TIDEIntf *hub = IDEIntf();
+    if (hub->OptionHooks.SetDebuggerPort)
+        hub->OptionHooks.SetDebuggerPort(debuggerPort);
+    if (hub->OptionHooks.ReleaseDebugger)
+        hub->OptionHooks.ReleaseDebugger();
+    // The debugger reads the watches only while the Watch List shows.
+    ExecuteIDEAction(QStringLiteral("ViewWatchesCommand"));
+    QDir().mkpath(DefaultProjectsDir());
+    letServerRead(DefaultProjectsDir());
+}
+
+void TDebuggerTests::NewFixtureUnit(const QStringList &lines)
+{
+    PrepareServer();
+    BasePersonality->FRunInInternalBrowser = true;
+    NewUnitItem();
+    TCodeInsightTests::SetEditorLines(lines);
+    Wait(600);
+}
+
+void TDebuggerTests::ToggleBreakpointAt(int column, int line)
+{
+    if (TCodeEditor *editor = activeEditor())
+        editor->SetCaretPos(QPoint(column, line));
+    SendKeys(QStringLiteral("{F5}"));
+    Wait(200);
+}
+
+bool TDebuggerTests::WaitForStop(int ms)
+{
+    return waitFor(Paused, ms);
+}
+
+bool TDebuggerTests::WaitForSessionEnd(int ms)
+{
+    return waitFor([] { return !Debugging(); }, ms);
+}
+
+bool TDebuggerTests::RunAndWaitForStop(const QString &keys, int ms)
+{
+    // A new unit is saved first: the Save As dialog takes the name it
+    // proposes.
+    DelayedType(1000, QStringLiteral("{ENTER}"), 1, 5);
+    if (keys.startsWith(QLatin1String("Run")))
+        ExecuteIDEAction(keys);
+    else
+        SendKeys(keys);
+    // The page opens once the new unit is saved into the projects folder.
+    letServerRead(DefaultProjectsDir());
+    for (int waited = 0; waited < 3000 && !Debugging(); waited += 250) {
+        letServerRead(DefaultProjectsDir());
+        Wait(250);
+    }
+    letServerRead(DefaultProjectsDir());
+    return WaitForStop(ms);
+}
+
+void TDebuggerTests::CleanUp()
+{
+    if (Debugging()) {
+        SendKeys(QStringLiteral("^{F2}"));
+        WaitForSessionEnd(5000);
+    }
+    ExecuteIDEAction(QStringLiteral("RunStopCommand"));
+    WaitForSessionEnd(3000);
+    BreakpointManager().DeleteAll();
+    WatchGroups().ResetGroups();
+    BasePersonality->FRunInInternalBrowser = false;
+    IDEIntf()->ShowInWelcomeBrowser(QStringLiteral("about:blank"));
+}
+
+// ---- Tests ---------------------------------------------------------------------
+
+void TDebuggerTests::Test_Bug_279486()
+{
+    CloseAllAnsweringNo(this);
+    Wait(300);
+    Check(!IDEActionEnabled(QStringLiteral("WatchAddCommand")),
+          QStringLiteral("Add watch command enabled and no file is loaded"));
+}
+
+void TDebuggerTests::Test_definedWatch()
+{
+    NewFixtureUnit(classFixture(false));
+    AddWatch(QStringLiteral("$this->var"));
+    ToggleBreakpointAt(4, 8);
+    RunAndWaitForStop(QStringLiteral("{F9}"));
+    waitFor([] { return FirstWatch() && FirstWatch()->Valid && FirstWatch()->Value == QLatin1String("5"); }, 3000);
+    TWatch *watch = FirstWatch();
+    Check(watch && watch->Valid && watch->GetValueText() == QLatin1String("5"),
+          QStringLiteral("Watch value must be assigned: error in Test_definedWatch (%1)").arg(watchText(watch)));
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_unDefinedWatch()
+{
+    NewFixtureUnit(classFixture(false));
+    AddWatch(QStringLiteral("$this->var"));
+    ToggleBreakpointAt(4, 13);
+    RunAndWaitForStop(QStringLiteral("{F9}"));
+    Wait(1000);
+    TWatch *watch = FirstWatch();
+    Check(Paused() && watch && !watch->Valid,
+          QStringLiteral("Watch value must be invalid: error in Test_undefinedWatch (%1)").arg(watchText(watch)));
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Bug1247_EvaluateThis()
+{
+    NewFixtureUnit(classFixture(true));
+    AddWatch(QStringLiteral("$this->var"));
+    ToggleBreakpointAt(4, 13);
+    RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
+    // Evaluating "$this" outside any object must leave the session able to
+    // step on.
+    DelayedExecute(
+        300,
+        [](void *) {
+            SendKeys(QStringLiteral("$this->var{ENTER}"));
+            Wait(1000);
+            SendKeys(QStringLiteral("{ENTER}"));
+            Wait(1000);
+            SendKeys(QStringLiteral("{ENTER}"));
+            Wait(300);
+            SendKeys(QStringLiteral("%{F4}"));
+        },
+        nullptr, 0);
+    ExecuteIDEAction(QStringLiteral("EvaluateModifyCommand"));
+    Wait(500);
+    SendKeys(QStringLiteral("{F8}"));
+    WaitForStop(2000);
+    Wait(500);
+    SendKeys(QStringLiteral("{F8}"));
+    WaitForStop(2000);
+    Wait(500);
+    Check(CaretLine() == 15, QStringLiteral("$this evaluate not working (line %1)").arg(CaretLine()));
+    SendKeys(QStringLiteral("{F9}"));
+    Wait(1000);
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Bug1223_ExpandableArrays()
+{
+    NewFixtureUnit({QStringLiteral("<?php"), QStringLiteral("$myarray1=array(1,2,3,4);"),
+                    QStringLiteral("$myarray2=array(\"a\",\"b\",\"c\",\"d\");"),
+                    QStringLiteral("$myarray=array($myarray1, $myarray2);"), QStringLiteral("$a = 7;"),
+                    QStringLiteral("?>")});
+    AddWatch(QStringLiteral("$myarray"));
+    ToggleBreakpointAt(4, 4);
+    RunAndWaitForStop(QStringLiteral("{F9}"), 10000);
+    auto children = [] {
+        TWatch *watch = FirstWatch();
+        TWatches *list = watch ? watch->Children() : nullptr;
+        QStringList values;
+        if (list)
+            for (int i = 0; i < list->Count(); ++i)
+                values << list->Item(i)->GetValueText();
+        return values;
+    };
+    // Expanded in the Watch List, the watch's arrays are read deeper.
+    Wait(500);
+    if (QWidget *watchList = ToolWindows().WatchList)
+        for (QTreeWidget *tree : watchList->findChildren<QTreeWidget *>())
+            tree->expandAll();
+    const QStringList expected{QStringLiteral("(0=>1, 1=>2, 2=>3, 3=>4)"), QStringLiteral("(0=>'a', 1=>'b', 2=>'c', 3=>'d')")};
+    waitFor([&] { return children() == expected; }, 3000);
+    Check(children() == expected, QStringLiteral("Expandable array watch not working: ") + children().join(QStringLiteral(" | ")));
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Bug_1112_RunToCursor()
+{
+    NewFixtureUnit(kEchoes);
+    if (TCodeEditor *editor = activeEditor())
+        editor->SetCaretPos(QPoint(4, 2));
+    RunAndWaitForStop(QStringLiteral("{F4}"), 8000);
+    if (TCodeEditor *editor = activeEditor())
+        editor->SetCaretPos(QPoint(4, 5));
+    SendKeys(QStringLiteral("{F4}"));
+    Wait(300);
+    WaitForStop(3000);
+    waitFor([] { return CaretLine() == 5; }, 2000);
+    Check(Debugging() && CaretLine() == 5, QStringLiteral("RunToCursor not working (line %1)").arg(CaretLine()));
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Breakpoint_Passcount()
+{
+    NewFixtureUnit(loopFixture(false));
+    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, QString(), 5, QString()});
+    AddWatch(QStringLiteral("$i"));
+    // Step into stops on the first line; Run goes on to the fifth hit.
+    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
+    SendKeys(QStringLiteral("{F9}"));
+    Wait(300);
+    WaitForStop(3000);
+    waitFor([] { return watchText(FirstWatch()) == QLatin1String("5"); }, 1500);
+    Check(watchText(FirstWatch()) == QLatin1String("5"),
+          QStringLiteral("Breakpoint with passcount = 5 not working (%1)").arg(watchText(FirstWatch())));
+    BreakpointManager().DeleteAll();
+    SendKeys(QStringLiteral("{F9}"));
+    WaitForSessionEnd(3000);
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Breakpoint_Condition()
+{
+    NewFixtureUnit(loopFixture(false));
+    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, QStringLiteral("$i==7"), 0, QString()});
+    AddWatch(QStringLiteral("$i"));
+    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
+    SendKeys(QStringLiteral("{F9}"));
+    Wait(300);
+    WaitForStop(3000);
+    waitFor([] { return watchText(FirstWatch()) == QLatin1String("7"); }, 1500);
+    Check(watchText(FirstWatch()) == QLatin1String("7"),
+          QStringLiteral("Breakpoint with condition not working (%1)").arg(watchText(FirstWatch())));
+    BreakpointManager().DeleteAll();
+    SendKeys(QStringLiteral("{F9}"));
+    WaitForSessionEnd(3000);
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Breakpoint_AllPasscount()
+{
+    NewFixtureUnit(loopFixture(true));
+    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, QString(), 5, QString()});
+    AddWatch(QStringLiteral("$i"));
+    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
+    for (const char *value : {"5", "10", "15", "20"}) {
+        SendKeys(QStringLiteral("{F9}"));
+        Wait(300);
+        WaitForStop(3000);
+        const QString expected = QString::fromLatin1(value);
+        waitFor([&] { return watchText(FirstWatch()) == expected; }, 1500);
+        Check(watchText(FirstWatch()) == expected,
+              QStringLiteral("Breakpoint with passcount = 5 complete not working (%1 instead of %2)")
+                  .arg(watchText(FirstWatch()), expected));
+    }
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_AddBreakpoint()
+{
+    NewFixtureUnit(kStatements);
+    ToggleBreakpointAt(4, 3);
+    RunAndWaitForStop(QStringLiteral("{F9}"), 6000);
+    // Added while the session runs: it holds at the next Run.
+    ToggleBreakpointAt(4, 4);
+    SendKeys(QStringLiteral("{F9}"));
+    Wait(300);
+    WaitForStop(3500);
+    waitFor([] { return CaretLine() == 4; }, 1000);
+    Check(CaretLine() == 4 && Debugging(),
+          QStringLiteral("Add Breakpoint in debug session not working (line %1)").arg(CaretLine()));
+    CleanUp();
+    CloseAllAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_DeleteBreakpoint()
+{
+    NewFixtureUnit(kStatements);
+    ToggleBreakpointAt(4, 3);
+    ToggleBreakpointAt(4, 4);
+    RunAndWaitForStop(QStringLiteral("{F9}"), 6000);
+    // Deleted while the session runs: Run goes to the end.
+    ToggleBreakpointAt(4, 4);
+    SendKeys(QStringLiteral("{F9}"));
+    WaitForSessionEnd(4200);
+    Check(!Debugging(), QStringLiteral("Delete Breakpoint in debug session not working"));
+    CleanUp();
+    CloseAllAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_UpdateBreakpoint()
+{
+    NewFixtureUnit({QStringLiteral("<?php"), QStringLiteral("for($i=1; $i<20; $i++)"), QStringLiteral("{"),
+                    QStringLiteral("echo $i;"), QStringLiteral("}"), QStringLiteral("?>")});
+    ToggleBreakpointAt(4, 3);
+    AddWatch(QStringLiteral("$i"));
+    RunAndWaitForStop(QStringLiteral("RunInDebuggerCommand"), 6000);
+    // The pass count changed during the session counts the hits so far.
+    TBreakpoint *breakpoint = BreakpointManager().GetBreakpoint(0);
+    Check(breakpoint != nullptr, QStringLiteral("The breakpoint of line 4 is missing"));
+    if (breakpoint)
+        breakpoint->SetPassCount(15);
+    Wait(500);
+    SendKeys(QStringLiteral("{F9}"));
+    Wait(300);
+    WaitForStop(2800);
+    waitFor([] { return watchText(FirstWatch()) == QLatin1String("15"); }, 1500);
+    Check(watchText(FirstWatch()) == QLatin1String("15"),
+          QStringLiteral("Update breakpoint in debug session not working (%1)").arg(watchText(FirstWatch())));
+    CleanUp();
+    CloseActiveModule();
+}
+
+void TDebuggerTests::Test_WatchesValues()
+{
+    NewFixtureUnit({QStringLiteral("<?php"),
+                    QStringLiteral("  class my_class"),
+                    QStringLiteral("  {"),
+                    QStringLiteral("    public $data;"),
+                    QStringLiteral("  }"),
+                    QString(),
+                    QStringLiteral("  $a1 = 1234; // decimal number"),
+                    QStringLiteral("  $a2 = -123; // a negative number"),
+                    QStringLiteral("  $a3 = 0123; // octal number (equivalent to 83 decimal)"),
+                    QStringLiteral("  $a4 = 0x1A; // hexadecimal number (equivalent to 26 decimal)"),
+                    QString(),
+                    QStringLiteral("  $f1 = 1.234;"),
+                    QStringLiteral("  $f2 = 1.2e3;"),
+                    QStringLiteral("  $f3 = 7E-10;"),
+                    QString(),
+                    QStringLiteral("  $arr = array();"),
+                    QStringLiteral("  $arr[] = 1;"),
+                    QStringLiteral("  $arr[] = 10;"),
+                    QStringLiteral("  $arr[] = 100;"),
+                    QString(),
+                    QStringLiteral("  $brr = array();"),
+                    QStringLiteral("  $brr[\"one\"] = 1;"),
+                    QStringLiteral("  $brr[\"two\"] = 2;"),
+                    QString(),
+                    QStringLiteral("  $ot_array = array();"),
+                    QStringLiteral("  $ot_array[] = $arr;"),
+                    QStringLiteral("  $ot_array[] = $brr;"),
+                    QStringLiteral("  $object = new my_class();"),
+                    QStringLiteral("  $object->data = \"XYZ\";"),
+                    QString(),
+                    QStringLiteral("  echo \"fin\";"),
+                    QStringLiteral("?>")});
+    for (const char *expression : {"$a1", "$a2", "$a3", "$a4", "$f1", "$f2", "$f3", "$ot_array[0][1]"})
+        AddWatch(QString::fromLatin1(expression));
+    ToggleBreakpointAt(4, 30);
+    RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
+    const QList<QPair<const char *, const char *>> expected{{"$a1", "1234"}, {"$a2", "-123"}, {"$a3", "83"},
+                                                            {"$a4", "26"},   {"$f1", "1.234"}, {"$f2", "1200"},
+                                                            {"$ot_array[0][1]", "10"}};
+    auto wrong = [&] {
+        QStringList differing;
+        for (const auto &[name, value] : expected) {
+            const QString actual = watchText(WatchByName(QString::fromLatin1(name)));
+            if (actual != QLatin1String(value))
+                differing << QStringLiteral("%1=%2").arg(QString::fromLatin1(name), actual);
+        }
+        return differing;
+    };
+    waitFor([&] { return wrong().isEmpty(); }, 3000);
+    Check(wrong().isEmpty(), QStringLiteral("Watches not working: ") + wrong().join(QStringLiteral(", ")));
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Debugger_Benchmark()
+{
+    // Ten step-overs through a page of statements; the time is logged.
+    QStringList lines{QStringLiteral("<?php")};
+    for (int n = 1; n <= 20; ++n)
+        lines << QStringLiteral("$a = %1;").arg(n);
+    lines << QStringLiteral("?>");
+    NewFixtureUnit(lines);
+    ToggleBreakpointAt(0, 1);
+    RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 10; ++i) {
+        SendKeys(QStringLiteral("{F8}"));
+        Wait(100);
+        WaitForStop(3000);
+    }
+    const qint64 elapsed = timer.elapsed();
+    Wait(300);
+    LogMessage(QStringLiteral("Ten step-overs with 100 ms pauses took %1 ms").arg(elapsed));
+    Check(CaretLine() == 11, QStringLiteral("Debugger error: ten steps from line 1 must reach line 11, not %1").arg(CaretLine()));
+    SendKeys(QStringLiteral("^{F2}"));
+    CleanUp();
+    CloseAllAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Bug_1365_Qrep279959()
+{
+    NewFixtureUnit({QStringLiteral("<?php"), QStringLiteral("$a = 1;"), QStringLiteral("$b = 2;"), QStringLiteral("$c = 3;"),
+                    QStringLiteral("$d = 4;"), QStringLiteral("echo $i;"), QStringLiteral("?>")});
+    ToggleBreakpointAt(4, 3);
+    ToggleBreakpointAt(4, 4);
+    RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
+    // Disabled and enabled again in the Breakpoint List, the second
+    // breakpoint still holds.
+    ExecuteIDEAction(QStringLiteral("ViewBreakpointsCommand"));
+    TBreakpoint *second = BreakpointManager().FindBreakpoint(IDEIntf()->GetActiveFileName(), 5);
+    Check(second != nullptr, QStringLiteral("The breakpoint of line 5 is missing"));
+    if (second) {
+        second->SetEnabled(false);
+        Wait(2000);
+        second->SetEnabled(true);
+        Wait(500);
+    }
+    SendKeys(QStringLiteral("{F9}"));
+    Wait(300);
+    WaitForStop(4000);
+    waitFor([] { return CaretLine() == 4; }, 1000);
+    Check(CaretLine() == 4,
+          QStringLiteral("Disable and enable breakpoint not working, bug #1365, Qrep279959 (line %1)").arg(CaretLine()));
+    CleanUp();
+    CloseAllAnsweringNo(this);
+}
+
+
+void TDebuggerTests::Test_Qrep278015()
+{
+    NewFixtureUnit(kEchoes);
+    ToggleBreakpointAt(4, 1);
+    ToggleBreakpointAt(4, 5);
+    SendKeys(QStringLiteral("^{F2}"));
+    Wait(500);
+    RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
+    // The breakpoint of line 6 disabled during the session no longer holds.
+    ExecuteIDEAction(QStringLiteral("ViewBreakpointsCommand"));
+    if (TBreakpoint *last = BreakpointManager().FindBreakpoint(IDEIntf()->GetActiveFileName(), 6))
+        last->SetEnabled(false);
+    else
+        LogError(QStringLiteral("The breakpoint of line 6 is missing"));
+    Wait(1000);
+    SendKeys(QStringLiteral("{F9}"));
+    WaitForSessionEnd(4000);
+    Check(!Debugging() && CaretLine() != 5,
+          QStringLiteral("Disable breakpoint not working (line %1)").arg(CaretLine()));
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Qrep277941()
+{
+    LogMessage(QStringLiteral("Qrep 277941"));
+    NewFixtureUnit(loopFixture(false));
+    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, QStringLiteral("$i==7"), 0, QString()});
+    AddWatch(QStringLiteral("$i"));
+    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
+    SendKeys(QStringLiteral("{F9}"));
+    Wait(300);
+    WaitForStop(3000);
+    waitFor([] { return watchText(FirstWatch()) == QLatin1String("7"); }, 1500);
+    Check(watchText(FirstWatch()) == QLatin1String("7"),
+          QStringLiteral("Breakpoint with condition not working (%1)").arg(watchText(FirstWatch())));
+    // The condition never holds again: Run ends the session.
+    SendKeys(QStringLiteral("{F9}"));
+    WaitForSessionEnd(3500);
+    Check(!Debugging(), QStringLiteral("ERROR Qrep 277941"));
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}

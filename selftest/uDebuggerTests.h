@@ -1,0 +1,70 @@
+#pragma once
+// Debugging as the user does it: small PHP units with breakpoints and
+// watches run under the debugger through the IDE's local web server and
+// Xdebug, checking where execution stops, whether a session still runs,
+// watch values, breakpoints changed during a session, run to cursor, and
+// the time of ten step-overs (logged, never a pass/fail).
+//
+// The suite gives the web server and the debugger free loopback ports of
+// their own, and the pages open in the IDE's own browser, never in an
+// outside one.
+
+#include "selftest/uAutoTest.h"
+
+#include <QStringList>
+
+class TWatch;
+
+class TDebuggerTests : public TBaseAutoTest
+{
+    Q_OBJECT
+public:
+    using TBaseAutoTest::TBaseAutoTest;
+    static const TAutoTestClass &Class();
+    const TAutoTestClass &SuiteClass() const override { return Class(); }
+
+    void Test_Bug_279486();
+    void Test_definedWatch();
+    void Test_unDefinedWatch();
+    void Test_Bug1247_EvaluateThis();
+    void Test_Bug1223_ExpandableArrays();
+    void Test_Bug_1112_RunToCursor();
+    void Test_Breakpoint_Passcount();
+    void Test_Breakpoint_Condition();
+    void Test_Breakpoint_AllPasscount();
+    void Test_AddBreakpoint();
+    void Test_DeleteBreakpoint();
+    void Test_UpdateBreakpoint();
+    void Test_WatchesValues();
+    void Test_Debugger_Benchmark();
+    void Test_Bug_1365_Qrep279959();
+    void Test_Qrep278015();
+    void Test_Qrep277941();
+
+    static bool Debugging();
+    static bool Paused();
+    // The caret line (from 0) of the active editor.
+    static int CaretLine();
+    // The first watch of the active group, null without one.
+    static TWatch *FirstWatch();
+    static TWatch *WatchByName(const QString &name);
+    static void AddWatch(const QString &expression);
+
+private:
+    // Once per suite object: free ports for the server and the debugger,
+    // pages in the IDE's browser.
+    void PrepareServer();
+    // A new unit holding the fixture.
+    void NewFixtureUnit(const QStringList &lines);
+    void ToggleBreakpointAt(int column, int line);
+    // Starts the run with the keys (F9, or a command by name) answering the
+    // Save As dialog of a new unit, lets the server read the file, and waits
+    // (at most ms) until the session stops.
+    bool RunAndWaitForStop(const QString &keys, int ms = 15000);
+    bool WaitForStop(int ms);
+    bool WaitForSessionEnd(int ms);
+    // Stops the session, deletes breakpoints and watch groups.
+    void CleanUp();
+
+    bool FPrepared = false;
+};
