@@ -1071,6 +1071,15 @@ void TXDebuggerInstance::closeSession()
 
 void TXDebuggerInstance::replyTimedOut()
 {
+    // The window's thread may have been busy past the limit while the
+    // answer already waited in the socket: an engine that answered is not
+    // silent. What came is read; the timer goes on for what it left open.
+    if (FSocket->bytesAvailable() > 0 || FSocket->waitForReadyRead(0)) {
+        readData();
+        if (!FClosing && !FAwaited.isEmpty() && !FReplyTimer->isActive())
+            FReplyTimer->start();
+        return;
+    }
     if (FEvents.onMessage)
         FEvents.onMessage(this, dmError, QStringLiteral("The debugged script stopped answering"));
     fireStop(FScript, srAborted);

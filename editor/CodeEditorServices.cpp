@@ -131,9 +131,9 @@ void TCodeEditorServices::SetExecutionPointMark(TMemoBookmark *mark)
     FExecutionPoint = mark;
     if (mark) {
         auto previous = mark->OnDeleted;
-        mark->OnDeleted = [this, previous](TMemoBookmark *m) {
-            if (FExecutionPoint == m)
-                FExecutionPoint = nullptr;
+        mark->OnDeleted = [self = std::weak_ptr<TCodeEditorServices *>(FSelf), previous](TMemoBookmark *m) {
+            if (const auto services = self.lock(); services && (*services)->FExecutionPoint == m)
+                (*services)->FExecutionPoint = nullptr;
             if (previous)
                 previous(m);
         };

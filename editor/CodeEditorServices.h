@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 class QMenu;
 class QsciPrinter;
 class TCodeEditor;
@@ -74,6 +76,10 @@ public:
 private:
     TSearchParams FFindParams;
     TMemoBookmark *FExecutionPoint = nullptr;
+    // Held only by these services: an execution-point mark's deletion
+    // handler, which may run after the services are gone (an editor that
+    // outlives them), looks here before it touches them.
+    std::shared_ptr<TCodeEditorServices *> FSelf = std::make_shared<TCodeEditorServices *>(this);
 };
 
 // Paints the two fold-button glyphs of a 16 x 15 bitmap in a background and

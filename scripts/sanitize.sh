@@ -54,6 +54,10 @@ mkdir -p "$REPORTS"
 export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:log_path=$REPORTS/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:log_path=$REPORTS/ubsan"
 export QT_QPA_PLATFORM=offscreen
+# Sanitized code runs several times slower: a test function gets 25 minutes
+# (the ordinary 5), within the test's own limit (three times the ordinary
+# one in this build).
+export QTEST_FUNCTION_TIMEOUT=1500000
 
 # The tests that run PHP inside the test process (libphp8.2-embed) are left
 # out: PHP's embed library opens its extensions (mysqlnd, pdo) with

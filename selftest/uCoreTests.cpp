@@ -2,7 +2,9 @@
 
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
+#include "platform/Waiting.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uSendKeys.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/toolwindows/uReplaceDialog.h"
@@ -230,6 +232,10 @@ void TBasePersonalityTests::Test_GotoLine()
     for (int i = 0; i < 7; ++i)
         SendKeys(QStringLiteral("this is a test{ENTER}"));
     SendKeys(QStringLiteral("?>{UP}{UP}{HOME}"));
+    // Every typed key in the editor before the dialog opens: on a slow
+    // machine a second may not deliver them all, and the rest would move
+    // the caret after the jump.
+    WaitUntil([] { return !KeysPending(); }, 60000);
     Wait(1000);
     DelayedExecute(1000, [](void *) { SendKeys(QStringLiteral("4{ENTER}")); }, nullptr, 0);
     ExecuteIDEAction(QStringLiteral("SearchGotoLineNumberCommand"));

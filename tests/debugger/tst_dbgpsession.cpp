@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -495,6 +496,29 @@ private slots:
         QCOMPARE(engine.command(), QByteArray("feature_set -i 1 -n multiple_sessions -v 1"));
         QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 10000);
         QCOMPARE(FEvents, QStringList{QStringLiteral("stopped 3")});
+    }
+
+    // The limit passes while the window's thread is busy and the answer
+    // already waits unread: the engine answered, and the session goes on.
+    void answerWaitingWhenTheLimitPasses()
+    {
+        listen();
+        FakeEngine engine(FDebugger->Port());
+        engine.write(packet(kInit));
+        QTRY_COMPARE_WITH_TIMEOUT(FDebugger->Sessions().size(), 1, 10000);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        const QByteArray first = engine.command();
+        QCOMPARE(first, QByteArray("feature_set -i 1 -n multiple_sessions -v 1"));
+        QVERIFY(session->AwaitsReply());
+        engine.reply(first);
+        // The answer is in the socket; the timer fires before it is read.
+        auto *timer = session->findChild<QTimer *>();
+        QVERIFY(timer && timer->isActive());
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+        QCOMPARE(engine.command(), QByteArray("feature_set -i 2 -n max_data -v 32768"));
+        QCOMPARE(FDebugger->Sessions().size(), 1);
+        QVERIFY(session->AwaitsReply());
+        QCOMPARE(FEvents, QStringList{});
     }
 
     // An error the engine cannot tie to a command (it names no transaction)

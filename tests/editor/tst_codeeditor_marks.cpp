@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using namespace editortest;
 
@@ -58,6 +59,7 @@ private slots:
     void highlightLine();
     void errorMarksRenumber();
     void executionPoint();
+    void executionPointOutlivesItsServices();
     void breakpointEnabledAndStyle();
     void gutterHintGoesWithTheMouse();
     void unknownIdsDoNothing();
@@ -278,6 +280,28 @@ void tst_codeeditor_marks::executionPoint()
     CodeEditorServices()->ClearExecutionPoint();
     QVERIFY(!g.Editor->FindBookmark(998));
     QVERIFY(!CodeEditorServices()->ExecutionPointMark());
+}
+
+// The services that marked the execution point go (the IDE's personality
+// is torn down) while the editor still shows it: freeing the editor later
+// touches nothing of them, and the services installed after them are not
+// confused with them.
+void tst_codeeditor_marks::executionPointOutlivesItsServices()
+{
+    auto services = std::make_unique<TCodeEditorServices>();
+    SetCodeEditorServices(services.get());
+    auto f = std::make_unique<TEditorFixture>();
+    f->Editor->setText(Text);
+    f->Editor->ShowExecutionPoint(3);
+    QVERIFY(f->Editor->FindBookmark(998));
+    QCOMPARE(services->ExecutionPointMark(), f->Editor->FindBookmark(998));
+    SetCodeEditorServices(nullptr);
+    services.reset();
+    TCodeEditorServices next;
+    SetCodeEditorServices(&next);
+    f.reset();
+    QVERIFY(!next.ExecutionPointMark());
+    SetCodeEditorServices(nullptr);
 }
 
 void tst_codeeditor_marks::breakpointEnabledAndStyle()

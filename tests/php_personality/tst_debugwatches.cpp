@@ -36,6 +36,11 @@
 
 namespace {
 
+// How long a wait for the engine (a stop, the watches read, the script's
+// end) may take: generous, as a loaded machine or a checked build makes
+// every round trip many times slower.
+constexpr int kEngineWait = 120000;
+
 // A debugger whose profiled run names a file it never wrote.
 class TNoProfileDebugger : public TDebugger
 {
@@ -156,7 +161,7 @@ private slots:
         QVERIFY(control->LastProfilerFile().isEmpty());
         server->ApacheConfiguration = oldConfiguration;
         profiler->setChecked(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!control->Debugger(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!control->Debugger(), kEngineWait);
         control->SetDebuggerFactory([] { return new TXDebugger(nullptr); });
     }
 
@@ -191,16 +196,16 @@ private slots:
                             << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
                             << QStringLiteral("-dxdebug.client_host=127.0.0.1")
                             << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << script);
-        QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), kEngineWait);
         QCOMPARE(ide.base->FExecutionPointLine, 3);
         auto *source = qobject_cast<TSourceModule *>(ide.hub->FindModule(script));
         QVERIFY(source && source->FEditor);
-        QTRY_VERIFY_WITH_TIMEOUT(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId), kEngineWait);
         QCOMPARE(source->FEditor->FindBookmark(TCodeEditor::ExecutionPointId)->Line(), 2);
         GrabForReview(source->FEditor, QStringLiteral("conditional-stop"));
         control->RunInDebugger(rsRun, nullptr, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, kEngineWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), kEngineWait);
         QCOMPARE(php.readAllStandardOutput(), QByteArray("01234"));
         BreakpointManager().DeleteAll();
     }
@@ -255,9 +260,9 @@ private slots:
 
             // Out of scope: the watch has no value, and says so.
             reports = 0;
-            QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), kEngineWait);
             QCOMPARE(ide.base->FExecutionPointLine, 5);
-            QTRY_VERIFY_WITH_TIMEOUT(reports > 0, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(reports > 0, kEngineWait);
             QVERIFY(!watch->Valid);
             QCOMPARE(watch->FullName, QStringLiteral("$x"));
             QCOMPARE(watch->Name, QStringLiteral("$x"));
@@ -266,15 +271,15 @@ private slots:
             // watches more than once a stop, so a report may still come
             // from the stop before; wait for the value itself.
             control->RunInDebugger(rsRun, nullptr, 0);
-            QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 3, 30000);
-            QTRY_VERIFY2_WITH_TIMEOUT(watch->Valid, qPrintable(watch->Value), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 3, kEngineWait);
+            QTRY_VERIFY2_WITH_TIMEOUT(watch->Valid, qPrintable(watch->Value), kEngineWait);
             QCOMPARE(watch->Value, QStringLiteral("1"));
             QCOMPARE(watch->FullName, QStringLiteral("$x"));
 
             // The script ends, and so does the session.
             control->RunInDebugger(rsRun, nullptr, 0);
-            QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, 30000);
-            QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, kEngineWait);
+            QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), kEngineWait);
             QCOMPARE(php.readAllStandardOutput(), QByteArray("2"));
             QCOMPARE(WatchGroups().Expressions(), QStringList{QStringLiteral("$x")});
         }
