@@ -3,6 +3,8 @@
 // the plugins folder, their registries of property editors and layout
 // managers, and the lookups that use them.
 
+#include "php_personality/uPHPPlugins.h"
+
 #include "php_personality/uPHPPersonalityElements.h"
 
 #include "editor/uCodeEditor.h"
@@ -68,6 +70,35 @@ TOstraTreeNodes ToOstra(const TPhpTreeNodes &nodes)
         out << TOstraTreeNode{n.Text, n.ImageIndex, n.SelectedIndex, n.StateIndex, n.Data, ToOstra(n.Children)};
     return out;
 }
+
+}  // namespace
+
+void SetSerializeServices(TOstraServices &services)
+{
+    services.ArrayToStringList = [](const QString &text, TOstraStringList &lines) {
+        TPhpStringList list;
+        const bool complete = PhpArrayToStringList(text, list);
+        ToOstra(list, lines);
+        return complete;
+    };
+    services.StringListToArray = [](const QStringList &lines, bool nameValue) {
+        return PhpStringListToArray(lines, nameValue);
+    };
+    services.TreeViewToArray = [](const TOstraTreeNodes &nodes) { return PhpTreeViewToArray(ToPhp(nodes)); };
+    services.ArrayToTreeView = [](const QString &text, TOstraTreeNodes &nodes) {
+        TPhpTreeNodes read;
+        bool complete = false;
+        try {
+            complete = PhpArrayToTreeView(text, read);
+        } catch (const EPhpConvertError &) {
+            complete = false;
+        }
+        nodes << ToOstra(read);
+        return complete;
+    };
+}
+
+namespace {
 
 // The registries keep the plug-ins' class records as plain pointers.
 QVariant ClassObject(const void *record)
@@ -174,27 +205,7 @@ void TPHPPersonality::LoadPlugins()
         if (manager && FLayoutManagerList.IndexOf(name.trimmed()) < 0)
             FLayoutManagerList.AddObject(name.trimmed(), ClassObject(manager));
     };
-    services.ArrayToStringList = [](const QString &text, TOstraStringList &lines) {
-        TPhpStringList list;
-        const bool complete = PhpArrayToStringList(text, list);
-        ToOstra(list, lines);
-        return complete;
-    };
-    services.StringListToArray = [](const QStringList &lines, bool nameValue) {
-        return PhpStringListToArray(lines, nameValue);
-    };
-    services.TreeViewToArray = [](const TOstraTreeNodes &nodes) { return PhpTreeViewToArray(ToPhp(nodes)); };
-    services.ArrayToTreeView = [](const QString &text, TOstraTreeNodes &nodes) {
-        TPhpTreeNodes read;
-        bool complete = false;
-        try {
-            complete = PhpArrayToTreeView(text, read);
-        } catch (const EPhpConvertError &) {
-            complete = false;
-        }
-        nodes << ToOstra(read);
-        return complete;
-    };
+    SetSerializeServices(services);
     SetOstraServices(services);
 
     const QDir folder(PluginFolder());

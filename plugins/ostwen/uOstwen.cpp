@@ -24,10 +24,13 @@ namespace {
 
 const QString KArrayDisplayText = QStringLiteral("(array)");
 
+// The one class record of an editor class, made on first use.
 template <typename T>
-TOstraPropertyEditorClass EditorClass(const char *name)
+const TOstraPropertyEditorClass &EditorClassOf(const char *name)
 {
-    return {QLatin1String(name), [](QObject *owner) { return new T(owner); }};
+    static const TOstraPropertyEditorClass editorClass{QLatin1String(name),
+                                                       [](QObject *owner) { return new T(owner); }};
+    return editorClass;
 }
 
 // The value part of each line ("key=value"; keys are dropped).
@@ -159,17 +162,17 @@ int CountTreeNodes(const QTreeWidget *tree)
     return count;
 }
 
-// --- string list, tree items, value list, image list -----------------------
-
-QString TStringListPropertyEditor::getDisplayText()
+QString TArrayValuePropertyEditor::getDisplayText()
 {
     return KArrayDisplayText;
 }
 
-TOstraPropertyEditorStyles TStringListPropertyEditor::getStyle()
+TOstraPropertyEditorStyles TArrayValuePropertyEditor::getStyle()
 {
     return psDialog;
 }
+
+// --- string list, tree items, value list, image list -----------------------
 
 bool TStringListPropertyEditor::Execute(const QString &value, QString &newValue)
 {
@@ -183,16 +186,6 @@ bool TStringListPropertyEditor::Execute(const QString &value, QString &newValue)
         return false;
     newValue = StringListToArray(dialog->Lines(), false);
     return true;
-}
-
-QString TItemsPropertyEditor::getDisplayText()
-{
-    return KArrayDisplayText;
-}
-
-TOstraPropertyEditorStyles TItemsPropertyEditor::getStyle()
-{
-    return psDialog;
 }
 
 bool TItemsPropertyEditor::Execute(const QString &value, QString &newValue)
@@ -211,16 +204,6 @@ bool TItemsPropertyEditor::Execute(const QString &value, QString &newValue)
     return true;
 }
 
-QString TValueListPropertyEditor::getDisplayText()
-{
-    return KArrayDisplayText;
-}
-
-TOstraPropertyEditorStyles TValueListPropertyEditor::getStyle()
-{
-    return psDialog;
-}
-
 bool TValueListPropertyEditor::Execute(const QString &value, QString &newValue)
 {
     newValue = value;
@@ -232,16 +215,6 @@ bool TValueListPropertyEditor::Execute(const QString &value, QString &newValue)
         return false;
     newValue = StringListToArray(dialog->veEditor->Strings(), true);
     return true;
-}
-
-QString TImageListPropertyEditor::getDisplayText()
-{
-    return KArrayDisplayText;
-}
-
-TOstraPropertyEditorStyles TImageListPropertyEditor::getStyle()
-{
-    return psDialog;
 }
 
 bool TImageListPropertyEditor::Execute(const QString &value, QString &newValue)
@@ -327,16 +300,6 @@ bool TDirectoryPropertyEditor::Execute(const QString &value, QString &newValue)
 }
 
 // --- arrays of items --------------------------------------------------------
-
-QString TArrayPropertyEditor::getDisplayText()
-{
-    return KArrayDisplayText;
-}
-
-TOstraPropertyEditorStyles TArrayPropertyEditor::getStyle()
-{
-    return psDialog;
-}
 
 void TArrayPropertyEditor::beforeShowEditor(TArrayEditorDlg *)
 {
@@ -625,73 +588,59 @@ void TMVCControllerActionsPropertyEditor::vePropertiesDblClick()
 
 const TOstraPropertyEditorClass &StringListPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TStringListPropertyEditor>("TStringListPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TStringListPropertyEditor>("TStringListPropertyEditor");
 }
 const TOstraPropertyEditorClass &ItemsPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TItemsPropertyEditor>("TItemsPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TItemsPropertyEditor>("TItemsPropertyEditor");
 }
 const TOstraPropertyEditorClass &ValueListPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TValueListPropertyEditor>("TValueListPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TValueListPropertyEditor>("TValueListPropertyEditor");
 }
 const TOstraPropertyEditorClass &ImageListPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TImageListPropertyEditor>("TImageListPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TImageListPropertyEditor>("TImageListPropertyEditor");
 }
 const TOstraPropertyEditorClass &ImagePropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TImagePropertyEditor>("TImagePropertyEditor");
-    return editorClass;
+    return EditorClassOf<TImagePropertyEditor>("TImagePropertyEditor");
 }
 const TOstraPropertyEditorClass &HTMLPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<THTMLPropertyEditor>("THTMLPropertyEditor");
-    return editorClass;
+    return EditorClassOf<THTMLPropertyEditor>("THTMLPropertyEditor");
 }
 const TOstraPropertyEditorClass &FilenamePropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TFilenamePropertyEditor>("TFilenamePropertyEditor");
-    return editorClass;
+    return EditorClassOf<TFilenamePropertyEditor>("TFilenamePropertyEditor");
 }
 const TOstraPropertyEditorClass &DirectoryPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TDirectoryPropertyEditor>("TDirectoryPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TDirectoryPropertyEditor>("TDirectoryPropertyEditor");
 }
 const TOstraPropertyEditorClass &AbsolutePathPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TAbsolutePathPropertyEditor>("TAbsolutePathPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TAbsolutePathPropertyEditor>("TAbsolutePathPropertyEditor");
 }
 const TOstraPropertyEditorClass &ArrayPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TArrayPropertyEditor>("TArrayPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TArrayPropertyEditor>("TArrayPropertyEditor");
 }
 const TOstraPropertyEditorClass &GridColumnsPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TGridColumnsPropertyEditor>("TGridColumnsPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TGridColumnsPropertyEditor>("TGridColumnsPropertyEditor");
 }
 const TOstraPropertyEditorClass &FormValidatorRulesPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TFormValidatorRulesPropertyEditor>("TFormValidatorRulesPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TFormValidatorRulesPropertyEditor>("TFormValidatorRulesPropertyEditor");
 }
 const TOstraPropertyEditorClass &ActionListActionsPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TActionListActionsPropertyEditor>("TActionListActionsPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TActionListActionsPropertyEditor>("TActionListActionsPropertyEditor");
 }
 const TOstraPropertyEditorClass &MVCControllerActionsPropertyEditorClass()
 {
-    static const TOstraPropertyEditorClass editorClass = EditorClass<TMVCControllerActionsPropertyEditor>("TMVCControllerActionsPropertyEditor");
-    return editorClass;
+    return EditorClassOf<TMVCControllerActionsPropertyEditor>("TMVCControllerActionsPropertyEditor");
 }
 
 void RegisterPropertyEditors()

@@ -13,43 +13,46 @@
 class QTreeWidget;
 class TArrayEditorDlg;
 
-class OSTWEN_EXPORT TStringListPropertyEditor : public TOstraPropertyEditor
+// The editors of values stored as serialized arrays: the inspector shows
+// "(array)" and the value is edited in a dialog.
+class OSTWEN_EXPORT TArrayValuePropertyEditor : public TOstraPropertyEditor
 {
     Q_OBJECT
 public:
     using TOstraPropertyEditor::TOstraPropertyEditor;
     QString getDisplayText() override;
     TOstraPropertyEditorStyles getStyle() override;
+};
+
+class OSTWEN_EXPORT TStringListPropertyEditor : public TArrayValuePropertyEditor
+{
+    Q_OBJECT
+public:
+    using TArrayValuePropertyEditor::TArrayValuePropertyEditor;
     bool Execute(const QString &value, QString &newValue) override;
 };
 
-class OSTWEN_EXPORT TItemsPropertyEditor : public TOstraPropertyEditor
+class OSTWEN_EXPORT TItemsPropertyEditor : public TArrayValuePropertyEditor
 {
     Q_OBJECT
 public:
-    using TOstraPropertyEditor::TOstraPropertyEditor;
-    QString getDisplayText() override;
-    TOstraPropertyEditorStyles getStyle() override;
+    using TArrayValuePropertyEditor::TArrayValuePropertyEditor;
     bool Execute(const QString &value, QString &newValue) override;
 };
 
-class OSTWEN_EXPORT TValueListPropertyEditor : public TOstraPropertyEditor
+class OSTWEN_EXPORT TValueListPropertyEditor : public TArrayValuePropertyEditor
 {
     Q_OBJECT
 public:
-    using TOstraPropertyEditor::TOstraPropertyEditor;
-    QString getDisplayText() override;
-    TOstraPropertyEditorStyles getStyle() override;
+    using TArrayValuePropertyEditor::TArrayValuePropertyEditor;
     bool Execute(const QString &value, QString &newValue) override;
 };
 
-class OSTWEN_EXPORT TImageListPropertyEditor : public TOstraPropertyEditor
+class OSTWEN_EXPORT TImageListPropertyEditor : public TArrayValuePropertyEditor
 {
     Q_OBJECT
 public:
-    using TOstraPropertyEditor::TOstraPropertyEditor;
-    QString getDisplayText() override;
-    TOstraPropertyEditorStyles getStyle() override;
+    using TArrayValuePropertyEditor::TArrayValuePropertyEditor;
     bool Execute(const QString &value, QString &newValue) override;
 };
 
@@ -98,13 +101,11 @@ public:
 
 // An array of items, each an array of property lines and, optionally, an
 // "Items" array of child items, edited as a tree in the items dialog.
-class OSTWEN_EXPORT TArrayPropertyEditor : public TOstraPropertyEditor
+class OSTWEN_EXPORT TArrayPropertyEditor : public TArrayValuePropertyEditor
 {
     Q_OBJECT
 public:
-    using TOstraPropertyEditor::TOstraPropertyEditor;
-    QString getDisplayText() override;
-    TOstraPropertyEditorStyles getStyle() override;
+    using TArrayValuePropertyEditor::TArrayValuePropertyEditor;
     bool Execute(const QString &value, QString &newValue) override;
     // Adapts the dialog before anything is loaded into it.
     virtual void beforeShowEditor(TArrayEditorDlg *dialog);

@@ -1,8 +1,8 @@
 #include "plugins/ulmora/uArrayEditor.h"
 
+#include "plugins/ulmora/uDialogButtons.h"
 #include "plugins/ulmora/uTreeText.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -110,20 +110,13 @@ TArrayEditorDlg::TArrayEditorDlg(QWidget *owner)
     top->addWidget(veProperties, 1);
     main->addLayout(top, 1);
 
-    auto *bottom = new QHBoxLayout;
     btnCodeEditor = new QPushButton(QStringLiteral("&Code Editor..."), this);
     btnCodeEditor->setVisible(false);
-    bottom->addWidget(btnCodeEditor);
-    bottom->addStretch();
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnHelp = new QPushButton(QStringLiteral("&Help"), this);
-    // No help is installed for this dialog.
-    btnHelp->setVisible(false);
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
-    bottom->addWidget(btnHelp);
-    main->addLayout(bottom);
+    const TDialogButtons closing = AddDialogButtons(this, main, TOKDefault::No);
+    closing.Row->insertWidget(0, btnCodeEditor);
+    btnOK = closing.OK;
+    btnCancel = closing.Cancel;
+    btnHelp = closing.Help;
 
     pmItems = new QMenu(this);
     QAction *load = pmItems->addAction(QStringLiteral("&Load..."));
@@ -137,20 +130,16 @@ TArrayEditorDlg::TArrayEditorDlg(QWidget *owner)
             [this](const QPoint &at) { pmItems->popup(tvItems->viewport()->mapToGlobal(at)); });
 
     const auto askLoad = [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load string list"), QString(),
-                                                          QStringLiteral("All files (*)"));
+        const QString file = AskTreeTextToLoad(this);
         if (!file.isEmpty())
             LoadFromFile(file);
     };
     connect(btnLoad, &QPushButton::clicked, this, askLoad);
     connect(load, &QAction::triggered, this, askLoad);
     connect(save, &QAction::triggered, this, [this] {
-        QFileDialog dialog(this, QStringLiteral("Save string list"), QString(),
-                           QStringLiteral("Text files (*.TXT *.txt);;All files (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("TXT"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            SaveToFile(dialog.selectedFiles().constFirst());
+        const QString file = AskTreeTextToSave(this);
+        if (!file.isEmpty())
+            SaveToFile(file);
     });
 
     connect(btnNewItem, &QPushButton::clicked, this, &TArrayEditorDlg::NewItem);
@@ -158,8 +147,6 @@ TArrayEditorDlg::TArrayEditorDlg(QWidget *owner)
     connect(btnDelete, &QPushButton::clicked, this, &TArrayEditorDlg::DeleteItem);
     connect(sbUp, &QToolButton::clicked, this, &TArrayEditorDlg::MoveUp);
     connect(sbDown, &QToolButton::clicked, this, &TArrayEditorDlg::MoveDown);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(tvItems, &QTreeWidget::currentItemChanged, this, &TArrayEditorDlg::SelectionChanged);
     connect(veProperties, &TValueListEditor::Changed, this, &TArrayEditorDlg::PropertiesChanged);
 }

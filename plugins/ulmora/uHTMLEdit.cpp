@@ -1,9 +1,10 @@
 #include "plugins/ulmora/uHTMLEdit.h"
 
+#include "plugins/ulmora/uDialogButtons.h"
+
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
 #include <QInputDialog>
@@ -28,19 +29,10 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     WebBrowser->setAcceptRichText(true);
     main->addWidget(WebBrowser, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    HelpButton->setVisible(false);
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
-    bottom->addWidget(HelpButton);
-    main->addLayout(bottom);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    const TDialogButtons closing = AddDialogButtons(this, main);
+    OKButton = closing.OK;
+    CancelButton = closing.Cancel;
+    HelpButton = closing.Help;
 
     QTextEdit *edit = WebBrowser;
     // Each button shows the theme's icon when there is one, else a short

@@ -1,5 +1,6 @@
 #include "plugins/ulmora/uImgListEdit.h"
 
+#include "plugins/ulmora/uDialogButtons.h"
 #include "plugins/ulmora/uScriptPaths.h"
 
 #include <QFileDialog>
@@ -43,22 +44,12 @@ TImageListEditorDlg::TImageListEditorDlg(QWidget *owner)
     pictureSide->addLayout(pictureButtons);
     top->addLayout(pictureSide, 1);
     main->addLayout(top, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    // No help is installed for this dialog.
-    HelpButton->setVisible(false);
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
-    bottom->addWidget(HelpButton);
-    main->addLayout(bottom);
+    const TDialogButtons closing = AddDialogButtons(this, main);
+    OKButton = closing.OK;
+    CancelButton = closing.Cancel;
+    HelpButton = closing.Help;
     btnSave->setEnabled(false);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAdd, &QPushButton::clicked, this, [this] { veImages->AddRow(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { veImages->DeleteCurrentRow(); });
     connect(btnClear, &QPushButton::clicked, this, &TImageListEditorDlg::ClearPicture);

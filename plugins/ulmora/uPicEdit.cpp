@@ -1,5 +1,7 @@
 #include "plugins/ulmora/uPicEdit.h"
 
+#include "plugins/ulmora/uDialogButtons.h"
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -72,23 +74,13 @@ TPictureEditorDlg::TPictureEditorDlg(QWidget *owner)
     side->addStretch();
     top->addLayout(side);
     main->addLayout(top, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    // No help is installed for this dialog.
-    HelpButton->setVisible(false);
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
-    bottom->addWidget(HelpButton);
-    main->addLayout(bottom);
+    const TDialogButtons closing = AddDialogButtons(this, main);
+    OKButton = closing.OK;
+    CancelButton = closing.Cancel;
+    HelpButton = closing.Help;
     btnSave->setEnabled(false);
     btnClear->setEnabled(false);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnLoad, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), PictureOpenFilter());
         if (!file.isEmpty())

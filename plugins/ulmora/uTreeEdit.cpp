@@ -1,8 +1,8 @@
 #include "plugins/ulmora/uTreeEdit.h"
 
+#include "plugins/ulmora/uDialogButtons.h"
 #include "plugins/ulmora/uTreeText.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -107,17 +107,10 @@ TTreeEditDlg::TTreeEditDlg(QWidget *owner)
     top->addWidget(fieldsGroup);
     main->addLayout(top, 1);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    // No help is installed for this dialog.
-    HelpButton->setVisible(false);
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
-    bottom->addWidget(HelpButton);
-    main->addLayout(bottom);
+    const TDialogButtons closing = AddDialogButtons(this, main, TOKDefault::No);
+    OKButton = closing.OK;
+    CancelButton = closing.Cancel;
+    HelpButton = closing.Help;
 
     pmItems = new QMenu(this);
     QAction *load = pmItems->addAction(QStringLiteral("&Load..."));
@@ -126,27 +119,21 @@ TTreeEditDlg::TTreeEditDlg(QWidget *owner)
     connect(tvItems, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { pmItems->popup(tvItems->viewport()->mapToGlobal(at)); });
     const auto askLoad = [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load string list"), QString(),
-                                                          QStringLiteral("All files (*)"));
+        const QString file = AskTreeTextToLoad(this);
         if (!file.isEmpty())
             LoadFromFile(file);
     };
     connect(btnLoad, &QPushButton::clicked, this, askLoad);
     connect(load, &QAction::triggered, this, askLoad);
     connect(save, &QAction::triggered, this, [this] {
-        QFileDialog dialog(this, QStringLiteral("Save string list"), QString(),
-                           QStringLiteral("Text files (*.TXT *.txt);;All files (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("TXT"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            SaveToFile(dialog.selectedFiles().constFirst());
+        const QString file = AskTreeTextToSave(this);
+        if (!file.isEmpty())
+            SaveToFile(file);
     });
 
     connect(btnNewItem, &QPushButton::clicked, this, &TTreeEditDlg::NewItem);
     connect(btnNewSubItem, &QPushButton::clicked, this, &TTreeEditDlg::NewSubItem);
     connect(btnDelete, &QPushButton::clicked, this, &TTreeEditDlg::DeleteItem);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(tvItems, &QTreeWidget::currentItemChanged, this, &TTreeEditDlg::SelectionChanged);
     UpdateStatus();
 }

@@ -1,6 +1,7 @@
 #include "plugins/ulmora/uTreeText.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QTreeWidget>
 
 void ReadTreeText(QTreeWidget *tree, const QString &text)
@@ -58,4 +59,21 @@ bool SaveTreeText(const QTreeWidget *tree, const QString &fileName)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(TreeText(tree).toUtf8()) >= 0;
+}
+
+QString AskTreeTextToLoad(QWidget *owner)
+{
+    return QFileDialog::getOpenFileName(owner, QStringLiteral("Load string list"), QString(),
+                                        QStringLiteral("All files (*)"));
+}
+
+QString AskTreeTextToSave(QWidget *owner)
+{
+    QFileDialog dialog(owner, QStringLiteral("Save string list"), QString(),
+                       QStringLiteral("Text files (*.TXT *.txt);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }

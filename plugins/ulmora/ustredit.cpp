@@ -1,8 +1,9 @@
 #include "plugins/ulmora/ustredit.h"
 
+#include "plugins/ulmora/uDialogButtons.h"
+
 #include <QFile>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -31,21 +32,11 @@ TStrEditDlg::TStrEditDlg(QWidget *owner)
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     main->addWidget(Memo, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    // No help is installed for this dialog.
-    HelpButton->setVisible(false);
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
-    bottom->addWidget(HelpButton);
-    main->addLayout(bottom);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    const TDialogButtons closing = AddDialogButtons(this, main);
+    OKButton = closing.OK;
+    CancelButton = closing.Cancel;
+    HelpButton = closing.Help;
     // Escape in the memo reaches the dialog, which ends with Cancel.
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
         FModified = true;
         UpdateStatus();

@@ -1,5 +1,7 @@
 #include "plugins/ulmora/uvaluelistedit.h"
 
+#include "plugins/ulmora/uDialogButtons.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,21 +26,11 @@ TValueListEditDlg::TValueListEditDlg(QWidget *owner)
     side->addStretch();
     top->addLayout(side);
     main->addLayout(top, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    // No help is installed for this dialog.
-    HelpButton->setVisible(false);
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
-    bottom->addWidget(HelpButton);
-    main->addLayout(bottom);
+    const TDialogButtons closing = AddDialogButtons(this, main);
+    OKButton = closing.OK;
+    CancelButton = closing.Cancel;
+    HelpButton = closing.Help;
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAdd, &QPushButton::clicked, this, [this] { veEditor->AddRow(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { veEditor->DeleteCurrentRow(); });
     connect(btnUp, &QPushButton::clicked, this, [this] {

@@ -7,6 +7,7 @@
 // the list gives none.
 
 #include "tests/common/TestSupport.h"
+#include "tests/php_personality/ClassInfoTestTarget.h"
 #include "tests/php_personality/IdeFixture.h"
 
 #include "php_personality/uPHPPersonalityElements.h"
@@ -20,30 +21,6 @@
 #include <QTest>
 
 namespace {
-
-class TTarget : public TClassInfoTarget
-{
-public:
-    explicit TTarget(const QString &className, const QStringList &parents = {})
-        : FClass(className)
-        , FParents(parents)
-    {
-    }
-    QString DesignClassName() const override { return FClass; }
-    QString Requires() const override { return QString(); }
-    TStringList &Properties() override { return FLists[0]; }
-    TStringList &Events() override { return FLists[1]; }
-    TStringList &JSEvents() override { return FLists[2]; }
-    TStringList &Defaults() override { return FLists[3]; }
-    TStringList &Parents() override { return FParents; }
-    TStringList &DesignControlStyle() override { return FLists[4]; }
-    void ApplyBoundsFromProperties() override {}
-
-private:
-    QString FClass;
-    TStringList FParents;
-    TStringList FLists[5];
-};
 
 QString Folder()
 {
@@ -103,12 +80,12 @@ void tst_plugins::firstRegistrationWins()
     QCOMPARE(FPhp->FEditorClasses.ToStringList(), QStringList({"TColorEditorA", "TColorEditorB"}));
     QString text;
     int style = -1;
-    TTarget button(QStringLiteral("Button"));
+    TClassInfoTestTarget button(QStringLiteral("Button"));
     FPhp->GetNativePropertyEditor(&button, QStringLiteral("Color"), text, style);
     QCOMPARE(text, QStringLiteral("colour from A"));
     QCOMPARE(style, psValueList);
     // Found through the nearest listed parent.
-    TTarget derived(QStringLiteral("MyButton"), {QStringLiteral("Button"), QStringLiteral("Control")});
+    TClassInfoTestTarget derived(QStringLiteral("MyButton"), {QStringLiteral("Button"), QStringLiteral("Control")});
     text.clear();
     FPhp->GetNativePropertyEditor(&derived, QStringLiteral("Color"), text, style);
     QCOMPARE(text, QStringLiteral("colour from A"));
@@ -183,7 +160,7 @@ void tst_plugins::editorLookup()
     QFETCH(QString, text);
     auto list = std::make_shared<TStringList>(entry);
     FPhp->FPropertyInfo.AddObject(QStringLiteral("Panel.Tint"), QVariant::fromValue(list));
-    TTarget panel(QStringLiteral("Panel"));
+    TClassInfoTestTarget panel(QStringLiteral("Panel"));
     QString shown = QStringLiteral("stale");
     int style = 99;
     FPhp->GetNativePropertyEditor(&panel, QStringLiteral("Tint"), shown, style);

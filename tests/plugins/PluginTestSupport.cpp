@@ -1,6 +1,6 @@
 #include "tests/plugins/PluginTestSupport.h"
 
-#include "php_personality/uParse.h"
+#include "php_personality/uPHPPlugins.h"
 #include "tests/common/TestSupport.h"
 
 #include <QApplication>
@@ -9,34 +9,6 @@
 #include <QTimer>
 
 namespace {
-
-void ToOstra(const TPhpStringList &from, TOstraStringList &to)
-{
-    for (int i = 0; i < from.Count(); ++i) {
-        QSharedPointer<TOstraStringList> child;
-        if (const auto nested = from.Objects(i)) {
-            child = QSharedPointer<TOstraStringList>::create();
-            ToOstra(*nested, *child);
-        }
-        to.Add(from.Strings(i), child);
-    }
-}
-
-TPhpTreeNodes ToPhp(const TOstraTreeNodes &nodes)
-{
-    TPhpTreeNodes out;
-    for (const TOstraTreeNode &n : nodes)
-        out << TPhpTreeNode{n.Caption, n.ImageIndex, n.SelectedIndex, n.StateIndex, n.Tag, ToPhp(n.Items)};
-    return out;
-}
-
-TOstraTreeNodes ToOstra(const TPhpTreeNodes &nodes)
-{
-    TOstraTreeNodes out;
-    for (const TPhpTreeNode &n : nodes)
-        out << TOstraTreeNode{n.Text, n.ImageIndex, n.SelectedIndex, n.StateIndex, n.Data, ToOstra(n.Children)};
-    return out;
-}
 
 QString RunPhp(const QString &code, const QString &input)
 {
@@ -75,22 +47,7 @@ TPluginServicesRecorder &InstallPluginServices()
         y = r->AddEventLine;
     };
     services.GotoPos = [r](int x, int y) { r->Gotos << qMakePair(x, y); };
-    services.ArrayToStringList = [](const QString &text, TOstraStringList &lines) {
-        TPhpStringList list;
-        const bool complete = PhpArrayToStringList(text, list);
-        ToOstra(list, lines);
-        return complete;
-    };
-    services.StringListToArray = [](const QStringList &lines, bool nameValue) {
-        return PhpStringListToArray(lines, nameValue);
-    };
-    services.TreeViewToArray = [](const TOstraTreeNodes &nodes) { return PhpTreeViewToArray(ToPhp(nodes)); };
-    services.ArrayToTreeView = [](const QString &text, TOstraTreeNodes &nodes) {
-        TPhpTreeNodes read;
-        const bool complete = PhpArrayToTreeView(text, read);
-        nodes << ToOstra(read);
-        return complete;
-    };
+    SetSerializeServices(services);
     SetOstraServices(services);
     return *r;
 }

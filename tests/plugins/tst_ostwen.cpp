@@ -17,6 +17,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uHubLinks.h"
 #include "tests/common/TestSupport.h"
+#include "tests/php_personality/ClassInfoTestTarget.h"
 #include "tests/php_personality/IdeFixture.h"
 #include "tests/plugins/PluginTestSupport.h"
 
@@ -32,30 +33,6 @@
 #include <memory>
 
 namespace {
-
-class TTarget : public TClassInfoTarget
-{
-public:
-    TTarget(const QString &className, const QStringList &parents)
-        : FClass(className)
-        , FParents(parents)
-    {
-    }
-    QString DesignClassName() const override { return FClass; }
-    QString Requires() const override { return QString(); }
-    TStringList &Properties() override { return FLists[0]; }
-    TStringList &Events() override { return FLists[1]; }
-    TStringList &JSEvents() override { return FLists[2]; }
-    TStringList &Defaults() override { return FLists[3]; }
-    TStringList &Parents() override { return FParents; }
-    TStringList &DesignControlStyle() override { return FLists[4]; }
-    void ApplyBoundsFromProperties() override {}
-
-private:
-    QString FClass;
-    TStringList FParents;
-    TStringList FLists[5];
-};
 
 // Runs an editor on a value; while its dialog is open the action works it
 // and ends it.
@@ -109,13 +86,13 @@ void tst_ostwen::shippedPackagesLoad()
     // Control.Color: the first registration, the editor without a drop-down.
     const int color = php->FNativeEditors.IndexOf(QStringLiteral("Control.Color"));
     QCOMPARE(php->FNativeEditors.Objects(color).value<void *>(), (void *)&ColorPropertyEditorClass());
-    TTarget button(QStringLiteral("Button"), {QStringLiteral("Control"), QStringLiteral("Component")});
+    TClassInfoTestTarget button(QStringLiteral("Button"), {QStringLiteral("Control"), QStringLiteral("Component")});
     QString text = QStringLiteral("stale");
     int style = -1;
     php->GetNativePropertyEditor(&button, QStringLiteral("Color"), text, style);
     QCOMPARE(style, 0);
     QCOMPARE(text, QString());
-    TTarget memo(QStringLiteral("Memo"), {QStringLiteral("CustomMemo"), QStringLiteral("Control")});
+    TClassInfoTestTarget memo(QStringLiteral("Memo"), {QStringLiteral("CustomMemo"), QStringLiteral("Control")});
     php->GetNativePropertyEditor(&memo, QStringLiteral("Lines"), text, style);
     QCOMPARE(text, QStringLiteral("(array)"));
     QCOMPARE(style, psDialog);
