@@ -27,21 +27,6 @@
 
 namespace {
 
-TCodeEditor *activeEditor()
-{
-    return IDEIntf()->GetActiveEditor();
-}
-
-// Processes events until the condition holds or ms have passed.
-bool waitFor(const std::function<bool()> &condition, int ms)
-{
-    for (int waited = 0; !condition(); waited += 50) {
-        if (waited >= ms)
-            return false;
-        Wait(50);
-    }
-    return true;
-}
 
 QStringList popupItems()
 {
@@ -224,7 +209,7 @@ void TCodeInsightTests::CheckPopupItem(int index, const QString &expected, bool 
 
 void TCodeInsightTests::CtrlClickAtCaret(int column, int line)
 {
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     if (!editor)
         return;
     editor->SetCaretPos(QPoint(column, line));
@@ -247,7 +232,7 @@ void TCodeInsightTests::CtrlClickAtCaret(int column, int line)
 
 void TCodeInsightTests::CheckBrowsedLine(const QString &expected)
 {
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     const QString actual = editor ? editor->LineText(editor->CaretPos().y()).trimmed() : QString();
     if (actual != expected.trimmed()) {
         LogError(QStringLiteral("Code Browsing failed"));
@@ -281,7 +266,7 @@ QString TCodeInsightTests::StructureText()
 
 void TCodeInsightTests::SetEditorLines(const QStringList &lines)
 {
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     if (!editor)
         return;
     editor->GetLines()->Clear();
@@ -298,7 +283,7 @@ void TCodeInsightTests::FreshUnit()
 bool TCodeInsightTests::OpenList(const QString &keys, int ms)
 {
     SendKeys(keys);
-    return waitFor(listShowing, ms);
+    return WaitFor(listShowing, ms);
 }
 
 void TCodeInsightTests::CloseList()
@@ -318,7 +303,7 @@ bool TCodeInsightTests::CompareStructure(const QString &subfolder, const QString
     }
     const QString expected = QString::fromUtf8(file.readAll()).trimmed();
     // The tree follows the parse; give it time to settle on the expected text.
-    waitFor([&] { return StructureText() == expected; }, 3000);
+    WaitFor([&] { return StructureText() == expected; }, 3000);
     const QString actual = StructureText();
     if (actual == expected)
         return true;
@@ -552,7 +537,7 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
     }
     if (mainWindow)
         mainWindow->setWindowTitle(caption);
-    waitFor([&] { return StructureText() == installTree; }, 3000);
+    WaitFor([&] { return StructureText() == installTree; }, 3000);
     Check(StructureText() == installTree, QStringLiteral("The Structure view changed while the file was refreshed"));
 
     // 12. A double click on a node shows its declaration in the editor.
@@ -562,7 +547,7 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
     auto declared = [&](const QModelIndex &index) {
         // The node's name (the last word before its parameter list) is on
         // the editor's current line.
-        TCodeEditor *editor = activeEditor();
+        TCodeEditor *editor = ActiveEditor();
         QString name = nodeCaption(index);
         name = name.left(name.indexOf(QLatin1Char('('))).trimmed();
         name = name.mid(name.lastIndexOf(QLatin1Char(' ')) + 1);
@@ -792,7 +777,7 @@ void TCodeInsightTests::Test_CodeInsightClasses()
 
     // Inside the class every member but the private ones of the base.
     SendKeys(QStringLiteral("$this->"));
-    waitFor(listShowing, 3000);
+    WaitFor(listShowing, 3000);
     Wait(300);
     const QStringList inside{QStringLiteral("newMethod"),      QStringLiteral("publicvar"),
                              QStringLiteral("protectedvar"),   QStringLiteral("ProtectedFunction"),
@@ -808,7 +793,7 @@ void TCodeInsightTests::Test_CodeInsightClasses()
     SendKeys(QStringLiteral("$b=new DerivedClass;{ENTER}"));
     SendKeys(QStringLiteral("$b->"));
     LogMessage(QStringLiteral("Bug #663"));
-    waitFor(listShowing, 3000);
+    WaitFor(listShowing, 3000);
     Wait(300);
     const QStringList outside{QStringLiteral("newMethod"), QStringLiteral("publicvar"), QStringLiteral("PublicFunction"),
                               QStringLiteral("RegularFunction"), QStringLiteral("anothermethod")};
@@ -823,7 +808,7 @@ void TCodeInsightTests::Test_CodeInsightClasses()
     for (int i = 0; i < 10; ++i) {
         SendKeys(QStringLiteral("{ENTER}"));
         Wait(100);
-        TCodeEditor *editor = activeEditor();
+        TCodeEditor *editor = ActiveEditor();
         // Past the closing bracket of the call just inserted.
         if (editor) {
             const QPoint caret = editor->CaretPos();
@@ -836,7 +821,7 @@ void TCodeInsightTests::Test_CodeInsightClasses()
                 hint->CloseUp(false);
         }
         SendKeys(QStringLiteral("->"));
-        waitFor(listShowing, 3000);
+        WaitFor(listShowing, 3000);
         Wait(300);
         checkOutside();
     }
@@ -902,7 +887,7 @@ void TCodeInsightTests::Test_CodeInsightPredefinedFunctions()
     Wait(2000);
     SendKeys(QStringLiteral("{DOWN 2}{ENTER}"));
     Wait(100);
-    const QString text = editorText(activeEditor());
+    const QString text = editorText(ActiveEditor());
     LogMultiline(QStringLiteral("editor contents"), text);
     Check(text == QStringLiteral("<?php\r\nmysqli_begin_transaction()   \r\n?>"),
           QStringLiteral("Function was not correctly inserted!"));
@@ -926,7 +911,7 @@ void TCodeInsightTests::Test_CodeInsightParameters()
     // The opening bracket, typed as the character it is.
     SendKeys(QStringLiteral("testfunction{(}"));
     TParamCompletionPopup *hint = ParameterHint();
-    waitFor([hint] { return hint && hint->IsShowing(); }, 8000);
+    WaitFor([hint] { return hint && hint->IsShowing(); }, 8000);
     const QString text = hint ? hint->Text() : QString();
     LogMultiline(QStringLiteral("parameter hint"), text);
     Check(hint && hint->IsShowing(), QStringLiteral("The parameter hint must show after \"testfunction(\""));
@@ -970,9 +955,9 @@ void TCodeInsightTests::Test_CodeBrowsing()
     Wait(1000);
     auto jump = [](QPoint click, const QString &expected) {
         CtrlClickAtCaret(click.x(), click.y());
-        waitFor(
+        WaitFor(
             [&] {
-                TCodeEditor *editor = activeEditor();
+                TCodeEditor *editor = ActiveEditor();
                 return editor && editor->LineText(editor->CaretPos().y()).trimmed() == expected;
             },
             5000);
@@ -1010,7 +995,7 @@ void TCodeInsightTests::Test_Bug718()
     Wait(2000);
     SendKeys(QStringLiteral("test"));
     Wait(2000);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     Check(editor && editor->LineText(0).startsWith(QLatin1String("test")),
           QStringLiteral("Typing over the library's includes must reach the editor"));
     CloseList();
@@ -1034,11 +1019,11 @@ void TCodeInsightTests::Test_GlobalsBug()
                     QStringLiteral("    {"), QStringLiteral("      global $app;"), QString(), QString(),
                     QStringLiteral("    }"), QStringLiteral("  }"), QStringLiteral("?>")});
     Wait(2000);
-    if (TCodeEditor *editor = activeEditor())
+    if (TCodeEditor *editor = ActiveEditor())
         editor->SetCaretPos(QPoint(6, 8));
     Wait(2000);
     SendKeys(QStringLiteral("$app->"));
-    waitFor(listShowing, 3000);
+    WaitFor(listShowing, 3000);
     Wait(500);
     const QStringList items = popupItems();
     Check(listShowing() && items.size() == 2,
@@ -1059,7 +1044,7 @@ void TCodeInsightTests::Test_WrongObjectOp()
                     QStringLiteral("  echo test::MyConstant;"), QString(), QStringLiteral("?>")});
     Wait(1000);
     Wait(2000);
-    if (TCodeEditor *editor = activeEditor())
+    if (TCodeEditor *editor = ActiveEditor())
         editor->SetCaretPos(QPoint(1, 7));
     Wait(2000);
     SendKeys(QStringLiteral("test->"));
@@ -1076,7 +1061,7 @@ void TCodeInsightTests::Test_new()
     FreshUnit();
     SetEditorLines({QStringLiteral("<?php"), QString(), QStringLiteral("?>")});
     Wait(2000);
-    if (TCodeEditor *editor = activeEditor())
+    if (TCodeEditor *editor = ActiveEditor())
         editor->SetCaretPos(QPoint(1, 1));
     Wait(1000);
     SendKeys(QStringLiteral("$a = new "));
@@ -1103,7 +1088,7 @@ void TCodeInsightTests::Test_Bug_909_StaticFunction()
                     QStringLiteral("  abstract function no_body($par1 = \"go\");"), QStringLiteral("}"), QString(),
                     QString(), QString(), QStringLiteral("?>")});
     Wait(600);
-    if (TCodeEditor *editor = activeEditor())
+    if (TCodeEditor *editor = ActiveEditor())
         editor->SetCaretPos(QPoint(1, 10));
     bool failed = false;
     try {

@@ -29,16 +29,6 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int ms)
-{
-    for (int waited = 0; !condition(); waited += 50) {
-        if (waited >= ms)
-            return false;
-        Wait(50);
-    }
-    return true;
-}
-
 int freeLoopbackPort()
 {
     QTcpServer server;
@@ -64,11 +54,6 @@ void letServerRead(const QString &folder)
     QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext())
         ::chmod(QFile::encodeName(files.next()).constData(), 0644);
-}
-
-TCodeEditor *activeEditor()
-{
-    return IDEIntf()->GetActiveEditor();
 }
 
 TDebugSessionLink *session()
@@ -160,7 +145,7 @@ bool TDebuggerTests::Paused()
 
 int TDebuggerTests::CaretLine()
 {
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     return editor ? editor->CaretPos().y() : -1;
 }
 
@@ -215,7 +200,7 @@ void TDebuggerTests::NewFixtureUnit(const QStringList &lines)
 
 void TDebuggerTests::ToggleBreakpointAt(int column, int line)
 {
-    if (TCodeEditor *editor = activeEditor())
+    if (TCodeEditor *editor = ActiveEditor())
         editor->SetCaretPos(QPoint(column, line));
     SendKeys(QStringLiteral("{F5}"));
     Wait(200);
@@ -223,12 +208,12 @@ void TDebuggerTests::ToggleBreakpointAt(int column, int line)
 
 bool TDebuggerTests::WaitForStop(int ms)
 {
-    return waitFor(Paused, ms);
+    return WaitFor(Paused, ms);
 }
 
 bool TDebuggerTests::WaitForSessionEnd(int ms)
 {
-    return waitFor([] { return !Debugging(); }, ms);
+    return WaitFor([] { return !Debugging(); }, ms);
 }
 
 bool TDebuggerTests::RunAndWaitForStop(const QString &keys, int ms)
@@ -248,6 +233,28 @@ bool TDebuggerTests::RunAndWaitForStop(const QString &keys, int ms)
     }
     letServerRead(DefaultProjectsDir());
     return WaitForStop(ms);
+}
+
+void TDebuggerTests::StopInLoop(bool inclusive, const QString &condition, int passCount)
+{
+    NewFixtureUnit(loopFixture(inclusive));
+    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, condition, passCount, QString()});
+    AddWatch(QStringLiteral("$i"));
+    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
+}
+
+bool TDebuggerTests::ContinueToStop(const QString &keys, int ms)
+{
+    SendKeys(keys);
+    Wait(300);
+    return WaitForStop(ms);
+}
+
+void TDebuggerTests::RunToFirstWatch(const QString &expected, const QString &message, int ms)
+{
+    ContinueToStop(QStringLiteral("{F9}"), ms);
+    WaitFor([&] { return watchText(FirstWatch()) == expected; }, 1500);
+    Check(watchText(FirstWatch()) == expected, message.arg(watchText(FirstWatch())));
 }
 
 void TDebuggerTests::CleanUp()
@@ -280,7 +287,7 @@ void TDebuggerTests::Test_definedWatch()
     AddWatch(QStringLiteral("$this->var"));
     ToggleBreakpointAt(4, 8);
     RunAndWaitForStop(QStringLiteral("{F9}"));
-    waitFor([] { return FirstWatch() && FirstWatch()->Valid && FirstWatch()->Value == QLatin1String("5"); }, 3000);
+    WaitFor([] { return FirstWatch() && FirstWatch()->Valid && FirstWatch()->Value == QLatin1String("5"); }, 3000);
     TWatch *watch = FirstWatch();
     Check(watch && watch->Valid && watch->GetValueText() == QLatin1String("5"),
           QStringLiteral("Watch value must be assigned: error in Test_definedWatch (%1)").arg(watchText(watch)));
@@ -361,7 +368,7 @@ void TDebuggerTests::Test_Bug1223_ExpandableArrays()
         for (QTreeWidget *tree : watchList->findChildren<QTreeWidget *>())
             tree->expandAll();
     const QStringList expected{QStringLiteral("(0=>1, 1=>2, 2=>3, 3=>4)"), QStringLiteral("(0=>'a', 1=>'b', 2=>'c', 3=>'d')")};
-    waitFor([&] { return children() == expected; }, 3000);
+    WaitFor([&] { return children() == expected; }, 3000);
     Check(children() == expected, QStringLiteral("Expandable array watch not working: ") + children().join(QStringLiteral(" | ")));
     CleanUp();
     CloseActiveAnsweringNo(this);
@@ -370,15 +377,13 @@ void TDebuggerTests::Test_Bug1223_ExpandableArrays()
 void TDebuggerTests::Test_Bug_1112_RunToCursor()
 {
     NewFixtureUnit(kEchoes);
-    if (TCodeEditor *editor = activeEditor())
+    if (TCodeEditor *editor = ActiveEditor())
         editor->SetCaretPos(QPoint(4, 2));
     RunAndWaitForStop(QStringLiteral("{F4}"), 8000);
-    if (TCodeEditor *editor = activeEditor())
+    if (TCodeEditor *editor = ActiveEditor())
         editor->SetCaretPos(QPoint(4, 5));
-    SendKeys(QStringLiteral("{F4}"));
-    Wait(300);
-    WaitForStop(3000);
-    waitFor([] { return CaretLine() == 5; }, 2000);
+    ContinueToStop(QStringLiteral("{F4}"), 3000);
+    WaitFor([] { return CaretLine() == 5; }, 2000);
     Check(Debugging() && CaretLine() == 5, QStringLiteral("RunToCursor not working (line %1)").arg(CaretLine()));
     CleanUp();
     CloseActiveAnsweringNo(this);
@@ -386,17 +391,9 @@ void TDebuggerTests::Test_Bug_1112_RunToCursor()
 
 void TDebuggerTests::Test_Breakpoint_Passcount()
 {
-    NewFixtureUnit(loopFixture(false));
-    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, QString(), 5, QString()});
-    AddWatch(QStringLiteral("$i"));
     // Step into stops on the first line; Run goes on to the fifth hit.
-    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
-    SendKeys(QStringLiteral("{F9}"));
-    Wait(300);
-    WaitForStop(3000);
-    waitFor([] { return watchText(FirstWatch()) == QLatin1String("5"); }, 1500);
-    Check(watchText(FirstWatch()) == QLatin1String("5"),
-          QStringLiteral("Breakpoint with passcount = 5 not working (%1)").arg(watchText(FirstWatch())));
+    StopInLoop(false, QString(), 5);
+    RunToFirstWatch(QStringLiteral("5"), QStringLiteral("Breakpoint with passcount = 5 not working (%1)"));
     BreakpointManager().DeleteAll();
     SendKeys(QStringLiteral("{F9}"));
     WaitForSessionEnd(3000);
@@ -406,16 +403,8 @@ void TDebuggerTests::Test_Breakpoint_Passcount()
 
 void TDebuggerTests::Test_Breakpoint_Condition()
 {
-    NewFixtureUnit(loopFixture(false));
-    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, QStringLiteral("$i==7"), 0, QString()});
-    AddWatch(QStringLiteral("$i"));
-    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
-    SendKeys(QStringLiteral("{F9}"));
-    Wait(300);
-    WaitForStop(3000);
-    waitFor([] { return watchText(FirstWatch()) == QLatin1String("7"); }, 1500);
-    Check(watchText(FirstWatch()) == QLatin1String("7"),
-          QStringLiteral("Breakpoint with condition not working (%1)").arg(watchText(FirstWatch())));
+    StopInLoop(false, QStringLiteral("$i==7"), 0);
+    RunToFirstWatch(QStringLiteral("7"), QStringLiteral("Breakpoint with condition not working (%1)"));
     BreakpointManager().DeleteAll();
     SendKeys(QStringLiteral("{F9}"));
     WaitForSessionEnd(3000);
@@ -425,19 +414,11 @@ void TDebuggerTests::Test_Breakpoint_Condition()
 
 void TDebuggerTests::Test_Breakpoint_AllPasscount()
 {
-    NewFixtureUnit(loopFixture(true));
-    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, QString(), 5, QString()});
-    AddWatch(QStringLiteral("$i"));
-    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
+    StopInLoop(true, QString(), 5);
     for (const char *value : {"5", "10", "15", "20"}) {
-        SendKeys(QStringLiteral("{F9}"));
-        Wait(300);
-        WaitForStop(3000);
         const QString expected = QString::fromLatin1(value);
-        waitFor([&] { return watchText(FirstWatch()) == expected; }, 1500);
-        Check(watchText(FirstWatch()) == expected,
-              QStringLiteral("Breakpoint with passcount = 5 complete not working (%1 instead of %2)")
-                  .arg(watchText(FirstWatch()), expected));
+        RunToFirstWatch(expected, QStringLiteral("Breakpoint with passcount = 5 complete not working (%1 instead of ") +
+                                      expected + QLatin1Char(')'));
     }
     CleanUp();
     CloseActiveAnsweringNo(this);
@@ -450,10 +431,8 @@ void TDebuggerTests::Test_AddBreakpoint()
     RunAndWaitForStop(QStringLiteral("{F9}"), 6000);
     // Added while the session runs: it holds at the next Run.
     ToggleBreakpointAt(4, 4);
-    SendKeys(QStringLiteral("{F9}"));
-    Wait(300);
-    WaitForStop(3500);
-    waitFor([] { return CaretLine() == 4; }, 1000);
+    ContinueToStop(QStringLiteral("{F9}"), 3500);
+    WaitFor([] { return CaretLine() == 4; }, 1000);
     Check(CaretLine() == 4 && Debugging(),
           QStringLiteral("Add Breakpoint in debug session not working (line %1)").arg(CaretLine()));
     CleanUp();
@@ -488,12 +467,7 @@ void TDebuggerTests::Test_UpdateBreakpoint()
     if (breakpoint)
         breakpoint->SetPassCount(15);
     Wait(500);
-    SendKeys(QStringLiteral("{F9}"));
-    Wait(300);
-    WaitForStop(2800);
-    waitFor([] { return watchText(FirstWatch()) == QLatin1String("15"); }, 1500);
-    Check(watchText(FirstWatch()) == QLatin1String("15"),
-          QStringLiteral("Update breakpoint in debug session not working (%1)").arg(watchText(FirstWatch())));
+    RunToFirstWatch(QStringLiteral("15"), QStringLiteral("Update breakpoint in debug session not working (%1)"), 2800);
     CleanUp();
     CloseActiveModule();
 }
@@ -548,7 +522,7 @@ void TDebuggerTests::Test_WatchesValues()
         }
         return differing;
     };
-    waitFor([&] { return wrong().isEmpty(); }, 3000);
+    WaitFor([&] { return wrong().isEmpty(); }, 3000);
     Check(wrong().isEmpty(), QStringLiteral("Watches not working: ") + wrong().join(QStringLiteral(", ")));
     CleanUp();
     CloseActiveAnsweringNo(this);
@@ -598,10 +572,8 @@ void TDebuggerTests::Test_Bug_1365_Qrep279959()
         second->SetEnabled(true);
         Wait(500);
     }
-    SendKeys(QStringLiteral("{F9}"));
-    Wait(300);
-    WaitForStop(4000);
-    waitFor([] { return CaretLine() == 4; }, 1000);
+    ContinueToStop(QStringLiteral("{F9}"), 4000);
+    WaitFor([] { return CaretLine() == 4; }, 1000);
     Check(CaretLine() == 4,
           QStringLiteral("Disable and enable breakpoint not working, bug #1365, Qrep279959 (line %1)").arg(CaretLine()));
     CleanUp();
@@ -635,16 +607,8 @@ void TDebuggerTests::Test_Qrep278015()
 void TDebuggerTests::Test_Qrep277941()
 {
     LogMessage(QStringLiteral("Qrep 277941"));
-    NewFixtureUnit(loopFixture(false));
-    BreakpointManager().AddBreakpoint({IDEIntf()->GetActiveFileName(), 4, QStringLiteral("$i==7"), 0, QString()});
-    AddWatch(QStringLiteral("$i"));
-    RunAndWaitForStop(QStringLiteral("RunStepIntoCommand"), 8000);
-    SendKeys(QStringLiteral("{F9}"));
-    Wait(300);
-    WaitForStop(3000);
-    waitFor([] { return watchText(FirstWatch()) == QLatin1String("7"); }, 1500);
-    Check(watchText(FirstWatch()) == QLatin1String("7"),
-          QStringLiteral("Breakpoint with condition not working (%1)").arg(watchText(FirstWatch())));
+    StopInLoop(false, QStringLiteral("$i==7"), 0);
+    RunToFirstWatch(QStringLiteral("7"), QStringLiteral("Breakpoint with condition not working (%1)"));
     // The condition never holds again: Run ends the session.
     SendKeys(QStringLiteral("{F9}"));
     WaitForSessionEnd(3500);

@@ -63,6 +63,14 @@ private:
     bool RunAndWaitForStop(const QString &keys, int ms = 15000);
     bool WaitForStop(int ms);
     bool WaitForSessionEnd(int ms);
+    // Sends the keys of a run or step and waits (at most ms) for the stop.
+    bool ContinueToStop(const QString &keys, int ms);
+    // A new unit with the counting loop, a breakpoint with the condition
+    // and pass count on its echo, a watch on $i, stopped on the first line.
+    void StopInLoop(bool inclusive, const QString &condition, int passCount);
+    // Runs on to the next stop; the first watch must show the expected
+    // value (the message's %1 gets the value shown).
+    void RunToFirstWatch(const QString &expected, const QString &message, int ms = 3000);
     // Stops the session, deletes breakpoints and watch groups.
     void CleanUp();
 

@@ -183,3 +183,18 @@ bool ExecuteIDEAction(const QString &name)
         action->trigger();
     return true;
 }
+
+TCodeEditor *ActiveEditor()
+{
+    return IDEIntf()->GetActiveEditor();
+}
+
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    for (int waited = 0; !condition(); waited += 50) {
+        if (waited >= ms)
+            return false;
+        Wait(50);
+    }
+    return true;
+}

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class TBaseAutoTest;
+class TCodeEditor;
 
 void NewApplicationItem();
 void NewUnitItem();
@@ -37,3 +40,9 @@ QAction *FindIDEAction(const QString &name);
 bool ExecuteIDEAction(const QString &name);
 // Whether the command exists and is enabled after an update.
 bool IDEActionEnabled(const QString &name);
+
+// The code editor of the active tab; null when there is none.
+TCodeEditor *ActiveEditor();
+// Processes events in steps of 50 ms until the condition holds or ms have
+// passed; whether it held.
+bool WaitFor(const std::function<bool()> &condition, int ms);

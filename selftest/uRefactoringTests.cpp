@@ -305,24 +305,57 @@ void TRefactoringTests::CloseLeftDialog(int delay, int slot)
         nullptr, slot);
 }
 
+std::function<bool(const QStringList &)> TRefactoringTests::Containing(const QString &text)
+{
+    return [text](const QStringList &lines) { return LinesContain(lines, text); };
+}
+
+TCodeEditor *TRefactoringTests::OpenSample(const TCase &c)
+{
+    TCodeEditor *editor = NewUnitWith(Resource(c.Input), c.WaitAfterNew);
+    Wait(c.WaitAfterOpen);
+    return editor;
+}
+
+TCodeEditor *TRefactoringTests::RefactorAt(TCodeEditor *editor, const TCase &c)
+{
+    if (c.SelectTo >= 0)
+        SelectLines(editor, c.Caret.y(), c.SelectTo);
+    else
+        PlaceCaret(editor, c.Caret);
+    Wait(c.WaitAfterCaret);
+    if (c.Answer)
+        c.Answer();
+    else
+        RunCommand(c.Keys, c.Command, c.WaitBeforeCommand);
+    Wait(c.WaitAfterCommand);
+    if (c.Apply) {
+        ApplySelectedRefactoring();
+        Wait(c.WaitAfterApply);
+        if (c.RemoveAll)
+            RemoveAllRefactorings();
+    }
+    return activeEditor();
+}
+
+void TRefactoringTests::CheckResult(const TCase &c, TCodeEditor *editor)
+{
+    if (c.Holds)
+        Check(c.Holds(editorLines(editor)), c.Message);
+    else if (c.Compare)
+        CompareText(editor, Resource(c.Expected), c.Message, c.LogComparison);
+    CheckParses(editor, c.Message);
+    if (c.WaitAtEnd > 0)
+        Wait(c.WaitAtEnd);
+    if (c.CloseAll)
+        CloseAllAnsweringNo(this);
+    else
+        CloseActiveAnsweringNo(this);
+}
+
 void TRefactoringTests::RunCase(const TCase &c)
 {
-    TCodeEditor *editor = NewUnitWith(Resource(c.Input));
-    Wait(100);
-    PlaceCaret(editor, c.Caret);
-    Wait(100);
-    RunCommand(c.Keys, c.Command);
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(c.WaitAfterApply);
-    if (c.RemoveAll)
-        RemoveAllRefactorings();
-    editor = activeEditor();
-    if (c.Compare)
-        CompareText(editor, Resource(c.Expected), c.Message, true);
-    CheckParses(editor, c.Message);
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    CheckResult(c, RefactorAt(OpenSample(c), c));
 }
 
 // ---- Change Parameters
@@ -348,26 +381,14 @@ void TRefactoringTests::Test_Qrep278392()
     LogMessage(QStringLiteral("Qrep 278392"));
     TCase c{QStringLiteral("Qrep278392.php"), {15, 3}, QStringLiteral("%A$param2{ENTER}{TAB}{ENTER}"),
             QStringLiteral("RefactorChangeParamsCommand"), QString(), QStringLiteral("ERROR Qrep 278392")};
-    TCodeEditor *editor = NewUnitWith(Resource(c.Input), 500);
-    Wait(100);
-    PlaceCaret(editor, c.Caret);
-    Wait(100);
-    RunCommand(c.Keys, c.Command);
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    bool found = false;
-    for (const QString &line : editorLines(editor))
-        if (line.contains(QStringLiteral(" method1(")) && line.contains(QStringLiteral("$param2"))) {
-            found = true;
-            break;
-        }
-    Check(found, c.Message);
-    CheckParses(editor, c.Message);
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    c.WaitAfterNew = 500;
+    c.Holds = [](const QStringList &lines) {
+        for (const QString &line : lines)
+            if (line.contains(QStringLiteral(" method1(")) && line.contains(QStringLiteral("$param2")))
+                return true;
+        return false;
+    };
+    RunCase(c);
 }
 
 void TRefactoringTests::Test_Qrep279954()
@@ -522,40 +543,20 @@ void TRefactoringTests::Test_RefactorRenameFieldSameLineClassShorter()
 void TRefactoringTests::Test_Qrep278761()
 {
     LogMessage(QStringLiteral("Qrep 278761"));
-    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("Qrep278761.php")));
-    Wait(100);
-    PlaceCaret(editor, {2, 1});
-    Wait(100);
-    RunCommand(QStringLiteral("$b{ENTER}"), QStringLiteral("RefactorRenameCommand"));
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    CompareText(editor, Resource(QStringLiteral("Qrep278761.expected.php")), QStringLiteral("ERROR Qrep 278761"),
-                true);
-    CheckParses(editor, QStringLiteral("ERROR Qrep 278761"));
-    Wait(100);
-    CloseAllAnsweringNo(this);
+    TCase c{QStringLiteral("Qrep278761.php"), {2, 1}, QStringLiteral("$b{ENTER}"), QStringLiteral("RefactorRenameCommand"),
+            QStringLiteral("Qrep278761.expected.php"), QStringLiteral("ERROR Qrep 278761")};
+    c.CloseAll = true;
+    RunCase(c);
 }
 
 void TRefactoringTests::Test_Qrep278378()
 {
     LogMessage(QStringLiteral("Qrep 278378"));
-    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("Qrep278378.php")), 200);
-    Wait(100);
-    PlaceCaret(editor, {14, 5});
-    Wait(100);
-    RunCommand(QStringLiteral("newmethod{ENTER}"), QStringLiteral("RefactorRenameCommand"));
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    Check(LinesContain(editorLines(editor), QStringLiteral(" newmethod(")), QStringLiteral("ERROR Qrep 278378"));
-    CheckParses(editor, QStringLiteral("ERROR Qrep 278378"));
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    TCase c{QStringLiteral("Qrep278378.php"), {14, 5}, QStringLiteral("newmethod{ENTER}"),
+            QStringLiteral("RefactorRenameCommand"), QString(), QStringLiteral("ERROR Qrep 278378")};
+    c.WaitAfterNew = 200;
+    c.Holds = Containing(QStringLiteral(" newmethod("));
+    RunCase(c);
 }
 
 void TRefactoringTests::Test_Qrep278384()
@@ -563,71 +564,35 @@ void TRefactoringTests::Test_Qrep278384()
     LogMessage(QStringLiteral("Qrep 278384"));
     TCase c{QStringLiteral("Qrep278384.php"), {9, 1}, QStringLiteral("newclass{ENTER}"),
             QStringLiteral("RefactorRenameCommand"), QString(), QStringLiteral("ERROR Qrep 278384")};
-    TCodeEditor *editor = NewUnitWith(Resource(c.Input));
-    Wait(100);
-    PlaceCaret(editor, c.Caret);
-    Wait(100);
-    RunCommand(c.Keys, c.Command);
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    Check(LinesContain(editorLines(editor), QStringLiteral("class newclass")), c.Message);
-    CheckParses(editor, c.Message);
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    c.Holds = Containing(QStringLiteral("class newclass"));
+    RunCase(c);
 }
 
-namespace {
-
-// The timing of the two renames of a method without a file comparison.
-struct TQuickRename
+void TRefactoringTests::RunQuickRename(const QString &input, QPoint caret, const QString &expected,
+                                       const QString &message)
 {
-    QString Input, Keys, Expected, Message;
-    QPoint Caret;
-};
-
-}  // namespace
+    // Slower to settle: the sample is parsed before the caret is placed.
+    TCase c{input, caret, QStringLiteral("comeon{ENTER}"), QStringLiteral("RefactorRenameCommand"), expected, message};
+    c.WaitAfterOpen = 800;
+    c.WaitAfterCaret = 1800;
+    c.WaitBeforeCommand = 0;
+    c.WaitAfterCommand = 2000;
+    c.LogComparison = false;
+    c.WaitAtEnd = 0;
+    RunCase(c);
+}
 
 void TRefactoringTests::Test_Refactor_Bug_1180_SimpleMethodRename()
 {
-    const TQuickRename r{QStringLiteral("Palmito.php"), QStringLiteral("comeon{ENTER}"),
-                         QStringLiteral("SimpleMethodRename.expected.php"),
-                         QStringLiteral("Error in rename method, bug #1180"), {13, 3}};
-    TCodeEditor *editor = NewUnitWith(Resource(r.Input));
-    Wait(800);
-    PlaceCaret(editor, r.Caret);
-    Wait(1800);
-    RunCommand(r.Keys, QStringLiteral("RefactorRenameCommand"), 0);
-    Wait(2000);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    CompareText(editor, Resource(r.Expected), r.Message, false);
-    CheckParses(editor, r.Message);
-    CloseActiveAnsweringNo(this);
+    RunQuickRename(QStringLiteral("Palmito.php"), {13, 3}, QStringLiteral("SimpleMethodRename.expected.php"),
+                   QStringLiteral("Error in rename method, bug #1180"));
 }
 
 void TRefactoringTests::Test_Refactor_Bug_736_RenameMethodDerivedClass()
 {
-    const TQuickRename r{QStringLiteral("RenameMethodDerivedClass.php"), QStringLiteral("comeon{ENTER}"),
-                         QStringLiteral("RenameMethodDerivedClass.expected.php"),
-                         QStringLiteral("Error in rename method in derived classes, bug #736"), {17, 3}};
-    TCodeEditor *editor = NewUnitWith(Resource(r.Input));
-    Wait(800);
-    PlaceCaret(editor, r.Caret);
-    Wait(1800);
-    RunCommand(r.Keys, QStringLiteral("RefactorRenameCommand"), 0);
-    Wait(2000);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    CompareText(editor, Resource(r.Expected), r.Message, false);
-    CheckParses(editor, r.Message);
-    CloseActiveAnsweringNo(this);
+    RunQuickRename(QStringLiteral("RenameMethodDerivedClass.php"), {17, 3},
+                   QStringLiteral("RenameMethodDerivedClass.expected.php"),
+                   QStringLiteral("Error in rename method in derived classes, bug #736"));
 }
 
 // ---- Extract Method
@@ -635,18 +600,13 @@ void TRefactoringTests::Test_Refactor_Bug_736_RenameMethodDerivedClass()
 void TRefactoringTests::Test_Bug739()
 {
     // Applied at once; nothing is queued.
-    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("SmallClass.php")));
-    Wait(100);
-    SelectLines(editor, 7, 7);
-    Wait(100);
-    RunCommand(QStringLiteral("{ENTER}"), QStringLiteral("RefactorExtractMethodCommand"));
-    Wait(2000);
-    editor = activeEditor();
-    CompareText(editor, Resource(QStringLiteral("Bug739.expected.php")), QStringLiteral("Extract method operation failed"),
-                true);
-    CheckParses(editor, QStringLiteral("Extract method operation failed"));
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    TCase c{QStringLiteral("SmallClass.php"), {0, 7}, QStringLiteral("{ENTER}"),
+            QStringLiteral("RefactorExtractMethodCommand"), QStringLiteral("Bug739.expected.php"),
+            QStringLiteral("Extract method operation failed")};
+    c.SelectTo = 7;
+    c.WaitAfterCommand = 2000;
+    c.Apply = false;
+    RunCase(c);
 }
 
 void TRefactoringTests::Test_Bug743()
@@ -666,22 +626,12 @@ void TRefactoringTests::Test_Bug743()
 
 void TRefactoringTests::Test_RefactorExtractMethod()
 {
-    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("SampleAPrime.php")));
-    Wait(100);
-    SelectLines(editor, 5, 8);
-    Wait(100);
-    RunCommand(QStringLiteral("refactoredmethod{ENTER}"), QStringLiteral("RefactorExtractMethodCommand"));
     // Nothing is pending: the apply step changes nothing.
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    CompareText(editor, Resource(QStringLiteral("ExtractMethod.expected.php")),
-                QStringLiteral("Extract Method operation failed"), true);
-    CheckParses(editor, QStringLiteral("Extract Method operation failed"));
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    TCase c{QStringLiteral("SampleAPrime.php"), {0, 5}, QStringLiteral("refactoredmethod{ENTER}"),
+            QStringLiteral("RefactorExtractMethodCommand"), QStringLiteral("ExtractMethod.expected.php"),
+            QStringLiteral("Extract Method operation failed")};
+    c.SelectTo = 8;
+    RunCase(c);
 }
 
 // ---- Extract Interface and Superclass
@@ -709,21 +659,13 @@ void TRefactoringTests::Test_Qrep277895()
 
 void TRefactoringTests::RunExtractSuperclassHead(int number)
 {
-    const QString message = QStringLiteral("Extract Superclass Bug1268_%1 operation failed").arg(number);
-    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("ExtractSuperclass_%1.php").arg(number)));
-    Wait(100);
-    PlaceCaret(editor, {11, 1});
-    Wait(700);
-    RunCommand(QStringLiteral("fourth{ENTER}"), QStringLiteral("RefactorExtractSuperclassCommand"), 0);
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(1500);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    CompareText(editor, Resource(QStringLiteral("ExtractSuperclass_%1.expected.php").arg(number)), message, true);
-    CheckParses(editor, message);
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    TCase c{QStringLiteral("ExtractSuperclass_%1.php").arg(number), {11, 1}, QStringLiteral("fourth{ENTER}"),
+            QStringLiteral("RefactorExtractSuperclassCommand"), QStringLiteral("ExtractSuperclass_%1.expected.php").arg(number),
+            QStringLiteral("Extract Superclass Bug1268_%1 operation failed").arg(number)};
+    c.WaitAfterCaret = 700;
+    c.WaitBeforeCommand = 0;
+    c.WaitAfterApply = 1500;
+    RunCase(c);
 }
 
 void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_1() { RunExtractSuperclassHead(1); }
@@ -738,29 +680,16 @@ void TRefactoringTests::Test_RefactorExtractSuperclass_Bug1268_8() { RunExtractS
 void TRefactoringTests::Test_Qrep278317()
 {
     LogMessage(QStringLiteral("Qrep 278317"));
-    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("SampleAPrime.php")));
-    Wait(100);
-    PlaceCaret(editor, {10, 11});
-    Wait(100);
-    RunCommand(QStringLiteral("superclass{ENTER}"), QStringLiteral("RefactorExtractSuperclassCommand"));
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    Wait(100);
+    const QString message = QStringLiteral("ERROR Qrep 278317");
+    const TCase first{QStringLiteral("SampleAPrime.php"), {10, 11}, QStringLiteral("superclass{ENTER}"),
+                      QStringLiteral("RefactorExtractSuperclassCommand"), QString(), message};
     // The second extraction starts on the head of the first one's class.
-    PlaceCaret(activeEditor(), {10, 12});
+    TCase second{QString(), {10, 12}, QStringLiteral("super_superclass{ENTER}"),
+                 QStringLiteral("RefactorExtractSuperclassCommand"), QString(), message};
+    second.Holds = Containing(QStringLiteral("super_superclass"));
+    RefactorAt(OpenSample(first), first);
     Wait(100);
-    RunCommand(QStringLiteral("super_superclass{ENTER}"), QStringLiteral("RefactorExtractSuperclassCommand"));
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(2000);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    Check(LinesContain(editorLines(editor), QStringLiteral("super_superclass")), QStringLiteral("ERROR Qrep 278317"));
-    CheckParses(editor, QStringLiteral("ERROR Qrep 278317"));
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    CheckResult(second, RefactorAt(activeEditor(), second));
 }
 
 // ---- Declare Field
@@ -824,27 +753,20 @@ void TRefactoringTests::Test_RefactorPullMembersUp()
 void TRefactoringTests::RunRefusedPushDown(const QString &input, const std::function<void()> &answer,
                                            const QString &member, const QString &message)
 {
-    const QStringList lines = Resource(input);
-    TCodeEditor *editor = NewUnitWith(lines);
-    Wait(100);
-    PlaceCaret(editor, {10, 14});
-    Wait(100);
     QString refusal;
-    CatchMessageBox(4500, &refusal);
-    answer();
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(1500);
-    RemoveAllRefactorings();
-    editor = activeEditor();
+    // The text must stay as it was: the sample is its own expected text.
+    TCase c{input, {10, 14}, QString(), QString(), input, message};
+    c.Answer = [&] {
+        CatchMessageBox(4500, &refusal);
+        answer();
+    };
+    c.WaitAfterApply = 1500;
+    TCodeEditor *editor = RefactorAt(OpenSample(c), c);
     LogMessage(QStringLiteral("The refactoring was refused: ") + refusal);
     Check(refusal.startsWith(member + QStringLiteral(" is still used on line")),
           message + QStringLiteral(": the push down must be refused for ") + member + QStringLiteral(", but the answer was: ") +
               (refusal.isEmpty() ? QStringLiteral("(none)") : refusal));
-    CompareText(editor, lines, message, true);
-    CheckParses(editor, message);
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    CheckResult(c, editor);
 }
 
 void TRefactoringTests::Test_RefactorPushMembersDown()
@@ -863,24 +785,20 @@ void TRefactoringTests::Test_RefactorPushMembersDown()
 void TRefactoringTests::Test_Qrep278365()
 {
     LogMessage(QStringLiteral("Qrep 278365"));
-    TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("Qrep278365.php")));
-    Wait(100);
-    PlaceCaret(editor, {13, 6});
-    Wait(100);
-    Wait(1500);
-    DelayedExecute(2000, AnswerPullMembersUpDialog, nullptr, 0);
-    CloseLeftDialog(8000, 2);
-    ExecuteIDEAction(QStringLiteral("RefactorPullMembersUpCommand"));
-    Wait(1500);
-    ApplySelectedRefactoring();
-    Wait(1500);
-    RemoveAllRefactorings();
-    editor = activeEditor();
-    const int index = IndexOfLineContaining(editorLines(editor), QStringLiteral("public $param1"));
-    Check(index >= 0 && index < 4, QStringLiteral("ERROR Qrep 278365"));
-    CheckParses(editor, QStringLiteral("ERROR Qrep 278365"));
-    Wait(100);
-    CloseActiveAnsweringNo(this);
+    TCase c{QStringLiteral("Qrep278365.php"), {13, 6}, QString(), QString(), QString(),
+            QStringLiteral("ERROR Qrep 278365")};
+    c.Answer = [this] {
+        Wait(1500);
+        DelayedExecute(2000, AnswerPullMembersUpDialog, nullptr, 0);
+        CloseLeftDialog(8000, 2);
+        ExecuteIDEAction(QStringLiteral("RefactorPullMembersUpCommand"));
+    };
+    c.WaitAfterApply = 1500;
+    c.Holds = [](const QStringList &lines) {
+        const int index = IndexOfLineContaining(lines, QStringLiteral("public $param1"));
+        return index >= 0 && index < 4;
+    };
+    RunCase(c);
 }
 
 void TRefactoringTests::Test_Qrep278364()

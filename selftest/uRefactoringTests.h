@@ -90,7 +90,10 @@ public:
     static bool PassesPhpLint(const QStringList &lines, QString *output);
 
 private:
-    // One queued refactoring as most tests run it.
+    // One refactoring as the tests run it: a new unit with the sample, the
+    // caret placed (or lines selected), the command answered, the result
+    // applied from the Refactorings window and checked. The pauses are
+    // those the IDE needs between the steps.
     struct TCase
     {
         QString Input;     // resource name of the sample
@@ -102,6 +105,22 @@ private:
         int WaitAfterApply = 2000;
         bool RemoveAll = true;
         bool Compare = true;  // whole text and file comparison entry
+        int WaitAfterNew = 0;
+        int WaitAfterOpen = 100;
+        int WaitAfterCaret = 100;
+        int WaitBeforeCommand = 1500;
+        int WaitAfterCommand = 1500;
+        // Set: whole lines from the caret's line to this one are selected.
+        int SelectTo = -1;
+        // Set: runs the command and its answer instead of the Keys.
+        std::function<void()> Answer;
+        // False: applied at once, nothing is queued in the window.
+        bool Apply = true;
+        bool LogComparison = true;
+        // Set: the result's lines must satisfy it instead of being compared.
+        std::function<bool(const QStringList &)> Holds;
+        int WaitAtEnd = 100;
+        bool CloseAll = false;
     };
 
     // A new unit holding the sample; its editor (null when none opened).
@@ -122,7 +141,18 @@ private:
     // The editor's text must pass PHP's syntax check.
     void CheckParses(TCodeEditor *editor, const QString &message);
     void RunCase(const TCase &c);
+    // A new unit holding the case's sample; its editor.
+    TCodeEditor *OpenSample(const TCase &c);
+    // The case's refactoring on the editor's text, up to applying it; the
+    // editor active afterwards.
+    TCodeEditor *RefactorAt(TCodeEditor *editor, const TCase &c);
+    // The case's checks on the result, then the unit is closed unsaved.
+    void CheckResult(const TCase &c, TCodeEditor *editor);
+    // A check that some line of the result holds the text.
+    static std::function<bool(const QStringList &)> Containing(const QString &text);
     void RunExtractSuperclassHead(int number);
+    // A method rename that compares the whole text without logging it.
+    void RunQuickRename(const QString &input, QPoint caret, const QString &expected, const QString &message);
     // Runs a member move that the engine must refuse: its message must name
     // the member left used, and the text must stay as it was.
     void RunRefusedPushDown(const QString &input, const std::function<void()> &answer, const QString &member,

@@ -116,6 +116,38 @@ void grab(QWidget *widget, const QString &name, QSize size)
     widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// A debugger control over a fake session, its debugger a fake that records
+// the calls; the hub holds the session from the start.
+struct TFakeRun
+{
+    TFakeSession Session;
+    TDebuggerControl Control;
+    TFakeDebugger *Fake = new TFakeDebugger;  // the control's once created
+    TRunOrStep What = rsRun;
+
+    TFakeRun() : Control(linked(&Session), nullptr)
+    {
+        Control.SetDebuggerFactory([fake = Fake] { return fake; });
+    }
+
+    // Creates the debugger and lets it report a run of /w/index.php.
+    bool Start()
+    {
+        if (!Control.CreateDebugger())
+            return false;
+        Session.Script = QStringLiteral("/w/index.php");
+        Fake->Events.onStartDebugSession(Fake, Session.Script, What);
+        return true;
+    }
+
+private:
+    static TIDEIntf *linked(TFakeSession *session)
+    {
+        IDEIntf()->SetDebugSession(session);
+        return IDEIntf();
+    }
+};
+
 }  // namespace
 
 class tst_debuggerwindows : public QObject
@@ -444,39 +476,23 @@ private slots:
     // freeing the end armed no longer comes, also while the run waits.
     void runRightAfterASessionKeepsTheDebugger()
     {
-        TFakeSession session;
-        TIDEIntf *hub = IDEIntf();
-        hub->SetDebugSession(&session);
-        TDebuggerControl control(hub, nullptr);
-        auto *fake = new TFakeDebugger;
-        control.SetDebuggerFactory([fake] { return fake; });
-        QVERIFY(control.CreateDebugger());
-        session.Script = QStringLiteral("/w/index.php");
-        TRunOrStep what = rsRun;
-        fake->Events.onStartDebugSession(fake, session.Script, what);
-        fake->Events.onStopDebugSession(fake, session.Script, srOk);
-        QVERIFY(!session.Debugging);
-        QVERIFY(control.CreateDebugger());
+        TFakeRun run;
+        QVERIFY(run.Start());
+        run.Fake->Events.onStopDebugSession(run.Fake, run.Session.Script, srOk);
+        QVERIFY(!run.Session.Debugging);
+        QVERIFY(run.Control.CreateDebugger());
         // Longer than the freeing's delay: the debugger must stay.
-        QVERIFY(!QTest::qWaitFor([&] { return control.Debugger() != fake; }, 1500));
-        hub->SetDebugSession(nullptr);
+        QVERIFY(!QTest::qWaitFor([&] { return run.Control.Debugger() != run.Fake; }, 1500));
+        IDEIntf()->SetDebugSession(nullptr);
     }
 
     // Modify assigns the new value through the session and evaluates the
     // expression again; it needs both texts.
     void modifyAssignsThroughTheSession()
     {
-        TFakeSession session;
-        TIDEIntf *hub = IDEIntf();
-        hub->SetDebugSession(&session);
-        TDebuggerControl control(hub, nullptr);
-        auto *fake = new TFakeDebugger;
-        control.SetDebuggerFactory([fake] { return fake; });
-        QVERIFY(control.CreateDebugger());
-        session.Script = QStringLiteral("/w/index.php");
-        TRunOrStep what = rsRun;
-        fake->Events.onStartDebugSession(fake, session.Script, what);
-        fake->Events.onDebuggerPause(fake, session.Script, 3, srBreakpoint);
+        TFakeRun run;
+        QVERIFY(run.Start());
+        run.Fake->Events.onDebuggerPause(run.Fake, run.Session.Script, 3, srBreakpoint);
 
         TfrmEvaluateModify *window = ShowEvaluateModify(QStringLiteral("$total"));
         QVERIFY(window);
@@ -484,32 +500,24 @@ private slots:
         QVERIFY(!window->acModify->isEnabled());
         window->cbNewValue->setEditText(QStringLiteral("42"));
         QVERIFY(window->acModify->isEnabled());
-        fake->Calls.clear();
+        run.Fake->Calls.clear();
         window->acModify->trigger();
-        QCOMPARE(fake->Calls, (QStringList{QStringLiteral("set /w/index.php $total=42"),
-                                           QStringLiteral("evaluate /w/index.php $total")}));
+        QCOMPARE(run.Fake->Calls, (QStringList{QStringLiteral("set /w/index.php $total=42"),
+                                               QStringLiteral("evaluate /w/index.php $total")}));
         QCOMPARE(window->cbNewValue->itemText(0), QStringLiteral("42"));
         window->close();
-        fake->Events.onStopDebugSession(fake, session.Script, srOk);
-        hub->SetDebugSession(nullptr);
+        run.Fake->Events.onStopDebugSession(run.Fake, run.Session.Script, srOk);
+        IDEIntf()->SetDebugSession(nullptr);
     }
 
     // Children the session did not send show that there is more; opening
     // such a row reads the views one level deeper.
     void unsentChildrenAreFetchedOnExpand()
     {
-        TFakeSession session;
-        TIDEIntf *hub = IDEIntf();
-        hub->SetDebugSession(&session);
-        TDebuggerControl control(hub, nullptr);
-        auto *fake = new TFakeDebugger;
-        control.SetDebuggerFactory([fake] { return fake; });
-        QVERIFY(control.CreateDebugger());
-        session.Script = QStringLiteral("/w/index.php");
-        TRunOrStep what = rsRun;
-        fake->Events.onStartDebugSession(fake, session.Script, what);
-        fake->Events.onDebuggerPause(fake, session.Script, 3, srBreakpoint);
-        const int level = control.ReadDepth();
+        TFakeRun run;
+        QVERIFY(run.Start());
+        run.Fake->Events.onDebuggerPause(run.Fake, run.Session.Script, 3, srBreakpoint);
+        const int level = run.Control.ReadDepth();
 
         const QByteArray reply =
             "<response xmlns=\"urn:debugger_protocol_v1\" command=\"context_get\" transaction_id=\"9\" context=\"0\">"
@@ -535,17 +543,17 @@ private slots:
         QCOMPARE(top->child(0)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         QCOMPARE(top->child(1)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
         top->setExpanded(true);
-        QCOMPARE(control.ReadDepth(), level);
+        QCOMPARE(run.Control.ReadDepth(), level);
         top->child(0)->setExpanded(true);
-        QCOMPARE(control.ReadDepth(), std::max(level, 2));
+        QCOMPARE(run.Control.ReadDepth(), std::max(level, 2));
         QVERIFY(frame.IsExpandedPath(QStringLiteral("$rows.$rows[0]")));
 
         // A new session starts at the option's depth again.
-        fake->Events.onStopDebugSession(fake, session.Script, srOk);
-        fake->Events.onStartDebugSession(fake, session.Script, what);
-        QCOMPARE(control.ReadDepth(), level);
-        fake->Events.onStopDebugSession(fake, session.Script, srOk);
-        hub->SetDebugSession(nullptr);
+        run.Fake->Events.onStopDebugSession(run.Fake, run.Session.Script, srOk);
+        run.Fake->Events.onStartDebugSession(run.Fake, run.Session.Script, run.What);
+        QCOMPARE(run.Control.ReadDepth(), level);
+        run.Fake->Events.onStopDebugSession(run.Fake, run.Session.Script, srOk);
+        IDEIntf()->SetDebugSession(nullptr);
     }
 
     // Pictures of the windows with content, for a look.
