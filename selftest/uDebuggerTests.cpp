@@ -540,10 +540,14 @@ void TDebuggerTests::Test_Debugger_Benchmark()
     RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
     QElapsedTimer timer;
     timer.start();
+    // A step has ended when the session stops on the next line: while the
+    // engine is still on the line before, a further F8 would be taken by
+    // the same stop and a step lost.
     for (int i = 0; i < 10; ++i) {
+        const int target = 2 + i;
         SendKeys(QStringLiteral("{F8}"));
         Wait(100);
-        WaitForStop(3000);
+        WaitFor([target] { return Paused() && CaretLine() == target; }, 3000);
     }
     const qint64 elapsed = timer.elapsed();
     Wait(300);
