@@ -57,19 +57,6 @@ void ReplaceEditorLines(TCodeEditor *editor, const QStringList &lines)
         editor->GetLines()->SetText(lines.join(editor->GetLines()->LineBreak()));
 }
 
-// The design components of a page, the root first, then the form's in
-// creation order.
-QList<TDesignComponent *> PageComponents(TDesignForm *form)
-{
-    QList<TDesignComponent *> all;
-    if (!form)
-        return all;
-    if (TDesignComponent *root = form->RootComponent())
-        all << root;
-    all << form->Components();
-    return all;
-}
-
 }  // namespace
 
 // ---- Construction -------------------------------------------------------------------------
@@ -328,47 +315,14 @@ void TPHPPageModule::CleanEvents()
     TPHPPersonality *php = PHPPersonality();
     if (!php || !FDesignForm || !FRootComponent || !FEditor)
         return;
-    const QList<TDesignComponent *> components = PageComponents(FDesignForm.get());
     const QString className = PageName();
-    auto clear = [&](bool javaScript, const QStringList &deleted) {
-        for (TDesignComponent *component : components) {
-            TStringList &events = javaScript ? component->JSEvents() : component->Events();
-            for (int i = 0; i < events.Count(); ++i)
-                if (!events.ValueFromIndex(i).isEmpty() && deleted.contains(events.ValueFromIndex(i).trimmed()))
-                    SetLineValue(events, i, QString());
-        }
-    };
-    {
-        QStringList deleted;
-        php->DeleteEmptyEvents(FFileName, FEditor, className, EventMethods(), deleted);
-        clear(false, deleted);
-        deleted.clear();
-        php->DeleteEmptyJSEvents(FFileName, FEditor, className, EventMethods(), deleted);
-        clear(true, deleted);
-
-        const QStringList methods = EventMethods();
-        for (TDesignComponent *component : components) {
-            TStringList &events = component->Events();
-            for (int i = 0; i < events.Count(); ++i) {
-                const QString handler = events.ValueFromIndex(i).trimmed();
-                if (handler.isEmpty() || methods.contains(handler, Qt::CaseInsensitive))
-                    continue;
-                const QString question =
-                    QStringLiteral("The %1 method referenced by %2.%3 does not exist. Remove the reference?")
-                        .arg(handler, component->Name(), events.Names(i));
-                switch (MessageDlg(question, mtError, mbYesNoCancel | mbHelp)) {
-                case mrYes:
-                    SetLineValue(events, i, QString());
-                    break;
-                case mrCancel:
-                    Abort();
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    }
+    QStringList deleted;
+    php->DeleteEmptyEvents(FFileName, FEditor, className, EventMethods(), deleted);
+    TFormFile::ClearRemovedHandlers(FDesignForm.get(), deleted, false);
+    deleted.clear();
+    php->DeleteEmptyJSEvents(FFileName, FEditor, className, EventMethods(), deleted);
+    TFormFile::ClearRemovedHandlers(FDesignForm.get(), deleted, true);
+    TFormFile::CheckEventHandlers(FDesignForm.get(), EventMethods());
 }
 
 void TPHPPageModule::SaveFile()

@@ -34,11 +34,6 @@
 
 namespace {
 
-TCodeEditor *activeEditor()
-{
-    return IDEIntf()->GetActiveEditor();
-}
-
 QString focusText()
 {
     QWidget *focus = QApplication::focusWidget();
@@ -132,7 +127,7 @@ void TBasePersonalityTests::Test_UpdateContentWindow()
     Check(pages && !pages->isVisible(), QStringLiteral("The editor's pages must be hidden"));
     hub->ShowToolPanels(true);
     Wait(300);
-    Check(pages && pages->isVisible() && activeEditor() && activeEditor()->isVisible(),
+    Check(pages && pages->isVisible() && ActiveEditor() && ActiveEditor()->isVisible(),
           QStringLiteral("The editor's pages and the editor must be shown again"));
     CloseActiveAnsweringNo(this);
 }
@@ -240,7 +235,7 @@ void TBasePersonalityTests::Test_GotoLine()
     DelayedExecute(1000, [](void *) { SendKeys(QStringLiteral("4{ENTER}")); }, nullptr, 0);
     ExecuteIDEAction(QStringLiteral("SearchGotoLineNumberCommand"));
     Wait(100);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     const QPoint caret = editor ? editor->CaretPos() : QPoint(-1, -1);
     Check(caret.y() == 3, QStringLiteral("Go to line 4 must put the caret on line 3 (from 0), but it is at ") +
                               caretText(caret));
@@ -325,7 +320,7 @@ void TBasePersonalityTests::Test_VolatileBookmark()
 {
     RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit"));
     Wait(100);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     Check(editor != nullptr, QStringLiteral("Cannot get the current module"));
     if (!editor)
         return;
@@ -392,7 +387,7 @@ void TBasePersonalityTests::Test_Macros()
 {
     RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit"));
     Wait(1000);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     const int before = editor ? editor->lines() : 0;
     ExecuteIDEAction(QStringLiteral("MacroRecordCommand"));
     Wait(1000);
@@ -492,7 +487,7 @@ void TBasePersonalityTests::Test_Qrep277799()
     LogMessage(QStringLiteral("Qrep 277799"));
     NewRepositoryItem(QStringLiteral("Console Application"));
     Wait(600);
-    const bool editorActive = activeEditor() != nullptr;
+    const bool editorActive = ActiveEditor() != nullptr;
     if (editorActive) {
         CloseAllAnsweringNo(this);
         Wait(600);
@@ -514,7 +509,7 @@ void TBasePersonalityTests::Test_Qrep269224()
     Wait(200);
     SendKeys(QStringLiteral("$a = 4;"));
     Wait(200);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     Check(editor != nullptr, QStringLiteral("ERROR Qrep 269224: no editor"));
     if (!editor)
         return;
@@ -555,7 +550,7 @@ QPoint selectionStart(TCodeEditor *editor)
 
 void TBasePersonalityTests::TypeThreeLines()
 {
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     if (!editor)
         return;
     editor->setFocus();
@@ -586,7 +581,7 @@ void TBasePersonalityTests::FindRound(const QString &where)
     SendKeys(QStringLiteral("i{ENTER}"));
     Wait(100);
     // The search ran: an "i" of "this is a test" is the selected match.
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     const QString selected = editor ? editor->selectedText() : QString();
     const QPoint start = editor ? selectionStart(editor) : QPoint(-1, -1);
     Check(selected.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0 && start.y() == 1,
@@ -611,7 +606,7 @@ void TBasePersonalityTests::EscapeRound(const QString &where, bool typeEscape)
     }
     Wait(100);
     // The found match stays selected while the focus is elsewhere.
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     const QString selected = editor ? editor->selectedText() : QString();
     Check(selected.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0,
           QStringLiteral("%1: the found \"i\" must stay selected, but the selection is \"%2\"").arg(where, selected));
@@ -625,7 +620,7 @@ void TBasePersonalityTests::RunFindTest(const QString &kind)
     if (!NewFileOfKind(kind))
         return;
     LogMessage(QStringLiteral("Testing find on ") + kind);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     Check(editor != nullptr, QStringLiteral("A new file of kind %1 must show a code editor").arg(kind));
     if (!editor) {
         CloseActiveAnsweringNo(this);
@@ -714,7 +709,7 @@ void TBasePersonalityTests::Test_SearchAgain()
     Wait(100);
     SendKeys(QStringLiteral("i{ENTER}"));
     Wait(100);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     QPoint start = editor ? selectionStart(editor) : QPoint(-1, -1);
     Check(editor && editor->selectedText() == QLatin1String("i") && start == QPoint(2, 1),
           QStringLiteral("The search must select the \"i\" at (2,1), but the selection is at ") + caretText(start));
@@ -803,7 +798,7 @@ void TBasePersonalityTests::Test_Qrep279003()
     DeleteTempFiles();
     NewUnitItem();
     Wait(600);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     QPointer<TModule> module = hub->GetActiveModule();
     Check(editor && module, QStringLiteral("ERROR Qrep 279003: no new unit"));
     if (!editor || !module)
@@ -840,7 +835,7 @@ void TBasePersonalityTests::Test_Qrep278976()
     Wait(350);
     SendKeys(QStringLiteral("{LEFT}"));
     Wait(400);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     Check(editor != nullptr, QStringLiteral("ERROR Qrep 278976: no editor"));
     if (!editor)
         return;
@@ -938,7 +933,7 @@ void TBasePersonalityTests::Test_Qrep279593()
     // With no undo steps kept, Undo takes nothing back.
     ExecuteIDEAction(QStringLiteral("EditUndoCommand"));
     Wait(800);
-    TCodeEditor *editor = activeEditor();
+    TCodeEditor *editor = ActiveEditor();
     const QString line = editor ? editor->LineText(1).trimmed() : QString();
     DelayedExecute(1000, [](void *) { setUndoLimit(false); }, nullptr, 0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
@@ -960,7 +955,7 @@ void TBasePersonalityTests::Test_Qrep277930()
     // The editor's pop-up menu opens and closes over the new unit.
     DelayedType(1000, QStringLiteral("f"), 1, 0);
     DelayedType(2000, QStringLiteral("{ESCAPE}"), 2, 2);
-    if (TCodeEditor *editor = activeEditor(); editor && BasePersonality && BasePersonality->editorPopup)
+    if (TCodeEditor *editor = ActiveEditor(); editor && BasePersonality && BasePersonality->editorPopup)
         BasePersonality->editorPopup->exec(editor->mapToGlobal(QPoint(100, 100)));
     Wait(400);
     // A new file takes the encoding chosen.
