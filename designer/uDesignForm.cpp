@@ -49,6 +49,15 @@ TDesignComponent *TDesignForm::FindComponent(const QString &name) const
     return nullptr;
 }
 
+QString TDesignForm::UniqueName(const QString &baseName) const
+{
+    for (int number = 1;; ++number) {
+        const QString name = baseName + QString::number(number);
+        if (!FindComponent(name) && Name().compare(name, Qt::CaseInsensitive) != 0)
+            return name;
+    }
+}
+
 QList<TDesignComponent *> TDesignForm::ChildComponents() const
 {
     QList<TDesignComponent *> result;

@@ -55,6 +55,9 @@ public:
     TDesignComponent *FindComponent(const QString &name) const;
     // The design components placed directly on the form, in control order.
     QList<TDesignComponent *> ChildComponents() const;
+    // The base name followed by the first number from 1 that no component
+    // of the form (nor the form itself) has: Button1, Button2 ...
+    QString UniqueName(const QString &baseName) const;
     // Frees every owned component (the root stays).
     void ClearComponents();
     // The components are being freed all together.
@@ -81,9 +84,14 @@ public:
     void InsertComponent(TDesignComponent *component);
     void RemoveComponent(TDesignComponent *component);
 
+    // Asks the form's designer to select these components (a form without
+    // designer ignores it).
+    void RequestSelect(const QList<TDesignComponent *> &components) { emit SelectRequested(components); }
+
 signals:
     // The design changed (a placed component changed a value).
     void Modified();
+    void SelectRequested(const QList<TDesignComponent *> &components);
 
 private:
     QPointer<TDesignComponent> FRoot;

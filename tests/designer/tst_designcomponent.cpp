@@ -177,6 +177,12 @@ void tst_designcomponent::duplicateNames()
     QCOMPARE(button->Name(), QStringLiteral("BUTTON1"));
     page.Root->SetPropertyValue("Name", "Main");
     QCOMPARE(page.Form->Name(), QStringLiteral("Main"));
+    // Unique names skip what any component or the page has, in any case.
+    QCOMPARE(page.Form->UniqueName("Button"), QStringLiteral("Button2"));
+    QCOMPARE(page.Form->UniqueName("Label"), QStringLiteral("Label2"));
+    QCOMPARE(page.Form->UniqueName("Main"), QStringLiteral("Main1"));
+    page.Add("Label", "Label2");
+    QCOMPARE(page.Form->UniqueName("label"), QStringLiteral("label3"));
 }
 
 void tst_designcomponent::captionFollowsTheNameOnce()
