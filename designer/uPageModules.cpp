@@ -3,6 +3,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uRepositoryPHPItems.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
@@ -145,4 +146,6 @@ void RegisterPageModules(TIDEIntf *hub)
     bind("FileNewFormCommand", classes.PageModule);
     bind("FileNewDataModuleCommand", classes.DataModule);
     bind("FileNewTemplatedFormCommand", classes.TemplatedFormModule);
+    // The gallery's items of pages, components and the projects made of them.
+    RegisterPHPRepositoryItems(hub);
 }

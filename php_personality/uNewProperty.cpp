@@ -68,6 +68,7 @@ void TNewPropertyForm::SetPublishExisting(bool publishExisting)
     FPublishExisting = publishExisting;
     Label2->setVisible(!publishExisting);
     edDefaultValue->setVisible(!publishExisting);
+    resize(width(), sizeHint().height());
 }
 
 QString TNewPropertyForm::CheckFields(const QString &name, const QString &defaultValue) const
