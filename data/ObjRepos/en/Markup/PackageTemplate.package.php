@@ -3,7 +3,7 @@
 // when the package is installed and reads the declarations it prints.
 require_once("vorn/packages/packager.inc.php");
 
-setPackageTitle("New Package");
+setPackageTitle("|New Package");
 
 // The palette page, the component classes on it and the unit that declares them.
 registerComponents("Samples", array("YourComponentClass"), "yourunit.inc.php");
