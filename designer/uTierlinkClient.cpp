@@ -190,7 +190,7 @@ bool TProxyGeneratorRun::Run(const TTierlinkClientSettings &settings, QWidget *p
         [&] {
             if (process.state() == QProcess::NotRunning)
                 return true;
-            stopped = cancelled || QCoreApplication::closingDown();
+            stopped = cancelled || progress.wasCanceled() || QCoreApplication::closingDown();
             return stopped;
         },
         TimeLimit);

@@ -37,6 +37,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -314,6 +315,29 @@ private slots:
                      QStringLiteral("The Tierlink server refused the user name and password.")),
                  qPrintable(prompts.Asked().at(0).text));
         QVERIFY(!prompts.Asked().at(0).text.contains(QStringLiteral("Bad-pass-81x")));
+        QVERIFY(newModules(FIde->hub, before).isEmpty());
+    }
+
+    void cancelStopsTheGenerator()
+    {
+        const auto before = modulesOf(FIde->hub);
+        QString iniFile;
+        TProxyGeneratorRun::StartedHook() = [&](const QString &ini) {
+            iniFile = ini;
+            // The user cancels the progress window while the program runs.
+            QProgressDialog *progress = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<QProgressDialog *>(window))
+                    progress = p;
+            QVERIFY(progress);
+            progress->cancel();
+        };
+        TPromptScript prompts;
+        runTierlink(FServer.port(), Password);
+        TProxyGeneratorRun::StartedHook() = nullptr;
+        QVERIFY(!iniFile.isEmpty());
+        QVERIFY(!QFileInfo::exists(iniFile));
+        QVERIFY(prompts.Asked().isEmpty());
         QVERIFY(newModules(FIde->hub, before).isEmpty());
     }
 
