@@ -58,6 +58,13 @@ bool IsPHPIdentifier(const QString &text)
     return pattern.match(text).hasMatch() && !ReservedWords().contains(text.toLower());
 }
 
+QString IdentifierRefusal(const QString &text, const QString &what)
+{
+    return QStringLiteral("\"%1\" cannot name %2: use letters, digits and \"_\", not a digit first, and no reserved "
+                          "word.")
+        .arg(text, what);
+}
+
 TNewComponentForm::TNewComponentForm(TPHPPersonality *personality, QWidget *owner)
     : QDialog(owner)
     , FPersonality(personality)
@@ -203,13 +210,9 @@ QString TNewComponentForm::CheckNames(const QString &className, const QString &a
     if (className.trimmed().isEmpty() || ancestor.trimmed().isEmpty())
         return QStringLiteral("Please, enter required information");
     if (!IsPHPIdentifier(className))
-        return QStringLiteral("\"%1\" cannot name a PHP class: use letters, digits and \"_\", not a digit first, "
-                              "and no reserved word.")
-            .arg(className);
+        return IdentifierRefusal(className, QStringLiteral("a PHP class"));
     if (!IsPHPIdentifier(ancestor))
-        return QStringLiteral("\"%1\" cannot name the ancestor class: use letters, digits and \"_\", not a digit "
-                              "first, and no reserved word.")
-            .arg(ancestor);
+        return IdentifierRefusal(ancestor, QStringLiteral("the ancestor class"));
     if (className.compare(ancestor, Qt::CaseInsensitive) == 0)
         return QStringLiteral("A class cannot extend itself: choose another class name than \"%1\".").arg(ancestor);
     return QString();

@@ -22,6 +22,8 @@ class TPHPPersonality;
 // Whether the text can name a PHP class, function or property: a letter,
 // "_" or a character above 127 first, then also digits; no reserved word.
 bool IsPHPIdentifier(const QString &text);
+// The message that refuses a text as the name of what ("a PHP class").
+QString IdentifierRefusal(const QString &text, const QString &what);
 
 class TNewComponentForm : public QDialog
 {

@@ -76,9 +76,7 @@ QString TNewPropertyForm::CheckFields(const QString &name, const QString &defaul
     if (name.trimmed().isEmpty() || (!FPublishExisting && defaultValue.trimmed().isEmpty()))
         return KRequired;
     if (!IsPHPIdentifier(name))
-        return QStringLiteral("\"%1\" cannot name a property: use letters, digits and \"_\", not a digit first, and "
-                              "no reserved word.")
-            .arg(name);
+        return IdentifierRefusal(name, QStringLiteral("a property"));
     return QString();
 }
 

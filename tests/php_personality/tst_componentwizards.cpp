@@ -207,18 +207,17 @@ private slots:
         QTest::newRow("empty class") << "" << "Control" << required;
         QTest::newRow("blank class") << "  " << "Control" << required;
         QTest::newRow("empty ancestor") << "MyLabel" << "" << required;
-        QTest::newRow("digit first") << "1Label" << "Control"
-                                     << "\"1Label\" cannot name a PHP class: use letters, digits and \"_\", not a "
-                                        "digit first, and no reserved word.";
-        QTest::newRow("blank inside") << "My Label" << "Control"
-                                      << "\"My Label\" cannot name a PHP class: use letters, digits and \"_\", not "
-                                         "a digit first, and no reserved word.";
-        QTest::newRow("reserved word") << "List" << "Control"
-                                       << "\"List\" cannot name a PHP class: use letters, digits and \"_\", not a "
-                                          "digit first, and no reserved word.";
-        QTest::newRow("code in ancestor") << "MyLabel" << "Control{}" 
-                                          << "\"Control{}\" cannot name the ancestor class: use letters, digits "
-                                             "and \"_\", not a digit first, and no reserved word.";
+        const auto notAClass = [](const QString &name, const QString &what) {
+            return QStringLiteral("\"%1\" cannot name %2: use letters, digits and \"_\", not a digit first, and no "
+                                  "reserved word.")
+                .arg(name, what);
+        };
+        const QString aClass = QStringLiteral("a PHP class");
+        QTest::newRow("digit first") << "1Label" << "Control" << notAClass("1Label", aClass);
+        QTest::newRow("blank inside") << "My Label" << "Control" << notAClass("My Label", aClass);
+        QTest::newRow("reserved word") << "List" << "Control" << notAClass("List", aClass);
+        QTest::newRow("code in ancestor") << "MyLabel" << "Control{}"
+                                          << notAClass("Control{}", QStringLiteral("the ancestor class"));
         QTest::newRow("itself") << "MyLabel" << "mylabel"
                                 << "A class cannot extend itself: choose another class name than \"mylabel\".";
     }
