@@ -120,6 +120,13 @@ private slots:
         QCOMPARE(dialog.cbPalette->itemText(0), QStringLiteral("Standard"));
         QVERIFY(dialog.cbCreatePackage->isChecked());
         GrabForReview(&dialog, QStringLiteral("newcomponent"));
+
+        // Without packages: the base classes alone, alphabetically.
+        TNewComponentForm bare(nullptr);
+        bare.FormShow();
+        QCOMPARE(bare.cbAncestorType->count(), 43);
+        QCOMPARE(bare.cbAncestorType->itemText(0), QStringLiteral("Component"));
+        QCOMPARE(bare.cbAncestorType->itemText(42), QStringLiteral("ScrollingControl"));
     }
 
     void newComponent_data()
