@@ -32,6 +32,8 @@ class Button extends Control
 class Label extends Control
 {
     protected bool $_wordwrap = true;
+    protected string $_datasource = '';
+    protected string $_datafield = '';
 
     public function __construct(?Component $aowner = null)
     {
@@ -45,12 +47,30 @@ class Label extends Control
     public function getWordWrap(): bool { return $this->_wordwrap; }
     public function setWordWrap($value): void { $this->_wordwrap = self::toBool($value); }
     public function defaultWordWrap(): bool { return true; }
+    public function getDataSource(): string { return $this->_datasource; }
+    public function setDataSource($value): void { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
+    public function defaultDataSource(): string { return ''; }
+    public function getDataField(): string { return $this->_datafield; }
+    public function setDataField($value): void { $this->_datafield = (string)$value; }
+    public function defaultDataField(): string { return ''; }
+
+    /** The text shown: the bound field of the first row, else the caption. */
+    public function readText(): string
+    {
+        if ($this->_datasource === '' || $this->_datafield === '' || $this->isDesigning()) {
+            return $this->_caption;
+        }
+        $source = $this->fixupComponent($this->_datasource);
+        $table = is_object($source) && method_exists($source, 'readDataSetObject') ? $source->readDataSetObject() : null;
+        $rows = $table !== null ? $table->readRows() : [];
+        return $rows && array_key_exists($this->_datafield, $rows[0]) ? (string)$rows[0][$this->_datafield] : $this->_caption;
+    }
 
     public function dumpContents(): void
     {
         $wrap = $this->_wordwrap ? '' : ' white-space: nowrap;';
         echo '<div id="' . html($this->_name) . '" style="' . $this->readBoxStyle() . $wrap . '"'
-            . $this->readJSEvents() . '>' . html($this->_caption) . "</div>\n";
+            . $this->readJSEvents() . '>' . html($this->readText()) . "</div>\n";
     }
 }
 
