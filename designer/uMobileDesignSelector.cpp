@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -18,6 +19,13 @@ TMobileDesignSelectorFrame::TMobileDesignSelectorFrame(TPHPMobilePageModule *pag
     , FDevices(devices)
 {
     setObjectName(QStringLiteral("MobileDesignSelectorFrame"));
+    // A strip of its own above the design, in the colours of its buttons
+    // whatever lies behind it (the Design view's backdrop is dark).
+    QPalette strip = palette();
+    strip.setColor(QPalette::Window, strip.color(QPalette::Button));
+    strip.setColor(QPalette::WindowText, strip.color(QPalette::ButtonText));
+    setPalette(strip);
+    setAutoFillBackground(true);
     cbMobileSelector = new QComboBox(this);
     cbMobileSelector->setObjectName(QStringLiteral("cbMobileSelector"));
     cbMobileSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);

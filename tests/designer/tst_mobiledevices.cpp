@@ -196,6 +196,9 @@ void tst_mobiledevices::chooserOnANewPage()
 
     frame->resize(frame->sizeHint());
     GrabForReview(frame, QStringLiteral("mobile-selector-frame"));
+    page->FNotebook->SetPageIndex(1);
+    if (QWidget *view = page->GetView(1))
+        GrabForReview(view, QStringLiteral("mobile-design-view"));
     FIde->hub->CloseModule(page, true);
 }
 
