@@ -5,6 +5,20 @@
 
 require_once __DIR__ . '/vorn.inc.php';
 
+/** A control bound to a field of a data source (by their names). */
+trait DataBound
+{
+    protected string $_datasource = '';
+    protected string $_datafield = '';
+
+    public function getDataSource(): string { return $this->_datasource; }
+    public function setDataSource($value): void { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
+    public function defaultDataSource(): string { return ''; }
+    public function getDataField(): string { return $this->_datafield; }
+    public function setDataField($value): void { $this->_datafield = (string)$value; }
+    public function defaultDataField(): string { return ''; }
+}
+
 /** A push button that submits its page's form. */
 class Button extends Control
 {
@@ -31,9 +45,9 @@ class Button extends Control
 /** A text on the page. */
 class Label extends Control
 {
+    use DataBound;
+
     protected bool $_wordwrap = true;
-    protected string $_datasource = '';
-    protected string $_datafield = '';
 
     public function __construct(?Component $aowner = null)
     {
@@ -47,12 +61,6 @@ class Label extends Control
     public function getWordWrap(): bool { return $this->_wordwrap; }
     public function setWordWrap($value): void { $this->_wordwrap = self::toBool($value); }
     public function defaultWordWrap(): bool { return true; }
-    public function getDataSource(): string { return $this->_datasource; }
-    public function setDataSource($value): void { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
-    public function defaultDataSource(): string { return ''; }
-    public function getDataField(): string { return $this->_datafield; }
-    public function setDataField($value): void { $this->_datafield = (string)$value; }
-    public function defaultDataField(): string { return ''; }
 
     /** The text shown: the bound field of the first row, else the caption. */
     public function readText(): string
@@ -77,12 +85,12 @@ class Label extends Control
 /** A one-line text box. */
 class Edit extends Control
 {
+    use DataBound;
+
     protected string $_text = '';
     protected int $_maxlength = 0;
     protected bool $_ispassword = false;
     protected bool $_readonly = false;
-    protected string $_datasource = '';
-    protected string $_datafield = '';
 
     public function __construct(?Component $aowner = null)
     {
@@ -105,12 +113,6 @@ class Edit extends Control
     public function getReadOnly(): bool { return $this->_readonly; }
     public function setReadOnly($value): void { $this->_readonly = self::toBool($value); }
     public function defaultReadOnly(): bool { return false; }
-    public function getDataSource(): string { return $this->_datasource; }
-    public function setDataSource($value): void { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
-    public function defaultDataSource(): string { return ''; }
-    public function getDataField(): string { return $this->_datafield; }
-    public function setDataField($value): void { $this->_datafield = (string)$value; }
-    public function defaultDataField(): string { return ''; }
 
     public function dumpContents(): void
     {

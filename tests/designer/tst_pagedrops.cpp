@@ -339,15 +339,8 @@ void tst_pagedrops::noConnectionCreatesNothing()
 void tst_pagedrops::postgresTableAndFieldRunOnThePage()
 {
     PgTestServer server;
+    PG_TEST_SERVER_START(server);
     QString why;
-    switch (server.start(&why)) {
-    case PgTestServer::Result::Missing:
-        QSKIP(qPrintable(why));
-    case PgTestServer::Result::Failed:
-        QFAIL(qPrintable(why));
-    case PgTestServer::Result::Started:
-        break;
-    }
     QVERIFY2(server.execute(QString::fromLatin1(kCustomers), &why), qPrintable(why));
 
     QFile::remove(ConnectionsFileName());
