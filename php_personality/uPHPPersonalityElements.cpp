@@ -240,6 +240,7 @@ TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
     : QObject(owner), FHub(hub)
 {
     setObjectName(QStringLiteral("PHPPersonality"));
+    FFormPrinter = std::make_unique<TFormPrinter>();
     GPersonality = this;
 
     ActionList = new TActionList(QStringLiteral("ActionList"), this);

@@ -24,6 +24,7 @@
 // taken before it started.
 
 #include "editor/SyntaxAnalyzer.h"
+#include "php_personality/uFormPrinter.h"
 #include "php_personality/uPHPIni.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/StringList.h"
@@ -165,6 +166,8 @@ public:
     std::unique_ptr<TPHPFileIncluder> FFileIncluder;
     std::unique_ptr<TCodeInsightLink> FCodeInsight;
     std::unique_ptr<TMobileDevicesIntf> FMobileDevices;
+    // Prints designed pages (the page's design form asks it).
+    std::unique_ptr<TFormPrinter> FFormPrinter;
     // The Refactor commands with the refactoring engine, the pending
     // refactorings and the Refactorings window.
     TPHPRefactorCommands *FRefactorCommands = nullptr;
