@@ -263,6 +263,8 @@ TAPPWebBrowser *TfrmWelcomePageTools::browser()
     auto *b = new TAPPWebBrowser(pnContent, settings);
     b->setObjectName(QStringLiteral("browser"));
     FBrowser = b;
+    if (!FFirstPageComplete)
+        StartupTimes::Phase(QStringLiteral("welcome page: web engine and view made"));
     b->SetVirtualSite(qvxVirtualSite);
     pnContent->layout()->addWidget(b);
     connect(b, &TWebBrowser::TitleChange, this, &TfrmWelcomePageTools::browserTitleChange);
@@ -273,6 +275,11 @@ TAPPWebBrowser *TfrmWelcomePageTools::browser()
             return;
         FFirstPageComplete = true;
         StartupTimes::Phase(QStringLiteral("welcome page complete"));
+    });
+    connect(b, &TWebBrowser::LoadStarted, this, [this] {
+        if (!FFirstPageComplete && !FFirstLoadStarted)
+            StartupTimes::Phase(QStringLiteral("welcome page: load started"));
+        FFirstLoadStarted = true;
     });
     connect(b, &TWebBrowser::CommandStateChange, this, [this] {
         FCanGoBack = FBrowser && FBrowser->CanGoBack();

@@ -82,6 +82,8 @@ private:
     // Shown, the browser waits for the page's first paint.
     bool FAwaitingPaint = false;
     bool FFirstPageComplete = false;
+    // The first load began (reported once among the start-up phases).
+    bool FFirstLoadStarted = false;
 };
 
 // The welcome page folder ("<install root>/WelcomePage") and the language

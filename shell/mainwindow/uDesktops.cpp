@@ -530,13 +530,21 @@ bool TDesktops::LoadDesktop(const QString &fileName)
     if (placed && !work.isEmpty())
         bounds = fitInto(bounds, work, MinScreenSide);
     const int state = problems.Number(ini, Main, QStringLiteral("State"), 0, 0, 2);
-    FMainForm->setWindowState(FMainForm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    if (placed)
-        FMainForm->setGeometry(bounds);
-    if (state == 2)
-        FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
-    else if (state == 1)
-        FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMinimized);
+    // A window that is already maximized stays so: taking it out and back
+    // passes through its normal size on the way, and the window system does
+    // that after the layout below is set, so the tool windows would be
+    // squeezed into the normal size and keep that size when the window is
+    // large again.
+    const bool keepMaximized = state == 2 && FMainForm->isMaximized() && !FMainForm->isMinimized();
+    if (!keepMaximized) {
+        FMainForm->setWindowState(FMainForm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+        if (placed)
+            FMainForm->setGeometry(bounds);
+        if (state == 2)
+            FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
+        else if (state == 1)
+            FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMinimized);
+    }
 
     QStringList layoutProblems;
     DockLayout::Read(FMainForm, ini, sx, sy, work.isEmpty() ? FMainForm->geometry() : work, &layoutProblems);
@@ -622,8 +630,6 @@ void TDesktops::RestoreTempDesktop()
 {
     if (FTempDesktopFile.isEmpty() || !QFileInfo(FTempDesktopFile).isFile())
         return;
-    // Twice: the second pass settles sizes that depend on the first.
-    LoadDesktop(FTempDesktopFile);
     LoadDesktop(FTempDesktopFile);
     QFile::remove(FTempDesktopFile);
     FCurrentDesktop.clear();

@@ -17,13 +17,17 @@
 #include "shell/browser/uWebBrowser.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -390,6 +394,51 @@ void TEditWindow::LayoutStatusBar()
     tsModuleViewController->setGeometry(left, 0, std::min(wanted, room), height);
 }
 
+QRect TEditWindow::StatusMessageRect() const
+{
+    // The free stretches beside the macro buttons and the view tabs: the
+    // message goes into the first where it fits, else into the widest.
+    const int margin = 6;
+    QList<QRect> taken;
+    for (QWidget *w : {static_cast<QWidget *>(tbMacro), static_cast<QWidget *>(tsModuleViewController)})
+        if (w && w->parentWidget() == MainStatusBar && w->isVisibleTo(MainStatusBar) && w->width() > 0)
+            taken.append(w->geometry());
+    std::sort(taken.begin(), taken.end(), [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+    QList<QRect> free;
+    int left = margin;
+    for (const QRect &r : std::as_const(taken)) {
+        if (r.left() - margin > left)
+            free.append(QRect(left, 0, r.left() - margin - left, MainStatusBar->height()));
+        left = std::max(left, r.right() + 1 + margin);
+    }
+    const int right = MainStatusBar->width() - margin;
+    if (right > left)
+        free.append(QRect(left, 0, right - left, MainStatusBar->height()));
+    if (free.isEmpty())
+        return QRect();
+    const int wanted = MainStatusBar->fontMetrics().horizontalAdvance(MainStatusBar->currentMessage());
+    for (const QRect &r : std::as_const(free))
+        if (r.width() >= wanted)
+            return r;
+    return *std::max_element(free.cbegin(), free.cend(),
+                             [](const QRect &a, const QRect &b) { return a.width() < b.width(); });
+}
+
+void TEditWindow::PaintStatusMessage()
+{
+    QPainter painter(MainStatusBar);
+    QStyleOption option;
+    option.initFrom(MainStatusBar);
+    MainStatusBar->style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, MainStatusBar);
+    const QRect area = StatusMessageRect();
+    if (area.isEmpty())
+        return;
+    painter.setPen(MainStatusBar->palette().windowText().color());
+    const QString text =
+        MainStatusBar->fontMetrics().elidedText(MainStatusBar->currentMessage(), Qt::ElideRight, area.width());
+    painter.drawText(area, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
 TModule *TEditWindow::ModuleAt(int index) const
 {
     if (index < 0 || index >= pagecontrol->count())
@@ -579,6 +628,12 @@ bool TEditWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == MainStatusBar && event->type() == QEvent::Resize)
         LayoutStatusBar();
+    // The status bar would draw its message from its left edge to its
+    // right, under the macro buttons and the view tabs placed on it.
+    if (watched == MainStatusBar && event->type() == QEvent::Paint && !MainStatusBar->currentMessage().isEmpty()) {
+        PaintStatusMessage();
+        return true;
+    }
     if (watched == FTabSet) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

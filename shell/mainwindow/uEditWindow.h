@@ -18,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 
 class QLabel;
@@ -73,6 +74,9 @@ public:
     // Places the macro tool bar and the view tabs inside the status bar and
     // gives the status bar the height they need (after ArrangeTopPanel).
     void LayoutStatusBar();
+    // Where the status bar shows its message: a free stretch beside the
+    // macro buttons and the view tabs (empty when there is none).
+    QRect StatusMessageRect() const;
     // The base personality's macro commands on the macro tool bar.
     void SetMacroActions(QAction *play, QAction *record, QAction *stop);
 
@@ -119,6 +123,7 @@ protected:
 
 private:
     void exchangePages(int a, int b);
+    void PaintStatusMessage();
     class TTabStripAdapter;
     class TViewTabsAdapter;
     TTabStripAdapter *FTabAdapter = nullptr;

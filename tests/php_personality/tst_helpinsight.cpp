@@ -24,6 +24,7 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/browser/uIEHintWindow.h"
+#include "shell/mainwindow/uEditWindow.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/browser/uWebBrowser.h"
 
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 
@@ -295,6 +297,22 @@ void tst_helpinsight::contextHelpWithoutManual()
     QStatusBar *bar = FIde->hub->GetStatusBar();
     QVERIFY(bar);
     QVERIFY2(bar->currentMessage().contains(QStringLiteral("help/php/English")), qPrintable(bar->currentMessage()));
+    // The message stands clear of the macro buttons and view tabs on the bar.
+    TEditWindow *edit = nullptr;
+    for (QWidget *w = bar; w && !edit; w = w->parentWidget())
+        edit = qobject_cast<TEditWindow *>(w);
+    QVERIFY(edit);
+    const QRect message = edit->StatusMessageRect();
+    QVERIFY(!message.isEmpty());
+    int onBar = 0;
+    for (QWidget *child : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(bar) || qobject_cast<QLabel *>(child))
+            continue;
+        ++onBar;
+        QVERIFY2(!message.intersects(child->geometry()), qPrintable(child->objectName()));
+    }
+    QVERIFY(onBar > 0);
+    GrabForReview(bar, QStringLiteral("statusbar-manual-message"));
 }
 
 void tst_helpinsight::hoverHintLinkMovesTheCaret()

@@ -309,12 +309,12 @@ private slots:
         int loads = 0;
         desktops.OnAfterLoad = [&] { ++loads; };
         desktops.RestoreTempDesktop();
-        QCOMPARE(loads, 2);
+        QCOMPARE(loads, 1);
         QVERIFY(!f.bottomB->isHidden());
         QVERIFY(!QFile::exists(temp));
         QCOMPARE(desktops.FCurrentDesktop, QString());
         desktops.RestoreTempDesktop();
-        QCOMPARE(loads, 2);
+        QCOMPARE(loads, 1);
     }
 
     void desktopMenuListsSavedDesktops()

@@ -1,0 +1,99 @@
+// The IDE's own layout around debug sessions, on the main window the main
+// block builds: a session stops (the debug desktop comes), the session ends
+// (the layout from before the session comes back), and a tool window the
+// user resized before keeps the size the user gave it, session after
+// session.
+
+#include "tests/common/TestSupport.h"
+#include "tests/debugger/FakeDebugger.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "debugger/uDebuggerControl.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/mainwindow/uDesktops.h"
+#include "shell/mainwindow/uMainForm.h"
+
+#include <QDockWidget>
+#include <QTest>
+
+namespace {
+
+// Sizes of the windows the test resizes, as "name=width x height".
+QStringList sizes(const QList<QDockWidget *> &docks)
+{
+    QStringList texts;
+    for (QDockWidget *dock : docks)
+        texts << QStringLiteral("%1=%2x%3").arg(dock->objectName()).arg(dock->width()).arg(dock->height());
+    return texts;
+}
+
+}  // namespace
+
+class tst_debugdesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resizedWindowsKeepTheirSizeAfterSessions()
+    {
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control);
+        control->SetDebuggerFactory([] { return new TFakeDebugger; });
+        // The script is open before the sessions, so the edit window needs
+        // the same room throughout.
+        const QString script = WorkFile(QStringLiteral("desk/index.php"), "<?php\n$a = 1;\necho $a;\n");
+        QVERIFY(ide.hub->OpenAndActivateFile(script));
+
+        // The window is maximized; its normal size is much smaller, so the
+        // tool windows would not keep their sizes in it.
+        ide.form->setGeometry(QRect(QPoint(40, 40), ide.form->minimumSizeHint()));
+        QTRY_COMPARE(ide.form->size(), ide.form->minimumSizeHint());
+        const QSize normal = ide.form->size();
+        ide.form->setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(ide.form->width() > normal.width() && ide.form->height() > normal.height());
+        const QSize full = ide.form->size();
+
+        // The debug desktop: the layout as it is now.
+        QVERIFY(ide.hub->Desktops().SaveDesktopAs(QStringLiteral("Debug Layout")));
+        TDesktops::SetDebugDesktopName(QStringLiteral("Debug Layout"));
+
+        // The user narrows the left window, widens the right one and raises
+        // the bottom one.
+        QDockWidget *left = ToolWindows().Structure;
+        QDockWidget *right = ToolWindows().ProjectManager;
+        QDockWidget *bottom = ToolWindows().BreakpointList;
+        const QList<QDockWidget *> resized{left, right, bottom};
+        const QStringList before = sizes(resized);
+        ide.form->resizeDocks({left, right}, {left->width() - 40, right->width() + 30}, Qt::Horizontal);
+        ide.form->resizeDocks({bottom}, {bottom->height() + 60}, Qt::Vertical);
+        QTRY_VERIFY(sizes(resized)[0] != before[0] && sizes(resized)[1] != before[1] && sizes(resized)[2] != before[2]);
+        const QStringList chosen = sizes(resized);
+
+        for (int session = 1; session <= 3; ++session) {
+            QVERIFY(control->CreateDebugger());
+            TDebugger *debugger = control->Debugger();
+            TRunOrStep what = rsRun;
+            ide.php->SetDebugScript(script);
+            debugger->Events.onStartDebugSession(debugger, script, what);
+            debugger->Events.onDebuggerPause(debugger, script, 2, srBreakpoint);
+            QCOMPARE(control->DebugDesktopLoadCount(), session);
+            // The debug desktop as it was saved.
+            QTRY_COMPARE(sizes(resized), before);
+            debugger->Events.onStoppingDebugSession(debugger, script, srOk);
+            debugger->Events.onStopDebugSession(debugger, script, srOk);
+            QCOMPARE(control->DesktopRestoreCount(), session);
+            // The debugger goes shortly after the session; by then every
+            // layout pass the restore started has run.
+            QTRY_VERIFY(!control->Debugger());
+            QTRY_COMPARE(ide.form->size(), full);
+            QCOMPARE(sizes(resized), chosen);
+            QVERIFY(ide.form->isMaximized());
+        }
+    }
+};
+
+TESSALY_TEST(tst_debugdesktop)
+#include "tst_debugdesktop.moc"
