@@ -43,10 +43,7 @@ const QHash<QString, QString> &commandsWithoutWork()
             {QStringLiteral("EditAddNewPropertyCommand"), QStringLiteral("README: component authoring")},
             {QStringLiteral("EditAddPublishedProperty"), QStringLiteral("README: component authoring")},
             {QStringLiteral("EditPublishPublicProperty"), QStringLiteral("README: component authoring")},
-            {QStringLiteral("ToolsDeplopymentWizardCommand"), QStringLiteral("README: the Tools wizards")},
-            {QStringLiteral("ToolsPhoneGapWizardCommand"), QStringLiteral("README: the Tools wizards")},
-            {QStringLiteral("ToolsInternationalizationWizardCommand"), QStringLiteral("README: the Tools wizards")},
-            {QStringLiteral("ToolsPHPDocWizardCommand"), QStringLiteral("README: the Tools wizards")},
+            {QStringLiteral("ToolsPhoneGapWizardCommand"), QStringLiteral("README: the PhoneGap wizard")},
         };
         // The visual designers' commands (README: the form and HTML
         // designers).
