@@ -146,12 +146,24 @@ QString TPHPPersonality::GetComponentHint(const QString &className)
     const QString unit = ComponentUnit(name);
     if (!unit.isEmpty())
         hint = IDS(191) + name + QStringLiteral("\r\n") + IDS(192) + unit;
+    const QString package = ComponentPackage(className);
+    if (!package.isEmpty())
+        hint += QStringLiteral("\r\n") + IDS(193) + QFileInfo(package).fileName();
+    return hint;
+}
+
+QString TPHPPersonality::ComponentPackage(const QString &className) const
+{
     for (int i = 0; i < FPackageComponents.Count(); ++i) {
         const TValueList list = ValueList(FPackageComponents, i);
-        if (list && list->IndexOfName(className) >= 0) {
-            hint += QStringLiteral("\r\n") + IDS(193) + QFileInfo(FPackageComponents.Strings(i)).fileName();
-            break;
-        }
+        if (list && list->IndexOfName(className) >= 0)
+            return FPackageComponents.Strings(i);
     }
-    return hint;
+    return QString();
+}
+
+QStringList TPHPPersonality::ComponentAssets(const QString &className) const
+{
+    const TValueList list = ValueList(FComponentAssets, FComponentAssets.IndexOf(className));
+    return list ? list->ToStringList() : QStringList();
 }

@@ -23,6 +23,7 @@
 #include "php_personality/uPHPRefactorCommands.h"
 #include "php_personality/uPHPSyntaxes.h"
 #include "php_personality/uProjectManagement.h"
+#include "php_personality/uToolsWizards.h"
 #include "php_personality/uUseUnit.h"
 #include "platform/ColorText.h"
 #include "platform/ImageList.h"
@@ -632,6 +633,13 @@ void TPHPPersonality::bindCommands()
     propertyCommand("EditAddNewPropertyCommand", QStringLiteral("Add Public Property"), false, false);
     propertyCommand("EditAddPublishedProperty", QStringLiteral("Add Published Property"), true, false);
     propertyCommand("EditPublishPublicProperty", QStringLiteral("Publish existing Public Property"), false, true);
+    // The Tools wizards.
+    const auto projectOrModule = [this](TAction *a) { a->setEnabled(FHub && FHub->HasActiveProjectOrModule()); };
+    live("ToolsDeplopymentWizardCommand", [this](TAction *) { ExecuteDeploymentWizard(this); }, projectOrModule);
+    live("ToolsInternationalizationWizardCommand", [this](TAction *) { ExecuteI18NWizard(this); },
+         projectOrModule);
+    live("ToolsPHPDocWizardCommand", [this](TAction *) { ExecuteDocumentationWizard(this); },
+         [](TAction *a) { a->setEnabled(ActiveProject() != nullptr); });
     // View > Forms and View > Units: the project's pages or files to open.
     auto pickAndOpen = [this](int mode, const QString &caption) {
         QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;

@@ -251,6 +251,12 @@ public:
                            const QString &propertyName) override;
     bool IsPasswordProperty(TClassInfoTarget *component, const QString &propertyName) override;
     QString GetComponentHint(const QString &className) override;
+    // The file of the first package whose components hold the class ("" when
+    // none does).
+    QString ComponentPackage(const QString &className) const;
+    // The asset folders a package declared for the class (relative to the
+    // library folder).
+    QStringList ComponentAssets(const QString &className) const;
     // The value list of the property entry of the class or, failing that,
     // of its nearest listed parent; null when none.
     TValueList FindPropertyEntry(TClassInfoTarget *component, const QString &className,

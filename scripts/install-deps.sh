@@ -30,6 +30,8 @@ PACKAGES=(
   nodejs
   # real PHP the formatter's corpus test and benchmark read in place
   libphp-adodb php-getid3 php-htmlpurifier php-pear smarty3 php-geshi
+  # the Tools wizards: string extraction and catalogs, API documentation
+  gettext doxygen
   # headless runs and fonts
   xvfb xauth fonts-dejavu-core
 )

@@ -39,10 +39,7 @@ const QHash<QString, QString> &commandsWithoutWork()
             {QStringLiteral("ProjectViewSourceCommand"), QStringLiteral("README: a project file has no source view")},
             {QStringLiteral("ViewMessagesPopupCommand"),
              QStringLiteral("the tab strip's entry only mirrors Read Only's state; it runs nothing")},
-            {QStringLiteral("ToolsDeplopymentWizardCommand"), QStringLiteral("README: the Tools wizards")},
-            {QStringLiteral("ToolsPhoneGapWizardCommand"), QStringLiteral("README: the Tools wizards")},
-            {QStringLiteral("ToolsInternationalizationWizardCommand"), QStringLiteral("README: the Tools wizards")},
-            {QStringLiteral("ToolsPHPDocWizardCommand"), QStringLiteral("README: the Tools wizards")},
+            {QStringLiteral("ToolsPhoneGapWizardCommand"), QStringLiteral("README: the PhoneGap wizard")},
         };
         // The visual designers' commands (README: the form and HTML
         // designers).
