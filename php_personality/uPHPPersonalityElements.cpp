@@ -1,4 +1,5 @@
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uPhonegapCommand.h"
 #include "php_personality/uRepositoryProjectItems.h"
 
 #include "editor/uCodeEditor.h"
@@ -607,6 +608,8 @@ void TPHPPersonality::bindCommands()
     live("FileNewUnitCommand", [this](TAction *) { NewUnit(); }, [](TAction *a) { a->setEnabled(true); });
     live("ToolsPackagesCommand", [this](TAction *) { ToolsPackagesCommandExecute(); },
          [](TAction *a) { a->setEnabled(true); });
+    live("ToolsPhoneGapWizardCommand", [this](TAction *) { ToolsPhoneGapWizardCommandExecute(FHub); },
+         [](TAction *a) { a->setEnabled(ProjectManagerIntf().HasActiveProject()); });
     // View > Forms and View > Units: the project's pages or files to open.
     auto pickAndOpen = [this](int mode, const QString &caption) {
         QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;

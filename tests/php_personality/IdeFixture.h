@@ -30,5 +30,8 @@ struct TIdeFixture
 void EnsureOptionCategories();
 // A file below the sandbox's work folder.
 QString WorkFile(const QString &name, const QByteArray &text);
+// Lets the local server read a file: started by root, the server's workers
+// run as www-data, which must reach the file through the sandbox.
+void LetServerRead(const QString &path);
 // Saves a picture of a widget when TESSALY_GRAB_DIR names a folder.
 void GrabForReview(QWidget *widget, const QString &name);

@@ -44,7 +44,6 @@ const QHash<QString, QString> &commandsWithoutWork()
             {QStringLiteral("EditAddPublishedProperty"), QStringLiteral("README: component authoring")},
             {QStringLiteral("EditPublishPublicProperty"), QStringLiteral("README: component authoring")},
             {QStringLiteral("ToolsDeplopymentWizardCommand"), QStringLiteral("README: the Tools wizards")},
-            {QStringLiteral("ToolsPhoneGapWizardCommand"), QStringLiteral("README: the Tools wizards")},
             {QStringLiteral("ToolsInternationalizationWizardCommand"), QStringLiteral("README: the Tools wizards")},
             {QStringLiteral("ToolsPHPDocWizardCommand"), QStringLiteral("README: the Tools wizards")},
         };
