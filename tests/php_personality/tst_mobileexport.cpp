@@ -504,6 +504,66 @@ private slots:
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
     }
 
+    // The warnings of pages that need the server at run time, computed once;
+    // without warnings the page is skipped both ways.
+    void warnings()
+    {
+        TfrmPhonegapWizard wizard;
+        wizard.ProjectFiles = {QStringLiteral("/p/events.php"), QStringLiteral("/p/data.php"),
+                               QStringLiteral("/p/ajax.php"), QStringLiteral("/p/closed.php")};
+        int asked = 0;
+        wizard.PageChecker = [&asked](const QString &page, QStringList &events, bool &hasData, QStringList &properties) {
+            ++asked;
+            if (page.endsWith(QLatin1String("events.php"))) {
+                events << QStringLiteral("OnClick=Button1Click") << QStringLiteral("OnShow=");
+                properties << QStringLiteral("UseAjax=false") << QStringLiteral("UseAjaxUri=");
+            } else if (page.endsWith(QLatin1String("data.php"))) {
+                hasData = true;
+                properties << QStringLiteral("UseAjax=true") << QStringLiteral("UseAjaxUri=http://10.0.0.2/data.php");
+            } else if (page.endsWith(QLatin1String("ajax.php"))) {
+                events << QStringLiteral("OnClick=");
+                properties << QStringLiteral("UseAjax=true") << QStringLiteral("UseAjaxUri=http://LocalHost/ajax.php");
+            } else {
+                return false;
+            }
+            return true;
+        };
+        wizard.edApplicationName->setText(QStringLiteral("App"));
+        wizard.Next();
+        wizard.Next();
+        wizard.Next();
+        QCOMPARE(wizard.PageIndex(), int(TfrmPhonegapWizard::pgWarnings));
+        QCOMPARE(wizard.meWarnings->toPlainText(),
+                 QStringLiteral("events.php: Some component have PHP events attached and UseAjax is not set to True\n"
+                                "events.php: Some component have PHP events attached and UseAjaxUri is not set\n"
+                                "ajax.php: In the field UseAjaxUri DON'T use localhost, use your real IP address"));
+        wizard.Back();
+        QCOMPARE(wizard.PageIndex(), int(TfrmPhonegapWizard::pgGraphicsIOS));
+        wizard.Next();
+        wizard.Next();
+        QCOMPARE(wizard.PageIndex(), int(TfrmPhonegapWizard::pgTargetDestination));
+        wizard.Back();
+        QCOMPARE(wizard.PageIndex(), int(TfrmPhonegapWizard::pgWarnings));
+        QCOMPARE(asked, 4);
+
+        TfrmPhonegapWizard quiet;
+        quiet.edApplicationName->setText(QStringLiteral("App"));
+        quiet.Next();
+        quiet.Next();
+        quiet.Next();
+        QCOMPARE(quiet.PageIndex(), int(TfrmPhonegapWizard::pgTargetDestination));
+        quiet.Back();
+        QCOMPARE(quiet.PageIndex(), int(TfrmPhonegapWizard::pgGraphicsIOS));
+        // A folder that does not exist: said so, and back to the destination.
+        quiet.Next();
+        quiet.jvdeDestination->setText(QStringLiteral("/no/such/folder"));
+        TPromptScript script;
+        script.Answer(mrOk);
+        quiet.Next();
+        QVERIFY(script.Asked().value(0).text.startsWith(QLatin1String("The directory is not valid or empty")));
+        QCOMPARE(quiet.PageIndex(), int(TfrmPhonegapWizard::pgTargetDestination));
+    }
+
     // A page that fails does not end the export, and the export object
     // lists it.
     void exportProcessListsFailures()
