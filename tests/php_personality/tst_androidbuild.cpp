@@ -4,6 +4,7 @@
 // a tool that never ends, and the wizard's ending of a running build.
 
 #include "tests/common/TestSupport.h"
+#include "tests/php_personality/ProjectFixture.h"
 
 #include "php_personality/uCompileAndroid.h"
 #include "platform/ChildProcesses.h"
@@ -19,8 +20,7 @@ const QString Fixtures = QStringLiteral(ANDROID_FIXTURES);
 
 QString readText(const QString &fileName)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(ReadBytes(fileName));
 }
 
 QStringList consoleOf(const QListWidget &list)

@@ -47,14 +47,7 @@ const QString Fixtures = QStringLiteral(MOBILE_FIXTURES);
 
 QString readText(const QString &fileName)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QByteArray readBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QString::fromUtf8(ReadBytes(fileName));
 }
 
 // A page that says whether its form file carries the export mark while the
@@ -162,8 +155,8 @@ class tst_mobileexport : public QObject
                      qPrintable(process->FailedPages.first()));
         }
         // The form files are as they were.
-        QCOMPARE(readBytes(FFolder + QStringLiteral("/unit1.xml.php")), QByteArray(MarkedForm));
-        QCOMPARE(readBytes(FFolder + QStringLiteral("/unit2.xml.php")), QByteArray(MobileForm));
+        QCOMPARE(ReadBytes(FFolder + QStringLiteral("/unit1.xml.php")), QByteArray(MarkedForm));
+        QCOMPARE(ReadBytes(FFolder + QStringLiteral("/unit2.xml.php")), QByteArray(MobileForm));
         // The template, with the names as Java identifiers where they must be.
         const QString java = destination + QStringLiteral("/src/com/Maravel/My_App/My_App.java");
         QVERIFY2(readText(java).contains(QLatin1String("package com.Maravel.My_App;")), qPrintable(java));
@@ -299,7 +292,7 @@ private slots:
         const QString disguised = testsupport::sandboxDir() + QStringLiteral("/home/pictures/gif.jpg");
         QFile::remove(disguised);
         QVERIFY(QFile::copy(Fixtures + QStringLiteral("/icon.gif"), disguised));
-        QCOMPARE(TImageConversion::DetectImageType(readBytes(disguised)), TDetectedImage::Gif);
+        QCOMPARE(TImageConversion::DetectImageType(ReadBytes(disguised)), TDetectedImage::Gif);
         TImageConversion conversion;
         conversion.SourceFilename = disguised;
         conversion.DestFilename = testsupport::sandboxDir() + QStringLiteral("/home/converted/gif.png");
@@ -370,7 +363,7 @@ private slots:
         QVERIFY(mark.Mark(page));
         QVERIFY(readText(form).contains(QLatin1String("IsPhoneGapEnabled\">1<")));
         mark.Unmark(page);
-        QCOMPARE(readBytes(form), QByteArray(MobileForm));
+        QCOMPARE(ReadBytes(form), QByteArray(MobileForm));
         QCOMPARE(QFileInfo(form).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
         QVERIFY(!mark.Mark(testsupport::sandboxDir() + QStringLiteral("/home/mark/none.php")));
     }
