@@ -8,6 +8,7 @@
 #include "tests/php_personality/IdeFixture.h"
 #include "tests/php_personality/ProjectFixture.h"
 
+#include "editor/uCodeEditor.h"
 #include "php_personality/uCompileAndroid.h"
 #include "php_personality/uExportProcess.h"
 #include "php_personality/uImageConversion.h"
@@ -19,6 +20,7 @@
 #include "shell/commands/uApacheController.h"
 #include "shell/hub/uApacheConfig.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/services/uConfigurationOptions.h"
@@ -555,6 +557,34 @@ private slots:
         quiet.Next();
         QVERIFY(script.Asked().value(0).text.startsWith(QLatin1String("The directory is not valid or empty")));
         QCOMPARE(quiet.PageIndex(), int(TfrmPhonegapWizard::pgTargetDestination));
+    }
+
+    // Unsaved changes of the project's open files are saved only when the
+    // user says so; Cancel stops the export before anything is written.
+    void unsavedChangesAsked()
+    {
+        TProject *project = makeProject(QStringLiteral("unsaved"));
+        const QString destination = ProjectFolder(QStringLiteral("unsaved out"));
+        const QString unit = FFolder + QStringLiteral("/myunit1.php");
+        const QByteArray before = ReadBytes(unit);
+        TModule *module = FIde->hub->OpenFile(unit, true);
+        QVERIFY(module);
+        FIde->hub->ActivateModule(module);
+        FIde->hub->GetActiveEditor()->insertAt(QStringLiteral("<?php /* edit */ ?>"), 0, 0);
+        QVERIFY(module->IsModified());
+        TfrmPhonegapWizard wizard;
+        SetupPhonegapWizard(wizard, FIde->hub, project);
+        wizard.rbAndroid->setChecked(true);
+        TExportSettings settings;
+        settings.Destination = destination;
+        TPromptScript script;
+        script.Answer(mrCancel);
+        wizard.ExportRunner(&wizard, settings);
+        QVERIFY(script.Asked().value(0).text.startsWith(QLatin1String("Some files of the project have changes")));
+        QCOMPARE(wizard.meReport->toPlainText(), QStringLiteral("Export cancelled"));
+        QVERIFY(module->IsModified());
+        QCOMPARE(ReadBytes(unit), before);
+        QVERIFY(QDir(destination).isEmpty());
     }
 
     // A page that fails does not end the export, and the export object
