@@ -1,5 +1,6 @@
 #include "designer/uPageModules.h"
 
+#include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uPHPPageModule.h"
@@ -34,6 +35,25 @@ public:
     {
         const TPHPPageModule *p = page(module);
         return p ? p->PageName() : QString();
+    }
+
+    bool PageFacts(const TModule *module, QStringList &events, bool &hasDataComponents,
+                   QStringList &properties) const override
+    {
+        const TPHPPageModule *p = page(module);
+        if (!p || !p->FDesignForm)
+            return false;
+        hasDataComponents = false;
+        if (TDesignComponent *root = p->FDesignForm->RootComponent()) {
+            events << root->Events().ToStringList();
+            properties << root->Properties().ToStringList();
+        }
+        for (TDesignComponent *component : p->FDesignForm->Components()) {
+            events << component->Events().ToStringList();
+            hasDataComponents = hasDataComponents ||
+                                component->DesignClassName().compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0;
+        }
+        return true;
     }
 
 private:

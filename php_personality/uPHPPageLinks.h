@@ -8,6 +8,7 @@
 // no page has a designer.
 
 #include <QString>
+#include <QStringList>
 
 class TModule;
 class TModuleClass;
@@ -58,6 +59,19 @@ public:
     virtual QString FormFileName(const TModule *module) const = 0;
     virtual QString BaseClass(const TModule *module) const = 0;
     virtual QString FormName(const TModule *module) const = 0;
+    // What an open page holds, as the mobile export warns about it: the
+    // PHP event lines (name=handler) of the page and its components, whether
+    // a component is a database connection, and the page's own name=value
+    // properties. False when the module is no page.
+    virtual bool PageFacts(const TModule *module, QStringList &events, bool &hasDataComponents,
+                           QStringList &properties) const
+    {
+        Q_UNUSED(module);
+        Q_UNUSED(events);
+        Q_UNUSED(hasDataComponents);
+        Q_UNUSED(properties);
+        return false;
+    }
 };
 
 // The installed answers (null until the page modules install them: no open

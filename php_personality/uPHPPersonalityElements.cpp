@@ -2,6 +2,7 @@
 
 #include "php_personality/uNewComponent.h"
 #include "php_personality/uNewProperty.h"
+#include "php_personality/uPhonegapCommand.h"
 #include "php_personality/uRepositoryProjectItems.h"
 
 #include "editor/uCodeEditor.h"
@@ -640,6 +641,8 @@ void TPHPPersonality::bindCommands()
          projectOrModule);
     live("ToolsPHPDocWizardCommand", [this](TAction *) { ExecuteDocumentationWizard(this); },
          [](TAction *a) { a->setEnabled(ActiveProject() != nullptr); });
+    live("ToolsPhoneGapWizardCommand", [this](TAction *) { ToolsPhoneGapWizardCommandExecute(FHub); },
+         [](TAction *a) { a->setEnabled(ProjectManagerIntf().HasActiveProject()); });
     // View > Forms and View > Units: the project's pages or files to open.
     auto pickAndOpen = [this](int mode, const QString &caption) {
         QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;

@@ -75,6 +75,7 @@ private slots:
     void newPagesOfEachKind();
     void mobileDeviceProfileKept();
     void saveRemovesEmptyHandler();
+    void pageFactsForTheMobileExport();
     void missingHandlerAsked_data();
     void missingHandlerAsked();
     void translationLoadedAndWritten();
@@ -258,6 +259,31 @@ void tst_pagemodules::saveRemovesEmptyHandler()
     QVERIFY(!readBytes(page->FormFileName()).contains("OnClick"));
     QString lint;
     QVERIFY2(testsupport::phpLint(unit, &lint), qPrintable(lint));
+    FIde->hub->CloseModule(page, true);
+}
+
+// What the mobile export's warnings ask of an open page: its events, its
+// properties, and whether it holds a database connection.
+void tst_pagemodules::pageFactsForTheMobileExport()
+{
+    const QString unit = CopyPage(QStringLiteral("clean"));
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    TPageModuleInfo *info = PageModuleInfo();
+    QVERIFY(info);
+    QStringList events, properties;
+    bool hasData = true;
+    QVERIFY(info->PageFacts(page, events, hasData, properties));
+    QVERIFY2(events.contains(QStringLiteral("OnClick=Button1Click")), qPrintable(events.join('|')));
+    QVERIFY(!hasData);
+    QVERIFY2(!properties.isEmpty(), "the page's own properties");
+    QVERIFY(page->PlaceComponent(QStringLiteral("Database")));
+    events.clear();
+    properties.clear();
+    QVERIFY(info->PageFacts(page, events, hasData, properties));
+    QVERIFY(hasData);
+    // A module that is no page answers nothing.
+    QVERIFY(!info->PageFacts(nullptr, events, hasData, properties));
     FIde->hub->CloseModule(page, true);
 }
 

@@ -16,8 +16,14 @@
 #include "shell/hub/uModules.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 void EnsureOptionCategories()
 {
@@ -31,6 +37,19 @@ void EnsureOptionCategories()
 QString WorkFile(const QString &name, const QByteArray &text)
 {
     return testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/home/work/") + name, text);
+}
+
+void LetServerRead(const QString &path)
+{
+    if (::geteuid() != 0)
+        return;
+    for (QDir dir(QFileInfo(path).absolutePath()); !dir.isRoot(); dir.cdUp()) {
+        const QByteArray name = QFile::encodeName(dir.absolutePath());
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0)
+            ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0644);
 }
 
 void GrabForReview(QWidget *widget, const QString &name)

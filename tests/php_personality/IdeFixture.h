@@ -36,5 +36,8 @@ QString WorkFile(const QString &name, const QByteArray &text);
 // Calls answer with the next modal dialog once it shows (polled from the
 // event loop of whatever waits meanwhile).
 void AnswerNextModal(QObject *context, const std::function<void(QWidget *dialog)> &answer);
+// Lets the local server read a file: started by root, the server's workers
+// run as www-data, which must reach the file through the sandbox.
+void LetServerRead(const QString &path);
 // Saves a picture of a widget when TESSALY_GRAB_DIR names a folder.
 void GrabForReview(QWidget *widget, const QString &name);

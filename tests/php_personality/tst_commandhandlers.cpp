@@ -39,7 +39,6 @@ const QHash<QString, QString> &commandsWithoutWork()
             {QStringLiteral("ProjectViewSourceCommand"), QStringLiteral("README: a project file has no source view")},
             {QStringLiteral("ViewMessagesPopupCommand"),
              QStringLiteral("the tab strip's entry only mirrors Read Only's state; it runs nothing")},
-            {QStringLiteral("ToolsPhoneGapWizardCommand"), QStringLiteral("README: the PhoneGap wizard")},
         };
         // The visual designers' commands (README: the form and HTML
         // designers).

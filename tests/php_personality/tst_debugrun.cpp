@@ -45,21 +45,6 @@
 
 namespace {
 
-// Started by root, the server's workers run as www-data, which must reach
-// the served folder through the sandbox.
-void letServerRead(const QString &path)
-{
-    if (::geteuid() != 0)
-        return;
-    for (QDir dir(QFileInfo(path).absolutePath()); !dir.isRoot(); dir.cdUp()) {
-        const QByteArray name = QFile::encodeName(dir.absolutePath());
-        struct stat st {};
-        if (::stat(name.constData(), &st) == 0)
-            ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
-    }
-    ::chmod(QFile::encodeName(path).constData(), 0644);
-}
-
 bool xdebugInstalled()
 {
     return !QDir(QStringLiteral("/usr/lib/php")).entryList({QStringLiteral("2*")}, QDir::Dirs).isEmpty()
@@ -147,7 +132,7 @@ private slots:
         const QString file = WorkFile(QStringLiteral("debug site/page one.php"),
                                       "<?php\nfunction twice($n) {\n    return $n * 2;\n}\n$a = 20;\n"
                                       "$b = twice($a) + 2;\necho \"answer=$b\";\n");
-        letServerRead(file);
+        LetServerRead(file);
         TModule *module = ide.hub->OpenFile(file, true);
         QVERIFY(module);
         ide.hub->ActivateModule(module);

@@ -54,21 +54,6 @@ QByteArray httpGet(const QString &url)
     return body < 0 ? reply : reply.mid(body + 4);
 }
 
-// Started by root, the server's workers run as www-data, which must reach
-// the served folders through the sandbox.
-void letServerRead(const QString &path)
-{
-    if (::geteuid() != 0)
-        return;
-    for (QDir dir(QFileInfo(path).absolutePath()); !dir.isRoot(); dir.cdUp()) {
-        const QByteArray name = QFile::encodeName(dir.absolutePath());
-        struct stat st {};
-        if (::stat(name.constData(), &st) == 0)
-            ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
-    }
-    ::chmod(QFile::encodeName(path).constData(), 0644);
-}
-
 QString readText(const QString &fileName)
 {
     QFile file(fileName);
@@ -163,7 +148,7 @@ private slots:
         const QString second = WorkFile(QStringLiteral("site one/other.php"), "<?php echo 'other';");
         const QString third = WorkFile(QStringLiteral("site two/index.php"), "<?php echo 'two';");
         for (const QString &page : {first, second, third})
-            letServerRead(page);
+            LetServerRead(page);
 
         // An edit not yet saved is saved by the run.
         TModule *module = FIde->hub->OpenFile(first, true);
@@ -199,7 +184,7 @@ private slots:
         if (!serverReady())
             QSKIP("apache2 with its PHP module is not installed");
         const QString page = WorkFile(QStringLiteral("site three/index.php"), "<?php echo 'three';");
-        letServerRead(page);
+        LetServerRead(page);
         const QString bin = testsupport::sandboxDir() + QStringLiteral("/home/desktop-bin");
         const QString opener = testsupport::writeFile(
             bin + QStringLiteral("/xdg-open"),
