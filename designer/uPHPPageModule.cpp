@@ -4,7 +4,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uFormFile.h"
-#include "designer/uPageComponent.h"
+#include "designer/uPHPComponent.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -159,12 +159,12 @@ void TPHPPageModule::CreateDesigner(bool isNew)
 {
     FDesignForm = std::make_unique<TDesignForm>();
     FDesignForm->SetModule(this);
-    FDesignForm->SetComponentFactory(&TPageComponent::Create);
+    FDesignForm->SetComponentFactory(&TPHPComponent::Create);
     SyncFormCoding();
 
     // The root stands for the page: its class information is the base
     // class's, its class and name are the page's.
-    auto root = std::make_unique<TPageComponent>();
+    auto root = std::make_unique<TPHPComponent>();
     const QString base = GetBaseClass();
     root->SetDesignClassName(base);
     root->SetBaseClass(base);
@@ -473,26 +473,6 @@ TDesignComponent *TPHPPageModule::PlaceComponent(const QString &className, TDesi
     }
     component->DesignerModified();
     return component;
-}
-
-void TPHPPageModule::ComponentRenamed(TDesignComponent *component, const QString &oldName)
-{
-    TPHPPersonality *php = PHPPersonality();
-    if (!php || !component || oldName.isEmpty())
-        return;
-    if (component == FRootComponent.get()) {
-        component->SetDesignClassName(component->Name());
-        php->ChangeClassName(FFileName, FEditor, oldName, component->Name());
-        return;
-    }
-    php->RenameComponent(FFileName, FEditor, PageName(), QLatin1Char('$') + oldName,
-                         QLatin1Char('$') + component->Name());
-}
-
-void TPHPPageModule::ComponentDeleted(TDesignComponent *component)
-{
-    if (TPHPPersonality *php = PHPPersonality(); php && component)
-        php->DeleteComponentField(FFileName, FEditor, PageName(), QLatin1Char('$') + component->Name());
 }
 
 // ---- Data module --------------------------------------------------------------------------

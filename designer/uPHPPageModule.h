@@ -18,8 +18,8 @@
 // A form file changed on disk counts as a change of the module; reloading
 // empties the design form before reading it again.
 //
-// Until the design surface exists the Design view shows the components as
-// plain named frames on the design form.
+// The components are PHP components (TPHPComponent): each shows the picture
+// its own PHP code prints.
 
 #include "php_personality/uPHPSourceModule.h"
 
@@ -106,9 +106,6 @@ public:
     // use_unit line added to the code.
     TDesignComponent *PlaceComponent(const QString &className, TDesignComponent *parent = nullptr,
                                      std::optional<QPoint> position = std::nullopt);
-    // Source edits of the page's own components (see TPageComponent).
-    void ComponentRenamed(TDesignComponent *component, const QString &oldName);
-    void ComponentDeleted(TDesignComponent *component);
 
     // The page module of a module, or null.
     static TPHPPageModule *PageOf(TModule *module);
