@@ -73,19 +73,23 @@ void bench_render::run()
     auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
     button->Render();
     QVERIFY(QTest::qWaitFor([button] { return !button->RenderPending(); }, 60000));
-    QList<qint64> times;
+    QList<qint64> times, scripts;
     for (int i = 0; i < 30; ++i) {
         QElapsedTimer clock;
         clock.start();
         button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("Caption %1").arg(i));
         button->Render();
+        // The script part is synchronous.
+        scripts << clock.elapsed();
         QVERIFY(QTest::qWaitFor([button] { return !button->RenderPending(); }, 60000));
         QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
         times << clock.elapsed();
     }
     std::sort(times.begin(), times.end());
-    std::printf("one change to its picture: best %lld ms, median %lld ms, worst %lld ms (30 changes)\n",
-                times.first(), times.at(times.size() / 2), times.last());
+    std::sort(scripts.begin(), scripts.end());
+    std::printf("one change to its picture: best %lld ms, median %lld ms, worst %lld ms (30 changes); "
+                "of it the PHP script: median %lld ms\n",
+                times.first(), times.at(times.size() / 2), times.last(), scripts.at(scripts.size() / 2));
     delete button;
 
     // 2. A page of 100 components, opened without render cache.

@@ -12,7 +12,7 @@ namespace {
 
 // How long a page stays unchanged before it counts as drawn although its
 // picture looks like the page before (milliseconds), and how long a slow
-// page is given after its frames.
+// page is given after its load.
 constexpr int UnchangedWait = 250;
 constexpr int SlowWait = 500;
 constexpr int PollInterval = 10;
@@ -70,7 +70,6 @@ void TOffscreenRenderer::ensureBrowser()
         if (progress == 0 && maximum == 0)
             loadCompleted();
     });
-    connect(FBrowser, &TWebBrowser::TitleChange, this, &TOffscreenRenderer::titleChanged);
 }
 
 bool TOffscreenRenderer::HasEngine() const
@@ -82,7 +81,6 @@ void TOffscreenRenderer::Render(const QString &fileName, const QSize &size, bool
 {
     ensureBrowser();
     FDrawnTimer.stop();
-    FWaitingForFrames = false;
     FCompletion = std::move(completion);
     FSlow = slow;
     ++FRenderNumber;
@@ -107,38 +105,24 @@ void TOffscreenRenderer::Forget()
     FCompletion = nullptr;
     FDrawnTimer.stop();
     FLoadTimer.stop();
-    FWaitingForFrames = false;
 }
 
 void TOffscreenRenderer::loadCompleted()
 {
     if (!FCompletion)
         return;
-    // Two animation frames after the load: the page has been laid out and
-    // painted once; the title carries the news back.
-    FFrameMark = QStringLiteral("tessaly-drawn-%1").arg(FRenderNumber);
-    FWaitingForFrames = true;
-    FBrowser->RunJavaScript(
-        QStringLiteral("requestAnimationFrame(function(){requestAnimationFrame(function(){document.title='%1';});});")
-            .arg(FFrameMark),
-        {});
-}
-
-void TOffscreenRenderer::titleChanged(const QString &title)
-{
-    if (!FWaitingForFrames || title != FFrameMark)
-        return;
-    FWaitingForFrames = false;
+    // The view's picture follows the load with a short delay; a page that
+    // is never shown gets its animation frames throttled, so the picture
+    // itself is watched.
     FLastLook = QImage();
     FLookBefore = QImage();
-    FSinceFrames.start();
+    FSinceLoad.start();
     FDrawnTimer.start();
-    checkDrawn();
 }
 
 void TOffscreenRenderer::checkDrawn()
 {
-    const qint64 waited = FSinceFrames.elapsed();
+    const qint64 waited = FSinceLoad.elapsed();
     const int least = FSlow ? SlowWait : 0;
     if (waited < least)
         return;
@@ -157,7 +141,6 @@ void TOffscreenRenderer::finish(bool ok)
 {
     FDrawnTimer.stop();
     FLoadTimer.stop();
-    FWaitingForFrames = false;
     TCompletion completion = std::move(FCompletion);
     FCompletion = nullptr;
     if (completion)

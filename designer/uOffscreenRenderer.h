@@ -5,10 +5,11 @@
 // A renderer is a window that is never shown on screen, holding one of the
 // IDE's browsers (TWebBrowser, so the web engine module is loaded only
 // when the first render asks for it). Loading a file reports completion
-// once the page has been drawn: the load has finished, the page has
-// produced two animation frames after it, and the view's picture has
-// taken the new page and stays so (or a short while has passed, for a page
-// that looks as the one before). A slow page waits longer before it counts as drawn.
+// once the page has been drawn: the load has finished and the view's
+// picture has taken the new page and stays so over two looks 10 ms apart
+// (or a short while has passed, for a page that looks as the one before).
+// A page that is never shown gets its animation frames throttled to one a
+// second, so completion watches the picture, not the page's frames. A slow page waits longer before it counts as drawn.
 // A load that does not complete in time reports a failure.
 //
 // The PHP personality keeps the renderers in its pools; this unit's
@@ -56,7 +57,6 @@ public:
 private:
     void ensureBrowser();
     void loadCompleted();
-    void titleChanged(const QString &title);
     void checkDrawn();
     void finish(bool ok);
     QImage grabView();
@@ -64,12 +64,10 @@ private:
     TWebBrowser *FBrowser = nullptr;
     TCompletion FCompletion;
     bool FSlow = false;
-    bool FWaitingForFrames = false;
     int FRenderNumber = 0;
-    QString FFrameMark;
     QImage FBefore;
     QImage FLastLook, FLookBefore;
-    QElapsedTimer FSinceFrames;
+    QElapsedTimer FSinceLoad;
     QTimer FDrawnTimer;
     QTimer FLoadTimer;
 };
