@@ -4,6 +4,8 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uEncodeDecode.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
 #include "platform/Prompts.h"
 #include "platform/TextEncoding.h"
 #include "shell/services/uAbort.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -233,17 +236,25 @@ QStringList TranslationFormFiles(const QString &unitFileName)
     return result;
 }
 
-QString RenderCacheFileName(const QString &pageName, const QString &componentName, const QString &language,
-                            const QRect &bounds)
+QString RenderCacheFileName(TDesignForm *form, TDesignComponent *component, const QString &language)
 {
+    if (!form || !component)
+        return QString();
+    TModule *module = form->Module();
+    const QString pagePath = module ? module->GetFileName() : QString();
+    const TStringList *values = component->LanguageProperties(language);
+    if (!values)
+        values = &component->Properties();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(pagePath.toUtf8());
+    hash.addData(QByteArrayView("\n", 1));
+    hash.addData(language.toUtf8());
+    for (int i = 0; i < values->Count(); ++i) {
+        hash.addData(QByteArrayView("\n", 1));
+        hash.addData(values->Strings(i).toUtf8());
+    }
     return GetTempDirectory()
-        + QStringList{pageName,
-                      componentName,
-                      language,
-                      QString::number(bounds.x()),
-                      QString::number(bounds.y()),
-                      QString::number(bounds.width()),
-                      QString::number(bounds.height())}
+        + QStringList{form->Name(), component->Name(), language, QString::fromLatin1(hash.result().toHex().left(16))}
               .join(QLatin1Char('_'))
         + QStringLiteral(".bmp");
 }
@@ -313,8 +324,7 @@ void TFormFile::SaveRenderCache(TDesignForm *form, const QString &language)
     if (!form)
         return;
     for (TDesignComponent *component : form->Components())
-        component->SaveRenderCache(
-            RenderCacheFileName(form->Name(), component->Name(), language, component->Bounds()));
+        component->SaveRenderCache(RenderCacheFileName(form, component, language));
 }
 
 void TFormFile::SavePage(TDesignForm *form, const QString &unitFileName)
@@ -388,8 +398,7 @@ void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool is
     for (TDesignComponent *component : all) {
         component->UpdateLayoutInfo();
         if (component != root) {
-            const QString cache =
-                RenderCacheFileName(form->Name(), component->Name(), DefaultLanguage(), component->Bounds());
+            const QString cache = RenderCacheFileName(form, component, DefaultLanguage());
             const bool loaded = QFileInfo::exists(cache) && component->LoadRenderCache(cache);
             if (!loaded && !component->Requires().isEmpty())
                 component->Render();

@@ -32,11 +32,13 @@ QString FormFileName(const QString &unitFileName, const QString &language = QStr
 QString FormFileLanguage(const QString &formFileName);
 // The translation form files beside the unit, in directory order.
 QStringList TranslationFormFiles(const QString &unitFileName);
-// The render cache file of a component: page, component, language, left,
-// top, width and height joined with "_", ending in ".bmp", in the user's
-// temporary folder.
-QString RenderCacheFileName(const QString &pageName, const QString &componentName, const QString &language,
-                            const QRect &bounds);
+// The render cache file of a component of a page in a language, in the
+// user's temporary folder: the page's name, the component's name and the
+// language joined with "_", then a hash of the page's file path and of the
+// component's property values in that language (its place and size among
+// them), ending in ".bmp". Another page of the same name, or another value,
+// never finds this picture.
+QString RenderCacheFileName(TDesignForm *form, TDesignComponent *component, const QString &language);
 
 // A form file that cannot be read: the file name and the parser's message
 // with its line.

@@ -6,7 +6,7 @@
 #include "designer/uFormFile.h"
 #include "designer/uMobileDesignSelector.h"
 #include "designer/uMobileDevices.h"
-#include "designer/uPageComponent.h"
+#include "designer/uPHPComponent.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -162,12 +162,12 @@ void TPHPPageModule::CreateDesigner(bool isNew)
 {
     FDesignForm = std::make_unique<TDesignForm>();
     FDesignForm->SetModule(this);
-    FDesignForm->SetComponentFactory(&TPageComponent::Create);
+    FDesignForm->SetComponentFactory(&TPHPComponent::Create);
     SyncFormCoding();
 
     // The root stands for the page: its class information is the base
     // class's, its class and name are the page's.
-    auto root = std::make_unique<TPageComponent>();
+    auto root = std::make_unique<TPHPComponent>();
     const QString base = GetBaseClass();
     root->SetDesignClassName(base);
     root->SetBaseClass(base);
@@ -491,26 +491,6 @@ void TPHPPageModule::AddComponentSource(TDesignComponent *component)
     php->AddComponentField(FFileName, FEditor, PageName(), QLatin1Char('$') + component->Name());
     if (!component->Requires().isEmpty())
         php->AddUseUnit(FFileName, FEditor, component->Requires());
-}
-
-void TPHPPageModule::ComponentRenamed(TDesignComponent *component, const QString &oldName)
-{
-    TPHPPersonality *php = PHPPersonality();
-    if (!php || !component || oldName.isEmpty())
-        return;
-    if (component == FRootComponent.get()) {
-        component->SetDesignClassName(component->Name());
-        php->ChangeClassName(FFileName, FEditor, oldName, component->Name());
-        return;
-    }
-    php->RenameComponent(FFileName, FEditor, PageName(), QLatin1Char('$') + oldName,
-                         QLatin1Char('$') + component->Name());
-}
-
-void TPHPPageModule::ComponentDeleted(TDesignComponent *component)
-{
-    if (TPHPPersonality *php = PHPPersonality(); php && component)
-        php->DeleteComponentField(FFileName, FEditor, PageName(), QLatin1Char('$') + component->Name());
 }
 
 // ---- Data module --------------------------------------------------------------------------

@@ -18,8 +18,8 @@
 // A form file changed on disk counts as a change of the module; reloading
 // empties the design form before reading it again.
 //
-// Until the design surface exists the Design view shows the components as
-// plain named frames on the design form.
+// The components are PHP components (TPHPComponent): each shows the picture
+// its own PHP code prints.
 
 #include "php_personality/uPHPSourceModule.h"
 
@@ -112,9 +112,6 @@ public:
     // A component new on the page gets its field in the page's class and
     // its unit's use_unit line in the code.
     void AddComponentSource(TDesignComponent *component);
-    // Source edits of the page's own components (see TPageComponent).
-    void ComponentRenamed(TDesignComponent *component, const QString &oldName);
-    void ComponentDeleted(TDesignComponent *component);
 
     // The page module of a module, or null.
     static TPHPPageModule *PageOf(TModule *module);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
@@ -102,20 +103,41 @@ std::atomic_bool GActive{false};
 QString GLoadedIni;
 QMutex GStartLock;
 
+// Asks the running script to stop at its next statement with the engine's
+// own time-out error (what the engine's timer would do); a script blocked
+// inside one call (a sleep, a socket read) stops once that call returns.
+void InterruptRun()
+{
+    zend_atomic_bool_store_ex(&EG(timed_out), true);
+    zend_atomic_bool_store_ex(&EG(vm_interrupt), true);
+}
+
 // Runs work on the engine thread and returns when it is done. The main
 // thread keeps its event loop running meanwhile (unless told not to);
-// other threads block.
-void RunOnEngine(std::function<void()> work, bool processEvents)
+// other threads block. With a time limit the run is interrupted once that
+// much time has passed.
+void RunOnEngine(std::function<void()> work, bool processEvents, int timeLimitMs = 0)
 {
     auto job = std::make_shared<TJob>();
     job->Work = std::move(work);
     GThread->Post(job);
     const bool mainThread = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+    const auto done = [&job] { return job->Done.load(); };
     if (processEvents && mainThread) {
-        WaitUntil([&job] { return job->Done.load(); }, -1);
+        if (timeLimitMs > 0 && !WaitUntil(done, timeLimitMs))
+            InterruptRun();
+        WaitUntil(done, -1);
     } else {
-        while (!job->Done)
+        QElapsedTimer clock;
+        clock.start();
+        bool interrupted = false;
+        while (!job->Done) {
+            if (timeLimitMs > 0 && !interrupted && clock.elapsed() > timeLimitMs) {
+                InterruptRun();
+                interrupted = true;
+            }
             QThread::usleep(200);
+        }
     }
 }
 
@@ -276,7 +298,8 @@ void ReadGlobals(const QList<TPHPVariable> &variables, TPHPRunResult &result)
     zend_end_try();
 }
 
-void RunScript(const QByteArray &path, const QList<TPHPVariable> &variables, TPHPRunResult &result)
+void RunScript(const QByteArray &path, const QList<TPHPVariable> &variables, TPHPRunResult &result,
+               int timeLimitMs)
 {
     GCurrent = &result;
     GVariables = &variables;
@@ -290,6 +313,9 @@ void RunScript(const QByteArray &path, const QList<TPHPVariable> &variables, TPH
             result.Started = true;
             // The status of the run before does not carry over.
             EG(exit_status) = 0;
+            // What the time-out message names.
+            EG(timeout_seconds) = timeLimitMs > 0 ? qMax(1, (timeLimitMs + 999) / 1000) : 0;
+            zend_atomic_bool_store_ex(&EG(timed_out), false);
             SG(headers_sent) = 1;
             SG(request_info).no_headers = 1;
             zend_file_handle handle;
@@ -379,13 +405,16 @@ void TPHPEngine::StartupEngine()
     GActive = true;
 }
 
-TPHPRunResult TPHPEngine::RunFile(const QString &fileName, const QList<TPHPVariable> &variables)
+TPHPRunResult TPHPEngine::RunFile(const QString &fileName, const QList<TPHPVariable> &variables, int timeLimitMs)
 {
     if (!GActive)
         StartupEngine();
     TPHPRunResult result;
     const QByteArray path = QFile::encodeName(fileName);
-    RunOnEngine([&] { RunScript(path, variables, result); }, true);
+    // The run reads its own copy: the caller's list may change while the
+    // event loop runs during the wait.
+    const QList<TPHPVariable> copy = variables;
+    RunOnEngine([&] { RunScript(path, copy, result, timeLimitMs); }, true, timeLimitMs);
     if (OnScriptError)
         for (const TPHPScriptError &error : std::as_const(result.Errors))
             OnScriptError(this, error.Text, error.Type, error.FileName, error.Line);
@@ -418,11 +447,11 @@ QByteArray TpsvPHP::VariableValue(const QByteArray &name) const
     return QByteArray();
 }
 
-QByteArray TpsvPHP::RunFile(const QString &fileName)
+QByteArray TpsvPHP::RunFile(const QString &fileName, int timeLimitMs)
 {
     if (!Engine)
         throw EPHPEngineError(QStringLiteral("No PHP engine"));
-    FLastResult = Engine->RunFile(fileName, Variables);
+    FLastResult = Engine->RunFile(fileName, Variables, timeLimitMs);
     for (const TPHPVariable &global : std::as_const(FLastResult.Globals))
         for (TPHPVariable &v : Variables)
             if (v.Name == global.Name)

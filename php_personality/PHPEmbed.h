@@ -116,8 +116,10 @@ public:
 
     // Runs a script as one request and reports its errors through
     // OnScriptError (in order) after the run. Starts the engine first when
-    // needed.
-    TPHPRunResult RunFile(const QString &fileName, const QList<TPHPVariable> &variables);
+    // needed. With a time limit (milliseconds, 0 for none) a script still
+    // running after it ends with the engine's time-out error at its next
+    // statement.
+    TPHPRunResult RunFile(const QString &fileName, const QList<TPHPVariable> &variables, int timeLimitMs = 0);
 };
 
 class TpsvPHP : public QObject
@@ -136,7 +138,7 @@ public:
 
     // Runs the script and returns what it printed; afterwards each variable
     // holds the script's global of its name, when it left one.
-    QByteArray RunFile(const QString &fileName);
+    QByteArray RunFile(const QString &fileName, int timeLimitMs = 0);
     // The result of the last run.
     const TPHPRunResult &LastResult() const { return FLastResult; }
 

@@ -1095,12 +1095,12 @@ void TPHPPersonality::StartPHPEngine()
     phpengine->StartupEngine();
 }
 
-QString TPHPPersonality::ExecuteScript(const QString &fileName)
+QString TPHPPersonality::ExecuteScript(const QString &fileName, int timeLimitMs)
 {
     StartPHPEngine();
     phpexec->SetVariable("SCRIPT_FILENAME", QFile::encodeName(fileName));
     phpexec->SetVariable("FOR_PREVIEW", "1");
-    return DecodeText(phpexec->RunFile(fileName));
+    return DecodeText(phpexec->RunFile(fileName, timeLimitMs));
 }
 
 void TPHPPersonality::phpengineScriptError(const QByteArray &text, int type, const QByteArray &fileName, int line)

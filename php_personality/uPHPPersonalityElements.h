@@ -210,8 +210,9 @@ public:
     QString WritePHPIni(const TXdebugModes &modes = {});
     void StartPHPEngine();
     // Runs a script in the embedded engine and returns what it printed;
-    // errors collect in FScriptErrors.
-    QString ExecuteScript(const QString &fileName);
+    // errors collect in FScriptErrors. A time limit (milliseconds) ends a
+    // script that runs longer with the engine's time-out error.
+    QString ExecuteScript(const QString &fileName, int timeLimitMs = 0);
     void phpengineScriptError(const QByteArray &text, int type, const QByteArray &fileName, int line);
     // Renderers lent to design components, by index; the pools grow a few
     // at a time when asked for more. A negative index gives none.

@@ -7,6 +7,7 @@
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "designer/uMobileDevices.h"
+#include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
 #include "designer/uWinPersonality.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -93,6 +94,9 @@ int main(int argc, char **argv)
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     // The page modules plug into the PHP personality.
     RegisterPageModules(IDEIntf());
+    // The off-screen renderers of component pictures (the web engine loads
+    // with the first render).
+    RegisterOffscreenRenderers(IDEIntf());
     TWinPersonality *win = CreateWinPersonality(IDEIntf());
     TCommonPersonality *common = CreateCommonPersonality(IDEIntf());
     // The debugger drives the Run commands of the base personality.

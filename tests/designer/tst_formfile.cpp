@@ -421,10 +421,18 @@ void tst_formfile::renderCache()
     const QString unit = Sandbox("cache/unit1.php");
     testsupport::writeFile(unit, "<?php ?>");
     TFormFile::SavePage(page.Form.get(), unit);
-    const QString cached = RenderCacheFileName("Unit1", "Button1", "(default)", QRect(8, 16, 75, 25));
-    QVERIFY2(cached.endsWith(QStringLiteral("/Unit1_Button1_(default)_8_16_75_25.bmp")), qPrintable(cached));
+    const QString cached = RenderCacheFileName(page.Form.get(), button, "(default)");
+    QVERIFY2(cached.contains(QStringLiteral("/Unit1_Button1_(default)_")) && cached.endsWith(".bmp"),
+             qPrintable(cached));
     QVERIFY(QFile::exists(cached));
-    QVERIFY(QFile::exists(RenderCacheFileName("Unit1", "Button1", "es", QRect(8, 16, 75, 25))));
+    QVERIFY(QFile::exists(RenderCacheFileName(page.Form.get(), button, "es")));
+    // Another value is another picture.
+    const QString before = RenderCacheFileName(page.Form.get(), button, "(default)");
+    const QString caption = button->PropertyValue("Caption");
+    button->SetPropertyValue("Caption", "Changed");
+    QVERIFY(RenderCacheFileName(page.Form.get(), button, "(default)") != before);
+    button->SetPropertyValue("Caption", caption);
+    QCOMPARE(RenderCacheFileName(page.Form.get(), button, "(default)"), before);
 
     // Loading takes the picture instead of rendering.
     TPage again("Unit1", "Page");

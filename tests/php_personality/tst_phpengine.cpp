@@ -37,6 +37,8 @@ private slots:
     void warningsInOrder();
     void fatalErrorThenGoodRun();
     void exitEndsOnlyItsRun();
+    void timeLimitEndsEndlessRun_data();
+    void timeLimitEndsEndlessRun();
     void parseErrorThenGoodRun();
     void nothingLeftForTheNextRun();
     void windowRunsWhileAScriptRuns();
@@ -195,6 +197,28 @@ void tst_phpengine::exitEndsOnlyItsRun()
     const QString next = Script(QStringLiteral("after-exit.php"), "<?php echo 'next';");
     QCOMPARE(FExec.RunFile(next), QByteArray("next"));
     QCOMPARE(FExec.LastResult().ExitStatus, 0);
+}
+
+void tst_phpengine::timeLimitEndsEndlessRun_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("busy loop") << QByteArray("while (true) { }");
+    QTest::newRow("short sleeps") << QByteArray("while (true) { usleep(1000); }");
+}
+
+void tst_phpengine::timeLimitEndsEndlessRun()
+{
+    QFETCH(QByteArray, body);
+    const QString endless =
+        Script(QStringLiteral("endless.php"), "<?php\necho 'started';\n" + body + "\necho 'never';\n");
+    QCOMPARE(FExec.RunFile(endless, 300), QByteArray("started"));
+    QCOMPARE(FExec.LastResult().Errors.size(), 1);
+    QCOMPARE(FExec.LastResult().Errors[0].Type, etError);
+    QVERIFY(FExec.LastResult().Errors[0].Text.contains("Maximum execution time"));
+    // The limit was the run's alone.
+    const QString good = Script(QStringLiteral("after-limit.php"), "<?php usleep(400000); echo 'done';");
+    QCOMPARE(FExec.RunFile(good), QByteArray("done"));
+    QVERIFY(FExec.LastResult().Errors.isEmpty());
 }
 
 void tst_phpengine::parseErrorThenGoodRun()

@@ -1,0 +1,177 @@
+#pragma once
+// The design-time proxy of one component of the PHP component library: the
+// design component every page is made of.
+//
+// It takes its class data from the class information, shows the picture
+// its own PHP code prints (rendered through the embedded engine and an
+// off-screen renderer, see uPHPRender and uOffscreenRenderer) or, for a
+// non-visual component, a fixed 32 x 32 icon; it keeps the page's code in
+// step with its name and events (field, handlers, the page class) and
+// offers the verbs of its class's PHP component editor and its container's
+// layers.
+//
+// Rendering: Render runs the component's script at once (one script runs
+// at a time; a render asked for meanwhile follows when the running one
+// ends), reads the properties back and, when the printed HTML changed,
+// loads the page into a free off-screen renderer; the picture arrives
+// later. A script that fails (a PHP error, a fatal error, running past the
+// time limit) gives a clearly marked placeholder picture, its error goes
+// to the Event Log in red, and the next change renders again.
+
+#include "designer/uDesignComponent.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class TCodeEditor;
+class TOffscreenRenderer;
+class TPHPPageModule;
+
+class TPHPComponent : public TDesignComponent
+{
+    Q_OBJECT
+public:
+    // The plain constructor (a component re-created from a copy): only the
+    // shared initialisation, the class data come with the copy.
+    explicit TPHPComponent(TDesignForm *owner = nullptr);
+    ~TPHPComponent() override;
+
+    // A new or loaded component of the class, owned by the design form: its
+    // unit and class information, the non-visual icon, its design style.
+    // The designer argument is the page's form designer (may be null).
+    static TPHPComponent *CreateDesign(TDesignForm *form, QObject *designer, const QString &className);
+    // The design form's component factory.
+    static TDesignComponent *Create(TDesignForm *form, const QString &className);
+
+    // ---- Style (from DesignControlStyle)
+    QStringList RenderAlso() const { return FRenderAlso; }
+    bool ImageContent() const { return FImageContent; }
+    bool SlowRedraw() const { return FSlowRedraw; }
+    bool VerySlowRedraw() const { return FVerySlowRedraw; }
+    bool RenderOwner() const { return FRenderOwner; }
+    bool WebKit() const { return FWebKit; }
+    QString DesignEncoding() const { return FDesignEncoding; }
+    int TopOffset() const { return FTopOffset; }
+    int LeftOffset() const { return FLeftOffset; }
+
+    // The picture of the last rendering (painted stretched).
+    const QImage &Bitmap() const { return FBitmap; }
+    void SetBitmap(const QImage &bitmap);
+    // The last render failed: the picture is the placeholder.
+    bool RenderFailed() const { return FRenderFailed; }
+    // The last render failure's text ("" when none).
+    QString RenderError() const { return FRenderError; }
+    // A render's picture is still on its way.
+    bool RenderPending() const { return FPendingCapture || !FQueuedHTML.isNull(); }
+    // Milliseconds from the start of the last render to its picture (-1
+    // while none arrived).
+    qint64 LastRenderTime() const { return FRenderTime; }
+
+    // ---- Page access (null or empty without a page)
+    TPHPPageModule *GetSourceModule() const;
+    QString GetFormFileName() const;
+    TCodeEditor *GetCodeEditor() const;
+    QString GetFormName() const;
+    QString GetDocType() const;
+    void UpdateFormCaption();
+    // Shows the page's code and puts the caret into the handler method of
+    // that name (made with the body when missing).
+    void CreateEventHandler(const QString &handlerName, const QString &body = QString());
+
+    // ---- Rendering
+    QString GetCreationScript(bool header, bool noParents);
+    QString BuildRenderScript(bool openingTag);
+    // Runs the script; answers the printed HTML. Errors give the
+    // placeholder; otherwise the properties are read back.
+    QString RunScript(const QString &script);
+    void ReadBackProperties();
+    QString BuildPage(const QString &html);
+    void RenderHTML(const QString &html);
+    void BrowserRendered(TOffscreenRenderer *renderer, bool ok);
+    void DeleteTempFiles();
+    // How long a render script may run (milliseconds).
+    static constexpr int RenderTimeLimit = 5000;
+    // How many off-screen renderers may work at once.
+    static constexpr int RendererLimit = 8;
+
+    // ---- Verbs (the component editor's and the layers)
+    int GetVerbCount();
+    QString GetVerb(int index);
+    void ExecuteVerb(int index);
+    // verb mode: the editor's verbs; execute mode: runs the verb.
+    enum TEditorMode { emVerbs, emExecute };
+    QString RunEditorScript(TEditorMode mode, int verbIndex = 0);
+
+    // ---- Overrides
+    void ApplyProperties() override;
+    void IconicChanged() override;
+    void Render() override;
+    void ApplyDesignControlStyle() override;
+    void Renamed(const QString &oldName) override;
+    bool SaveRenderCache(const QString &fileName) override;
+    bool LoadRenderCache(const QString &fileName) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void initPHPComponent();
+    void renderNow();
+    void showFailure(const QString &error);
+    void makeIcon();
+    void captureLater();
+    TOffscreenRenderer *freeRenderer();
+    static void renderPending();
+
+    QStringList FRenderAlso;
+    QImage FBitmap;
+    bool FImageContent = false;
+    bool FSlowRedraw = false;
+    bool FVerySlowRedraw = false;
+    bool FRenderOwner = false;
+    bool FWebKit = false;
+    bool FFixedWidth = false;
+    bool FFixedHeight = false;
+    QString FDesignEncoding;
+    int FTopOffset = 0;
+    int FLeftOffset = 0;
+    bool FRenderFailed = false;
+    QString FRenderError;
+
+    QStringList FVerbs;
+    bool FVerbsRead = false;
+    QStringList FLayers;
+
+    QStringList FTempFiles;
+    QTimer FCleanupTimer;
+    QElapsedTimer FRenderClock;
+    qint64 FRenderTime = -1;
+    QPointer<TOffscreenRenderer> FRenderer;
+    bool FPendingCapture = false;
+    // A page waiting for a free renderer (null when none waits).
+    QString FQueuedHTML;
+};
+
+// The form designer's component editor of PHP components: the verbs of
+// the component's PHP editor class and its layers.
+class TPHPComponentEditor
+{
+public:
+    explicit TPHPComponentEditor(TPHPComponent *component)
+        : FComponent(component)
+    {
+    }
+    int GetVerbCount() { return FComponent ? FComponent->GetVerbCount() : 0; }
+    QString GetVerb(int index) { return FComponent ? FComponent->GetVerb(index) : QString(); }
+    void ExecuteVerb(int index)
+    {
+        if (FComponent)
+            FComponent->ExecuteVerb(index);
+    }
+
+private:
+    QPointer<TPHPComponent> FComponent;
+};

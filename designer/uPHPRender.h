@@ -1,0 +1,81 @@
+#pragma once
+// Design-time rendering: the PHP script that makes a component print its
+// HTML, and the page that wraps that HTML for an off-screen renderer.
+//
+// The script creates the component in design mode with its current
+// property values (its containers first, from the outermost down), calls
+// loaded() and dumpHeaderCode(), show(), and copies every property back
+// into a global of its own, which the engine hands back after the run.
+// Every value goes into the script as a double-quoted PHP literal with
+// backslashes, quotes and dollar signs escaped, so no value can end the
+// literal or be read as PHP. Arrays travel as serialize() text.
+//
+// Scripts and pages are written into one private temporary folder of the
+// process (never into the user's project folder) and removed once used.
+
+#include <QString>
+#include <QStringList>
+
+class TPHPComponent;
+
+// The body of a double-quoted PHP literal holding the value: the stored
+// line-break escape ("\n", backslash and n) becomes a real line break, then
+// backslashes, double quotes and dollar signs get a backslash.
+QString PHPStringBody(const QString &value);
+// The whole literal, with its double quotes.
+QString PHPStringLiteral(const QString &value);
+
+// The name of the global a property is read back into: the component's
+// name, "_", and the property with "." as "->set" and "->" as "_"
+// (Button1_Caption, Button1_Font_setColor).
+QString RenderOutputVariable(const QString &componentName, const QString &propertyName);
+
+// Builds the render script of one component. The components written into
+// the script so far and the output variables it registers belong to one
+// build.
+class TRenderScript
+{
+public:
+    // The creation code and the loaded code (GetCreationScript): with the
+    // header flag the component's dumpHeaderCode() is called; without the
+    // no-parents flag its containers (and what it renders with) come first.
+    QString CreationScript(TPHPComponent *component, bool header, bool noParents);
+    // The whole render script: "<?php" (with openingTag), the creation
+    // script with parents and header, the show call (none for a non-visual
+    // component) and the read-back code. No closing tag.
+    QString RenderScript(TPHPComponent *component, bool openingTag);
+    // The globals the script fills, to be registered with the engine.
+    const QStringList &OutputVariables() const { return FVariables; }
+
+    void AddCreationCode(TPHPComponent *component, QStringList &lines, bool design, bool noParents);
+    static void AddLoadedCode(TPHPComponent *component, QStringList &lines, bool header);
+    static void AddShowCode(TPHPComponent *component, QStringList &lines);
+    static void AddReadBackCode(TPHPComponent *component, QStringList &lines);
+
+private:
+    void addPropertyCode(TPHPComponent *component, QStringList &lines);
+    QList<TPHPComponent *> FWritten;
+    QStringList FVariables;
+};
+
+// The document type declaration of a page's "DocType" value (empty for a
+// value outside the table) and whether its html element carries the XHTML
+// namespace.
+struct TDocType
+{
+    QString Declaration;
+    bool Xhtml = false;
+};
+TDocType DocTypeOf(const QString &docType);
+
+// The page around a component's HTML, lines ended by CR LF: the document
+// type, html, head with the Content-Type meta element of the charset
+// ("UTF-8" when empty), an empty line, the body without margins, the HTML.
+QString BuildRenderPage(const QString &html, const QString &docType, const QString &charset);
+
+// The process's private folder for render scripts, pages and image output
+// (below the user's own temporary folder; removed when the IDE ends).
+// Empty when it cannot be made.
+QString RenderTempFolder();
+// A new empty file of that extension in the render folder ("" on failure).
+QString NewRenderTempFile(const QString &extension);

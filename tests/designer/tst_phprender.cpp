@@ -1,0 +1,253 @@
+// PHP components of a real page on the real main window, rendered by the
+// embedded engine and the off-screen renderers: a Button of the library
+// shows its caption; a fatal error, an exception or a script that never
+// ends in show() gives the marked placeholder and a red Event Log line,
+// and the next good change renders again; renaming a component renames
+// the handlers named after it; the component editor's verbs come from PHP.
+
+#include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "designer/uDesignForm.h"
+#include "designer/uOffscreenRenderer.h"
+#include "designer/uPHPComponent.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPageLinks.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uEventLog.h"
+
+#include <QTest>
+
+namespace {
+
+QString EditorText(TPHPPageModule *page)
+{
+    return page->FEditor->GetLines()->ToStringList().join(u'\n');
+}
+
+// Pixels of the picture, inside the rectangle, far from the colour at the
+// reference point.
+int PixelsDifferentFrom(const QImage &picture, const QRect &area, QPoint reference)
+{
+    const QColor background = picture.pixelColor(reference);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
+                    + qAbs(c.blue() - background.blue())
+                > 120)
+                ++count;
+        }
+    return count;
+}
+
+bool WaitForPicture(TPHPComponent *component)
+{
+    return QTest::qWaitFor([component] { return !component->RenderPending(); }, 30000);
+}
+
+}  // namespace
+
+class tst_phprender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void buttonShowsItsCaption();
+    void failingShowGivesPlaceholder_data();
+    void failingShowGivesPlaceholder();
+    void renameRenamesHandlers();
+    void editorVerbsFromPHP();
+
+private:
+    TPHPPageModule *NewPage();
+    TIdeFixture *FIde = nullptr;
+    QString FUnit;
+};
+
+void tst_phprender::initTestCase()
+{
+    FIde = new TIdeFixture();
+    RegisterPageModules(FIde->hub);
+    RegisterOffscreenRenderers(FIde->hub);
+    QVERIFY(FIde->Show());
+    QVERIFY2(FIde->php->FCreationFailures.isEmpty(), qPrintable(FIde->php->FCreationFailures.join(u'\n')));
+    // A component class whose show() fails on demand.
+    FUnit = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/home/work/faulty.inc.php"), R"(<?php
+require_once 'vorn/stdctrls.inc.php';
+class Faulty extends Button
+{
+    public function dumpContents(): void
+    {
+        switch ($this->_caption) {
+            case 'fatal': undefined_function_of_nobody(); break;
+            case 'throw': throw new Exception('no picture today');
+            case 'endless': while (true) { } break;
+        }
+        parent::dumpContents();
+    }
+}
+)");
+}
+
+void tst_phprender::cleanupTestCase()
+{
+    delete FIde;
+    FIde = nullptr;
+}
+
+TPHPPageModule *tst_phprender::NewPage()
+{
+    return ::NewPage(FIde->hub, PHPPageModuleClasses().PageModule);
+}
+
+void tst_phprender::buttonShowsItsCaption()
+{
+    TPHPPageModule *page = NewPage();
+    QVERIFY(page && page->FDesignForm);
+    auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    button->SetBounds(8, 8, 120, 30);
+    button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("WWWWWWWW"));
+    button->Render();
+    QVERIFY(WaitForPicture(button));
+    QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
+    QVERIFY(button->LastHTML().contains(QStringLiteral("value=\"WWWWWWWW\"")));
+    const QImage picture = button->Bitmap();
+    QCOMPARE(picture.size(), QSize(120, 30));
+    GrabForReview(page->FDesignForm.get(), QStringLiteral("renderedbutton"));
+    // The caption's letters stand out from the button's face.
+    const QRect caption(30, 10, 60, 10);
+    QVERIFY2(PixelsDifferentFrom(picture, caption, QPoint(10, 15)) > 20, "no caption drawn");
+    // The properties came back from PHP.
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QStringLiteral("120"));
+    // The same HTML is not drawn again; another caption is.
+    const qint64 before = button->LastRenderTime();
+    QVERIFY(before >= 0);
+    button->Render();
+    QVERIFY(!button->RenderPending());
+    button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("i"));
+    button->Render();
+    QVERIFY(button->RenderPending());
+    QVERIFY(WaitForPicture(button));
+    QVERIFY(button->Bitmap() != picture);
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_phprender::failingShowGivesPlaceholder_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("fatal error") << "fatal" << "undefined_function_of_nobody";
+    QTest::newRow("exception") << "throw" << "no picture today";
+    QTest::newRow("endless") << "endless" << "Maximum execution time";
+}
+
+void tst_phprender::failingShowGivesPlaceholder()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, error);
+    TPHPPageModule *page = NewPage();
+    QVERIFY(page);
+    auto *faulty = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
+    QVERIFY(faulty);
+    faulty->SetDesignClassName(QStringLiteral("Faulty"));
+    faulty->SetRequires(FUnit);
+    faulty->SetBounds(8, 8, 100, 40);
+    faulty->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("good"));
+    faulty->Render();
+    QVERIFY(WaitForPicture(faulty));
+    QVERIFY2(!faulty->RenderFailed(), qPrintable(faulty->RenderError()));
+    const QImage good = faulty->Bitmap();
+
+    TEventLog *log = ToolWindows().EventLog;
+    QVERIFY(log);
+    const int logLines = log->RowCount();
+    faulty->SetPropertyValue(QStringLiteral("Caption"), caption);
+    faulty->Render();
+    QVERIFY(WaitForPicture(faulty));
+    QVERIFY(faulty->RenderFailed());
+    QVERIFY2(faulty->RenderError().contains(error), qPrintable(faulty->RenderError()));
+    // The placeholder is marked in red.
+    const QImage placeholder = faulty->Bitmap();
+    QCOMPARE(placeholder.size(), QSize(100, 40));
+    QCOMPARE(placeholder.pixelColor(1, 20), QColor(0xC0, 0x00, 0x00));
+    QVERIFY(log->RowCount() > logLines);
+    const int last = log->RowCount() - 1;
+    QVERIFY2(log->Line(last).contains(error), qPrintable(log->Line(last)));
+    QCOMPARE(log->RowColor(last), TColor(clRed));
+    // The values the failed run had are kept.
+    QCOMPARE(faulty->PropertyValue(QStringLiteral("Caption")), caption);
+
+    // The designer goes on: the next good change draws again.
+    faulty->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("good"));
+    faulty->Render();
+    QVERIFY(WaitForPicture(faulty));
+    QVERIFY2(!faulty->RenderFailed(), qPrintable(faulty->RenderError()));
+    QCOMPARE(faulty->Bitmap(), good);
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_phprender::renameRenamesHandlers()
+{
+    TPHPPageModule *page = NewPage();
+    QVERIFY(page);
+    TPHPPersonality *php = FIde->php;
+    auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    QCOMPARE(button->Name(), QStringLiteral("Button1"));
+    auto *other = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
+    int line = 0, col = 0;
+    for (const char *handler : {"Button1Click", "Button1JSClick", "MyClick"})
+        php->AddEventHandler(page->GetFileName(), page->FEditor, QString::fromLatin1(handler), QString(),
+                             page->PageName(), line, col);
+    SetDesignComponentEvent(button, QStringLiteral("OnClick"), QStringLiteral("Button1Click"));
+    SetDesignComponentJSEvent(button, QStringLiteral("jsOnClick"), QStringLiteral("Button1JSClick"));
+    SetDesignComponentEvent(other, QStringLiteral("OnClick"), QStringLiteral("MyClick"));
+
+    button->SetPropertyValue(QStringLiteral("Name"), QStringLiteral("OK"));
+    QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), QStringLiteral("OKClick"));
+    QCOMPARE(button->JSEvents().Values(QStringLiteral("jsOnClick")), QStringLiteral("OKJSClick"));
+    QCOMPARE(other->Events().Values(QStringLiteral("OnClick")), QStringLiteral("MyClick"));
+    const QString code = EditorText(page);
+    QVERIFY2(code.contains(QStringLiteral("function OKClick($sender, $params)")), qPrintable(code));
+    QVERIFY2(code.contains(QStringLiteral("function OKJSClick($sender, $params)")), qPrintable(code));
+    QVERIFY(code.contains(QStringLiteral("function MyClick($sender, $params)")));
+    QVERIFY(!code.contains(QStringLiteral("Button1Click")));
+    QVERIFY2(code.contains(QStringLiteral("public $OK = null;")), qPrintable(code));
+
+    // A handler named otherwise stays when its component is renamed.
+    other->SetPropertyValue(QStringLiteral("Name"), QStringLiteral("Cancel"));
+    QCOMPARE(other->Events().Values(QStringLiteral("OnClick")), QStringLiteral("MyClick"));
+
+    // Deleting a component removes its field.
+    delete other;
+    QVERIFY(!EditorText(page).contains(QStringLiteral("$Cancel")));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_phprender::editorVerbsFromPHP()
+{
+    TPHPPageModule *page = NewPage();
+    QVERIFY(page);
+    auto *list = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("ListBox")));
+    QVERIFY(list);
+    TPHPComponentEditor editor(list);
+    QCOMPARE(editor.GetVerbCount(), 2);
+    QCOMPARE(editor.GetVerb(0), QStringLiteral("Sort Items"));
+    QCOMPARE(editor.GetVerb(1), QStringLiteral("Clear Items"));
+    auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
+    QCOMPARE(TPHPComponentEditor(button).GetVerbCount(), 0);
+    FIde->hub->CloseModule(page, true);
+}
+
+TESSALY_TEST(tst_phprender)
+#include "tst_phprender.moc"
