@@ -18,8 +18,8 @@
 // A form file changed on disk counts as a change of the module; reloading
 // empties the design form before reading it again.
 //
-// Until the design surface exists the Design view shows the components as
-// plain named frames on the design form.
+// The Design view is the page's design surface (TDesignSurfaceForm): the
+// design form on a scrolling surface with its form designer.
 
 #include "php_personality/uPHPSourceModule.h"
 
@@ -32,7 +32,7 @@
 
 #include <QPoint>
 
-class QScrollArea;
+class TDesignSurfaceForm;
 class TCodeEditor;
 class TDesignComponent;
 class TDesignForm;
@@ -45,8 +45,9 @@ public:
     ~TPHPPageModule() override;
 
     std::unique_ptr<TDesignForm> FDesignForm;
-    // The Design view's surface: the scroll area the design form sits in.
-    QPointer<QScrollArea> FDesignSurface;
+    // The Design view's surface: rulers, the scroll box the design form
+    // sits in, and the form's designer.
+    QPointer<TDesignSurfaceForm> FDesignSurface;
     std::unique_ptr<TDesignComponent> FRootComponent;
     // The form file's extension as the History view lists it.
     QString FFormFileExt;
