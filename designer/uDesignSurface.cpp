@@ -174,6 +174,18 @@ bool TDesignSurfaceForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TDesignSurfaceForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ScrollRulers();
+}
+
+void TDesignSurfaceForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ScrollRulers();
+}
+
 void TDesignSurfaceForm::SetShowRuler(bool show)
 {
     FShowRuler = show;

@@ -249,12 +249,17 @@ TDesignComponent *TFormDesigner::CreateComponent(const QString &className, QWidg
     if (!FForm)
         return nullptr;
     TDesignComponent *component = nullptr;
-    if (OnCreateComponent) {
-        component = OnCreateComponent(className);
-    } else {
-        component = FForm->CreateComponent(className);
-        if (component)
-            component->SetName(UniqueName(className));
+    try {
+        if (OnCreateComponent) {
+            component = OnCreateComponent(className);
+        } else {
+            component = FForm->CreateComponent(className);
+            if (component)
+                component->SetName(UniqueName(className));
+        }
+    } catch (const ESilentException &) {
+        // A class that cannot be made places nothing; the designer goes on.
+        return nullptr;
     }
     if (!component)
         return nullptr;

@@ -58,6 +58,7 @@ private slots:
     void copyAndPaste();
     void moveUndoneAndRedone();
     void alignLeftEdges();
+    void keyboardAndLock();
     void gridSnap_data();
     void gridSnap();
     void rubberBandSelects();
@@ -282,6 +283,40 @@ void tst_designsurface::alignLeftEdges()
     QCOMPARE(second->PropertyValue(QStringLiteral("Left")), QStringLiteral("16"));
     Designer(page)->UndoStack()->undo();
     QCOMPARE(second->x(), 104);
+}
+
+void tst_designsurface::keyboardAndLock()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(button);
+    TDesignForm *form = page->FDesignForm.get();
+    const QSize size = button->size();
+    // Arrows move by the grid, with Ctrl by a pixel; Shift sizes.
+    QTest::keyClick(form, Qt::Key_Right);
+    QCOMPARE(button->pos(), QPoint(24, 16));
+    QTest::keyClick(form, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(button->pos(), QPoint(24, 17));
+    QTest::keyClick(form, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(button->size(), size + QSize(8, 0));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QString::number(size.width() + 8));
+    // Locked controls stay where they are.
+    QVERIFY(Run("LockControlsCommand"));
+    QVERIFY(Designer(page)->Locked());
+    QTest::keyClick(form, Qt::Key_Left);
+    Drag(button, QPoint(5, 5), QPoint(45, 45));
+    QCOMPARE(button->pos(), QPoint(24, 17));
+    QVERIFY(Run("LockControlsCommand"));
+    QVERIFY(!Designer(page)->Locked());
+    // Z-order: the front one is the form's last child component.
+    TDesignComponent *other = Place(page, QStringLiteral("Label"), QPoint(104, 104));
+    QVERIFY(other);
+    Designer(page)->Select(button);
+    QVERIFY(Run("BringToFrontCommand"));
+    QCOMPARE(form->ChildComponents().last(), button);
+    QVERIFY(Run("SendToBackCommand"));
+    QCOMPARE(form->ChildComponents().first(), button);
 }
 
 void tst_designsurface::gridSnap_data()
