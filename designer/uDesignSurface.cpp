@@ -329,9 +329,12 @@ void TDesignSurfaceForm::AfterPasteComponentList(const QList<TDesignComponent *>
         for (const QString &unit : units)
             php->AddUseUnit(page->FFileName, page->FEditor, unit);
     }
-    TDesignComponent *last = components.last();
-    if (last->IsIconic()) {
-        TComponentCaption *caption = TComponentCaption::Ensure(last);
+    // Every pasted icon gets its caption under it (the last one and the
+    // ones before it alike).
+    for (TDesignComponent *c : components) {
+        if (!c->IsIconic())
+            continue;
+        TComponentCaption *caption = TComponentCaption::Ensure(c);
         caption->setVisible(FFormDesigner->ComponentCaptions());
         caption->Place();
     }

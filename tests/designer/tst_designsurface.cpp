@@ -413,6 +413,16 @@ void tst_designsurface::nonVisualHint()
     QVERIFY(caption->y() > timer->geometry().bottom());
     QCOMPARE(surface->FormDesignerGetComponentHint(caption), QStringLiteral("Timer1: Timer"));
     QVERIFY(!surface->FormDesignerCanAlign(timer));
+    // A pasted icon has its caption too.
+    Designer(page)->Select(timer);
+    Designer(page)->CopySelection();
+    Designer(page)->Paste();
+    TDesignComponent *copy = Designer(page)->SelectedComponent();
+    QVERIFY(copy && copy != timer);
+    QCOMPARE(copy->Name(), QStringLiteral("Timer2"));
+    QVERIFY(TComponentCaption::Of(copy));
+    QCOMPARE(TComponentCaption::Of(copy)->text(), QStringLiteral("Timer2"));
+    QVERIFY(TComponentCaption::Of(copy)->isVisible());
     SetStringOption(kOptions, QStringLiteral("ComponentCaptions"), QStringLiteral("0"));
     FIde->hub->OptionHooks.ApplyDesignerOptions();
     QVERIFY(!caption->isVisible());
