@@ -8,6 +8,7 @@
 // reported and leaves the node without children; expanding it again tries
 // again.
 
+#include "shell/hub/uHubLinks.h"
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QSet>
@@ -128,5 +129,6 @@ private:
     quint64 FNextId = 1;
 };
 
-// The drag data of the explorer: what a page may make of a dropped node.
-inline constexpr const char *KeldaNodeMimeType = "application/x-tessaly-dataexplorer-node";
+// The drag data of the explorer: what a page may make of a dropped node
+// (the type the pages recognise).
+inline constexpr const char *KeldaNodeMimeType = DataExplorerNodeMimeType;

@@ -52,6 +52,8 @@ TDatabaseExplorer::~TDatabaseExplorer()
 {
     if (IDEIntf() && IDEIntf()->DataExplorerChoices() == this)
         IDEIntf()->SetDataExplorerChoices(nullptr);
+    if (IDEIntf() && IDEIntf()->DataExplorerSelection() == this)
+        IDEIntf()->SetDataExplorerSelection(nullptr);
 }
 
 void TDatabaseExplorer::AddComponentChoice(bool multiLine, const QString &className)
@@ -113,6 +115,63 @@ void TDatabaseExplorer::FocusContent()
         FFrame->drivertree->setFocus();
 }
 
+bool TDatabaseExplorer::IsDragSource(const QObject *source) const
+{
+    return source && source == FFrame->drivertree;
+}
+
+TDataExplorerSelectionLink::TNodeKind TDatabaseExplorer::SelectedKind() const
+{
+    if (!FFrame->IsSelectionDroppable())
+        return nkNone;
+    switch (FFrame->GetSelectedKind()) {
+    case dnConnection: return nkConnection;
+    case dnTable: return nkTable;
+    case dnIndexField: return nkIndexField;
+    case dnField: return nkField;
+    default: return nkNone;
+    }
+}
+
+QString TDatabaseExplorer::SelectedText() const
+{
+    return FFrame->GetSelectedText();
+}
+
+QString TDatabaseExplorer::SelectedTableName() const
+{
+    return FFrame->GetSelectedTableName();
+}
+
+bool TDatabaseExplorer::HasSelectedConnection() const
+{
+    return FFrame->GetSelectedConnection() != nullptr;
+}
+
+QString TDatabaseExplorer::SelectedConnectionParam(const QString &name) const
+{
+    const TKldSQLConnection *connection = FFrame->GetSelectedConnection();
+    if (!connection)
+        return {};
+    for (const QString &line : connection->Params()) {
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+QString TDatabaseExplorer::SelectedDriverName() const
+{
+    const TKldSQLConnection *connection = FFrame->GetSelectedConnection();
+    return connection ? connection->DriverName() : QString();
+}
+
+QString TDatabaseExplorer::ChosenComponent(bool multiLine) const
+{
+    return (multiLine ? cbMultiline : cbSingleLine)->currentText();
+}
+
 bool TDatabaseExplorer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show)
@@ -126,8 +185,10 @@ TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent)
         return GExplorer;
     auto *explorer = new TDatabaseExplorer(window ? static_cast<QWidget *>(window) : parent);
     GExplorer = explorer;
-    if (IDEIntf())
+    if (IDEIntf()) {
         IDEIntf()->SetDataExplorerChoices(explorer);
+        IDEIntf()->SetDataExplorerSelection(explorer);
+    }
     if (window) {
         window->setWidget(explorer);
         // Help > Topic Search (F1) in the window shows its page.

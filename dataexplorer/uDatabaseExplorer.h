@@ -6,7 +6,9 @@
 // connections file is read once, when the window is first shown or an SQL
 // file needs a connection; every change to the set of connections writes
 // the file. The component choices are the hub's Data Explorer choices
-// (the component-library packages fill them).
+// (the component-library packages fill them); the selected node is the
+// hub's Data Explorer selection, which pages read when a node of the tree
+// is dropped on them.
 
 #include "shell/hub/uHubLinks.h"
 
@@ -17,7 +19,7 @@ class QDockWidget;
 class TDataExplorerFrame;
 class TKldSQLConnection;
 
-class TDatabaseExplorer : public QWidget, public TDataExplorerChoicesLink {
+class TDatabaseExplorer : public QWidget, public TDataExplorerChoicesLink, public TDataExplorerSelectionLink {
     Q_OBJECT
 public:
     explicit TDatabaseExplorer(QWidget *parent = nullptr);
@@ -38,6 +40,17 @@ public:
     void AddComponentChoice(bool multiLine, const QString &className) override;
     void RemoveComponentChoice(bool multiLine, const QString &className) override;
     void SelectComponentChoice(bool multiLine, const QString &className) override;
+
+    // The selected node as pages read it when it is dropped on them
+    // (TDataExplorerSelectionLink).
+    bool IsDragSource(const QObject *source) const override;
+    TNodeKind SelectedKind() const override;
+    QString SelectedText() const override;
+    QString SelectedTableName() const override;
+    bool HasSelectedConnection() const override;
+    QString SelectedConnectionParam(const QString &name) const override;
+    QString SelectedDriverName() const override;
+    QString ChosenComponent(bool multiLine) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,12 +1,56 @@
 #include "designer/uDesignForm.h"
 
 #include "designer/uDesignServices.h"
+#include "designer/uPHPPageModule.h"
+#include "php_personality/uFormPrinter.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
+#include "shell/services/uCommon.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QResizeEvent>
+
+namespace {
+
+// The Data Explorer's selection (null without the explorer).
+TDataExplorerSelectionLink *Explorer()
+{
+    TIDEIntf *hub = IDEIntf();
+    return hub ? hub->DataExplorerSelection() : nullptr;
+}
+
+// The library's class and property names of the data components.
+const QString kDatabase = QStringLiteral("Database");
+const QString kTable = QStringLiteral("Table");
+const QString kDatasource = QStringLiteral("Datasource");
+const QString kDataSetProp = QStringLiteral("DataSet");
+const QString kDataSourceProp = QStringLiteral("DataSource");
+const QString kDataFieldProp = QStringLiteral("DataField");
+const QString kTableNameProp = QStringLiteral("TableName");
+
+bool SameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A link value set the way the inspector sets it, when the class has it.
+void SetLink(TDesignComponent *component, const QString &name, const QString &value)
+{
+    if (component && component->HasProperty(name))
+        component->SetPropertyValue(name, value);
+}
+
+}  // namespace
 
 TDesignForm::TDesignForm(QWidget *parent)
     : QWidget(parent)
 {
+    setAcceptDrops(true);
 }
 
 TDesignForm::~TDesignForm()
@@ -130,4 +174,355 @@ void TDesignForm::InsertComponent(TDesignComponent *component)
 void TDesignForm::RemoveComponent(TDesignComponent *component)
 {
     FComponents.removeAll(component);
+}
+
+// ---- Size and printing ------------------------------------------------------------------
+
+void TDesignForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    KeepRootSize();
+}
+
+void TDesignForm::SetBounds(const QRect &bounds)
+{
+    setGeometry(bounds);
+    KeepRootSize();
+}
+
+void TDesignForm::KeepRootSize()
+{
+    // The page's size is the root's: written into its list directly, so a
+    // size the form is given is no change of the page by itself.
+    if (!FRoot || DesignServices().IsLoadingForm())
+        return;
+    TStringList &props = FRoot->Properties();
+    if (props.IndexOfName(QStringLiteral("Width")) >= 0)
+        props.SetValues(QStringLiteral("Width"), QString::number(width()));
+    if (props.IndexOfName(QStringLiteral("Height")) >= 0)
+        props.SetValues(QStringLiteral("Height"), QString::number(height()));
+}
+
+void TDesignForm::PrintForm(const QString &title)
+{
+    if (TPHPPersonality *php = PHPPersonality(); php && php->FFormPrinter)
+        php->FFormPrinter->Print(this, title);
+}
+
+// ---- Data Explorer drops ----------------------------------------------------------------
+
+QString TDesignForm::MapDriverName(const QString &explorerDriver)
+{
+    // The PDO drivers the library's Database opens connections with.
+    static const QList<QPair<QString, QString>> map = {
+        {QStringLiteral("asa"), QStringLiteral("sybase")},
+        {QStringLiteral("ase"), QStringLiteral("sybase")},
+        {QStringLiteral("db2"), QStringLiteral("ibm")},
+        {QStringLiteral("firebird"), QStringLiteral("firebird")},
+        {QStringLiteral("informix"), QStringLiteral("informix")},
+        {QStringLiteral("ambrion"), QStringLiteral("firebird")},
+        {QStringLiteral("mssql"), QStringLiteral("mssql")},
+        {QStringLiteral("mysql"), QStringLiteral("mysql")},
+        {QStringLiteral("oracle"), QStringLiteral("oci")},
+        {QStringLiteral("devartpostgresql"), QStringLiteral("pgsql")},
+        {QStringLiteral("postgresql"), QStringLiteral("pgsql")},
+    };
+    for (const auto &entry : map)
+        if (SameText(entry.first, explorerDriver.trimmed()))
+            return entry.second;
+    return QString();
+}
+
+QString TDesignForm::DatabaseHost(const QString &hostName, const QString &port)
+{
+    if (hostName.isEmpty())
+        return QString();
+    return port.isEmpty() ? hostName : hostName + QLatin1Char(':') + port;
+}
+
+bool TDesignForm::FormDesignerCustomDragOver(const QObject *source) const
+{
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    return explorer && explorer->IsDragSource(source)
+           && explorer->SelectedKind() != TDataExplorerSelectionLink::nkNone;
+}
+
+bool TDesignForm::AcceptsDrag(const QDropEvent *event) const
+{
+    if (!event->mimeData() || !event->mimeData()->hasFormat(QString::fromLatin1(DataExplorerNodeMimeType)))
+        return false;
+    // A drag from this process names its source; one the window system
+    // hands over has none, and its type says it is the explorer's.
+    if (event->source())
+        return FormDesignerCustomDragOver(event->source());
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    return explorer && explorer->SelectedKind() != TDataExplorerSelectionLink::nkNone;
+}
+
+void TDesignForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (AcceptsDrag(event))
+        event->acceptProposedAction();
+    else
+        QWidget::dragEnterEvent(event);
+}
+
+void TDesignForm::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (AcceptsDrag(event))
+        event->acceptProposedAction();
+    else
+        QWidget::dragMoveEvent(event);
+}
+
+void TDesignForm::dropEvent(QDropEvent *event)
+{
+    if (!AcceptsDrag(event)) {
+        QWidget::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    const QPoint at = event->position().toPoint();
+    FormDesignerCustomDragDrop(at.x(), at.y());
+}
+
+void TDesignForm::FormDesignerCustomDragDrop(int x, int y)
+{
+    TDataExplorerSelectionLink *explorer = Explorer();
+    if (!explorer)
+        return;
+    FDropPoint = QPoint(x, y);
+    switch (explorer->SelectedKind()) {
+    case TDataExplorerSelectionLink::nkConnection:
+        if (TDesignComponent *database = CreateDatabase(FDropPoint))
+            RequestSelect({database});
+        break;
+    case TDataExplorerSelectionLink::nkTable:
+        DropTable();
+        break;
+    case TDataExplorerSelectionLink::nkField:
+    case TDataExplorerSelectionLink::nkIndexField:
+        DropField();
+        break;
+    case TDataExplorerSelectionLink::nkNone:
+        break;
+    }
+}
+
+void TDesignForm::DropTable()
+{
+    const QPoint p = FDropPoint;
+    const TDesignComponent *database = FindDatabase();
+    if (!database)
+        database = CreateDatabase(p + QPoint(-50, 0));
+    if (!database)
+        return;
+    TDesignComponent *table = CreateLinkedTable(database, p + QPoint(-50, 50));
+    TDesignComponent *datasource = CreateLinkedDatasource(table, p + QPoint(-50, 100));
+    if (TDesignComponent *control = CreateTableControl(p)) {
+        SetLink(control, kDataSourceProp, datasource ? datasource->Name() : QString());
+        RequestSelect({control});
+    } else if (table) {
+        RequestSelect({table});
+    }
+}
+
+void TDesignForm::DropField()
+{
+    TDataExplorerSelectionLink *explorer = Explorer();
+    const QPoint p = FDropPoint;
+    TDesignComponent *database = FindDatabase();
+    TDesignComponent *table = nullptr;
+    TDesignComponent *datasource = nullptr;
+    if (database) {
+        table = FindTable(database);
+        if (table) {
+            FFoundName = table->Name();
+            datasource = FindDatasource(table);
+            if (!datasource)
+                datasource = CreateLinkedDatasource(table, p + QPoint(-50, 50));
+        }
+    } else {
+        database = CreateDatabase(p + QPoint(-50, 0));
+        if (!database)
+            return;
+    }
+    if (!table) {
+        table = CreateLinkedTable(database, p + QPoint(-50, 50));
+        datasource = CreateLinkedDatasource(table, p + QPoint(-50, 100));
+    }
+    if (!table || !datasource)
+        return;
+    if (TDesignComponent *control = CreateFieldControl(p)) {
+        SetLink(control, kDataSourceProp, datasource->Name());
+        SetLink(control, kDataFieldProp, explorer ? explorer->SelectedText() : QString());
+        RequestSelect({control});
+    }
+}
+
+TDesignComponent *TDesignForm::CreateLinkedTable(const TDesignComponent *database, const QPoint &at)
+{
+    TDesignComponent *table = CreateTable(at);
+    if (table && database)
+        SetLink(table, kDatabase, database->Name());
+    return table;
+}
+
+TDesignComponent *TDesignForm::CreateLinkedDatasource(const TDesignComponent *table, const QPoint &at)
+{
+    TDesignComponent *datasource = CreateDatasource(at);
+    if (datasource && table)
+        SetLink(datasource, kDataSetProp, table->Name());
+    return datasource;
+}
+
+TDesignComponent *TDesignForm::FindDatabase() const
+{
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    if (!explorer || !explorer->HasSelectedConnection())
+        return nullptr;
+    const QString host = DatabaseHost(explorer->SelectedConnectionParam(QStringLiteral("HostName")),
+                                      explorer->SelectedConnectionParam(QStringLiteral("Port")));
+    for (TDesignComponent *component : FComponents) {
+        if (component->DesignClassName() != kDatabase)
+            continue;
+        if (SameText(component->PropertyValue(QStringLiteral("DatabaseName")),
+                     explorer->SelectedConnectionParam(QStringLiteral("Database")))
+            && SameText(component->PropertyValue(QStringLiteral("UserName")),
+                        explorer->SelectedConnectionParam(QStringLiteral("User_Name")))
+            && SameText(component->PropertyValue(QStringLiteral("UserPassword")),
+                        explorer->SelectedConnectionParam(QStringLiteral("Password")))
+            && SameText(component->PropertyValue(QStringLiteral("Host")), host))
+            return component;
+    }
+    return nullptr;
+}
+
+TDesignComponent *TDesignForm::FindTable(const TDesignComponent *database) const
+{
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    if (!explorer || !database)
+        return nullptr;
+    for (TDesignComponent *component : FComponents)
+        if (component->DesignClassName() == kTable
+            && SameText(component->PropertyValue(kTableNameProp), explorer->SelectedTableName())
+            && SameText(component->PropertyValue(kDatabase), database->Name()))
+            return component;
+    return nullptr;
+}
+
+TDesignComponent *TDesignForm::FindDatasource(const TDesignComponent *table) const
+{
+    for (TDesignComponent *component : FComponents)
+        if (component->DesignClassName() == kDatasource && SameText(component->PropertyValue(kDataSetProp), table->Name()))
+            return component;
+    return nullptr;
+}
+
+TDesignComponent *TDesignForm::AddComponent(const QString &className, const QPoint &point, const QString &baseName)
+{
+    if (className.isEmpty())
+        return nullptr;
+    TDesignComponent *component = CreateComponent(className);
+    if (!component)
+        return nullptr;
+    const QString name = UniqueName(MakeValidIdentifier(baseName));
+    {
+        // The caption is the one filled below, not one following the name.
+        TLoadingFormGuard placing;
+        component->SetName(name);
+    }
+    if (component->HasProperty(QStringLiteral("Caption")) && component->PropertyValue(QStringLiteral("Caption")).isEmpty())
+        component->SetPropertyValue(QStringLiteral("Caption"), name);
+    component->SetParentControl(this);
+    component->ApplyBoundsFromProperties();
+    QRect bounds = component->Bounds();
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        bounds.setSize(QSize(75, 25));
+    component->SetBounds(point.x(), point.y(), bounds.width(), bounds.height());
+    component->show();
+    component->SetInitialized(true);
+    return component;
+}
+
+TDesignComponent *TDesignForm::CreateDatabase(const QPoint &point)
+{
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    if (!explorer || !explorer->HasSelectedConnection())
+        return nullptr;
+    const QString databaseParam = explorer->SelectedConnectionParam(QStringLiteral("Database"));
+    TDesignComponent *database =
+        AddComponent(kDatabase, point, QStringLiteral("db") + QFileInfo(databaseParam).completeBaseName());
+    if (!database)
+        return nullptr;
+    TStringList &props = database->Properties();
+    auto put = [&props](const QString &name, const QString &value) {
+        if (!value.isEmpty())
+            props.SetValues(name, value);
+    };
+    put(QStringLiteral("DatabaseName"), databaseParam);
+    put(QStringLiteral("UserName"), explorer->SelectedConnectionParam(QStringLiteral("User_Name")));
+    put(QStringLiteral("UserPassword"), explorer->SelectedConnectionParam(QStringLiteral("Password")));
+    put(QStringLiteral("Host"), DatabaseHost(explorer->SelectedConnectionParam(QStringLiteral("HostName")),
+                                             explorer->SelectedConnectionParam(QStringLiteral("Port"))));
+    props.SetValues(QStringLiteral("Connected"), QStringLiteral("true"));
+    // A driver the library has no name for keeps the class's default
+    // rather than an empty name no connection opens with.
+    put(QStringLiteral("DriverName"), MapDriverName(explorer->SelectedDriverName()));
+    FinishDrop(database);
+    return database;
+}
+
+TDesignComponent *TDesignForm::CreateTable(const QPoint &point)
+{
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    const QString tableName = explorer ? explorer->SelectedTableName() : QString();
+    TDesignComponent *table = AddComponent(kTable, point, QStringLiteral("tb") + tableName);
+    if (!table)
+        return nullptr;
+    table->Properties().SetValues(kTableNameProp, tableName);
+    table->Properties().SetValues(QStringLiteral("Active"), QStringLiteral("true"));
+    FinishDrop(table);
+    return table;
+}
+
+TDesignComponent *TDesignForm::CreateDatasource(const QPoint &point)
+{
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    TDesignComponent *datasource =
+        AddComponent(kDatasource, point, QStringLiteral("ds") + (explorer ? explorer->SelectedTableName() : QString()));
+    if (datasource)
+        FinishDrop(datasource);
+    return datasource;
+}
+
+TDesignComponent *TDesignForm::CreateFieldControl(const QPoint &point)
+{
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    if (!explorer)
+        return nullptr;
+    TDesignComponent *control = AddComponent(explorer->ChosenComponent(false), point, explorer->SelectedText());
+    if (control)
+        FinishDrop(control);
+    return control;
+}
+
+TDesignComponent *TDesignForm::CreateTableControl(const QPoint &point)
+{
+    const TDataExplorerSelectionLink *explorer = Explorer();
+    // A data module holds no visual components.
+    if (!explorer || qobject_cast<TPHPDataModule *>(FModule.data()))
+        return nullptr;
+    TDesignComponent *control = AddComponent(explorer->ChosenComponent(true), point, explorer->SelectedTableName());
+    if (control)
+        FinishDrop(control);
+    return control;
+}
+
+void TDesignForm::FinishDrop(TDesignComponent *component)
+{
+    component->Render();
+    if (TPHPPageModule *page = TPHPPageModule::PageOf(FModule.data()))
+        page->AddComponentSource(component);
+    NotifyModified();
 }

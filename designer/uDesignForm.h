@@ -7,10 +7,18 @@
 // as UTF-8, and how a component of a class is made when a form file is
 // read. The design surface (selection, moving, sizing, clipboard) comes
 // with the surface; until then components show as plain named frames.
+//
+// The form also prints itself and turns nodes dragged from the Data
+// Explorer into database components: a connection becomes a Database, a
+// table a Database, Table and Datasource with a grid, a field a bound
+// control. Components already on the page that match are reused. The form
+// accepts such drags itself (the Data Explorer's drag type from the
+// explorer's tree); a designer may call the drag operations directly.
 
 #include "designer/uDesignComponent.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -88,6 +96,74 @@ public:
     // designer ignores it).
     void RequestSelect(const QList<TDesignComponent *> &components) { emit SelectRequested(components); }
 
+    // The space around the form inside its container.
+    static constexpr int Margin = 8;
+    // Places and sizes the form; the root's "Width" and "Height" follow at
+    // once (a hidden form gets its resize event only when shown).
+    void SetBounds(const QRect &bounds);
+
+    // ---- Printing
+    // Prints the form under the title through the PHP personality's form
+    // printer, which asks first.
+    void PrintForm(const QString &title);
+
+    // ---- Data Explorer drops
+    // Whether a drag from the source can be dropped: the Data Explorer's
+    // tree with a connection, a table or a field (of a table or an index)
+    // selected.
+    bool FormDesignerCustomDragOver(const QObject *source) const;
+    // Makes the components of the Data Explorer's selected node at (x, y).
+    void FormDesignerCustomDragDrop(int x, int y);
+    // The point of the current drop.
+    QPoint DropPoint() const { return FDropPoint; }
+
+    // A component of the class placed at the point, on the form, named
+    // after the base name (a valid identifier with the first free number),
+    // initialised. Null when the class cannot be made.
+    TDesignComponent *AddComponent(const QString &className, const QPoint &point, const QString &baseName);
+    // The components of a drop, each finished (FinishDrop); null when not
+    // made. A Database needs a selected connection; a table control is
+    // not made on a data module.
+    TDesignComponent *CreateDatabase(const QPoint &point);
+    TDesignComponent *CreateTable(const QPoint &point);
+    TDesignComponent *CreateDatasource(const QPoint &point);
+    TDesignComponent *CreateFieldControl(const QPoint &point);
+    TDesignComponent *CreateTableControl(const QPoint &point);
+    // The first Database of the page whose values match the selected
+    // connection; null when none.
+    TDesignComponent *FindDatabase() const;
+
+    // The component library's driver name for a Data Explorer driver
+    // (compared without case); every driver of the explorer has one. Empty
+    // for a driver it does not know.
+    static QString MapDriverName(const QString &explorerDriver);
+    // A connection's host as the Database keeps it: "host:port", the host
+    // alone without a port, empty without a host.
+    static QString DatabaseHost(const QString &hostName, const QString &port);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // The root's "Width" and "Height" become the form's.
+    void KeepRootSize();
+    void DropTable();
+    void DropField();
+    // Renders the component, adds its unit and field to the page's source
+    // and tells the designer the form changed.
+    void FinishDrop(TDesignComponent *component);
+    // The Table of the selected table linked to the database; null when
+    // none.
+    TDesignComponent *FindTable(const TDesignComponent *database) const;
+    TDesignComponent *FindDatasource(const TDesignComponent *table) const;
+    // A Table and a Datasource for the selected table, linked.
+    TDesignComponent *CreateLinkedTable(const TDesignComponent *database, const QPoint &at);
+    TDesignComponent *CreateLinkedDatasource(const TDesignComponent *table, const QPoint &at);
+    bool AcceptsDrag(const QDropEvent *event) const;
+
 signals:
     // The design changed (a placed component changed a value).
     void Modified();
@@ -102,4 +178,7 @@ private:
     bool FClearing = false;
     QList<TDesignComponent *> FComponents;
     TComponentFactory FFactory;
+    QPoint FDropPoint;
+    // The name of the last matching component found by a field drop.
+    QString FFoundName;
 };

@@ -24,13 +24,14 @@ namespace {
 
 const QString kOptions = QStringLiteral("Form Designer");
 // The room around the form inside its container.
-constexpr int kMargin = 8;
+constexpr int kMargin = TDesignForm::Margin;
 
 }  // namespace
 
 TDesignSurfaceForm::TDesignSurfaceForm(QWidget *parent)
     : QWidget(parent)
     , FFormDesigner(new TFormDesigner(this))
+    , FFormOrigin(kMargin, kMargin)
 {
     setObjectName(QStringLiteral("DesignSurfaceForm"));
     auto *layout = new QGridLayout(this);
@@ -123,6 +124,29 @@ TPHPPageModule *TDesignSurfaceForm::PageModule() const
 void TDesignSurfaceForm::SetPageModule(TPHPPageModule *module)
 {
     FPageModule = module;
+    // A mobile page shows its device behind the form.
+    if (auto *mobile = qobject_cast<TPHPMobilePageModule *>(module)) {
+        connect(mobile, &TPHPMobilePageModule::DesignBackgroundChanged, this, &TDesignSurfaceForm::SetBackground);
+        SetBackground(mobile->DesignBackground(), mobile->DesignOrigin());
+    }
+}
+
+void TDesignSurfaceForm::SetBackground(const QString &picture, const QPoint &origin)
+{
+    const QPixmap pixmap = picture.isEmpty() ? QPixmap() : QPixmap(picture);
+    if (pixmap.isNull()) {
+        FBackgroundImage->clear();
+        FBackgroundImage->hide();
+        FFormOrigin = QPoint(kMargin, kMargin);
+    } else {
+        FBackgroundImage->setPixmap(pixmap);
+        FBackgroundImage->setGeometry(QRect(QPoint(0, 0), pixmap.size()));
+        FBackgroundImage->show();
+        FBackgroundImage->lower();
+        FFormOrigin = origin;
+    }
+    fitContainer();
+    ScrollRulers();
 }
 
 TDesignForm *TDesignSurfaceForm::DesignForm() const
@@ -144,11 +168,11 @@ void TDesignSurfaceForm::SetDesignForm(TDesignForm *form)
     if (!form)
         return;
     form->setParent(FContainer);
-    form->move(kMargin, kMargin);
     form->installEventFilter(this);
     fitContainer();
     form->show();
     FFormDesigner->SetForm(form);
+    fitContainer();
     ApplyOptions();
     ScrollRulers();
 }
@@ -157,8 +181,8 @@ void TDesignSurfaceForm::fitContainer()
 {
     if (!FForm)
         return;
-    FForm->move(kMargin, kMargin);
-    QSize size = FForm->size() + QSize(2 * kMargin, 2 * kMargin);
+    FForm->move(FFormOrigin);
+    QSize size = FForm->size() + QSize(FFormOrigin.x() + kMargin, FFormOrigin.y() + kMargin);
     if (!FBackgroundImage->isHidden())
         size = size.expandedTo(FBackgroundImage->size());
     FContainer->resize(size);
@@ -247,12 +271,8 @@ TDesignComponent *TDesignSurfaceForm::FormDesignerCreateComponent(const QString 
     }
     // The caption follows the next rename too.
     component->SetCaptionFromName(false);
-    TPHPPageModule *page = FPageModule.data();
-    if (TPHPPersonality *php = PHPPersonality(); php && page) {
-        php->AddComponentField(page->FFileName, page->FEditor, page->PageName(), QLatin1Char('$') + name);
-        if (!component->Requires().isEmpty())
-            php->AddUseUnit(page->FFileName, page->FEditor, component->Requires());
-    }
+    if (TPHPPageModule *page = FPageModule.data())
+        page->AddComponentSource(component);
     if (component->IsIconic())
         TComponentCaption::Ensure(component)->setVisible(FFormDesigner->ComponentCaptions());
     FFormDesigner->Modified();

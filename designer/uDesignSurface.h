@@ -11,6 +11,7 @@
 // under their icons. ApplyOptions takes the "Form Designer" options; the
 // Options dialog calls it again after a change.
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -44,6 +45,11 @@ public:
     QLabel *BackgroundImage() const { return FBackgroundImage; }
     TDesignRuler *HorzRuler() const { return FHorzRuler; }
     TDesignRuler *VertRuler() const { return FVertRuler; }
+
+    // A picture behind the form (a mobile page's device) with the point of
+    // it where the form's top left corner lies; an empty picture puts the
+    // form back at the margin.
+    void SetBackground(const QString &picture, const QPoint &origin);
 
     bool ShowRuler() const { return FShowRuler; }
     void SetShowRuler(bool show);
@@ -104,4 +110,5 @@ private:
     QWidget *FContainer;
     QLabel *FBackgroundImage;
     bool FShowRuler = true;
+    QPoint FFormOrigin;
 };

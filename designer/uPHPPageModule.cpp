@@ -6,6 +6,8 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uFormFile.h"
+#include "designer/uMobileDesignSelector.h"
+#include "designer/uMobileDevices.h"
 #include "designer/uPageComponent.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -17,6 +19,7 @@
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUndoStack>
@@ -408,6 +411,15 @@ bool TPHPPageModule::CanPrint()
     return FNotebook && (FNotebook->PageIndex() == 0 || FNotebook->PageIndex() == 1);
 }
 
+void TPHPPageModule::Print()
+{
+    if (FNotebook && FNotebook->PageIndex() == 1 && FDesignForm) {
+        FDesignForm->PrintForm(FFileName);
+        return;
+    }
+    TPHPSourceModule::Print();
+}
+
 void TPHPPageModule::AddHistoryFiles()
 {
     TPHPSourceModule::AddHistoryFiles();
@@ -440,6 +452,16 @@ TDesignComponent *TPHPPageModule::PlaceComponent(const QString &className, TDesi
                                                  std::optional<QPoint> at)
 {
     return FDesignSurface ? FDesignSurface->PlaceComponent(className, parent, at) : nullptr;
+}
+
+void TPHPPageModule::AddComponentSource(TDesignComponent *component)
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!php || !component)
+        return;
+    php->AddComponentField(FFileName, FEditor, PageName(), QLatin1Char('$') + component->Name());
+    if (!component->Requires().isEmpty())
+        php->AddUseUnit(FFileName, FEditor, component->Requires());
 }
 
 void TPHPPageModule::ComponentRenamed(TDesignComponent *component, const QString &oldName)
@@ -544,4 +566,50 @@ void TPHPMobilePageModule::WriteDesignProperties(QObject *, QStringList &lines)
           << line(QStringLiteral("DesignConfigWidth"), FDesignConfigWidth)
           << line(QStringLiteral("DesignConfigHeight"), FDesignConfigHeight)
           << line(QStringLiteral("UseBackground"), FUseBackground);
+}
+
+void TPHPMobilePageModule::SetDesignBackground(const QString &picture, const QPoint &origin)
+{
+    if (picture == FDesignBackground && origin == FDesignOrigin)
+        return;
+    FDesignBackground = picture;
+    FDesignOrigin = origin;
+    emit DesignBackgroundChanged(picture, origin);
+}
+
+void TPHPMobilePageModule::SetupDesignSurface()
+{
+    TPHPPageModule::SetupDesignSurface();
+    QWidget *view = GetView(1);
+    if (!view)
+        return;
+    // One chooser for the life of the view; a designer made again (a
+    // reload, a revert) is sized by it anew.
+    if (!FSelector) {
+        if (!view->layout()) {
+            auto *layout = new QVBoxLayout(view);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        FSelector = new TMobileDesignSelectorFrame(this, MobileDevices(), view);
+        if (auto *box = qobject_cast<QBoxLayout *>(view->layout()))
+            box->insertWidget(0, FSelector);
+        else
+            view->layout()->addWidget(FSelector);
+    }
+    FSelector->SetArmed(false);
+    FSelector->RefreshDevices();
+    FSelector->SetArmed(true);
+}
+
+void TPHPMobilePageModule::LoadFormFile(const QString &fileName, bool createComponents)
+{
+    TPHPPageModule::LoadFormFile(fileName, createComponents);
+    if (!createComponents || !FSelector)
+        return;
+    FSelector->SetArmed(false);
+    if (!FDesignConfigName.isEmpty() && FSelector->SelectDevice(FDesignConfigName)) {
+        FSelector->cbUseBackground->setChecked(FUseBackground == QLatin1String("1"));
+        FSelector->cbMobileSelectorChange();
+    }
+    FSelector->SetArmed(true);
 }

@@ -36,6 +36,7 @@ class TDesignSurfaceForm;
 class TCodeEditor;
 class TDesignComponent;
 class TDesignForm;
+class TMobileDesignSelectorFrame;
 
 class TPHPPageModule : public TPHPSourceModule
 {
@@ -75,6 +76,8 @@ public:
     void SaveFile() override;
     void RevertTo(const QString &fileName) override;
     bool CanPrint() override;
+    // The Design view prints the design form; the Code view the code.
+    void Print() override;
     void CreateViews(bool isNew) override;
     void LoadFromFile(const QString &fileName) override;
     void AddHistoryFiles() override;
@@ -107,6 +110,9 @@ public:
     // use_unit line added to the code.
     TDesignComponent *PlaceComponent(const QString &className, TDesignComponent *parent = nullptr,
                                      std::optional<QPoint> position = std::nullopt);
+    // A component new on the page gets its field in the page's class and
+    // its unit's use_unit line in the code.
+    void AddComponentSource(TDesignComponent *component);
     // Source edits of the page's own components (see TPageComponent).
     void ComponentRenamed(TDesignComponent *component, const QString &oldName);
     void ComponentDeleted(TDesignComponent *component);
@@ -147,15 +153,37 @@ public:
     void InitNewForm() override;
 };
 
+// The mobile page's Design view holds the device chooser
+// (TMobileDesignSelectorFrame) above the page's design.
 class TPHPMobilePageModule : public TPHPPageModule
 {
     Q_OBJECT
 public:
     using TPHPPageModule::TPHPPageModule;
     QString FDesignConfigName, FDesignConfigWidth, FDesignConfigHeight, FUseBackground;
+    QPointer<TMobileDesignSelectorFrame> FSelector;
     QString GetBaseClass() const override;
     void WriteNewPageCode(TCodeEditor *editor) override;
     void InitNewForm() override;
     void ReadDesignProperty(QObject *component, const QString &name, const QString &value) override;
     void WriteDesignProperties(QObject *component, QStringList &lines) override;
+    // Reads the form file, then chooses the device profile it names (when
+    // it is listed) with its background choice, and arms the chooser.
+    void LoadFormFile(const QString &fileName, bool createComponents) override;
+    // Puts the device chooser above the design and fills it.
+    void SetupDesignSurface() override;
+
+    // The picture shown behind the page (empty: none) and the point of it
+    // where the page's top left corner lies; the design surface places the
+    // page by it. Set by the device chooser.
+    QString DesignBackground() const { return FDesignBackground; }
+    QPoint DesignOrigin() const { return FDesignOrigin; }
+    void SetDesignBackground(const QString &picture, const QPoint &origin);
+
+signals:
+    void DesignBackgroundChanged(const QString &picture, const QPoint &origin);
+
+private:
+    QString FDesignBackground;
+    QPoint FDesignOrigin;
 };

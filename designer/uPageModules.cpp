@@ -5,6 +5,7 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uRepositoryPHPItems.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
@@ -287,5 +288,7 @@ void RegisterPageModules(TIDEIntf *hub)
     bind("FileNewFormCommand", classes.PageModule);
     bind("FileNewDataModuleCommand", classes.DataModule);
     bind("FileNewTemplatedFormCommand", classes.TemplatedFormModule);
+    // The gallery's items of pages, components and the projects made of them.
+    RegisterPHPRepositoryItems(hub);
     BindDesignCommands(php, queries);
 }

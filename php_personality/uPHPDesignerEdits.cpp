@@ -73,6 +73,15 @@ void TPHPPersonality::AddUseUnit(const QString &fileName, TCodeEditor *editor, c
         ApplyEditOps(engine->AddUseUnit(unitFile).get());
 }
 
+void TPHPPersonality::AddClassMembers(const QString &fileName, TCodeEditor *editor, const QString &className,
+                                      const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    if (TRefactoring *engine = LoadEngine(this, fileName, editor))
+        ApplyEditOps(engine->InsertFunction(className, lines, false, MemberIndent).get());
+}
+
 void TPHPPersonality::AddRequireOnce(const QString &includeFile)
 {
     if (FRefactorCommands)

@@ -6,6 +6,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 
 #include "php_personality/PHPEmbed.h"
+#include "php_personality/uNewComponent.h"
 #include "php_personality/uPackages.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -231,6 +232,13 @@ void TPHPPersonality::ToolsPackagesCommandExecute()
         dialog.exec();
     }
     SavePackageList();
+}
+
+void TPHPPersonality::ComponentNewVornComponentExecute()
+{
+    LoadDesignTime();
+    TNewComponentForm dialog(this, FHub && FHub->MainForm() ? QApplication::activeWindow() : nullptr);
+    dialog.exec();
 }
 
 void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)

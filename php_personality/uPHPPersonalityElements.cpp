@@ -1,4 +1,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
+
+#include "php_personality/uNewComponent.h"
+#include "php_personality/uNewProperty.h"
 #include "php_personality/uRepositoryProjectItems.h"
 
 #include "editor/uCodeEditor.h"
@@ -237,6 +240,7 @@ TPHPPersonality::TPHPPersonality(TIDEIntf *hub, QObject *owner)
     : QObject(owner), FHub(hub)
 {
     setObjectName(QStringLiteral("PHPPersonality"));
+    FFormPrinter = std::make_unique<TFormPrinter>();
     GPersonality = this;
 
     ActionList = new TActionList(QStringLiteral("ActionList"), this);
@@ -607,6 +611,27 @@ void TPHPPersonality::bindCommands()
     live("FileNewUnitCommand", [this](TAction *) { NewUnit(); }, [](TAction *a) { a->setEnabled(true); });
     live("ToolsPackagesCommand", [this](TAction *) { ToolsPackagesCommandExecute(); },
          [](TAction *a) { a->setEnabled(true); });
+    // Component authoring: a new component unit (and its package), and the
+    // accessors of a property at the caret.
+    live("ComponentNewVornComponent", [this](TAction *) { ComponentNewVornComponentExecute(); },
+         [](TAction *a) { a->setEnabled(true); });
+    const auto propertyCommand = [this, &live](const char *name, const QString &title, bool published,
+                                                   bool publishExisting) {
+        live(
+            name,
+            [this, title, published, publishExisting](TAction *) {
+                QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
+                TNewPropertyForm dialog(FHub, window);
+                dialog.setWindowTitle(title);
+                dialog.FPublished = published;
+                dialog.SetPublishExisting(publishExisting);
+                dialog.exec();
+            },
+            [this](TAction *a) { a->setEnabled(FHub && FHub->GetActiveEditor()); });
+    };
+    propertyCommand("EditAddNewPropertyCommand", QStringLiteral("Add Public Property"), false, false);
+    propertyCommand("EditAddPublishedProperty", QStringLiteral("Add Published Property"), true, false);
+    propertyCommand("EditPublishPublicProperty", QStringLiteral("Publish existing Public Property"), false, true);
     // View > Forms and View > Units: the project's pages or files to open.
     auto pickAndOpen = [this](int mode, const QString &caption) {
         QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
@@ -1210,15 +1235,20 @@ void TPHPPersonality::DeleteSelection()
 
 QString TPHPPersonality::FreeUnitFileName() const
 {
-    // The first "unitN.php" of the active project's folder (else the
-    // default projects folder) that no project file is named, no file on
-    // disk has, and no open tab shows.
-    const QString first = ProjectManagerIntf().getFreeFilename(QStringLiteral("unit"), QStringLiteral(".php"));
+    return FreeFileName(QStringLiteral("unit"), QStringLiteral(".php"));
+}
+
+QString TPHPPersonality::FreeFileName(const QString &baseName, const QString &extension) const
+{
+    // The first base name with a number of the active project's folder
+    // (else the default projects folder) that no project file is named,
+    // no file on disk has, and no open tab shows.
+    const QString first = ProjectManagerIntf().getFreeFilename(baseName, extension);
     const QString folder = ExtractFilePath(first);
-    int n = ExtractFileName(first).mid(4).chopped(4).toInt();
+    int n = ExtractFileName(first).mid(baseName.size()).chopped(extension.size()).toInt();
     QString name = first;
     while (FHub && FHub->FindModule(name))
-        name = folder + QStringLiteral("unit%1.php").arg(++n);
+        name = folder + baseName + QString::number(++n) + extension;
     return name;
 }
 

@@ -24,6 +24,7 @@
 // taken before it started.
 
 #include "editor/SyntaxAnalyzer.h"
+#include "php_personality/uFormPrinter.h"
 #include "php_personality/uPHPIni.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/StringList.h"
@@ -165,6 +166,8 @@ public:
     std::unique_ptr<TPHPFileIncluder> FFileIncluder;
     std::unique_ptr<TCodeInsightLink> FCodeInsight;
     std::unique_ptr<TMobileDevicesIntf> FMobileDevices;
+    // Prints designed pages (the page's design form asks it).
+    std::unique_ptr<TFormPrinter> FFormPrinter;
     // The Refactor commands with the refactoring engine, the pending
     // refactorings and the Refactorings window.
     TPHPRefactorCommands *FRefactorCommands = nullptr;
@@ -233,6 +236,9 @@ public:
     QString GetPackageTitle(const QString &fileName);
     void SavePackageList();
     void ToolsPackagesCommandExecute();
+    // Component > New Vorn Component...: the design-time parts first (the
+    // class lists need them), then the New Component dialog.
+    void ComponentNewVornComponentExecute();
     // The script's output as lines: trimmed, without a byte-order mark.
     static QStringList PackageOutputLines(const QString &output);
     // Script errors in red in the Event Log, which is brought up.
@@ -296,6 +302,10 @@ public:
     void DeleteComponentFields(const QString &fileName, TCodeEditor *editor, const QStringList &componentNames,
                                const QString &className);
     void AddUseUnit(const QString &fileName, TCodeEditor *editor, const QString &unitFile);
+    // Member lines after the last member of the class, as they stand
+    // (nothing when the parser finds no such class).
+    void AddClassMembers(const QString &fileName, TCodeEditor *editor, const QString &className,
+                         const QStringList &lines);
     // A require_once of the file in the active PHP module, as a path
     // relative to it.
     void AddRequireOnce(const QString &includeFile);
@@ -327,6 +337,9 @@ public:
     // from a text file or the "PHPTemplate" markup template; activated.
     TPHPSourceModule *NewUnit(const QString &fileName = QString(), const QString &textFile = QString());
     QString FreeUnitFileName() const;
+    // The first free base name with a number and the extension
+    // ("ClientClassUnit1.php"), as FreeUnitFileName finds "unitN.php".
+    QString FreeFileName(const QString &baseName, const QString &extension) const;
 
     // ---- Debug state (TDebugSessionLink)
     bool IsDebugging() const override { return FDebugging; }

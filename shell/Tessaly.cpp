@@ -6,6 +6,7 @@
 #include "dataexplorer/uCommonPersonality.h"
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
+#include "designer/uMobileDevices.h"
 #include "designer/uPageModules.h"
 #include "designer/uWinPersonality.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
 
     // The subsystems' offers to one another, then the PHP personality.
     RegisterProfilerDataViewer(IDEIntf());
+    RegisterMobileDevices(IDEIntf());
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     // The page modules plug into the PHP personality.
     RegisterPageModules(IDEIntf());

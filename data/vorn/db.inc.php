@@ -51,14 +51,55 @@ class Database extends Component
     public function readPDO(): ?PDO
     {
         if ($this->_pdo === null && $this->_connected && !$this->isDesigning()) {
-            $dsn = $this->_drivername === 'sqlite'
-                ? 'sqlite:' . $this->_databasename
-                : $this->_drivername . ':host=' . $this->_host . ($this->_port !== '' ? ';port=' . $this->_port : '')
-                    . ';dbname=' . $this->_databasename;
-            $this->_pdo = new PDO($dsn, $this->_username, $this->_userpassword,
+            $this->_pdo = new PDO($this->readDSN(), $this->_username, $this->_userpassword,
                 [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION]);
         }
         return $this->_pdo;
+    }
+
+    /**
+     * The host and the port apart: a Host of "name:port" (or "[v6]:port")
+     * carries the port when Port is empty.
+     */
+    public function readHostAndPort(): array
+    {
+        $host = $this->_host;
+        $port = $this->_port;
+        if ($port === '' && preg_match('/^(\[[^\]]*\]|[^:]*):(\d+)$/', $host, $m)) {
+            $host = $m[1];
+            $port = $m[2];
+        }
+        return [$host, $port];
+    }
+
+    /** The PDO data source name of the driver. */
+    public function readDSN(): string
+    {
+        [$host, $port] = $this->readHostAndPort();
+        $db = $this->_databasename;
+        switch ($this->_drivername) {
+            case 'sqlite':
+                return 'sqlite:' . $db;
+            case 'firebird':
+                // The server's address goes before the database's path.
+                $address = $host === '' ? '' : $host . ($port !== '' ? '/' . $port : '') . ':';
+                return 'firebird:dbname=' . $address . $db;
+            case 'oci':
+                return 'oci:dbname=' . ($host === '' ? $db : '//' . $host . ($port !== '' ? ':' . $port : '') . '/' . $db);
+            case 'ibm':
+                return 'ibm:DRIVER={IBM DB2 ODBC DRIVER};DATABASE=' . $db . ';HOSTNAME=' . $host
+                    . ($port !== '' ? ';PORT=' . $port : '') . ';PROTOCOL=TCPIP;';
+            case 'informix':
+                return 'informix:host=' . $host . ($port !== '' ? ';service=' . $port : '') . ';database=' . $db
+                    . ';protocol=onsoctcp';
+            case 'sybase':
+            case 'mssql':
+            case 'dblib':
+                // The TDS drivers take the port with the host.
+                return $this->_drivername . ':host=' . $host . ($port !== '' ? ':' . $port : '') . ';dbname=' . $db;
+            default:
+                return $this->_drivername . ':host=' . $host . ($port !== '' ? ';port=' . $port : '') . ';dbname=' . $db;
+        }
     }
 
     /** A name written so that the database reads it as one identifier. */

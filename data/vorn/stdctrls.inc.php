@@ -5,6 +5,20 @@
 
 require_once __DIR__ . '/vorn.inc.php';
 
+/** A control bound to a field of a data source (by their names). */
+trait DataBound
+{
+    protected string $_datasource = '';
+    protected string $_datafield = '';
+
+    public function getDataSource(): string { return $this->_datasource; }
+    public function setDataSource($value): void { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
+    public function defaultDataSource(): string { return ''; }
+    public function getDataField(): string { return $this->_datafield; }
+    public function setDataField($value): void { $this->_datafield = (string)$value; }
+    public function defaultDataField(): string { return ''; }
+}
+
 /** A push button that submits its page's form. */
 class Button extends Control
 {
@@ -31,6 +45,8 @@ class Button extends Control
 /** A text on the page. */
 class Label extends Control
 {
+    use DataBound;
+
     protected bool $_wordwrap = true;
 
     public function __construct(?Component $aowner = null)
@@ -46,23 +62,35 @@ class Label extends Control
     public function setWordWrap($value): void { $this->_wordwrap = self::toBool($value); }
     public function defaultWordWrap(): bool { return true; }
 
+    /** The text shown: the bound field of the first row, else the caption. */
+    public function readText(): string
+    {
+        if ($this->_datasource === '' || $this->_datafield === '' || $this->isDesigning()) {
+            return $this->_caption;
+        }
+        $source = $this->fixupComponent($this->_datasource);
+        $table = is_object($source) && method_exists($source, 'readDataSetObject') ? $source->readDataSetObject() : null;
+        $rows = $table !== null ? $table->readRows() : [];
+        return $rows && array_key_exists($this->_datafield, $rows[0]) ? (string)$rows[0][$this->_datafield] : $this->_caption;
+    }
+
     public function dumpContents(): void
     {
         $wrap = $this->_wordwrap ? '' : ' white-space: nowrap;';
         echo '<div id="' . html($this->_name) . '" style="' . $this->readBoxStyle() . $wrap . '"'
-            . $this->readJSEvents() . '>' . html($this->_caption) . "</div>\n";
+            . $this->readJSEvents() . '>' . html($this->readText()) . "</div>\n";
     }
 }
 
 /** A one-line text box. */
 class Edit extends Control
 {
+    use DataBound;
+
     protected string $_text = '';
     protected int $_maxlength = 0;
     protected bool $_ispassword = false;
     protected bool $_readonly = false;
-    protected string $_datasource = '';
-    protected string $_datafield = '';
 
     public function __construct(?Component $aowner = null)
     {
@@ -85,12 +113,6 @@ class Edit extends Control
     public function getReadOnly(): bool { return $this->_readonly; }
     public function setReadOnly($value): void { $this->_readonly = self::toBool($value); }
     public function defaultReadOnly(): bool { return false; }
-    public function getDataSource(): string { return $this->_datasource; }
-    public function setDataSource($value): void { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
-    public function defaultDataSource(): string { return ''; }
-    public function getDataField(): string { return $this->_datafield; }
-    public function setDataField($value): void { $this->_datafield = (string)$value; }
-    public function defaultDataField(): string { return ''; }
 
     public function dumpContents(): void
     {

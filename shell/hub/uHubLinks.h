@@ -411,8 +411,9 @@ public:
     virtual ~TMobileDevicesIntf() = default;
     virtual void SetMasterKey(const QString &key) = 0;
     virtual void AddDevice(const QString &name, const QString &background, int width, int height, QPoint origin) = 0;
-    // Replaces the profiles by the stored ones when there are any.
-    virtual void LoadFromRegistry() = 0;
+    // Replaces the profiles by the stored ones when there are any; the
+    // number of stored profiles.
+    virtual int LoadFromRegistry() = 0;
 };
 using TMobileDevicesFactory = std::function<TMobileDevicesIntf *()>;
 
@@ -449,6 +450,37 @@ public:
     virtual void RemoveComponentChoice(bool multiLine, const QString &className) = 0;
     // Selects the class; when it is not offered, the first choice.
     virtual void SelectComponentChoice(bool multiLine, const QString &className) = 0;
+};
+
+// The Data Explorer's selected node as the form designer reads it when a
+// node is dragged onto a page. The Data Explorer provides it
+// (TIDEIntf::SetDataExplorerSelection); without it a page accepts no such
+// drop. Drags from the explorer's tree carry DataExplorerNodeMimeType.
+inline constexpr const char *DataExplorerNodeMimeType = "application/x-tessaly-dataexplorer-node";
+
+class TDataExplorerSelectionLink
+{
+public:
+    // The kinds of node a page makes components of.
+    enum TNodeKind { nkNone = 0, nkConnection = 2, nkTable = 4, nkIndexField = 7, nkField = 8 };
+    virtual ~TDataExplorerSelectionLink() = default;
+    // Whether the object a drag comes from is the explorer's tree.
+    virtual bool IsDragSource(const QObject *source) const = 0;
+    // The selected node's kind (nkNone when nothing or another kind of
+    // node is selected) and its text.
+    virtual TNodeKind SelectedKind() const = 0;
+    virtual QString SelectedText() const = 0;
+    // The table of a selected table, field or index field (else empty).
+    virtual QString SelectedTableName() const = 0;
+    // Whether the selection belongs to a connection, that connection's
+    // parameter of a name (compared without case; empty when absent) and
+    // its driver's name ("DevartPostgreSQL", "MYSQL", ...).
+    virtual bool HasSelectedConnection() const = 0;
+    virtual QString SelectedConnectionParam(const QString &name) const = 0;
+    virtual QString SelectedDriverName() const = 0;
+    // The component class chosen for dropped fields (single line) and for
+    // dropped tables (multi line).
+    virtual QString ChosenComponent(bool multiLine) const = 0;
 };
 
 // A design component of the form designer as the component library's

@@ -134,6 +134,8 @@ public:
     TDesignerLibraryLink *DesignerLibrary() const { return FDesignerLibrary; }
     void SetDataExplorerChoices(TDataExplorerChoicesLink *link) { FDataExplorerChoices = link; }
     TDataExplorerChoicesLink *DataExplorerChoices() const { return FDataExplorerChoices; }
+    void SetDataExplorerSelection(TDataExplorerSelectionLink *link) { FDataExplorerSelection = link; }
+    TDataExplorerSelectionLink *DataExplorerSelection() const { return FDataExplorerSelection; }
     void SetComponentLibrary(TComponentLibraryLink *link) { FComponentLibrary = link; }
     TComponentLibraryLink *ComponentLibrary() const { return FComponentLibrary; }
 
@@ -453,6 +455,7 @@ private:
     TMobileDevicesFactory FMobileDevicesFactory;
     TDesignerLibraryLink *FDesignerLibrary = nullptr;
     TDataExplorerChoicesLink *FDataExplorerChoices = nullptr;
+    TDataExplorerSelectionLink *FDataExplorerSelection = nullptr;
     TComponentLibraryLink *FComponentLibrary = nullptr;
     // Made on first use (uIDEDesktops).
     TIDEDesktopParts &DesktopParts() const;

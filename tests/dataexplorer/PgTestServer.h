@@ -46,3 +46,19 @@ private:
     bool m_asRoot = false;
     bool m_running = false;
 };
+
+// Starts the server inside a test function: the test is skipped when the
+// PostgreSQL server programs are missing and fails when the cluster does
+// not come up.
+#define PG_TEST_SERVER_START(server)                                  \
+    do {                                                              \
+        QString pgWhy_;                                               \
+        switch ((server).start(&pgWhy_)) {                            \
+        case PgTestServer::Result::Missing:                           \
+            QSKIP(qPrintable(pgWhy_));                                \
+        case PgTestServer::Result::Failed:                            \
+            QFAIL(qPrintable(pgWhy_));                                \
+        case PgTestServer::Result::Started:                           \
+            break;                                                    \
+        }                                                             \
+    } while (false)

@@ -80,15 +80,8 @@ private:
 
 void tst_explorer_postgres::initTestCase()
 {
+    PG_TEST_SERVER_START(m_server);
     QString why;
-    switch (m_server.start(&why)) {
-    case PgTestServer::Result::Missing:
-        QSKIP(qPrintable(why));
-    case PgTestServer::Result::Failed:
-        QFAIL(qPrintable(why));
-    case PgTestServer::Result::Started:
-        break;
-    }
     QVERIFY2(m_server.execute(QString::fromLatin1(kFixture), &why), qPrintable(why));
     RegisterOptionCategories();
 }

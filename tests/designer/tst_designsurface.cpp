@@ -24,11 +24,15 @@
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
+#include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollArea>
 #include <QMimeData>
 #include <QTest>
 #include <QUndoStack>
@@ -64,6 +68,7 @@ private slots:
     void rubberBandSelects();
     void deleteAndUndo();
     void nonVisualHint();
+    void mobileBackground();
 
 private:
     TPHPPageModule *NewDesignPage();
@@ -427,6 +432,27 @@ void tst_designsurface::nonVisualHint()
     FIde->hub->OptionHooks.ApplyDesignerOptions();
     QVERIFY(!caption->isVisible());
     GrabForReview(surface, QStringLiteral("designsurface_icon"));
+}
+
+void tst_designsurface::mobileBackground()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/surfacemobile/");
+    QDir().mkpath(folder);
+    auto *page = qobject_cast<TPHPMobilePageModule *>(
+        NewPage(FIde->hub, PHPPageModuleClasses().MobilePageModule, folder + QStringLiteral("unit1.php")));
+    QVERIFY(page);
+    page->FNotebook->SetPageIndex(1);
+    TDesignSurfaceForm *surface = page->FDesignSurface;
+    const QString picture = GetInstallRoot() + QStringLiteral("/repository/images/iphone-4.png");
+    QVERIFY(QFileInfo::exists(picture));
+    page->SetDesignBackground(picture, QPoint(40, 120));
+    QVERIFY(surface->BackgroundImage()->isVisible());
+    QCOMPARE(page->FDesignForm->pos(), QPoint(40, 120));
+    QVERIFY(surface->ScrollBox()->widget()->width() >= surface->BackgroundImage()->width());
+    GrabForReview(surface, QStringLiteral("designsurface_mobile"));
+    page->SetDesignBackground(QString(), QPoint());
+    QVERIFY(!surface->BackgroundImage()->isVisible());
+    QCOMPARE(page->FDesignForm->pos(), QPoint(TDesignForm::Margin, TDesignForm::Margin));
 }
 
 TESSALY_TEST(tst_designsurface)

@@ -15,7 +15,9 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 void EnsureOptionCategories()
 {
@@ -36,6 +38,20 @@ void GrabForReview(QWidget *widget, const QString &name)
     const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR");
     if (!dir.isEmpty())
         widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void AnswerNextModal(QObject *context, const std::function<void(QWidget *dialog)> &answer)
+{
+    auto *timer = new QTimer(context);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, answer] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
 }
 
 TIdeFixture::TIdeFixture(const QStringList &parameters)

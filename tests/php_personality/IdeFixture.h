@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 class TBasePersonality;
 class TIDEIntf;
@@ -30,5 +33,8 @@ struct TIdeFixture
 void EnsureOptionCategories();
 // A file below the sandbox's work folder.
 QString WorkFile(const QString &name, const QByteArray &text);
+// Calls answer with the next modal dialog once it shows (polled from the
+// event loop of whatever waits meanwhile).
+void AnswerNextModal(QObject *context, const std::function<void(QWidget *dialog)> &answer);
 // Saves a picture of a widget when TESSALY_GRAB_DIR names a folder.
 void GrabForReview(QWidget *widget, const QString &name);

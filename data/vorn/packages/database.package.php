@@ -10,7 +10,7 @@ setPackageTitle('Vorn Database Components');
 registerNoVisibleComponents('Data Access', ['Database', 'Table', 'Datasource'], 'db.inc.php');
 registerComponents('Data Controls', ['DBGrid'], 'db.inc.php');
 
-registerPropertyValues('Database', 'DriverName', ['pgsql', 'mysql', 'sqlite']);
+registerPropertyValues('Database', 'DriverName', ['pgsql', 'mysql', 'sqlite', 'firebird', 'oci', 'ibm', 'informix', 'sybase', 'mssql', 'dblib']);
 registerBooleanProperty('Database', 'Connected');
 registerPasswordProperty('Database', 'UserPassword');
 registerBooleanProperty('Table', 'Active');
@@ -19,6 +19,7 @@ registerPropertyValues('Table', 'Database', ['Database']);
 registerPropertyValues('Datasource', 'DataSet', ['Table']);
 registerPropertyValues('DBGrid', 'DataSource', ['Datasource']);
 registerPropertyValues('Edit', 'DataSource', ['Datasource']);
+registerPropertyValues('Label', 'DataSource', ['Datasource']);
 
 registerPropertiesInCategory('Database', ['DataSource', 'DataField', 'DataSet', 'Database']);
 

@@ -1,9 +1,10 @@
 <?php
 // A package of components for the tool palette. The IDE runs this script
-// and reads what it prints: one key=value line per declaration.
-echo "packageTitle=|New Package\n";
-// The palette page the components below go to.
-echo "page=New Components\n";
-// One line per component: its class name and the unit that declares it.
-// echo "MyComponent=mycomponent.inc.php\n";
+// when the package is installed and reads the declarations it prints.
+require_once("vorn/packages/packager.inc.php");
+
+setPackageTitle("|New Package");
+
+// The palette page, the component classes on it and the unit that declares them.
+registerComponents("Samples", array("YourComponentClass"), "yourunit.inc.php");
 ?>

@@ -1,0 +1,102 @@
+#include "designer/uTierlinkWizard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TTierlinkWizard::TTierlinkWizard(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TierlinkWizard"));
+    setWindowTitle(QStringLiteral("New Tierlink REST Client Module"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto *intro = new QLabel(
+        QStringLiteral("This expert will connect to a Tierlink server.  Please specify the HTTP connection properties."),
+        this);
+    intro->setWordWrap(true);
+
+    const auto combo = [this](const char *name, const QStringList &items) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->addItems(items);
+        return box;
+    };
+    const auto edit = [this](const char *name) {
+        auto *field = new QLineEdit(this);
+        field->setObjectName(QString::fromLatin1(name));
+        return field;
+    };
+    cbProtocol = combo("cbProtocol", {QStringLiteral("http"), QStringLiteral("https")});
+    cbLanguage = combo("cbLanguage", {QStringLiteral("PHP"), QStringLiteral("Javascript")});
+    edHost = edit("edHost");
+    edPort = edit("edPort");
+    edURLPath = edit("edURLPath");
+    edContext = edit("edContext");
+    edUserName = edit("edUserName");
+    edPassword = edit("edPassword");
+    edPassword->setEchoMode(QLineEdit::Password);
+    cbPurePHPCode = new QCheckBox(QStringLiteral("&Generate pure PHP code"), this);
+    cbPurePHPCode->setObjectName(QStringLiteral("cbPurePHPCode"));
+
+    auto *fields = new QFormLayout;
+    const auto row = [this, fields](const QString &text, QWidget *field) {
+        auto *label = new QLabel(text, this);
+        label->setBuddy(field);
+        fields->addRow(label, field);
+    };
+    row(QStringLiteral("&Protocol:"), cbProtocol);
+    row(QStringLiteral("&Language:"), cbLanguage);
+    row(QStringLiteral("&Host:"), edHost);
+    row(QStringLiteral("P&ort:"), edPort);
+    row(QStringLiteral("&Url Path:"), edURLPath);
+    row(QStringLiteral("&Context:"), edContext);
+    row(QStringLiteral("U&ser name:"), edUserName);
+    row(QStringLiteral("Pass&word:"), edPassword);
+    fields->addRow(QString(), cbPurePHPCode);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnHelp = new QPushButton(QStringLiteral("Help"), this);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    // There is no help page for the wizard: the button stays, doing nothing
+    // is not offered.
+    btnHelp->setEnabled(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnHelp);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    resize(400, 0);
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TTierlinkClientSettings TTierlinkWizard::Settings() const
+{
+    TTierlinkClientSettings s;
+    s.Protocol = cbProtocol->currentText();
+    s.Language = cbLanguage->currentText();
+    s.Host = edHost->text();
+    s.Port = edPort->text();
+    s.URLPath = edURLPath->text();
+    s.Context = edContext->text();
+    s.UserName = edUserName->text();
+    s.Password = edPassword->text();
+    s.PurePHPCode = cbPurePHPCode->isChecked();
+    return s;
+}

@@ -1,0 +1,376 @@
+// The New gallery's PHP items on the real main window: each item's Execute
+// gives pages and units that PHP's syntax check accepts (and a project for
+// the project items); the Tierlink REST client wizard runs the proxy
+// generator against the local Tierlink test server through a private INI
+// file that is gone afterwards, opens the proxy under a free
+// "ClientClassUnit" name and puts the client members inside the client
+// module's class; a server with only its administration class gives no
+// members; a refused login is reported with its meaning.
+
+#include "tests/Brenvik/FixtureServer.h"
+#include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
+#include "tests/php_personality/ProjectFixture.h"
+
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "designer/uRepositoryPHPItems.h"
+#include "designer/uTierlinkClient.h"
+#include "designer/uTierlinkWizard.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManagement.h"
+#include "platform/Prompts.h"
+#include "shell/gallery/uRepositoryItems.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString User = QStringLiteral("alice");
+const QString Password = QStringLiteral("Pw-gallery-4Kx9");
+
+QList<QPointer<TModule>> modulesOf(TIDEIntf *hub)
+{
+    return QList<QPointer<TModule>>(hub->FModules.cbegin(), hub->FModules.cend());
+}
+
+// The modules opened since the list was taken.
+QList<TSourceModule *> newModules(TIDEIntf *hub, const QList<QPointer<TModule>> &before)
+{
+    QList<TSourceModule *> list;
+    for (TModule *module : hub->FModules)
+        if (!before.contains(module))
+            if (auto *source = qobject_cast<TSourceModule *>(module))
+                list << source;
+    return list;
+}
+
+QStringList editorLines(TSourceModule *module)
+{
+    return module->FEditor->GetLines()->ToStringList();
+}
+
+}  // namespace
+
+class tst_galleryitems : public QObject
+{
+    Q_OBJECT
+
+    TIdeFixture *FIde = nullptr;
+    TFixtureServer FServer;
+    TFixtureServer FAdminServer;
+
+    // Runs the Tierlink item with the wizard answered for the server.
+    void runTierlink(quint16 port, const QString &password, const QString &language = QStringLiteral("PHP"),
+                     bool pure = false)
+    {
+        TRepositoryNewTierlinkClient::ShowDialog() = [=](QDialog *dialog) {
+            auto *wizard = qobject_cast<TTierlinkWizard *>(dialog);
+            wizard->edHost->setText(QStringLiteral("127.0.0.1"));
+            wizard->edPort->setText(QString::number(port));
+            wizard->edUserName->setText(User);
+            wizard->edPassword->setText(password);
+            wizard->cbLanguage->setCurrentText(language);
+            wizard->cbPurePHPCode->setChecked(pure);
+            return int(QDialog::Accepted);
+        };
+        TRepositoryItem *item = FIde->hub->FindRepositoryItem(QStringLiteral("Tierlink REST Client Module"));
+        QVERIFY(item);
+        item->Execute();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FIde = new TIdeFixture();
+        RegisterPageModules(FIde->hub);
+        QVERIFY(FIde->Show());
+        QString why;
+        if (!FServer.start(QStringLiteral("orders.json"), User, Password, &why))
+            QFAIL(qPrintable(why));
+        // A server that has only its administration class.
+        QFile orders(fixturePath(QStringLiteral("orders.json")));
+        QVERIFY(orders.open(QIODevice::ReadOnly));
+        QJsonObject metadata = QJsonDocument::fromJson(orders.readAll()).object();
+        QJsonArray adminOnly;
+        for (const QJsonValue &c : metadata.value(QStringLiteral("classes")).toArray())
+            if (c.toObject().value(QStringLiteral("name")).toString() == QLatin1String("VqAdmin"))
+                adminOnly.append(c);
+        QCOMPARE(adminOnly.size(), 1);
+        metadata.insert(QStringLiteral("classes"), adminOnly);
+        const QString adminFile = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/admin.json"),
+                                                         QJsonDocument(metadata).toJson());
+        if (!FAdminServer.start(adminFile, User, Password, &why))
+            QFAIL(qPrintable(why));
+    }
+
+    void cleanupTestCase()
+    {
+        TRepositoryNewTierlinkClient::ShowDialog() = [](QDialog *dialog) { return dialog->exec(); };
+        TProxyGeneratorRun::StartedHook() = nullptr;
+        ResetProjects(FIde->hub);
+        delete FIde;
+    }
+
+    void cleanup() { ResetProjects(FIde->hub); }
+
+    void itemsCreateValidPHP_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<QString>("classLine");
+        QTest::newRow("form") << "Form" << 1 << false << "extends Page";
+        QTest::newRow("frame") << "Frame" << 1 << false << "extends Page";
+        QTest::newRow("data module") << "Data Module" << 1 << false << "extends DataModule";
+        QTest::newRow("templated form") << "Templated Form" << 1 << false << "extends Page";
+        QTest::newRow("mobile page") << "Mobile Page" << 1 << false << "extends MPage";
+        QTest::newRow("component-library application") << "Vorn Application" << 1 << true << "extends Page";
+        QTest::newRow("mobile application") << "Mobile Application" << 1 << true << "extends MPage";
+        QTest::newRow("social-network application") << "Facebook Application" << 2 << true << "extends DataModule";
+        QTest::newRow("SOAP server application") << "SOAP Server Application" << 1 << true << "extends DataModule";
+    }
+
+    void itemsCreateValidPHP()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, pages);
+        QFETCH(bool, project);
+        QFETCH(QString, classLine);
+        TRepositoryItem *item = FIde->hub->FindRepositoryItem(caption);
+        QVERIFY(item);
+        QCOMPARE(item->Personality, QStringLiteral("PHP"));
+        const auto before = modulesOf(FIde->hub);
+        item->Execute();
+        const QList<TSourceModule *> created = newModules(FIde->hub, before);
+        QCOMPARE(created.size(), pages);
+        QCOMPARE(ActiveProject() != nullptr, project);
+        if (project)
+            QVERIFY(!ActiveProject()->Modified());
+        QStringList classLines;
+        for (TSourceModule *module : created) {
+            auto *page = TPHPPageModule::PageOf(module);
+            QVERIFY2(page, qPrintable(module->FFileName));
+            if (project)
+                QVERIFY(ActiveProject()->files.contains(module->FFileName));
+            page->SaveFile();
+            QString lint;
+            QVERIFY2(testsupport::phpLint(page->FFileName, &lint), qPrintable(lint));
+            QVERIFY(QFileInfo::exists(page->FormFileName()));
+            classLines << editorLines(module).filter(QStringLiteral("class "));
+        }
+        QVERIFY2(classLines.join(u'\n').contains(classLine), qPrintable(classLines.join(u'\n')));
+        if (caption == QLatin1String("Facebook Application")) {
+            // The form page includes the data module.
+            const QString dataModule = QFileInfo(created.at(0)->FFileName).fileName();
+            QVERIFY(editorLines(created.at(1)).join(u'\n').contains(dataModule));
+        }
+    }
+
+    void componentItemOpensTheWizard()
+    {
+        TRepositoryItem *item = FIde->hub->FindRepositoryItem(QStringLiteral("Component"));
+        QVERIFY(item);
+        bool shown = false;
+        AnswerNextModal(this, [&](QWidget *dialog) {
+            shown = dialog->windowTitle() == QLatin1String("New Component");
+            dialog->close();
+        });
+        item->Execute();
+        QVERIFY(shown);
+    }
+
+    void tierlinkClient()
+    {
+        // A file of the first free name exists already.
+        const QString folder = TProjectManagerIntf::DefaultProjectsDir();
+        QDir().mkpath(folder);
+        testsupport::writeFile(folder + QStringLiteral("ClientClassUnit1.php"), "<?php\n?>\n");
+        QString iniFile;
+        QFile::Permissions permissions;
+        QByteArray iniText;
+        TProxyGeneratorRun::StartedHook() = [&](const QString &ini) {
+            iniFile = ini;
+            permissions = QFileInfo(ini).permissions();
+            QFile f(ini);
+            if (f.open(QIODevice::ReadOnly))
+                iniText = f.readAll();
+        };
+        const auto before = modulesOf(FIde->hub);
+        runTierlink(FServer.port(), Password);
+        TProxyGeneratorRun::StartedHook() = nullptr;
+
+        // The INI file was private and is gone.
+        QVERIFY(!iniFile.isEmpty());
+        QCOMPARE(permissions & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        QVERIFY(iniText.contains("[VqConnection]"));
+        QVERIFY(iniText.contains("Password=" + Password.toUtf8()));
+        QVERIFY(!QFileInfo::exists(iniFile));
+
+        const QList<TSourceModule *> created = newModules(FIde->hub, before);
+        QCOMPARE(created.size(), 2);
+        TSourceModule *unit = created.at(0);
+        QCOMPARE(QFileInfo(unit->FFileName).fileName(), QStringLiteral("ClientClassUnit2.php"));
+        QVERIFY(editorLines(unit).join(u'\n').contains(QStringLiteral("class Orders")));
+        auto *client = TPHPPageModule::PageOf(created.at(1));
+        QVERIFY(client);
+        QVERIFY(QFileInfo(client->FFileName).fileName().startsWith(QLatin1String("ClientModuleUnit")));
+        QCOMPARE(FIde->hub->GetActiveModule(), static_cast<TModule *>(client));
+        const QStringList lines = editorLines(client);
+        const QString text = lines.join(u'\n');
+        QVERIFY2(text.contains(QStringLiteral("ClientClassUnit2.php")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("vqadminclient")), qPrintable(text));
+        // The members stand inside the class: after its header, before the
+        // brace that closes it.
+        const int header = int(lines.indexOf(QRegularExpression(QStringLiteral("^\\s*class \\w+ extends DataModule"))));
+        const int field = int(lines.indexOf(QStringLiteral("    protected $_ordersclient=null;")));
+        const int reader = int(lines.indexOf(QStringLiteral("    function readOrdersClient() {")));
+        const int writer = int(lines.indexOf(
+            QStringLiteral("    function writeOrdersClient($value) { $this->_ordersclient=$value; }")));
+        QVERIFY2(header >= 0 && field > header && reader > field && writer > reader, qPrintable(text));
+        int closing = writer + 1;
+        while (closing < lines.size() && lines.at(closing).trimmed().isEmpty())
+            ++closing;
+        QCOMPARE(lines.value(closing).trimmed(), QStringLiteral("}"));
+        QVERIFY(lines.contains(QStringLiteral(
+            "      if ($this->_ordersclient == null) $this->_ordersclient = new Orders($this->VqRestConnection1->ConnectionInfo);")));
+
+        unit->SaveFile();
+        client->SaveFile();
+        QString lint;
+        QVERIFY2(testsupport::phpLint(unit->FFileName, &lint), qPrintable(lint));
+        QVERIFY2(testsupport::phpLint(client->FFileName, &lint), qPrintable(lint));
+        // The password is in no file the IDE wrote.
+        for (const QString &file : {unit->FFileName, client->FFileName, client->FormFileName()})
+            QVERIFY2(!ReadBytes(file).contains(Password.toUtf8()), qPrintable(file));
+    }
+
+    void adminClassOnlyGivesNoMembers()
+    {
+        const auto before = modulesOf(FIde->hub);
+        runTierlink(FAdminServer.port(), Password);
+        const QList<TSourceModule *> created = newModules(FIde->hub, before);
+        QCOMPARE(created.size(), 2);
+        auto *client = TPHPPageModule::PageOf(created.at(1));
+        QVERIFY(client);
+        const QString text = editorLines(client).join(u'\n');
+        QVERIFY2(text.contains(QFileInfo(created.at(0)->FFileName).fileName()), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("client=null")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Client()")), qPrintable(text));
+        client->SaveFile();
+        QString lint;
+        QVERIFY2(testsupport::phpLint(client->FFileName, &lint), qPrintable(lint));
+    }
+
+    void pureCodeAndJavaScriptGiveTheUnitOnly_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("pure");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("pure PHP") << "PHP" << true << ".php";
+        QTest::newRow("JavaScript") << "Javascript" << false << ".js";
+    }
+
+    void pureCodeAndJavaScriptGiveTheUnitOnly()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, pure);
+        QFETCH(QString, extension);
+        const auto before = modulesOf(FIde->hub);
+        runTierlink(FServer.port(), Password, language, pure);
+        const QList<TSourceModule *> created = newModules(FIde->hub, before);
+        QCOMPARE(created.size(), 1);
+        const QString name = QFileInfo(created.at(0)->FFileName).fileName();
+        QVERIFY2(name.startsWith(QLatin1String("ClientClassUnit")) && name.endsWith(extension), qPrintable(name));
+        QVERIFY(!editorLines(created.at(0)).join(u'\n').trimmed().isEmpty());
+    }
+
+    void refusedLoginIsReported()
+    {
+        const auto before = modulesOf(FIde->hub);
+        TPromptScript prompts;
+        prompts.Answer(mrOk);
+        runTierlink(FServer.port(), QStringLiteral("Bad-pass-81x"));
+        QCOMPARE(prompts.Asked().size(), 1);
+        QVERIFY2(prompts.Asked().at(0).text.startsWith(
+                     QStringLiteral("The Tierlink server refused the user name and password.")),
+                 qPrintable(prompts.Asked().at(0).text));
+        QVERIFY(!prompts.Asked().at(0).text.contains(QStringLiteral("Bad-pass-81x")));
+        QVERIFY(newModules(FIde->hub, before).isEmpty());
+    }
+
+    void cancelStopsTheGenerator()
+    {
+        const auto before = modulesOf(FIde->hub);
+        QString iniFile;
+        TProxyGeneratorRun::StartedHook() = [&](const QString &ini) {
+            iniFile = ini;
+            // The user cancels the progress window while the program runs.
+            QProgressDialog *progress = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<QProgressDialog *>(window))
+                    progress = p;
+            QVERIFY(progress);
+            progress->cancel();
+        };
+        TPromptScript prompts;
+        runTierlink(FServer.port(), Password);
+        TProxyGeneratorRun::StartedHook() = nullptr;
+        QVERIFY(!iniFile.isEmpty());
+        QVERIFY(!QFileInfo::exists(iniFile));
+        QVERIFY(prompts.Asked().isEmpty());
+        QVERIFY(newModules(FIde->hub, before).isEmpty());
+    }
+
+    void cancelledWizardCreatesNothing()
+    {
+        const auto before = modulesOf(FIde->hub);
+        bool started = false;
+        TProxyGeneratorRun::StartedHook() = [&](const QString &) { started = true; };
+        TRepositoryNewTierlinkClient::ShowDialog() = [](QDialog *dialog) {
+            GrabForReview(dialog, QStringLiteral("tierlinkwizard"));
+            return int(QDialog::Rejected);
+        };
+        FIde->hub->FindRepositoryItem(QStringLiteral("Tierlink REST Client Module"))->Execute();
+        TProxyGeneratorRun::StartedHook() = nullptr;
+        QVERIFY(!started);
+        QVERIFY(newModules(FIde->hub, before).isEmpty());
+    }
+
+    void proxyClassNames()
+    {
+        const QStringList proxy = {"class Orders {", "}", "global $PHPProxyClassList;", "$PHPProxyClassList = array(",
+                                   "  'TOrderService'=>array('a','b'),", "  'VqAdmin'=>array('c'),",
+                                   "  'Stock'=>array()", ");"};
+        QCOMPARE(ProxyClassNames(proxy), (QStringList{"Stock", "TOrderService"}));
+        const QStringList members = ClientModuleMembers({QStringLiteral("TOrderService")});
+        QCOMPARE(members.size(), 10);
+        QCOMPARE(members.at(0), QStringLiteral("    protected $_orderserviceclient=null;"));
+        QCOMPARE(members.at(5), QStringLiteral("    function readOrderServiceClient() {"));
+        QCOMPARE(members.at(9),
+                 QStringLiteral("    function writeOrderServiceClient($value) { $this->_orderserviceclient=$value; }"));
+        QCOMPARE(ClientModuleMembers({QStringLiteral("Stock")}).at(5), QStringLiteral("    function readStockClient() {"));
+    }
+};
+
+TESSALY_TEST(tst_galleryitems)
+#include "tst_galleryitems.moc"

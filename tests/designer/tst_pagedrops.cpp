@@ -1,0 +1,409 @@
+// Data Explorer nodes dropped on designed pages: the driver and host
+// tables; a connection, a table and a field dropped with a stand-in
+// explorer (names, values, links, reuse, the page's code, a data module);
+// and the real explorer over a throwaway PostgreSQL cluster, whose page,
+// saved and run, reads the table.
+
+#include "tests/common/TestSupport.h"
+#include "tests/dataexplorer/PgTestServer.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "dataexplorer/uConnectionsFile.h"
+#include "dataexplorer/uDataExplorerFrame.h"
+#include "dataexplorer/uDatabaseExplorer.h"
+#include "dataexplorer/uKldSQLConnection.h"
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPageLinks.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/services/uCommon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// The explorer's selection as a test sets it.
+class TFakeSelection : public TDataExplorerSelectionLink
+{
+public:
+    TNodeKind Kind = nkNone;
+    QString Text, Table, Driver = QStringLiteral("FIREBIRD");
+    QHash<QString, QString> Params;  // lower-case names
+    bool Connection = true;
+    QString Field = QStringLiteral("Label"), Dataset = QStringLiteral("DBGrid");
+    QObject *Source = nullptr;
+
+    bool IsDragSource(const QObject *source) const override { return source && source == Source; }
+    TNodeKind SelectedKind() const override { return Kind; }
+    QString SelectedText() const override { return Text; }
+    QString SelectedTableName() const override { return Table; }
+    bool HasSelectedConnection() const override { return Connection; }
+    QString SelectedConnectionParam(const QString &name) const override { return Params.value(name.toLower()); }
+    QString SelectedDriverName() const override { return Driver; }
+    QString ChosenComponent(bool multiLine) const override { return multiLine ? Dataset : Field; }
+
+    void Select(TNodeKind kind, const QString &table, const QString &text = QString())
+    {
+        Kind = kind;
+        Table = table;
+        Text = text.isEmpty() ? table : text;
+    }
+};
+
+QString Value(TDesignComponent *component, const QString &name)
+{
+    return component ? component->PropertyValue(name) : QStringLiteral("<none>");
+}
+
+QStringList Names(TDesignForm *form)
+{
+    QStringList names;
+    for (TDesignComponent *component : form->Components())
+        names << component->Name();
+    return names;
+}
+
+const char *const kCustomers = R"sql(
+CREATE TABLE customers (id integer PRIMARY KEY, name text NOT NULL);
+INSERT INTO customers VALUES (1, 'Ada'), (2, 'Brook');
+)sql";
+
+}  // namespace
+
+class tst_pagedrops : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void driverMap_data();
+    void driverMap();
+    void host_data();
+    void host();
+    void connectionTableAndFields();
+    void hostWithoutPortMatches();
+    void dataModuleTableAddsNoGrid();
+    void formAcceptsTheExplorersDrag();
+    void noConnectionCreatesNothing();
+    void postgresTableAndFieldRunOnThePage();
+
+private:
+    TPHPPageModule *NewPageIn(const QString &folder, bool dataModule = false);
+    TIdeFixture *FIde = nullptr;
+    TFakeSelection FFake;
+};
+
+void tst_pagedrops::initTestCase()
+{
+    FIde = new TIdeFixture();
+    RegisterPageModules(FIde->hub);
+    QVERIFY(FIde->Show());
+    QVERIFY2(FIde->php->FCreationFailures.isEmpty(), qPrintable(FIde->php->FCreationFailures.join(u'\n')));
+    FFake.Params = {{"database", "/srv/data/shop.fdb"}, {"user_name", "sysdba"}, {"password", "masterkey"},
+                    {"hostname", "dbhost"}, {"port", "3050"}};
+}
+
+void tst_pagedrops::cleanupTestCase()
+{
+    FIde->hub->SetDataExplorerSelection(nullptr);
+    delete FIde;
+    FIde = nullptr;
+}
+
+TPHPPageModule *tst_pagedrops::NewPageIn(const QString &folder, bool dataModule)
+{
+    const QString path = testsupport::sandboxDir() + QStringLiteral("/home/work/") + folder + QLatin1Char('/');
+    QDir().mkpath(path);
+    const TPHPPageModuleClasses &classes = PHPPageModuleClasses();
+    return NewPage(FIde->hub, dataModule ? classes.DataModule : classes.PageModule, path + QStringLiteral("unit1.php"));
+}
+
+void tst_pagedrops::driverMap_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("php");
+    QTest::newRow("asa") << "ASA" << "sybase";
+    QTest::newRow("ase") << "ASE" << "sybase";
+    QTest::newRow("db2") << "DB2" << "ibm";
+    QTest::newRow("firebird") << "FIREBIRD" << "firebird";
+    QTest::newRow("informix") << "INFORMIX" << "informix";
+    QTest::newRow("ambrion") << "AMBRION" << "firebird";
+    QTest::newRow("mssql") << "MSSQL" << "mssql";
+    QTest::newRow("mysql") << "MYSQL" << "mysql";
+    QTest::newRow("oracle") << "ORACLE" << "oci";
+    QTest::newRow("postgresql") << "DevartPostgreSQL" << "pgsql";
+    QTest::newRow("any case") << "devartpostgresql" << "pgsql";
+    QTest::newRow("unknown") << "Paradox" << "";
+}
+
+void tst_pagedrops::driverMap()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, php);
+    QCOMPARE(TDesignForm::MapDriverName(driver), php);
+}
+
+void tst_pagedrops::host_data()
+{
+    QTest::addColumn<QString>("hostName");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("host and port") << "H" << "3306" << "H:3306";
+    QTest::newRow("host alone") << "H" << "" << "H";
+    QTest::newRow("no host") << "" << "3306" << "";
+}
+
+void tst_pagedrops::host()
+{
+    QFETCH(QString, hostName);
+    QFETCH(QString, port);
+    QFETCH(QString, host);
+    QCOMPARE(TDesignForm::DatabaseHost(hostName, port), host);
+}
+
+void tst_pagedrops::connectionTableAndFields()
+{
+    FIde->hub->SetDataExplorerSelection(&FFake);
+    TPHPPageModule *page = NewPageIn(QStringLiteral("drops"));
+    QVERIFY(page);
+    TDesignForm *form = page->FDesignForm.get();
+    QSignalSpy selected(form, &TDesignForm::SelectRequested);
+
+    // A connection: a Database with the connection's values, selected.
+    FFake.Select(TDataExplorerSelectionLink::nkConnection, QString(), QStringLiteral("SHOP"));
+    form->FormDesignerCustomDragDrop(300, 40);
+    TDesignComponent *db1 = form->FindComponent(QStringLiteral("dbshop1"));
+    QVERIFY2(db1, qPrintable(Names(form).join(u' ')));
+    QCOMPARE(db1->Bounds().topLeft(), QPoint(300, 40));
+    QCOMPARE(Value(db1, QStringLiteral("DatabaseName")), QStringLiteral("/srv/data/shop.fdb"));
+    QCOMPARE(Value(db1, QStringLiteral("UserName")), QStringLiteral("sysdba"));
+    QCOMPARE(Value(db1, QStringLiteral("UserPassword")), QStringLiteral("masterkey"));
+    QCOMPARE(Value(db1, QStringLiteral("Host")), QStringLiteral("dbhost:3050"));
+    QCOMPARE(Value(db1, QStringLiteral("DriverName")), QStringLiteral("firebird"));
+    QCOMPARE(Value(db1, QStringLiteral("Connected")), QStringLiteral("true"));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.last().at(0).value<QList<TDesignComponent *>>(), QList<TDesignComponent *>{db1});
+    // A second drop of the connection: a second Database.
+    form->FormDesignerCustomDragDrop(400, 40);
+    QVERIFY(form->FindComponent(QStringLiteral("dbshop2")));
+
+    // A table of the connection: the first matching Database is reused.
+    FFake.Select(TDataExplorerSelectionLink::nkTable, QStringLiteral("customers"));
+    const int before = form->ComponentCount();
+    form->FormDesignerCustomDragDrop(200, 100);
+    QCOMPARE(form->ComponentCount(), before + 3);
+    TDesignComponent *table = form->FindComponent(QStringLiteral("tbcustomers1"));
+    TDesignComponent *source = form->FindComponent(QStringLiteral("dscustomers1"));
+    TDesignComponent *grid = form->FindComponent(QStringLiteral("customers1"));
+    QVERIFY2(table && source && grid, qPrintable(Names(form).join(u' ')));
+    QCOMPARE(table->Bounds().topLeft(), QPoint(150, 150));
+    QCOMPARE(source->Bounds().topLeft(), QPoint(150, 200));
+    QCOMPARE(grid->Bounds().topLeft(), QPoint(200, 100));
+    QCOMPARE(grid->DesignClassName(), QStringLiteral("DBGrid"));
+    QCOMPARE(Value(table, QStringLiteral("TableName")), QStringLiteral("customers"));
+    QCOMPARE(Value(table, QStringLiteral("Active")), QStringLiteral("true"));
+    QCOMPARE(Value(table, QStringLiteral("Database")), QStringLiteral("dbshop1"));
+    QCOMPARE(Value(source, QStringLiteral("DataSet")), QStringLiteral("tbcustomers1"));
+    QCOMPARE(Value(grid, QStringLiteral("DataSource")), QStringLiteral("dscustomers1"));
+    QCOMPARE(selected.last().at(0).value<QList<TDesignComponent *>>(), QList<TDesignComponent *>{grid});
+
+    // A field twice: only the bound controls are added.
+    FFake.Select(TDataExplorerSelectionLink::nkField, QStringLiteral("customers"), QStringLiteral("name"));
+    form->FormDesignerCustomDragDrop(20, 300);
+    FFake.Select(TDataExplorerSelectionLink::nkIndexField, QStringLiteral("customers"), QStringLiteral("name"));
+    form->FormDesignerCustomDragDrop(20, 340);
+    QCOMPARE(form->ComponentCount(), before + 5);
+    for (const char *name : {"name1", "name2"}) {
+        TDesignComponent *label = form->FindComponent(QLatin1String(name));
+        QVERIFY2(label, name);
+        QCOMPARE(label->DesignClassName(), QStringLiteral("Label"));
+        QCOMPARE(Value(label, QStringLiteral("DataSource")), QStringLiteral("dscustomers1"));
+        QCOMPARE(Value(label, QStringLiteral("DataField")), QStringLiteral("name"));
+    }
+
+    // The page's code has a field and the unit of each.
+    const QString code = page->FEditor->GetLines()->Text();
+    for (const char *field : {"$dbshop1", "$dbshop2", "$tbcustomers1", "$dscustomers1", "$customers1", "$name2"})
+        QVERIFY2(code.contains(QLatin1String(field)), field);
+    QVERIFY2(code.contains(QLatin1String("use_unit(\"db.inc.php\");")), qPrintable(code));
+    QVERIFY(page->IsModified());
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagedrops::hostWithoutPortMatches()
+{
+    FIde->hub->SetDataExplorerSelection(&FFake);
+    const auto params = FFake.Params;
+    FFake.Params.remove(QStringLiteral("port"));
+    TPHPPageModule *page = NewPageIn(QStringLiteral("noport"));
+    QVERIFY(page);
+    TDesignForm *form = page->FDesignForm.get();
+    FFake.Select(TDataExplorerSelectionLink::nkTable, QStringLiteral("orders"));
+    form->FormDesignerCustomDragDrop(200, 100);
+    TDesignComponent *db = form->FindComponent(QStringLiteral("dbshop1"));
+    QVERIFY(db);
+    QCOMPARE(Value(db, QStringLiteral("Host")), QStringLiteral("dbhost"));
+    QCOMPARE(form->FindDatabase(), db);
+    // The same connection with a port is another server.
+    FFake.Params = params;
+    QCOMPARE(form->FindDatabase(), nullptr);
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagedrops::dataModuleTableAddsNoGrid()
+{
+    FIde->hub->SetDataExplorerSelection(&FFake);
+    TPHPPageModule *page = NewPageIn(QStringLiteral("datamodule"), true);
+    QVERIFY(qobject_cast<TPHPDataModule *>(page));
+    TDesignForm *form = page->FDesignForm.get();
+    QSignalSpy selected(form, &TDesignForm::SelectRequested);
+    FFake.Select(TDataExplorerSelectionLink::nkTable, QStringLiteral("customers"));
+    form->FormDesignerCustomDragDrop(200, 100);
+    QCOMPARE(Names(form), (QStringList{"dbshop1", "tbcustomers1", "dscustomers1"}));
+    QCOMPARE(selected.last().at(0).value<QList<TDesignComponent *>>(),
+             QList<TDesignComponent *>{form->FindComponent(QStringLiteral("tbcustomers1"))});
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagedrops::formAcceptsTheExplorersDrag()
+{
+    FIde->hub->SetDataExplorerSelection(&FFake);
+    QObject tree;
+    FFake.Source = &tree;
+    TPHPPageModule *page = NewPageIn(QStringLiteral("drag"));
+    QVERIFY(page);
+    TDesignForm *form = page->FDesignForm.get();
+    QVERIFY(form->acceptDrops());
+    FFake.Select(TDataExplorerSelectionLink::nkConnection, QString(), QStringLiteral("SHOP"));
+    QVERIFY(form->FormDesignerCustomDragOver(&tree));
+    QVERIFY(!form->FormDesignerCustomDragOver(form));
+    // A node the page makes nothing of (a view) is refused.
+    FFake.Kind = TDataExplorerSelectionLink::nkNone;
+    QVERIFY(!form->FormDesignerCustomDragOver(&tree));
+
+    // Dropped through the window system's drop (no drag source in the
+    // process): the type alone says where it comes from.
+    FFake.Select(TDataExplorerSelectionLink::nkConnection, QString(), QStringLiteral("SHOP"));
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(DataExplorerNodeMimeType), "2\nSHOP\n\nSHOP");
+    QDragEnterEvent enter(QPoint(60, 70), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(60, 70), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form, &drop);
+    QVERIFY(drop.isAccepted());
+    TDesignComponent *db = form->FindComponent(QStringLiteral("dbshop1"));
+    QVERIFY(db);
+    QCOMPARE(db->Bounds().topLeft(), QPoint(60, 70));
+    // Other data is not the explorer's.
+    QMimeData text;
+    text.setText(QStringLiteral("SHOP"));
+    QDragEnterEvent other(QPoint(60, 70), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    other.setAccepted(false);
+    QApplication::sendEvent(form, &other);
+    QVERIFY(!other.isAccepted());
+    FFake.Source = nullptr;
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagedrops::noConnectionCreatesNothing()
+{
+    FIde->hub->SetDataExplorerSelection(&FFake);
+    FFake.Connection = false;
+    TPHPPageModule *page = NewPageIn(QStringLiteral("noconnection"));
+    QVERIFY(page);
+    TDesignForm *form = page->FDesignForm.get();
+    FFake.Select(TDataExplorerSelectionLink::nkTable, QStringLiteral("customers"));
+    form->FormDesignerCustomDragDrop(200, 100);
+    FFake.Select(TDataExplorerSelectionLink::nkField, QStringLiteral("customers"), QStringLiteral("name"));
+    form->FormDesignerCustomDragDrop(200, 100);
+    QCOMPARE(form->ComponentCount(), 0);
+    FFake.Connection = true;
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagedrops::postgresTableAndFieldRunOnThePage()
+{
+    PgTestServer server;
+    PG_TEST_SERVER_START(server);
+    QString why;
+    QVERIFY2(server.execute(QString::fromLatin1(kCustomers), &why), qPrintable(why));
+
+    QFile::remove(ConnectionsFileName());
+    TDatabaseExplorer *explorer = RegisterDataExplorer(nullptr, FIde->form);
+    QVERIFY(explorer);
+    QCOMPARE(FIde->hub->DataExplorerSelection(), explorer);
+    // The choices the library's packages offer (they fill the explorer
+    // that exists when they load).
+    explorer->AddComponentChoice(false, QStringLiteral("Label"));
+    explorer->AddComponentChoice(true, QStringLiteral("DBGrid"));
+    explorer->SelectComponentChoice(false, QStringLiteral("Label"));
+    explorer->SelectComponentChoice(true, QStringLiteral("DBGrid"));
+    explorer->LoadOnce();
+    TDataExplorerFrame *frame = explorer->Frame();
+    TKldSQLConnection *connection = frame->FindConnection(QStringLiteral("PGSQLCONNECTION"));
+    QVERIFY(connection);
+    connection->SetParams({QStringLiteral("hostname=") + server.host(), QStringLiteral("Port=%1").arg(server.port()),
+                           QStringLiteral("database=") + server.database(),
+                           QStringLiteral("user_name=") + server.user(), QStringLiteral("Password=") + server.password()});
+    frame->drivertree->expand(frame->GetDriverNode(9));
+    frame->drivertree->expand(frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION"}));
+    const QModelIndex folder = frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables"});
+    QVERIFY(folder.isValid());
+    frame->drivertree->expand(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables", "customers"}).isValid(), 20000);
+    const QModelIndex customers = frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables", "customers"});
+    frame->drivertree->expand(customers);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables", "customers", "name"}).isValid(),
+                             20000);
+
+    TPHPPageModule *page = NewPageIn(QStringLiteral("postgres"));
+    QVERIFY(page);
+    TDesignForm *form = page->FDesignForm.get();
+    frame->SelectNode(customers);
+    QVERIFY(form->FormDesignerCustomDragOver(frame->drivertree));
+    form->FormDesignerCustomDragDrop(100, 40);
+    frame->SelectNode(frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables", "customers", "name"}));
+    QCOMPARE(explorer->SelectedTableName(), QStringLiteral("customers"));
+    form->FormDesignerCustomDragDrop(20, 250);
+    form->FormDesignerCustomDragDrop(20, 280);
+    QCOMPARE(Names(form), (QStringList{"dbpostgres1", "tbcustomers1", "dscustomers1", "customers1", "name1", "name2"}));
+    TDesignComponent *db = form->FindComponent(QStringLiteral("dbpostgres1"));
+    QCOMPARE(Value(db, QStringLiteral("DriverName")), QStringLiteral("pgsql"));
+    QCOMPARE(Value(db, QStringLiteral("Host")), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    QCOMPARE(Value(db, QStringLiteral("UserName")), server.user());
+
+    // Saved and run, the page reads the table: the grid shows its rows, the
+    // bound label the first row's field.
+    page->SaveFile();
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    QVERIFY(!php.isEmpty());
+    QProcess run;
+    run.setWorkingDirectory(QFileInfo(page->FFileName).path());
+    run.start(php, {QStringLiteral("-d"), QStringLiteral("include_path=.:") + GetInstallRoot(), page->FFileName});
+    QVERIFY(run.waitForFinished(30000));
+    const QByteArray html = run.readAllStandardOutput();
+    QVERIFY2(run.exitCode() == 0, (html + run.readAllStandardError()).constData());
+    QVERIFY2(html.contains("<td>Ada</td>") && html.contains("<td>Brook</td>"), html.constData());
+    QVERIFY2(html.contains("id=\"name1\"") && html.contains(">Ada</div>"), html.constData());
+    FIde->hub->CloseModule(page, true);
+    FreeDataExplorer();
+    server.stop();
+}
+
+TESSALY_TEST(tst_pagedrops)
+#include "tst_pagedrops.moc"
