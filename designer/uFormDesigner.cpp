@@ -264,15 +264,7 @@ TDesignComponent *TFormDesigner::CreateComponent(const QString &className, QWidg
     if (!component)
         return nullptr;
     watch(component);
-    component->SetParentControl(parent ? parent : FForm.data());
-    // The class's own size, or a button's.
-    component->ApplyBoundsFromProperties();
-    QRect bounds = component->Bounds();
-    if (bounds.width() <= 0 || bounds.height() <= 0)
-        bounds.setSize(QSize(75, 25));
-    component->SetBounds(position.x(), position.y(), bounds.width(), bounds.height());
-    component->show();
-    component->SetInitialized(true);
+    TDesignForm::PlaceNewComponent(component, parent ? parent : FForm.data(), position);
     Select(component);
     FUndo->push(new TComponentsCommand(this, {component->Name()}, true, {}, tr("Create %1").arg(component->Name())));
     ComponentsChanged({component});
