@@ -143,6 +143,10 @@ public:
     bool Initialized() const { return FInitialized; }
     void SetInitialized(bool initialized) { FInitialized = initialized; }
     bool IsDestroying() const { return FDestroying; }
+    // Set once the caption was filled from the name; a component named by
+    // the designer clears it so the caption follows the next rename too.
+    bool CaptionFromName() const { return FCaptionFromName; }
+    void SetCaptionFromName(bool fromName) { FCaptionFromName = fromName; }
     bool AcceptsControls() const { return FAcceptsControls; }
     void SetAcceptsControls(bool accepts) { FAcceptsControls = accepts; }
     // The property the object inspector is setting right now.

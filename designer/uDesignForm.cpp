@@ -434,7 +434,13 @@ TDesignComponent *TDesignForm::AddComponent(const QString &className, const QPoi
     }
     if (component->HasProperty(QStringLiteral("Caption")) && component->PropertyValue(QStringLiteral("Caption")).isEmpty())
         component->SetPropertyValue(QStringLiteral("Caption"), name);
-    component->SetParentControl(this);
+    PlaceNewComponent(component, this, point);
+    return component;
+}
+
+void TDesignForm::PlaceNewComponent(TDesignComponent *component, QWidget *parent, const QPoint &point)
+{
+    component->SetParentControl(parent);
     component->ApplyBoundsFromProperties();
     QRect bounds = component->Bounds();
     if (bounds.width() <= 0 || bounds.height() <= 0)
@@ -442,7 +448,6 @@ TDesignComponent *TDesignForm::AddComponent(const QString &className, const QPoi
     component->SetBounds(point.x(), point.y(), bounds.width(), bounds.height());
     component->show();
     component->SetInitialized(true);
-    return component;
 }
 
 TDesignComponent *TDesignForm::CreateDatabase(const QPoint &point)

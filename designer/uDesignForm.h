@@ -98,6 +98,9 @@ public:
 
     // The space around the form inside its container.
     static constexpr int Margin = 8;
+    // Puts a new component into the parent at the point, in its class's
+    // size (a button's when the class gives none), shown and placed.
+    static void PlaceNewComponent(TDesignComponent *component, QWidget *parent, const QPoint &point);
     // Places and sizes the form; the root's "Width" and "Height" follow at
     // once (a hidden form gets its resize event only when shown).
     void SetBounds(const QRect &bounds);

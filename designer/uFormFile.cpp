@@ -50,6 +50,42 @@ public:
     {
     }
 
+    // Reads objects that are not a page: each top-level object becomes a
+    // component with the parent, named as nameFor says (the name it was
+    // written with is not read again).
+    QList<TDesignComponent *> ReadComponents(const QDomElement &holder, QWidget *parent,
+                                             const std::function<QString(const QString &, const QString &)> &nameFor)
+    {
+        FRootSeen = true;
+        FParent = parent;
+        FNameFor = nameFor;
+        QList<TDesignComponent *> topLevel;
+        for (QDomNode node = holder.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (!node.isElement() || node.toElement().tagName() != QLatin1String("object"))
+                continue;
+            const int before = int(FRead.size());
+            walkObject(node.toElement(), nullptr);
+            if (FRead.size() > before && FRead.at(before))
+                topLevel << FRead.at(before).data();
+        }
+        for (TDesignComponent *component : FRead) {
+            if (!component)
+                continue;
+            component->ApplyBoundsFromProperties();
+            component->show();
+        }
+        return topLevel;
+    }
+
+    QList<TDesignComponent *> Components() const
+    {
+        QList<TDesignComponent *> all;
+        for (const QPointer<TDesignComponent> &c : FRead)
+            if (c)
+                all << c.data();
+        return all;
+    }
+
     void Read(const QDomElement &rootElement)
     {
         walkObject(rootElement, nullptr);
@@ -95,10 +131,10 @@ private:
                 // A translation neither renames nor moves the page's
                 // components: its nesting could even put one inside itself.
                 if (FMain) {
-                    component->SetName(name);
+                    component->SetName(FNameFor ? FNameFor(className, name) : name);
                     TDesignComponent *root = FForm->RootComponent();
                     QWidget *parent =
-                        (!enclosing || enclosing == root) ? static_cast<QWidget *>(FForm) : enclosing;
+                        (!enclosing || enclosing == root) ? (FParent ? FParent : static_cast<QWidget *>(FForm)) : enclosing;
                     component->SetParentControl(parent);
                 }
                 FRead << component;
@@ -170,6 +206,9 @@ private:
         // its language is the one it is read into.
         if (!FMain && prefix.isEmpty() && (name == QLatin1String("Name") || name == QLatin1String("Language")))
             return;
+        // Components read beside a page keep the names they were given.
+        if (FNameFor && prefix.isEmpty() && name == QLatin1String("Name"))
+            return;
         // The bounds follow once the whole file is read (Read).
         component->SetPropertyValue(prefix + name, value);
     }
@@ -177,6 +216,8 @@ private:
     TDesignForm *FForm;
     bool FMain;
     bool FRootSeen = false;
+    QWidget *FParent = nullptr;
+    std::function<QString(const QString &, const QString &)> FNameFor;
     // The components read, in document order (a container before its
     // children).
     QList<QPointer<TDesignComponent>> FRead;
@@ -406,6 +447,35 @@ void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool is
         component->ApplyActiveLayer();
     }
     form->RegisterReferenceLinks();
+}
+
+QString TFormFile::ComponentsText(const QList<TDesignComponent *> &components)
+{
+    QStringList lines;
+    for (TDesignComponent *component : components)
+        component->WriteXML(lines, 0, DefaultLanguage());
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<TDesignComponent *> TFormFile::ReadComponents(TDesignForm *form, const QString &text, QWidget *parent,
+                                                    const TComponentNamer &nameFor,
+                                                    QList<TDesignComponent *> *all)
+{
+    if (!form || !form->RootComponent())
+        return {};
+    QDomDocument document;
+    QString message;
+    int line = 0, column = 0;
+    if (!document.setContent(QStringLiteral("<components>") + text + QStringLiteral("</components>"), false,
+                             &message, &line, &column))
+        throw ESilentException(QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line + 1).arg(column));
+    TLoadingFormGuard loading;
+    TFormReader reader(form, true);
+    const TComponentNamer namer = nameFor ? nameFor : [](const QString &, const QString &name) { return name; };
+    const QList<TDesignComponent *> topLevel = reader.ReadComponents(document.documentElement(), parent, namer);
+    if (all)
+        *all = reader.Components();
+    return topLevel;
 }
 
 void TFormFile::LoadPage(TDesignForm *form, const QString &unitFileName)

@@ -15,6 +15,7 @@
 // Values are encoded with TEncodeDecode; a translation file holds no Name,
 // no events and no value equal to the default language's.
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@
 
 class TDesignComponent;
 class TDesignForm;
+class QWidget;
 
 // The form file of a unit for a language ("(default)" or empty: the main
 // file): only the unit's last extension is replaced.
@@ -86,6 +88,20 @@ public:
     // in order), with the render cache; the first failure is raised as
     // EFormFileError.
     static void SavePage(TDesignForm *form, const QString &unitFileName);
+
+    // The text of components as the form file writes them (the default
+    // language): the designer's clipboard text, readable in any editor.
+    static QString ComponentsText(const QList<TDesignComponent *> &components);
+    // Reads such a text into the form: every top-level object becomes a
+    // component of the parent (the form when null), its children inside
+    // it, named as nameFor says (class and written name in, the name to
+    // give out); the written names are not read back. Returns the
+    // top-level components, and every component read in all when given.
+    // Raises ESilentException for a text that is not such objects.
+    using TComponentNamer = std::function<QString(const QString &className, const QString &writtenName)>;
+    static QList<TDesignComponent *> ReadComponents(TDesignForm *form, const QString &text, QWidget *parent,
+                                                    const TComponentNamer &nameFor,
+                                                    QList<TDesignComponent *> *all = nullptr);
 
     // Before a page's files are written: every PHP event (or, with
     // javaScript, every JavaScript event) of the root and of each component

@@ -3,6 +3,8 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uFormDesigner.h"
 #include "designer/uFormFile.h"
 #include "designer/uMobileDesignSelector.h"
 #include "designer/uMobileDevices.h"
@@ -20,7 +22,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScrollArea>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,6 +143,9 @@ void TPHPPageModule::InitNewForm()
 
 void TPHPPageModule::SetupDesignSurface()
 {
+    auto *surface = new TDesignSurfaceForm();
+    surface->SetPageModule(this);
+    FDesignSurface = surface;
 }
 
 // ---- Views and the designer ---------------------------------------------------------------
@@ -188,22 +193,18 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     // The form stands out from the surface around it.
     FDesignForm->setBackgroundRole(QPalette::Base);
     FDesignForm->setAutoFillBackground(true);
-    auto *surface = new QScrollArea();
-    surface->setObjectName(QStringLiteral("DesignSurface"));
-    surface->setBackgroundRole(QPalette::Dark);
-    surface->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FDesignSurface = surface;
     SetupDesignSurface();
-    if (QWidget *view = GetView(1)) {
+    if (QWidget *view = GetView(1); view && FDesignSurface) {
         if (!view->layout()) {
             auto *layout = new QVBoxLayout(view);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        view->layout()->addWidget(surface);
+        view->layout()->addWidget(FDesignSurface);
     }
-    surface->setWidget(FDesignForm.get());
-    surface->show();
-    FDesignForm->show();
+    if (FDesignSurface) {
+        FDesignSurface->SetDesignForm(FDesignForm.get());
+        FDesignSurface->show();
+    }
     // A design change is a change of the page.
     connect(FDesignForm.get(), &TDesignForm::Modified, this, [this] {
         // Reading the form files is no change.
@@ -219,7 +220,7 @@ void TPHPPageModule::FreeDesigner()
 {
     if (FDesignSurface) {
         // The form is the module's, not the surface's.
-        FDesignSurface->takeWidget();
+        FDesignSurface->SetDesignForm(nullptr);
         delete FDesignSurface.data();
     }
     if (FDesignForm) {
@@ -295,6 +296,13 @@ void TPHPPageModule::LoadDesigner(const QString &formFileName)
     }
     FRootComponent->SwitchLanguage(DefaultLanguage());
     FFormFileTime = FileAge(FormFileName());
+    // What was undoable belonged to the design read over; the icons of
+    // non-visual components get their captions.
+    if (FDesignSurface) {
+        FDesignSurface->FormDesigner()->ClearSelection();
+        FDesignSurface->FormDesigner()->UndoStack()->clear();
+        FDesignSurface->ApplyOptions();
+    }
 }
 
 // ---- Saving -------------------------------------------------------------------------------
@@ -443,44 +451,7 @@ void TPHPPageModule::DetachViews()
 TDesignComponent *TPHPPageModule::PlaceComponent(const QString &className, TDesignComponent *parent,
                                                  std::optional<QPoint> at)
 {
-    if (!FDesignForm)
-        return nullptr;
-    // Without a place: below the components already there.
-    QPoint position(8, 8);
-    if (at) {
-        position = *at;
-    } else {
-        const QList<TDesignComponent *> siblings =
-            parent ? parent->ChildComponents() : FDesignForm->ChildComponents();
-        for (TDesignComponent *sibling : siblings)
-            position.setY(std::max(position.y(), sibling->geometry().bottom() + 8));
-    }
-    QString base = className;
-    if (base.size() > 1 && base.startsWith(QLatin1Char('T')) && base.at(1).isUpper())
-        base.remove(0, 1);
-    int n = 1;
-    while (FDesignForm->FindComponent(base + QString::number(n))
-           || PageName().compare(base + QString::number(n), Qt::CaseInsensitive) == 0)
-        ++n;
-    const QString name = base + QString::number(n);
-    TDesignComponent *component = FDesignForm->CreateComponent(className);
-    {
-        TLoadingFormGuard placing;
-        component->SetName(name);
-    }
-    if (component->HasProperty(QStringLiteral("Caption")) && component->PropertyValue(QStringLiteral("Caption")).isEmpty())
-        component->SetPropertyValue(QStringLiteral("Caption"), name);
-    component->SetParentControl(parent ? static_cast<QWidget *>(parent) : FDesignForm.get());
-    component->ApplyBoundsFromProperties();
-    QRect bounds = component->Bounds();
-    if (bounds.width() <= 0 || bounds.height() <= 0)
-        bounds.setSize(QSize(75, 25));
-    component->SetBounds(position.x(), position.y(), bounds.width(), bounds.height());
-    component->show();
-    component->SetInitialized(true);
-    AddComponentSource(component);
-    component->DesignerModified();
-    return component;
+    return FDesignSurface ? FDesignSurface->PlaceComponent(className, parent, at) : nullptr;
 }
 
 void TPHPPageModule::AddComponentSource(TDesignComponent *component)

@@ -20,6 +20,9 @@
 //
 // The components are PHP components (TPHPComponent): each shows the picture
 // its own PHP code prints.
+//
+// The Design view is the page's design surface (TDesignSurfaceForm): the
+// design form on a scrolling surface with its form designer.
 
 #include "php_personality/uPHPSourceModule.h"
 
@@ -32,7 +35,7 @@
 
 #include <QPoint>
 
-class QScrollArea;
+class TDesignSurfaceForm;
 class TCodeEditor;
 class TDesignComponent;
 class TDesignForm;
@@ -46,8 +49,9 @@ public:
     ~TPHPPageModule() override;
 
     std::unique_ptr<TDesignForm> FDesignForm;
-    // The Design view's surface: the scroll area the design form sits in.
-    QPointer<QScrollArea> FDesignSurface;
+    // The Design view's surface: rulers, the scroll box the design form
+    // sits in, and the form's designer.
+    QPointer<TDesignSurfaceForm> FDesignSurface;
     std::unique_ptr<TDesignComponent> FRootComponent;
     // The form file's extension as the History view lists it.
     QString FFormFileExt;

@@ -3,16 +3,20 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uFormDesigner.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uRepositoryPHPItems.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/ActionBands.h"
 
 #include <QApplication>
-#include <QScrollArea>
+#include <QPointer>
+#include <QUndoStack>
 
 namespace {
 
@@ -63,8 +67,8 @@ private:
     }
 };
 
-// The active page's designer. Until the design surface exists a page's
-// design has no selection, clipboard or undo: the answers say so.
+// The active page's designer, as the shared Edit commands ask about it: the
+// commands act on components while the page's Design view is shown.
 class TPageQueries : public TPageDesignerQueries
 {
 public:
@@ -77,7 +81,11 @@ public:
         TPHPPageModule *p = activePage();
         return p && p->FNotebook && p->FNotebook->PageIndex() == 1 && p->FDesignForm;
     }
-    bool HasDesignerSelection() const override { return false; }
+    bool HasDesignerSelection() const override
+    {
+        TFormDesigner *d = designer();
+        return d && !d->Selection().isEmpty();
+    }
     bool IsDesignerBusy() const override
     {
         TPHPPageModule *p = activePage();
@@ -88,14 +96,67 @@ public:
         TPHPPageModule *p = activePage();
         return IsDesignerActive() && p->FDesignSurface && p->FDesignSurface->isAncestorOf(QApplication::focusWidget());
     }
-    bool CanEditDesignerSelection() const override { return false; }
-    bool CanPasteInDesigner() const override { return false; }
-    bool CanUndoDesigner() const override { return false; }
+    bool CanEditDesignerSelection() const override { return HasDesignerSelection(); }
+    bool CanPasteInDesigner() const override
+    {
+        TFormDesigner *d = designer();
+        return d && d->CanPaste();
+    }
+    bool CanUndoDesigner() const override
+    {
+        TFormDesigner *d = designer();
+        return d && d->UndoStack()->canUndo();
+    }
+    bool CanRedoDesigner() const override
+    {
+        TFormDesigner *d = designer();
+        return d && d->UndoStack()->canRedo();
+    }
+    bool CanSelectAllInDesigner() const override { return designer() != nullptr; }
     bool CanRedoHTML() const override { return false; }
     bool HasPageDesigner() const override { return activePage() != nullptr; }
-    void CopySelection() override {}
-    void CutSelection() override {}
-    void DeleteSelection() override {}
+    void CopySelection() override
+    {
+        if (TFormDesigner *d = designer())
+            d->CopySelection();
+    }
+    void CutSelection() override
+    {
+        if (TFormDesigner *d = designer())
+            d->CutSelection();
+    }
+    void DeleteSelection() override
+    {
+        if (TFormDesigner *d = designer())
+            d->DeleteSelection();
+    }
+    void PasteSelection() override
+    {
+        if (TFormDesigner *d = designer())
+            d->Paste();
+    }
+    void SelectAllComponents() override
+    {
+        if (TFormDesigner *d = designer())
+            d->SelectAll();
+    }
+    void UndoDesigner() override
+    {
+        if (TFormDesigner *d = designer())
+            d->UndoStack()->undo();
+    }
+    void RedoDesigner() override
+    {
+        if (TFormDesigner *d = designer())
+            d->UndoStack()->redo();
+    }
+
+    // The designer of the active page while its Design view is shown.
+    TFormDesigner *designer() const
+    {
+        TPHPPageModule *p = activePage();
+        return IsDesignerActive() && p->FDesignSurface ? p->FDesignSurface->FormDesigner() : nullptr;
+    }
 
 private:
     TPHPPageModule *activePage() const
@@ -104,6 +165,62 @@ private:
     }
     TIDEIntf *FHub;
 };
+
+// The designer's commands of the Edit menu and the design tool bars, bound
+// to the active page's designer.
+void BindDesignCommands(TPHPPersonality *php, TPageQueries *queries)
+{
+    using A = TFormDesigner::TAlignment;
+    const QList<QPair<const char *, A>> alignments = {
+        {"AlignLeftEdgesCommand", TFormDesigner::alLeftEdges},
+        {"AlignHorizontalCentersCommand", TFormDesigner::alHorizontalCenters},
+        {"AlignRightEdgesCommand", TFormDesigner::alRightEdges},
+        {"AlignTopEdgesCommand", TFormDesigner::alTopEdges},
+        {"AlignVerticalCentersCommand", TFormDesigner::alVerticalCenters},
+        {"AlignBottomEdgesCommand", TFormDesigner::alBottomEdges},
+        {"AlignToGridCommand", TFormDesigner::alToGrid},
+        {"MakeSameWidthCommand", TFormDesigner::alSameWidth},
+        {"MakeSameHeightCommand", TFormDesigner::alSameHeight},
+        {"MakeSameSizeCommand", TFormDesigner::alSameSize},
+        {"SizeToGridCommand", TFormDesigner::alSizeToGrid},
+        {"CenterHorizontallyCommand", TFormDesigner::alCenterHorizontally},
+        {"CenterVerticallyCommand", TFormDesigner::alCenterVertically},
+        {"SpaceEquallyHorizontalCommand", TFormDesigner::alSpaceEquallyHorizontally},
+        {"SpaceEquallyVerticalCommand", TFormDesigner::alSpaceEquallyVertically},
+    };
+    auto bind = [php, queries](const char *name, std::function<void(TFormDesigner *)> work) {
+        TAction *action = php->Action(QString::fromLatin1(name));
+        if (!action)
+            return;
+        action->OnExecute = [queries, work](TAction *) {
+            if (TFormDesigner *d = queries->designer())
+                work(d);
+        };
+        action->OnUpdate = [queries](TAction *a) {
+            TFormDesigner *d = queries->designer();
+            a->setEnabled(d && !d->Selection().isEmpty());
+        };
+    };
+    for (const auto &[name, alignment] : alignments) {
+        const A a = alignment;
+        bind(name, [a](TFormDesigner *d) { d->AlignSelection(a); });
+    }
+    bind("BringToFrontCommand", [](TFormDesigner *d) { d->BringToFront(); });
+    bind("SendToBackCommand", [](TFormDesigner *d) { d->SendToBack(); });
+    if (TAction *lock = php->Action(QStringLiteral("LockControlsCommand"))) {
+        lock->setCheckable(true);
+        lock->OnExecute = [queries](TAction *a) {
+            if (TFormDesigner *d = queries->designer())
+                d->SetLocked(!d->Locked());
+            a->setChecked(queries->designer() && queries->designer()->Locked());
+        };
+        lock->OnUpdate = [queries](TAction *a) {
+            TFormDesigner *d = queries->designer();
+            a->setEnabled(d != nullptr);
+            a->setChecked(d && d->Locked());
+        };
+    }
+}
 
 }  // namespace
 
@@ -141,6 +258,31 @@ void RegisterPageModules(TIDEIntf *hub)
     queries = new TPageQueries(hub);
     SetPageDesignerQueries(queries);
 
+    if (hub) {
+        // A component of the library on the active page's designer.
+        SetPHPComponentCreator([](const QString &displayName) -> QObject * {
+            TPHPPageModule *page = TPHPPageModule::PageOf(IDEIntf()->GetActiveModule());
+            if (!page || !page->FDesignSurface || DesignServices().ComponentUnit(displayName).isEmpty())
+                return nullptr;
+            return page->FDesignSurface->PlaceComponent(displayName);
+        });
+        // The Designer option page: every open page's surface takes the
+        // options again (after whatever else listens to the page); wrapped
+        // once per hub.
+        static QPointer<TIDEIntf> wrapped;
+        if (wrapped != hub) {
+            wrapped = hub;
+            std::function<void()> others = hub->OptionHooks.ApplyDesignerOptions;
+            hub->OptionHooks.ApplyDesignerOptions = [hub, others] {
+                if (others)
+                    others();
+                for (TModule *module : hub->FModules)
+                    if (TPHPPageModule *page = TPHPPageModule::PageOf(module); page && page->FDesignSurface)
+                        page->FDesignSurface->ApplyOptions();
+            };
+        }
+    }
+
     // Cross-page references: the included pages' design forms by name.
     SetIncludedDesignFormFinder([](TDesignForm *from, const QString &pageName) -> TDesignForm * {
         TPHPPageModule *page = TPHPPageModule::PageOf(from ? from->Module() : nullptr);
@@ -168,4 +310,5 @@ void RegisterPageModules(TIDEIntf *hub)
     bind("FileNewTemplatedFormCommand", classes.TemplatedFormModule);
     // The gallery's items of pages, components and the projects made of them.
     RegisterPHPRepositoryItems(hub);
+    BindDesignCommands(php, queries);
 }

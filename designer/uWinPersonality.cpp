@@ -2,6 +2,7 @@
 
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
+#include "designer/uDesignSurface.h"
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -78,7 +79,7 @@ void TWinFormModule::SetupDesignSurface()
 {
     TPHPPageModule::SetupDesignSurface();
     if (FDesignSurface)
-        FDesignSurface->setBackgroundRole(QPalette::Base);
+        FDesignSurface->ScrollBox()->setBackgroundRole(QPalette::Base);
 }
 
 // ---- The personality --------------------------------------------------------------------------

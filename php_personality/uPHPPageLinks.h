@@ -42,6 +42,13 @@ public:
     virtual void CopySelection() = 0;
     virtual void CutSelection() = 0;
     virtual void DeleteSelection() = 0;
+    // The rest of the shared Edit commands on a page's design.
+    virtual bool CanRedoDesigner() const { return false; }
+    virtual bool CanSelectAllInDesigner() const { return false; }
+    virtual void PasteSelection() {}
+    virtual void SelectAllComponents() {}
+    virtual void UndoDesigner() {}
+    virtual void RedoDesigner() {}
 };
 
 // The installed answers (null until the page modules install them).

@@ -791,6 +791,26 @@ void TPHPPersonality::bindCommands()
         {2040, [this] { return CanEditDesignerSelection(); }, [this] { CopySelection(); }},
         {2030, [this] { return CanEditDesignerSelection(); }, [this] { CutSelection(); }},
         {2060, [this] { return CanEditDesignerSelection(); }, [this] { DeleteSelection(); }},
+        {2050, [this] { return CanPasteInDesigner(); },
+         [] {
+             if (TPageDesignerQueries *q = PageDesignerQueries())
+                 q->PasteSelection();
+         }},
+        {2070, [] { const TPageDesignerQueries *q = PageDesignerQueries(); return q && q->CanSelectAllInDesigner(); },
+         [] {
+             if (TPageDesignerQueries *q = PageDesignerQueries())
+                 q->SelectAllComponents();
+         }},
+        {2010, [this] { return CanUndoDesigner(); },
+         [] {
+             if (TPageDesignerQueries *q = PageDesignerQueries())
+                 q->UndoDesigner();
+         }},
+        {2020, [] { const TPageDesignerQueries *q = PageDesignerQueries(); return q && q->CanRedoDesigner(); },
+         [] {
+             if (TPageDesignerQueries *q = PageDesignerQueries())
+                 q->RedoDesigner();
+         }},
     };
     for (const TShared &s : shared) {
         TActionClientItem *item = FHub->FindMenuItem(s.helpContext);

@@ -10,6 +10,7 @@
 
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
+#include "designer/uDesignSurface.h"
 #include "designer/uFormFile.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"

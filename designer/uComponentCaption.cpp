@@ -1,0 +1,77 @@
+#include "designer/uComponentCaption.h"
+
+#include "designer/uDesignComponent.h"
+
+#include <QEvent>
+
+namespace {
+const char *const kCaptionProperty = "componentCaption";
+}
+
+TComponentCaption::TComponentCaption(TDesignComponent *component)
+    : QLabel(component->parentWidget())
+    , FComponent(component)
+{
+    setObjectName(QStringLiteral("ComponentCaption"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont small = font();
+    small.setPointSizeF(qMax(6.0, small.pointSizeF() - 1));
+    setFont(small);
+    component->installEventFilter(this);
+    connect(component, &QObject::objectNameChanged, this, [this] { Place(); });
+    connect(component, &QObject::destroyed, this, &QObject::deleteLater);
+    Place();
+}
+
+TComponentCaption *TComponentCaption::Ensure(TDesignComponent *component)
+{
+    if (!component)
+        return nullptr;
+    if (TComponentCaption *label = Of(component))
+        return label;
+    auto *label = new TComponentCaption(component);
+    component->setProperty(kCaptionProperty, QVariant::fromValue<QObject *>(label));
+    return label;
+}
+
+TComponentCaption *TComponentCaption::Of(const TDesignComponent *component)
+{
+    return component ? qobject_cast<TComponentCaption *>(component->property(kCaptionProperty).value<QObject *>())
+                     : nullptr;
+}
+
+void TComponentCaption::Place()
+{
+    TDesignComponent *component = FComponent.data();
+    if (!component)
+        return;
+    if (parentWidget() != component->parentWidget()) {
+        const bool shown = !isHidden();
+        setParent(component->parentWidget());
+        setVisible(shown);
+    }
+    setText(component->Name());
+    const QSize size = sizeHint();
+    const QRect icon = component->geometry();
+    setGeometry(icon.center().x() - size.width() / 2 + 1, icon.bottom() + 2, size.width(), size.height());
+}
+
+bool TComponentCaption::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FComponent.data()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange:
+            Place();
+            break;
+        case QEvent::Hide:
+            hide();
+            break;
+        default:
+            break;
+        }
+    }
+    return QLabel::eventFilter(watched, event);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The caption label of a non-visual component: its name in small text
+// under its icon on the design surface. The label is a sibling of the
+// component (same parent), follows it when it moves, is renamed or changes
+// parent, never takes the mouse, and goes with it.
+
+#include <QLabel>
+#include <QPointer>
+
+class TDesignComponent;
+
+class TComponentCaption : public QLabel
+{
+    Q_OBJECT
+public:
+    // The component's label, made when it has none.
+    static TComponentCaption *Ensure(TDesignComponent *component);
+    // The component's label; null when it has none.
+    static TComponentCaption *Of(const TDesignComponent *component);
+
+    TDesignComponent *Component() const { return FComponent.data(); }
+    // Puts the label back under the icon (and beside it in the same parent).
+    void Place();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit TComponentCaption(TDesignComponent *component);
+    QPointer<TDesignComponent> FComponent;
+};

@@ -1,0 +1,81 @@
+#include "designer/uDesignerCommands.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uFormDesigner.h"
+
+TBoundsCommand::TBoundsCommand(TFormDesigner *designer, const QList<TBoundsChange> &changes, const QString &text)
+    : QUndoCommand(text)
+    , FDesigner(designer)
+    , FChanges(changes)
+{
+}
+
+void TBoundsCommand::apply(bool toNew)
+{
+    TDesignForm *form = FDesigner->Form();
+    if (!form)
+        return;
+    QList<TDesignComponent *> changed;
+    for (const TBoundsChange &change : FChanges)
+        if (TDesignComponent *component = form->FindComponent(change.Name)) {
+            component->SetBounds(toNew ? change.New : change.Old);
+            changed << component;
+        }
+    FDesigner->ComponentsChanged(changed);
+}
+
+void TBoundsCommand::undo()
+{
+    apply(false);
+}
+
+void TBoundsCommand::redo()
+{
+    if (FFirst) {
+        FFirst = false;
+        return;
+    }
+    apply(true);
+}
+
+TComponentsCommand::TComponentsCommand(TFormDesigner *designer, const QStringList &names, bool present,
+                                       const QList<TComponentsSnapshot> &snapshots, const QString &text)
+    : QUndoCommand(text)
+    , FDesigner(designer)
+    , FNames(names)
+    , FPresent(present)
+    , FSnapshots(snapshots)
+{
+}
+
+void TComponentsCommand::bringBack()
+{
+    FDesigner->RestoreComponents(FSnapshots);
+}
+
+void TComponentsCommand::takeAway()
+{
+    FSnapshots = FDesigner->Snapshot(FNames);
+    FDesigner->RemoveComponents(FNames);
+}
+
+void TComponentsCommand::undo()
+{
+    if (FPresent)
+        takeAway();
+    else
+        bringBack();
+}
+
+void TComponentsCommand::redo()
+{
+    if (FFirst) {
+        FFirst = false;
+        return;
+    }
+    if (FPresent)
+        bringBack();
+    else
+        takeAway();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The designer manager: what every form designer of the IDE shares. It
+// holds the palette entry chosen for placing (the class name of the
+// component the next click on a design surface creates); the palettes set
+// it and the designers read it, so a choice in one palette serves every
+// designer.
+
+#include <QObject>
+#include <QString>
+
+class TDesignerManager : public QObject
+{
+    Q_OBJECT
+public:
+    // The class chosen for placing; empty when none (the designers select).
+    QString ChosenClass() const { return FChosenClass; }
+    void SetChosenClass(const QString &className);
+    // Back to selecting.
+    void ClearChosenClass() { SetChosenClass(QString()); }
+
+signals:
+    void ChosenClassChanged(const QString &className);
+
+private:
+    QString FChosenClass;
+};
+
+// The IDE's one manager.
+TDesignerManager &DesignerManager();

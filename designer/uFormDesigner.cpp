@@ -1,0 +1,878 @@
+#include "designer/uFormDesigner.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uDesignGrid.h"
+#include "designer/uDesignerManager.h"
+#include "designer/uFormFile.h"
+#include "designer/uSelectionOverlay.h"
+#include "shell/services/uCommon.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QToolTip>
+#include <QUndoStack>
+
+namespace {
+
+int Snap(int value, int step)
+{
+    if (step <= 1)
+        return value;
+    const int down = value >= 0 ? value / step * step : -((-value + step - 1) / step * step);
+    return value - down >= step / 2 + step % 2 ? down + step : down;
+}
+
+QRect Moved(const QRect &r, int left, int top)
+{
+    return QRect(left, top, r.width(), r.height());
+}
+
+}  // namespace
+
+TFormDesigner::TFormDesigner(QObject *parent)
+    : QObject(parent)
+    , FUndo(new QUndoStack(this))
+{
+}
+
+TFormDesigner::~TFormDesigner()
+{
+    // The undo steps refer to this designer: they go first.
+    FUndo->clear();
+    delete FOverlay.data();
+    delete FGrid.data();
+    delete FRubber.data();
+}
+
+TDesignForm *TFormDesigner::Form() const
+{
+    return FForm.data();
+}
+
+void TFormDesigner::SetForm(TDesignForm *form)
+{
+    if (FForm)
+        FForm->disconnect(this);
+    delete FOverlay.data();
+    delete FGrid.data();
+    delete FRubber.data();
+    FSelection.clear();
+    FUndo->clear();
+    FForm = form;
+    if (!form)
+        return;
+    form->setFocusPolicy(Qt::StrongFocus);
+    form->setMouseTracking(false);
+    watch(form);
+    for (TDesignComponent *component : form->Components())
+        watch(component);
+    FGrid = new TDesignGrid(form);
+    FGrid->SetStep(FGridX, FGridY);
+    FGrid->setVisible(FDisplayGrid);
+    FRubber = new QRubberBand(QRubberBand::Rectangle, form);
+    FOverlay = new TSelectionOverlay(form->parentWidget() ? form->parentWidget() : form);
+    FOverlay->SetLocked(FLocked);
+    FOverlay->show();
+    connect(form, &TDesignForm::SelectRequested, this, [this](const QList<TDesignComponent *> &components) {
+        SetSelection(components);
+    });
+}
+
+void TFormDesigner::watch(QObject *object)
+{
+    object->installEventFilter(this);
+    for (QObject *child : object->children())
+        if (child->isWidgetType())
+            watch(child);
+}
+
+// ---- Options ------------------------------------------------------------------------------
+
+void TFormDesigner::SetDisplayGrid(bool display)
+{
+    FDisplayGrid = display;
+    if (FGrid)
+        FGrid->setVisible(display);
+}
+
+void TFormDesigner::SetGridStep(int x, int y)
+{
+    FGridX = qMax(2, x);
+    FGridY = qMax(2, y);
+    if (FGrid)
+        FGrid->SetStep(FGridX, FGridY);
+}
+
+void TFormDesigner::SetGrabMarker(const QPixmap &marker, int grabSize)
+{
+    if (FOverlay)
+        FOverlay->SetMarker(marker, grabSize);
+}
+
+void TFormDesigner::SetLocked(bool locked)
+{
+    FLocked = locked;
+    if (FOverlay)
+        FOverlay->SetLocked(locked);
+}
+
+int TFormDesigner::SnapX(int value) const
+{
+    return FSnapToGrid ? Snap(value, FGridX) : value;
+}
+
+int TFormDesigner::SnapY(int value) const
+{
+    return FSnapToGrid ? Snap(value, FGridY) : value;
+}
+
+QString TFormDesigner::UniqueName(const QString &baseName) const
+{
+    return FForm ? FForm->UniqueName(baseName) : baseName + QLatin1Char('1');
+}
+
+void TFormDesigner::Modified()
+{
+    if (FForm)
+        FForm->NotifyModified();
+    if (FOverlay)
+        FOverlay->update();
+}
+
+QString TFormDesigner::ClipboardFormat()
+{
+    return QStringLiteral("application/x-tessaly-components");
+}
+
+// ---- Selection ----------------------------------------------------------------------------
+
+QList<TDesignComponent *> TFormDesigner::Selection() const
+{
+    QList<TDesignComponent *> result;
+    for (const QPointer<TDesignComponent> &c : FSelection)
+        if (c)
+            result << c.data();
+    return result;
+}
+
+TDesignComponent *TFormDesigner::SelectedComponent() const
+{
+    const QList<TDesignComponent *> selection = Selection();
+    return selection.size() == 1 ? selection.first() : nullptr;
+}
+
+bool TFormDesigner::IsSelected(const TDesignComponent *component) const
+{
+    for (const QPointer<TDesignComponent> &c : FSelection)
+        if (c == component)
+            return true;
+    return false;
+}
+
+void TFormDesigner::selectionChanged()
+{
+    if (FOverlay)
+        FOverlay->SetSelection(Selection());
+    emit SelectionChanged();
+}
+
+void TFormDesigner::Select(TDesignComponent *component)
+{
+    SetSelection(component ? QList<TDesignComponent *>{component} : QList<TDesignComponent *>{});
+}
+
+void TFormDesigner::SetSelection(const QList<TDesignComponent *> &components)
+{
+    FSelection.clear();
+    for (TDesignComponent *c : components)
+        if (c && canSelect(c) && !IsSelected(c))
+            FSelection << c;
+    selectionChanged();
+}
+
+void TFormDesigner::ClearSelection()
+{
+    SetSelection({});
+}
+
+void TFormDesigner::SelectAll()
+{
+    if (FForm)
+        SetSelection(FForm->ChildComponents());
+}
+
+QList<TDesignComponent *> TFormDesigner::TopLevelSelection() const
+{
+    QList<TDesignComponent *> result;
+    for (TDesignComponent *c : Selection()) {
+        bool inner = false;
+        for (QWidget *p = c->parentWidget(); p && p != FForm; p = p->parentWidget())
+            if (auto *container = qobject_cast<TDesignComponent *>(p); container && IsSelected(container))
+                inner = true;
+        if (!inner)
+            result << c;
+    }
+    return result;
+}
+
+bool TFormDesigner::canSelect(QWidget *control) const
+{
+    auto *component = qobject_cast<TDesignComponent *>(control);
+    if (!component || !FForm || component->Owner() != FForm)
+        return false;
+    return !OnCanSelect || OnCanSelect(control);
+}
+
+bool TFormDesigner::canAlign(QWidget *control) const
+{
+    return !OnCanAlign || OnCanAlign(control);
+}
+
+TDesignComponent *TFormDesigner::componentOf(QObject *object) const
+{
+    for (QObject *o = object; o && o != FForm; o = o->parent())
+        if (auto *component = qobject_cast<TDesignComponent *>(o); component && component->Owner() == FForm)
+            return component;
+    return nullptr;
+}
+
+// ---- Creating, moving and sizing ---------------------------------------------------------
+
+TDesignComponent *TFormDesigner::CreateComponent(const QString &className, QWidget *parent, const QPoint &position)
+{
+    if (!FForm)
+        return nullptr;
+    TDesignComponent *component = nullptr;
+    try {
+        if (OnCreateComponent) {
+            component = OnCreateComponent(className);
+        } else {
+            component = FForm->CreateComponent(className);
+            if (component)
+                component->SetName(UniqueName(className));
+        }
+    } catch (const ESilentException &) {
+        // A class that cannot be made places nothing; the designer goes on.
+        return nullptr;
+    }
+    if (!component)
+        return nullptr;
+    watch(component);
+    TDesignForm::PlaceNewComponent(component, parent ? parent : FForm.data(), position);
+    Select(component);
+    FUndo->push(new TComponentsCommand(this, {component->Name()}, true, {}, tr("Create %1").arg(component->Name())));
+    ComponentsChanged({component});
+    return component;
+}
+
+void TFormDesigner::ComponentsChanged(const QList<TDesignComponent *> &components)
+{
+    for (TDesignComponent *component : components) {
+        if (OnComponentUpdated)
+            OnComponentUpdated(component);
+        else
+            component->SetInitialized(true);
+    }
+    Modified();
+}
+
+void TFormDesigner::applyBounds(const QList<QPair<TDesignComponent *, QRect>> &bounds, const QString &text)
+{
+    QList<TBoundsChange> changes;
+    QList<TDesignComponent *> changed;
+    for (const auto &[component, rect] : bounds) {
+        const QRect old = component->Bounds();
+        component->SetBounds(rect);
+        if (component->Bounds() != old) {
+            changes << TBoundsChange{component->Name(), old, component->Bounds()};
+            changed << component;
+        }
+    }
+    if (changes.isEmpty())
+        return;
+    FUndo->push(new TBoundsCommand(this, changes, text));
+    ComponentsChanged(changed);
+}
+
+void TFormDesigner::MoveSelection(int dx, int dy)
+{
+    if (FLocked)
+        return;
+    QList<QPair<TDesignComponent *, QRect>> bounds;
+    for (TDesignComponent *c : TopLevelSelection())
+        bounds << qMakePair(c, c->Bounds().translated(dx, dy));
+    applyBounds(bounds, tr("Move"));
+}
+
+void TFormDesigner::SizeSelection(int dw, int dh)
+{
+    if (FLocked)
+        return;
+    QList<QPair<TDesignComponent *, QRect>> bounds;
+    for (TDesignComponent *c : Selection()) {
+        QRect r = c->Bounds();
+        r.setWidth(qMax(1, r.width() + dw));
+        r.setHeight(qMax(1, r.height() + dh));
+        bounds << qMakePair(c, r);
+    }
+    applyBounds(bounds, tr("Size"));
+}
+
+void TFormDesigner::AlignSelection(TAlignment alignment)
+{
+    QList<TDesignComponent *> list;
+    for (TDesignComponent *c : Selection())
+        if (canAlign(c))
+            list << c;
+    if (list.isEmpty())
+        return;
+    const bool pairwise = alignment <= alBottomEdges || (alignment >= alSameWidth && alignment <= alSameSize);
+    if (pairwise && list.size() < 2)
+        return;
+    // The first selected component is the one the others line up with.
+    const QRect ref = list.first()->Bounds();
+    QList<QPair<TDesignComponent *, QRect>> bounds;
+    auto add = [&bounds](TDesignComponent *c, const QRect &r) { bounds << qMakePair(c, r); };
+    switch (alignment) {
+    case alSpaceEquallyHorizontally:
+    case alSpaceEquallyVertically: {
+        if (list.size() < 3)
+            return;
+        const bool horizontal = alignment == alSpaceEquallyHorizontally;
+        std::sort(list.begin(), list.end(), [horizontal](TDesignComponent *a, TDesignComponent *b) {
+            return horizontal ? a->x() < b->x() : a->y() < b->y();
+        });
+        const QRect first = list.first()->Bounds();
+        const QRect last = list.last()->Bounds();
+        int total = 0;
+        for (TDesignComponent *c : list)
+            total += horizontal ? c->width() : c->height();
+        const int span = horizontal ? last.right() - first.left() + 1 : last.bottom() - first.top() + 1;
+        const double gap = double(span - total) / (list.size() - 1);
+        double at = horizontal ? first.left() : first.top();
+        for (TDesignComponent *c : list) {
+            const QRect r = c->Bounds();
+            add(c, horizontal ? Moved(r, qRound(at), r.y()) : Moved(r, r.x(), qRound(at)));
+            at += (horizontal ? r.width() : r.height()) + gap;
+        }
+        break;
+    }
+    default:
+        for (TDesignComponent *c : list) {
+            QRect r = c->Bounds();
+            const QWidget *parent = c->parentWidget();
+            switch (alignment) {
+            case alLeftEdges: r.moveLeft(ref.left()); break;
+            case alRightEdges: r.moveRight(ref.right()); break;
+            case alHorizontalCenters: r.moveLeft(ref.left() + (ref.width() - r.width()) / 2); break;
+            case alTopEdges: r.moveTop(ref.top()); break;
+            case alBottomEdges: r.moveBottom(ref.bottom()); break;
+            case alVerticalCenters: r.moveTop(ref.top() + (ref.height() - r.height()) / 2); break;
+            case alToGrid: r.moveTopLeft(QPoint(Snap(r.x(), FGridX), Snap(r.y(), FGridY))); break;
+            case alSameWidth: r.setWidth(ref.width()); break;
+            case alSameHeight: r.setHeight(ref.height()); break;
+            case alSameSize: r.setSize(ref.size()); break;
+            case alSizeToGrid:
+                r.setSize(QSize(qMax(FGridX, Snap(r.width(), FGridX)), qMax(FGridY, Snap(r.height(), FGridY))));
+                break;
+            case alCenterHorizontally:
+                if (parent)
+                    r.moveLeft((parent->width() - r.width()) / 2);
+                break;
+            case alCenterVertically:
+                if (parent)
+                    r.moveTop((parent->height() - r.height()) / 2);
+                break;
+            default: break;
+            }
+            add(c, r);
+        }
+    }
+    applyBounds(bounds, tr("Align"));
+}
+
+void TFormDesigner::BringToFront()
+{
+    for (TDesignComponent *c : TopLevelSelection())
+        c->raise();
+    if (FOverlay)
+        FOverlay->raise();
+    Modified();
+}
+
+void TFormDesigner::SendToBack()
+{
+    QList<TDesignComponent *> list = TopLevelSelection();
+    std::reverse(list.begin(), list.end());
+    for (TDesignComponent *c : list)
+        c->lower();
+    if (FGrid)
+        FGrid->lower();
+    Modified();
+}
+
+// ---- Removing, clipboard ------------------------------------------------------------------
+
+QList<TComponentsSnapshot> TFormDesigner::Snapshot(const QStringList &names) const
+{
+    QList<TComponentsSnapshot> snapshots;
+    if (!FForm)
+        return snapshots;
+    for (const QString &name : names) {
+        TDesignComponent *c = FForm->FindComponent(name);
+        if (!c)
+            continue;
+        auto *parent = qobject_cast<TDesignComponent *>(c->parentWidget());
+        snapshots << TComponentsSnapshot{parent ? parent->Name() : QString(), TFormFile::ComponentsText({c}), {name}};
+    }
+    return snapshots;
+}
+
+void TFormDesigner::RemoveComponents(const QStringList &names)
+{
+    if (!FForm)
+        return;
+    QList<TDesignComponent *> doomed;
+    for (const QString &name : names)
+        if (TDesignComponent *c = FForm->FindComponent(name))
+            doomed << c;
+    FSelection.removeIf([&doomed](const QPointer<TDesignComponent> &c) {
+        if (!c)
+            return true;
+        for (QWidget *w = c.data(); w; w = w->parentWidget())
+            if (doomed.contains(w))
+                return true;
+        return false;
+    });
+    for (TDesignComponent *c : doomed)
+        delete c;
+    selectionChanged();
+    Modified();
+}
+
+QWidget *TFormDesigner::pasteParent() const
+{
+    TDesignComponent *single = SelectedComponent();
+    if (single && single->AcceptsControls())
+        return single;
+    return FForm.data();
+}
+
+QList<TDesignComponent *> TFormDesigner::insertText(const QString &text, QWidget *parent)
+{
+    TDesignForm *form = FForm.data();
+    // A name the form has (or a copy of the page's own) gives way to the
+    // class's next free name; every other name is kept.
+    const TFormFile::TComponentNamer namer = [form](const QString &className, const QString &name) {
+        const bool taken = name.isEmpty() || !IsValidComponentName(name) || form->FindComponent(name)
+            || form->Name().compare(name, Qt::CaseInsensitive) == 0;
+        return taken ? form->UniqueName(className) : name;
+    };
+    QList<TDesignComponent *> all;
+    const QList<TDesignComponent *> topLevel = TFormFile::ReadComponents(form, text, parent, namer, &all);
+    for (TDesignComponent *c : all) {
+        watch(c);
+        if (OnAfterPaste)
+            OnAfterPaste(c);
+        else
+            c->SetInitialized(true);
+    }
+    if (OnAfterPasteList && !all.isEmpty())
+        OnAfterPasteList(all);
+    ComponentsChanged(all);
+    if (FOverlay)
+        FOverlay->raise();
+    return topLevel;
+}
+
+QList<TDesignComponent *> TFormDesigner::RestoreComponents(const QList<TComponentsSnapshot> &snapshots)
+{
+    QList<TDesignComponent *> restored;
+    if (!FForm)
+        return restored;
+    for (const TComponentsSnapshot &s : snapshots) {
+        QWidget *parent = s.ParentName.isEmpty() ? nullptr : FForm->FindComponent(s.ParentName);
+        try {
+            restored += insertText(s.Text, parent ? parent : FForm.data());
+        } catch (const ESilentException &) {
+            // A text that no longer reads brings nothing back.
+        }
+    }
+    SetSelection(restored);
+    return restored;
+}
+
+void TFormDesigner::DeleteSelection()
+{
+    QStringList names;
+    for (TDesignComponent *c : TopLevelSelection())
+        names << c->Name();
+    if (names.isEmpty())
+        return;
+    const QList<TComponentsSnapshot> snapshots = Snapshot(names);
+    RemoveComponents(names);
+    FUndo->push(new TComponentsCommand(this, names, false, snapshots, tr("Delete")));
+}
+
+void TFormDesigner::CopySelection()
+{
+    const QList<TDesignComponent *> components = TopLevelSelection();
+    if (components.isEmpty())
+        return;
+    const QString text = TFormFile::ComponentsText(components);
+    auto *data = new QMimeData;
+    data->setData(ClipboardFormat(), text.toUtf8());
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TFormDesigner::CutSelection()
+{
+    CopySelection();
+    DeleteSelection();
+}
+
+bool TFormDesigner::CanPaste() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return FForm && data && data->hasFormat(ClipboardFormat());
+}
+
+void TFormDesigner::Paste()
+{
+    if (!CanPaste())
+        return;
+    const QString text = QString::fromUtf8(QGuiApplication::clipboard()->mimeData()->data(ClipboardFormat()));
+    QList<TDesignComponent *> pasted;
+    try {
+        pasted = insertText(text, pasteParent());
+    } catch (const ESilentException &) {
+        return;
+    }
+    if (pasted.isEmpty())
+        return;
+    SetSelection(pasted);
+    QStringList names;
+    for (TDesignComponent *c : pasted)
+        names << c->Name();
+    FUndo->push(new TComponentsCommand(this, names, true, {}, tr("Paste")));
+}
+
+// ---- Mouse and keyboard -------------------------------------------------------------------
+
+bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!FForm)
+        return false;
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
+            watch(child);
+        return false;
+    case QEvent::MouseButtonPress:
+        return mousePress(watched, static_cast<QMouseEvent *>(event), false);
+    case QEvent::MouseButtonDblClick:
+        return mousePress(watched, static_cast<QMouseEvent *>(event), true);
+    case QEvent::MouseMove:
+        mouseMove(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        mouseRelease(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::KeyPress:
+        return watched == FForm && keyPress(static_cast<QKeyEvent *>(event));
+    case QEvent::ToolTip: {
+        auto *help = static_cast<QHelpEvent *>(event);
+        QWidget *control = componentOf(watched);
+        const QString hint = FShowHints && OnGetComponentHint ? OnGetComponentHint(control) : QString();
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), hint, control);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (watched == FForm && OnCustomDragOver) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (OnCustomDragOver(drag->mimeData())) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        }
+        return false;
+    case QEvent::Drop:
+        if (watched == FForm && OnCustomDragDrop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (!OnCustomDragOver || OnCustomDragOver(drop->mimeData())) {
+                OnCustomDragDrop(drop->mimeData(), drop->position().toPoint());
+                drop->acceptProposedAction();
+                return true;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TFormDesigner::mousePress(QObject *watched, QMouseEvent *event, bool doubleClick)
+{
+    TDesignComponent *component = componentOf(watched);
+    const QPoint global = event->globalPosition().toPoint();
+    FForm->setFocus(Qt::MouseFocusReason);
+    if (OnMouseDown && OnMouseDown(event->button(), event->modifiers(), doubleClick, component))
+        return true;
+    if (doubleClick)
+        return true;
+    const bool adding = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    if (event->button() != Qt::LeftButton) {
+        if (component && !IsSelected(component))
+            Select(component);
+        return true;
+    }
+    // A chosen palette entry is placed where the click is.
+    const QString chosen = DesignerManager().ChosenClass();
+    if (!chosen.isEmpty()) {
+        QWidget *parent = component && component->AcceptsControls() ? static_cast<QWidget *>(component) : FForm.data();
+        const QPoint at = parent->mapFromGlobal(global);
+        if (!(event->modifiers() & Qt::ShiftModifier))
+            DesignerManager().ClearChosenClass();
+        CreateComponent(chosen, parent, QPoint(SnapX(at.x()), SnapY(at.y())));
+        return true;
+    }
+    if (FOverlay) {
+        const TGrabHandle handle = FOverlay->HandleAt(global);
+        if (handle != hNone) {
+            FHandle = handle;
+            FPrimary = SelectedComponent();
+            startDrag(dSize, global);
+            return true;
+        }
+    }
+    if (component && canSelect(component)) {
+        if (adding) {
+            QList<TDesignComponent *> selection = Selection();
+            if (IsSelected(component))
+                selection.removeAll(component);
+            else
+                selection << component;
+            SetSelection(selection);
+        } else if (!IsSelected(component)) {
+            Select(component);
+        }
+        if (IsSelected(component) && !FLocked) {
+            FPrimary = component;
+            startDrag(dPending, global);
+        }
+        return true;
+    }
+    if (!adding)
+        ClearSelection();
+    FRubberOrigin = FForm->mapFromGlobal(global);
+    startDrag(dRubber, global);
+    return true;
+}
+
+void TFormDesigner::startDrag(TDrag drag, const QPoint &globalPos)
+{
+    FDrag = drag;
+    FPressGlobal = globalPos;
+    FStart.clear();
+    FDragAlong.clear();
+    if (drag == dRubber) {
+        if (FRubber) {
+            FRubber->setGeometry(QRect(FRubberOrigin, QSize()));
+            FRubber->show();
+            FRubber->raise();
+        }
+        return;
+    }
+    for (TDesignComponent *c : drag == dSize ? Selection() : TopLevelSelection()) {
+        FStart << qMakePair(QPointer<TDesignComponent>(c), c->Bounds());
+        if (OnCheckToAddToDragList) {
+            QList<QWidget *> along;
+            OnCheckToAddToDragList(c, along);
+            for (QWidget *w : along)
+                FDragAlong << qMakePair(QPointer<QWidget>(w), w->pos());
+        }
+    }
+}
+
+void TFormDesigner::mouseMove(QMouseEvent *event)
+{
+    if (FDrag == dNone)
+        return;
+    dragTo(event->globalPosition().toPoint());
+}
+
+void TFormDesigner::dragTo(const QPoint &globalPos)
+{
+    const QPoint delta = globalPos - FPressGlobal;
+    if (FDrag == dPending) {
+        if (delta.manhattanLength() < QApplication::startDragDistance())
+            return;
+        FDrag = dMove;
+    }
+    if (FDrag == dRubber) {
+        if (FRubber)
+            FRubber->setGeometry(QRect(FRubberOrigin, FForm->mapFromGlobal(globalPos)).normalized());
+        return;
+    }
+    FForm->SetDesignerBusy(true);
+    if (FDrag == dMove) {
+        // The grabbed component lands on the grid; the others keep their
+        // distance to it.
+        QRect primary;
+        for (const auto &[c, r] : FStart)
+            if (c == FPrimary)
+                primary = r;
+        if (primary.isNull() && !FStart.isEmpty())
+            primary = FStart.first().second;
+        const int dx = SnapX(primary.x() + delta.x()) - primary.x();
+        const int dy = SnapY(primary.y() + delta.y()) - primary.y();
+        for (const auto &[c, r] : FStart)
+            if (c)
+                c->SetBounds(r.translated(dx, dy));
+        for (const auto &[w, p] : FDragAlong)
+            if (w)
+                w->move(p + QPoint(dx, dy));
+    } else if (FDrag == dSize && !FStart.isEmpty() && FStart.first().first) {
+        TDesignComponent *c = FStart.first().first;
+        QRect r = FStart.first().second;
+        int left = r.left(), top = r.top(), right = r.right() + 1, bottom = r.bottom() + 1;
+        const bool l = FHandle == hTopLeft || FHandle == hLeft || FHandle == hBottomLeft;
+        const bool t = FHandle == hTopLeft || FHandle == hTop || FHandle == hTopRight;
+        const bool rr = FHandle == hTopRight || FHandle == hRight || FHandle == hBottomRight;
+        const bool b = FHandle == hBottomLeft || FHandle == hBottom || FHandle == hBottomRight;
+        if (l)
+            left = qMin(SnapX(left + delta.x()), right - 1);
+        if (rr)
+            right = qMax(SnapX(right + delta.x()), left + 1);
+        if (t)
+            top = qMin(SnapY(top + delta.y()), bottom - 1);
+        if (b)
+            bottom = qMax(SnapY(bottom + delta.y()), top + 1);
+        c->SetBounds(left, top, right - left, bottom - top);
+    }
+    updateGuides();
+    if (FOverlay)
+        FOverlay->update();
+}
+
+void TFormDesigner::updateGuides()
+{
+    if (!FOverlay)
+        return;
+    QList<QLine> lines;
+    TDesignComponent *primary = FPrimary.data();
+    if (FGuideLines && primary && primary->parentWidget() && (FDrag == dMove || FDrag == dSize)) {
+        const QRect me = FOverlay->BoundsOf(primary);
+        const QRect area = FOverlay->rect();
+        for (QObject *o : primary->parentWidget()->children()) {
+            auto *other = qobject_cast<TDesignComponent *>(o);
+            if (!other || other == primary || IsSelected(other) || !other->isVisible())
+                continue;
+            const QRect them = FOverlay->BoundsOf(other);
+            for (int x : {them.left(), them.right()})
+                if (x == me.left() || x == me.right())
+                    lines << QLine(x, area.top(), x, area.bottom());
+            for (int y : {them.top(), them.bottom()})
+                if (y == me.top() || y == me.bottom())
+                    lines << QLine(area.left(), y, area.right(), y);
+        }
+    }
+    FOverlay->SetGuideLines(lines);
+}
+
+void TFormDesigner::mouseRelease(QMouseEvent *event)
+{
+    const TDrag drag = FDrag;
+    FDrag = dNone;
+    if (drag == dRubber) {
+        if (FRubber) {
+            const QRect band = FRubber->geometry();
+            FRubber->hide();
+            QList<TDesignComponent *> selection =
+                event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier) ? Selection() : QList<TDesignComponent *>();
+            for (TDesignComponent *c : FForm->ChildComponents())
+                if (c->isVisible() && band.intersects(c->geometry()) && !selection.contains(c))
+                    selection << c;
+            SetSelection(selection);
+        }
+    } else if (drag == dMove || drag == dSize) {
+        FForm->SetDesignerBusy(false);
+        finishBoundsChange(drag == dMove ? tr("Move") : tr("Size"));
+    }
+    if (FOverlay)
+        FOverlay->SetGuideLines({});
+    if (OnMouseUp)
+        OnMouseUp(event->button(), event->modifiers());
+}
+
+void TFormDesigner::finishBoundsChange(const QString &text)
+{
+    QList<TBoundsChange> changes;
+    QList<TDesignComponent *> changed;
+    for (const auto &[c, start] : FStart) {
+        if (!c)
+            continue;
+        // Once more with the designer idle: the values and the picture
+        // follow the new bounds.
+        const QRect now = c->Bounds();
+        c->SetBounds(now);
+        if (now != start) {
+            changes << TBoundsChange{c->Name(), start, now};
+            changed << c.data();
+        }
+    }
+    FStart.clear();
+    FDragAlong.clear();
+    if (changes.isEmpty())
+        return;
+    FUndo->push(new TBoundsCommand(this, changes, text));
+    ComponentsChanged(changed);
+}
+
+bool TFormDesigner::keyPress(QKeyEvent *event)
+{
+    const bool fine = event->modifiers() & Qt::ControlModifier;
+    const int stepX = fine || !FSnapToGrid ? 1 : FGridX;
+    const int stepY = fine || !FSnapToGrid ? 1 : FGridY;
+    const bool size = event->modifiers() & Qt::ShiftModifier;
+    int dx = 0, dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -stepX; break;
+    case Qt::Key_Right: dx = stepX; break;
+    case Qt::Key_Up: dy = -stepY; break;
+    case Qt::Key_Down: dy = stepY; break;
+    case Qt::Key_Delete:
+        DeleteSelection();
+        return true;
+    case Qt::Key_Escape: {
+        // Up to the container, then to nothing.
+        TDesignComponent *single = SelectedComponent();
+        auto *container = single ? qobject_cast<TDesignComponent *>(single->parentWidget()) : nullptr;
+        if (container && canSelect(container))
+            Select(container);
+        else
+            ClearSelection();
+        return true;
+    }
+    default:
+        return false;
+    }
+    if (Selection().isEmpty())
+        return false;
+    if (size)
+        SizeSelection(dx, dy);
+    else
+        MoveSelection(dx, dy);
+    return true;
+}

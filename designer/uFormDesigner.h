@@ -1,0 +1,213 @@
+#pragma once
+// The form designer of a page: selection (single, multiple, rubber band)
+// with eight grab handles, moving and sizing by mouse and keyboard on the
+// grid, alignment and size commands, z-order, locking, unique names, the
+// component clipboard, deletion and undo. It is bound to one design form
+// and watches the form and every component on it; the design surface that
+// hosts it answers its questions through the hooks below (each optional:
+// without one the designer does the plain thing).
+//
+// Components are created through the surface (which names them and
+// declares them in the page's code) and placed by the designer; a click on
+// the form while the designer manager holds a chosen class places one of
+// that class there.
+//
+// The clipboard carries the components twice: under the private format
+// ClipboardFormat() for pasting into a design, and as text (the form file's
+// objects) for any text editor.
+
+#include "designer/uDesignerCommands.h"
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QDropEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QMimeData;
+class QRubberBand;
+class QUndoStack;
+class TDesignComponent;
+class TDesignForm;
+class TDesignGrid;
+class TSelectionOverlay;
+
+class TFormDesigner : public QObject
+{
+    Q_OBJECT
+public:
+    enum TAlignment {
+        alLeftEdges,
+        alHorizontalCenters,
+        alRightEdges,
+        alTopEdges,
+        alVerticalCenters,
+        alBottomEdges,
+        alToGrid,
+        alSameWidth,
+        alSameHeight,
+        alSameSize,
+        alSizeToGrid,
+        alCenterHorizontally,
+        alCenterVertically,
+        alSpaceEquallyHorizontally,
+        alSpaceEquallyVertically
+    };
+
+    explicit TFormDesigner(QObject *parent = nullptr);
+    ~TFormDesigner() override;
+
+    // Binds the designer to a form; the handles are drawn on the container
+    // (the form's parent, which leaves room around the form) or on the form.
+    void SetForm(TDesignForm *form);
+    TDesignForm *Form() const;
+
+    // ---- Options
+    bool DisplayGrid() const { return FDisplayGrid; }
+    void SetDisplayGrid(bool display);
+    bool SnapToGrid() const { return FSnapToGrid; }
+    void SetSnapToGrid(bool snap) { FSnapToGrid = snap; }
+    int GridX() const { return FGridX; }
+    int GridY() const { return FGridY; }
+    void SetGridStep(int x, int y);
+    bool GuideLines() const { return FGuideLines; }
+    void SetGuideLines(bool guides) { FGuideLines = guides; }
+    bool ComponentCaptions() const { return FComponentCaptions; }
+    void SetComponentCaptions(bool captions) { FComponentCaptions = captions; }
+    bool ShowHints() const { return FShowHints; }
+    void SetShowHints(bool hints) { FShowHints = hints; }
+    // The picture of the grab handles and their size (null: plain squares).
+    void SetGrabMarker(const QPixmap &marker, int grabSize);
+    bool Locked() const { return FLocked; }
+    void SetLocked(bool locked);
+    // Moving or sizing by mouse.
+    bool IsBusy() const { return FDrag != dNone; }
+
+    // ---- Selection
+    QList<TDesignComponent *> Selection() const;
+    // The single selected component; null for none or several.
+    TDesignComponent *SelectedComponent() const;
+    bool IsSelected(const TDesignComponent *component) const;
+    void Select(TDesignComponent *component);
+    void SetSelection(const QList<TDesignComponent *> &components);
+    void ClearSelection();
+    void SelectAll();
+    // The selected components none of whose containers is selected.
+    QList<TDesignComponent *> TopLevelSelection() const;
+
+    // ---- Editing
+    // Creates a component of the class (through OnCreateComponent) in the
+    // parent (the form when null) at the point, selects it; undoable.
+    TDesignComponent *CreateComponent(const QString &className, QWidget *parent, const QPoint &position);
+    // Moves or sizes the selection by a number of pixels; undoable.
+    void MoveSelection(int dx, int dy);
+    void SizeSelection(int dw, int dh);
+    void AlignSelection(TAlignment alignment);
+    void BringToFront();
+    void SendToBack();
+    void DeleteSelection();
+    void CopySelection();
+    void CutSelection();
+    bool CanPaste() const;
+    // Pastes into the single selected container, else onto the form.
+    void Paste();
+    QUndoStack *UndoStack() const { return FUndo; }
+    // The base name followed by the first free number on the form.
+    QString UniqueName(const QString &baseName) const;
+    // Tells the form (and so the page) that the design changed.
+    void Modified();
+    // A value snapped to the grid when snapping is on.
+    int SnapX(int value) const;
+    int SnapY(int value) const;
+    // The private clipboard format of components.
+    static QString ClipboardFormat();
+
+    // ---- Used by the undo steps
+    // The components were placed or changed: ComponentUpdated for each,
+    // then the form is told.
+    void ComponentsChanged(const QList<TDesignComponent *> &components);
+    QList<TComponentsSnapshot> Snapshot(const QStringList &names) const;
+    void RemoveComponents(const QStringList &names);
+    QList<TDesignComponent *> RestoreComponents(const QList<TComponentsSnapshot> &snapshots);
+
+    // ---- Events
+    // Makes a component of the class (named, declared); null refuses.
+    std::function<TDesignComponent *(const QString &className)> OnCreateComponent;
+    // The hint shown over a control of the design; empty for none.
+    std::function<QString(QWidget *control)> OnGetComponentHint;
+    // Every press of a mouse button (double: the second of a double
+    // click) on the component under it (null: the form); true when the
+    // press is handled and the designer must not act on it.
+    std::function<bool(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick,
+                       TDesignComponent *component)>
+        OnMouseDown;
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)> OnMouseUp;
+    std::function<bool(QWidget *control)> OnCanSelect;
+    // A rename the designer is asked for; false refuses.
+    std::function<bool(TDesignComponent *component, const QString &newName)> OnCanRename;
+    std::function<QString(TDesignComponent *component)> OnGetClassName;
+    std::function<bool(QWidget *control)> OnCanAlign;
+    // Controls that move along with a dragged component.
+    std::function<void(TDesignComponent *component, QList<QWidget *> &dragList)> OnCheckToAddToDragList;
+    std::function<void(TDesignComponent *component)> OnComponentUpdated;
+    std::function<void(TDesignComponent *component)> OnAfterPaste;
+    std::function<void(const QList<TDesignComponent *> &components)> OnAfterPasteList;
+    // Drags of other sources over the form: accepted when true; dropped at
+    // a point of the form.
+    std::function<bool(const QMimeData *data)> OnCustomDragOver;
+    std::function<void(const QMimeData *data, const QPoint &position)> OnCustomDragDrop;
+
+signals:
+    void SelectionChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum TDrag { dNone, dPending, dMove, dSize, dRubber };
+    void watch(QObject *object);
+    TDesignComponent *componentOf(QObject *object) const;
+    bool canSelect(QWidget *control) const;
+    bool canAlign(QWidget *control) const;
+    bool mousePress(QObject *watched, QMouseEvent *event, bool doubleClick);
+    void mouseMove(QMouseEvent *event);
+    void mouseRelease(QMouseEvent *event);
+    bool keyPress(QKeyEvent *event);
+    void startDrag(TDrag drag, const QPoint &globalPos);
+    void dragTo(const QPoint &globalPos);
+    void finishBoundsChange(const QString &text);
+    void applyBounds(const QList<QPair<TDesignComponent *, QRect>> &bounds, const QString &text);
+    void updateGuides();
+    void selectionChanged();
+    QList<TDesignComponent *> insertText(const QString &text, QWidget *parent);
+    QWidget *pasteParent() const;
+
+    QPointer<TDesignForm> FForm;
+    QPointer<TSelectionOverlay> FOverlay;
+    QPointer<TDesignGrid> FGrid;
+    QPointer<QRubberBand> FRubber;
+    QUndoStack *FUndo;
+    QList<QPointer<TDesignComponent>> FSelection;
+    bool FDisplayGrid = true;
+    bool FSnapToGrid = true;
+    int FGridX = 8;
+    int FGridY = 8;
+    bool FGuideLines = true;
+    bool FComponentCaptions = true;
+    bool FShowHints = true;
+    bool FLocked = false;
+
+    TDrag FDrag = dNone;
+    QPoint FPressGlobal;
+    QPoint FRubberOrigin;
+    int FHandle = -1;
+    QPointer<TDesignComponent> FPrimary;
+    QList<QPair<QPointer<TDesignComponent>, QRect>> FStart;
+    QList<QPair<QPointer<QWidget>, QPoint>> FDragAlong;
+};

@@ -1,0 +1,459 @@
+// The design surface of a page on the real main window: palette clicks give
+// Button1 and Button2 with their fields in the code; a double click writes
+// the default event's handler; copy and paste rename on the same page and
+// keep the name on another; a mouse move is undone and redone through the
+// Edit commands; alignment; the grid; the rubber band; deletion with undo;
+// the hint of a non-visual component.
+
+#include "tests/common/TestSupport.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "designer/uComponentCaption.h"
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uDesignerManager.h"
+#include "designer/uFormDesigner.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPageLinks.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPHPComponentCreation.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollArea>
+#include <QMimeData>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+const QString kOptions = QStringLiteral("Form Designer");
+
+QString EditorText(TPHPPageModule *page)
+{
+    return page->FEditor->GetLines()->ToStringList().join(u'\n');
+}
+
+}  // namespace
+
+class tst_designsurface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void clicksPlaceUniqueComponents();
+    void doubleClickOpensDefaultEvent_data();
+    void doubleClickOpensDefaultEvent();
+    void copyAndPaste();
+    void moveUndoneAndRedone();
+    void alignLeftEdges();
+    void keyboardAndLock();
+    void gridSnap_data();
+    void gridSnap();
+    void rubberBandSelects();
+    void deleteAndUndo();
+    void nonVisualHint();
+    void mobileBackground();
+
+private:
+    TPHPPageModule *NewDesignPage();
+    TFormDesigner *Designer(TPHPPageModule *page) { return page->FDesignSurface->FormDesigner(); }
+    TDesignComponent *Place(TPHPPageModule *page, const QString &className, const QPoint &at);
+    bool Run(const char *command);
+    TIdeFixture *FIde = nullptr;
+    int FPages = 0;
+};
+
+void tst_designsurface::initTestCase()
+{
+    FIde = new TIdeFixture();
+    RegisterPageModules(FIde->hub);
+    QVERIFY(FIde->Show());
+}
+
+void tst_designsurface::cleanupTestCase()
+{
+    delete FIde;
+    FIde = nullptr;
+}
+
+void tst_designsurface::cleanup()
+{
+    DesignerManager().ClearChosenClass();
+    for (const char *name : {"DisplayGrid", "SnapToGrid", "GuideLines", "ComponentCaptions", "ShowHints", "ExtendedHints"})
+        SetStringOption(kOptions, QString::fromLatin1(name), QStringLiteral("1"));
+    SetStringOption(kOptions, QStringLiteral("SnapX"), QStringLiteral("8"));
+    SetStringOption(kOptions, QStringLiteral("SnapY"), QStringLiteral("8"));
+    const QList<TModule *> modules = FIde->hub->FModules;
+    for (TModule *module : modules)
+        if (TPHPPageModule::PageOf(module))
+            FIde->hub->CloseModule(module, true);
+}
+
+TPHPPageModule *tst_designsurface::NewDesignPage()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/surface%1/").arg(++FPages);
+    QDir().mkpath(folder);
+    TPHPPageModule *page = NewPage(FIde->hub, PHPPageModuleClasses().PageModule, folder + QStringLiteral("unit1.php"));
+    if (!page)
+        return nullptr;
+    page->FNotebook->SetPageIndex(1);
+    return page;
+}
+
+TDesignComponent *tst_designsurface::Place(TPHPPageModule *page, const QString &className, const QPoint &at)
+{
+    DesignerManager().SetChosenClass(className);
+    TDesignForm *form = page->FDesignForm.get();
+    QTest::mouseClick(form, Qt::LeftButton, {}, at);
+    return Designer(page)->SelectedComponent();
+}
+
+// Presses the left button on a widget, moves the mouse (holding it) and
+// releases it there.
+static void Drag(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(widget->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+bool tst_designsurface::Run(const char *command)
+{
+    TAction *action = FIde->hub->ActionManager()->FindAction(QString::fromLatin1(command));
+    if (!action)
+        return false;
+    action->Update();
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+void tst_designsurface::clicksPlaceUniqueComponents()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *first = Place(page, QStringLiteral("Button"), QPoint(20, 20));
+    QVERIFY(first);
+    QCOMPARE(first->Name(), QStringLiteral("Button1"));
+    QCOMPARE(first->pos(), QPoint(24, 24));
+    // One click places one; the next click selects again.
+    QVERIFY(DesignerManager().ChosenClass().isEmpty());
+    TDesignComponent *second = Place(page, QStringLiteral("Button"), QPoint(20, 90));
+    QVERIFY(second);
+    QCOMPARE(second->Name(), QStringLiteral("Button2"));
+    QCOMPARE(second->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Button2"));
+    QCOMPARE(second->PropertyValue(QStringLiteral("Top")), QStringLiteral("88"));
+    const QString code = EditorText(page);
+    QVERIFY2(code.contains(QStringLiteral("public $Button1 = null;")), qPrintable(code));
+    QVERIFY2(code.contains(QStringLiteral("public $Button2 = null;")), qPrintable(code));
+    QVERIFY(code.contains(QStringLiteral("use_unit(\"stdctrls.inc.php\");")));
+    QVERIFY(page->IsModified());
+
+    // The hub's call places one at the designer's default place.
+    auto *label = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Label")));
+    QVERIFY(label);
+    QCOMPARE(label->Name(), QStringLiteral("Label1"));
+    QCOMPARE(Designer(page)->SelectedComponent(), label);
+    QVERIFY(label->y() > second->geometry().bottom());
+    QVERIFY(!CreatePHPComponent(QStringLiteral("NoSuchClass")));
+    QVERIFY(EditorText(page).contains(QStringLiteral("public $Label1 = null;")));
+
+    GrabForReview(page->FDesignSurface, QStringLiteral("designsurface"));
+}
+
+void tst_designsurface::doubleClickOpensDefaultEvent_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("empty OnClick") << "" << false << "Button1Click";
+    QTest::newRow("handler kept") << "MyHandler" << false << "MyHandler";
+    QTest::newRow("shift does nothing") << "" << true << "";
+}
+
+void tst_designsurface::doubleClickOpensDefaultEvent()
+{
+    QFETCH(QString, preset);
+    QFETCH(bool, shift);
+    QFETCH(QString, handler);
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(button);
+    QCOMPARE(TDesignSurfaceForm::DefaultEventName(button), QStringLiteral("OnClick"));
+    if (!preset.isEmpty())
+        SetDesignComponentEvent(button, QStringLiteral("OnClick"), preset);
+    QTest::mouseDClick(button, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::KeyboardModifiers(), QPoint(5, 5));
+    QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), handler);
+    const QString code = EditorText(page);
+    if (handler.isEmpty()) {
+        QVERIFY2(!code.contains(QStringLiteral("Click(")), qPrintable(code));
+        QCOMPARE(page->FNotebook->PageIndex(), 1);
+    } else {
+        QVERIFY2(code.contains(QStringLiteral("function %1($sender, $params)").arg(handler)), qPrintable(code));
+        // The code is shown, the caret in the handler.
+        QCOMPARE(page->FNotebook->PageIndex(), 0);
+        const int line = page->FEditor->CaretPos().y();
+        const QStringList lines = page->FEditor->GetLines()->ToStringList();
+        QVERIFY(line > 0 && line < lines.size());
+        QVERIFY2(lines.mid(0, line).join(u'\n').contains(handler), qPrintable(lines.mid(0, line + 1).join(u'\n')));
+    }
+}
+
+void tst_designsurface::copyAndPaste()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(button);
+    button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("Send"));
+    QVERIFY(Run("EditCopyCommand"));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasFormat(TFormDesigner::ClipboardFormat()));
+    // Readable in a text editor: the form file's objects.
+    QVERIFY2(data->text().startsWith(QStringLiteral("<object class=\"Button\" name=\"Button1\" >")),
+             qPrintable(data->text()));
+
+    QVERIFY(Run("EditPasteCommand"));
+    TDesignComponent *copy = Designer(page)->SelectedComponent();
+    QVERIFY(copy && copy != button);
+    QCOMPARE(copy->Name(), QStringLiteral("Button2"));
+    QCOMPARE(copy->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Send"));
+    QCOMPARE(copy->pos(), button->pos());
+    QVERIFY2(EditorText(page).contains(QStringLiteral("public $Button2 = null;")), qPrintable(EditorText(page)));
+
+    // On a page without a Button1 the name stays.
+    TPHPPageModule *other = NewDesignPage();
+    QVERIFY(other && other != page);
+    QVERIFY(Run("EditPasteCommand"));
+    TDesignComponent *pasted = Designer(other)->SelectedComponent();
+    QVERIFY(pasted);
+    QCOMPARE(pasted->Name(), QStringLiteral("Button1"));
+    QCOMPARE(pasted->Owner(), other->FDesignForm.get());
+    QVERIFY(EditorText(other).contains(QStringLiteral("public $Button1 = null;")));
+    QVERIFY(EditorText(other).contains(QStringLiteral("use_unit(\"stdctrls.inc.php\");")));
+}
+
+void tst_designsurface::moveUndoneAndRedone()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(button);
+    QCOMPARE(button->pos(), QPoint(16, 16));
+    Drag(button, QPoint(5, 5), QPoint(5 + 30, 5 + 20));
+    QCOMPARE(button->pos(), QPoint(48, 40));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Left")), QStringLiteral("48"));
+
+    QVERIFY(Run("EditUndoCommand"));
+    QCOMPARE(button->pos(), QPoint(16, 16));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Top")), QStringLiteral("16"));
+    QVERIFY(Run("EditRedoCommand"));
+    QCOMPARE(button->pos(), QPoint(48, 40));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Top")), QStringLiteral("40"));
+}
+
+void tst_designsurface::alignLeftEdges()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *first = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    TDesignComponent *second = Place(page, QStringLiteral("Label"), QPoint(104, 80));
+    QVERIFY(first && second);
+    // The single selection offers nothing to line up with.
+    QVERIFY(!Run("AlignLeftEdgesCommand") || second->x() == 104);
+    Designer(page)->SetSelection({first, second});
+    QVERIFY(Run("AlignLeftEdgesCommand"));
+    QCOMPARE(second->x(), 16);
+    QCOMPARE(second->y(), 80);
+    QCOMPARE(second->PropertyValue(QStringLiteral("Left")), QStringLiteral("16"));
+    Designer(page)->UndoStack()->undo();
+    QCOMPARE(second->x(), 104);
+}
+
+void tst_designsurface::keyboardAndLock()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(button);
+    TDesignForm *form = page->FDesignForm.get();
+    const QSize size = button->size();
+    // Arrows move by the grid, with Ctrl by a pixel; Shift sizes.
+    QTest::keyClick(form, Qt::Key_Right);
+    QCOMPARE(button->pos(), QPoint(24, 16));
+    QTest::keyClick(form, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(button->pos(), QPoint(24, 17));
+    QTest::keyClick(form, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(button->size(), size + QSize(8, 0));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QString::number(size.width() + 8));
+    // Locked controls stay where they are.
+    QVERIFY(Run("LockControlsCommand"));
+    QVERIFY(Designer(page)->Locked());
+    QTest::keyClick(form, Qt::Key_Left);
+    Drag(button, QPoint(5, 5), QPoint(45, 45));
+    QCOMPARE(button->pos(), QPoint(24, 17));
+    QVERIFY(Run("LockControlsCommand"));
+    QVERIFY(!Designer(page)->Locked());
+    // Z-order: the front one is the form's last child component.
+    TDesignComponent *other = Place(page, QStringLiteral("Label"), QPoint(104, 104));
+    QVERIFY(other);
+    Designer(page)->Select(button);
+    QVERIFY(Run("BringToFrontCommand"));
+    QCOMPARE(form->ChildComponents().last(), button);
+    QVERIFY(Run("SendToBackCommand"));
+    QCOMPARE(form->ChildComponents().first(), button);
+}
+
+void tst_designsurface::gridSnap_data()
+{
+    QTest::addColumn<bool>("snap");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QPoint>("landing");
+    QTest::newRow("snap to 8") << true << 8 << QPoint(32, 24);
+    QTest::newRow("snap to 10") << true << 10 << QPoint(30, 20);
+    QTest::newRow("no snap") << false << 8 << QPoint(29, 23);
+}
+
+void tst_designsurface::gridSnap()
+{
+    QFETCH(bool, snap);
+    QFETCH(int, step);
+    QFETCH(QPoint, landing);
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(button);
+    // The Designer option page's change reaches the open surfaces.
+    SetStringOption(kOptions, QStringLiteral("SnapToGrid"), snap ? QStringLiteral("1") : QStringLiteral("0"));
+    SetStringOption(kOptions, QStringLiteral("SnapX"), QString::number(step));
+    SetStringOption(kOptions, QStringLiteral("SnapY"), QString::number(step));
+    QVERIFY(FIde->hub->OptionHooks.ApplyDesignerOptions);
+    FIde->hub->OptionHooks.ApplyDesignerOptions();
+    QCOMPARE(Designer(page)->SnapToGrid(), snap);
+    QCOMPARE(Designer(page)->GridX(), step);
+    Drag(button, QPoint(5, 5), QPoint(5 + 13, 5 + 7));
+    QCOMPARE(button->pos(), landing);
+}
+
+void tst_designsurface::rubberBandSelects()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *a = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    TDesignComponent *b = Place(page, QStringLiteral("Button"), QPoint(16, 64));
+    TDesignComponent *c = Place(page, QStringLiteral("Button"), QPoint(16, 200));
+    QVERIFY(a && b && c);
+    TDesignForm *form = page->FDesignForm.get();
+    Drag(form, QPoint(200, 4), QPoint(40, 100));
+    const QList<TDesignComponent *> selection = Designer(page)->Selection();
+    QCOMPARE(selection.size(), 2);
+    QVERIFY(selection.contains(a) && selection.contains(b));
+    GrabForReview(page->FDesignSurface, QStringLiteral("designsurface_selection"));
+    // A click on the form's empty part selects nothing.
+    QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(300, 250));
+    QVERIFY(Designer(page)->Selection().isEmpty());
+    QVERIFY(Run("EditSelectAllCommand"));
+    QCOMPARE(Designer(page)->Selection().size(), 3);
+}
+
+void tst_designsurface::deleteAndUndo()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(40, 48));
+    QVERIFY(button);
+    button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("Gone"));
+    QVERIFY(Run("EditDeleteCommand"));
+    QVERIFY(!page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+    QVERIFY2(!EditorText(page).contains(QStringLiteral("$Button1")), qPrintable(EditorText(page)));
+    QVERIFY(Run("EditUndoCommand"));
+    TDesignComponent *back = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
+    QVERIFY(back);
+    QCOMPARE(back->pos(), QPoint(40, 48));
+    QCOMPARE(back->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Gone"));
+    QVERIFY(EditorText(page).contains(QStringLiteral("public $Button1 = null;")));
+    // Undoing the creation takes it away again, redoing brings it back.
+    QVERIFY(Run("EditUndoCommand"));
+    QVERIFY(!page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+    QVERIFY(Run("EditRedoCommand"));
+    QVERIFY(page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+}
+
+void tst_designsurface::nonVisualHint()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *timer = Place(page, QStringLiteral("Timer"), QPoint(120, 120));
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(timer && button);
+    QVERIFY(timer->IsIconic());
+    TDesignSurfaceForm *surface = page->FDesignSurface;
+    QCOMPARE(surface->FormDesignerGetComponentHint(timer), QStringLiteral("Timer1: Timer"));
+    QCOMPARE(surface->FormDesignerGetComponentHint(button),
+             QStringLiteral("Button1: Button\nOrigin: (16, 16);  Size: (%1, %2)").arg(button->width()).arg(button->height()));
+    // The icon's caption sits under it and names it; the options hide it.
+    TComponentCaption *caption = TComponentCaption::Of(timer);
+    QVERIFY(caption && caption->isVisible());
+    QCOMPARE(caption->text(), QStringLiteral("Timer1"));
+    QVERIFY(caption->y() > timer->geometry().bottom());
+    QCOMPARE(surface->FormDesignerGetComponentHint(caption), QStringLiteral("Timer1: Timer"));
+    QVERIFY(!surface->FormDesignerCanAlign(timer));
+    // A pasted icon has its caption too.
+    Designer(page)->Select(timer);
+    Designer(page)->CopySelection();
+    Designer(page)->Paste();
+    TDesignComponent *copy = Designer(page)->SelectedComponent();
+    QVERIFY(copy && copy != timer);
+    QCOMPARE(copy->Name(), QStringLiteral("Timer2"));
+    QVERIFY(TComponentCaption::Of(copy));
+    QCOMPARE(TComponentCaption::Of(copy)->text(), QStringLiteral("Timer2"));
+    QVERIFY(TComponentCaption::Of(copy)->isVisible());
+    SetStringOption(kOptions, QStringLiteral("ComponentCaptions"), QStringLiteral("0"));
+    FIde->hub->OptionHooks.ApplyDesignerOptions();
+    QVERIFY(!caption->isVisible());
+    GrabForReview(surface, QStringLiteral("designsurface_icon"));
+}
+
+void tst_designsurface::mobileBackground()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/surfacemobile/");
+    QDir().mkpath(folder);
+    auto *page = qobject_cast<TPHPMobilePageModule *>(
+        NewPage(FIde->hub, PHPPageModuleClasses().MobilePageModule, folder + QStringLiteral("unit1.php")));
+    QVERIFY(page);
+    page->FNotebook->SetPageIndex(1);
+    TDesignSurfaceForm *surface = page->FDesignSurface;
+    const QString picture = GetInstallRoot() + QStringLiteral("/repository/images/iphone-4.png");
+    QVERIFY(QFileInfo::exists(picture));
+    page->SetDesignBackground(picture, QPoint(40, 120));
+    QVERIFY(surface->BackgroundImage()->isVisible());
+    QCOMPARE(page->FDesignForm->pos(), QPoint(40, 120));
+    QVERIFY(surface->ScrollBox()->widget()->width() >= surface->BackgroundImage()->width());
+    GrabForReview(surface, QStringLiteral("designsurface_mobile"));
+    page->SetDesignBackground(QString(), QPoint());
+    QVERIFY(!surface->BackgroundImage()->isVisible());
+    QCOMPARE(page->FDesignForm->pos(), QPoint(TDesignForm::Margin, TDesignForm::Margin));
+}
+
+TESSALY_TEST(tst_designsurface)
+#include "tst_designsurface.moc"
