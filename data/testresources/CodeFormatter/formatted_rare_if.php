@@ -11,8 +11,7 @@ function grade($score)
       return 'D';
 }
 $a = grade(80);
-if($a == 'A') {echo 'top';}
-elseif($a == 'B') {echo 'good';}
+if($a == 'A') {echo 'top';} elseif($a == 'B') {echo 'good';}
 else {echo 'other';}
 if($a): echo $a;elseif( ! $a): echo 'none';endif;
 ?>
