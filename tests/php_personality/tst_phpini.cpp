@@ -278,7 +278,29 @@ void tst_phpini::profilerFolderSharedWithTheWorkers()
         QSKIP("needs root and the www-data group");
     QCOMPARE(TApacheController::WorkerUser(), QStringLiteral("www-data"));
     QVERIFY(SharedProfilerFolder(QString()).isEmpty());
-    QVERIFY(SharedProfilerFolder(QStringLiteral("www-data")).startsWith(QDir::tempPath() + QLatin1Char('/')));
+    // Below the temporary folder when the workers can pass through it,
+    // below "/tmp" when it is private.
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QString privateTemp = testsupport::sandboxDir() + QStringLiteral("/private/tmp");
+    QDir().mkpath(privateTemp);
+    ::chmod(QFile::encodeName(testsupport::sandboxDir() + QStringLiteral("/private")).constData(), 0700);
+    qputenv("TMPDIR", QFile::encodeName(privateTemp));
+    QCOMPARE(SharedProfilerFolder(QStringLiteral("www-data")),
+             QStringLiteral("/tmp/tessaly-profiles-") + QString::number(::geteuid()));
+    const QString openTemp = testsupport::sandboxDir() + QStringLiteral("/open/tmp");
+    QDir().mkpath(openTemp);
+    for (QDir dir(openTemp); !dir.isRoot(); dir.cdUp()) {
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(dir.absolutePath());
+        if (::stat(path.constData(), &st) == 0)
+            ::chmod(path.constData(), (st.st_mode & 07777) | 0001);
+    }
+    qputenv("TMPDIR", QFile::encodeName(openTemp));
+    QVERIFY(SharedProfilerFolder(QStringLiteral("www-data")).startsWith(openTemp + QLatin1Char('/')));
+    if (oldTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
     const QString base = testsupport::sandboxDir() + QStringLiteral("/shared");
     QDir().mkpath(base);
     // The workers pass through the sandbox to the folder.
