@@ -269,6 +269,21 @@ void tst_phpini::databaseExtensions()
         QVERIFY2(modules.contains(QLatin1Char('\n') + line.mid(10) + QLatin1Char('\n')), qPrintable(line));
 }
 
+namespace {
+
+// Other users may pass through the folder and every folder above it.
+void letOthersPass(const QString &folder)
+{
+    for (QDir dir(folder); !dir.isRoot(); dir.cdUp()) {
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(dir.absolutePath());
+        if (::stat(path.constData(), &st) == 0)
+            ::chmod(path.constData(), (st.st_mode & 07777) | 0001);
+    }
+}
+
+}  // namespace
+
 // As root the server's workers run as www-data: the profiles folder is
 // root's, shared with their group only, and they can write into it; a
 // folder someone else made, or a link, is refused.
@@ -289,12 +304,7 @@ void tst_phpini::profilerFolderSharedWithTheWorkers()
              QStringLiteral("/tmp/tessaly-profiles-") + QString::number(::geteuid()));
     const QString openTemp = testsupport::sandboxDir() + QStringLiteral("/open/tmp");
     QDir().mkpath(openTemp);
-    for (QDir dir(openTemp); !dir.isRoot(); dir.cdUp()) {
-        struct stat st {};
-        const QByteArray path = QFile::encodeName(dir.absolutePath());
-        if (::stat(path.constData(), &st) == 0)
-            ::chmod(path.constData(), (st.st_mode & 07777) | 0001);
-    }
+    letOthersPass(openTemp);
     qputenv("TMPDIR", QFile::encodeName(openTemp));
     QVERIFY(SharedProfilerFolder(QStringLiteral("www-data")).startsWith(openTemp + QLatin1Char('/')));
     if (oldTemp.isEmpty())
@@ -304,12 +314,7 @@ void tst_phpini::profilerFolderSharedWithTheWorkers()
     const QString base = testsupport::sandboxDir() + QStringLiteral("/shared");
     QDir().mkpath(base);
     // The workers pass through the sandbox to the folder.
-    for (QDir dir(base); !dir.isRoot(); dir.cdUp()) {
-        struct stat st {};
-        const QByteArray path = QFile::encodeName(dir.absolutePath());
-        if (::stat(path.constData(), &st) == 0)
-            ::chmod(path.constData(), (st.st_mode & 07777) | 0001);
-    }
+    letOthersPass(base);
     TPHPIniValues v = Values();
     v.InstallRoot = GetInstallRoot();
     v.UserDataDir = testsupport::sandboxDir() + QStringLiteral("/data/shareduser/");
