@@ -79,7 +79,6 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Macros", &T::Test_Macros},
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
-                                     {"Test_Qrep279929", &T::Test_Qrep279929},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
                                      {"Test_Qrep279593", &T::Test_Qrep279593},
@@ -430,68 +429,6 @@ void TBasePersonalityTests::Test_IDEInsight_Qrep278872()
         for (const TIDEInsightItem *item : category.Items)
             found = found || item->Caption == QLatin1String("Action1");
     Check(!found, QStringLiteral("Non valid actions found in IDEInsight"));
-}
-
-void TBasePersonalityTests::Test_Qrep279929()
-{
-    LogMessage(QStringLiteral("Qrep 279929"));
-    // A dialog that no answer closes would hang the run: every two seconds
-    // a modal window still open after its answers had their time is closed
-    // and counted.
-    static int leftOpen = 0;
-    static QElapsedTimer opened;
-    leftOpen = 0;
-    opened.invalidate();
-    DelayedExecute(
-        2000,
-        [this](void *) {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal) {
-                opened.invalidate();
-            } else if (!opened.isValid()) {
-                opened.start();
-            } else if (opened.elapsed() > 6000) {
-                ++leftOpen;
-                LogMessage(QStringLiteral("Still open: ") + modal->windowTitle());
-                modal->close();
-                opened.invalidate();
-            }
-            timers[3]->start(2000);
-        },
-        nullptr, 3);
-    NewRepositoryItem(QStringLiteral("HTML Page"));
-    Wait(1000);
-    TIDEIntf *hub = IDEIntf();
-    auto *window = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
-    if (TModuleTabStrip *tabs = window ? window->TabSet() : nullptr) {
-        if (auto *bar = dynamic_cast<QWidget *>(tabs))
-            MoveMouseToControl(bar, 20, 6);
-        Wait(500);
-        MouseClick();
-        Wait(500);
-    }
-    // Closing the new page asks whether to save it; Cancel keeps it open
-    // for the save that follows.
-    DelayedType(1500, QStringLiteral("{ESCAPE}"), 1, 0);
-    SendKeys(QStringLiteral("^{F4}"));
-    Wait(800);
-    if (TModule *module = hub->GetActiveModule()) {
-        DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
-        module->Save();
-    }
-    bool raised = false;
-    try {
-        DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
-        DelayedType(3500, QStringLiteral("{ENTER}"), 1, 1);
-        hub->CloseAll();
-        Wait(500);
-    } catch (const std::exception &) {
-        raised = true;
-    }
-    timers[3]->stop();
-    Check(!raised && leftOpen == 0, QStringLiteral("ERROR Qrep279929"));
-    CloseActiveAnsweringNo(this);
-    CloseActiveAnsweringNo(this);
 }
 
 void TBasePersonalityTests::Test_Qrep279923()

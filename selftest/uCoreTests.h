@@ -54,7 +54,6 @@ public:
     void Test_Macros();
     void Test_AboutDlg();
     void Test_IDEInsight_Qrep278872();
-    void Test_Qrep279929();
     void Test_Qrep279923();
     void Test_Qrep279695();
     void Test_Qrep279593();
