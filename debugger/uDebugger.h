@@ -88,6 +88,9 @@ public:
 
     // The handlers; sessions copy them when they are accepted.
     TDebuggerEvents Events;
+    // Whether the runs started now ask for a profile; sessions copy it when
+    // they are accepted.
+    bool Profiling = false;
 
     // Continue the paused session: run, step into or step over.
     virtual void Run(const QString &fileName, TRunOrStep what) = 0;

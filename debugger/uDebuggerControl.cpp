@@ -332,6 +332,7 @@ void TDebuggerControl::RunInDebugger(TRunOrStep mode, TBreakpoint *runToCursor, 
     if (!server)
         return;
     const bool profile = ProfilerEnabled();
+    FDebugger->Profiling = profile;
     server->PrepareLocalServer(script, true, profile);
     const QString url = DebugURL(server->GetLocalServerURL(script), profile, FHub->GetRunParameters());
     FPendingRunMode = mode;

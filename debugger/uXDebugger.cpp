@@ -329,7 +329,17 @@ void TXDebuggerInstance::negotiate()
         return;
     }
     FMaxDepth = QString::fromLatin1(kFeatures[kFeatureCount - 1][1]).toInt();
-    Eval(QStringLiteral("xdebug_get_profiler_filename()"), [this](TXDebugCommand *, TXMLTronHelper &reply) {
+    // The profiler starts with the script's first line, after this
+    // question: a profiled run is told the name the profiler will give
+    // its file (its default name, from the worker's process id), since a
+    // run that never breaks cannot ask again (the engine refuses eval once
+    // the script has ended).
+    const QString nameCode =
+        Profiled ? QStringLiteral("xdebug_get_profiler_filename() ?: "
+                                         "(ini_get('xdebug.profiler_output_name') === 'cachegrind.out.%p' ? "
+                                         "rtrim(ini_get('xdebug.output_dir'), '/') . '/cachegrind.out.' . getmypid() : false)")
+                        : QStringLiteral("xdebug_get_profiler_filename()");
+    Eval(nameCode, [this](TXDebugCommand *, TXMLTronHelper &reply) {
         readProfilerFileName(reply);
         FState = 2;
         TBreakpointManager *list = nullptr;
@@ -1122,6 +1132,7 @@ void TXDebugger::acceptConnections()
 {
     while (QTcpSocket *socket = FServer->nextPendingConnection()) {
         auto *session = new TXDebuggerInstance(socket, Events, this, Insight(), Refactoring());
+        session->Profiled = Profiling;
         FSessions.append(session);
         connect(session, &TXDebuggerInstance::Closed, this, [this](TXDebuggerInstance *closed) {
             FSessions.removeOne(closed);

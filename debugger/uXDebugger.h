@@ -82,6 +82,9 @@ public:
     QString AppId() const { return FAppId; }
     QString IdeKey() const { return FIdeKey; }
     QString ProfilerFileName() const { return FProfilerFileName; }
+    // The run asked for a profile: the session learns the name of the
+    // profile's file at its start, also for a run that never breaks.
+    bool Profiled = false;
     // The id the engine gave to a breakpoint, empty when none.
     QString BreakpointId(const TBreakpoint *breakpoint) const;
 

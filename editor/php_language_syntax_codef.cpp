@@ -208,7 +208,9 @@ void TPHPLexerCodef::Write(const TPending &pending)
         break;
     case T_COMMENT:
         if (text.startsWith(u'#') || text.startsWith(QStringLiteral("//"))) {
-            if (p.Opt().IndentComments)
+            // Only a comment after code moves to the comment column; one
+            // on a line of its own keeps its indent.
+            if (p.Opt().IndentComments && !p.AtLineStart())
                 PadToCommentColumn();
             p.Out(StripLineBreaks(text));
             WriteLineBreaks(text, int(text.size()));
@@ -506,11 +508,6 @@ void TPHPParserCodef::CloseBrace(const YYSType &token)
     PopIndent();
 }
 
-void TPHPParserCodef::CloseKeyword(const YYSType &keyword)
-{
-    CloseBrace(keyword);
-}
-
 void TPHPParserCodef::CloseBody(const YYSType &brace, const YYSType &close)
 {
     Touch(close);
@@ -803,6 +800,22 @@ void TPHPParserCodef::ElseBody(YYSType &keyword)
 void TPHPParserCodef::ElseBodyEnd(const YYSType &, YYSType &)
 {
     EndBody();
+}
+
+void TPHPParserCodef::AltColon(const YYSType &colon)
+{
+    FPendingBreak.Active = false;
+    Touch(colon);
+    while (FOutput.size() > 1 && FOutput.back() == u' ')
+        Chop(1);
+    KS(colon, Opt().ColonSpacing);
+}
+
+void TPHPParserCodef::AltKeyword(const YYSType &keyword)
+{
+    Touch(keyword);
+    FixLineStart();
+    Out(keyword.Text);
 }
 
 void TPHPParserCodef::CatchVariable(const YYSType &variable, const YYSType &close)

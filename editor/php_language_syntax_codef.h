@@ -150,7 +150,6 @@ public:
     void OpenBrace(YYSType &brace, bool breakAfter);
     void BreakAfterOpenBrace(int p);
     void CloseBrace(const YYSType &token);
-    void CloseKeyword(const YYSType &keyword);
     void CloseBody(const YYSType &brace, const YYSType &close);
     void JoinBlock(int p);
     // The statement body after this token starts on a line of its own
@@ -205,6 +204,11 @@ private:
     void ElseBodyEnd(const YYSType &head, YYSType &statement);
     void ForeachAs(const YYSType &as) { KS(as, asBoth); }
     void CatchVariable(const YYSType &variable, const YYSType &close);
+    // The alternative syntax: the colon that opens a body follows its head
+    // at once (never on a line of its own), and else, elseif and the end
+    // keywords stand at the indent of their statement, not of its body.
+    void AltColon(const YYSType &colon);
+    void AltKeyword(const YYSType &keyword);
     void InterfaceName(const YYSType &name);
 
 public:

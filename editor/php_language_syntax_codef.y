@@ -9,7 +9,8 @@
 // do_double_arrow ("=>") stand for their tokens; switch_case_list,
 // switch_case_list_cont, switch_case_list_cont_2, non_empty_array_pair_list,
 // non_empty_array_cont and non_empty_array_cont2 are shaped so that each
-// token can be written as soon as it is read. Actions in the middle of
+// token can be written as soon as it is read; functions and methods may
+// declare a return type (return_type). Actions in the middle of
 // rules and the empty marker productions (mk_...) only run actions.
 //
 // Actions write every token once, in source order, through the parser's
@@ -161,9 +162,9 @@ unticked_statement:
 		elseif_list else_single
 			{ $$ = Stmt(); }
 	|	do_begin_if ':'
-			{ KS($2, Opt().ColonSpacing); Sep(); }
+			{ AltColon($2); }
 		inner_statement_list new_elseif_list new_else_single T_ENDIF ';'
-			{ CloseKeyword($7); K($8); $$ = Stmt(); }
+			{ AltKeyword($7); PopIndent(); K($8); $$ = Stmt(); }
 	|	T_WHILE '('
 			{ K($1); KC($2); }
 		expr ')'
@@ -304,9 +305,39 @@ unticked_function_declaration_statement:
 		is_reference T_STRING '('
 			{ K($4); KC($5); }
 		parameter_list ')'
-			{ KC($8); BraceIndent(); }
+			{ KC($8); }
+		return_type
+			{ BraceIndent(); }
 		do_left_brace inner_statement_list '}'
-			{ CloseBody($10, $12); }
+			{ CloseBody($12, $14); }
+;
+
+// ": type" after a parameter list: one blank after the colon, none before.
+return_type:
+		%empty
+	|	':'
+			{ KS($1, asAfter); }
+		type_list
+;
+
+type_list:
+		type_name
+	|	type_list '|'
+			{ K($2); }
+		type_name
+;
+
+type_name:
+		type_atom
+	|	'?'
+			{ K($1); }
+		type_atom
+;
+
+type_atom:
+		T_STRING	{ K($1); }
+	|	T_ARRAY		{ K($1); }
+	|	T_STATIC	{ K($1); }
 ;
 
 unticked_class_declaration_statement:
@@ -373,25 +404,25 @@ foreach_variable:
 for_statement:
 		statement
 	|	':'
-			{ KC($1); }
+			{ AltColon($1); }
 		inner_statement_list T_ENDFOR ';'
-			{ K($4); K($5); }
+			{ AltKeyword($4); K($5); }
 ;
 
 foreach_statement:
 		statement
 	|	':'
-			{ KC($1); }
+			{ AltColon($1); }
 		inner_statement_list T_ENDFOREACH ';'
-			{ K($4); K($5); }
+			{ AltKeyword($4); K($5); }
 ;
 
 declare_statement:
 		statement
 	|	':'
-			{ KC($1); }
+			{ AltColon($1); }
 		inner_statement_list T_ENDDECLARE ';'
-			{ K($4); K($5); }
+			{ AltKeyword($4); K($5); }
 ;
 
 declare_list:
@@ -452,9 +483,9 @@ case_separator:
 while_statement:
 		statement
 	|	':'
-			{ KC($1); }
+			{ AltColon($1); }
 		inner_statement_list T_ENDWHILE ';'
-			{ K($4); K($5); }
+			{ AltKeyword($4); K($5); }
 ;
 
 elseif_list:
@@ -462,7 +493,7 @@ elseif_list:
 	|	elseif_list T_ELSEIF '('
 			{ ElseKeyword($2); KC($3); }
 		expr ')'
-			{ KC($6); $$ = $6; BodyMarks($$); }
+			{ KC($6); Sep(); $$ = $6; BodyMarks($$); $$.Position = Len(); BreakSingleStatement($6); }
 		statement
 			{ EndBody(); }
 ;
@@ -470,9 +501,9 @@ elseif_list:
 new_elseif_list:
 		%empty
 	|	new_elseif_list T_ELSEIF '('
-			{ ElseKeyword($2); KC($3); }
+			{ AltKeyword($2); KC($3); }
 		expr ')' ':'
-			{ KC($6); KC($7); }
+			{ KC($6); AltColon($7); }
 		inner_statement_list
 ;
 
@@ -487,11 +518,10 @@ else_single:
 new_else_single:
 		%empty
 	|	T_ELSE
-			{ ElseKeyword($1); Out(QStringLiteral(" ")); }
+			{ AltKeyword($1); }
 		':'
-			{ KC($3); $$ = $3; BodyMarks($$); $$.Position = Len(); BreakSingleStatement($3); }
+			{ AltColon($3); }
 		inner_statement_list
-			{ ElseBodyEnd($4, $5); }
 ;
 
 parameter_list:
@@ -599,7 +629,9 @@ class_statement:
 		is_reference T_STRING '('
 			{ K($5); KC($6); }
 		parameter_list ')'
-			{ KC($9); BraceIndent(); }
+			{ KC($9); }
+		return_type
+			{ BraceIndent(); }
 		method_body
 ;
 
@@ -886,9 +918,9 @@ static_scalar:
 	|	'+' mk_math static_scalar
 	|	'-' mk_math static_scalar
 	|	T_ARRAY '('
-			{ K($1); KC($2); }
+			{ K($1); KC($2); EnterArray(); }
 		static_array_pair_list ')'
-			{ KC($5); }
+			{ KC($5); LeaveArray(); }
 	|	static_class_constant
 ;
 

@@ -1,5 +1,7 @@
 // The syntax-check grammar: the published PHP 5.3 language grammar,
-// production for production and in its order (395 rules), without actions
+// production for production and in its order (395 rules), plus return
+// types (": type" after the parameter list of a function, method or
+// closure; PHP 7 and later write them everywhere), without actions
 // that build anything (a rule's value is that of its first symbol); only
 // "__halt_compiler();" at the top level accepts at once, as in PHP, since
 // what follows it is data. The
@@ -239,7 +241,30 @@ is_reference:
 ;
 
 unticked_function_declaration_statement:
-		function is_reference T_STRING '(' parameter_list ')' '{' inner_statement_list '}'
+		function is_reference T_STRING '(' parameter_list ')' return_type '{' inner_statement_list '}'
+;
+
+// ": type" after a parameter list: a name, "array" or "static", nullable
+// ("?") or a union of them.
+return_type:
+		%empty
+	|	':' return_type_list
+;
+
+return_type_list:
+		return_type_name
+	|	return_type_list '|' return_type_name
+;
+
+return_type_name:
+		return_type_atom
+	|	'?' return_type_atom
+;
+
+return_type_atom:
+		fully_qualified_class_name
+	|	T_ARRAY
+	|	T_STATIC
 ;
 
 unticked_class_declaration_statement:
@@ -412,7 +437,7 @@ class_statement_list:
 class_statement:
 		variable_modifiers class_variable_declaration ';'
 	|	class_constant_declaration ';'
-	|	method_modifiers function is_reference T_STRING '(' parameter_list ')' method_body
+	|	method_modifiers function is_reference T_STRING '(' parameter_list ')' return_type method_body
 ;
 
 method_body:
@@ -539,7 +564,7 @@ expr_without_variable:
 	|	T_ARRAY '(' array_pair_list ')'
 	|	'`' backticks_expr '`'
 	|	T_PRINT expr
-	|	function is_reference '(' parameter_list ')' lexical_vars '{' inner_statement_list '}'
+	|	function is_reference '(' parameter_list ')' lexical_vars return_type '{' inner_statement_list '}'
 ;
 
 function:

@@ -94,11 +94,32 @@ QString DatabaseExtensionLines(const QString &extensionDir)
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// Whether another user can pass through the folder and each folder above it.
+bool searchableByOthers(const QString &folder)
+{
+    for (QDir dir(folder);; dir.cdUp()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(dir.absolutePath()).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            return false;
+        if (dir.isRoot())
+            return true;
+    }
+}
+
+}  // namespace
+
 QString SharedProfilerFolder(const QString &workerGroup)
 {
     if (workerGroup.isEmpty())
         return QString();
-    return QDir::tempPath() + QStringLiteral("/tessaly-profiles-") + QString::number(::geteuid());
+    // A private temporary folder (TMPDIR of a sandboxed run) is out of the
+    // workers' reach: the system's own then.
+    QString base = QDir::tempPath();
+    if (!searchableByOthers(base) && searchableByOthers(QStringLiteral("/tmp")))
+        base = QStringLiteral("/tmp");
+    return base + QStringLiteral("/tessaly-profiles-") + QString::number(::geteuid());
 }
 
 const QStringList &MbstringOptionNames()

@@ -79,8 +79,9 @@ const QStringList &DatabaseExtensions();
 // The "extension=" lines of the database extensions that lie in the folder.
 QString DatabaseExtensionLines(const QString &extensionDir);
 // The profiles folder of a server whose workers run as another user: below
-// the system's temporary folder (the workers cannot reach into this user's
-// home), empty when the workers are this user.
+// the temporary folder (the workers cannot reach into this user's home), or
+// below "/tmp" when the workers cannot pass through the temporary folder;
+// empty when the workers are this user.
 QString SharedProfilerFolder(const QString &workerGroup);
 
 // The template text with every placeholder replaced. Raises EPHPIniError

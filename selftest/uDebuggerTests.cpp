@@ -9,6 +9,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/toolwindows/uBreakpoints.h"
+#include "shell/toolwindows/uEventLog.h"
 #include "shell/toolwindows/uWatchGroups.h"
 #include "shell/toolwindows/uWatches.h"
 
@@ -116,6 +117,7 @@ const TAutoTestClass &TDebuggerTests::Class()
                               {"Test_Bug1247_EvaluateThis", &T::Test_Bug1247_EvaluateThis},
                               {"Test_Bug1223_ExpandableArrays", &T::Test_Bug1223_ExpandableArrays},
                               {"Test_Bug_1112_RunToCursor", &T::Test_Bug_1112_RunToCursor},
+                              {"Test_Bug_1178_WatchValues", &T::Test_Bug_1178_WatchValues},
                               {"Test_Breakpoint_Passcount", &T::Test_Breakpoint_Passcount},
                               {"Test_Breakpoint_Condition", &T::Test_Breakpoint_Condition},
                               {"Test_Breakpoint_AllPasscount", &T::Test_Breakpoint_AllPasscount},
@@ -125,7 +127,9 @@ const TAutoTestClass &TDebuggerTests::Class()
                               {"Test_WatchesValues", &T::Test_WatchesValues},
                               {"Test_Debugger_Benchmark", &T::Test_Debugger_Benchmark},
                               {"Test_Bug_1365_Qrep279959", &T::Test_Bug_1365_Qrep279959},
+                              {"Test_Qrep280123", &T::Test_Qrep280123},
                               {"Test_Qrep278015", &T::Test_Qrep278015},
+                              {"Test_Qrep277963", &T::Test_Qrep277963},
                               {"Test_Qrep277941", &T::Test_Qrep277941},
                           });
     return suiteClass;
@@ -389,6 +393,42 @@ void TDebuggerTests::Test_Bug_1112_RunToCursor()
     CloseActiveAnsweringNo(this);
 }
 
+void TDebuggerTests::Test_Bug_1178_WatchValues()
+{
+    // A published property of a component: the watch shows the value its
+    // getter reads.
+    NewFixtureUnit({QStringLiteral("<?php"),
+                    QStringLiteral("require_once(\"vorn/vorn.inc.php\");"),
+                    QStringLiteral("use_unit(\"forms.inc.php\");"),
+                    QStringLiteral("use_unit(\"extctrls.inc.php\");"),
+                    QStringLiteral("use_unit(\"stdctrls.inc.php\");"),
+                    QString(),
+                    QStringLiteral("class palmito extends component"),
+                    QStringLiteral("{"),
+                    QStringLiteral("  protected $_sito;"),
+                    QStringLiteral("  function readSito()         { return $this->_sito; }"),
+                    QStringLiteral("  function writeSito($value)  { $this->_sito=$value; }"),
+                    QStringLiteral("  function getSito()          { return $this->readSito(); }"),
+                    QStringLiteral("  function setSito($value)    { $this->writeSito($value); }"),
+                    QStringLiteral("}"),
+                    QString(),
+                    QStringLiteral("$a = new palmito(null);"),
+                    QStringLiteral("$a->sito = 3;"),
+                    QStringLiteral("echo $a->sito;"),
+                    QStringLiteral("?>")});
+    ToggleBreakpointAt(4, 17);
+    ExecuteIDEAction(QStringLiteral("ViewWatchesCommand"));
+    AddWatch(QStringLiteral("$a->sito"));
+    RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
+    WaitFor([] { return watchText(FirstWatch()) == QLatin1String("3"); }, 3000);
+    Check(Paused() && CaretLine() == 17 && watchText(FirstWatch()) == QLatin1String("3"),
+          QStringLiteral("Watches window not working, bug #1178 (line %1, watch %2)")
+              .arg(CaretLine())
+              .arg(watchText(FirstWatch())));
+    CleanUp();
+    CloseActiveAnsweringNo(this);
+}
+
 void TDebuggerTests::Test_Breakpoint_Passcount()
 {
     // Step into stops on the first line; Run goes on to the fifth hit.
@@ -585,6 +625,55 @@ void TDebuggerTests::Test_Bug_1365_Qrep279959()
 }
 
 
+void TDebuggerTests::SetProfiler(bool on)
+{
+    QAction *profiler = FindIDEAction(QStringLiteral("RunEnableProfilerCommand"));
+    if (profiler && profiler->isChecked() != on)
+        ExecuteIDEAction(QStringLiteral("RunEnableProfilerCommand"));
+}
+
+bool TDebuggerTests::RunProfiled(int ms)
+{
+    SetProfiler(true);
+    RunAndWaitForStop(QStringLiteral("RunInDebuggerCommand"), 0);
+    // Without a breakpoint the script runs through; the profile is offered
+    // once the session ended.
+    const bool offered =
+        WaitFor([] { return IDEActionEnabled(QStringLiteral("RunLoadLastProfilerResultsCommand")); }, ms);
+    // The debugger says in the event log why no profile came.
+    if (!offered)
+        if (TEventLog *log = ToolWindows().EventLog)
+            for (int row = std::max(0, log->RowCount() - 6); row < log->RowCount(); ++row)
+                LogMessage(QStringLiteral("Event log: ") + log->Line(row));
+    return offered;
+}
+
+void TDebuggerTests::Test_Qrep280123()
+{
+    LogMessage(QStringLiteral("Qrep 280123"));
+    DeleteTempFiles();
+    NewFixtureUnit({QStringLiteral("<?php"), QStringLiteral("function func1($a)"), QStringLiteral("{"),
+                    QStringLiteral("   $to_return = \"\";"), QStringLiteral("   for($i = 0; $i < 100000; $i++)"),
+                    QStringLiteral("      $to_return .= \"a\";"), QStringLiteral("   return $to_return;"),
+                    QStringLiteral("}"), QString(), QStringLiteral("$a = \"Hello friends\";"),
+                    QStringLiteral("$b = str_replace(\"Hello\", \"Bye\", $a);"),
+                    QStringLiteral("$pos = strpos(\"e\", $b);"), QStringLiteral("$d = func1($b);"),
+                    QStringLiteral("?>")});
+    const bool offered = RunProfiled(10000);
+    Check(offered, QStringLiteral("ERROR Qrep280123"));
+    // The profile opens in its viewer.
+    if (offered) {
+        ExecuteIDEAction(QStringLiteral("RunLoadLastProfilerResultsCommand"));
+        Wait(500);
+        Check(IDEIntf()->GetActiveFileName().contains(QLatin1String("cachegrind.out")),
+              QStringLiteral("ERROR Qrep280123: the profile did not open (%1)").arg(IDEIntf()->GetActiveFileName()));
+        CloseActiveModule();
+    }
+    // The profiler stays switched on.
+    CleanUp();
+    CloseActiveModule();
+}
+
 void TDebuggerTests::Test_Qrep278015()
 {
     NewFixtureUnit(kEchoes);
@@ -606,6 +695,16 @@ void TDebuggerTests::Test_Qrep278015()
           QStringLiteral("Disable breakpoint not working (line %1)").arg(CaretLine()));
     CleanUp();
     CloseActiveAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Qrep277963()
+{
+    LogMessage(QStringLiteral("Qrep 277963"));
+    NewFixtureUnit({QStringLiteral("<?php"), QStringLiteral("?>")});
+    Check(RunProfiled(3500 + 6500), QStringLiteral("ERROR Qrep 277963"));
+    SetProfiler(false);
+    CleanUp();
+    CloseAllAnsweringNo(this);
 }
 
 void TDebuggerTests::Test_Qrep277941()

@@ -29,6 +29,7 @@ public:
     void Test_Bug1247_EvaluateThis();
     void Test_Bug1223_ExpandableArrays();
     void Test_Bug_1112_RunToCursor();
+    void Test_Bug_1178_WatchValues();
     void Test_Breakpoint_Passcount();
     void Test_Breakpoint_Condition();
     void Test_Breakpoint_AllPasscount();
@@ -39,6 +40,8 @@ public:
     void Test_Debugger_Benchmark();
     void Test_Bug_1365_Qrep279959();
     void Test_Qrep278015();
+    void Test_Qrep280123();
+    void Test_Qrep277963();
     void Test_Qrep277941();
 
     static bool Debugging();
@@ -71,6 +74,11 @@ private:
     // Runs on to the next stop; the first watch must show the expected
     // value (the message's %1 gets the value shown).
     void RunToFirstWatch(const QString &expected, const QString &message, int ms = 3000);
+    // Switches the profiler on or off (its command toggles it).
+    static void SetProfiler(bool on);
+    // Runs the active unit under the debugger with the profiler on; true
+    // when Load Last Profiler Results becomes available within ms.
+    bool RunProfiled(int ms);
     // Stops the session, deletes breakpoints and watch groups.
     void CleanUp();
 

@@ -42,6 +42,7 @@ const TAutoTestClass &TProjectManagementTests::Class()
                                        {"Test_ProjectImport", &T::Test_ProjectImport},
                                        {"Test_ProjectPerformance", &T::Test_ProjectPerformance},
                                        {"Test_Qrep279419", &T::Test_Qrep279419},
+                                       {"Test_Qrep278163", &T::Test_Qrep278163},
                                    });
     return suiteClass;
 }
@@ -89,13 +90,13 @@ qint64 TProjectManagementTests::ImportFolder(const QString &folder)
     // The folder is chosen in the folder dialog; then every file the
     // scan found (all ticked) is added and the dialog closed.
     static QString chosen;
-    chosen = folder;
+    // The folder itself, never its parent: without a trailing separator.
+    chosen = QDir::cleanPath(folder);
     DelayedExecute(
         1000,
         [](void *) {
             if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
                 dialog->setDirectory(chosen);
-                dialog->selectFile(chosen);
                 // Choose, as the dialog's Choose button does.
                 QMetaObject::invokeMethod(dialog, "accept");
             } else {
@@ -173,4 +174,19 @@ void TProjectManagementTests::Test_Qrep279419()
     CloseAllAnsweringNo(this);
     Wait(1200);
     Check(IDEActionEnabled(QStringLiteral("ProjectNewCommand")), QStringLiteral("ERROR Qrep 279419"));
+}
+
+void TProjectManagementTests::Test_Qrep278163()
+{
+    LogMessage(QStringLiteral("Qrep 278163"));
+    ExecuteIDEAction(QStringLiteral("ViewProjectManagerCommand"));
+    NewRepositoryItem(QStringLiteral("Project Group"));
+    Wait(1000);
+    // A new group holds no project: its node is there, with no children.
+    QTreeWidget *tree = ProjectTree();
+    QTreeWidgetItem *root = tree ? tree->topLevelItem(0) : nullptr;
+    Check(root != nullptr && root->childCount() == 0,
+          QStringLiteral("ERROR Qrep 278163, point 1: %1")
+              .arg(root ? QStringLiteral("%1 children").arg(root->childCount()) : QStringLiteral("no group node")));
+    CloseAllAnsweringNo(this);
 }

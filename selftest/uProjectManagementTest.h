@@ -21,6 +21,7 @@ public:
     void Test_ProjectImport();
     void Test_ProjectPerformance();
     void Test_Qrep279419();
+    void Test_Qrep278163();
 
     static QTreeWidget *ProjectTree();
     // The PHP and HTML files below a folder, as the folder dialog's default

@@ -463,6 +463,39 @@ private slots:
         QCOMPARE(FEvents.mid(1), (QStringList{QStringLiteral("stopping 0"), QStringLiteral("stopped 0")}));
     }
 
+    // A profiled run learns its profile's name at the start, also when the
+    // profiler has not started yet (the engine refuses eval once the script
+    // ended, so a run that never breaks could not ask later).
+    void profiledRunLearnsTheProfileAtItsStart()
+    {
+        listen();
+        FDebugger->Profiling = true;
+        QString profileAtStop;
+        FDebugger->Events.onStoppingDebugSession = [&](QObject *, const QString &, TStopReason) {
+            profileAtStop = FDebugger->Sessions().isEmpty() ? QString()
+                                                           : FDebugger->Sessions().first()->ProfilerFileName();
+        };
+        FakeEngine engine(FDebugger->Port());
+        engine.write(packet(kInit));
+        for (int i = 1; i <= 4; ++i)
+            engine.reply(engine.command());
+        const QByteArray name = engine.command();
+        QCOMPARE(name, "eval -i 5 -- " + QByteArray("xdebug_get_profiler_filename() ?: "
+                                                    "(ini_get('xdebug.profiler_output_name') === 'cachegrind.out.%p' ? "
+                                                    "rtrim(ini_get('xdebug.output_dir'), '/') . '/cachegrind.out.' . "
+                                                    "getmypid() : false)")
+                                             .toBase64());
+        engine.reply(name, "><property type=\"string\" encoding=\"base64\">"
+                               + QByteArray("/tmp/cachegrind.out.42").toBase64() + "</property></response>");
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        engine.write(packet(response("run", 6, " status=\"stopping\" reason=\"ok\"/>")));
+        const QByteArray stop = engine.command();
+        QCOMPARE(stop, QByteArray("stop -i 7"));
+        QCOMPARE(profileAtStop, QStringLiteral("/tmp/cachegrind.out.42"));
+        engine.reply(stop, "status=\"stopped\" reason=\"ok\"/>");
+        QTRY_VERIFY_WITH_TIMEOUT(FDebugger->Sessions().isEmpty(), 10000);
+    }
+
     // A command answered while the script runs leaves no timeout behind:
     // the run waits for the script as long as it takes.
     void runningScriptIsNotTimedOut()

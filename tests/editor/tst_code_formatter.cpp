@@ -152,6 +152,26 @@ void tst_code_formatter::layout_data()
     QTest::newRow("else body moves too")
         << lines({"<?php", "if ($a) $b = 1; else $c = 2;", "?>"})
         << lines({"<?php", "if($a)", "   $b = 1;else", "   $c = 2;", "?>"});
+    QTest::newRow("elseif body moves like the if's")
+        << lines({"<?php", "if ($a) $b = 1; elseif ($c) $b = 2; else $b = 3;", "?>"})
+        << lines({"<?php", "if($a)", "   $b = 1;elseif($c)", "   $b = 2;else", "   $b = 3;", "?>"});
+    QTest::newRow("elseif bodies on lines of their own stay indented")
+        << lines({"<?php", "if($a) return 1;", "elseif($b) return 2;", "elseif($c)", "return 3;", "else return 4;"})
+        << lines({"<?php", "if($a)", "   return 1;", "elseif($b)", "   return 2;", "elseif($c)", "   return 3;", "else",
+                  "   return 4;"});
+    QTest::newRow("return types: a blank after the colon")
+        << lines({"<?php", "function f($a) :?int {", "return 1;", "}", "abstract class A {", "function g():static { return $this; }",
+                  "abstract function h() : array|Foo;", "}"})
+        << lines({"<?php", "function f($a): ?int", "{", "   return 1;", "}", "abstract class A", "{",
+                  "   function g(): static {return $this;}", "   abstract function h(): array|Foo;", "}"});
+    QTest::newRow("alternative syntax: keywords at their statement's indent")
+        << lines({"<?php", "foreach ($a as $b) :", "if ($b) :", "echo 1;", "elseif ($c) :", "echo 2;", "else :", "echo 3;",
+                  "endif;", "endforeach;", "while ($i) :", "$i--;", "endwhile;"})
+        << lines({"<?php", "foreach($a as $b):", "   if($b):", "      echo 1;", "   elseif($c):", "      echo 2;", "   else:",
+                  "      echo 3;", "   endif;", "endforeach;", "while($i):", "   $i--;", "endwhile;"});
+    QTest::newRow("array of a property declaration aligned like any array")
+        << lines({"<?php", "class A {", "var $a = array(1,", "2);", "}"})
+        << lines({"<?php", "class A", "{", "   var $a = array(1,", "                  2);", "}"});
     QTest::newRow("block on one source line stays on one line")
         << lines({"<?php", "if ($a) { $b = 1; $c = 2; }", "?>"}) << lines({"<?php", "if($a) {$b = 1;$c = 2;}", "?>"});
     QTest::newRow("function written on one line stays")
@@ -303,9 +323,11 @@ void tst_code_formatter::options_data()
                o.CommentsPos = 90;
            })
         << lines({"<?php", "$abcdefghijklmnopqrstuvwx = 1; // c",
-                  "$a = 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'; # d"})
+                  "$a = 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'; # d",
+                  "// own line"})
         << lines({"<?php", QString(QStringLiteral("$abcdefghijklmnopqrstuvwx = 1;") + QString(60, u' ') + QStringLiteral("// c")).toUtf8().constData(),
-                  "$a = 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa';# d"});
+                  "$a = 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa';# d",
+                  "// own line"});
     QTest::newRow("InitSpacing has no effect") << TSetup([](TCodeFormatterOptions &o) { o.InitSpacing = true; })
                                                << lines({"<?php", "$a = 1;"}) << lines({"<?php", "$a = 1;"});
     QTest::newRow("BreakSingleLineFuncs") << TSetup([](TCodeFormatterOptions &o) { o.BreakSingleLineFuncs = true; })

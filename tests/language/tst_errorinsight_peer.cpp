@@ -94,6 +94,7 @@ void tst_errorinsight_peer::snippets_data()
     QTest::newRow("casts") << "<?php\n$x = (int) '1' + (float) '2' . (string) 3 . (bool) 0;\n$y = (array) $x; $z = (object) $y;\n" << true;
     QTest::newRow("label") << "<?php\nstart:\necho 1;\n" << true;
     QTest::newRow("new static and self") << "<?php\nclass C { static function f() { return new static(); } function g() { return new self; } }\n" << true;
+    QTest::newRow("return types") << "<?php\nfunction f(array $a): ?int { return 1; }\nclass D { public static function m(): static { return new static(); }\n  function n(): int|string|null { return 1; } }\ninterface I { function o(): array; }\n$g = function($x) use ($f): D { return new D(); };\n" << true;
     QTest::newRow("isset empty unset") << "<?php\nif (isset($a, $b[1]) && !empty($c)) { unset($a, $b); }\n" << true;
 
     // Broken in both, the error on the same line.
@@ -103,6 +104,7 @@ void tst_errorinsight_peer::snippets_data()
     QTest::newRow("unclosed block") << "<?php\nif ($a) {\necho 1;" << false;
     QTest::newRow("two strings") << "<?php\necho 'a' 'b';\n" << false;
     QTest::newRow("unclosed array") << "<?php\n$x = array(1, 2;\n" << false;
+    QTest::newRow("return type without a type") << "<?php\nfunction f():\n{\n}\n" << false;
     QTest::newRow("for header") << "<?php\nfor ($i = 0; $i < 3) {}\n" << false;
     QTest::newRow("foreach without as") << "<?php\nforeach ($a => $b) {}\n" << false;
     QTest::newRow("missing semicolon") << "<?php\nwhile ($a) {\n  echo 1\n}\n" << false;

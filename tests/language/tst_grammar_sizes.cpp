@@ -1,7 +1,7 @@
 // Size and shape of the two PHP grammars: rule, state and token counts, and
 // every nonterminal with its number of rules in the order of the rule list,
 // as the published PHP 5.2 (full) and PHP 5.3 (syntax check) grammars have
-// them. Both grammars must accept the corpus of valid PHP files.
+// them, the syntax check with return types added. Both grammars must accept the corpus of valid PHP files.
 
 #include "language/php_language_syntax.h"
 #include "language/php_language_syntax_error_insight.h"
@@ -54,6 +54,7 @@ const char *const kCheckNonterminals =
     "statement:2 unticked_statement:27 additional_catches:2 non_empty_additional_catches:2 "
     "additional_catch:1 unset_variables:2 unset_variable:1 function_declaration_statement:1 "
     "class_declaration_statement:1 is_reference:2 unticked_function_declaration_statement:1 "
+    "return_type:2 return_type_list:2 return_type_name:2 return_type_atom:3 "
     "unticked_class_declaration_statement:2 class_entry_type:3 extends_from:2 interface_entry:1 "
     "interface_extends_list:2 implements_list:2 interface_list:2 foreach_optional_arg:2 "
     "foreach_variable:2 for_statement:2 foreach_statement:2 declare_statement:2 declare_list:2 "
@@ -149,8 +150,8 @@ void tst_grammar_sizes::checkGrammar()
 {
     TPHPParserErrorInsight parser;
     const TParserTables &t = parser.yytables();
-    QCOMPARE(t.ruleCount - 1, 395);
-    QCOMPARE(t.stateCount - 1, 825);
+    QCOMPARE(t.ruleCount - 1, 404);
+    QCOMPARE(t.stateCount - 1, 839);
     QCOMPARE(t.tokenCount, 123);
     int midRules = 0;
     QCOMPARE(shape(t, &midRules), QString::fromLatin1(kCheckNonterminals));

@@ -269,6 +269,21 @@ void tst_phpini::databaseExtensions()
         QVERIFY2(modules.contains(QLatin1Char('\n') + line.mid(10) + QLatin1Char('\n')), qPrintable(line));
 }
 
+namespace {
+
+// Other users may pass through the folder and every folder above it.
+void letOthersPass(const QString &folder)
+{
+    for (QDir dir(folder); !dir.isRoot(); dir.cdUp()) {
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(dir.absolutePath());
+        if (::stat(path.constData(), &st) == 0)
+            ::chmod(path.constData(), (st.st_mode & 07777) | 0001);
+    }
+}
+
+}  // namespace
+
 // As root the server's workers run as www-data: the profiles folder is
 // root's, shared with their group only, and they can write into it; a
 // folder someone else made, or a link, is refused.
@@ -278,16 +293,28 @@ void tst_phpini::profilerFolderSharedWithTheWorkers()
         QSKIP("needs root and the www-data group");
     QCOMPARE(TApacheController::WorkerUser(), QStringLiteral("www-data"));
     QVERIFY(SharedProfilerFolder(QString()).isEmpty());
-    QVERIFY(SharedProfilerFolder(QStringLiteral("www-data")).startsWith(QDir::tempPath() + QLatin1Char('/')));
+    // Below the temporary folder when the workers can pass through it,
+    // below "/tmp" when it is private.
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QString privateTemp = testsupport::sandboxDir() + QStringLiteral("/private/tmp");
+    QDir().mkpath(privateTemp);
+    ::chmod(QFile::encodeName(testsupport::sandboxDir() + QStringLiteral("/private")).constData(), 0700);
+    qputenv("TMPDIR", QFile::encodeName(privateTemp));
+    QCOMPARE(SharedProfilerFolder(QStringLiteral("www-data")),
+             QStringLiteral("/tmp/tessaly-profiles-") + QString::number(::geteuid()));
+    const QString openTemp = testsupport::sandboxDir() + QStringLiteral("/open/tmp");
+    QDir().mkpath(openTemp);
+    letOthersPass(openTemp);
+    qputenv("TMPDIR", QFile::encodeName(openTemp));
+    QVERIFY(SharedProfilerFolder(QStringLiteral("www-data")).startsWith(openTemp + QLatin1Char('/')));
+    if (oldTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
     const QString base = testsupport::sandboxDir() + QStringLiteral("/shared");
     QDir().mkpath(base);
     // The workers pass through the sandbox to the folder.
-    for (QDir dir(base); !dir.isRoot(); dir.cdUp()) {
-        struct stat st {};
-        const QByteArray path = QFile::encodeName(dir.absolutePath());
-        if (::stat(path.constData(), &st) == 0)
-            ::chmod(path.constData(), (st.st_mode & 07777) | 0001);
-    }
+    letOthersPass(base);
     TPHPIniValues v = Values();
     v.InstallRoot = GetInstallRoot();
     v.UserDataDir = testsupport::sandboxDir() + QStringLiteral("/data/shareduser/");
