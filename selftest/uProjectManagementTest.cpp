@@ -32,6 +32,24 @@ QDialog *openDialog(const char *className)
     return dialog && dialog->inherits(className) ? dialog : nullptr;
 }
 
+// Runs a step that answers a dialog once the dialog is open: it is tried
+// every quarter second (a loaded machine opens the dialog later) and logs
+// the failure when the dialog never comes.
+void AnswerWhenOpen(TBaseAutoTest *suite, int slot, std::function<bool()> step, QString failure, int triesLeft = 120)
+{
+    suite->DelayedExecute(
+        250,
+        [suite, slot, step, failure, triesLeft](void *) {
+            if (step())
+                return;
+            if (triesLeft > 0)
+                AnswerWhenOpen(suite, slot, step, failure, triesLeft - 1);
+            else
+                LogError(failure);
+        },
+        nullptr, slot);
+}
+
 }  // namespace
 
 const TAutoTestClass &TProjectManagementTests::Class()
@@ -92,33 +110,30 @@ qint64 TProjectManagementTests::ImportFolder(const QString &folder)
     static QString chosen;
     // The folder itself, never its parent: without a trailing separator.
     chosen = QDir::cleanPath(folder);
-    DelayedExecute(
-        1000,
-        [](void *) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                dialog->setDirectory(chosen);
-                // Choose, as the dialog's Choose button does.
-                QMetaObject::invokeMethod(dialog, "accept");
-            } else {
-                LogError(QStringLiteral("The folder dialog did not open"));
-            }
-        },
-        nullptr, 0);
-    DelayedExecute(
-        2000,
-        [](void *) {
-            QDialog *dialog = openDialog("TfrmFolderAddition");
-            if (!dialog) {
-                LogError(QStringLiteral("The \"Select files to add\" dialog did not open"));
-                return;
-            }
-            for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                if (button->text() == QLatin1String("Add selected files to project"))
-                    button->click();
-            Wait(100);
-            SendKeys(QStringLiteral("{ESC}"));
-        },
-        nullptr, 1);
+    AnswerWhenOpen(this, 0,
+                   [] {
+                       auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                       if (!dialog)
+                           return false;
+                       dialog->setDirectory(chosen);
+                       // Choose, as the dialog's Choose button does.
+                       QMetaObject::invokeMethod(dialog, "accept");
+                       return true;
+                   },
+                   QStringLiteral("The folder dialog did not open"));
+    AnswerWhenOpen(this, 1,
+                   [] {
+                       QDialog *dialog = openDialog("TfrmFolderAddition");
+                       if (!dialog)
+                           return false;
+                       for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                           if (button->text() == QLatin1String("Add selected files to project"))
+                               button->click();
+                       Wait(100);
+                       SendKeys(QStringLiteral("{ESC}"));
+                       return true;
+                   },
+                   QStringLiteral("The \"Select files to add\" dialog did not open"));
     QElapsedTimer timer;
     timer.start();
     addFolder->trigger();
