@@ -5,6 +5,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignRuler.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -97,6 +98,17 @@ TDesignSurfaceForm::TDesignSurfaceForm(QWidget *parent)
         FormDesignerCheckToAddToDragList(component, dragList);
     };
     d->OnComponentUpdated = [this](TDesignComponent *component) { DesignerComponentUpdated(component); };
+    d->OnGetVerbs = [](TDesignComponent *component) {
+        QStringList verbs;
+        TPHPComponentEditor editor(qobject_cast<TPHPComponent *>(component));
+        const int count = editor.GetVerbCount();
+        for (int index = 0; index < count; ++index)
+            verbs << editor.GetVerb(index);
+        return verbs;
+    };
+    d->OnExecuteVerb = [](TDesignComponent *component, int index) {
+        TPHPComponentEditor(qobject_cast<TPHPComponent *>(component)).ExecuteVerb(index);
+    };
     d->OnAfterPaste = [this](TDesignComponent *component) { AfterPasteComponent(component); };
     d->OnAfterPasteList = [this](const QList<TDesignComponent *> &components) {
         AfterPasteComponentList(components);

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -587,6 +589,16 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::KeyPress:
         return watched == FForm && keyPress(static_cast<QKeyEvent *>(event));
+    case QEvent::ContextMenu: {
+        // A right click on a component offers its editor's verbs.
+        TDesignComponent *component = componentOf(watched);
+        QMenu *menu = component ? VerbMenu(component, FForm) : nullptr;
+        if (!menu)
+            return false;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
     case QEvent::ToolTip: {
         auto *help = static_cast<QHelpEvent *>(event);
         QWidget *control = componentOf(watched);
@@ -620,6 +632,28 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+QMenu *TFormDesigner::VerbMenu(TDesignComponent *component, QWidget *parent)
+{
+    if (!component || !OnGetVerbs)
+        return nullptr;
+    const QStringList verbs = OnGetVerbs(component);
+    if (verbs.isEmpty())
+        return nullptr;
+    auto *menu = new QMenu(parent);
+    QPointer<TDesignComponent> target(component);
+    for (int index = 0; index < verbs.size(); ++index) {
+        if (verbs.at(index) == QLatin1String("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(verbs.at(index), this, [this, target, index] {
+            if (target && OnExecuteVerb)
+                OnExecuteVerb(target, index);
+        });
+    }
+    return menu;
 }
 
 bool TFormDesigner::mousePress(QObject *watched, QMouseEvent *event, bool doubleClick)

@@ -19,6 +19,7 @@
 #include "designer/uDesignerCommands.h"
 
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
@@ -33,6 +34,7 @@ class QMouseEvent;
 class QMimeData;
 class QRubberBand;
 class QUndoStack;
+class QMenu;
 class TDesignComponent;
 class TDesignForm;
 class TDesignGrid;
@@ -162,6 +164,14 @@ public:
     // a point of the form.
     std::function<bool(const QMimeData *data)> OnCustomDragOver;
     std::function<void(const QMimeData *data, const QPoint &position)> OnCustomDragDrop;
+    // The verbs of a component's editor, in order ("-" separates groups),
+    // and running the verb of that index.
+    std::function<QStringList(TDesignComponent *component)> OnGetVerbs;
+    std::function<void(TDesignComponent *component, int index)> OnExecuteVerb;
+
+    // The context menu of a component: its verbs, each running its own
+    // index; null when it has none. The caller owns the menu.
+    QMenu *VerbMenu(TDesignComponent *component, QWidget *parent = nullptr);
 
 signals:
     void SelectionChanged();

@@ -1,5 +1,6 @@
 #include "designer/uPHPComponent.h"
 
+#include "designer/uComponentCaption.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uOffscreenRenderer.h"
@@ -11,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uConfigurationOptions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -234,9 +236,21 @@ void TPHPComponent::ApplyProperties()
 
 void TPHPComponent::IconicChanged()
 {
-    // The caption label under the icon belongs to the form designer.
-    if (IsIconic())
-        makeIcon();
+    TComponentCaption *caption = TComponentCaption::Of(this);
+    if (!IsIconic()) {
+        // A component drawn by its own HTML carries no name under it.
+        if (caption)
+            caption->hide();
+        return;
+    }
+    makeIcon();
+    // The icon shows its name under it, as the designer's options say (a
+    // component outside any form has nowhere to put it).
+    if (!parentWidget())
+        return;
+    caption = TComponentCaption::Ensure(this);
+    caption->setVisible(GetBooleanOption(QStringLiteral("Form Designer"), QStringLiteral("ComponentCaptions")));
+    caption->Place();
 }
 
 void TPHPComponent::makeIcon()

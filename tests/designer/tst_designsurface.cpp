@@ -19,6 +19,7 @@
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPageLinks.h"
+#include "platform/Prompts.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
@@ -31,7 +32,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QMimeData>
 #include <QTest>
@@ -68,6 +71,9 @@ private slots:
     void rubberBandSelects();
     void deleteAndUndo();
     void nonVisualHint();
+    void iconCaptionFollowsMove_data();
+    void iconCaptionFollowsMove();
+    void contextMenuRunsVerbs();
     void mobileBackground();
 
 private:
@@ -432,6 +438,78 @@ void tst_designsurface::nonVisualHint()
     FIde->hub->OptionHooks.ApplyDesignerOptions();
     QVERIFY(!caption->isVisible());
     GrabForReview(surface, QStringLiteral("designsurface_icon"));
+}
+
+void tst_designsurface::iconCaptionFollowsMove_data()
+{
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("placed by a click") << true;
+    QTest::newRow("made by the form, as a page being read") << false;
+}
+
+void tst_designsurface::iconCaptionFollowsMove()
+{
+    QFETCH(bool, placed);
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *timer = nullptr;
+    if (placed) {
+        timer = Place(page, QStringLiteral("Timer"), QPoint(40, 40));
+    } else {
+        timer = page->FDesignForm->CreateComponent(QStringLiteral("Timer"));
+        QVERIFY(timer);
+        timer->SetName(QStringLiteral("Timer7"));
+        timer->move(40, 40);
+        timer->show();
+    }
+    QVERIFY(timer && timer->IsIconic());
+    TComponentCaption *caption = TComponentCaption::Of(timer);
+    QVERIFY(caption);
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), timer->Name());
+    QCOMPARE(caption->parentWidget(), timer->parentWidget());
+    QVERIFY(caption->y() > timer->geometry().bottom());
+    // It stays under the icon wherever the icon goes.
+    timer->move(200, 150);
+    QVERIFY(caption->y() > timer->geometry().bottom());
+    QVERIFY(caption->y() < timer->geometry().bottom() + 8);
+    QVERIFY(qAbs(caption->geometry().center().x() - timer->geometry().center().x()) <= 1);
+}
+
+void tst_designsurface::contextMenuRunsVerbs()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *list = Place(page, QStringLiteral("ListBox"), QPoint(16, 16));
+    QVERIFY(list);
+    // A component without an editor offers no menu.
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 160));
+    QVERIFY(button);
+    QVERIFY(!Designer(page)->VerbMenu(button));
+
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), list->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(list, &click);
+    QPointer<QMenu> menu;
+    QVERIFY(QTest::qWaitFor([&menu] {
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        return !menu.isNull();
+    }));
+    QStringList texts;
+    QAction *clear = nullptr;
+    for (QAction *action : menu->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (action->text() == QLatin1String("Clear Items"))
+            clear = action;
+    }
+    QCOMPARE(texts.mid(0, 2), (QStringList{QStringLiteral("Sort Items"), QStringLiteral("Clear Items")}));
+    QVERIFY(clear);
+    // The chosen verb runs in the component's editor.
+    TPromptScript prompts;
+    prompts.Answer(mrOk);
+    clear->trigger();
+    menu->close();
+    QCOMPARE(prompts.Asked().size(), 1);
+    QCOMPARE(prompts.Asked().first().text, QStringLiteral("Cleared the items of ListBox1"));
 }
 
 void tst_designsurface::mobileBackground()
