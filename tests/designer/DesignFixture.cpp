@@ -2,6 +2,10 @@
 
 #include "shell/hub/uIDEIntf.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
 namespace {
 
 TFakeClass Control(const QStringList &extra = {}, const QStringList &extraDefaults = {})
@@ -171,4 +175,13 @@ QStringList CrLfLines(const QByteArray &bytes)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+void DragWithMouse(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(widget->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
