@@ -1,6 +1,7 @@
 #include "tests/designer/DesignFixture.h"
 
 #include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/ActionBands.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -184,4 +185,16 @@ void DragWithMouse(QWidget *widget, const QPoint &from, const QPoint &to)
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+bool RunDesignCommand(TIDEIntf *hub, const char *command)
+{
+    TAction *action = hub->ActionManager()->FindAction(QString::fromLatin1(command));
+    if (!action)
+        return false;
+    action->Update();
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
 }

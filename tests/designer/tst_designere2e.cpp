@@ -14,6 +14,8 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uDesignerManager.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uOffscreenRenderer.h"
+#include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
@@ -40,8 +42,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -85,15 +85,10 @@ void tst_designere2e::initTestCase()
     EnsureOptionCategories();
     SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(FPort));
     // The browser chosen in the options notes the URL it is given.
-    FUrlFile = testsupport::sandboxDir() + QStringLiteral("/home/browser-url.txt");
-    const QString browser = testsupport::writeFile(
-        testsupport::sandboxDir() + QStringLiteral("/home/bin/notebrowser"),
-        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" > '%1'\n").arg(FUrlFile).toUtf8());
-    ::chmod(QFile::encodeName(browser).constData(), 0755);
-    SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"), QStringLiteral("Notes=") + browser);
-    SetStringOption(QStringLiteral("Browsers"), QStringLiteral("SelectedBrowser"), QStringLiteral("Notes"));
+    FUrlFile = ChooseNoteBrowser();
     FIde = new TIdeFixture();
     RegisterPageModules(FIde->hub);
+    RegisterOffscreenRenderers(FIde->hub);
     QVERIFY(FIde->Show());
     QVERIFY2(FIde->php->FCreationFailures.isEmpty(), qPrintable(FIde->php->FCreationFailures.join(u'\n')));
 }
@@ -107,14 +102,7 @@ void tst_designere2e::cleanupTestCase()
 
 bool tst_designere2e::Run(const char *command)
 {
-    TAction *action = FIde->hub->ActionManager()->FindAction(QString::fromLatin1(command));
-    if (!action)
-        return false;
-    action->Update();
-    if (!action->isEnabled())
-        return false;
-    action->trigger();
-    return true;
+    return RunDesignCommand(FIde->hub, command);
 }
 
 QByteArray tst_designere2e::Fetch(const QString &url)
@@ -185,6 +173,14 @@ void tst_designere2e::designSaveAndRun()
     QCOMPARE(edit->y(), editAt.y());
     QCOMPARE(edit->PropertyValue(QStringLiteral("Left")), QString::number(button->x()));
     QVERIFY(label->x() != button->x());
+    // Each shows the picture its PHP code prints.
+    for (TDesignComponent *component : {button, label, edit}) {
+        auto *rendered = qobject_cast<TPHPComponent *>(component);
+        QVERIFY(rendered);
+        QVERIFY(QTest::qWaitFor([rendered] { return !rendered->RenderPending(); }, 30000));
+        QVERIFY2(!rendered->RenderFailed(), qPrintable(rendered->RenderError()));
+        QVERIFY(!rendered->Bitmap().isNull());
+    }
     GrabForReview(FIde->form, QStringLiteral("designere2e_window"));
 
     // A double click writes the button's click handler in the unit.

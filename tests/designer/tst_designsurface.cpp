@@ -127,14 +127,7 @@ TDesignComponent *tst_designsurface::Place(TPHPPageModule *page, const QString &
 
 bool tst_designsurface::Run(const char *command)
 {
-    TAction *action = FIde->hub->ActionManager()->FindAction(QString::fromLatin1(command));
-    if (!action)
-        return false;
-    action->Update();
-    if (!action->isEnabled())
-        return false;
-    action->trigger();
-    return true;
+    return RunDesignCommand(FIde->hub, command);
 }
 
 void tst_designsurface::clicksPlaceUniqueComponents()
