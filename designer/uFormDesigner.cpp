@@ -661,6 +661,12 @@ bool TFormDesigner::mousePress(QObject *watched, QMouseEvent *event, bool double
     TDesignComponent *component = componentOf(watched);
     const QPoint global = event->globalPosition().toPoint();
     FForm->setFocus(Qt::MouseFocusReason);
+    // A plain double click is about the component under the mouse alone,
+    // also when it was one of a larger selection.
+    if (doubleClick && component && event->button() == Qt::LeftButton
+        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && canSelect(component)
+        && SelectedComponent() != component)
+        Select(component);
     if (OnMouseDown && OnMouseDown(event->button(), event->modifiers(), doubleClick, component))
         return true;
     if (doubleClick)

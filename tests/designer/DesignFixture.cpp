@@ -1,6 +1,11 @@
 #include "tests/designer/DesignFixture.h"
 
 #include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/ActionBands.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
@@ -171,4 +176,25 @@ QStringList CrLfLines(const QByteArray &bytes)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+void DragWithMouse(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(widget->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+bool RunDesignCommand(TIDEIntf *hub, const char *command)
+{
+    TAction *action = hub->ActionManager()->FindAction(QString::fromLatin1(command));
+    if (!action)
+        return false;
+    action->Update();
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
 }

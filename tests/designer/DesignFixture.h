@@ -81,3 +81,11 @@ struct TPage
 
 // Lines of a text split at CR LF.
 QStringList CrLfLines(const QByteArray &bytes);
+
+// Presses the left button on a widget, moves the mouse (holding it) and
+// releases it there.
+void DragWithMouse(QWidget *widget, const QPoint &from, const QPoint &to);
+
+// Runs a command of the IDE's action manager as its menu entry would, when
+// it is enabled; answers whether it ran.
+bool RunDesignCommand(TIDEIntf *hub, const char *command);

@@ -6,6 +6,7 @@
 // the hint of a non-visual component.
 
 #include "tests/common/TestSupport.h"
+#include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uComponentCaption.h"
@@ -130,27 +131,9 @@ TDesignComponent *tst_designsurface::Place(TPHPPageModule *page, const QString &
     return Designer(page)->SelectedComponent();
 }
 
-// Presses the left button on a widget, moves the mouse (holding it) and
-// releases it there.
-static void Drag(QWidget *widget, const QPoint &from, const QPoint &to)
-{
-    QTest::mousePress(widget, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(widget->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
-}
-
 bool tst_designsurface::Run(const char *command)
 {
-    TAction *action = FIde->hub->ActionManager()->FindAction(QString::fromLatin1(command));
-    if (!action)
-        return false;
-    action->Update();
-    if (!action->isEnabled())
-        return false;
-    action->trigger();
-    return true;
+    return RunDesignCommand(FIde->hub, command);
 }
 
 void tst_designsurface::clicksPlaceUniqueComponents()
@@ -191,9 +174,11 @@ void tst_designsurface::doubleClickOpensDefaultEvent_data()
     QTest::addColumn<QString>("preset");
     QTest::addColumn<bool>("shift");
     QTest::addColumn<QString>("handler");
-    QTest::newRow("empty OnClick") << "" << false << "Button1Click";
-    QTest::newRow("handler kept") << "MyHandler" << false << "MyHandler";
-    QTest::newRow("shift does nothing") << "" << true << "";
+    QTest::addColumn<bool>("group");
+    QTest::newRow("empty OnClick") << "" << false << "Button1Click" << false;
+    QTest::newRow("handler kept") << "MyHandler" << false << "MyHandler" << false;
+    QTest::newRow("shift does nothing") << "" << true << "" << false;
+    QTest::newRow("one of a selection") << "" << false << "Button1Click" << true;
 }
 
 void tst_designsurface::doubleClickOpensDefaultEvent()
@@ -201,10 +186,16 @@ void tst_designsurface::doubleClickOpensDefaultEvent()
     QFETCH(QString, preset);
     QFETCH(bool, shift);
     QFETCH(QString, handler);
+    QFETCH(bool, group);
     TPHPPageModule *page = NewDesignPage();
     QVERIFY(page);
     TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
     QVERIFY(button);
+    if (group) {
+        TDesignComponent *other = Place(page, QStringLiteral("Label"), QPoint(104, 80));
+        QVERIFY(other);
+        Designer(page)->SetSelection({other, button});
+    }
     QCOMPARE(TDesignSurfaceForm::DefaultEventName(button), QStringLiteral("OnClick"));
     if (!preset.isEmpty())
         SetDesignComponentEvent(button, QStringLiteral("OnClick"), preset);
@@ -266,7 +257,7 @@ void tst_designsurface::moveUndoneAndRedone()
     TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
     QVERIFY(button);
     QCOMPARE(button->pos(), QPoint(16, 16));
-    Drag(button, QPoint(5, 5), QPoint(5 + 30, 5 + 20));
+    DragWithMouse(button, QPoint(5, 5), QPoint(5 + 30, 5 + 20));
     QCOMPARE(button->pos(), QPoint(48, 40));
     QCOMPARE(button->PropertyValue(QStringLiteral("Left")), QStringLiteral("48"));
 
@@ -316,7 +307,7 @@ void tst_designsurface::keyboardAndLock()
     QVERIFY(Run("LockControlsCommand"));
     QVERIFY(Designer(page)->Locked());
     QTest::keyClick(form, Qt::Key_Left);
-    Drag(button, QPoint(5, 5), QPoint(45, 45));
+    DragWithMouse(button, QPoint(5, 5), QPoint(45, 45));
     QCOMPARE(button->pos(), QPoint(24, 17));
     QVERIFY(Run("LockControlsCommand"));
     QVERIFY(!Designer(page)->Locked());
@@ -357,7 +348,7 @@ void tst_designsurface::gridSnap()
     FIde->hub->OptionHooks.ApplyDesignerOptions();
     QCOMPARE(Designer(page)->SnapToGrid(), snap);
     QCOMPARE(Designer(page)->GridX(), step);
-    Drag(button, QPoint(5, 5), QPoint(5 + 13, 5 + 7));
+    DragWithMouse(button, QPoint(5, 5), QPoint(5 + 13, 5 + 7));
     QCOMPARE(button->pos(), landing);
 }
 
@@ -370,7 +361,7 @@ void tst_designsurface::rubberBandSelects()
     TDesignComponent *c = Place(page, QStringLiteral("Button"), QPoint(16, 200));
     QVERIFY(a && b && c);
     TDesignForm *form = page->FDesignForm.get();
-    Drag(form, QPoint(200, 4), QPoint(40, 100));
+    DragWithMouse(form, QPoint(200, 4), QPoint(40, 100));
     const QList<TDesignComponent *> selection = Designer(page)->Selection();
     QCOMPARE(selection.size(), 2);
     QVERIFY(selection.contains(a) && selection.contains(b));

@@ -14,6 +14,7 @@
 #include "dataexplorer/uKldSQLConnection.h"
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
+#include "designer/uDesignSurface.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
@@ -21,6 +22,7 @@
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/services/uCommon.h"
 
@@ -30,6 +32,8 @@
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -76,6 +80,34 @@ QStringList Names(TDesignForm *form)
     return names;
 }
 
+// Hands a drag over a point of a window to the widget there the way the
+// window system's delivery does: the deepest widget under the point that
+// takes drops, the point in its own coordinates. Answers the widget that
+// took the drop.
+QWidget *DropOnWindow(QWidget *window, const QPoint &at, const QMimeData *mime)
+{
+    QWidget *target = window->childAt(at);
+    while (target && !target->isWindow() && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target || !target->acceptDrops())
+        return nullptr;
+    const QPoint local = target->mapFrom(window, at);
+    QDragEnterEvent enter(local, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return nullptr;
+    QDragMoveEvent move(local, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(false);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted())
+        return nullptr;
+    QDropEvent drop(QPointF(local), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? target : nullptr;
+}
+
 const char *const kCustomers = R"sql(
 CREATE TABLE customers (id integer PRIMARY KEY, name text NOT NULL);
 INSERT INTO customers VALUES (1, 'Ada'), (2, 'Brook');
@@ -98,6 +130,8 @@ private slots:
     void hostWithoutPortMatches();
     void dataModuleTableAddsNoGrid();
     void formAcceptsTheExplorersDrag();
+    void dropThroughTheDesignSurface_data();
+    void dropThroughTheDesignSurface();
     void noConnectionCreatesNothing();
     void postgresTableAndFieldRunOnThePage();
 
@@ -317,6 +351,62 @@ void tst_pagedrops::formAcceptsTheExplorersDrag()
     QApplication::sendEvent(form, &other);
     QVERIFY(!other.isAccepted());
     FFake.Source = nullptr;
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagedrops::dropThroughTheDesignSurface_data()
+{
+    QTest::addColumn<bool>("overComponent");
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("empty part of the form") << false << false;
+    QTest::newRow("over a component") << true << false;
+    QTest::newRow("scrolled surface") << false << true;
+}
+
+// The Design view as the main window shows it: a table dragged there from
+// the explorer lands on the form at the point under the mouse, whatever
+// lies over the form there.
+void tst_pagedrops::dropThroughTheDesignSurface()
+{
+    QFETCH(bool, overComponent);
+    QFETCH(bool, scrolled);
+    FIde->hub->SetDataExplorerSelection(&FFake);
+    TPHPPageModule *page = NewPageIn(QStringLiteral("surfacedrop"));
+    QVERIFY(page);
+    page->FNotebook->SetPageIndex(1);
+    TDesignSurfaceForm *surface = page->FDesignSurface;
+    QVERIFY(surface && surface->isVisible());
+    TDesignForm *form = page->FDesignForm.get();
+    QPoint at(120, 96);
+    if (overComponent) {
+        auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+        QVERIFY(button);
+        at = button->geometry().center();
+    }
+    if (scrolled) {
+        form->resize(2000, 2000);
+        QScrollArea *box = surface->ScrollBox();
+        QTRY_VERIFY(box->verticalScrollBar()->maximum() > 300);
+        box->verticalScrollBar()->setValue(300);
+        at = QPoint(120, 420);
+    }
+    const QPoint onWindow = form->mapTo(FIde->form, at);
+    QVERIFY(FIde->form->rect().contains(onWindow));
+
+    FFake.Select(TDataExplorerSelectionLink::nkTable, QStringLiteral("customers"));
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(DataExplorerNodeMimeType), "3\ncustomers\nSHOP\ncustomers");
+    QCOMPARE(DropOnWindow(FIde->form, onWindow, &mime), static_cast<QWidget *>(form));
+    TDesignComponent *grid = form->FindComponent(QStringLiteral("customers1"));
+    QVERIFY2(grid, qPrintable(Names(form).join(u' ')));
+    QCOMPARE(grid->Bounds().topLeft(), at);
+    QVERIFY(form->FindComponent(QStringLiteral("tbcustomers1")));
+    // Other data dropped there is not the page's.
+    QMimeData text;
+    text.setText(QStringLiteral("customers"));
+    const int count = form->ComponentCount();
+    QVERIFY(DropOnWindow(FIde->form, onWindow, &text) != form);
+    QCOMPARE(form->ComponentCount(), count);
     FIde->hub->CloseModule(page, true);
 }
 

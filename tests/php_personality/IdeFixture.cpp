@@ -6,6 +6,7 @@
 #include "debugger/uProfilerDataViewer.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
+#include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uRegisteredOptions.h"
 #include "shell/commands/uBaseHubCommands.h"
@@ -50,6 +51,18 @@ void LetServerRead(const QString &path)
             ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
     }
     ::chmod(QFile::encodeName(path).constData(), 0644);
+}
+
+QString ChooseNoteBrowser()
+{
+    const QString urlFile = testsupport::sandboxDir() + QStringLiteral("/home/browser-url.txt");
+    const QString browser = testsupport::writeFile(
+        testsupport::sandboxDir() + QStringLiteral("/home/bin/notebrowser"),
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" > '%1'\n").arg(urlFile).toUtf8());
+    ::chmod(QFile::encodeName(browser).constData(), 0755);
+    SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"), QStringLiteral("Notes=") + browser);
+    SetStringOption(QStringLiteral("Browsers"), QStringLiteral("SelectedBrowser"), QStringLiteral("Notes"));
+    return urlFile;
 }
 
 void GrabForReview(QWidget *widget, const QString &name)

@@ -39,5 +39,8 @@ void AnswerNextModal(QObject *context, const std::function<void(QWidget *dialog)
 // Lets the local server read a file: started by root, the server's workers
 // run as www-data, which must reach the file through the sandbox.
 void LetServerRead(const QString &path);
+// Chooses a browser in the options that notes the URL it is given in a file
+// below the sandbox's home; answers that file.
+QString ChooseNoteBrowser();
 // Saves a picture of a widget when TESSALY_GRAB_DIR names a folder.
 void GrabForReview(QWidget *widget, const QString &name);

@@ -98,13 +98,7 @@ private slots:
         EnsureOptionCategories();
         SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(FPort));
         // The browser chosen in the options: notes the URL it is given.
-        FUrlFile = testsupport::sandboxDir() + QStringLiteral("/home/browser-url.txt");
-        const QString browser = testsupport::writeFile(
-            testsupport::sandboxDir() + QStringLiteral("/home/bin/notebrowser"),
-            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" > '%1'\n").arg(FUrlFile).toUtf8());
-        ::chmod(QFile::encodeName(browser).constData(), 0755);
-        SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"), QStringLiteral("Notes=") + browser);
-        SetStringOption(QStringLiteral("Browsers"), QStringLiteral("SelectedBrowser"), QStringLiteral("Notes"));
+        FUrlFile = ChooseNoteBrowser();
         FIde = new TIdeFixture();
         QVERIFY(FIde->Show());
     }
