@@ -403,7 +403,8 @@ private slots:
         wizard.FPictureFields.value(QStringLiteral("edAppIconAndroid72"))->SetFileName(FJpeg);
         wizard.FPictureFields.value(QStringLiteral("edAppIconAndroid48"))->SetFileName(Fixtures + QStringLiteral("/icon.gif"));
         wizard.FPictureFields.value(QStringLiteral("edAppIconAndroid72"))->Edit->setFocus();
-        QTest::qWait(0);
+        // The focus-in that fills the preview is delivered before the grab.
+        QCoreApplication::processEvents();
         GrabForReview(&wizard, QStringLiteral("phonegap-3-graphics"));
         wizard.Next();
         // No open page, no warnings: straight to the destination.
