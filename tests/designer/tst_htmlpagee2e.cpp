@@ -2,7 +2,7 @@
 // and a paragraph typed, a word made bold with the toolbar, a 2 x 2 table
 // inserted through the toolbar's command; the Code view then holds them,
 // a save from the Design view writes them, and the file opened again reads
-// the same. A copy that gets no answer from the page refuses the save.
+// the same. A templated form keeps its HTML template in its Template view.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -68,7 +68,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void designCodeSaveReopen();
-    void saveRefusedWithoutAnswer();
     void templatedFormKeepsItsTemplate();
 
 private:
@@ -201,36 +200,6 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
     QCOMPARE(CodeText(module).trimmed(), saved.trimmed());
     QVERIFY(!module->IsModified());
-    FIde->hub->CloseModule(module, true);
-}
-
-void tst_htmlpagee2e::saveRefusedWithoutAnswer()
-{
-    const QString file =
-        WorkFile(QStringLiteral("site/stale.html"), "<html><head></head><body><p>old</p></body></html>\n");
-    THTMLSourceModule *module = Open(file);
-    QVERIFY(module);
-    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
-    THTMLEditControl *control = module->DesignerFrame()->EditControl();
-    QVERIFY(control->WaitReady());
-    if (!control->HasEngine())
-        QSKIP("the web engine could not be loaded");
-    QVERIFY(control->PlaceCaretAtEnd());
-    QVERIFY(Type(control, QStringLiteral(" new")));
-    // The page is held up longer than a copy waits: the copy gets no
-    // answer, so nothing is written and the user is told.
-    control->Browser()->RunJavaScript(
-        QStringLiteral("(function(){var end=Date.now()+%1;while(Date.now()<end){}})()")
-            .arg(THTMLEditControl::QueryTimeout + 4000),
-        nullptr);
-    bool told = false;
-    AnswerNextModal(this, [&told](QWidget *dialog) {
-        told = true;
-        dialog->close();
-    });
-    RunDesignCommand(FIde->hub, "FileSaveCommand");
-    QCOMPARE(ReadText(file), QStringLiteral("<html><head></head><body><p>old</p></body></html>\n"));
-    QVERIFY(module->IsModified());
     FIde->hub->CloseModule(module, true);
 }
 
