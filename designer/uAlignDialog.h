@@ -3,13 +3,10 @@
 // one for the vertical direction, applied together to the selection when
 // the dialog closes with OK.
 
+#include "designer/uChoiceDialog.h"
 #include "designer/uFormDesigner.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-
-class TAlignDialog : public QDialog
+class TAlignDialog : public TChoiceDialog
 {
     Q_OBJECT
 public:
@@ -17,8 +14,8 @@ public:
 
     TFormDesigner::TAlignChoice Horizontal() const;
     TFormDesigner::TAlignChoice Vertical() const;
-    void SetHorizontal(TFormDesigner::TAlignChoice choice);
-    void SetVertical(TFormDesigner::TAlignChoice choice);
+    void SetHorizontal(TFormDesigner::TAlignChoice choice) { Check(rgHorizontal, choice); }
+    void SetVertical(TFormDesigner::TAlignChoice choice) { Check(rgVertical, choice); }
 
     QButtonGroup *rgHorizontal = nullptr;
     QButtonGroup *rgVertical = nullptr;

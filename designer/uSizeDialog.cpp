@@ -1,72 +1,52 @@
 #include "designer/uSizeDialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QRadioButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace {
 
-// A titled column of the size choices, "No change" checked; the value box
-// is usable only while its choice is.
-QGroupBox *SizeColumn(const QString &title, const QStringList &captions, QButtonGroup *group, QSpinBox *value,
-                      QWidget *parent)
+// The box of a typed size, usable only while its choice is checked.
+QSpinBox *ValueBox(QWidget *parent)
 {
-    auto *box = new QGroupBox(title, parent);
-    auto *column = new QVBoxLayout(box);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *button = new QRadioButton(captions.at(i), box);
-        group->addButton(button, i);
-        column->addWidget(button);
-    }
-    value->setParent(box);
-    value->setRange(1, 32767);
-    value->setEnabled(false);
-    column->addWidget(value);
-    column->addStretch();
-    group->button(TFormDesigner::scNoChange)->setChecked(true);
-    QObject::connect(group, &QButtonGroup::idToggled, value, [group, value] {
-        value->setEnabled(group->checkedId() == TFormDesigner::scValue);
-    });
+    auto *box = new QSpinBox(parent);
+    box->setRange(1, 32767);
+    box->setEnabled(false);
     return box;
+}
+
+void FollowChoice(QButtonGroup *group, QSpinBox *box)
+{
+    QObject::connect(group, &QButtonGroup::idToggled, box,
+                     [group, box] { box->setEnabled(group->checkedId() == TFormDesigner::scValue); });
 }
 
 }  // namespace
 
 TSizeDialog::TSizeDialog(QWidget *parent)
-    : QDialog(parent)
-    , rgWidth(new QButtonGroup(this))
-    , rgHeight(new QButtonGroup(this))
-    , edWidth(new QSpinBox)
-    , edHeight(new QSpinBox)
+    : TChoiceDialog(parent)
+    , edWidth(ValueBox(this))
+    , edHeight(ValueBox(this))
 {
     setWindowTitle(tr("Size"));
-    auto *columns = new QHBoxLayout;
-    columns->addWidget(SizeColumn(tr("Width:"),
-                                  {tr("&No change"), tr("&Shrink to smallest"), tr("&Grow to largest"), tr("&Width:")},
-                                  rgWidth, edWidth, this));
-    columns->addWidget(SizeColumn(tr("Height:"),
-                                  {tr("N&o change"), tr("S&hrink to smallest"), tr("G&row to largest"), tr("H&eight:")},
-                                  rgHeight, edHeight, this));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addWidget(buttons);
+    // The buttons' ids are the designer's choices, in their order.
+    rgWidth = AddChoiceColumn(tr("Width:"), {tr("&No change"), tr("&Shrink to smallest"), tr("&Grow to largest"),
+                                             tr("&Width:")},
+                              edWidth);
+    rgHeight = AddChoiceColumn(tr("Height:"), {tr("N&o change"), tr("S&hrink to smallest"), tr("G&row to largest"),
+                                               tr("H&eight:")},
+                               edHeight);
+    FollowChoice(rgWidth, edWidth);
+    FollowChoice(rgHeight, edHeight);
 }
 
 TFormDesigner::TSizeChoice TSizeDialog::WidthChoice() const
 {
-    return TFormDesigner::TSizeChoice(qMax(0, rgWidth->checkedId()));
+    return TFormDesigner::TSizeChoice(Checked(rgWidth));
 }
 
 TFormDesigner::TSizeChoice TSizeDialog::HeightChoice() const
 {
-    return TFormDesigner::TSizeChoice(qMax(0, rgHeight->checkedId()));
+    return TFormDesigner::TSizeChoice(Checked(rgHeight));
 }
 
 int TSizeDialog::WidthValue() const

@@ -4,14 +4,12 @@
 // components, or a number of pixels typed; applied when the dialog closes
 // with OK.
 
+#include "designer/uChoiceDialog.h"
 #include "designer/uFormDesigner.h"
 
-#include <QDialog>
-
-class QButtonGroup;
 class QSpinBox;
 
-class TSizeDialog : public QDialog
+class TSizeDialog : public TChoiceDialog
 {
     Q_OBJECT
 public:

@@ -94,6 +94,26 @@ const TExpectation kExpectations[] = {
     {"ToolsPackagesCommand", "xxxxx"},
 };
 
+// Answers the next modal dialog when it is a T; closes any other.
+template <class T>
+void AnswerDialog(QObject *context, const std::function<void(T *)> &answer)
+{
+    AnswerNextModal(context, [answer](QWidget *dialog) {
+        if (T *typed = qobject_cast<T *>(dialog))
+            answer(typed);
+        else
+            dialog->close();
+    });
+}
+
+QStringList Rows(const TComponentOrderDialog *dialog)
+{
+    QStringList rows;
+    for (int row = 0; row < dialog->lbComponents->count(); ++row)
+        rows << dialog->lbComponents->item(row)->text();
+    return rows;
+}
+
 }  // namespace
 
 class tst_designcommands : public QObject
@@ -111,6 +131,7 @@ private slots:
     void f12FlipsCodeAndDesign();
     void alignDialog_data();
     void alignDialog();
+    void sizeDialog_data();
     void sizeDialog();
     void tabAndCreationOrder();
     void flipChildren_data();
@@ -161,19 +182,13 @@ void tst_designcommands::CloseAllButWelcome()
 
 TPHPPageModule *tst_designcommands::NewDesignPage()
 {
-    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/commands%1/").arg(++FPages);
-    QDir().mkpath(folder);
-    TPHPPageModule *page = NewPage(FIde->hub, PHPPageModuleClasses().PageModule, folder + QStringLiteral("unit1.php"));
-    if (page)
-        page->FNotebook->SetPageIndex(1);
-    return page;
+    return ::NewDesignPage(FIde->hub,
+                           testsupport::sandboxDir() + QStringLiteral("/home/work/commands%1/").arg(++FPages));
 }
 
 TDesignComponent *tst_designcommands::Place(TPHPPageModule *page, const QString &className, const QPoint &at)
 {
-    DesignerManager().SetChosenClass(className);
-    QTest::mouseClick(page->FDesignForm.get(), Qt::LeftButton, {}, at);
-    return Designer(page)->SelectedComponent();
+    return PlaceComponent(page, className, at);
 }
 
 bool tst_designcommands::Enter(TState state)
@@ -357,21 +372,16 @@ void tst_designcommands::alignDialog()
     QVERIFY(first && second);
     QCOMPARE(second->pos(), QPoint(120, 88));
     Designer(page)->SetSelection({first, second});
-    QPointer<QWidget> shown;
-    AnswerNextModal(this, [&](QWidget *dialog) {
-        shown = dialog;
-        auto *align = qobject_cast<TAlignDialog *>(dialog);
-        if (!align) {
-            dialog->close();
-            return;
-        }
+    bool shown = false;
+    AnswerDialog<TAlignDialog>(this, [&](TAlignDialog *align) {
+        shown = true;
         align->rgHorizontal->button(horizontal)->click();
         align->rgVertical->button(vertical)->click();
         GrabForReview(align, QStringLiteral("aligndialog"));
         accept ? align->accept() : align->reject();
     });
     QVERIFY(Run("AlignCommand"));
-    QVERIFY(qobject_cast<TAlignDialog *>(shown.data()));
+    QVERIFY(shown);
     QCOMPARE(second->pos(), expected);
     QCOMPARE(first->pos(), QPoint(16, 16));
     if (accept && horizontal && vertical) {
@@ -381,48 +391,60 @@ void tst_designcommands::alignDialog()
     }
 }
 
+void tst_designcommands::sizeDialog_data()
+{
+    QTest::addColumn<int>("widthChoice");
+    QTest::addColumn<int>("heightChoice");
+    QTest::addColumn<int>("value");  // typed into both boxes
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("second");
+    // The button is 75 x 25, the memo 185 x 89.
+    using D = TFormDesigner;
+    QTest::newRow("grow width, typed height") << int(D::scGrowToLargest) << int(D::scValue) << 40 << QSize(185, 40)
+                                              << QSize(185, 40);
+    QTest::newRow("shrink both") << int(D::scShrinkToSmallest) << int(D::scShrinkToSmallest) << 0 << QSize(75, 25)
+                                 << QSize(75, 25);
+    QTest::newRow("typed width, height kept") << int(D::scValue) << int(D::scNoChange) << 120 << QSize(120, 25)
+                                              << QSize(120, 89);
+    QTest::newRow("grow height only") << int(D::scNoChange) << int(D::scGrowToLargest) << 0 << QSize(75, 89)
+                                      << QSize(185, 89);
+}
+
 void tst_designcommands::sizeDialog()
 {
+    QFETCH(int, widthChoice);
+    QFETCH(int, heightChoice);
+    QFETCH(int, value);
+    QFETCH(QSize, first);
+    QFETCH(QSize, second);
     TPHPPageModule *page = NewDesignPage();
     QVERIFY(page);
-    TDesignComponent *first = Place(page, QStringLiteral("Button"), QPoint(16, 16));
-    TDesignComponent *second = Place(page, QStringLiteral("Memo"), QPoint(16, 120));
-    QVERIFY(first && second);
-    first->SetBounds(16, 16, 75, 25);
-    second->SetBounds(16, 120, 185, 89);
-    Designer(page)->SetSelection({first, second});
-    AnswerNextModal(this, [](QWidget *dialog) {
-        auto *size = qobject_cast<TSizeDialog *>(dialog);
-        if (!size) {
-            dialog->close();
-            return;
-        }
-        size->rgWidth->button(TFormDesigner::scGrowToLargest)->click();
-        size->rgHeight->button(TFormDesigner::scValue)->click();
-        size->edHeight->setValue(40);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    TDesignComponent *memo = Place(page, QStringLiteral("Memo"), QPoint(16, 120));
+    QVERIFY(button && memo);
+    button->SetBounds(16, 16, 75, 25);
+    memo->SetBounds(16, 120, 185, 89);
+    Designer(page)->SetSelection({button, memo});
+    bool boxesFollow = false;
+    AnswerDialog<TSizeDialog>(this, [&](TSizeDialog *size) {
+        size->rgWidth->button(widthChoice)->click();
+        size->rgHeight->button(heightChoice)->click();
+        // A box takes a value only while its choice is the typed one.
+        boxesFollow = size->edWidth->isEnabled() == (widthChoice == TFormDesigner::scValue)
+                      && size->edHeight->isEnabled() == (heightChoice == TFormDesigner::scValue);
+        if (size->edWidth->isEnabled())
+            size->edWidth->setValue(value);
+        if (size->edHeight->isEnabled())
+            size->edHeight->setValue(value);
         GrabForReview(size, QStringLiteral("sizedialog"));
         size->accept();
     });
     QVERIFY(Run("SizeCommand"));
-    QCOMPARE(first->size(), QSize(185, 40));
-    QCOMPARE(second->size(), QSize(185, 40));
-    QCOMPARE(first->PropertyValue(QStringLiteral("Width")), QStringLiteral("185"));
-    QCOMPARE(second->pos(), QPoint(16, 120));
-
-    // Shrunk to the smallest width, the heights kept.
-    second->SetBounds(16, 120, 60, 40);
-    Designer(page)->SetSelection({first, second});
-    AnswerNextModal(this, [](QWidget *dialog) {
-        auto *size = qobject_cast<TSizeDialog *>(dialog);
-        if (!size) {
-            dialog->close();
-            return;
-        }
-        size->rgWidth->button(TFormDesigner::scShrinkToSmallest)->click();
-        size->accept();
-    });
-    QVERIFY(Run("SizeCommand"));
-    QCOMPARE(first->size(), QSize(60, 40));
+    QVERIFY(boxesFollow);
+    QCOMPARE(button->size(), first);
+    QCOMPARE(memo->size(), second);
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QString::number(first.width()));
+    QCOMPARE(memo->pos(), QPoint(16, 120));
 }
 
 void tst_designcommands::tabAndCreationOrder()
@@ -441,14 +463,8 @@ void tst_designcommands::tabAndCreationOrder()
 
     // The tab order lists the controls only; the label moves to the front.
     QStringList listed;
-    AnswerNextModal(this, [&listed](QWidget *dialog) {
-        auto *order = qobject_cast<TComponentOrderDialog *>(dialog);
-        if (!order) {
-            dialog->close();
-            return;
-        }
-        for (int row = 0; row < order->lbComponents->count(); ++row)
-            listed << order->lbComponents->item(row)->text();
+    AnswerDialog<TComponentOrderDialog>(this, [&listed](TComponentOrderDialog *order) {
+        listed = Rows(order);
         order->lbComponents->setCurrentRow(2);
         order->btnUp->click();
         order->btnUp->click();
@@ -462,15 +478,8 @@ void tst_designcommands::tabAndCreationOrder()
     QCOMPARE(designer->ChildOrder(nullptr), (QList<TDesignComponent *>{label, timer1, button, timer2, edit}));
 
     // The creation order lists the non-visual components.
-    listed.clear();
-    AnswerNextModal(this, [&listed](QWidget *dialog) {
-        auto *order = qobject_cast<TComponentOrderDialog *>(dialog);
-        if (!order) {
-            dialog->close();
-            return;
-        }
-        for (int row = 0; row < order->lbComponents->count(); ++row)
-            listed << order->lbComponents->item(row)->text();
+    AnswerDialog<TComponentOrderDialog>(this, [&listed](TComponentOrderDialog *order) {
+        listed = Rows(order);
         order->lbComponents->setCurrentRow(0);
         order->btnDown->click();
         order->accept();
@@ -480,12 +489,10 @@ void tst_designcommands::tabAndCreationOrder()
     QCOMPARE(designer->ChildOrder(nullptr), (QList<TDesignComponent *>{label, timer2, button, timer1, edit}));
 
     // Cancel keeps the order.
-    AnswerNextModal(this, [](QWidget *dialog) {
-        if (auto *order = qobject_cast<TComponentOrderDialog *>(dialog)) {
-            order->lbComponents->setCurrentRow(1);
-            order->btnUp->click();
-        }
-        dialog->close();
+    AnswerDialog<TComponentOrderDialog>(this, [](TComponentOrderDialog *order) {
+        order->lbComponents->setCurrentRow(1);
+        order->btnUp->click();
+        order->reject();
     });
     QVERIFY(Run("CreationOrderCommand"));
     QCOMPARE(designer->ChildOrder(nullptr), (QList<TDesignComponent *>{label, timer2, button, timer1, edit}));
@@ -585,13 +592,9 @@ void tst_designcommands::alignOnTheMainWindow()
             alignCommand = item->Action();
     QVERIFY(alignCommand);
     QCOMPARE(alignCommand->Caption(), QStringLiteral("&Align..."));
-    AnswerNextModal(this, [](QWidget *dialog) {
-        if (auto *align = qobject_cast<TAlignDialog *>(dialog)) {
-            align->rgVertical->button(TFormDesigner::acFirstEdge)->click();
-            align->accept();
-        } else {
-            dialog->close();
-        }
+    AnswerDialog<TAlignDialog>(this, [](TAlignDialog *align) {
+        align->rgVertical->button(TFormDesigner::acFirstEdge)->click();
+        align->accept();
     });
     alignCommand->Update();
     QVERIFY(alignCommand->isEnabled());
