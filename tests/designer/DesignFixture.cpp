@@ -199,9 +199,11 @@ TPHPPageModule *NewDesignPage(TIDEIntf *hub, const QString &folder)
     QDir().mkpath(folder);
     TPHPPageModule *page =
         NewPage(hub, PHPPageModuleClasses().PageModule, QDir(folder).filePath(QStringLiteral("unit1.php")));
-    if (page)
-        page->FNotebook->SetPageIndex(1);
-    return page;
+    if (!page)
+        return nullptr;
+    // As a click on the edit window's Design tab shows it.
+    hub->SetActiveViewIndex(1);
+    return hub->GetActiveViewIndex() == 1 && page->FNotebook->PageIndex() == 1 ? page : nullptr;
 }
 
 TDesignComponent *PlaceComponent(TPHPPageModule *page, const QString &className, const QPoint &at)

@@ -89,7 +89,8 @@ void DragWithMouse(QWidget *widget, const QPoint &from, const QPoint &to);
 class TPHPPageModule;
 
 // A new form page (unit1.php in the folder, made when missing) shown in its
-// Design view on the hub's window; null when it could not be made.
+// Design view through the edit window's view tabs; null when it could not
+// be made or shown.
 TPHPPageModule *NewDesignPage(TIDEIntf *hub, const QString &folder);
 // A component of the class placed as the palette and a click place it:
 // chosen in the designer manager, a click on the page's form at the point;

@@ -558,7 +558,8 @@ void tst_designcommands::alignOnTheMainWindow()
     QVERIFY(Run("FileNewFormCommand"));
     TPHPPageModule *page = TPHPPageModule::PageOf(FIde->hub->GetActiveModule());
     QVERIFY(page && page != before);
-    page->FNotebook->SetPageIndex(1);
+    FIde->hub->SetActiveViewIndex(1);
+    QCOMPARE(page->FNotebook->PageIndex(), 1);
     TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(24, 24));
     TDesignComponent *edit = Place(page, QStringLiteral("Edit"), QPoint(160, 96));
     QVERIFY(button && edit);
