@@ -251,6 +251,8 @@ void tst_designcommands::enablingTable()
             wrong << QLatin1String(e.command) + (action->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled"));
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    // A module that holds no such action finds none.
+    QVERIFY(!FIde->hub->ActionManager()->FindAction(QStringLiteral("NoSuchModule.AlignLeftEdgesCommand")));
     // Lock Controls shows the designer's state, unchecked when disabled.
     TAction *lock = FIde->php->Action(QStringLiteral("LockControlsCommand"));
     lock->Update();
