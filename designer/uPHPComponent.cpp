@@ -361,6 +361,14 @@ QString TPHPComponent::BuildRenderScript(bool openingTag)
     return TRenderScript().RenderScript(this, openingTag);
 }
 
+void TPHPComponent::SetWebKit(bool webKit)
+{
+    if (webKit == FWebKit)
+        return;
+    FWebKit = webKit;
+    Render();
+}
+
 void TPHPComponent::Render()
 {
     if (IsIconic() || IsRoot() || !Owner()) {

@@ -53,6 +53,9 @@ public:
     bool VerySlowRedraw() const { return FVerySlowRedraw; }
     bool RenderOwner() const { return FRenderOwner; }
     bool WebKit() const { return FWebKit; }
+    // Renders with the WebKit renderer instead of the default one (the
+    // class's style chooses at first); a change renders again.
+    void SetWebKit(bool webKit);
     QString DesignEncoding() const { return FDesignEncoding; }
     int TopOffset() const { return FTopOffset; }
     int LeftOffset() const { return FLeftOffset; }
