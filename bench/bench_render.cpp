@@ -107,13 +107,14 @@ void bench_render::run()
     const QString unit = page->GetFileName();
     page->SaveFile();
     ide.hub->CloseModule(page, true);
-    qint64 bestOpen = -1;
+    qint64 bestOpen = -1, openedOfBest = -1;
     for (int round = 0; round < 3; ++round) {
         RemoveRenderCache();
         QElapsedTimer clock;
         clock.start();
         TPHPPageModule *open = TPHPPageModule::PageOf(ide.hub->OpenAndActivateFile(unit));
         QVERIFY(open && open->FDesignForm->Components().size() == 100);
+        const qint64 opened = clock.elapsed();
         if (!testsupport::WaitFor([open] { return AllDrawn(open); }, 60000)) {
             int drawn = 0;
             for (TDesignComponent *c : open->FDesignForm->Components())
@@ -124,10 +125,13 @@ void bench_render::run()
             break;
         }
         const qint64 elapsed = clock.elapsed();
+        if (bestOpen < 0 || elapsed < bestOpen)
+            openedOfBest = opened;
         bestOpen = bestOpen < 0 ? elapsed : std::min(bestOpen, elapsed);
         ide.hub->CloseModule(open, true);
     }
-    std::printf("page of 100 components opened and drawn: best %lld ms of 3\n", bestOpen);
+    std::printf("page of 100 components opened and drawn: best %lld ms of 3; of it the opening call: %lld ms\n",
+                bestOpen, openedOfBest);
 
     // 3. The same page by the php8.2 command line and one off-screen view.
     const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
