@@ -49,7 +49,7 @@ int PixelsDifferentFrom(const QImage &picture, const QRect &area, QPoint referen
 
 bool WaitForPicture(TPHPComponent *component)
 {
-    return QTest::qWaitFor([component] { return !component->RenderPending(); }, 30000);
+    return testsupport::WaitFor([component] { return !component->RenderPending(); }, 30000);
 }
 
 }  // namespace
