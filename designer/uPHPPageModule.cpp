@@ -8,6 +8,7 @@
 #include "designer/uFormFile.h"
 #include "designer/uMobileDesignSelector.h"
 #include "designer/uMobileDevices.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uPHPComponent.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -15,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
@@ -246,6 +248,14 @@ void TPHPPageModule::NotebookPageChanged()
         CreateDesigner(false);
         LoadDesigner(FormFileName());
     }
+    // The designer may be new: the inspector follows it.
+    if (Hub() && Hub()->GetActiveModule() == this)
+        UpdateObjectInspector();
+}
+
+void TPHPPageModule::UpdateObjectInspector()
+{
+    ShowDesignerInInspector(FDesignSurface ? FDesignSurface->FormDesigner() : nullptr);
 }
 
 void TPHPPageModule::Activated()

@@ -7,6 +7,7 @@
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "designer/uMobileDevices.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
 #include "designer/uWinPersonality.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
 
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
+    RegisterObjectInspector(IDEIntf());
     RegisterDebugger(IDEIntf());
     RegisterSelfTests(IDEIntf());
 
