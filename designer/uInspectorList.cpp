@@ -191,6 +191,7 @@ TInspectorList::TInspectorList(QWidget *parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setIndentation(16);
     setUniformRowHeights(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

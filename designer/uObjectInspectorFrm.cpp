@@ -10,7 +10,6 @@
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/uTabs.h"
 #include "shell/options/uOISettings.h"
 #include "shell/services/uConfigurationOptions.h"
 
@@ -20,6 +19,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -73,15 +73,19 @@ TObjectInspectorFrm::TObjectInspectorFrm(QWidget *owner) : QWidget(owner)
     connect(btnDropDown, &QToolButton::clicked, CC, &QComboBox::showPopup);
     connect(CC, &QComboBox::activated, this, &TObjectInspectorFrm::ComboSelected);
 
-    tsPropertyTypes = new TTabSet(this);
+    tsPropertyTypes = new QTabBar(this);
     tsPropertyTypes->setObjectName(QStringLiteral("tsPropertyTypes"));
-    tsPropertyTypes->SetTabPosition(tpTop);
+    tsPropertyTypes->setDrawBase(false);
+    tsPropertyTypes->setExpanding(false);
+    tsPropertyTypes->setUsesScrollButtons(true);
     layout->addWidget(tsPropertyTypes);
-    tsPropertyTypes->OnChange = [this](int newTab, bool &) {
+    connect(tsPropertyTypes, &QTabBar::currentChanged, this, [this](int newTab) {
+        if (FSettingTabs)
+            return;
         if (newTab >= 0 && newTab < pcPropertyTypes->count())
             pcPropertyTypes->setCurrentIndex(newTab);
         ShowPropertyInfo();
-    };
+    });
 
     pcPropertyTypes = new QStackedWidget(this);
     pcPropertyTypes->setObjectName(QStringLiteral("pcPropertyTypes"));
@@ -205,8 +209,13 @@ void TObjectInspectorFrm::SetPageNames(const QStringList &names)
     FPageNamesSet = true;
     while (PageCount() < names.size())
         AddInspectorPage();
-    const int tab = tsPropertyTypes->TabIndex();
-    tsPropertyTypes->SetTabs(names);
+    const int tab = tsPropertyTypes->currentIndex();
+    FSettingTabs = true;
+    while (tsPropertyTypes->count() > 0)
+        tsPropertyTypes->removeTab(0);
+    for (const QString &name : names)
+        tsPropertyTypes->addTab(name);
+    FSettingTabs = false;
     const bool keep = before == names.size() - 1 && PageCount() > 1 && tab >= 0 && tab < names.size();
     SetActivePage(keep ? tab : (names.isEmpty() ? -1 : 0));
 }
@@ -228,7 +237,7 @@ TInspectorList *TObjectInspectorFrm::GetList(int index) const
 
 int TObjectInspectorFrm::ActivePage() const
 {
-    return FPages.isEmpty() ? -1 : tsPropertyTypes->TabIndex();
+    return FPages.isEmpty() ? -1 : tsPropertyTypes->currentIndex();
 }
 
 TInspectorList *TObjectInspectorFrm::GetActiveList() const
@@ -238,9 +247,11 @@ TInspectorList *TObjectInspectorFrm::GetActiveList() const
 
 void TObjectInspectorFrm::SetActivePage(int index)
 {
-    if (index >= tsPropertyTypes->Tabs()->Count())
+    if (index >= tsPropertyTypes->count())
         return;
-    tsPropertyTypes->SetTabIndex(index);
+    FSettingTabs = true;
+    tsPropertyTypes->setCurrentIndex(index);
+    FSettingTabs = false;
     if (index >= 0 && index < pcPropertyTypes->count())
         pcPropertyTypes->setCurrentIndex(index);
     ShowPropertyInfo();

@@ -25,11 +25,11 @@ class QFrame;
 class QLabel;
 class QStackedWidget;
 class QStatusBar;
+class QTabBar;
 class QToolButton;
 class TDesignComponent;
 class TFormDesigner;
 class TInspectorList;
-class TTabSet;
 
 class TObjectInspectorFrm : public QWidget
 {
@@ -111,7 +111,7 @@ private:
     QWidget *FTopBar = nullptr;
     QComboBox *CC = nullptr;
     QToolButton *btnDropDown = nullptr;
-    TTabSet *tsPropertyTypes = nullptr;
+    QTabBar *tsPropertyTypes = nullptr;
     QStackedWidget *pcPropertyTypes = nullptr;
     QWidget *pnCover = nullptr;
     QFrame *pnVerbs = nullptr;
@@ -132,4 +132,5 @@ private:
     bool FShowOnEventsPage = false;
     bool FSettingsApplied = false;
     bool FFillingCombo = false;
+    bool FSettingTabs = false;
 };
