@@ -116,6 +116,32 @@ void Unregister(TStringList &registry, const QString &entry)
         registry.Delete(index);
 }
 
+// What a Project Manager node of that kind stands for.
+TProjectItemData NodeData(TProjectItemKind kind, TProject *project, int index = -1)
+{
+    TProjectItemData data;
+    data.Kind = kind;
+    data.Project = project;
+    data.Index = index;
+    return data;
+}
+
+// A project of one file (written into the folder) and the Project
+// Manager's wrapper pointed at the file's node.
+struct TOneFileProject
+{
+    TOneFileProject(const QString &folder, const QString &file)
+    {
+        WriteText(folder + u'/' + file, QStringLiteral("<?php\n"));
+        Project.SetFilename(folder + QStringLiteral("/site.phprj"));
+        Project.files << folder + u'/' + file;
+        Wrapper.node = &Node;
+    }
+    TPHPProject Project;
+    TProjectNode Node{NodeData(pikFile, &Project, 0)};
+    TProjectManagerWrapper Wrapper;
+};
+
 // A plug-in editor that answers as the test tells it.
 struct TScriptedEditorState
 {
@@ -644,20 +670,9 @@ void tst_objectinspector::hiddenRowsInStatus()
     TObjectInspectorFrm *frame = Frame();
     QCOMPARE(frame->StatusText(), QStringLiteral("All shown"));
     // A Project Manager file node has three read-only rows.
-    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/hidden");
-    QVERIFY(WriteText(folder + QStringLiteral("/notes.php"), QStringLiteral("<?php\n")));
-    TPHPProject project;
-    project.SetFilename(folder + QStringLiteral("/hidden.phprj"));
-    project.files << folder + QStringLiteral("/notes.php");
-    TProjectItemData data;
-    data.Kind = pikFile;
-    data.Project = &project;
-    data.Index = 0;
-    TProjectNode node(data);
-    TProjectManagerWrapper wrapper;
-    wrapper.node = &node;
+    TOneFileProject project(testsupport::sandboxDir() + QStringLiteral("/home/work/hidden"), QStringLiteral("notes.php"));
     frame->SetPageNames({QStringLiteral("Properties")});
-    frame->SetComponent(&wrapper);
+    frame->SetComponent(&project.Wrapper);
     TInspectorList *grid = frame->GetList(0);
     TInspectorListSettings look = grid->Settings();
     look.ShowReadOnly = false;
@@ -694,39 +709,22 @@ void tst_objectinspector::projectManagerRows()
             shown << row->GetName() + u'=' + row->GetValue() + (row->IsReadOnly() ? u'~' : u'!');
         return shown;
     };
-    TProjectItemData projectData;
-    projectData.Kind = pikProject;
-    projectData.Project = &project;
-    TProjectNode projectNode(projectData);
+    TProjectNode projectNode(NodeData(pikProject, &project));
     QCOMPARE(rowsOf(&projectNode), (QStringList{"File Name=site.phprj!", "Full Path=" + folder + "/~"}));
 
-    TProjectItemData pageData;
-    pageData.Kind = pikFile;
-    pageData.Project = &project;
-    pageData.Index = 0;
-    auto *pageNode = new TProjectNode(pageData);
+    auto *pageNode = new TProjectNode(NodeData(pikFile, &project, 0));
     const QStringList pageRows{"Design Class=Page~", "File Name=index.php!", "Form Name=Index~",
                                "Full Path=" + folder + "/~"};
     QCOMPARE(rowsOf(pageNode), pageRows);
     // The form file below the page names the same file.
-    TProjectItemData formData;
-    formData.Kind = pikAdditionalFile;
-    formData.Project = &project;
-    formData.Index = 0;
-    auto *formNode = new TProjectNode(formData);
+    auto *formNode = new TProjectNode(NodeData(pikAdditionalFile, &project, 0));
     pageNode->addChild(formNode);
     QCOMPARE(rowsOf(formNode), pageRows);
 
     // A plain file: no design class, no form name; by its place in a list.
-    TProjectItemData listRoot;
-    listRoot.Kind = pikFolder;
-    TProjectNode folderNode(listRoot);
-    TProjectItemData plainData;
-    plainData.Kind = pikFile;
-    plainData.Project = &project;
-    plainData.Index = -1;
-    folderNode.addChild(new TProjectNode(plainData));
-    folderNode.addChild(new TProjectNode(plainData));
+    TProjectNode folderNode(NodeData(pikFolder, nullptr));
+    folderNode.addChild(new TProjectNode(NodeData(pikFile, &project)));
+    folderNode.addChild(new TProjectNode(NodeData(pikFile, &project)));
     QCOMPARE(rowsOf(static_cast<TProjectNode *>(folderNode.child(1))),
              (QStringList{"Design Class=~", "File Name=notes.php!", "Form Name=~", "Full Path=" + folder + "/~"}));
     // Folders, groups and no node show nothing.
@@ -750,18 +748,9 @@ void tst_objectinspector::projectManagerRename()
     QFETCH(QString, typed);
     QFETCH(QString, result);
     const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/rename_") + QTest::currentDataTag();
-    QVERIFY(WriteText(folder + QStringLiteral("/index.php"), QStringLiteral("<?php\n")));
-    TPHPProject project;
-    project.SetFilename(folder + QStringLiteral("/site.phprj"));
-    project.files << folder + QStringLiteral("/index.php");
-    TProjectItemData data;
-    data.Kind = pikFile;
-    data.Project = &project;
-    data.Index = 0;
-    TProjectNode node(data);
-    TProjectManagerWrapper wrapper;
-    wrapper.node = &node;
-    const TPropertyRow row = RowNamed(EnumerateProperties({&wrapper}, pkProperty), QStringLiteral("File Name"));
+    TOneFileProject one(folder, QStringLiteral("index.php"));
+    TPHPProject &project = one.Project;
+    const TPropertyRow row = RowNamed(EnumerateProperties({&one.Wrapper}, pkProperty), QStringLiteral("File Name"));
     QVERIFY(row);
     const QString refusal = row->SetValue(typed);
     if (result.isEmpty()) {
