@@ -9,6 +9,7 @@
 #include "designer/uMobileDevices.h"
 #include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLPersonality.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
 #include "designer/uWinPersonality.h"
@@ -76,6 +77,7 @@ int main(int argc, char **argv)
 
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
+    RegisterObjectInspector(IDEIntf());
     RegisterDebugger(IDEIntf());
     RegisterSelfTests(IDEIntf());
 
