@@ -68,6 +68,10 @@ public:
     virtual void WriteNewPageCode(TCodeEditor *editor);
     virtual void InitNewForm();
     virtual void SetupDesignSurface();
+    // The Design view shows the palette's components.
+    void UpdateToolPalette() override;
+    // The view that shows the design.
+    bool DesignViewShowing() const;
 
     // ---- Overrides
     void GetFileLines(const QString &fileName, QStringList &lines) override;
@@ -141,6 +145,8 @@ public:
     QString GetBaseClass() const override;
     void WriteNewPageCode(TCodeEditor *editor) override;
     void InitNewForm() override;
+    // Its Design view shows the non-visual components only.
+    void UpdateToolPalette() override;
 };
 
 // The template view (the HTML template in its own designer) comes with the
@@ -151,6 +157,8 @@ class TPHPTemplatedFormModule : public TPHPPageModule
 public:
     using TPHPPageModule::TPHPPageModule;
     void InitNewForm() override;
+    // The components and the HTML elements in its Design view.
+    void UpdateToolPalette() override;
 };
 
 // The mobile page's Design view holds the device chooser

@@ -9,6 +9,7 @@
 #include "designer/uMobileDevices.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
+#include "designer/uPalettes.h"
 #include "designer/uWinPersonality.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
@@ -94,6 +95,8 @@ int main(int argc, char **argv)
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     // The page modules plug into the PHP personality.
     RegisterPageModules(IDEIntf());
+    // The palettes show the registry the packages and the gallery fill.
+    RegisterPalettes(IDEIntf());
     // The off-screen renderers of component pictures (the web engine loads
     // with the first render).
     RegisterOffscreenRenderers(IDEIntf());
