@@ -141,6 +141,7 @@ TClassicPaletteFrame::TClassicPaletteFrame(QWidget *parent) : QWidget(parent)
     top->setSpacing(0);
     TabSet = new TIDETabset(topPanel);
     TabSet->setObjectName(QStringLiteral("TabSet"));
+    TabSet->SetShowExtraButtons(false);
     TabSet->OnGetImageIndex = [](int, int &imageIndex) { imageIndex = -1; };
     TabSet->OnChange = [this](int newTab, bool &) { ShowPage(newTab); };
     top->addWidget(TabSet, 1);
@@ -152,7 +153,7 @@ TClassicPaletteFrame::TClassicPaletteFrame(QWidget *parent) : QWidget(parent)
     actDeselect->setToolTip(tr("Deselect the current Tool Palette item"));
     actDeselect->setCheckable(true);
     actDeselect->setChecked(true);
-    actDeselect->setText(QStringLiteral("\u2196"));
+    actDeselect->setIconText(QStringLiteral("\u2196"));
     tools->addAction(actDeselect);
     tools->addSeparator();
     beFilter = new QLineEdit(tools);

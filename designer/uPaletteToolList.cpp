@@ -3,6 +3,7 @@
 #include "designer/uComponentRegistry.h"
 #include "designer/uDesignerManager.h"
 
+#include <QCursor>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -357,8 +358,8 @@ void TPaletteToolList::drawRow(QPainter *painter, const QStyleOptionViewItem &op
 {
     QTreeWidgetItem *item = itemFromIndex(index);
     const bool category = IsCategory(item);
-    const bool selected = option.state & QStyle::State_Selected;
-    const bool hot = option.state & QStyle::State_MouseOver;
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    const bool hot = viewport()->underMouse() && option.rect.contains(viewport()->mapFromGlobal(QCursor::pos()));
     const TPaletteItemStyle &style = category ? (selected ? Styles.CategorySelected : hot ? Styles.CategoryHot : Styles.Category)
                                               : (selected ? Styles.ItemSelected : hot ? Styles.ItemHot : Styles.Item);
     const QRect r = option.rect;

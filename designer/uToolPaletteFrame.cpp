@@ -46,8 +46,8 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
     actDeselect->setChecked(true);
     tbDeselect = new QToolButton(this);
     tbDeselect->setObjectName(QStringLiteral("tbDeselect"));
+    actDeselect->setIconText(QStringLiteral("\u2196"));
     tbDeselect->setDefaultAction(actDeselect);
-    tbDeselect->setText(QStringLiteral("\u2196"));
     actFilter = new QAction(tr("Filtered"), this);
     actFilter->setObjectName(QStringLiteral("actFilter"));
     actFilter->setToolTip(tr("Toggles filtering of Tool Palette"));
