@@ -72,8 +72,7 @@ void TPalettePanel::rebuild()
     const TComponentRegistry &registry = ComponentRegistry();
     if (!FPage.isEmpty())
         for (TPaletteEntry *entry : registry.PageEntries(FPage)) {
-            if (entry->Hidden || !registry.IsAvailable(entry)
-                || (!FFilter.isEmpty() && !entry->DisplayName.contains(FFilter, Qt::CaseInsensitive)))
+            if (!registry.IsShown(entry, FFilter))
                 continue;
             auto *button = new QToolButton(this);
             button->setObjectName(entry->DisplayName);
@@ -284,15 +283,13 @@ void TClassicPaletteFrame::RefreshPages()
     FTabCaptions.clear();
     FPageContexts.clear();
     const TComponentRegistry &registry = ComponentRegistry();
-    const QString filter = FFilterText.toLower();
     for (const QString &page : registry.Pages()) {
         const QString context = TComponentRegistry::PageContext(page);
         if (!FSelectedContexts.contains(context, Qt::CaseInsensitive))
             continue;
         bool shown = false;
         for (const TPaletteEntry *entry : registry.PageEntries(page))
-            if (!entry->Hidden && registry.IsAvailable(entry)
-                && (filter.isEmpty() || entry->DisplayName.toLower().contains(filter))) {
+            if (registry.IsShown(entry, FFilterText)) {
                 shown = true;
                 break;
             }

@@ -153,6 +153,12 @@ bool TComponentRegistry::IsAvailable(const TPaletteEntry *entry) const
     return entry && (entry->Package.isEmpty() || IsPackageActive(entry->Package));
 }
 
+bool TComponentRegistry::IsShown(const TPaletteEntry *entry, const QString &filter) const
+{
+    return IsAvailable(entry) && !entry->Hidden
+           && (filter.isEmpty() || entry->DisplayName.contains(filter, Qt::CaseInsensitive));
+}
+
 void TComponentRegistry::Hide(TPaletteEntry *entry)
 {
     if (!IsAvailable(entry) || entry->Hidden)

@@ -73,6 +73,9 @@ public:
     bool IsPackageActive(const QString &package) const;
     // No package, or an active one.
     bool IsAvailable(const TPaletteEntry *entry) const;
+    // A palette shows the entry: available, not hidden, and its display
+    // name holds the filter text (any letter case; an empty filter holds).
+    bool IsShown(const TPaletteEntry *entry, const QString &filter) const;
 
     // Hiding and unhiding leave entries of inactive packages alone;
     // unhiding re-adds the entry's page when it is missing.

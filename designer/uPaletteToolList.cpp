@@ -146,15 +146,9 @@ void TPaletteToolList::SetItemHeight(int height)
 
 bool TPaletteToolList::entryShown(const TPaletteEntry *entry) const
 {
-    const TComponentRegistry &registry = ComponentRegistry();
-    if (entry->Hidden || !registry.IsAvailable(entry))
-        return false;
     if (FNonVisualOnly && TComponentRegistry::PageContext(entry->Page) == QLatin1String("Components") && !entry->Iconic)
         return false;
-    if (FFiltered && !FFilterString.isEmpty()
-        && !entry->DisplayName.contains(FFilterString, Qt::CaseInsensitive))
-        return false;
-    return true;
+    return ComponentRegistry().IsShown(entry, FFiltered ? FFilterString : QString());
 }
 
 void TPaletteToolList::Rebuild()
