@@ -369,6 +369,36 @@ void TPHPPageModule::SaveFile()
         RefreshHistory();
 }
 
+// ---- The palette -------------------------------------------------------------------------
+
+bool TPHPPageModule::DesignViewShowing() const
+{
+    return ActiveViewName() == strsDesign;
+}
+
+void TPHPPageModule::UpdateToolPalette()
+{
+    TPHPSourceModule::UpdateToolPalette();
+    if (Hub() && DesignViewShowing())
+        Hub()->SetPaletteCategory(QStringLiteral("Components"), false);
+}
+
+void TPHPDataModule::UpdateToolPalette()
+{
+    if (Hub() && DesignViewShowing())
+        Hub()->SetPaletteCategory(QStringLiteral("Components"), true);
+    else
+        TPHPPageModule::UpdateToolPalette();
+}
+
+void TPHPTemplatedFormModule::UpdateToolPalette()
+{
+    if (Hub() && DesignViewShowing())
+        Hub()->SetPaletteCategory(QStringLiteral("Components+HTML"), false);
+    else
+        TPHPPageModule::UpdateToolPalette();
+}
+
 // ---- Disk state and other overrides -------------------------------------------------------
 
 void TPHPPageModule::GetFileLines(const QString &fileName, QStringList &lines)

@@ -69,6 +69,10 @@ public:
     virtual void WriteNewPageCode(TCodeEditor *editor);
     virtual void InitNewForm();
     virtual void SetupDesignSurface();
+    // The Design view shows the palette's components.
+    void UpdateToolPalette() override;
+    // The view that shows the design.
+    bool DesignViewShowing() const;
 
     // ---- Overrides
     void GetFileLines(const QString &fileName, QStringList &lines) override;
@@ -144,6 +148,8 @@ public:
     QString GetBaseClass() const override;
     void WriteNewPageCode(TCodeEditor *editor) override;
     void InitNewForm() override;
+    // Its Design view shows the non-visual components only.
+    void UpdateToolPalette() override;
 };
 
 // The template view (the HTML template in its own designer) comes with the
@@ -171,6 +177,8 @@ public:
     // The template's file for the unit ("" without a unit name).
     QString TemplateFileName() const;
     ~TPHPTemplatedFormModule() override;
+    // The components and the HTML elements in its Design view.
+    void UpdateToolPalette() override;
 };
 
 // The mobile page's Design view holds the device chooser

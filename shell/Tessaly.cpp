@@ -12,6 +12,7 @@
 #include "designer/uObjectInspector.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
+#include "designer/uPalettes.h"
 #include "designer/uWinPersonality.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
@@ -101,6 +102,8 @@ int main(int argc, char **argv)
     RegisterPageModules(IDEIntf());
     // HTML files open in the HTML module with its Design view.
     CreateHTMLPersonality(IDEIntf());
+    // The palettes show the registry the packages and the gallery fill.
+    RegisterPalettes(IDEIntf());
     // The off-screen renderers of component pictures (the web engine loads
     // with the first render).
     RegisterOffscreenRenderers(IDEIntf());
