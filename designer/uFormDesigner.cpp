@@ -717,20 +717,23 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragMove:
         if (watched == FForm && OnCustomDragOver) {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (OnCustomDragOver(drag->mimeData())) {
+            if (OnCustomDragOver(drag))
                 drag->acceptProposedAction();
-                return true;
-            }
+            else
+                drag->ignore();
+            return true;
         }
         return false;
     case QEvent::Drop:
         if (watched == FForm && OnCustomDragDrop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            if (!OnCustomDragOver || OnCustomDragOver(drop->mimeData())) {
-                OnCustomDragDrop(drop->mimeData(), drop->position().toPoint());
+            if (!OnCustomDragOver || OnCustomDragOver(drop)) {
                 drop->acceptProposedAction();
-                return true;
+                OnCustomDragDrop(drop->position().toPoint());
+            } else {
+                drop->ignore();
             }
+            return true;
         }
         return false;
     default:

@@ -31,7 +31,7 @@
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
-class QMimeData;
+class QDropEvent;
 class QRubberBand;
 class QUndoStack;
 class QMenu;
@@ -180,10 +180,11 @@ public:
     std::function<void(TDesignComponent *component)> OnComponentUpdated;
     std::function<void(TDesignComponent *component)> OnAfterPaste;
     std::function<void(const QList<TDesignComponent *> &components)> OnAfterPasteList;
-    // Drags of other sources over the form: accepted when true; dropped at
-    // a point of the form.
-    std::function<bool(const QMimeData *data)> OnCustomDragOver;
-    std::function<void(const QMimeData *data, const QPoint &position)> OnCustomDragDrop;
+    // Drags of other sources over the form (enter, move and the drop
+    // itself): accepted when true; an accepted drop lands at a point of the
+    // form.
+    std::function<bool(const QDropEvent *event)> OnCustomDragOver;
+    std::function<void(const QPoint &position)> OnCustomDragDrop;
     // The verbs of a component's editor, in order ("-" separates groups),
     // and running the verb of that index.
     std::function<QStringList(TDesignComponent *component)> OnGetVerbs;

@@ -81,7 +81,9 @@ public:
     QString GetDocType() const;
     void UpdateFormCaption();
     // Shows the page's code and puts the caret into the handler method of
-    // that name (made with the body when missing).
+    // that name (made with the body when missing); answers where the caret
+    // went (column and line). False when the page has no code to edit.
+    bool CreateEventHandler(const QString &handlerName, const QString &body, int &column, int &line);
     void CreateEventHandler(const QString &handlerName, const QString &body = QString());
 
     // ---- Rendering

@@ -206,6 +206,16 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     }
     if (FDesignSurface) {
         FDesignSurface->SetDesignForm(FDesignForm.get());
+        // Drags from the Data Explorer become the page's database components.
+        TFormDesigner *designer = FDesignSurface->FormDesigner();
+        const QPointer<TDesignForm> form = FDesignForm.get();
+        designer->OnCustomDragOver = [form](const QDropEvent *event) {
+            return form && form->FormDesignerCustomDragOver(event);
+        };
+        designer->OnCustomDragDrop = [form](const QPoint &position) {
+            if (form)
+                form->FormDesignerCustomDragDrop(position.x(), position.y());
+        };
         FDesignSurface->show();
     }
     // A design change is a change of the page.

@@ -6,6 +6,7 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uPageDesignCommands.h"
+#include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uRepositoryPHPItems.h"
 #include "php_personality/uPHPPageLinks.h"
@@ -59,6 +60,43 @@ public:
                                 component->DesignClassName().compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0;
         }
         return true;
+    }
+
+    void ComponentNames(const TModule *module, const QString &filter, QStringList &names) const override
+    {
+        const TPHPPageModule *p = page(module);
+        if (!p || !p->FDesignForm)
+            return;
+        const bool all = filter == QLatin1String("*");
+        for (TDesignComponent *component : p->FDesignForm->Components())
+            if (all || component->DesignClassName().compare(filter, Qt::CaseInsensitive) == 0)
+                names << component->Name();
+    }
+
+    bool ComponentProperty(const TModule *module, const QString &component, const QString &property,
+                           QString &value) const override
+    {
+        const TPHPPageModule *p = page(module);
+        if (!p || !p->FDesignForm)
+            return false;
+        TDesignComponent *root = p->FDesignForm->RootComponent();
+        TDesignComponent *found = root && root->Name().compare(component, Qt::CaseInsensitive) == 0
+                                      ? root
+                                      : p->FDesignForm->FindComponent(component);
+        if (!found)
+            return false;
+        value = found->PropertyValue(property);
+        return true;
+    }
+
+    bool AddEventToSelection(TModule *module, const QString &handlerName, const QString &body, int &column,
+                             int &line) const override
+    {
+        TPHPPageModule *p = TPHPPageModule::PageOf(module);
+        TFormDesigner *designer = p && p->FDesignSurface ? p->FDesignSurface->FormDesigner() : nullptr;
+        const QList<TDesignComponent *> selection = designer ? designer->Selection() : QList<TDesignComponent *>();
+        auto *component = selection.isEmpty() ? nullptr : qobject_cast<TPHPComponent *>(selection.first());
+        return component && component->CreateEventHandler(handlerName, body, column, line);
     }
 
 private:

@@ -9,6 +9,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "php_personality/uParse.h"
+#include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "platform/ColorText.h"
 #include "plugins/ostratools/Ostraintf.h"
@@ -162,11 +163,14 @@ void TPHPPersonality::LoadPlugins()
         if (TModule *module = FHub ? FHub->GetActiveModule() : nullptr)
             events = module->FMethodNames;
     };
-    services.GetComponents = [](const QString &className, QStringList &names) {
-        // The components of the page being designed: the form designer's
-        // pages are not there yet, so no module adds any.
-        (void)className;
-        (void)names;
+    // The page being designed is the active module when it is a page.
+    services.GetComponents = [this](const QString &className, QStringList &names) {
+        if (TPageModuleInfo *pages = PageModuleInfo(); pages && FHub)
+            pages->ComponentNames(FHub->GetActiveModule(), className, names);
+    };
+    services.GetComponentProperty = [this](const QString &component, const QString &property, QString &value) {
+        TPageModuleInfo *pages = PageModuleInfo();
+        return pages && FHub && pages->ComponentProperty(FHub->GetActiveModule(), component, property, value);
     };
     services.GetProjectFilenames = [this](QStringList &files) {
         TProjectManagerLink *projects = FHub ? FHub->ProjectManager() : nullptr;
@@ -189,13 +193,9 @@ void TPHPPersonality::LoadPlugins()
                 for (int j = 0; j < list->Count(); ++j)
                     classes << list->Names(j);
     };
-    services.AddEvent = [](const QString &handlerName, const QString &body, int &x, int &y) {
-        // Adds the handler for the designer's selected component: without
-        // the form designer there is no selection, so nothing happens.
-        (void)handlerName;
-        (void)body;
-        (void)x;
-        (void)y;
+    services.AddEvent = [this](const QString &handlerName, const QString &body, int &x, int &y) {
+        if (TPageModuleInfo *pages = PageModuleInfo(); pages && FHub)
+            pages->AddEventToSelection(FHub->GetActiveModule(), handlerName, body, x, y);
     };
     services.GotoPos = [this](int x, int y) {
         if (TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr)
