@@ -43,8 +43,8 @@ public:
     QTimer selectiontimer;
     QTimer tmBehaviors;
 
-    THTMLSourceModule *Module() const { return FModule; }
-    void SetModule(THTMLSourceModule *module) { FModule = module; }
+    THTMLSourceModule *Module() const;
+    void SetModule(THTMLSourceModule *module);
     THTMLEditControl *EditControl() const { return htmldesigner; }
 
     bool DesignMode() const { return FDesignMode; }

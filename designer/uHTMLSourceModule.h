@@ -41,7 +41,7 @@ public:
     int HostCodeView() const;
     int HostDesignView() const { return DesignView; }
 
-    THTMLDesignerFrame *DesignerFrame() const { return FDesignerFrame; }
+    THTMLDesignerFrame *DesignerFrame() const;
     // Builds the designer in the view control (once).
     void CreateDesigner(QWidget *view);
     void FreeDesigner();

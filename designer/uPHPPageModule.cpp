@@ -6,6 +6,7 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uFormFile.h"
+#include "designer/uHTMLSourceModule.h"
 #include "designer/uMobileDesignSelector.h"
 #include "designer/uMobileDevices.h"
 #include "designer/uPHPComponent.h"
@@ -15,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
@@ -498,6 +500,90 @@ void TPHPTemplatedFormModule::InitNewForm()
     TLoadingFormGuard loading;
     FRootComponent->SetPropertyValue(QStringLiteral("TemplateEngine"), QStringLiteral("VornTemplate"));
     FRootComponent->SetPropertyValue(QStringLiteral("TemplateFilename"), QStringLiteral("*.html"));
+}
+
+TPHPTemplatedFormModule::~TPHPTemplatedFormModule()
+{
+    delete FTemplateModule.data();
+}
+
+void TPHPTemplatedFormModule::CreateViews(bool isNew)
+{
+    TPHPPageModule::CreateViews(isNew);
+    if (FTemplateModule || !Hub())
+        return;
+    InsertView(TemplateView, strsTemplate);
+    QWidget *view = GetView(TemplateView);
+    // The template's module shows its code in this page's view; it is no
+    // tab of its own, so it stays out of the list of open modules.
+    auto *html = new THTMLSourceModule(this);
+    html->hide();
+    Hub()->FModules.removeAll(html);
+    html->SetHostModule(this);
+    html->FCloseQuietly = true;
+    FTemplateModule = html;
+    Hub()->CreateModuleEditor(QStringLiteral("test.html"), html);
+    if (view && html->FEditor) {
+        html->FEditor->setParent(view);
+        if (!view->layout()) {
+            auto *layout = new QVBoxLayout(view);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        view->layout()->addWidget(html->FEditor);
+        Hub()->ShowModuleEditor(html);
+    }
+}
+
+QString TPHPTemplatedFormModule::TemplateFileName() const
+{
+    if (FFileName.isEmpty())
+        return {};
+    QString name = FRootComponent ? FRootComponent->PropertyValue(QStringLiteral("TemplateFilename")) : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("*.html");
+    const QFileInfo unit(FFileName);
+    name.replace(QLatin1Char('*'), unit.absolutePath() + QLatin1Char('/') + unit.completeBaseName());
+    return QFileInfo(name).isAbsolute() ? name : unit.absolutePath() + QLatin1Char('/') + name;
+}
+
+void TPHPTemplatedFormModule::LoadFromFile(const QString &fileName)
+{
+    TPHPPageModule::LoadFromFile(fileName);
+    const QString templateFile = TemplateFileName();
+    if (!FTemplateModule || !FTemplateModule->FEditor || templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
+        return;
+    FTemplateModule->FEditor->LoadFromFile(templateFile);
+    FTemplateModule->SetFileName(templateFile);
+    FTemplateModule->SetTextModified(false);
+}
+
+void TPHPTemplatedFormModule::SaveFile()
+{
+    TPHPPageModule::SaveFile();
+    if (!FTemplateModule || FFileName.isEmpty())
+        return;
+    // The template goes beside the unit under the unit's name.
+    FTemplateModule->SetFileName(ChangeFileExt(FFileName, QStringLiteral(".html")));
+    FTemplateModule->SaveFile();
+}
+
+bool TPHPTemplatedFormModule::IsModified()
+{
+    return TPHPPageModule::IsModified() || (FTemplateModule && FTemplateModule->IsModified());
+}
+
+void TPHPTemplatedFormModule::NotebookPageChanged()
+{
+    TPHPPageModule::NotebookPageChanged();
+    if (FTemplateModule)
+        FTemplateModule->NotebookPageChanged();
+}
+
+void TPHPTemplatedFormModule::AddHistoryFiles()
+{
+    TPHPPageModule::AddHistoryFiles();
+    if (FHistoryFrame)
+        FHistoryFrame->AddFileName(ChangeFileExt(FFileName, QStringLiteral(".html")));
 }
 
 // ---- Mobile page --------------------------------------------------------------------------

@@ -40,6 +40,7 @@ class TCodeEditor;
 class TDesignComponent;
 class TDesignForm;
 class TMobileDesignSelectorFrame;
+class THTMLSourceModule;
 
 class TPHPPageModule : public TPHPSourceModule
 {
@@ -151,6 +152,23 @@ class TPHPTemplatedFormModule : public TPHPPageModule
 public:
     using TPHPPageModule::TPHPPageModule;
     void InitNewForm() override;
+    // The page's HTML template, edited in the view "Template" (2): an HTML
+    // module of its own that is in no list of open modules (none until the
+    // views are made).
+    QPointer<THTMLSourceModule> FTemplateModule;
+    static constexpr int TemplateView = 2;
+    void CreateViews(bool isNew) override;
+    // Reads the template the form file names ("*" for the unit's path
+    // without extension), when it exists.
+    void LoadFromFile(const QString &fileName) override;
+    // Writes the template beside the unit as the unit's name with ".html".
+    void SaveFile() override;
+    bool IsModified() override;
+    void NotebookPageChanged() override;
+    void AddHistoryFiles() override;
+    // The template's file for the unit ("" without a unit name).
+    QString TemplateFileName() const;
+    ~TPHPTemplatedFormModule() override;
 };
 
 // The mobile page's Design view holds the device chooser

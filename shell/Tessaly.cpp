@@ -7,6 +7,8 @@
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "designer/uMobileDevices.h"
+#include "designer/uHTMLEditControl.h"
+#include "designer/uHTMLPersonality.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
 #include "designer/uWinPersonality.h"
@@ -55,6 +57,7 @@ int main(int argc, char **argv)
     PrepareWebEngine();
     InitVirtualSite();
     RegisterWelcomePageScheme();
+    RegisterHTMLEditScheme();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tessaly"));
     app.setQuitOnLastWindowClosed(false);
@@ -94,6 +97,8 @@ int main(int argc, char **argv)
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     // The page modules plug into the PHP personality.
     RegisterPageModules(IDEIntf());
+    // HTML files open in the HTML module with its Design view.
+    CreateHTMLPersonality(IDEIntf());
     // The off-screen renderers of component pictures (the web engine loads
     // with the first render).
     RegisterOffscreenRenderers(IDEIntf());
@@ -117,6 +122,7 @@ int main(int argc, char **argv)
     // The personalities' commands go before the window that shows them.
     delete common;
     delete win;
+    FreeHTMLPersonality();
     delete php;
     delete base;
     delete form;
