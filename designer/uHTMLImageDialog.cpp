@@ -68,7 +68,7 @@ THTMLImageDialog::THTMLImageDialog(QWidget *owner)
     source->addWidget(cbImageSource, 1);
     source->addWidget(btnBrowseSource);
     auto *top = new QFormLayout;
-    top->addRow(tr("Image &source:"), source);
+    top->addRow(tr("Image source:"), source);
     main->addLayout(top);
     auto *group = new QGroupBox(tr("Image Attributes"), this);
     auto *form = new QFormLayout(group);
@@ -82,7 +82,7 @@ THTMLImageDialog::THTMLImageDialog(QWidget *owner)
     auto *map = new QHBoxLayout;
     map->addWidget(cbImageMap, 1);
     map->addWidget(btnBrowseMap);
-    form->addRow(tr("Image &map:"), map);
+    form->addRow(tr("Image map:"), map);
     form->addRow(chInformationOnServer);
     form->addRow(tr("Class:"), edClass);
     form->addRow(tr("Style:"), edStyle);

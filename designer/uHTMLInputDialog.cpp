@@ -71,11 +71,11 @@ THTMLInputDialog::THTMLInputDialog(QWidget *owner)
     auto *source = new QHBoxLayout;
     source->addWidget(leSource, 1);
     source->addWidget(btnSource);
-    image->addRow(tr("&Source:"), source);
+    image->addRow(tr("Source:"), source);
     auto *map = new QHBoxLayout;
     map->addWidget(lsImageMap, 1);
     map->addWidget(btnImageMap);
-    image->addRow(tr("Image &map:"), map);
+    image->addRow(tr("Image map:"), map);
     image->addRow(tr("&Align:"), cbAlign);
     image->addRow(chIsMap);
     tsEmpty = new QWidget;

@@ -84,7 +84,7 @@ THTMLTableDialog::THTMLTableDialog(QWidget *owner)
     auto *width = new QHBoxLayout;
     width->addWidget(leWidth);
     width->addWidget(cbWidthUnits);
-    size->addRow(tr("&Width:"), width);
+    size->addRow(tr("Width:"), width);
     size->addRow(tr("&Height:"), leHeight);
     size->addRow(tr("B&order size:"), leBorderSize);
     size->addRow(tr("Cell &spacing:"), leCellSpacing);
@@ -98,6 +98,7 @@ THTMLTableDialog::THTMLTableDialog(QWidget *owner)
     auto *image = new QHBoxLayout;
     image->addWidget(cbBackgroundImage, 1);
     image->addWidget(btnBrowse);
+    cbBackgroundImage->setMinimumContentsLength(16);
     colors->addRow(tr("Background image:"), image);
     colors->addRow(tr("Summary:"), edSummary);
     colors->addRow(tr("Class:"), edClass);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -46,58 +47,93 @@ TTagEditor *TTagEditor::Instance()
     return instance;
 }
 
-QMainWindow *TTagEditor::DockServer() const
+QWidget *TTagEditor::DockServer() const
 {
-    auto *server = qobject_cast<QMainWindow *>(parentWidget());
-    if (server && server->dockWidgetArea(const_cast<TTagEditor *>(this)) != Qt::NoDockWidgetArea)
-        return server;
-    return nullptr;
+    QWidget *parent = parentWidget();
+    if (auto *server = qobject_cast<QMainWindow *>(parent))
+        return server->dockWidgetArea(const_cast<TTagEditor *>(this)) != Qt::NoDockWidgetArea ? server : nullptr;
+    return parent;
 }
 
-void TTagEditor::ViewTagEditor(QMainWindow *dockServer)
+void TTagEditor::ViewTagEditor(QWidget *dockServer)
 {
     FRequested = true;
     DockInto(dockServer);
 }
 
-void TTagEditor::DockInto(QMainWindow *dockServer)
+void TTagEditor::ShowWindow()
+{
+    if (auto *hub = ExistingIDEIntf())
+        hub->ShowToolWindow(this, false);
+    else
+        show();
+}
+
+void TTagEditor::DockInto(QWidget *dockServer)
 {
     if (!FRequested || !dockServer)
         return;
-    auto showWindow = [this] {
-        if (auto *hub = ExistingIDEIntf())
-            hub->ShowToolWindow(this, false);
-        else
-            show();
-    };
-    if (QMainWindow *old = DockServer()) {
-        if (old != dockServer) {
-            const Qt::DockWidgetArea area = old->dockWidgetArea(this);
-            const bool vertical = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
-            const int extent = vertical ? height() : width();
-            old->removeDockWidget(this);
-            if (area == Qt::BottomDockWidgetArea || area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
-                dockServer->addDockWidget(area, this);
-                showWindow();
-                dockServer->resizeDocks({this}, {extent}, vertical ? Qt::Vertical : Qt::Horizontal);
-            } else {
-                setParent(nullptr);
-            }
-        }
-        if (!isVisible() && DockServer())
-            showWindow();
-        return;
-    }
-    dockServer->addDockWidget(Qt::BottomDockWidgetArea, this);
-    showWindow();
+    if (auto *server = qobject_cast<QMainWindow *>(dockServer))
+        DockIntoMainWindow(server);
+    else
+        DockIntoPanel(dockServer);
 }
 
-void TTagEditor::UndockFrom(QMainWindow *dockServer)
+void TTagEditor::DockIntoMainWindow(QMainWindow *dockServer)
+{
+    QWidget *old = DockServer();
+    if (!old) {
+        dockServer->addDockWidget(Qt::BottomDockWidgetArea, this);
+        ShowWindow();
+        return;
+    }
+    if (old != dockServer) {
+        auto *oldServer = qobject_cast<QMainWindow *>(old);
+        const Qt::DockWidgetArea area = oldServer ? oldServer->dockWidgetArea(this) : Qt::BottomDockWidgetArea;
+        const bool vertical = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+        const int extent = vertical ? height() : width();
+        UndockFrom(old);
+        if (area == Qt::BottomDockWidgetArea || area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            dockServer->addDockWidget(area, this);
+            ShowWindow();
+            dockServer->resizeDocks({this}, {extent}, vertical ? Qt::Vertical : Qt::Horizontal);
+        }
+    }
+    if (!isVisible() && DockServer())
+        ShowWindow();
+}
+
+void TTagEditor::DockIntoPanel(QWidget *panel)
+{
+    if (QWidget *old = DockServer(); old && old != panel) {
+        FHeight = qobject_cast<QMainWindow *>(old) ? height() : old->height();
+        UndockFrom(old);
+    }
+    if (parentWidget() != panel) {
+        setParent(panel);
+        if (panel->layout())
+            panel->layout()->addWidget(this);
+    }
+    // The panel keeps the height the window had in the designer it left.
+    panel->setFixedHeight(FHeight);
+    panel->show();
+    if (!isVisible())
+        ShowWindow();
+}
+
+void TTagEditor::UndockFrom(QWidget *dockServer)
 {
     if (!dockServer || DockServer() != dockServer)
         return;
     hide();
-    dockServer->removeDockWidget(this);
+    if (auto *server = qobject_cast<QMainWindow *>(dockServer)) {
+        server->removeDockWidget(this);
+    } else {
+        FHeight = dockServer->height();
+        if (dockServer->layout())
+            dockServer->layout()->removeWidget(this);
+        dockServer->hide();
+    }
     setParent(nullptr);
 }
 
@@ -139,4 +175,6 @@ void TTagEditor::closeEvent(QCloseEvent *event)
     FRequested = false;
     event->accept();
     hide();
+    if (QWidget *server = DockServer(); server && !qobject_cast<QMainWindow *>(server))
+        server->hide();
 }

@@ -3,7 +3,8 @@
 // HTML, the markup of what is selected in a designer: the last rendered
 // HTML of a PHP component, or the source of an HTML element. It docks only
 // inside designers (each designer's dock server is a QMainWindow that hosts
-// it, normally along the bottom), never floats, and stays closed until the
+// it, normally along the bottom, or a panel below the page that takes it
+// into its layout), never floats, and stays closed until the
 // user asks for it with View > Tag Editor; closing it forgets that request.
 
 #include "shell/toolwindows/uToolWindow.h"
@@ -25,13 +26,13 @@ public:
     static TTagEditor *Existing();
 
     // View > Tag Editor: remembers the request and docks into the designer.
-    void ViewTagEditor(QMainWindow *dockServer);
+    void ViewTagEditor(QWidget *dockServer);
     // When requested: moves into the designer's dock server, keeping the
     // side and the height (or width) it had in the previous designer, and
     // shows; the first time, docks along the bottom.
-    void DockInto(QMainWindow *dockServer);
+    void DockInto(QWidget *dockServer);
     // Takes the window out of a designer that goes away.
-    void UndockFrom(QMainWindow *dockServer);
+    void UndockFrom(QWidget *dockServer);
 
     // The designer's selection changed: one design component shows its
     // rendered HTML; several show "(multiple selection)".
@@ -41,7 +42,7 @@ public:
 
     bool Requested() const { return FRequested; }
     // The dock server the window sits in; null when in none.
-    QMainWindow *DockServer() const;
+    QWidget *DockServer() const;
     QString Text() const;
 
     TCodeEditor *memo = nullptr;
@@ -51,6 +52,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void DockIntoMainWindow(QMainWindow *server);
+    void DockIntoPanel(QWidget *panel);
+    void ShowWindow();
     bool FRequested = false;
+    // The height the window had in the designer it left.
+    int FHeight = 150;
     bool FSyntaxSet = false;
 };

@@ -7,6 +7,7 @@
 
 #include "HTMLDocumentDouble.h"
 
+#include "designer/uHTMLEditControlAccess.h"
 #include "designer/uHTMLImageDialog.h"
 #include "designer/uHTMLInputDialog.h"
 #include "designer/uHTMLPaletteElements.h"
@@ -23,6 +24,7 @@
 #include <QMainWindow>
 #include <QSpinBox>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -86,6 +88,8 @@ private slots:
     void previewURL();
     void tableHeightZeroDropsAttribute();
     void tableRowsChangeOnlyWhenAccepted();
+    void cellAttributes_data();
+    void cellAttributes();
     void tablePercentWidth();
     void inputTypeSwitchReplacesElement();
     void inputHasNoDefaultMaxLength();
@@ -102,6 +106,7 @@ private slots:
     void rowsOfUnknownTagAndInvalidDir();
     void tagEditorStaysClosedUntilRequested();
     void tagEditorMovesKeepingHeight();
+    void tagEditorMovesBetweenPanels();
 };
 
 void tst_htmlparts::previewURL_data()
@@ -176,6 +181,31 @@ void tst_htmlparts::tableRowsChangeOnlyWhenAccepted()
     QTest::keyClick(dialog.leColumns, Qt::Key_Enter);
     QCOMPARE(table->ColumnCount(), 3);
     QCOMPARE(table->RowCount(), 5);
+}
+
+void tst_htmlparts::cellAttributes_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("set") << "<tr><td>a</td><th>b</th></tr>" << "bgcolor" << "#FF0000"
+                         << "<tr><td bgcolor=\"#FF0000\">a</td><th bgcolor=\"#FF0000\">b</th></tr>";
+    QTest::newRow("replace") << "<tr><td align=\"left\" class=\"x\">a</td></tr>" << "align" << "right"
+                             << "<tr><td class=\"x\" align=\"right\">a</td></tr>";
+    QTest::newRow("remove bare") << "<tr><td nowrap>a</td><td nowrapped=\"1\">b</td></tr>" << "nowrap" << ""
+                                 << "<tr><td>a</td><td nowrapped=\"1\">b</td></tr>";
+    QTest::newRow("escaped") << "<tr><td>a</td></tr>" << "title" << "a\"b<"
+                             << "<tr><td title=\"a&quot;b&lt;\">a</td></tr>";
+}
+
+void tst_htmlparts::cellAttributes()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, result);
+    QCOMPARE(WithCellAttribute(html, name, value), result);
 }
 
 void tst_htmlparts::tablePercentWidth()
@@ -426,7 +456,7 @@ void tst_htmlparts::tagEditorStaysClosedUntilRequested()
     QVERIFY(!editor.DockServer());
 
     editor.ViewTagEditor(&designer);
-    QCOMPARE(editor.DockServer(), &designer);
+    QCOMPARE(editor.DockServer(), static_cast<QWidget *>(&designer));
     QCOMPARE(designer.dockWidgetArea(&editor), Qt::BottomDockWidgetArea);
     QVERIFY(editor.isVisible());
     QVERIFY(editor.memo->isReadOnly());
@@ -461,11 +491,47 @@ void tst_htmlparts::tagEditorMovesKeepingHeight()
     QVERIFY(QTest::qWaitFor([&] { return editor.height() == 170; }));
 
     editor.DockInto(&second);
-    QCOMPARE(editor.DockServer(), &second);
+    QCOMPARE(editor.DockServer(), static_cast<QWidget *>(&second));
     QCOMPARE(second.dockWidgetArea(&editor), Qt::BottomDockWidgetArea);
     QVERIFY(editor.isVisible());
     QVERIFY(QTest::qWaitFor([&] { return editor.height() == 170; }));
     QVERIFY(first.findChildren<TTagEditor *>().isEmpty());
+}
+
+void tst_htmlparts::tagEditorMovesBetweenPanels()
+{
+    // Designers whose dock server is a panel below the page.
+    QWidget first, second;
+    QWidget *panels[2];
+    int i = 0;
+    for (QWidget *w : {&first, &second}) {
+        auto *column = new QVBoxLayout(w);
+        column->addWidget(new QWidget, 1);
+        panels[i] = new QWidget;
+        new QVBoxLayout(panels[i]);
+        panels[i]->hide();
+        column->addWidget(panels[i++]);
+        w->resize(700, 500);
+        w->show();
+    }
+    TTagEditor editor;
+    editor.DockInto(panels[0]);
+    QVERIFY(panels[0]->isHidden());
+    editor.ViewTagEditor(panels[0]);
+    QCOMPARE(editor.DockServer(), panels[0]);
+    QVERIFY(editor.isVisible());
+    panels[0]->setFixedHeight(170);
+    QVERIFY(QTest::qWaitFor([&] { return panels[0]->height() == 170; }));
+
+    editor.DockInto(panels[1]);
+    QCOMPARE(editor.DockServer(), panels[1]);
+    QVERIFY(panels[0]->isHidden());
+    QVERIFY(editor.isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return panels[1]->height() == 170; }));
+    editor.close();
+    QVERIFY(panels[1]->isHidden());
+    editor.DockInto(panels[0]);
+    QVERIFY(!editor.isVisible());
 }
 
 TESSALY_TEST(tst_htmlparts)
