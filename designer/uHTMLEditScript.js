@@ -162,15 +162,27 @@
     s.addRange(r);
     setControlSelection(el);
   }
+  // Blocks never go inside a paragraph or a heading (the parser would
+  // close it before them, so the saved page would read back otherwise):
+  // they follow it.
+  var BLOCKS = /^(TABLE|DIV|HR|UL|OL|P|H[1-6]|FORM|PRE|BLOCKQUOTE|ADDRESS)$/;
   function insertAtCaret(node) {
     var body = document.body;
     var r = selectionRange();
     if (!r || !body.contains(r.commonAncestorContainer)) {
       body.appendChild(node);
-    } else {
-      r.deleteContents();
-      r.insertNode(node);
+      return;
     }
+    r.deleteContents();
+    if (BLOCKS.test(node.tagName)) {
+      var at = r.startContainer.nodeType === 1 ? r.startContainer : r.startContainer.parentNode;
+      var holder = at.closest ? at.closest('p,h1,h2,h3,h4,h5,h6,pre,address') : null;
+      if (holder && body.contains(holder)) {
+        holder.parentNode.insertBefore(node, holder.nextSibling);
+        return;
+      }
+    }
+    r.insertNode(node);
   }
   function parseElement(tag, attrs, inner) {
     if (!/^[A-Za-z][A-Za-z0-9:_-]*$/.test(tag)) return null;
@@ -268,11 +280,10 @@
     setAids: function (a) { Object.keys(a).forEach(function (k) { aids[k] = a[k]; }); return applyAids(); },
     exec: function (cmd, value) {
       setControlSelection(null);
-      document.body.focus();
       return document.execCommand(cmd, false, value === undefined || value === null ? null : value);
     },
     state: state,
-    insertText: function (text) { document.body.focus(); setControlSelection(null); return document.execCommand('insertText', false, text); },
+    insertText: function (text) { setControlSelection(null); return document.execCommand('insertText', false, text); },
     caretToEnd: function (h) {
       var el = h ? element(h) : document.body;
       if (!el) return false;

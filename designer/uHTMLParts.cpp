@@ -10,6 +10,8 @@
 #include "designer/uHTMLTableDialog.h"
 #include "designer/uHTMLTag.h"
 #include "designer/uHTMLToolbar.h"
+#include "designer/uObjectInspector.h"
+#include "designer/uObjectInspectorFrm.h"
 #include "designer/uTagEditor.h"
 #include "shell/hub/uIDEIntf.h"
 
@@ -137,6 +139,10 @@ void RegisterHTMLParts()
             return;
         if (auto *tag = qobject_cast<THTMLTag *>(frame->TagList().first())) {
             tag->SetElement(access->Wrap(selected));
+            if (TObjectInspectorFrm *inspector = ObjectInspectorFrame()) {
+                inspector->SetComponent(tag);
+                inspector->ShowInstanceListIfEnabled();
+            }
             if (TTagEditor *editor = TTagEditor::Existing(); editor && tag->Element()) {
                 // The designer in use takes the tag editor (when the user
                 // asked for it).

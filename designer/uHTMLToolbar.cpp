@@ -346,6 +346,9 @@ void THTMLToolbar::FillStyleList()
 
 void THTMLToolbar::UpdateActions()
 {
+    // The bar went with the window it was placed in.
+    if (!htmlcontrolbar)
+        return;
     THTMLEditControl *c = Control();
     const bool designer = c && c->HasEngine() && !c->Busy();
     for (QAction *action : std::as_const(FActions)) {

@@ -9,6 +9,7 @@
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uMobileDesignSelector.h"
 #include "designer/uMobileDevices.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uPHPComponent.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -248,6 +249,14 @@ void TPHPPageModule::NotebookPageChanged()
         CreateDesigner(false);
         LoadDesigner(FormFileName());
     }
+    // The designer may be new: the inspector follows it.
+    if (Hub() && Hub()->GetActiveModule() == this)
+        UpdateObjectInspector();
+}
+
+void TPHPPageModule::UpdateObjectInspector()
+{
+    ShowDesignerInInspector(FDesignSurface ? FDesignSurface->FormDesigner() : nullptr);
 }
 
 void TPHPPageModule::Activated()

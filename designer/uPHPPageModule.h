@@ -77,6 +77,8 @@ public:
     void Reload() override;
     void Activated() override;
     void NotebookPageChanged() override;
+    // The object inspector lists the designer's selection.
+    void UpdateObjectInspector() override;
     void SaveFile() override;
     void RevertTo(const QString &fileName) override;
     bool CanPrint() override;

@@ -249,37 +249,38 @@ void TPHPPersonality::LoadPlugins()
     }
 }
 
+const TOstraPropertyEditorClass *TPHPPersonality::NativeEditorClass(TClassInfoTarget *component,
+                                                                  const QString &propertyName) const
+{
+    if (!component)
+        return nullptr;
+    QStringList classes{component->DesignClassName()};
+    classes += component->Parents().ToStringList();
+    for (const QString &name : std::as_const(classes)) {
+        const int index = FNativeEditors.IndexOf(name + QLatin1Char('.') + propertyName);
+        if (index >= 0)
+            return EditorClassAt(FNativeEditors, index);
+    }
+    const TValueList list = FindPropertyEntry(component, component->DesignClassName(), propertyName);
+    if (list && list->Count() == 2 && list->Names(0) == QLatin1String("editor")
+        && list->Values(QStringLiteral("unitname")) == QLatin1String("native")) {
+        const QString editorName = list->Values(QStringLiteral("editor"));
+        bool isNumber = false;
+        const int number = editorName.toInt(&isNumber);
+        // A number is a position in FNativeEditors; one outside the list
+        // names no editor.
+        if (isNumber)
+            return EditorClassAt(FNativeEditors, number);
+        return EditorClassAt(FEditorClasses, FEditorClasses.IndexOf(editorName));
+    }
+    return nullptr;
+}
+
 void TPHPPersonality::GetNativePropertyEditor(TClassInfoTarget *component, const QString &propertyName,
                                               QString &displayText, int &style)
 {
     displayText.clear();
-    if (!component)
-        return;
-    QStringList classes{component->DesignClassName()};
-    classes += component->Parents().ToStringList();
-    const TOstraPropertyEditorClass *editorClass = nullptr;
-    for (const QString &name : std::as_const(classes)) {
-        const int index = FNativeEditors.IndexOf(name + QLatin1Char('.') + propertyName);
-        if (index >= 0) {
-            editorClass = EditorClassAt(FNativeEditors, index);
-            break;
-        }
-    }
-    if (!editorClass) {
-        const TValueList list = FindPropertyEntry(component, component->DesignClassName(), propertyName);
-        if (list && list->Count() == 2 && list->Names(0) == QLatin1String("editor")
-            && list->Values(QStringLiteral("unitname")) == QLatin1String("native")) {
-            const QString editorName = list->Values(QStringLiteral("editor"));
-            bool isNumber = false;
-            const int number = editorName.toInt(&isNumber);
-            // A number is a position in FNativeEditors; one outside the
-            // list names no editor.
-            if (isNumber)
-                editorClass = EditorClassAt(FNativeEditors, number);
-            else
-                editorClass = EditorClassAt(FEditorClasses, FEditorClasses.IndexOf(editorName));
-        }
-    }
+    const TOstraPropertyEditorClass *editorClass = NativeEditorClass(component, propertyName);
     if (!editorClass || !editorClass->Create)
         return;
     std::unique_ptr<TOstraPropertyEditor> editor(editorClass->Create(QCoreApplication::instance()));

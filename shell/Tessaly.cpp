@@ -11,6 +11,7 @@
 #include "designer/uHTMLColorChoice.h"
 #include "designer/uHTMLParts.h"
 #include "designer/uHTMLPersonality.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
 #include "designer/uWinPersonality.h"
@@ -114,6 +115,7 @@ int main(int argc, char **argv)
 
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
+    RegisterObjectInspector(IDEIntf());
     RegisterDebugger(IDEIntf());
     RegisterSelfTests(IDEIntf());
 

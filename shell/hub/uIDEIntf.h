@@ -278,6 +278,9 @@ public:
                           const QString &focusControl, const QString &caption);
     // The steps of the option pages in other subsystems.
     TOptionPageHooks OptionHooks;
+    // Empties the object inspector for a module that has nothing to
+    // inspect (set by the inspector when it exists).
+    std::function<void()> ClearObjectInspector;
 
     // ---- Title, About box, splash, help ----
     void UpdateTitle();

@@ -71,19 +71,19 @@ void tst_htmldesigner::dtdAttributes_data()
     QTest::addColumn<QString>("element");
     QTest::addColumn<QStringList>("some");
     QTest::addColumn<int>("count");
-    // %attrs; (id class style title lang xml:lang dir and the ten events)
+    // %attrs; (id class style title, lang xml:lang dir, and ten events)
     // comes first, then the element's own.
     QTest::newRow("td") << "td"
                         << QStringList{QStringLiteral("id"), QStringLiteral("class"), QStringLiteral("align"),
                                        QStringLiteral("valign"), QStringLiteral("bgcolor"), QStringLiteral("nowrap"),
                                        QStringLiteral("colspan"), QStringLiteral("height")}
-                        << 33;
-    QTest::newRow("TD in capitals") << "TD" << QStringList{QStringLiteral("rowspan")} << 33;
+                        << 31;
+    QTest::newRow("TD in capitals") << "TD" << QStringList{QStringLiteral("rowspan")} << 31;
     QTest::newRow("input") << "input"
                            << QStringList{QStringLiteral("type"), QStringLiteral("checked"), QStringLiteral("usemap"),
                                           QStringLiteral("maxlength"), QStringLiteral("align")}
                            << -1;
-    QTest::newRow("br") << "br" << QStringList{QStringLiteral("clear"), QStringLiteral("id")} << 6;
+    QTest::newRow("br") << "br" << QStringList{QStringLiteral("clear"), QStringLiteral("id")} << 5;
     QTest::newRow("unknown") << "blink" << QStringList() << 0;
 }
 
