@@ -8,6 +8,8 @@
 #include "debugger/uProfilerDataViewer.h"
 #include "designer/uMobileDevices.h"
 #include "designer/uHTMLEditControl.h"
+#include "designer/uHTMLColorChoice.h"
+#include "designer/uHTMLParts.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uOffscreenRenderer.h"
@@ -15,6 +17,8 @@
 #include "designer/uPalettes.h"
 #include "designer/uWinPersonality.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "plugins/dunmark/uWebColorFrm.h"
+#include "plugins/dunmark/uWebColorInterface.h"
 #include "php_personality/uProjectManager.h"
 #include "selftest/uRegisterSelfTests.h"
 #include "selftest/uSelfTestProfile.h"
@@ -36,7 +40,41 @@
 #include "shell/browser/VirtualSiteInit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QStringList>
+
+namespace {
+
+// The HTML tools' colours come from the IDE's own copy of the colour units.
+void InstallHTMLColorChoice()
+{
+    THTMLColorChoice choice;
+    choice.NamedColors = [] {
+        QList<THTMLNamedColor> colors;
+        const auto &palette = dunmark::namedpalette();
+        // The distinct named colours; the table ends with black fillers.
+        for (int i = 0; i < 138; ++i) {
+            const TColor c = palette[i];
+            colors.append({dunmark::colorToWebColorName(c), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)});
+        }
+        return colors;
+    };
+    choice.PickColor = [](QWidget *owner, const QString &current, bool named, QString &chosen) {
+        dunmark::TWebColorFrm dialog(owner);
+        dialog.cbUseNamedColors->setVisible(named);
+        if (!current.isEmpty())
+            dialog.FSetToColor = dunmark::HTMLColorToColor(current);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const TColor color = dialog.GetColor();
+        chosen = named && dialog.cbUseNamedColors->isChecked() ? dunmark::colorToWebColorName(color)
+                                                                : dunmark::ColorToHTML(color);
+        return true;
+    };
+    SetHTMLColorChoice(choice);
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -104,6 +142,8 @@ int main(int argc, char **argv)
     CreateHTMLPersonality(IDEIntf());
     // The palettes show the registry the packages and the gallery fill.
     RegisterPalettes(IDEIntf());
+    InstallHTMLColorChoice();
+    RegisterHTMLParts();
     // The off-screen renderers of component pictures (the web engine loads
     // with the first render).
     RegisterOffscreenRenderers(IDEIntf());
