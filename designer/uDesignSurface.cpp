@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -77,6 +78,14 @@ TDesignSurfaceForm::TDesignSurfaceForm(QWidget *parent)
     layout->addWidget(FFirstPanel, 0, 1);
     layout->addWidget(FSecondPanel, 1, 0);
     layout->addWidget(FScrollBox, 1, 1);
+    // The Tag Editor's place below the page, empty and hidden until the
+    // user asks for the window.
+    FDockServer = new QWidget(this);
+    FDockServer->setObjectName(QStringLiteral("dockserver"));
+    auto *dockLayout = new QVBoxLayout(FDockServer);
+    dockLayout->setContentsMargins(0, 0, 0, 0);
+    FDockServer->hide();
+    layout->addWidget(FDockServer, 2, 0, 1, 2);
 
     TFormDesigner *d = FFormDesigner;
     d->OnCreateComponent = [this](const QString &className) { return FormDesignerCreateComponent(className); };

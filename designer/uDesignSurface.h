@@ -43,6 +43,8 @@ public:
     // The picture behind the form (a mobile page's device), hidden until
     // given one.
     QLabel *BackgroundImage() const { return FBackgroundImage; }
+    // The panel below the page that hosts the Tag Editor.
+    QWidget *DockServer() const { return FDockServer; }
     TDesignRuler *HorzRuler() const { return FHorzRuler; }
     TDesignRuler *VertRuler() const { return FVertRuler; }
 
@@ -109,6 +111,7 @@ private:
     QScrollArea *FScrollBox;
     QWidget *FContainer;
     QLabel *FBackgroundImage;
+    QWidget *FDockServer = nullptr;
     bool FShowRuler = true;
     QPoint FFormOrigin;
 };

@@ -12,8 +12,12 @@
 #include "designer/uHTMLToolbar.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uPHPPageModule.h"
 #include "designer/uTagEditor.h"
+#include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/ActionBands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +80,22 @@ THTMLAttributeCatalog PersonalityCatalog()
     return catalog;
 }
 
+// Where View > Tag Editor docks the window: the active HTML designer's
+// panel, or the design surface's of a page shown in its Design view; none
+// for other modules.
+QWidget *ActiveTagEditorDockServer()
+{
+    THTMLPersonality *html = THTMLPersonality::Instance();
+    if (html && html->IsDesignViewActive())
+        if (THTMLDesignerFrame *frame = html->GetActiveDesignerFrame())
+            return frame->htmldockserver;
+    TIDEIntf *hub = IDEIntf();
+    TPHPPageModule *page = hub ? TPHPPageModule::PageOf(hub->GetActiveModule()) : nullptr;
+    if (page && page->FDesignSurface && page->FNotebook && page->FNotebook->PageIndex() == 1)
+        return page->FDesignSurface->DockServer();
+    return nullptr;
+}
+
 }  // namespace
 
 bool InsertChosenHTMLElement()
@@ -85,7 +105,8 @@ bool InsertChosenHTMLElement()
     if (!html || chosen.isEmpty())
         return false;
     for (const auto &[caption, elementClass] : HTMLPaletteElements()) {
-        if (elementClass.ClassName != chosen)
+        // The palette chooses by the caption it shows; code may name the class.
+        if (elementClass.ClassName != chosen && caption != chosen)
             continue;
         std::unique_ptr<THTMLComponent> element(elementClass.Create());
         if (html->IsDesignViewActive()) {
@@ -152,4 +173,25 @@ void RegisterHTMLParts()
         }
     });
     THTMLPersonality::SetPaletteInserter([] { InsertChosenHTMLElement(); });
+
+    // The elements go on the palette's "HTML Elements" page.
+    if (TIDEIntf *hub = IDEIntf())
+        RegisterHTMLComponents([hub](const QString &page, const QString &name, const THTMLComponentClass &,
+                                     const QImage *bitmap, bool iconic, int pageOrder) {
+            hub->RegisterHTMLPaletteItem(page, name, pageOrder, iconic, bitmap);
+        });
+
+    // View > Tag Editor: marks the window as asked for and docks it into the
+    // active HTML designer; nothing for other modules.
+    if (TPHPPersonality *php = PHPPersonality())
+        if (TAction *view = php->Action(QStringLiteral("ViewTagEditorCommand"))) {
+            view->OnExecute = [](TAction *) {
+                if (QWidget *server = ActiveTagEditorDockServer())
+                    TTagEditor::Instance()->ViewTagEditor(server);
+            };
+            view->OnUpdate = [](TAction *a) {
+                TTagEditor *editor = TTagEditor::Existing();
+                a->setEnabled(ActiveTagEditorDockServer() && !(editor && editor->isVisible()));
+            };
+        }
 }

@@ -8,6 +8,7 @@
 #include "designer/uFormFile.h"
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uMobileDesignSelector.h"
+#include "designer/uTagEditor.h"
 #include "designer/uMobileDevices.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uPHPComponent.h"
@@ -149,6 +150,24 @@ void TPHPPageModule::SetupDesignSurface()
     auto *surface = new TDesignSurfaceForm();
     surface->SetPageModule(this);
     FDesignSurface = surface;
+    // The Tag Editor shows the HTML of what is selected.
+    connect(surface->FormDesigner(), &TFormDesigner::SelectionChanged, this, [this] {
+        TTagEditor *editor = TTagEditor::Existing();
+        if (!editor || !FDesignSurface || !editor->Requested())
+            return;
+        QList<QObject *> selection;
+        for (TDesignComponent *component : FDesignSurface->FormDesigner()->Selection())
+            selection << component;
+        if (!selection.isEmpty())
+            editor->SelectionChanged(selection);
+    });
+}
+
+void TPHPPageModule::DockTagEditor()
+{
+    if (TTagEditor *editor = TTagEditor::Existing(); editor && FDesignSurface && FNotebook
+                                                     && FNotebook->PageIndex() == 1)
+        editor->DockInto(FDesignSurface->DockServer());
 }
 
 // ---- Views and the designer ---------------------------------------------------------------
@@ -232,6 +251,8 @@ void TPHPPageModule::CreateDesigner(bool isNew)
 void TPHPPageModule::FreeDesigner()
 {
     if (FDesignSurface) {
+        if (TTagEditor *editor = TTagEditor::Existing())
+            editor->UndockFrom(FDesignSurface->DockServer());
         // The form is the module's, not the surface's.
         FDesignSurface->SetDesignForm(nullptr);
         delete FDesignSurface.data();
@@ -260,8 +281,10 @@ void TPHPPageModule::NotebookPageChanged()
         LoadDesigner(FormFileName());
     }
     // The designer may be new: the inspector follows it.
-    if (Hub() && Hub()->GetActiveModule() == this)
+    if (Hub() && Hub()->GetActiveModule() == this) {
         UpdateObjectInspector();
+        DockTagEditor();
+    }
 }
 
 void TPHPPageModule::UpdateObjectInspector()
@@ -278,6 +301,7 @@ void TPHPPageModule::Activated()
         component->UpdateLayoutInfo();
         component->ApplyActiveLayer();
     }
+    DockTagEditor();
 }
 
 // ---- Loading ------------------------------------------------------------------------------

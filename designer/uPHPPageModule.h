@@ -106,6 +106,9 @@ public:
     QString PageName() const;
     void CreateDesigner(bool isNew);
     void FreeDesigner();
+    // Moves the Tag Editor (when the user asked for it) below the design
+    // surface while the Design view shows.
+    void DockTagEditor();
     void LoadDesigner(const QString &formFileName);
     // Before a save: removes the empty PHP and JavaScript handlers from the
     // code and clears the events that named them; asks about events whose

@@ -13,6 +13,11 @@
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uHTMLToolbar.h"
+#include "designer/uComponentRegistry.h"
+#include "designer/uDesignerManager.h"
+#include "designer/uHTMLParts.h"
+#include "designer/uPalettes.h"
+#include "designer/uTagEditor.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -69,6 +74,7 @@ private slots:
     void cleanupTestCase();
     void designCodeSaveReopen();
     void templatedFormKeepsItsTemplate();
+    void paletteElementAndTagEditor();
 
 private:
     THTMLSourceModule *Open(const QString &fileName);
@@ -83,6 +89,8 @@ void tst_htmlpagee2e::initTestCase()
     FIde = new TIdeFixture();
     RegisterPageModules(FIde->hub);
     QVERIFY(CreateHTMLPersonality(FIde->hub));
+    RegisterPalettes(FIde->hub);
+    RegisterHTMLParts();
     QVERIFY(FIde->Show());
 }
 
@@ -244,5 +252,43 @@ void tst_htmlpagee2e::templatedFormKeepsItsTemplate()
 }
 
 TESSALY_TEST(tst_htmlpagee2e)
+
+// The HTML elements are on the palette; the one chosen goes into the page
+// in Design view; View > Tag Editor docks the window below that designer
+// and is enabled again only once the window is closed.
+void tst_htmlpagee2e::paletteElementAndTagEditor()
+{
+    const QString file = WorkFile(QStringLiteral("site/palette.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>P</title></head><body><p>x</p></body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    QVERIFY(module && module->DesignerFrame());
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    THTMLEditControl *control = module->DesignerFrame()->EditControl();
+    QVERIFY(control->WaitReady());
+    QVERIFY(THTMLPersonality::Instance()->IsDesignViewActive());
+
+    QVERIFY(ComponentRegistry().Find(QStringLiteral("HTML ListBox")));
+    DesignerManager().SetChosenClass(QStringLiteral("HTML ListBox"));
+    QVERIFY(InsertChosenHTMLElement());
+    QVERIFY(DesignerManager().ChosenClass().isEmpty());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return control->DocumentSource().value_or(QString()).contains(QLatin1String("<select")); }, 10000));
+
+    TAction *view = PHPPersonality()->Action(QStringLiteral("ViewTagEditorCommand"));
+    QVERIFY(view);
+    view->Update();
+    QVERIFY(view->isEnabled());
+    QVERIFY(view->Execute());
+    TTagEditor *editor = TTagEditor::Existing();
+    QVERIFY(editor && editor->Requested());
+    QCOMPARE(editor->DockServer(), module->DesignerFrame()->htmldockserver);
+    QVERIFY(QTest::qWaitFor([editor] { return editor->isVisible(); }, 5000));
+    view->Update();
+    QVERIFY(!view->isEnabled());
+    editor->close();
+    QVERIFY(!editor->Requested());
+    view->Update();
+    QVERIFY(view->isEnabled());
+}
 
 #include "tst_htmlpagee2e.moc"
