@@ -6,11 +6,16 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "php_personality/uPHPPageLinks.h"
+#include "shell/commands/uBaseHubCommands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/ActionBands.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -223,4 +228,23 @@ bool RunDesignCommand(TIDEIntf *hub, const char *command)
         return false;
     action->trigger();
     return true;
+}
+
+bool SaveNewFileAs(TIDEIntf *hub, const QString &fileName)
+{
+    auto *link = dynamic_cast<TBasePersonalityHubLink *>(hub->BasePersonality());
+    if (!link)
+        return false;
+    link->FSaveDialogShown = [fileName](QFileDialog &dialog) {
+        dialog.setDirectory(QFileInfo(fileName).absolutePath());
+        dialog.selectFile(fileName);
+        QPointer<QFileDialog> guard(&dialog);
+        QTimer::singleShot(0, &dialog, [guard] {
+            if (guard)
+                static_cast<QDialog *>(guard.data())->accept();
+        });
+    };
+    const bool saved = RunDesignCommand(hub, "FileSaveCommand");
+    link->FSaveDialogShown = nullptr;
+    return saved;
 }

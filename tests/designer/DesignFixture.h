@@ -100,3 +100,7 @@ TDesignComponent *PlaceComponent(TPHPPageModule *page, const QString &className,
 // Runs a command of the IDE's action manager as its menu entry would, when
 // it is enabled; answers whether it ran.
 bool RunDesignCommand(TIDEIntf *hub, const char *command);
+
+// File > Save of a new file: the save dialog that opens is answered with
+// the given full file name; answers whether the command ran.
+bool SaveNewFileAs(TIDEIntf *hub, const QString &fileName);

@@ -199,20 +199,7 @@ void tst_designere2e::designSaveAndRun()
     // file are written, both readable by the server.
     const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/designed site");
     QVERIFY(QDir().mkpath(folder));
-    auto *link = dynamic_cast<TBasePersonalityHubLink *>(FIde->hub->BasePersonality());
-    QVERIFY(link);
-    link->FSaveDialogShown = [folder](QFileDialog &dialog) {
-        dialog.setDirectory(folder);
-        dialog.selectFile(folder + QStringLiteral("/designed.php"));
-        QPointer<QFileDialog> guard(&dialog);
-        QTimer::singleShot(0, &dialog, [guard] {
-            if (guard)
-                static_cast<QDialog *>(guard.data())->accept();
-        });
-    };
-    const bool saved = Run("FileSaveCommand");
-    link->FSaveDialogShown = nullptr;
-    QVERIFY(saved);
+    QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/designed.php")));
     QCOMPARE(page->FFileName, folder + QStringLiteral("/designed.php"));
     QVERIFY(!page->IsModified());
     QVERIFY(QFileInfo::exists(page->FFileName));

@@ -231,20 +231,7 @@ void tst_htmlpagee2e::templatedFormKeepsItsTemplate()
     // Saved beside the unit under its name.
     const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/templated");
     QVERIFY(QDir().mkpath(folder));
-    auto *link = dynamic_cast<TBasePersonalityHubLink *>(FIde->hub->BasePersonality());
-    QVERIFY(link);
-    link->FSaveDialogShown = [folder](QFileDialog &dialog) {
-        dialog.setDirectory(folder);
-        dialog.selectFile(folder + QStringLiteral("/page.php"));
-        QPointer<QFileDialog> guard(&dialog);
-        QTimer::singleShot(0, &dialog, [guard] {
-            if (guard)
-                static_cast<QDialog *>(guard.data())->accept();
-        });
-    };
-    const bool saved = RunDesignCommand(FIde->hub, "FileSaveCommand");
-    link->FSaveDialogShown = nullptr;
-    QVERIFY(saved);
+    QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/page.php")));
     const QString templateFile = folder + QStringLiteral("/page.html");
     QCOMPARE(ReadText(templateFile).trimmed(), QStringLiteral("<html><body><p>{$Button1}</p></body></html>"));
     QVERIFY(!form->IsModified());

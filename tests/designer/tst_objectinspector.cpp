@@ -808,20 +808,7 @@ void tst_objectinspector::captionEditedInTheGridIsSaved()
     // Saved: the form file holds the caption.
     const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/inspected");
     QVERIFY(QDir().mkpath(folder));
-    auto *link = dynamic_cast<TBasePersonalityHubLink *>(FIde->hub->BasePersonality());
-    QVERIFY(link);
-    link->FSaveDialogShown = [folder](QFileDialog &dialog) {
-        dialog.setDirectory(folder);
-        dialog.selectFile(folder + QStringLiteral("/inspected.php"));
-        QPointer<QFileDialog> guard(&dialog);
-        QTimer::singleShot(0, &dialog, [guard] {
-            if (guard)
-                static_cast<QDialog *>(guard.data())->accept();
-        });
-    };
-    const bool saved = RunDesignCommand(FIde->hub, "FileSaveCommand");
-    link->FSaveDialogShown = nullptr;
-    QVERIFY(saved);
+    QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/inspected.php")));
     const QString form = ReadText(FPage->FormFileName());
     QVERIFY2(form.contains(QStringLiteral("Send order")), qPrintable(form));
 }
