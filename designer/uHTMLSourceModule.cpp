@@ -87,6 +87,11 @@ bool THTMLSourceModule::UpdateCodeFromDesigner()
     // A page that was never loaded holds nothing newer than the code.
     if (!control->HasEngine())
         return true;
+    // A page nobody edited since it was loaded from the code holds nothing
+    // newer: looking at the Design view must not rewrite the code (the
+    // engine's own serialization would reformat it and drop the selection).
+    if (!control->IsModified())
+        return true;
     if (control->Busy() && !control->WaitReady(THTMLEditControl::QueryTimeout))
         return false;
     const std::optional<QString> source = control->DocumentSource();

@@ -75,6 +75,7 @@ private slots:
     void designCodeSaveReopen();
     void templatedFormKeepsItsTemplate();
     void paletteElementAndTagEditor();
+    void lookingAtTheDesignKeepsTheCode();
 
 private:
     THTMLSourceModule *Open(const QString &fileName);
@@ -276,6 +277,24 @@ void tst_htmlpagee2e::paletteElementAndTagEditor()
     QVERIFY(!editor->Requested());
     view->Update();
     QVERIFY(view->isEnabled());
+}
+
+// Switching to the Design view and back without an edit leaves the code
+// as the user wrote it, not modified, with its selection.
+void tst_htmlpagee2e::lookingAtTheDesignKeepsTheCode()
+{
+    const QString text = QStringLiteral("<HTML><BODY>\n  <P>this is a test</P>\n</BODY></HTML>\n");
+    const QString file = WorkFile(QStringLiteral("site/plain.html"), text.toUtf8());
+    THTMLSourceModule *module = Open(file);
+    QVERIFY(module && module->DesignerFrame());
+    module->FEditor->SetCaretPos(QPoint(5, 1));
+    module->FEditor->setSelection(1, 5, 1, 7);
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    QVERIFY(module->DesignerFrame()->EditControl()->WaitReady());
+    module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+    QCOMPARE(CodeText(module), text);
+    QVERIFY(!module->IsModified());
+    QCOMPARE(module->FEditor->selectedText(), QStringLiteral("th"));
 }
 
 #include "tst_htmlpagee2e.moc"
