@@ -37,15 +37,19 @@
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/uMainForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -86,6 +90,16 @@ T *OpenEditor(QWidget *grid)
         if (editor->isVisible())
             return editor;
     return nullptr;
+}
+
+// A click into the value cell of the grid's row, as a user opens its editor.
+void ClickValueCell(TInspectorList *grid, QTreeWidgetItem *item)
+{
+    grid->setCurrentItem(item);
+    grid->scrollToItem(item);
+    const QRect cell = grid->visualItemRect(item);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->columnViewportPosition(1) + 10, cell.center().y()));
 }
 
 TPropertyRows RowsOf(const QList<TDesignComponent *> &components, TPropertyKinds kinds = pkProperty)
@@ -210,9 +224,21 @@ private slots:
     void projectManagerRename();
 
     void captionEditedInTheGridIsSaved();
+    void colorPickedFromThePackageIsSaved();
 
 private:
     TObjectInspectorFrm *Frame() const { return ObjectInspectorFrame(); }
+    // The component selected with a click on the surface; the property grid
+    // that shows it then (null when the click did not select it alone).
+    TInspectorList *SelectWithMouse(TDesignComponent *component)
+    {
+        FDesigner->ClearSelection();
+        QTest::mouseClick(component, Qt::LeftButton, {}, QPoint(4, 4));
+        if (FDesigner->Selection() != QList<TDesignComponent *>{component})
+            return nullptr;
+        Frame()->SetActivePage(0);
+        return Frame()->GetList(0);
+    }
     TIdeFixture *FIde = nullptr;
     QPointer<TPHPPageModule> FPage;
     TFormDesigner *FDesigner = nullptr;
@@ -775,21 +801,14 @@ void tst_objectinspector::captionEditedInTheGridIsSaved()
     QVERIFY(QTest::qWaitFor([button] { return !button->RenderPending(); }, 30000));
     const QImage before = button->Bitmap();
     // Selected on the surface with the mouse.
-    FDesigner->ClearSelection();
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
-    QCOMPARE(FDesigner->Selection(), QList<TDesignComponent *>{button});
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
     TObjectInspectorFrm *frame = Frame();
-    frame->SetActivePage(0);
-    TInspectorList *grid = frame->GetList(0);
     QTreeWidgetItem *caption = grid->FindItem(QStringLiteral("Caption"));
     QVERIFY(caption);
     QCOMPARE(caption->text(1), QStringLiteral("Button1"));
     // Typed into the grid's editor and accepted with Enter.
-    grid->setCurrentItem(caption);
-    grid->scrollToItem(caption);
-    const QRect cell = grid->visualItemRect(caption);
-    const QPoint valuePoint(grid->columnViewportPosition(1) + 10, cell.center().y());
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, valuePoint);
+    ClickValueCell(grid, caption);
     auto *editor = OpenEditor(grid);
     QVERIFY(editor);
     editor->selectAll();
@@ -811,6 +830,83 @@ void tst_objectinspector::captionEditedInTheGridIsSaved()
     QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/inspected.php")));
     const QString form = ReadText(FPage->FormFileName());
     QVERIFY2(form.contains(QStringLiteral("Send order")), qPrintable(form));
+}
+
+void tst_objectinspector::colorPickedFromThePackageIsSaved()
+{
+    // The Ostwen package from bin/plugins serves Control.Color, so a
+    // button's Color row runs the package's colour picker.
+    TPHPPersonality *php = FIde->php;
+    QVERIFY2(php->FPluginFailures.isEmpty(), qPrintable(php->FPluginFailures.join(u'\n')));
+    QVERIFY(php->FNativeEditors.IndexOf(QStringLiteral("Control.Color")) >= 0);
+    auto *button = qobject_cast<TPHPComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *color = grid->FindItem(QStringLiteral("Color"));
+    QVERIFY(color);
+    QCOMPARE(grid->RowAt(color)->EditorKind(), TPropertyEditorKind::Dialog);
+    const QString before = button->PropertyValue(QStringLiteral("Color"));
+
+    // The value cell opens with its "..." button.
+    ClickValueCell(grid, color);
+    QToolButton *ellipsis = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [grid, &ellipsis] {
+            for (QToolButton *button : grid->findChildren<QToolButton *>(QStringLiteral("EllipsisButton")))
+                if (button->isVisible())
+                    ellipsis = button;
+            return ellipsis != nullptr;
+        },
+        5000));
+
+    // The picker is answered as a user would: a square of the web palette,
+    // then OK. The colour it shows then is what the row must get.
+    QString picked;
+    QString failure = QStringLiteral("no modal dialog opened");
+    AnswerNextModal(grid, [&picked, &failure](QWidget *dialog) {
+        failure.clear();
+        auto *palette = dialog->findChild<QWidget *>(QStringLiteral("cgWebPalette"));
+        QPushButton *ok = nullptr;
+        for (QPushButton *push : dialog->findChildren<QPushButton *>())
+            if (push->text() == QLatin1String("OK"))
+                ok = push;
+        if (dialog->windowTitle() != QLatin1String("Color Selector") || !palette || !ok) {
+            failure = QStringLiteral("not the colour picker: ") + dialog->windowTitle();
+            dialog->close();
+            return;
+        }
+        GrabForReview(dialog, QStringLiteral("objectinspector_colorpicker"));
+        // Square 4 of row 6 of the 12 x 18 palette of 16 x 14 squares.
+        QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(4 * 16 + 8, 6 * 14 + 7));
+        QString hex = QStringLiteral("#");
+        for (const char *part : {"leWebPaletteRed", "leWebPaletteGreen", "leWebPaletteBlue"}) {
+            auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(part));
+            hex += edit ? QStringLiteral("%1").arg(edit->text().toInt(), 2, 16, QLatin1Char('0')).toUpper()
+                        : QStringLiteral("??");
+        }
+        picked = hex;
+        ok->click();
+    });
+    QTest::mouseClick(ellipsis, Qt::LeftButton);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(QRegularExpression(QStringLiteral("^#[0-9A-F]{6}$")).match(picked).hasMatch());
+    QVERIFY(picked != before);
+    QVERIFY2(picked != QLatin1String("#000000"), "the click on the palette chose nothing");
+
+    // The row and the component hold the picked colour.
+    QCOMPARE(button->PropertyValue(QStringLiteral("Color")), picked);
+    color = grid->FindItem(QStringLiteral("Color"));
+    QVERIFY(color);
+    QVERIFY(QTest::qWaitFor([color, &picked] { return color->text(1) == picked; }, 5000));
+    GrabForReview(Frame(), QStringLiteral("objectinspector_colorrow"));
+
+    // Saved: the form file holds the colour.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/colored");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/colored.php")));
+    const QString form = ReadText(FPage->FormFileName());
+    QVERIFY2(form.contains(picked), qPrintable(form));
 }
 
 TESSALY_TEST(tst_objectinspector)
