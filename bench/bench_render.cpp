@@ -10,6 +10,10 @@
 // 3. The same page's unit run by the php8.2 command line (as the local
 //    server would), its whole HTML loaded into one off-screen web view and
 //    captured; best of 3.
+//
+// Every wait runs the event loop as the IDE does (testsupport::WaitFor):
+// QTest::qWaitFor sleeps between its passes, and the web engine's steps of
+// a page load, each posted to the main thread, would wait for those sleeps.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -72,7 +76,7 @@ void bench_render::run()
     QVERIFY(page);
     auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
     button->Render();
-    QVERIFY(QTest::qWaitFor([button] { return !button->RenderPending(); }, 60000));
+    QVERIFY(testsupport::WaitFor([button] { return !button->RenderPending(); }, 60000));
     QList<qint64> times, scripts;
     for (int i = 0; i < 30; ++i) {
         QElapsedTimer clock;
@@ -81,7 +85,7 @@ void bench_render::run()
         button->Render();
         // The script part is synchronous.
         scripts << clock.elapsed();
-        QVERIFY(QTest::qWaitFor([button] { return !button->RenderPending(); }, 60000));
+        QVERIFY(testsupport::WaitFor([button] { return !button->RenderPending(); }, 60000));
         QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
         times << clock.elapsed();
     }
@@ -103,14 +107,15 @@ void bench_render::run()
     const QString unit = page->GetFileName();
     page->SaveFile();
     ide.hub->CloseModule(page, true);
-    qint64 bestOpen = -1;
+    qint64 bestOpen = -1, openedOfBest = -1;
     for (int round = 0; round < 3; ++round) {
         RemoveRenderCache();
         QElapsedTimer clock;
         clock.start();
         TPHPPageModule *open = TPHPPageModule::PageOf(ide.hub->OpenAndActivateFile(unit));
         QVERIFY(open && open->FDesignForm->Components().size() == 100);
-        if (!QTest::qWaitFor([open] { return AllDrawn(open); }, 60000)) {
+        const qint64 opened = clock.elapsed();
+        if (!testsupport::WaitFor([open] { return AllDrawn(open); }, 60000)) {
             int drawn = 0;
             for (TDesignComponent *c : open->FDesignForm->Components())
                 if (auto *p = qobject_cast<TPHPComponent *>(c); p && !p->RenderPending() && !p->Bitmap().isNull())
@@ -120,10 +125,13 @@ void bench_render::run()
             break;
         }
         const qint64 elapsed = clock.elapsed();
+        if (bestOpen < 0 || elapsed < bestOpen)
+            openedOfBest = opened;
         bestOpen = bestOpen < 0 ? elapsed : std::min(bestOpen, elapsed);
         ide.hub->CloseModule(open, true);
     }
-    std::printf("page of 100 components opened and drawn: best %lld ms of 3\n", bestOpen);
+    std::printf("page of 100 components opened and drawn: best %lld ms of 3; of it the opening call: %lld ms\n",
+                bestOpen, openedOfBest);
 
     // 3. The same page by the php8.2 command line and one off-screen view.
     const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
@@ -145,7 +153,7 @@ void bench_render::run()
             done = true;
             ok = good;
         });
-        QVERIFY(QTest::qWaitFor([&done] { return done; }, 60000));
+        QVERIFY(testsupport::WaitFor([&done] { return done; }, 60000));
         QVERIFY(ok && !view.Capture(920, 370).isNull());
         const qint64 elapsed = clock.elapsed();
         bestCli = bestCli < 0 ? elapsed : std::min(bestCli, elapsed);

@@ -9,7 +9,6 @@
 #include "shell/hub/uModules.h"
 #include "shell/services/uCommon.h"
 
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -247,43 +246,14 @@ bool TDesignForm::FormDesignerCustomDragOver(const QObject *source) const
            && explorer->SelectedKind() != TDataExplorerSelectionLink::nkNone;
 }
 
-bool TDesignForm::AcceptsDrag(const QDropEvent *event) const
+bool TDesignForm::FormDesignerCustomDragOver(const QDropEvent *event) const
 {
     if (!event->mimeData() || !event->mimeData()->hasFormat(QString::fromLatin1(DataExplorerNodeMimeType)))
         return false;
-    // A drag from this process names its source; one the window system
-    // hands over has none, and its type says it is the explorer's.
     if (event->source())
         return FormDesignerCustomDragOver(event->source());
     const TDataExplorerSelectionLink *explorer = Explorer();
     return explorer && explorer->SelectedKind() != TDataExplorerSelectionLink::nkNone;
-}
-
-void TDesignForm::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (AcceptsDrag(event))
-        event->acceptProposedAction();
-    else
-        QWidget::dragEnterEvent(event);
-}
-
-void TDesignForm::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (AcceptsDrag(event))
-        event->acceptProposedAction();
-    else
-        QWidget::dragMoveEvent(event);
-}
-
-void TDesignForm::dropEvent(QDropEvent *event)
-{
-    if (!AcceptsDrag(event)) {
-        QWidget::dropEvent(event);
-        return;
-    }
-    event->acceptProposedAction();
-    const QPoint at = event->position().toPoint();
-    FormDesignerCustomDragDrop(at.x(), at.y());
 }
 
 void TDesignForm::FormDesignerCustomDragDrop(int x, int y)

@@ -11,9 +11,9 @@
 // The form also prints itself and turns nodes dragged from the Data
 // Explorer into database components: a connection becomes a Database, a
 // table a Database, Table and Datasource with a grid, a field a bound
-// control. Components already on the page that match are reused. The form
-// accepts such drags itself (the Data Explorer's drag type from the
-// explorer's tree); a designer may call the drag operations directly.
+// control. Components already on the page that match are reused. The
+// drags reach the form through its designer's custom drag events, which
+// the page module connects to the form's drag operations.
 
 #include "designer/uDesignComponent.h"
 
@@ -115,6 +115,10 @@ public:
     // tree with a connection, a table or a field (of a table or an index)
     // selected.
     bool FormDesignerCustomDragOver(const QObject *source) const;
+    // The same for a drag event over the form: the explorer's drag type,
+    // from its tree (a drag the window system hands over names no source;
+    // its type says it is the explorer's).
+    bool FormDesignerCustomDragOver(const QDropEvent *event) const;
     // Makes the components of the Data Explorer's selected node at (x, y).
     void FormDesignerCustomDragDrop(int x, int y);
     // The point of the current drop.
@@ -146,9 +150,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     // The root's "Width" and "Height" become the form's.
@@ -165,7 +166,6 @@ private:
     // A Table and a Datasource for the selected table, linked.
     TDesignComponent *CreateLinkedTable(const TDesignComponent *database, const QPoint &at);
     TDesignComponent *CreateLinkedDatasource(const TDesignComponent *table, const QPoint &at);
-    bool AcceptsDrag(const QDropEvent *event) const;
 
 signals:
     // The design changed (a placed component changed a value).

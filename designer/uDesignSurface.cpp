@@ -426,8 +426,10 @@ bool TDesignSurfaceForm::FormDesignerMouseDown(Qt::MouseButton button, Qt::Keybo
 
 void TDesignSurfaceForm::FormDesignerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers)
 {
-    // The object inspector shows what is selected once it exists; the
-    // page module is the one who tells it.
+    // The object inspector shows this page's selection again (it may have
+    // been showing a Project Manager node); the page module tells it.
+    if (TPHPPageModule *page = FPageModule.data())
+        page->UpdateObjectInspector();
 }
 
 // ---- Hints and questions ------------------------------------------------------------------

@@ -17,9 +17,12 @@ public:
     void SetChosenClass(const QString &className);
     // Back to selecting.
     void ClearChosenClass() { SetChosenClass(QString()); }
+    // Every palette rebuilds (after the shown contexts changed).
+    void RefreshPalettes() { emit PalettesRefresh(); }
 
 signals:
     void ChosenClassChanged(const QString &className);
+    void PalettesRefresh();
 
 private:
     QString FChosenClass;

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QSet>
 #include <QToolTip>
 #include <QUndoStack>
 
@@ -399,6 +400,109 @@ void TFormDesigner::AlignSelection(TAlignment alignment)
     applyBounds(bounds, tr("Align"));
 }
 
+void TFormDesigner::AlignSelection(TAlignChoice horizontal, TAlignChoice vertical)
+{
+    static const TAlignment horizontals[] = {alLeftEdges, alHorizontalCenters, alRightEdges,
+                                             alSpaceEquallyHorizontally, alCenterHorizontally};
+    static const TAlignment verticals[] = {alTopEdges, alVerticalCenters, alBottomEdges, alSpaceEquallyVertically,
+                                           alCenterVertically};
+    // Choices out of range change nothing.
+    const auto valid = [](TAlignChoice c) { return c >= acFirstEdge && c <= acCenterInWindow; };
+    const bool both = valid(horizontal) && valid(vertical);
+    if (both)
+        FUndo->beginMacro(tr("Align"));
+    if (valid(horizontal))
+        AlignSelection(horizontals[horizontal - acFirstEdge]);
+    if (valid(vertical))
+        AlignSelection(verticals[vertical - acFirstEdge]);
+    if (both)
+        FUndo->endMacro();
+}
+
+void TFormDesigner::SizeSelectionTo(TSizeChoice width, int widthValue, TSizeChoice height, int heightValue)
+{
+    const QList<TDesignComponent *> list = Selection();
+    if (list.isEmpty())
+        return;
+    int minW = list.first()->width(), maxW = minW, minH = list.first()->height(), maxH = minH;
+    for (TDesignComponent *c : list) {
+        minW = qMin(minW, c->width());
+        maxW = qMax(maxW, c->width());
+        minH = qMin(minH, c->height());
+        maxH = qMax(maxH, c->height());
+    }
+    const auto chosen = [](TSizeChoice choice, int current, int smallest, int largest, int value) {
+        switch (choice) {
+        case scShrinkToSmallest: return smallest;
+        case scGrowToLargest: return largest;
+        case scValue: return qMax(1, value);
+        default: return current;
+        }
+    };
+    QList<QPair<TDesignComponent *, QRect>> bounds;
+    for (TDesignComponent *c : list) {
+        QRect r = c->Bounds();
+        r.setWidth(chosen(width, r.width(), minW, maxW, widthValue));
+        r.setHeight(chosen(height, r.height(), minH, maxH, heightValue));
+        bounds << qMakePair(c, r);
+    }
+    applyBounds(bounds, tr("Size"));
+}
+
+void TFormDesigner::FlipChildren(bool selectedOnly)
+{
+    if (!FForm)
+        return;
+    const QList<TDesignComponent *> list = selectedOnly ? TopLevelSelection() : FForm->ChildComponents();
+    QList<QPair<TDesignComponent *, QRect>> bounds;
+    for (TDesignComponent *c : list) {
+        const QWidget *parent = c->parentWidget();
+        if (!parent || c->IsRoot())
+            continue;
+        const QRect r = c->Bounds();
+        bounds << qMakePair(c, Moved(r, parent->width() - r.x() - r.width(), r.y()));
+    }
+    applyBounds(bounds, tr("Flip Children"));
+}
+
+QList<TDesignComponent *> TFormDesigner::ChildOrder(QWidget *container) const
+{
+    if (!container || container == FForm) {
+        return FForm ? FForm->ChildComponents() : QList<TDesignComponent *>();
+    }
+    QList<TDesignComponent *> result;
+    for (QObject *child : container->children())
+        if (auto *c = qobject_cast<TDesignComponent *>(child); c && c->Owner() == FForm)
+            result << c;
+    return result;
+}
+
+void TFormDesigner::ReorderChildren(const QList<TDesignComponent *> &order)
+{
+    if (order.isEmpty() || !FForm)
+        return;
+    QWidget *container = order.first()->parentWidget();
+    for (TDesignComponent *c : order)
+        if (!c || c->parentWidget() != container)
+            return;
+    if (QSet<TDesignComponent *>(order.cbegin(), order.cend()).size() != order.size())
+        return;
+    QList<TDesignComponent *> children = ChildOrder(container);
+    // The places the reordered ones hold, filled again in the new order.
+    auto next = order.cbegin();
+    QList<TDesignComponent *> result;
+    for (TDesignComponent *c : std::as_const(children))
+        result << (order.contains(c) ? *next++ : c);
+    if (result == children)
+        return;
+    // Raising every child in turn leaves them in that order.
+    for (TDesignComponent *c : std::as_const(result))
+        c->raise();
+    if (FOverlay)
+        FOverlay->raise();
+    Modified();
+}
+
 void TFormDesigner::BringToFront()
 {
     for (TDesignComponent *c : TopLevelSelection())
@@ -613,20 +717,23 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragMove:
         if (watched == FForm && OnCustomDragOver) {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (OnCustomDragOver(drag->mimeData())) {
+            if (OnCustomDragOver(drag))
                 drag->acceptProposedAction();
-                return true;
-            }
+            else
+                drag->ignore();
+            return true;
         }
         return false;
     case QEvent::Drop:
         if (watched == FForm && OnCustomDragDrop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            if (!OnCustomDragOver || OnCustomDragOver(drop->mimeData())) {
-                OnCustomDragDrop(drop->mimeData(), drop->position().toPoint());
+            if (!OnCustomDragOver || OnCustomDragOver(drop)) {
                 drop->acceptProposedAction();
-                return true;
+                OnCustomDragDrop(drop->position().toPoint());
+            } else {
+                drop->ignore();
             }
+            return true;
         }
         return false;
     default:

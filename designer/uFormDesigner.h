@@ -31,7 +31,7 @@
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
-class QMimeData;
+class QDropEvent;
 class QRubberBand;
 class QUndoStack;
 class QMenu;
@@ -111,6 +111,26 @@ public:
     void MoveSelection(int dx, int dy);
     void SizeSelection(int dw, int dh);
     void AlignSelection(TAlignment alignment);
+    // One direction's choice of the alignment commands and dialog: the
+    // first edge (left, top), the centres, the second edge (right, bottom),
+    // equal spacing, centred in the container.
+    enum TAlignChoice { acNoChange, acFirstEdge, acCenters, acSecondEdge, acSpaceEqually, acCenterInWindow };
+    // Applies a horizontal and a vertical choice as one undo step.
+    void AlignSelection(TAlignChoice horizontal, TAlignChoice vertical);
+    // One dimension's choice of the Size dialog.
+    enum TSizeChoice { scNoChange, scShrinkToSmallest, scGrowToLargest, scValue };
+    // Sizes the selection (the values are used with scValue); undoable.
+    void SizeSelectionTo(TSizeChoice width, int widthValue, TSizeChoice height, int heightValue);
+    // Mirrors components left to right inside their containers: every
+    // component placed on the form, or the selected ones; undoable.
+    void FlipChildren(bool selectedOnly);
+    // The components placed directly in a container (the form when null)
+    // in control order: the order the page writes and creates them in and
+    // a browser tabs through them.
+    QList<TDesignComponent *> ChildOrder(QWidget *container) const;
+    // Puts these children of one container into this order on the places
+    // they hold among its children; the others keep theirs.
+    void ReorderChildren(const QList<TDesignComponent *> &order);
     void BringToFront();
     void SendToBack();
     void DeleteSelection();
@@ -160,10 +180,11 @@ public:
     std::function<void(TDesignComponent *component)> OnComponentUpdated;
     std::function<void(TDesignComponent *component)> OnAfterPaste;
     std::function<void(const QList<TDesignComponent *> &components)> OnAfterPasteList;
-    // Drags of other sources over the form: accepted when true; dropped at
-    // a point of the form.
-    std::function<bool(const QMimeData *data)> OnCustomDragOver;
-    std::function<void(const QMimeData *data, const QPoint &position)> OnCustomDragDrop;
+    // Drags of other sources over the form (enter, move and the drop
+    // itself): accepted when true; an accepted drop lands at a point of the
+    // form.
+    std::function<bool(const QDropEvent *event)> OnCustomDragOver;
+    std::function<void(const QPoint &position)> OnCustomDragDrop;
     // The verbs of a component's editor, in order ("-" separates groups),
     // and running the verb of that index.
     std::function<QStringList(TDesignComponent *component)> OnGetVerbs;

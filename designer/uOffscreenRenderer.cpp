@@ -15,7 +15,7 @@ namespace {
 // page is given after its load.
 constexpr int UnchangedWait = 250;
 constexpr int SlowWait = 500;
-constexpr int PollInterval = 10;
+constexpr int PollInterval = 5;
 
 class TOffscreenRendererFactory : public TPreviewRendererFactory
 {

@@ -6,7 +6,7 @@
 // IDE's browsers (TWebBrowser, so the web engine module is loaded only
 // when the first render asks for it). Loading a file reports completion
 // once the page has been drawn: the load has finished and the view's
-// picture has taken the new page and stays so over two looks 10 ms apart
+// picture has taken the new page and stays so over two looks 5 ms apart
 // (or a short while has passed, for a page that looks as the one before).
 // A page that is never shown gets its animation frames throttled to one a
 // second, so completion watches the picture, not the page's frames. A slow page waits longer before it counts as drawn.

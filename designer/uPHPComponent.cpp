@@ -183,20 +183,28 @@ void TPHPComponent::UpdateFormCaption()
         form->setWindowTitle(PropertyValue(QStringLiteral("Caption")));
 }
 
-void TPHPComponent::CreateEventHandler(const QString &handlerName, const QString &body)
+bool TPHPComponent::CreateEventHandler(const QString &handlerName, const QString &body, int &column, int &line)
 {
     TPHPPageModule *page = GetSourceModule();
     TPHPPersonality *php = PHPPersonality();
-    if (!page || !php || handlerName.isEmpty())
-        return;
+    if (!page || !php || !page->FEditor || handlerName.isEmpty())
+        return false;
     if (TIDEIntf *hub = php->Hub())
         hub->ActivateModule(page);
     if (page->FNotebook)
         page->FNotebook->SetPageIndex(0);
-    int line = 0, col = 0;
-    php->AddEventHandler(page->GetFileName(), page->FEditor, handlerName, body, GetFormName(), line, col);
-    if (page->FEditor)
-        page->FEditor->setFocus();
+    int newLine = 0, newCol = 0;
+    php->AddEventHandler(page->GetFileName(), page->FEditor, handlerName, body, GetFormName(), newLine, newCol);
+    page->FEditor->setFocus();
+    column = newCol;
+    line = newLine;
+    return true;
+}
+
+void TPHPComponent::CreateEventHandler(const QString &handlerName, const QString &body)
+{
+    int column = 0, line = 0;
+    CreateEventHandler(handlerName, body, column, line);
 }
 
 // ---- Properties, names and picture ----------------------------------------------------------
@@ -359,6 +367,14 @@ QString TPHPComponent::GetCreationScript(bool header, bool noParents)
 QString TPHPComponent::BuildRenderScript(bool openingTag)
 {
     return TRenderScript().RenderScript(this, openingTag);
+}
+
+void TPHPComponent::SetWebKit(bool webKit)
+{
+    if (webKit == FWebKit)
+        return;
+    FWebKit = webKit;
+    Render();
 }
 
 void TPHPComponent::Render()

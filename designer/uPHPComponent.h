@@ -53,6 +53,9 @@ public:
     bool VerySlowRedraw() const { return FVerySlowRedraw; }
     bool RenderOwner() const { return FRenderOwner; }
     bool WebKit() const { return FWebKit; }
+    // Renders with the WebKit renderer instead of the default one (the
+    // class's style chooses at first); a change renders again.
+    void SetWebKit(bool webKit);
     QString DesignEncoding() const { return FDesignEncoding; }
     int TopOffset() const { return FTopOffset; }
     int LeftOffset() const { return FLeftOffset; }
@@ -78,7 +81,9 @@ public:
     QString GetDocType() const;
     void UpdateFormCaption();
     // Shows the page's code and puts the caret into the handler method of
-    // that name (made with the body when missing).
+    // that name (made with the body when missing); answers where the caret
+    // went (column and line). False when the page has no code to edit.
+    bool CreateEventHandler(const QString &handlerName, const QString &body, int &column, int &line);
     void CreateEventHandler(const QString &handlerName, const QString &body = QString());
 
     // ---- Rendering

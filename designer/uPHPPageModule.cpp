@@ -6,8 +6,10 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uFormFile.h"
+#include "designer/uHTMLSourceModule.h"
 #include "designer/uMobileDesignSelector.h"
 #include "designer/uMobileDevices.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uPHPComponent.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -15,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
@@ -203,6 +206,16 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     }
     if (FDesignSurface) {
         FDesignSurface->SetDesignForm(FDesignForm.get());
+        // Drags from the Data Explorer become the page's database components.
+        TFormDesigner *designer = FDesignSurface->FormDesigner();
+        const QPointer<TDesignForm> form = FDesignForm.get();
+        designer->OnCustomDragOver = [form](const QDropEvent *event) {
+            return form && form->FormDesignerCustomDragOver(event);
+        };
+        designer->OnCustomDragDrop = [form](const QPoint &position) {
+            if (form)
+                form->FormDesignerCustomDragDrop(position.x(), position.y());
+        };
         FDesignSurface->show();
     }
     // A design change is a change of the page.
@@ -246,6 +259,14 @@ void TPHPPageModule::NotebookPageChanged()
         CreateDesigner(false);
         LoadDesigner(FormFileName());
     }
+    // The designer may be new: the inspector follows it.
+    if (Hub() && Hub()->GetActiveModule() == this)
+        UpdateObjectInspector();
+}
+
+void TPHPPageModule::UpdateObjectInspector()
+{
+    ShowDesignerInInspector(FDesignSurface ? FDesignSurface->FormDesigner() : nullptr);
 }
 
 void TPHPPageModule::Activated()
@@ -356,6 +377,36 @@ void TPHPPageModule::SaveFile()
     FFormFileTime = FileAge(FormFileName());
     if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory)
         RefreshHistory();
+}
+
+// ---- The palette -------------------------------------------------------------------------
+
+bool TPHPPageModule::DesignViewShowing() const
+{
+    return ActiveViewName() == strsDesign;
+}
+
+void TPHPPageModule::UpdateToolPalette()
+{
+    TPHPSourceModule::UpdateToolPalette();
+    if (Hub() && DesignViewShowing())
+        Hub()->SetPaletteCategory(QStringLiteral("Components"), false);
+}
+
+void TPHPDataModule::UpdateToolPalette()
+{
+    if (Hub() && DesignViewShowing())
+        Hub()->SetPaletteCategory(QStringLiteral("Components"), true);
+    else
+        TPHPPageModule::UpdateToolPalette();
+}
+
+void TPHPTemplatedFormModule::UpdateToolPalette()
+{
+    if (Hub() && DesignViewShowing())
+        Hub()->SetPaletteCategory(QStringLiteral("Components+HTML"), false);
+    else
+        TPHPPageModule::UpdateToolPalette();
 }
 
 // ---- Disk state and other overrides -------------------------------------------------------
@@ -498,6 +549,90 @@ void TPHPTemplatedFormModule::InitNewForm()
     TLoadingFormGuard loading;
     FRootComponent->SetPropertyValue(QStringLiteral("TemplateEngine"), QStringLiteral("VornTemplate"));
     FRootComponent->SetPropertyValue(QStringLiteral("TemplateFilename"), QStringLiteral("*.html"));
+}
+
+TPHPTemplatedFormModule::~TPHPTemplatedFormModule()
+{
+    delete FTemplateModule.data();
+}
+
+void TPHPTemplatedFormModule::CreateViews(bool isNew)
+{
+    TPHPPageModule::CreateViews(isNew);
+    if (FTemplateModule || !Hub())
+        return;
+    InsertView(TemplateView, strsTemplate);
+    QWidget *view = GetView(TemplateView);
+    // The template's module shows its code in this page's view; it is no
+    // tab of its own, so it stays out of the list of open modules.
+    auto *html = new THTMLSourceModule(this);
+    html->hide();
+    Hub()->FModules.removeAll(html);
+    html->SetHostModule(this);
+    html->FCloseQuietly = true;
+    FTemplateModule = html;
+    Hub()->CreateModuleEditor(QStringLiteral("test.html"), html);
+    if (view && html->FEditor) {
+        html->FEditor->setParent(view);
+        if (!view->layout()) {
+            auto *layout = new QVBoxLayout(view);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        view->layout()->addWidget(html->FEditor);
+        Hub()->ShowModuleEditor(html);
+    }
+}
+
+QString TPHPTemplatedFormModule::TemplateFileName() const
+{
+    if (FFileName.isEmpty())
+        return {};
+    QString name = FRootComponent ? FRootComponent->PropertyValue(QStringLiteral("TemplateFilename")) : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("*.html");
+    const QFileInfo unit(FFileName);
+    name.replace(QLatin1Char('*'), unit.absolutePath() + QLatin1Char('/') + unit.completeBaseName());
+    return QFileInfo(name).isAbsolute() ? name : unit.absolutePath() + QLatin1Char('/') + name;
+}
+
+void TPHPTemplatedFormModule::LoadFromFile(const QString &fileName)
+{
+    TPHPPageModule::LoadFromFile(fileName);
+    const QString templateFile = TemplateFileName();
+    if (!FTemplateModule || !FTemplateModule->FEditor || templateFile.isEmpty() || !QFileInfo(templateFile).isFile())
+        return;
+    FTemplateModule->FEditor->LoadFromFile(templateFile);
+    FTemplateModule->SetFileName(templateFile);
+    FTemplateModule->SetTextModified(false);
+}
+
+void TPHPTemplatedFormModule::SaveFile()
+{
+    TPHPPageModule::SaveFile();
+    if (!FTemplateModule || FFileName.isEmpty())
+        return;
+    // The template goes beside the unit under the unit's name.
+    FTemplateModule->SetFileName(ChangeFileExt(FFileName, QStringLiteral(".html")));
+    FTemplateModule->SaveFile();
+}
+
+bool TPHPTemplatedFormModule::IsModified()
+{
+    return TPHPPageModule::IsModified() || (FTemplateModule && FTemplateModule->IsModified());
+}
+
+void TPHPTemplatedFormModule::NotebookPageChanged()
+{
+    TPHPPageModule::NotebookPageChanged();
+    if (FTemplateModule)
+        FTemplateModule->NotebookPageChanged();
+}
+
+void TPHPTemplatedFormModule::AddHistoryFiles()
+{
+    TPHPPageModule::AddHistoryFiles();
+    if (FHistoryFrame)
+        FHistoryFrame->AddFileName(ChangeFileExt(FFileName, QStringLiteral(".html")));
 }
 
 // ---- Mobile page --------------------------------------------------------------------------

@@ -40,6 +40,7 @@ class TCodeEditor;
 class TDesignComponent;
 class TDesignForm;
 class TMobileDesignSelectorFrame;
+class THTMLSourceModule;
 
 class TPHPPageModule : public TPHPSourceModule
 {
@@ -68,6 +69,10 @@ public:
     virtual void WriteNewPageCode(TCodeEditor *editor);
     virtual void InitNewForm();
     virtual void SetupDesignSurface();
+    // The Design view shows the palette's components.
+    void UpdateToolPalette() override;
+    // The view that shows the design.
+    bool DesignViewShowing() const;
 
     // ---- Overrides
     void GetFileLines(const QString &fileName, QStringList &lines) override;
@@ -76,6 +81,8 @@ public:
     void Reload() override;
     void Activated() override;
     void NotebookPageChanged() override;
+    // The object inspector lists the designer's selection.
+    void UpdateObjectInspector() override;
     void SaveFile() override;
     void RevertTo(const QString &fileName) override;
     bool CanPrint() override;
@@ -141,6 +148,8 @@ public:
     QString GetBaseClass() const override;
     void WriteNewPageCode(TCodeEditor *editor) override;
     void InitNewForm() override;
+    // Its Design view shows the non-visual components only.
+    void UpdateToolPalette() override;
 };
 
 // The template view (the HTML template in its own designer) comes with the
@@ -151,6 +160,25 @@ class TPHPTemplatedFormModule : public TPHPPageModule
 public:
     using TPHPPageModule::TPHPPageModule;
     void InitNewForm() override;
+    // The page's HTML template, edited in the view "Template" (2): an HTML
+    // module of its own that is in no list of open modules (none until the
+    // views are made).
+    QPointer<THTMLSourceModule> FTemplateModule;
+    static constexpr int TemplateView = 2;
+    void CreateViews(bool isNew) override;
+    // Reads the template the form file names ("*" for the unit's path
+    // without extension), when it exists.
+    void LoadFromFile(const QString &fileName) override;
+    // Writes the template beside the unit as the unit's name with ".html".
+    void SaveFile() override;
+    bool IsModified() override;
+    void NotebookPageChanged() override;
+    void AddHistoryFiles() override;
+    // The template's file for the unit ("" without a unit name).
+    QString TemplateFileName() const;
+    ~TPHPTemplatedFormModule() override;
+    // The components and the HTML elements in its Design view.
+    void UpdateToolPalette() override;
 };
 
 // The mobile page's Design view holds the device chooser

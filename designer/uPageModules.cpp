@@ -5,6 +5,8 @@
 #include "designer/uDesignServices.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uPageDesignCommands.h"
+#include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageDesignProbe.h"
 #include "designer/uRepositoryPHPItems.h"
@@ -59,6 +61,43 @@ public:
                                 component->DesignClassName().compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0;
         }
         return true;
+    }
+
+    void ComponentNames(const TModule *module, const QString &filter, QStringList &names) const override
+    {
+        const TPHPPageModule *p = page(module);
+        if (!p || !p->FDesignForm)
+            return;
+        const bool all = filter == QLatin1String("*");
+        for (TDesignComponent *component : p->FDesignForm->Components())
+            if (all || component->DesignClassName().compare(filter, Qt::CaseInsensitive) == 0)
+                names << component->Name();
+    }
+
+    bool ComponentProperty(const TModule *module, const QString &component, const QString &property,
+                           QString &value) const override
+    {
+        const TPHPPageModule *p = page(module);
+        if (!p || !p->FDesignForm)
+            return false;
+        TDesignComponent *root = p->FDesignForm->RootComponent();
+        TDesignComponent *found = root && root->Name().compare(component, Qt::CaseInsensitive) == 0
+                                      ? root
+                                      : p->FDesignForm->FindComponent(component);
+        if (!found)
+            return false;
+        value = found->PropertyValue(property);
+        return true;
+    }
+
+    bool AddEventToSelection(TModule *module, const QString &handlerName, const QString &body, int &column,
+                             int &line) const override
+    {
+        TPHPPageModule *p = TPHPPageModule::PageOf(module);
+        TFormDesigner *designer = p && p->FDesignSurface ? p->FDesignSurface->FormDesigner() : nullptr;
+        const QList<TDesignComponent *> selection = designer ? designer->Selection() : QList<TDesignComponent *>();
+        auto *component = selection.isEmpty() ? nullptr : qobject_cast<TPHPComponent *>(selection.first());
+        return component && component->CreateEventHandler(handlerName, body, column, line);
     }
 
 private:
@@ -167,62 +206,6 @@ private:
     TIDEIntf *FHub;
 };
 
-// The designer's commands of the Edit menu and the design tool bars, bound
-// to the active page's designer.
-void BindDesignCommands(TPHPPersonality *php, TPageQueries *queries)
-{
-    using A = TFormDesigner::TAlignment;
-    const QList<QPair<const char *, A>> alignments = {
-        {"AlignLeftEdgesCommand", TFormDesigner::alLeftEdges},
-        {"AlignHorizontalCentersCommand", TFormDesigner::alHorizontalCenters},
-        {"AlignRightEdgesCommand", TFormDesigner::alRightEdges},
-        {"AlignTopEdgesCommand", TFormDesigner::alTopEdges},
-        {"AlignVerticalCentersCommand", TFormDesigner::alVerticalCenters},
-        {"AlignBottomEdgesCommand", TFormDesigner::alBottomEdges},
-        {"AlignToGridCommand", TFormDesigner::alToGrid},
-        {"MakeSameWidthCommand", TFormDesigner::alSameWidth},
-        {"MakeSameHeightCommand", TFormDesigner::alSameHeight},
-        {"MakeSameSizeCommand", TFormDesigner::alSameSize},
-        {"SizeToGridCommand", TFormDesigner::alSizeToGrid},
-        {"CenterHorizontallyCommand", TFormDesigner::alCenterHorizontally},
-        {"CenterVerticallyCommand", TFormDesigner::alCenterVertically},
-        {"SpaceEquallyHorizontalCommand", TFormDesigner::alSpaceEquallyHorizontally},
-        {"SpaceEquallyVerticalCommand", TFormDesigner::alSpaceEquallyVertically},
-    };
-    auto bind = [php, queries](const char *name, std::function<void(TFormDesigner *)> work) {
-        TAction *action = php->Action(QString::fromLatin1(name));
-        if (!action)
-            return;
-        action->OnExecute = [queries, work](TAction *) {
-            if (TFormDesigner *d = queries->designer())
-                work(d);
-        };
-        action->OnUpdate = [queries](TAction *a) {
-            TFormDesigner *d = queries->designer();
-            a->setEnabled(d && !d->Selection().isEmpty());
-        };
-    };
-    for (const auto &[name, alignment] : alignments) {
-        const A a = alignment;
-        bind(name, [a](TFormDesigner *d) { d->AlignSelection(a); });
-    }
-    bind("BringToFrontCommand", [](TFormDesigner *d) { d->BringToFront(); });
-    bind("SendToBackCommand", [](TFormDesigner *d) { d->SendToBack(); });
-    if (TAction *lock = php->Action(QStringLiteral("LockControlsCommand"))) {
-        lock->setCheckable(true);
-        lock->OnExecute = [queries](TAction *a) {
-            if (TFormDesigner *d = queries->designer())
-                d->SetLocked(!d->Locked());
-            a->setChecked(queries->designer() && queries->designer()->Locked());
-        };
-        lock->OnUpdate = [queries](TAction *a) {
-            TFormDesigner *d = queries->designer();
-            a->setEnabled(d != nullptr);
-            a->setChecked(d && d->Locked());
-        };
-    }
-}
-
 }  // namespace
 
 TPHPPageModule *NewPage(TIDEIntf *hub, const TModuleClass *moduleClass, const QString &fileName)
@@ -316,5 +299,5 @@ void RegisterPageModules(TIDEIntf *hub)
     bind("FileNewTemplatedFormCommand", classes.TemplatedFormModule);
     // The gallery's items of pages, components and the projects made of them.
     RegisterPHPRepositoryItems(hub);
-    BindDesignCommands(php, queries);
+    BindPageDesignCommands(php, [] { return queries ? queries->designer() : nullptr; });
 }

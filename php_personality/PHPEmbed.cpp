@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
@@ -38,6 +40,9 @@ namespace {
 struct TJob
 {
     std::function<void()> Work;
+    // Called on the engine thread once the work is done, before Done is
+    // set (so its waiter is still there to be told).
+    std::function<void()> Finished;
     std::atomic_bool Done{false};
 };
 
@@ -85,6 +90,8 @@ protected:
                 last = FStopping && FQueue.empty();
             }
             job->Work();
+            if (job->Finished)
+                job->Finished();
             job->Done = true;
             if (last)
                 return;
@@ -120,24 +127,35 @@ void RunOnEngine(std::function<void()> work, bool processEvents, int timeLimitMs
 {
     auto job = std::make_shared<TJob>();
     job->Work = std::move(work);
-    GThread->Post(job);
     const bool mainThread = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
     const auto done = [&job] { return job->Done.load(); };
     if (processEvents && mainThread) {
-        if (timeLimitMs > 0 && !WaitUntil(done, timeLimitMs))
-            InterruptRun();
+        // The loop ends the moment the run does (a design-time render waits
+        // here for every component), not at the next look of a poll.
+        QEventLoop loop;
+        job->Finished = [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); };
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, [] { InterruptRun(); });
+        if (timeLimitMs > 0)
+            limit.start(timeLimitMs);
+        GThread->Post(job);
+        if (!job->Done)
+            loop.exec();
+        // An application that is ending leaves the loop early.
         WaitUntil(done, -1);
-    } else {
-        QElapsedTimer clock;
-        clock.start();
-        bool interrupted = false;
-        while (!job->Done) {
-            if (timeLimitMs > 0 && !interrupted && clock.elapsed() > timeLimitMs) {
-                InterruptRun();
-                interrupted = true;
-            }
-            QThread::usleep(200);
+        return;
+    }
+    GThread->Post(job);
+    QElapsedTimer clock;
+    clock.start();
+    bool interrupted = false;
+    while (!job->Done) {
+        if (timeLimitMs > 0 && !interrupted && clock.elapsed() > timeLimitMs) {
+            InterruptRun();
+            interrupted = true;
         }
+        QThread::usleep(200);
     }
 }
 

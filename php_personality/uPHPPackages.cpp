@@ -412,18 +412,18 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
                 if (install && components)
                     components->Add(key + QLatin1Char('=') + icon);
                 if (!install) {
-                    if (designer)
-                        designer->UnregisterPaletteComponent(page, key);
+                    if (FHub)
+                        FHub->UnregisterPaletteComponent(page, key);
                     continue;
                 }
                 if (!QFileInfo::exists(icon))
                     icon = GetInstallRoot() + QStringLiteral("/help/noicon.bmp");
-                if (designer) {
+                if (FHub) {
                     QImage bitmap;
                     if (QFileInfo::exists(icon) && bitmap.load(icon))
-                        designer->RegisterPaletteComponent(page, key, iconic, &bitmap);
+                        FHub->RegisterPaletteComponent(page, key, iconic, &bitmap);
                     else
-                        designer->RegisterPaletteComponent(page, key, false, nullptr);
+                        FHub->RegisterPaletteComponent(page, key, false, nullptr);
                 }
             }
         }

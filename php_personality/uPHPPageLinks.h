@@ -79,6 +79,40 @@ public:
         Q_UNUSED(properties);
         return false;
     }
+    // Appends the names of the components on the page's form: all of them
+    // for the filter "*", else those of that PHP class. Nothing when the
+    // module is no page.
+    virtual void ComponentNames(const TModule *module, const QString &filter, QStringList &names) const
+    {
+        Q_UNUSED(module);
+        Q_UNUSED(filter);
+        Q_UNUSED(names);
+    }
+    // The value of a property of a component on the page's form (the page
+    // itself included); false when there is no such component.
+    virtual bool ComponentProperty(const TModule *module, const QString &component, const QString &property,
+                                   QString &value) const
+    {
+        Q_UNUSED(module);
+        Q_UNUSED(component);
+        Q_UNUSED(property);
+        Q_UNUSED(value);
+        return false;
+    }
+    // Adds (or finds) the PHP method for the component selected in the
+    // page's designer, shows it in the code view and answers where the
+    // caret went. False, with column and line untouched, when the module is
+    // no page or nothing is selected.
+    virtual bool AddEventToSelection(TModule *module, const QString &handlerName, const QString &body, int &column,
+                                     int &line) const
+    {
+        Q_UNUSED(module);
+        Q_UNUSED(handlerName);
+        Q_UNUSED(body);
+        Q_UNUSED(column);
+        Q_UNUSED(line);
+        return false;
+    }
 };
 
 // The installed answers (null until the page modules install them: no open

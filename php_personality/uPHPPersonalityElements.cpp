@@ -54,6 +54,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPainter>
+#include <tuple>
 #include <QStyle>
 #include <QDir>
 #include <QFile>
@@ -536,6 +537,56 @@ void TPHPPersonality::createImages()
     for (const auto &picture : pictures)
         if (TAction *a = Action(QString::fromLatin1(picture.first)))
             a->SetImageIndex(MainImageList->Add(picture.second));
+
+    // The design tool bars' pictures: components as filled boxes, the line
+    // or grid they keep to in red.
+    const QColor box(0x4a, 0x7c, 0xc8);
+    const QColor guide(0xc8, 0x30, 0x30);
+    auto layout = [&](const QList<QRectF> &boxes, const QLineF &line, bool grid) {
+        return drawn([&](QPainter &p) {
+            if (grid)
+                for (int x = 1; x < 16; x += 4)
+                    for (int y = 1; y < 16; y += 4)
+                        p.fillRect(QRectF(x, y, 1, 1), guide);
+            p.setPen(QPen(box.darker(140), 1));
+            p.setBrush(box);
+            for (const QRectF &r : boxes)
+                p.drawRect(r);
+            if (!line.isNull()) {
+                p.setPen(QPen(guide, 1));
+                p.drawLine(line);
+            }
+        });
+    };
+    const QList<std::tuple<const char *, QList<QRectF>, QLineF, bool>> design = {
+        {"AlignLeftEdgesCommand", {{2.5, 3.5, 10, 3}, {2.5, 9.5, 6, 3}}, {1.5, 1, 1.5, 15}, false},
+        {"AlignRightEdgesCommand", {{3.5, 3.5, 10, 3}, {7.5, 9.5, 6, 3}}, {14.5, 1, 14.5, 15}, false},
+        {"AlignHorizontalCentersCommand", {{2.5, 3.5, 11, 3}, {5.5, 9.5, 5, 3}}, {8, 1, 8, 15}, false},
+        {"AlignTopEdgesCommand", {{3.5, 2.5, 3, 10}, {9.5, 2.5, 3, 6}}, {1, 1.5, 15, 1.5}, false},
+        {"AlignBottomEdgesCommand", {{3.5, 3.5, 3, 10}, {9.5, 7.5, 3, 6}}, {1, 14.5, 15, 14.5}, false},
+        {"AlignVerticalCentersCommand", {{3.5, 2.5, 3, 11}, {9.5, 5.5, 3, 5}}, {1, 8, 15, 8}, false},
+        {"SpaceEquallyHorizontalCommand", {{1.5, 4.5, 3, 7}, {6.5, 4.5, 3, 7}, {11.5, 4.5, 3, 7}}, {}, false},
+        {"SpaceEquallyVerticalCommand", {{4.5, 1.5, 7, 3}, {4.5, 6.5, 7, 3}, {4.5, 11.5, 7, 3}}, {}, false},
+        {"IncrementHorizontalSpaceCommand", {{0.5, 4.5, 3, 7}, {12.5, 4.5, 3, 7}}, {5, 8, 11, 8}, false},
+        {"DecrementHorizontalSpaceCommand", {{3.5, 4.5, 3, 7}, {9.5, 4.5, 3, 7}}, {7, 8, 9, 8}, false},
+        {"RemoveHorizontalSpaceCommand", {{4.5, 4.5, 3, 7}, {7.5, 4.5, 3, 7}}, {}, false},
+        {"IncrementVerticalSpaceCommand", {{4.5, 0.5, 7, 3}, {4.5, 12.5, 7, 3}}, {8, 5, 8, 11}, false},
+        {"DecrementVerticalSpaceCommand", {{4.5, 3.5, 7, 3}, {4.5, 9.5, 7, 3}}, {8, 7, 8, 9}, false},
+        {"RemoveVerticalSpaceCommand", {{4.5, 4.5, 7, 3}, {4.5, 7.5, 7, 3}}, {}, false},
+        {"AlignToGridCommand", {{4.5, 4.5, 8, 5}}, {}, true},
+        {"SnapToGridCommand", {{4.5, 4.5, 8, 8}}, {4.5, 4.5, 4.5, 12.5}, true},
+        {"SizeToGridCommand", {{4.5, 4.5, 8, 8}}, {12.5, 4.5, 12.5, 12.5}, true},
+        {"MakeSameWidthCommand", {{2.5, 2.5, 11, 4}, {2.5, 9.5, 11, 4}}, {}, false},
+        {"MakeSameHeightCommand", {{2.5, 2.5, 4, 11}, {9.5, 2.5, 4, 11}}, {}, false},
+        {"MakeSameSizeCommand", {{1.5, 1.5, 6, 6}, {8.5, 8.5, 6, 6}}, {}, false},
+        {"CenterHorizontallyCommand", {{5.5, 5.5, 5, 5}}, {1.5, 1, 1.5, 15}, false},
+        {"CenterVerticallyCommand", {{5.5, 5.5, 5, 5}}, {1, 1.5, 15, 1.5}, false},
+        {"SendToBackCommand", {{5.5, 5.5, 9, 9}, {1.5, 1.5, 9, 9}}, {}, false},
+        {"BringToFrontCommand", {{1.5, 1.5, 9, 9}, {5.5, 5.5, 9, 9}}, {}, false},
+    };
+    for (const auto &[name, boxes, line, grid] : design)
+        if (TAction *a = Action(QString::fromLatin1(name)))
+            a->SetImageIndex(MainImageList->Add(layout(boxes, line, grid)));
 
     // The Structure window's pictures, at the indexes its nodes ask for:
     // 0 a group, 1 an include, 2 a class, 3 a field, define or constant,

@@ -56,6 +56,7 @@ class TIDEIntf;
 class TImageList;
 class TLanguageTexts;
 class TModule;
+struct TOstraPropertyEditorClass;
 class TPHPEngine;
 class TPHPFileIncluder;
 class TPHPRefactorCommands;
@@ -273,6 +274,11 @@ public:
     static void ClearPluginServices();
     void GetNativePropertyEditor(TClassInfoTarget *component, const QString &propertyName, QString &displayText,
                                  int &style) override;
+    // The plug-in editor class of a property: the one registered under the
+    // component's class or its nearest listed parent, else the "native"
+    // editor its value list names; null when none.
+    const TOstraPropertyEditorClass *NativeEditorClass(TClassInfoTarget *component,
+                                                       const QString &propertyName) const;
     void RealignParentLayout(const QString &layoutType, QObject *moved, const QStringList &parentProperties);
     void RealignContainerLayout(const QString &layoutType, QObject *container, const QStringList &properties,
                                 const QRect &oldBounds);

@@ -9,6 +9,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "php_personality/uParse.h"
+#include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "platform/ColorText.h"
 #include "plugins/ostratools/Ostraintf.h"
@@ -162,11 +163,14 @@ void TPHPPersonality::LoadPlugins()
         if (TModule *module = FHub ? FHub->GetActiveModule() : nullptr)
             events = module->FMethodNames;
     };
-    services.GetComponents = [](const QString &className, QStringList &names) {
-        // The components of the page being designed: the form designer's
-        // pages are not there yet, so no module adds any.
-        (void)className;
-        (void)names;
+    // The page being designed is the active module when it is a page.
+    services.GetComponents = [this](const QString &className, QStringList &names) {
+        if (TPageModuleInfo *pages = PageModuleInfo(); pages && FHub)
+            pages->ComponentNames(FHub->GetActiveModule(), className, names);
+    };
+    services.GetComponentProperty = [this](const QString &component, const QString &property, QString &value) {
+        TPageModuleInfo *pages = PageModuleInfo();
+        return pages && FHub && pages->ComponentProperty(FHub->GetActiveModule(), component, property, value);
     };
     services.GetProjectFilenames = [this](QStringList &files) {
         TProjectManagerLink *projects = FHub ? FHub->ProjectManager() : nullptr;
@@ -189,13 +193,9 @@ void TPHPPersonality::LoadPlugins()
                 for (int j = 0; j < list->Count(); ++j)
                     classes << list->Names(j);
     };
-    services.AddEvent = [](const QString &handlerName, const QString &body, int &x, int &y) {
-        // Adds the handler for the designer's selected component: without
-        // the form designer there is no selection, so nothing happens.
-        (void)handlerName;
-        (void)body;
-        (void)x;
-        (void)y;
+    services.AddEvent = [this](const QString &handlerName, const QString &body, int &x, int &y) {
+        if (TPageModuleInfo *pages = PageModuleInfo(); pages && FHub)
+            pages->AddEventToSelection(FHub->GetActiveModule(), handlerName, body, x, y);
     };
     services.GotoPos = [this](int x, int y) {
         if (TCodeEditor *editor = FHub ? FHub->GetActiveEditor() : nullptr)
@@ -249,37 +249,38 @@ void TPHPPersonality::LoadPlugins()
     }
 }
 
+const TOstraPropertyEditorClass *TPHPPersonality::NativeEditorClass(TClassInfoTarget *component,
+                                                                  const QString &propertyName) const
+{
+    if (!component)
+        return nullptr;
+    QStringList classes{component->DesignClassName()};
+    classes += component->Parents().ToStringList();
+    for (const QString &name : std::as_const(classes)) {
+        const int index = FNativeEditors.IndexOf(name + QLatin1Char('.') + propertyName);
+        if (index >= 0)
+            return EditorClassAt(FNativeEditors, index);
+    }
+    const TValueList list = FindPropertyEntry(component, component->DesignClassName(), propertyName);
+    if (list && list->Count() == 2 && list->Names(0) == QLatin1String("editor")
+        && list->Values(QStringLiteral("unitname")) == QLatin1String("native")) {
+        const QString editorName = list->Values(QStringLiteral("editor"));
+        bool isNumber = false;
+        const int number = editorName.toInt(&isNumber);
+        // A number is a position in FNativeEditors; one outside the list
+        // names no editor.
+        if (isNumber)
+            return EditorClassAt(FNativeEditors, number);
+        return EditorClassAt(FEditorClasses, FEditorClasses.IndexOf(editorName));
+    }
+    return nullptr;
+}
+
 void TPHPPersonality::GetNativePropertyEditor(TClassInfoTarget *component, const QString &propertyName,
                                               QString &displayText, int &style)
 {
     displayText.clear();
-    if (!component)
-        return;
-    QStringList classes{component->DesignClassName()};
-    classes += component->Parents().ToStringList();
-    const TOstraPropertyEditorClass *editorClass = nullptr;
-    for (const QString &name : std::as_const(classes)) {
-        const int index = FNativeEditors.IndexOf(name + QLatin1Char('.') + propertyName);
-        if (index >= 0) {
-            editorClass = EditorClassAt(FNativeEditors, index);
-            break;
-        }
-    }
-    if (!editorClass) {
-        const TValueList list = FindPropertyEntry(component, component->DesignClassName(), propertyName);
-        if (list && list->Count() == 2 && list->Names(0) == QLatin1String("editor")
-            && list->Values(QStringLiteral("unitname")) == QLatin1String("native")) {
-            const QString editorName = list->Values(QStringLiteral("editor"));
-            bool isNumber = false;
-            const int number = editorName.toInt(&isNumber);
-            // A number is a position in FNativeEditors; one outside the
-            // list names no editor.
-            if (isNumber)
-                editorClass = EditorClassAt(FNativeEditors, number);
-            else
-                editorClass = EditorClassAt(FEditorClasses, FEditorClasses.IndexOf(editorName));
-        }
-    }
+    const TOstraPropertyEditorClass *editorClass = NativeEditorClass(component, propertyName);
     if (!editorClass || !editorClass->Create)
         return;
     std::unique_ptr<TOstraPropertyEditor> editor(editorClass->Create(QCoreApplication::instance()));

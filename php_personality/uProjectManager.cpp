@@ -168,6 +168,7 @@ TProjectManager *ProjectManager()
 
 void RegisterProjectManager()
 {
+    TProjectManagerWrapper::RegisterPropertyProvider();
     SetToolWindowFactory(QStringLiteral("ProjectManager"),
                          [](QMainWindow *mainForm) -> TToolWindowBase * { return new TProjectManager(mainForm); });
 }

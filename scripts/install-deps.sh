@@ -32,6 +32,8 @@ PACKAGES=(
   libphp-adodb php-getid3 php-htmlpurifier php-pear smarty3 php-geshi
   # the Tools wizards: string extraction and catalogs, API documentation
   gettext doxygen
+  # the XHTML DTD the HTML designer reads its attribute lists from
+  w3c-sgml-lib
   # headless runs and fonts
   xvfb xauth fonts-dejavu-core
 )

@@ -7,10 +7,18 @@
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "designer/uMobileDevices.h"
+#include "designer/uHTMLEditControl.h"
+#include "designer/uHTMLColorChoice.h"
+#include "designer/uHTMLParts.h"
+#include "designer/uHTMLPersonality.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
+#include "designer/uPalettes.h"
 #include "designer/uWinPersonality.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "plugins/dunmark/uWebColorFrm.h"
+#include "plugins/dunmark/uWebColorInterface.h"
 #include "php_personality/uProjectManager.h"
 #include "selftest/uRegisterSelfTests.h"
 #include "selftest/uSelfTestProfile.h"
@@ -32,7 +40,41 @@
 #include "shell/browser/VirtualSiteInit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QStringList>
+
+namespace {
+
+// The HTML tools' colours come from the IDE's own copy of the colour units.
+void InstallHTMLColorChoice()
+{
+    THTMLColorChoice choice;
+    choice.NamedColors = [] {
+        QList<THTMLNamedColor> colors;
+        const auto &palette = dunmark::namedpalette();
+        // The distinct named colours; the table ends with black fillers.
+        for (int i = 0; i < 138; ++i) {
+            const TColor c = palette[i];
+            colors.append({dunmark::colorToWebColorName(c), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)});
+        }
+        return colors;
+    };
+    choice.PickColor = [](QWidget *owner, const QString &current, bool named, QString &chosen) {
+        dunmark::TWebColorFrm dialog(owner);
+        dialog.cbUseNamedColors->setVisible(named);
+        if (!current.isEmpty())
+            dialog.FSetToColor = dunmark::HTMLColorToColor(current);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const TColor color = dialog.GetColor();
+        chosen = named && dialog.cbUseNamedColors->isChecked() ? dunmark::colorToWebColorName(color)
+                                                                : dunmark::ColorToHTML(color);
+        return true;
+    };
+    SetHTMLColorChoice(choice);
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -55,6 +97,7 @@ int main(int argc, char **argv)
     PrepareWebEngine();
     InitVirtualSite();
     RegisterWelcomePageScheme();
+    RegisterHTMLEditScheme();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tessaly"));
     app.setQuitOnLastWindowClosed(false);
@@ -73,6 +116,7 @@ int main(int argc, char **argv)
 
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
+    RegisterObjectInspector(IDEIntf());
     RegisterDebugger(IDEIntf());
     RegisterSelfTests(IDEIntf());
 
@@ -94,6 +138,12 @@ int main(int argc, char **argv)
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     // The page modules plug into the PHP personality.
     RegisterPageModules(IDEIntf());
+    // HTML files open in the HTML module with its Design view.
+    CreateHTMLPersonality(IDEIntf());
+    // The palettes show the registry the packages and the gallery fill.
+    RegisterPalettes(IDEIntf());
+    InstallHTMLColorChoice();
+    RegisterHTMLParts();
     // The off-screen renderers of component pictures (the web engine loads
     // with the first render).
     RegisterOffscreenRenderers(IDEIntf());
@@ -117,6 +167,7 @@ int main(int argc, char **argv)
     // The personalities' commands go before the window that shows them.
     delete common;
     delete win;
+    FreeHTMLPersonality();
     delete php;
     delete base;
     delete form;

@@ -101,11 +101,12 @@ class Timer extends Component
     public function setjsOnTimer($value): void { $this->_jsontimer = (string)$value; }
     public function defaultjsOnTimer(): string { return ''; }
 
-    public function dumpHeaderCode(): void
+    public function dumpJavascript(): void
     {
-        if ($this->_enabled && $this->_jsontimer !== '' && !$this->isDesigning()) {
-            echo '<script type="text/javascript">window.setInterval(function () { ' . $this->_jsontimer
-                . '(null); }, ' . $this->_interval . ");</script>\n";
+        // The event names a JavaScript function; anything else is not code to print.
+        if ($this->_enabled && preg_match('/^[A-Za-z_$][A-Za-z0-9_$]*$/', $this->_jsontimer) === 1
+            && !$this->isDesigning()) {
+            echo 'window.setInterval(function () { ' . $this->_jsontimer . '(null); }, ' . $this->_interval . ");\n";
         }
     }
 }

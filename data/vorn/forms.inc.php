@@ -15,6 +15,7 @@ class Page extends FocusControl
     protected string $_activelayer = '';
     protected string $_oncreate = '';
     protected string $_onbeforeshow = '';
+    protected bool $_isphonegapenabled = false;
 
     private const DOCTYPES = [
         'dtXHTML_1_0_Strict' => ['html', '-//W3C//DTD XHTML 1.0 Strict//EN', 'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'],
@@ -73,28 +74,117 @@ class Page extends FocusControl
         $this->callEvent($this->_oncreate);
     }
 
-    /** Prints the document: declaration, head with every component's header code, body with the controls. */
+    /**
+     * Whether the page is rendered for the mobile export: the IDE sets it
+     * in the form file while it fetches the page. Not published: it is no
+     * setting of the user's.
+     */
+    public function readIsPhoneGapEnabled(): bool { return $this->_isphonegapenabled; }
+    public function writeIsPhoneGapEnabled($value): void { $this->_isphonegapenabled = self::toBool($value); }
+    public function readRunTimeSettings(): array { return ['IsPhoneGapEnabled']; }
+
+    /**
+     * The part of the page the request asks for when the page is rendered
+     * for the export: "js" (its scripts), "css" (its style rules), or ""
+     * (the document).
+     */
+    public function readHeaderFile(): string
+    {
+        if (!$this->_isphonegapenabled) {
+            return '';
+        }
+        $part = $_GET['header_file'] ?? '';
+        return $part === 'js' || $part === 'css' ? $part : '';
+    }
+
+    /** The page's own rules: its box and the document's background. */
+    public function dumpCSS(): void
+    {
+        if ($this->_color !== '') {
+            echo 'body { background-color: ' . self::cssValue($this->_color) . "; }\n";
+        }
+        if (self::isCssName($this->_name)) {
+            echo '#' . $this->_name . ' { position: relative; width: ' . $this->_width . 'px; height: '
+                . $this->_height . "px; }\n";
+        }
+    }
+
+    /** A value kept from closing its rule or the style element. */
+    private static function cssValue(string $value): string
+    {
+        return str_replace([';', '{', '}', '<', '>'], '', $value);
+    }
+
+    private static function isCssName(string $name): bool
+    {
+        return preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $name) === 1;
+    }
+
+    /** Prints the meta elements of the head that come before the title. */
+    protected function dumpMetaTags(bool $xhtml): void
+    {
+    }
+
+    /** Prints the style rules of the page and of every component on it. */
+    public function dumpPageCSS(): void
+    {
+        $this->dumpCSS();
+        foreach ($this->_components as $component) {
+            $component->dumpCSS();
+        }
+    }
+
+    /** Prints the scripts of the page and of every component on it. */
+    public function dumpPageJavascript(): void
+    {
+        $this->dumpJavascript();
+        foreach ($this->_components as $component) {
+            $component->dumpJavascript();
+        }
+    }
+
+    /**
+     * Prints the document: declaration, head with every component's header
+     * code, body with the controls. Rendered for the export, the head links
+     * the page's scripts and style rules as files of the page's name, and a
+     * request for one of them gets only that part.
+     */
     public function show(): void
     {
         $this->callEvent($this->_onbeforeshow);
+        $part = $this->readHeaderFile();
+        if ($part !== '') {
+            if (!headers_sent()) {
+                $type = $part === 'js' ? 'application/javascript' : 'text/css';
+                header('Content-Type: ' . $type . '; charset=' . preg_replace('/[^A-Za-z0-9_.:-]/', '', $this->_encoding));
+            }
+            $part === 'js' ? $this->dumpPageJavascript() : $this->dumpPageCSS();
+            return;
+        }
         $xhtml = false;
         if (isset(self::DOCTYPES[$this->_doctype])) {
             [$root, $public, $system] = self::DOCTYPES[$this->_doctype];
             $xhtml = $root === 'html';
             echo '<!DOCTYPE ' . $root . ' PUBLIC "' . $public . '" "' . $system . '">' . "\n";
         }
+        $close = $xhtml ? ' />' : '>';
         echo $xhtml ? '<html xmlns="http://www.w3.org/1999/xhtml">' : '<html>', "\n";
         echo "<head>\n";
-        echo '<meta http-equiv="Content-Type" content="text/html; charset=' . html($this->_encoding) . '"' . ($xhtml ? ' />' : '>') . "\n";
+        echo '<meta http-equiv="Content-Type" content="text/html; charset=' . html($this->_encoding) . '"' . $close . "\n";
+        $this->dumpMetaTags($xhtml);
         echo '<title>' . html($this->_caption) . "</title>\n";
-        foreach ($this->_components as $component) {
-            $component->dumpHeaderCode();
+        if ($this->_isphonegapenabled) {
+            $file = rawurlencode(pathinfo((string)($_SERVER['SCRIPT_FILENAME'] ?? ''), PATHINFO_FILENAME));
+            echo '<link rel="stylesheet" type="text/css" href="' . html($file . '.css') . '"' . $close . "\n";
+            echo '<script type="text/javascript" src="' . html($file . '.js') . "\"></script>\n";
+        } else {
+            $this->dumpHeaderCode();
+            foreach ($this->_components as $component) {
+                $component->dumpHeaderCode();
+            }
         }
-        echo "</head>\n";
-        $style = $this->_color !== '' ? ' style="background-color: ' . html($this->_color) . ';"' : '';
-        echo '<body' . $style . ">\n";
-        echo '<div id="' . html($this->_name) . '" style="position: relative; width: ' . $this->_width
-            . 'px; height: ' . $this->_height . 'px;">' . "\n";
+        echo "</head>\n<body>\n";
+        echo '<div id="' . html($this->_name) . "\">\n";
         $this->dumpChildren();
         echo "</div>\n</body>\n</html>\n";
     }
@@ -113,21 +203,10 @@ class MPage extends Page
     public function defaultWidth(): int { return 320; }
     public function defaultHeight(): int { return 480; }
 
-    public function dumpHeaderCode(): void
+    /** The viewport for the device, before the page's title. */
+    protected function dumpMetaTags(bool $xhtml): void
     {
-        echo '<meta name="viewport" content="width=device-width, initial-scale=1">' . "\n";
-    }
-
-    public function show(): void
-    {
-        ob_start();
-        parent::show();
-        $page = (string)ob_get_clean();
-        // The viewport belongs in the head, before the page's title.
-        ob_start();
-        $this->dumpHeaderCode();
-        $viewport = (string)ob_get_clean();
-        echo preg_replace('/<title>/', $viewport . '<title>', $page, 1);
+        echo '<meta name="viewport" content="width=device-width, initial-scale=1"' . ($xhtml ? ' />' : '>') . "\n";
     }
 }
 

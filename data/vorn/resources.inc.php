@@ -135,11 +135,16 @@ class FormResourceReader
             return;
         }
         $value = $cdata !== null ? self::decode($cdata) : $text;
-        // A property the class does not publish (a design-time setting of
-        // the IDE) is left alone.
+        // A published property is set; so is a run-time setting the IDE
+        // writes for a run of its own (IsPhoneGapEnabled while it exports
+        // the page). Any other property the class does not publish (a
+        // design-time setting of the IDE) is left alone.
         if (method_exists($target, 'set' . $name)) {
             $setter = 'set' . $name;
             $target->$setter($value);
+        } elseif (in_array(strtolower($name), array_map('strtolower', $target->readRunTimeSettings()), true)) {
+            $writer = 'write' . $name;
+            $target->$writer($value);
         }
     }
 

@@ -122,6 +122,15 @@ class VornObject
         return method_exists($this, 'get' . $name) || method_exists($this, 'read' . $name);
     }
 
+    /**
+     * Unpublished properties a form file may still set (through their
+     * write method): settings the IDE puts there for a run of its own.
+     */
+    public function readRunTimeSettings(): array
+    {
+        return [];
+    }
+
     public function className(): string
     {
         return static::class;
@@ -285,8 +294,33 @@ class Component extends Persistent
         (new FormResourceReader())->load($this, $filename);
     }
 
-    /** Prints what the page's head needs for this component. */
+    /**
+     * Prints what the page's head needs for this component: its style
+     * rules and its script, each in its element when there is any.
+     */
     public function dumpHeaderCode(): void
+    {
+        ob_start();
+        $this->dumpCSS();
+        $css = (string)ob_get_clean();
+        if ($css !== '') {
+            echo "<style type=\"text/css\">\n" . $css . "</style>\n";
+        }
+        ob_start();
+        $this->dumpJavascript();
+        $script = (string)ob_get_clean();
+        if ($script !== '') {
+            echo "<script type=\"text/javascript\">\n" . $script . "</script>\n";
+        }
+    }
+
+    /** Prints the component's style rules (no style element around them). */
+    public function dumpCSS(): void
+    {
+    }
+
+    /** Prints the component's JavaScript (no script element around it). */
+    public function dumpJavascript(): void
     {
     }
 

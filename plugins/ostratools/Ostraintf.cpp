@@ -142,6 +142,11 @@ void GetComponents(const QString &className, QStringList &names)
         Services().GetComponents(className, names);
 }
 
+bool GetComponentProperty(const QString &component, const QString &property, QString &value)
+{
+    return Services().GetComponentProperty ? Services().GetComponentProperty(component, property, value) : false;
+}
+
 void GetRegisteredComponents(QStringList &classes)
 {
     if (Services().GetRegisteredComponents)

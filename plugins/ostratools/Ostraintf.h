@@ -30,7 +30,7 @@
 class QPainter;
 
 // The version of TOstraServices; raised whenever the table changes shape.
-inline constexpr int OstraServicesVersion = 1;
+inline constexpr int OstraServicesVersion = 2;
 
 // TOstraPropertyEditor::getStyle: the bit asking for a dialog, and the bit
 // asking for a drop-down list of getValues instead.
@@ -143,6 +143,9 @@ struct TOstraServices
     std::function<QString(const QStringList &lines, bool nameValue)> StringListToArray;
     std::function<QString(const TOstraTreeNodes &nodes)> TreeViewToArray;
     std::function<bool(const QString &text, TOstraTreeNodes &nodes)> ArrayToTreeView;
+    // The value of a property of a component of the page being designed;
+    // false when there is no such component.
+    std::function<bool(const QString &component, const QString &property, QString &value)> GetComponentProperty;
 };
 
 // What a plug-in answers from OstraPluginEntry.
@@ -172,6 +175,7 @@ OSTRATOOLS_EXPORT QString StringListToArray(const QStringList &lines, bool nameV
 OSTRATOOLS_EXPORT QString TreeViewToArray(const TOstraTreeNodes &nodes);
 OSTRATOOLS_EXPORT bool ArrayToTreeView(const QString &text, TOstraTreeNodes &nodes);
 OSTRATOOLS_EXPORT void GetComponents(const QString &className, QStringList &names);
+OSTRATOOLS_EXPORT bool GetComponentProperty(const QString &component, const QString &property, QString &value);
 OSTRATOOLS_EXPORT void GetRegisteredComponents(QStringList &classes);
 OSTRATOOLS_EXPORT void GetProjectFilenames(QStringList &files);
 OSTRATOOLS_EXPORT void GetExistingEvents(QStringList &events);

@@ -376,8 +376,35 @@ TResourcesPanel::TResourcesPanel(QWidget *parent)
     availablepages = Sorted(availablepages);
     GetComponents(QStringLiteral("ActionList"), availableactions);
     availableactions = Sorted(availableactions);
+    for (const QString &list : std::as_const(availableactions))
+        for (const QString &action : ActionsOf(list))
+            actionsforaction << list + QLatin1Char('=') + action;
     GetRegisteredComponents(availablecontrols);
     availablecontrols = Sorted(availablecontrols);
+}
+
+QStringList TResourcesPanel::ActionsOf(const QString &actionList)
+{
+    // The list's "Actions" property: an array of actions, each an array of
+    // its properties (its "Name" names it) or just the action's name.
+    QString value;
+    TOstraStringList items;
+    if (!GetComponentProperty(actionList, QStringLiteral("Actions"), value) || !ArrayToStringList(value, items))
+        return {};
+    QStringList actions;
+    for (const TOstraStringList::Line &item : std::as_const(items.Lines)) {
+        QString name;
+        if (item.Object) {
+            for (const TOstraStringList::Line &property : std::as_const(item.Object->Lines))
+                if (property.Text.startsWith(QLatin1String("Name=")))
+                    name = property.Text.mid(5);
+        } else {
+            name = item.Text.mid(item.Text.indexOf(QLatin1Char('=')) + 1);
+        }
+        if (!name.isEmpty() && !actions.contains(name))
+            actions << name;
+    }
+    return actions;
 }
 
 QStringList TResourcesPanel::DefaultValues() const

@@ -131,8 +131,8 @@ public:
     QStringList availablepages;
     QStringList availableactions;
     QStringList availablecontrols;
-    // Action list name=action pairs; nothing fills it, so the Actions box
-    // offers nothing and takes typed text.
+    // Action list name=action pairs: the actions of every action list on
+    // the page, read from its "Actions" property when the panel is made.
     QStringList actionsforaction;
     QStringList controlsforcontrol;
 
@@ -141,6 +141,9 @@ public:
     void OnTypeComboChange(TRule *rule) override;
     void AddControlsToRule(TRule *rule) override;
     QStringList DefaultValues() const override;
+
+    // The names of the actions an action list of the page holds.
+    static QStringList ActionsOf(const QString &actionList);
 
 private:
     // Column 2's list follows column 1 for Action and Control rules.

@@ -5,6 +5,7 @@
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
+#include "shell/hub/uPHPComponentCreation.h"
 #include "shell/gallery/uRepositoryItems.h"
 #include "shell/hub/uSourceModule.h"
 
@@ -133,6 +134,30 @@ QPixmap TRepositoryIDEInsightItem::Picture() const
     if (!FItem || !hub || !hub->FRepositorySmallImages)
         return QPixmap();
     return hub->FRepositorySmallImages->Image(FItem->ImageIndex);
+}
+
+// ---- Palette components ------------------------------------------------------------
+
+TComponentIDEInsightItem::TComponentIDEInsightItem(const QString &displayName, bool htmlElement,
+                                                   const QImage &picture)
+    : FHTMLElement(htmlElement)
+{
+    Category = QStringLiteral("Component Palette");
+    Caption = displayName;
+    if (!picture.isNull())
+        FPicture = QPixmap::fromImage(picture.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TComponentIDEInsightItem::Execute()
+{
+    if (!FHTMLElement)
+        CreatePHPComponent(Caption);
+}
+
+bool TComponentIDEInsightItem::IsVisible() const
+{
+    // No designer of HTML pages places elements yet.
+    return !FHTMLElement && CanCreatePHPComponent();
 }
 
 // ---- Open files -------------------------------------------------------------------

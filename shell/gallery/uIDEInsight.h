@@ -4,9 +4,11 @@
 // choosing it does. The hub keeps the catalogue of entries (uIDEIntf) and
 // owns them; the search window (uIDEInsightForm) lists them.
 //
-// Entries of the form designer (palette components, components of the
-// designed form, forms of the project group) come with the designer.
+// The hub files an entry for every palette component it registers; the
+// other entries of the form designer (components of the designed form,
+// forms of the project group) come with the designer.
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -67,6 +69,25 @@ public:
 
 private:
     QPointer<TRepositoryItem> FItem;
+};
+
+// A component of the palette: listed while a page is shown in its Design
+// view (HTML elements while an HTML page is), where running it places the
+// component on the page's designer.
+class TComponentIDEInsightItem : public TIDEInsightItem
+{
+public:
+    // The caption is the display name; HTML elements are filed under the
+    // palette's "HTML" context.
+    TComponentIDEInsightItem(const QString &displayName, bool htmlElement, const QImage &picture);
+    bool HTMLElement() const { return FHTMLElement; }
+    void Execute() override;
+    bool IsVisible() const override;
+    QPixmap Picture() const override { return FPicture; }
+
+private:
+    bool FHTMLElement = false;
+    QPixmap FPicture;
 };
 
 class TModuleIDEInsightItem : public TIDEInsightItem

@@ -32,6 +32,7 @@ class TBreakpoint;
 class TOISettings;
 class TSyntaxAnalyzer;
 class TSourceModule;
+class TRepositoryItem;
 struct TBreakpointArgs;
 struct TStructureNodeData;
 class TCodeExplorerTree;
@@ -266,6 +267,9 @@ struct TOptionPageHooks
     // Designer page: every open module applies the designer options (form
     // pages their design surface, HTML modules their HTML designer).
     std::function<void()> ApplyDesignerOptions;
+    // Tool Palette pages: the palette window applies the palette options
+    // (keeping its current random category colours when asked).
+    std::function<void(bool keepRandomColors)> ApplyToolPaletteSettings;
     // Internal Webserver page: the PHP personality releases its debugger,
     // so the next debug run creates one on the new port.
     std::function<void()> ReleaseDebugger;
@@ -436,6 +440,27 @@ public:
     virtual void ReloadFormDesigners() = 0;
     // The object inspector shows the property under the category.
     virtual void AddPropertyToCategory(const QString &category, const QString &propertyName) = 0;
+    // An HTML element on a page of the "HTML" context, at the position
+    // among the page's entries (-1: at the end).
+    virtual void RegisterHTMLPaletteItem(const QString &, const QString &, int, bool, const QImage *) {}
+    // Removes the library component of that display name; false when none.
+    virtual bool UnregisterPHPComponent(const QString &) { return false; }
+    // A New-gallery item on the "Repository" page of its category.
+    virtual void RegisterRepositoryItem(TRepositoryItem *) {}
+    virtual void UnregisterRepositoryItem(TRepositoryItem *) {}
+};
+
+// The Tool Palette's shown contexts as the hub sets them. The designers
+// provide it (TIDEIntf::SetToolPaletteLink) once the palette has content.
+class TToolPaletteLink
+{
+public:
+    virtual ~TToolPaletteLink() = default;
+    virtual QString PaletteCategory() const = 0;
+    virtual bool PaletteNonVisualOnly() const = 0;
+    // Empties both palettes' search boxes, shows the contexts ("+"
+    // separated) and has every palette rebuild.
+    virtual void SetPaletteCategory(const QString &category, bool nonVisualOnly) = 0;
 };
 
 // The component classes the Data Explorer offers for dropped fields

@@ -32,6 +32,7 @@
 class QMetaObject;
 class QStatusBar;
 class QTimer;
+class TToolPaletteLink;
 class TBasePersonalityLink;
 class TBreakpointLink;
 class TCodeEditor;
@@ -130,8 +131,12 @@ public:
     TPreviewRendererFactory *PreviewRenderers() const { return FPreviewRenderers; }
     void SetMobileDevicesFactory(TMobileDevicesFactory factory) { FMobileDevicesFactory = std::move(factory); }
     const TMobileDevicesFactory &MobileDevicesFactory() const { return FMobileDevicesFactory; }
-    void SetDesignerLibrary(TDesignerLibraryLink *link) { FDesignerLibrary = link; }
+    // Setting the designer library hands it the New-gallery items
+    // registered so far.
+    void SetDesignerLibrary(TDesignerLibraryLink *link);
     TDesignerLibraryLink *DesignerLibrary() const { return FDesignerLibrary; }
+    void SetToolPaletteLink(TToolPaletteLink *link) { FToolPalette = link; }
+    TToolPaletteLink *ToolPaletteLink() const { return FToolPalette; }
     void SetDataExplorerChoices(TDataExplorerChoicesLink *link) { FDataExplorerChoices = link; }
     TDataExplorerChoicesLink *DataExplorerChoices() const { return FDataExplorerChoices; }
     void SetDataExplorerSelection(TDataExplorerSelectionLink *link) { FDataExplorerSelection = link; }
@@ -278,6 +283,9 @@ public:
                           const QString &focusControl, const QString &caption);
     // The steps of the option pages in other subsystems.
     TOptionPageHooks OptionHooks;
+    // Empties the object inspector for a module that has nothing to
+    // inspect (set by the inspector when it exists).
+    std::function<void()> ClearObjectInspector;
 
     // ---- Title, About box, splash, help ----
     void UpdateTitle();
@@ -379,6 +387,18 @@ public:
     void UnregisterRepositoryItem(TRepositoryItem *item);
     // The first item of exactly that caption; null when none.
     TRepositoryItem *FindRepositoryItem(const QString &caption) const;
+    // Palette registrations (the designer library files them; each gets an
+    // IDE Insight entry). A null bitmap: the default component icon.
+    void RegisterPaletteComponent(const QString &page, const QString &displayName, bool iconic,
+                                  const QImage *bitmap);
+    void UnregisterPaletteComponent(const QString &page, const QString &displayName);
+    // The icon: the bitmap, else "<name>.bmp" of the HTML icons below the
+    // installation root, else the "no icon" picture.
+    void RegisterHTMLPaletteItem(const QString &page, const QString &name, int pageOrder, bool iconic,
+                                 const QImage *bitmap);
+    // Removes the library component of that display name (and its IDE
+    // Insight entry); false when none is registered.
+    bool UnregisterPHPComponent(const QString &displayName);
     // The folder of the gallery's icon files.
     static QString RepositoryIconFolder();
 
@@ -454,6 +474,7 @@ private:
     TPreviewRendererFactory *FPreviewRenderers = nullptr;
     TMobileDevicesFactory FMobileDevicesFactory;
     TDesignerLibraryLink *FDesignerLibrary = nullptr;
+    TToolPaletteLink *FToolPalette = nullptr;
     TDataExplorerChoicesLink *FDataExplorerChoices = nullptr;
     TDataExplorerSelectionLink *FDataExplorerSelection = nullptr;
     TComponentLibraryLink *FComponentLibrary = nullptr;

@@ -79,12 +79,98 @@ void TIDEIntf::RegisterRepositoryItem(TRepositoryItem *item)
     entry->SetItem(item);
     entry->Category = HubText("IDS_27", "New Items");
     AddInsightItem(entry);
+    if (FDesignerLibrary)
+        FDesignerLibrary->RegisterRepositoryItem(item);
+}
+
+void TIDEIntf::SetDesignerLibrary(TDesignerLibraryLink *link)
+{
+    FDesignerLibrary = link;
+    if (link)
+        for (TRepositoryItem *item : FRepositoryItems)
+            link->RegisterRepositoryItem(item);
+}
+
+// ---- Palette components ------------------------------------------------------------
+
+namespace {
+
+// The picture of a palette entry: the given bitmap, else the first file
+// that exists, else nothing.
+QImage paletteIcon(const QImage *bitmap, const QStringList &files)
+{
+    if (bitmap && !bitmap->isNull())
+        return *bitmap;
+    for (const QString &file : files) {
+        const QImage image = loadIcon(file);
+        if (!image.isNull())
+            return image;
+    }
+    return QImage();
+}
+
+}  // namespace
+
+void TIDEIntf::RegisterPaletteComponent(const QString &page, const QString &displayName, bool iconic,
+                                        const QImage *bitmap)
+{
+    const QImage icon = paletteIcon(bitmap, {RepositoryIconFolder() + QStringLiteral("component.bmp"),
+                                             GetInstallRoot() + QStringLiteral("/help/noicon.bmp")});
+    if (FDesignerLibrary)
+        FDesignerLibrary->RegisterPaletteComponent(page, displayName, iconic, icon.isNull() ? nullptr : &icon);
+    AddInsightItem(new TComponentIDEInsightItem(displayName, false, icon));
+}
+
+void TIDEIntf::RegisterHTMLPaletteItem(const QString &page, const QString &name, int pageOrder, bool iconic,
+                                       const QImage *bitmap)
+{
+    const QString root = GetInstallRoot();
+    const QImage icon = paletteIcon(bitmap, {root + QStringLiteral("/repository/icons/html/") + name
+                                                 + QStringLiteral(".bmp"),
+                                             root + QStringLiteral("/help/noicon.bmp")});
+    if (FDesignerLibrary)
+        FDesignerLibrary->RegisterHTMLPaletteItem(page, name, pageOrder, iconic, icon.isNull() ? nullptr : &icon);
+    AddInsightItem(new TComponentIDEInsightItem(name, true, icon));
+}
+
+namespace {
+
+// Frees the palette entries of IDE Insight with that caption (library
+// components, not HTML elements).
+void removeComponentEntries(QList<TInsightCategory> &categories, const QString &displayName)
+{
+    for (TInsightCategory &category : categories)
+        for (int i = int(category.Items.size()) - 1; i >= 0; --i)
+            if (auto *entry = dynamic_cast<TComponentIDEInsightItem *>(category.Items[i]);
+                entry && !entry->HTMLElement() && entry->Caption == displayName) {
+                category.Items.removeAt(i);
+                delete entry;
+            }
+}
+
+}  // namespace
+
+void TIDEIntf::UnregisterPaletteComponent(const QString &page, const QString &displayName)
+{
+    if (FDesignerLibrary)
+        FDesignerLibrary->UnregisterPaletteComponent(page, displayName);
+    removeComponentEntries(FInsightCategories, displayName);
+}
+
+bool TIDEIntf::UnregisterPHPComponent(const QString &displayName)
+{
+    if (!FDesignerLibrary || !FDesignerLibrary->UnregisterPHPComponent(displayName))
+        return false;
+    removeComponentEntries(FInsightCategories, displayName);
+    return true;
 }
 
 void TIDEIntf::UnregisterRepositoryItem(TRepositoryItem *item)
 {
     if (!FRepositoryItems.removeOne(item))
         return;
+    if (FDesignerLibrary)
+        FDesignerLibrary->UnregisterRepositoryItem(item);
     // Its IDE Insight entry goes with it.
     for (TInsightCategory &category : FInsightCategories)
         for (int i = int(category.Items.size()) - 1; i >= 0; --i)

@@ -202,6 +202,8 @@ void TModule::UpdateToolPalette()
 
 void TModule::UpdateObjectInspector()
 {
+    if (Hub() && Hub()->ClearObjectInspector)
+        Hub()->ClearObjectInspector();
 }
 
 void TModule::UpdateDesigner()

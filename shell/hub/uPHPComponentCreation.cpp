@@ -8,6 +8,12 @@ TPHPComponentCreator &Creator()
     return creator;
 }
 
+std::function<bool()> &Placeable()
+{
+    static std::function<bool()> placeable;
+    return placeable;
+}
+
 }  // namespace
 
 void SetPHPComponentCreator(TPHPComponentCreator creator)
@@ -18,4 +24,14 @@ void SetPHPComponentCreator(TPHPComponentCreator creator)
 QObject *CreatePHPComponent(const QString &displayName)
 {
     return Creator() ? Creator()(displayName) : nullptr;
+}
+
+void SetPHPComponentPlaceable(std::function<bool()> placeable)
+{
+    Placeable() = std::move(placeable);
+}
+
+bool CanCreatePHPComponent()
+{
+    return Placeable() && Placeable()();
 }

@@ -15,3 +15,7 @@ using TPHPComponentCreator = std::function<QObject *(const QString &displayName)
 
 void SetPHPComponentCreator(TPHPComponentCreator creator);
 QObject *CreatePHPComponent(const QString &displayName);
+// Whether a page is shown in its Design view, where a component can be
+// placed (false until the designers say how to tell).
+void SetPHPComponentPlaceable(std::function<bool()> placeable);
+bool CanCreatePHPComponent();

@@ -1482,11 +1482,19 @@ QList<TAction *> TActionManager::AllActions() const
     return all;
 }
 
+// Several personalities may have actions of one name: "Module.Name" finds
+// the one of the lists that module (the lists' owner, by object name) holds.
 TAction *TActionManager::FindAction(const QString &name) const
 {
-    for (TActionList *l : FLinked)
-        if (TAction *a = l->Find(name))
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString module = dot < 0 ? QString() : name.left(dot);
+    const QString action = dot < 0 ? name : name.mid(dot + 1);
+    for (TActionList *l : FLinked) {
+        if (dot >= 0 && (!l->parent() || l->parent()->objectName() != module))
+            continue;
+        if (TAction *a = l->Find(action))
             return a;
+    }
     return nullptr;
 }
 

@@ -774,3 +774,27 @@ TToolWindowCommands *BindToolWindowCommands(TBasePersonality *p, TIDEIntf *hub)
     hub->RefreshDesktopMenu();
     return commands;
 }
+
+// ---- The palette through the hub's link -------------------------------------------
+
+bool TToolWindowsHubLink::PaletteExists() const
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    return hub && hub->ToolPaletteLink() && GWindows.ToolPalette;
+}
+
+QString TToolWindowsHubLink::PaletteCategory() const
+{
+    return PaletteExists() ? ExistingIDEIntf()->ToolPaletteLink()->PaletteCategory() : QString();
+}
+
+bool TToolWindowsHubLink::PaletteNonVisualOnly() const
+{
+    return PaletteExists() && ExistingIDEIntf()->ToolPaletteLink()->PaletteNonVisualOnly();
+}
+
+void TToolWindowsHubLink::SetPaletteCategory(const QString &category, bool nonVisualOnly)
+{
+    if (PaletteExists())
+        ExistingIDEIntf()->ToolPaletteLink()->SetPaletteCategory(category, nonVisualOnly);
+}

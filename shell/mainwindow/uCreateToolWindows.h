@@ -104,10 +104,12 @@ class TToolWindowsHubLink : public TToolWindowsLink
 public:
     void ShowStructureTree(bool clear) override;
     void HideHTMLToolbar() override {}
-    bool PaletteExists() const override { return false; }
-    QString PaletteCategory() const override { return QString(); }
-    bool PaletteNonVisualOnly() const override { return false; }
-    void SetPaletteCategory(const QString &, bool) override {}
+    // The palette answers once the designers gave it content (the hub's
+    // tool palette link).
+    bool PaletteExists() const override;
+    QString PaletteCategory() const override;
+    bool PaletteNonVisualOnly() const override;
+    void SetPaletteCategory(const QString &category, bool nonVisualOnly) override;
     // Adds a line in a colour (the kind is the line's colour).
     void LogEvent(const QString &text, int kind) override;
     void ClearEventLog() override;

@@ -120,7 +120,7 @@ void TOISettings::SaveToOptions(TOptionValues *category) const
         category->addValue(SwitchOptions().at(i), Switches[size_t(i)]);
 }
 
-void TOISettings::ApplyToInspector(TInspectorListLook &list) const
+void TOISettings::ApplyToInspector(TInspectorListSettings &list) const
 {
     list.Color = Colors[0];
     list.cCategories = Colors[1];

@@ -14,8 +14,9 @@ class TColorListBox;
 class TOptionValues;
 
 // What the settings give one property list of the object inspector (the
-// designer maps it onto its list control).
-struct TInspectorListLook
+// designer maps it onto its list control; the painters of a row are
+// TInspectorListLook in shell/look).
+struct TInspectorListSettings
 {
     TColor Color = clWindow;
     TColor cCategories = clNone;
@@ -80,7 +81,7 @@ public:
     void LoadFromOptions();
     void SaveToOptions(TOptionValues *category) const;
     // The list look these settings give (themed when a theme is loaded).
-    void ApplyToInspector(TInspectorListLook &list) const;
+    void ApplyToInspector(TInspectorListSettings &list) const;
 
     // Texts of the elements on the page and the option of each colour and
     // switch.

@@ -18,6 +18,8 @@
 #include "shell/options/uReopenOptions.h"
 #include "shell/options/uSourceOptions.h"
 #include "shell/options/uSyntaxHighlightingOptions.h"
+#include "shell/options/uToolPaletteColorOptions.h"
+#include "shell/options/uToolPaletteOptions.h"
 #include "shell/gallery/uTemplatesOptions.h"
 #include "shell/options/uWebserverOptions.h"
 
@@ -29,8 +31,8 @@ QList<QPair<QString, const QMetaObject *>> BaseOptionPages()
     return {
         {env, &TEnvironmentOptionsFrame::staticMetaObject},
         {env + bar + strsObjectInspector, &TObjectInspectorOptions::staticMetaObject},
-        {env + bar + strsToolPalette, nullptr},
-        {env + bar + strsToolPalette + bar + strsColors, nullptr},
+        {env + bar + strsToolPalette, &TToolPaletteOptionsFrame::staticMetaObject},
+        {env + bar + strsToolPalette + bar + strsColors, &TToolPaletteColorOptionsFrame::staticMetaObject},
         {env + bar + strsExplorer, &TCodeExplorerOptions::staticMetaObject},
         {env + bar + strsReopenMenu, &TReopenOptionsFrame::staticMetaObject},
         {editor, &TEditorOptionsFrame::staticMetaObject},

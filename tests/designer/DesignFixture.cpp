@@ -1,9 +1,16 @@
 #include "tests/designer/DesignFixture.h"
 
+#include "designer/uDesignSurface.h"
+#include "designer/uDesignerManager.h"
+#include "designer/uFormDesigner.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "php_personality/uPHPPageLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/ActionBands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -185,6 +192,25 @@ void DragWithMouse(QWidget *widget, const QPoint &from, const QPoint &to)
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+TPHPPageModule *NewDesignPage(TIDEIntf *hub, const QString &folder)
+{
+    QDir().mkpath(folder);
+    TPHPPageModule *page =
+        NewPage(hub, PHPPageModuleClasses().PageModule, QDir(folder).filePath(QStringLiteral("unit1.php")));
+    if (!page)
+        return nullptr;
+    // As a click on the edit window's Design tab shows it.
+    hub->SetActiveViewIndex(1);
+    return hub->GetActiveViewIndex() == 1 && page->FNotebook->PageIndex() == 1 ? page : nullptr;
+}
+
+TDesignComponent *PlaceComponent(TPHPPageModule *page, const QString &className, const QPoint &at)
+{
+    DesignerManager().SetChosenClass(className);
+    QTest::mouseClick(page->FDesignForm.get(), Qt::LeftButton, {}, at);
+    return page->FDesignSurface->FormDesigner()->SelectedComponent();
 }
 
 bool RunDesignCommand(TIDEIntf *hub, const char *command)

@@ -86,6 +86,17 @@ QStringList CrLfLines(const QByteArray &bytes);
 // releases it there.
 void DragWithMouse(QWidget *widget, const QPoint &from, const QPoint &to);
 
+class TPHPPageModule;
+
+// A new form page (unit1.php in the folder, made when missing) shown in its
+// Design view through the edit window's view tabs; null when it could not
+// be made or shown.
+TPHPPageModule *NewDesignPage(TIDEIntf *hub, const QString &folder);
+// A component of the class placed as the palette and a click place it:
+// chosen in the designer manager, a click on the page's form at the point;
+// answers the component selected then (the new one).
+TDesignComponent *PlaceComponent(TPHPPageModule *page, const QString &className, const QPoint &at);
+
 // Runs a command of the IDE's action manager as its menu entry would, when
 // it is enabled; answers whether it ran.
 bool RunDesignCommand(TIDEIntf *hub, const char *command);

@@ -114,21 +114,12 @@ void tst_designsurface::cleanup()
 
 TPHPPageModule *tst_designsurface::NewDesignPage()
 {
-    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/surface%1/").arg(++FPages);
-    QDir().mkpath(folder);
-    TPHPPageModule *page = NewPage(FIde->hub, PHPPageModuleClasses().PageModule, folder + QStringLiteral("unit1.php"));
-    if (!page)
-        return nullptr;
-    page->FNotebook->SetPageIndex(1);
-    return page;
+    return ::NewDesignPage(FIde->hub, testsupport::sandboxDir() + QStringLiteral("/home/work/surface%1/").arg(++FPages));
 }
 
 TDesignComponent *tst_designsurface::Place(TPHPPageModule *page, const QString &className, const QPoint &at)
 {
-    DesignerManager().SetChosenClass(className);
-    TDesignForm *form = page->FDesignForm.get();
-    QTest::mouseClick(form, Qt::LeftButton, {}, at);
-    return Designer(page)->SelectedComponent();
+    return PlaceComponent(page, className, at);
 }
 
 bool tst_designsurface::Run(const char *command)

@@ -15,6 +15,7 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignSurface.h"
+#include "designer/uFormDesigner.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
@@ -322,6 +323,10 @@ void tst_pagedrops::formAcceptsTheExplorersDrag()
     QVERIFY(page);
     TDesignForm *form = page->FDesignForm.get();
     QVERIFY(form->acceptDrops());
+    // Drags over the form go through its designer's custom drag events.
+    QVERIFY(page->FDesignSurface);
+    TFormDesigner *designer = page->FDesignSurface->FormDesigner();
+    QVERIFY(designer->OnCustomDragOver && designer->OnCustomDragDrop);
     FFake.Select(TDataExplorerSelectionLink::nkConnection, QString(), QStringLiteral("SHOP"));
     QVERIFY(form->FormDesignerCustomDragOver(&tree));
     QVERIFY(!form->FormDesignerCustomDragOver(form));

@@ -475,7 +475,7 @@ void tst_pagemodules::closeAsksAndSaves()
     TPromptScript prompts;
     prompts.Answer(mrYes);
     FIde->hub->CloseModule(page, false);
-    QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, 10000));
+    QVERIFY(testsupport::WaitFor([&] { return page.isNull(); }, 10000));
     QCOMPARE(prompts.Asked().size(), 1);
     QVERIFY(readBytes(FormFileName(unit)).contains("name=\"Button2\""));
     QVERIFY(readBytes(unit).contains("public $Button2 = null;"));

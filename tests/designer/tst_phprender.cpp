@@ -9,6 +9,8 @@
 #include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uDesignForm.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uFormDesigner.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
@@ -17,6 +19,7 @@
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "plugins/ostratools/Ostraintf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
@@ -49,7 +52,7 @@ int PixelsDifferentFrom(const QImage &picture, const QRect &area, QPoint referen
 
 bool WaitForPicture(TPHPComponent *component)
 {
-    return QTest::qWaitFor([component] { return !component->RenderPending(); }, 30000);
+    return testsupport::WaitFor([component] { return !component->RenderPending(); }, 30000);
 }
 
 }  // namespace
@@ -65,6 +68,7 @@ private slots:
     void failingShowGivesPlaceholder_data();
     void failingShowGivesPlaceholder();
     void renameRenamesHandlers();
+    void pageServicesForEditors();
     void editorVerbsFromPHP();
 
 private:
@@ -231,6 +235,59 @@ void tst_phprender::renameRenamesHandlers()
     // Deleting a component removes its field.
     delete other;
     QVERIFY(!EditorText(page).contains(QStringLiteral("$Cancel")));
+    FIde->hub->CloseModule(page, true);
+}
+
+// What the property editors of the plug-ins ask of the page being
+// designed: its components (all, or those of a class, added to the list),
+// a component's property, and a handler for the selected component.
+void tst_phprender::pageServicesForEditors()
+{
+    FIde->php->LoadPlugins();
+    TPHPPageModule *page = NewPage();
+    QVERIFY(page && page->FDesignSurface);
+    auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    QVERIFY(page->PlaceComponent(QStringLiteral("Label")));
+    button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("Press"));
+    FIde->hub->ActivateModule(page);
+
+    QStringList names{QStringLiteral("kept")};
+    GetComponents(QStringLiteral("*"), names);
+    QCOMPARE(names, QStringList({"kept", "Button1", "Label1"}));
+    names.clear();
+    GetComponents(QStringLiteral("button"), names);
+    QCOMPARE(names, QStringList({"Button1"}));
+    QString value;
+    QVERIFY(GetComponentProperty(QStringLiteral("Button1"), QStringLiteral("Caption"), value));
+    QCOMPARE(value, QStringLiteral("Press"));
+    QVERIFY(GetComponentProperty(page->PageName(), QStringLiteral("Name"), value));
+    QCOMPARE(value, page->PageName());
+    QVERIFY(!GetComponentProperty(QStringLiteral("Missing1"), QStringLiteral("Caption"), value));
+
+    // Nothing selected: no handler, the position untouched.
+    page->FNotebook->SetPageIndex(1);
+    TFormDesigner *designer = page->FDesignSurface->FormDesigner();
+    designer->ClearSelection();
+    int column = -7, line = -7;
+    addEvent(QString(), QStringLiteral("Button1Click"), column, line);
+    QCOMPARE(QPoint(column, line), QPoint(-7, -7));
+    QVERIFY(!EditorText(page).contains(QLatin1String("Button1Click")));
+    QCOMPARE(page->FNotebook->PageIndex(), 1);
+
+    // The selected component's handler is made; the code view shows it with
+    // the caret where the answer says.
+    designer->Select(button);
+    addEvent(QString(), QStringLiteral("Button1Click"), column, line);
+    QVERIFY2(EditorText(page).contains(QLatin1String("function Button1Click($sender, $params)")),
+             qPrintable(EditorText(page)));
+    QCOMPARE(page->FNotebook->PageIndex(), 0);
+    QVERIFY(line > 0);
+    QCOMPARE(page->FEditor->CaretPos(), QPoint(column, line));
+    // Asked again, the existing handler is found, not added twice.
+    int againColumn = 0, againLine = 0;
+    addEvent(QString(), QStringLiteral("Button1Click"), againColumn, againLine);
+    QCOMPARE(EditorText(page).count(QLatin1String("function Button1Click(")), 1);
     FIde->hub->CloseModule(page, true);
 }
 

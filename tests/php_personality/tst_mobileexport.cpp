@@ -68,6 +68,17 @@ QByteArray pageSource(const QString &name, const QString &links)
         .toUtf8();
 }
 
+// A mobile page of the component library: it says whether the library read
+// the export mark, links to the index page, and has a style (its colour and
+// box) and a script (a timer) that the export fetches as files of their own.
+const char *LibraryPage = "<?php\nrequire_once(\"vorn/vorn.inc.php\");\nuse_unit(\"forms.inc.php\");\n"
+                          "use_unit(\"extctrls.inc.php\");\n"
+                          "class MPage2 extends MPage\n{\n    public $Timer1 = null;\n"
+                          "    protected function dumpChildren(): void\n    {\n        parent::dumpChildren();\n"
+                          "        echo '<p>' . ($this->readIsPhoneGapEnabled() ? 'marked' : 'unmarked') . '</p>';\n"
+                          "        echo '<a href=\"unit1.php\">home</a>';\n    }\n}\n"
+                          "$MPage2 = new MPage2(null);\n$MPage2->loadResource(__FILE__);\n$MPage2->show();\n";
+
 const char *MarkedForm = "<?php\n<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">\n"
                          "  <property name=\"IsPhoneGapEnabled\">0</property>\n"
                          "  <property name=\"Name\">Page1</property>\n</object>\n?>\n";
@@ -75,7 +86,11 @@ const char *MobileForm = "<?php\n<object class=\"MPage2\" name=\"MPage2\" basecl
                          "<property name=\"DesignConfigName\">Phone</property>\n"
                          "<property name=\"DesignConfigWidth\">320</property>\n"
                          "<property name=\"DesignConfigHeight\">480</property>\n"
-                         "  <property name=\"Name\">MPage2</property>\n</object>\n?>\n";
+                         "  <property name=\"Color\">#00FF00</property>\n"
+                         "  <property name=\"Name\">MPage2</property>\n"
+                         "  <object class=\"Timer\" name=\"Timer1\" >\n"
+                         "    <property name=\"Name\">Timer1</property>\n"
+                         "    <property name=\"jsOnTimer\">tick</property>\n  </object>\n</object>\n?>\n";
 
 TProject *newProject(const QString &fileName)
 {
@@ -102,7 +117,8 @@ class tst_mobileexport : public QObject
     }
 
     // The project: unit1.php (the main script, with a form file holding the
-    // mark at 0), unit2.php (a mobile page whose form file has no mark),
+    // mark at 0), unit2.php (a mobile page of the component library whose
+    // form file has no mark),
     // myunit1.php, a page that fails with 500, and a style sheet.
     TProject *makeProject(const QString &name)
     {
@@ -112,9 +128,7 @@ class tst_mobileexport : public QObject
             pageSource(QStringLiteral("unit1"),
                        QStringLiteral("<a href=\"unit2.php?x=1&amp;y=2\">two</a> <a href=\"myunit1.php\">mine</a> "
                                       "<a HREF=\"http://example.com/unit1.php\">out</a> <img src=\"unit1.php#top\">")));
-        const QString unit2 = testsupport::writeFile(
-            FFolder + QStringLiteral("/unit2.php"),
-            pageSource(QStringLiteral("unit2"), QStringLiteral("<a href=\"unit1.php\">home</a>")));
+        const QString unit2 = testsupport::writeFile(FFolder + QStringLiteral("/unit2.php"), LibraryPage);
         const QString mine = testsupport::writeFile(FFolder + QStringLiteral("/myunit1.php"),
                                                     pageSource(QStringLiteral("myunit1"), QString()));
         const QString broken = testsupport::writeFile(FFolder + QStringLiteral("/broken.php"),
@@ -147,7 +161,17 @@ class tst_mobileexport : public QObject
         QVERIFY(two.contains(QLatin1String("<a href=\"index.html\">home</a>")));
         QVERIFY(QFileInfo::exists(web + QStringLiteral("myunit1.html")));
         QCOMPARE(readText(web + QStringLiteral("unit1.js")), QStringLiteral("var page = 'unit1';"));
-        QCOMPARE(readText(web + QStringLiteral("unit2.css")), QStringLiteral("#unit2 { color: red; }"));
+        // The library's page: its head links its style and script, which
+        // came as files of their own, without the document around them.
+        QVERIFY2(two.contains(QLatin1String("<link rel=\"stylesheet\" type=\"text/css\" href=\"unit2.css\">\n"
+                                            "<script type=\"text/javascript\" src=\"unit2.js\"></script>\n</head>")),
+                 qPrintable(two));
+        QVERIFY(!two.contains(QLatin1String("setInterval")));
+        QCOMPARE(readText(web + QStringLiteral("unit2.css")),
+                 QStringLiteral("body { background-color: #00FF00; }\n"
+                                "#MPage2 { position: relative; width: 320px; height: 480px; }\n"));
+        QCOMPARE(readText(web + QStringLiteral("unit2.js")),
+                 QStringLiteral("window.setInterval(function () { tick(null); }, 1000);\n"));
         QVERIFY(!QFileInfo::exists(web + QStringLiteral("unit1.html")));
         // The failing page is reported and left out; the rest is there.
         QVERIFY(!QFileInfo::exists(web + QStringLiteral("broken.html")));

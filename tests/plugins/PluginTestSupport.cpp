@@ -39,6 +39,13 @@ TPluginServicesRecorder &InstallPluginServices()
     };
     services.GetExistingEvents = [r](QStringList &events) { events = r->Events; };
     services.GetComponents = [r](const QString &, QStringList &names) { names = r->Components; };
+    services.GetComponentProperty = [r](const QString &component, const QString &property, QString &value) {
+        const auto found = r->ComponentProperties.constFind(component + QLatin1Char('.') + property);
+        if (found == r->ComponentProperties.cend())
+            return false;
+        value = *found;
+        return true;
+    };
     services.GetProjectFilenames = [r](QStringList &files) { files = r->ProjectFiles; };
     services.GetRegisteredComponents = [](QStringList &classes) { classes.clear(); };
     services.AddEvent = [r](const QString &handler, const QString &body, int &x, int &y) {

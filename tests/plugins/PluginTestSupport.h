@@ -6,6 +6,7 @@
 
 #include "plugins/ostratools/Ostraintf.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,7 @@ struct TPluginServicesRecorder
 {
     QStringList Events;                  // GetExistingEvents answers these
     QStringList Components;              // GetComponents answers these
+    QMap<QString, QString> ComponentProperties;  // "component.property" -> value
     QStringList ProjectFiles;            // GetProjectFilenames answers these
     QStringList AddedEvents;             // "handler|body" per addEvent call
     QList<QPair<int, int>> Gotos;        // GotoPos calls

@@ -160,6 +160,12 @@ void tst_sarvelo::editingRows()
     TPluginServicesRecorder &services = InstallPluginServices();
     services.ProjectFiles = {QStringLiteral("/p/b.php"), QStringLiteral("/p/sub/a.php")};
     services.Components = {QStringLiteral("ActionList1")};
+    // The action list's actions as its Actions editor writes them, and one
+    // given by name alone.
+    services.ComponentProperties.insert(
+        QStringLiteral("ActionList1.Actions"),
+        QStringLiteral("a:3:{i:0;a:2:{s:7:\"Caption\";s:4:\"Save\";s:4:\"Name\";s:4:\"Save\";}"
+                       "i:1;a:1:{s:4:\"Name\";s:4:\"Load\";}i:2;s:5:\"Print\";}"));
     TfrmACLRulesEditorDlg dialog;
     QCOMPARE(dialog.resources->availablepages, QStringList({"a.php", "b.php"}));
     dialog.show();
@@ -174,6 +180,10 @@ void tst_sarvelo::editingRows()
     QCOMPARE(resource->labels.at(2)->text(), QStringLiteral("Actions:"));
     QVERIFY(!resource->combos.at(2)->isHidden());
     resource->combos.at(1)->setEditText(QStringLiteral("ActionList1"));
+    QStringList actions;
+    for (int i = 0; i < resource->combos.at(2)->count(); ++i)
+        actions << resource->combos.at(2)->itemText(i);
+    QCOMPARE(actions, QStringList({"Save", "Load", "Print"}));
     resource->combos.at(2)->setEditText(QStringLiteral("Save"));
     resource->combos.at(4)->setCurrentText(QStringLiteral("Allow"));
     // A second role, then deleting it selects the first again.

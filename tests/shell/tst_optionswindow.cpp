@@ -141,7 +141,7 @@ void tst_optionswindow::toolsOptionsShowsEveryPage()
     });
     options->trigger();
     QCOMPARE(firstSelected, QStringLiteral("Environment Options"));
-    QCOMPARE(filled.size(), 17);
+    QCOMPARE(filled.size(), 19);
     // Every page of Tools > Options; the project's pages are the project
     // options'.
     for (const auto &[path, frameClass] : BaseOptionPages() + PHPOptionPages())

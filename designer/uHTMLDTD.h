@@ -1,0 +1,51 @@
+#pragma once
+// THTMLDTD: our reader of the attribute lists of an XML document type
+// definition (the XHTML 1.0 Transitional DTD below the installation root),
+// and of the attribute-editor block we append to that file.
+//
+// Qt's XML reader does not expose attribute-list declarations, so this one
+// reads what the object inspector needs: per element, the declared
+// attribute names in declaration order, and per attribute its enumerated
+// values. Parameter entities (%attrs; and the like) are expanded from their
+// declarations in the same file; external entity files are not read.
+//
+// The attribute-editor block is a comment that starts with a line
+// "<!--AttributeEditors" and ends with a line "-->"; each line between is
+// "element.attribute=editor" (for example "body.bgcolor=color").
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class THTMLDTD
+{
+public:
+    // Reads the file; a missing or unreadable file leaves every query
+    // empty, and a declaration that cannot be read is skipped.
+    bool LoadFromFile(const QString &fileName);
+    void LoadFromText(const QString &text);
+    void Clear();
+    bool IsEmpty() const { return FAttributes.isEmpty(); }
+
+    // The attributes the DTD declares for the element (any case), in
+    // declaration order; empty for an unknown element.
+    QStringList ElementAttributes(const QString &element) const;
+    // The attribute's enumerated values, sorted; empty when it has none.
+    QStringList AttributeValues(const QString &element, const QString &attribute) const;
+    // The editor configured for element.attribute (any case), or empty.
+    QString AttributeEditor(const QString &element, const QString &attribute) const;
+    // The lines of the attribute-editor block.
+    const QStringList &AttributeEditors() const { return FEditors; }
+
+private:
+    void readDeclarations(const QString &text);
+    void readAttributeList(const QString &body);
+    void readEditors(const QString &text);
+    QString expand(const QString &text, int depth = 0) const;
+
+    QHash<QString, QString> FEntities;
+    // element -> attribute names in order; element.attribute -> values.
+    QHash<QString, QStringList> FAttributes;
+    QHash<QString, QStringList> FValues;
+    QStringList FEditors;
+};

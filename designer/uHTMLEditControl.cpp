@@ -1,0 +1,619 @@
+#include "designer/uHTMLEditControl.h"
+
+#include "platform/Waiting.h"
+#include "shell/browser/VirtualSite.h"
+#include "shell/browser/uWebBrowser.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "designer/uHTMLEditScript.inc"
+
+namespace {
+
+const char SchemeName[] = "tsedit";
+const char DocumentName[] = ".tessaly-document.html";
+
+// The documents the scheme serves, by number.
+struct TServedDocument
+{
+    QByteArray Html;
+    QString Folder;
+};
+
+QMutex &documentsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<int, TServedDocument> &documents()
+{
+    static QHash<int, TServedDocument> served;
+    return served;
+}
+
+int nextDocumentNumber()
+{
+    static int number = 0;
+    return ++number;
+}
+
+TLocalSchemeReply serveDocument(const QUrl &url)
+{
+    TLocalSchemeReply reply;
+    // A separator written as an escape is a way around the folder check.
+    const QString encoded = url.path(QUrl::FullyEncoded);
+    if (encoded.contains(QLatin1String("%2f"), Qt::CaseInsensitive)
+        || encoded.contains(QLatin1String("%5c"), Qt::CaseInsensitive))
+        return reply;
+    static const QRegularExpression pathPattern(QStringLiteral("^/d(\\d+)/(.*)$"));
+    const QRegularExpressionMatch m = pathPattern.match(url.path(QUrl::FullyDecoded));
+    if (!m.hasMatch())
+        return reply;
+    TServedDocument document;
+    {
+        QMutexLocker locker(&documentsLock());
+        auto it = documents().constFind(m.captured(1).toInt());
+        if (it == documents().constEnd())
+            return reply;
+        document = *it;
+    }
+    const QString relative = m.captured(2);
+    if (relative == QLatin1String(DocumentName)) {
+        reply.Found = true;
+        reply.MimeType = QByteArrayLiteral("text/html");
+        reply.Data = document.Html;
+        return reply;
+    }
+    // Pictures, style sheets and scripts beside the file, never outside
+    // its folder.
+    if (document.Folder.isEmpty())
+        return reply;
+    const QString file = SafePathBelow(document.Folder, relative);
+    if (file.isEmpty())
+        return reply;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return reply;
+    reply.Data = f.readAll();
+    reply.Found = true;
+    reply.MimeType = MimeTypeForFile(file).toLatin1();
+    return reply;
+}
+
+QString jsonArgs(const QVariantList &args)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
+}
+
+QString jsonString(const QString &text)
+{
+    // A one-element array keeps every character escaped as JSON does.
+    const QString array = jsonArgs({text});
+    return array.mid(1, array.size() - 2);
+}
+
+QHash<QString, bool> boolMap(const QVariant &value)
+{
+    QHash<QString, bool> result;
+    const QVariantMap map = value.toMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        result.insert(it.key(), it.value().toBool());
+    return result;
+}
+
+}  // namespace
+
+// The page's reports, through the web channel.
+class THTMLEditBridge : public QObject
+{
+    Q_OBJECT
+public:
+    explicit THTMLEditBridge(THTMLEditControl *control) : QObject(control), FControl(control) {}
+
+public slots:
+    void ready(int document) { FControl->pageReady(document); }
+    void changed(int document) { FControl->pageChanged(document); }
+    void state(int document, const QVariantMap &state) { FControl->pageState(document, state); }
+    void mouse(int document, bool down)
+    {
+        if (document != FControl->FDocument)
+            return;
+        if (down)
+            emit FControl->MouseDown();
+        else
+            emit FControl->MouseUp();
+    }
+    void key(int document)
+    {
+        if (document == FControl->FDocument)
+            emit FControl->KeyUp();
+    }
+
+private:
+    THTMLEditControl *FControl;
+};
+
+void RegisterHTMLEditScheme()
+{
+    if (!IsLocalScheme(QLatin1String(SchemeName)))
+        RegisterLocalScheme(QLatin1String(SchemeName), serveDocument);
+}
+
+THTMLEditControl::THTMLEditControl(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+THTMLEditControl::~THTMLEditControl()
+{
+    QMutexLocker locker(&documentsLock());
+    documents().remove(FDocument);
+}
+
+void THTMLEditControl::ensureBrowser()
+{
+    if (FBrowser)
+        return;
+    // Known before the engine loads (refused, and already there, after).
+    RegisterHTMLEditScheme();
+    FBridge = new THTMLEditBridge(this);
+    TWebEngineViewSettings settings;
+    settings.ContextMenu = false;
+    settings.LocalContentCanAccessRemoteUrls = false;
+    settings.Bridge.insert(QStringLiteral("designer"), FBridge);
+    // The designed page stays where it is: only our own documents load.
+    FBrowser = new TWebBrowser(this, settings, [](const QUrl &url, bool mainFrame) {
+        return !mainFrame || url.scheme() == QLatin1String(SchemeName) || url.toString() == QLatin1String("about:blank");
+    });
+    layout()->addWidget(FBrowser);
+    setFocusProxy(FBrowser);
+    // Our editing script joins each document once it is loaded (the web
+    // channel's script is there from the document's start).
+    connect(FBrowser, &TWebBrowser::ProgressChange, this, [this](int progress, int maximum) {
+        if (progress == 0 && maximum == 0)
+            FBrowser->RunJavaScript(QString::fromUtf8(HTMLEditScript), nullptr);
+    });
+}
+
+bool THTMLEditControl::HasEngine() const
+{
+    return FBrowser && FBrowser->HasEngine();
+}
+
+QWidget *THTMLEditControl::PageWidget() const
+{
+    return FBrowser ? FBrowser->PageWidget() : nullptr;
+}
+
+void THTMLEditControl::LoadDocument(const QString &html, const QString &baseFolder)
+{
+    ensureBrowser();
+    const int old = FDocument;
+    FDocument = nextDocumentNumber();
+    FBaseFolder = baseFolder;
+    {
+        QMutexLocker locker(&documentsLock());
+        documents().remove(old);
+        // A byte order mark makes the engine read the text as UTF-8,
+        // whatever character set the page declares.
+        documents().insert(FDocument, {QByteArray("\xEF\xBB\xBF") + html.toUtf8(), baseFolder});
+    }
+    FState = THTMLCommandState();
+    FModified = false;
+    FBrowser->Navigate(QUrl(QStringLiteral("%1:/d%2/%3")
+                                .arg(QLatin1String(SchemeName))
+                                .arg(FDocument)
+                                .arg(QLatin1String(DocumentName))));
+}
+
+void THTMLEditControl::SetBaseFolder(const QString &folder)
+{
+    FBaseFolder = folder;
+    QMutexLocker locker(&documentsLock());
+    auto it = documents().find(FDocument);
+    if (it != documents().end())
+        it->Folder = folder;
+}
+
+bool THTMLEditControl::Busy() const
+{
+    return FDocument != 0 && FReadyDocument != FDocument;
+}
+
+bool THTMLEditControl::WaitReady(int timeoutMs)
+{
+    if (!HasEngine())
+        return false;
+    return WaitUntil([this] { return !Busy(); }, timeoutMs);
+}
+
+void THTMLEditControl::pageReady(int document)
+{
+    if (document != FDocument)
+        return;
+    FReadyDocument = document;
+    applyAids();
+    emit Ready();
+}
+
+void THTMLEditControl::pageChanged(int document)
+{
+    if (document != FDocument || FReadyDocument != FDocument)
+        return;
+    FModified = true;
+    emit Changed();
+}
+
+void THTMLEditControl::pageState(int document, const QVariantMap &state)
+{
+    if (document != FDocument)
+        return;
+    THTMLCommandState s;
+    s.Enabled = boolMap(state.value(QStringLiteral("enabled")));
+    s.State = boolMap(state.value(QStringLiteral("state")));
+    const QVariantMap values = state.value(QStringLiteral("value")).toMap();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        s.Value.insert(it.key(), it.value().toString());
+    s.Alignment = state.value(QStringLiteral("alignment")).toInt();
+    s.SelectedTag = state.value(QStringLiteral("tag")).toString();
+    s.InTable = state.value(QStringLiteral("inTable")).toBool();
+    s.AbsolutePosition = state.value(QStringLiteral("absolute")).toBool();
+    s.Enabled.insert(QStringLiteral("hasSelection"), state.value(QStringLiteral("hasSelection")).toBool());
+    FState = s;
+    emit SelectionChanged();
+}
+
+QVariant THTMLEditControl::Call(const QString &function, const QVariantList &args, bool *ok, int timeoutMs)
+{
+    if (ok)
+        *ok = false;
+    if (!FBrowser || !FBrowser->HasEngine() || Busy())
+        return {};
+    const QString script = QStringLiteral(
+                               "(function(){try{return window.tsEdit?tsEdit.call(%1,%2):null;}"
+                               "catch(e){return null;}})()")
+                               .arg(jsonString(function), jsonArgs(args));
+    // The answer may come after the wait gave up: it then lands in a
+    // shared state, never on this stack.
+    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    FBrowser->RunJavaScript(script, [answer](const QVariant &value) {
+        answer->first = true;
+        answer->second = value;
+    });
+    if (!WaitUntil([answer] { return answer->first; }, timeoutMs))
+        return {};
+    if (ok)
+        *ok = true;
+    return answer->second;
+}
+
+void THTMLEditControl::runAsync(const QString &function, const QVariantList &args)
+{
+    if (!FBrowser || !FBrowser->HasEngine() || Busy())
+        return;
+    FBrowser->RunJavaScript(QStringLiteral("window.tsEdit&&tsEdit.call(%1,%2)").arg(jsonString(function), jsonArgs(args)),
+                            nullptr);
+}
+
+std::optional<QString> THTMLEditControl::DocumentSource(int timeoutMs)
+{
+    bool ok = false;
+    const QVariant source = Call(QStringLiteral("source"), {}, &ok, timeoutMs);
+    if (!ok || source.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return source.toString();
+}
+
+void THTMLEditControl::SetModified(bool modified)
+{
+    FModified = modified;
+}
+
+void THTMLEditControl::SetBrowseMode(bool browse)
+{
+    if (FBrowseMode == browse)
+        return;
+    FBrowseMode = browse;
+    applyAids();
+}
+
+void THTMLEditControl::applyAids()
+{
+    QVariantMap aids;
+    aids.insert(QStringLiteral("glyphs"), FTagGlyphs);
+    aids.insert(QStringLiteral("borders"), FZeroBorders);
+    aids.insert(QStringLiteral("grid"), FShowGrid);
+    aids.insert(QStringLiteral("gridX"), FGridX);
+    aids.insert(QStringLiteral("gridY"), FGridY);
+    aids.insert(QStringLiteral("browse"), FBrowseMode);
+    runAsync(QStringLiteral("setAids"), {aids});
+}
+
+void THTMLEditControl::RefreshBehaviors()
+{
+    applyAids();
+}
+
+void THTMLEditControl::SetShowTagGlyphs(bool show)
+{
+    FTagGlyphs = show;
+    applyAids();
+}
+
+void THTMLEditControl::SetShowZeroBorders(bool show)
+{
+    FZeroBorders = show;
+    applyAids();
+}
+
+void THTMLEditControl::SetShowGrid(bool show)
+{
+    FShowGrid = show;
+    applyAids();
+}
+
+void THTMLEditControl::SetGrid(int x, int y)
+{
+    // A step below 2 shows no grid (the painter never divides by it).
+    FGridX = x;
+    FGridY = y;
+    applyAids();
+}
+
+bool THTMLEditControl::ExecCommand(const QString &command, const QString &value)
+{
+    const bool done = Call(QStringLiteral("exec"), {command, value.isNull() ? QVariant() : QVariant(value)}).toBool();
+    RefreshCommandState();
+    return done;
+}
+
+bool THTMLEditControl::CanExecute(const QString &command) const
+{
+    return !Busy() && FBrowser && FState.Enabled.value(command, false);
+}
+
+bool THTMLEditControl::IsCommandOn(const QString &command) const
+{
+    return FState.State.value(command, false);
+}
+
+QString THTMLEditControl::CommandValue(const QString &command) const
+{
+    return FState.Value.value(command);
+}
+
+bool THTMLEditControl::RefreshCommandState(int timeoutMs)
+{
+    bool ok = false;
+    const QVariant state = Call(QStringLiteral("state"), {}, &ok, timeoutMs);
+    if (ok)
+        pageState(FDocument, state.toMap());
+    return ok;
+}
+
+namespace {
+const QList<QPair<QString, QString>> &blockFormats()
+{
+    static const QList<QPair<QString, QString>> formats = {
+        {QStringLiteral("Normal"), QStringLiteral("p")},      {QStringLiteral("Formatted"), QStringLiteral("pre")},
+        {QStringLiteral("Address"), QStringLiteral("address")}, {QStringLiteral("Heading 1"), QStringLiteral("h1")},
+        {QStringLiteral("Heading 2"), QStringLiteral("h2")},  {QStringLiteral("Heading 3"), QStringLiteral("h3")},
+        {QStringLiteral("Heading 4"), QStringLiteral("h4")},  {QStringLiteral("Heading 5"), QStringLiteral("h5")},
+        {QStringLiteral("Heading 6"), QStringLiteral("h6")},  {QStringLiteral("Paragraph"), QStringLiteral("div")},
+    };
+    return formats;
+}
+}  // namespace
+
+QStringList THTMLEditControl::BlockFormatNames()
+{
+    QStringList names;
+    for (const auto &f : blockFormats())
+        names << f.first;
+    return names;
+}
+
+QString THTMLEditControl::BlockFormatTag(const QString &name)
+{
+    for (const auto &f : blockFormats())
+        if (f.first.compare(name, Qt::CaseInsensitive) == 0 || f.second.compare(name, Qt::CaseInsensitive) == 0)
+            return f.second;
+    return {};
+}
+
+bool THTMLEditControl::SetBlockFormat(const QString &name)
+{
+    const QString tag = BlockFormatTag(name);
+    return !tag.isEmpty() && ExecCommand(QStringLiteral("formatBlock"), tag);
+}
+
+bool THTMLEditControl::CanCut() const { return CanDelete(); }
+bool THTMLEditControl::CanCopy() const { return !Busy() && FBrowser && FState.Enabled.value(QStringLiteral("hasSelection")); }
+bool THTMLEditControl::CanPaste() const { return !Busy() && FBrowser && FReadyDocument == FDocument && FDocument; }
+bool THTMLEditControl::CanDelete() const { return CanCopy() && !FBrowseMode; }
+bool THTMLEditControl::Cut() { return ExecCommand(QStringLiteral("cut")); }
+bool THTMLEditControl::Copy() { return ExecCommand(QStringLiteral("copy")); }
+bool THTMLEditControl::Paste() { return ExecCommand(QStringLiteral("paste")); }
+bool THTMLEditControl::DeleteSelection() { return Call(QStringLiteral("deleteSelection")).toBool(); }
+bool THTMLEditControl::SelectAll() { return ExecCommand(QStringLiteral("selectAll")); }
+
+bool THTMLEditControl::PlaceCaretAtEnd(THTMLElement element)
+{
+    return Call(QStringLiteral("caretToEnd"), {element}).toBool();
+}
+
+bool THTMLEditControl::InsertText(const QString &text)
+{
+    return Call(QStringLiteral("insertText"), {text}).toBool();
+}
+
+bool THTMLEditControl::SelectText(const QString &text)
+{
+    return Call(QStringLiteral("selectText"), {text}).toBool();
+}
+
+namespace {
+QList<THTMLElement> handleList(const QVariant &value)
+{
+    QList<THTMLElement> list;
+    for (const QVariant &v : value.toList())
+        list << v.toInt();
+    return list;
+}
+}  // namespace
+
+THTMLElement THTMLEditControl::SelectedElement(int timeoutMs)
+{
+    return Call(QStringLiteral("selected"), {}, nullptr, timeoutMs).toInt();
+}
+
+QList<THTMLElement> THTMLEditControl::Elements(int timeoutMs)
+{
+    return handleList(Call(QStringLiteral("elements"), {}, nullptr, timeoutMs));
+}
+
+QList<THTMLElement> THTMLEditControl::ElementsByTagName(const QString &tagName, int timeoutMs)
+{
+    return handleList(Call(QStringLiteral("byTag"), {tagName}, nullptr, timeoutMs));
+}
+
+THTMLElement THTMLEditControl::ElementById(const QString &id, int timeoutMs)
+{
+    return Call(QStringLiteral("byId"), {id}, nullptr, timeoutMs).toInt();
+}
+
+QString THTMLEditControl::TagName(THTMLElement element)
+{
+    return Call(QStringLiteral("tagName"), {element}).toString();
+}
+
+QString THTMLEditControl::Id(THTMLElement element)
+{
+    return Attribute(element, QStringLiteral("id")).value_or(QString());
+}
+
+QString THTMLEditControl::OuterHTML(THTMLElement element)
+{
+    return Call(QStringLiteral("outer"), {element}).toString();
+}
+
+bool THTMLEditControl::SetOuterHTML(THTMLElement element, const QString &html)
+{
+    return Call(QStringLiteral("setOuter"), {element, html}).toInt() != 0;
+}
+
+QString THTMLEditControl::InnerHTML(THTMLElement element)
+{
+    return Call(QStringLiteral("inner"), {element}).toString();
+}
+
+bool THTMLEditControl::SetInnerHTML(THTMLElement element, const QString &html)
+{
+    return Call(QStringLiteral("setInner"), {element, html}).toBool();
+}
+
+std::optional<QString> THTMLEditControl::Attribute(THTMLElement element, const QString &name)
+{
+    bool ok = false;
+    const QVariant value = Call(QStringLiteral("attr"), {element, name}, &ok);
+    if (!ok || value.isNull() || !value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+bool THTMLEditControl::SetAttribute(THTMLElement element, const QString &name, const QString &value)
+{
+    return Call(QStringLiteral("setAttr"), {element, name, value}).toBool();
+}
+
+bool THTMLEditControl::RemoveAttribute(THTMLElement element, const QString &name)
+{
+    return Call(QStringLiteral("removeAttr"), {element, name}).toBool();
+}
+
+QString THTMLEditControl::StyleText(THTMLElement element)
+{
+    return Call(QStringLiteral("style"), {element}).toString();
+}
+
+bool THTMLEditControl::SetStyleText(THTMLElement element, const QString &css)
+{
+    return Call(QStringLiteral("setStyle"), {element, css}).toBool();
+}
+
+bool THTMLEditControl::SelectElement(THTMLElement element)
+{
+    return Call(QStringLiteral("select"), {element}).toBool();
+}
+
+THTMLElement THTMLEditControl::InsertElement(const QString &tagName, const QString &attributes, const QString &innerHTML)
+{
+    return Call(QStringLiteral("insert"), {tagName, attributes, innerHTML}).toInt();
+}
+
+THTMLElement THTMLEditControl::AppendChild(THTMLElement parent, const QString &tagName, const QString &innerHTML)
+{
+    return Call(QStringLiteral("append"), {parent, tagName, innerHTML}).toInt();
+}
+
+QStringList THTMLEditControl::StyleSheetClassNames(int timeoutMs)
+{
+    return Call(QStringLiteral("classNames"), {}, nullptr, timeoutMs).toStringList();
+}
+
+THTMLElement THTMLEditControl::InsertTable(int rows, int columns)
+{
+    QVariantMap attrs;
+    attrs.insert(QStringLiteral("cellspacing"), QString::number(FTableDefaults.CellSpacing));
+    attrs.insert(QStringLiteral("cellpadding"), QString::number(FTableDefaults.CellPadding));
+    attrs.insert(QStringLiteral("width"), QString::number(FTableDefaults.Width)
+                                              + (FTableDefaults.WidthPercent ? QStringLiteral("%") : QString()));
+    attrs.insert(QStringLiteral("border"), QString::number(FTableDefaults.Border));
+    return Call(QStringLiteral("insertTable"), {rows, columns, attrs}).toInt();
+}
+
+int THTMLEditControl::TableRows(THTMLElement table)
+{
+    return Call(QStringLiteral("tableRows"), {table}).toInt();
+}
+
+int THTMLEditControl::TableColumns(THTMLElement table)
+{
+    return Call(QStringLiteral("tableColumns"), {table}).toInt();
+}
+
+bool THTMLEditControl::ResizeTable(THTMLElement table, int rows, int columns)
+{
+    return Call(QStringLiteral("resizeTable"), {table, rows, columns}).toBool();
+}
+
+bool THTMLEditControl::InsertRow(bool above) { return Call(QStringLiteral("table"), {QStringLiteral("insertRow"), above}).toBool(); }
+bool THTMLEditControl::DeleteRow() { return Call(QStringLiteral("table"), {QStringLiteral("deleteRow"), false}).toBool(); }
+bool THTMLEditControl::MoveRow(bool up) { return Call(QStringLiteral("table"), {QStringLiteral("moveRow"), up}).toBool(); }
+bool THTMLEditControl::InsertCell() { return Call(QStringLiteral("table"), {QStringLiteral("insertCell"), false}).toBool(); }
+bool THTMLEditControl::DeleteCell() { return Call(QStringLiteral("table"), {QStringLiteral("deleteCell"), false}).toBool(); }
+bool THTMLEditControl::InsertColumn(bool left) { return Call(QStringLiteral("table"), {QStringLiteral("insertColumn"), left}).toBool(); }
+bool THTMLEditControl::DeleteColumn() { return Call(QStringLiteral("table"), {QStringLiteral("deleteColumn"), false}).toBool(); }
+
+bool THTMLEditControl::ToggleAbsolutePosition()
+{
+    const bool done = Call(QStringLiteral("toggleAbsolute")).toBool();
+    RefreshCommandState();
+    return done;
+}
+
+#include "uHTMLEditControl.moc"

@@ -1,0 +1,255 @@
+#pragma once
+// THTMLEditControl: the WYSIWYG editing control of the HTML designer. It is
+// a web page in editing mode (the document's design mode and the browser's
+// editing commands) shown in one of the IDE's browsers, so the web engine
+// loads with the first designer, never at start-up.
+//
+// The document is served to the page by the "tsedit" scheme: the page's
+// own address is that of its file's folder, so pictures and style sheets
+// beside the file load by their relative addresses (never from outside that
+// folder). Our editing script runs in the page and reports back through the
+// web channel bridge: the page is ready, the document changed, the
+// selection moved (with the state of the formatting commands at the caret).
+//
+// The engine answers asynchronously. The queries the designer's users call
+// are synchronous: each runs a function of our editing script and waits for
+// its answer at most a bounded time (processing events meanwhile), and
+// reports whether it got one. The toolbar reads the command states the page
+// last reported instead, so updating it never waits.
+//
+// Our editing aids (tag glyphs, the display of zero-width borders, the
+// grid) are style rules and marks of our script that the document source
+// (DocumentSource) leaves out; elements are addressed by handles that our
+// script keeps beside the document, never by attributes written into it.
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+class TWebBrowser;
+class THTMLEditBridge;
+
+// A handle of one element of the document (0: none). Handles stay valid
+// until the document is loaded again.
+using THTMLElement = int;
+
+// What the page last reported about the caret's formatting.
+struct THTMLCommandState
+{
+    // Command name ("bold", "insertOrderedList", ...) -> enabled / state.
+    QHash<QString, bool> Enabled;
+    QHash<QString, bool> State;
+    // Command name -> value ("formatBlock", "fontName", "fontSize").
+    QHash<QString, QString> Value;
+    // 1 left, 2 center, 3 right, 4 justify, 0 none.
+    int Alignment = 0;
+    // The selected element's tag name (upper case), empty without one.
+    QString SelectedTag;
+    bool InTable = false;
+    bool AbsolutePosition = false;
+};
+
+// The defaults of a table made by InsertTable.
+struct THTMLTableDefaults
+{
+    int Width = 300;
+    bool WidthPercent = false;
+    int Border = 1;
+    int CellSpacing = 1;
+    int CellPadding = 1;
+};
+
+class THTMLEditControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit THTMLEditControl(QWidget *parent = nullptr);
+    ~THTMLEditControl() override;
+
+    // How long a synchronous query waits for the page (milliseconds).
+    static constexpr int QueryTimeout = 5000;
+    // How long LoadDocument may take before WaitReady gives up.
+    static constexpr int LoadTimeout = 30000;
+
+    // ---- Document
+    // Loads html as the document; baseFolder is the folder its relative
+    // addresses are read from (empty: none). The control is busy until the
+    // page reports itself ready; the modified state is cleared.
+    void LoadDocument(const QString &html, const QString &baseFolder);
+    QString BaseFolder() const { return FBaseFolder; }
+    void SetBaseFolder(const QString &folder);
+    // Whether the page is still loading the document.
+    bool Busy() const;
+    // Waits until the page is ready, at most timeoutMs; false when it is not.
+    bool WaitReady(int timeoutMs = LoadTimeout);
+    // Whether the engine could be loaded at all.
+    bool HasEngine() const;
+    // The document as source text (lower-case names, quoted attributes,
+    // empty elements terminated), without our editing aids; none when the
+    // page did not answer in time.
+    std::optional<QString> DocumentSource(int timeoutMs = QueryTimeout);
+    bool IsModified() const { return FModified; }
+    void SetModified(bool modified);
+
+    // ---- Design mode
+    // Browse mode: the page is shown as it is, not editable.
+    bool BrowseMode() const { return FBrowseMode; }
+    void SetBrowseMode(bool browse);
+
+    // ---- Editing commands (the browser's editing commands by name)
+    bool ExecCommand(const QString &command, const QString &value = QString());
+    // The last reported state of the caret's formatting.
+    const THTMLCommandState &CommandState() const { return FState; }
+    bool CanExecute(const QString &command) const;
+    bool IsCommandOn(const QString &command) const;
+    QString CommandValue(const QString &command) const;
+    // Asks the page for the state now (bounded wait); false without answer.
+    bool RefreshCommandState(int timeoutMs = QueryTimeout);
+    // The block formats the style list offers ("Normal", "Heading 1", ...),
+    // and their tags.
+    static QStringList BlockFormatNames();
+    static QString BlockFormatTag(const QString &name);
+    bool SetBlockFormat(const QString &name);
+
+    // Clipboard and selection.
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    bool CanDelete() const;
+    bool Cut();
+    bool Copy();
+    bool Paste();
+    bool DeleteSelection();
+    bool SelectAll();
+    // Puts the caret at the end of the body (or of the element).
+    bool PlaceCaretAtEnd(THTMLElement element = 0);
+    // Types text at the caret as the user would (one edit step).
+    bool InsertText(const QString &text);
+    // Selects the first occurrence of text inside the body's text.
+    bool SelectText(const QString &text);
+
+    // ---- Elements
+    THTMLElement SelectedElement(int timeoutMs = QueryTimeout);
+    // Every element of the document in document order.
+    QList<THTMLElement> Elements(int timeoutMs = QueryTimeout);
+    // The elements of a tag name (any case; "php" finds the component tags).
+    QList<THTMLElement> ElementsByTagName(const QString &tagName, int timeoutMs = QueryTimeout);
+    THTMLElement ElementById(const QString &id, int timeoutMs = QueryTimeout);
+    // Upper case, as the browser reports it; a component tag reads "PHP".
+    QString TagName(THTMLElement element);
+    QString Id(THTMLElement element);
+    QString OuterHTML(THTMLElement element);
+    bool SetOuterHTML(THTMLElement element, const QString &html);
+    QString InnerHTML(THTMLElement element);
+    bool SetInnerHTML(THTMLElement element, const QString &html);
+    // The attribute's value; none when the element lacks it.
+    std::optional<QString> Attribute(THTMLElement element, const QString &name);
+    bool SetAttribute(THTMLElement element, const QString &name, const QString &value);
+    bool RemoveAttribute(THTMLElement element, const QString &name);
+    QString StyleText(THTMLElement element);
+    bool SetStyleText(THTMLElement element, const QString &css);
+    // Selects the element as a whole (a control selection).
+    bool SelectElement(THTMLElement element);
+    // Inserts a new element at the caret (attributes as source text, for
+    // example "type=\"text\""), selects it and answers it.
+    THTMLElement InsertElement(const QString &tagName, const QString &attributes = QString(),
+                               const QString &innerHTML = QString());
+    // Appends a new child element (for example an option of a list).
+    THTMLElement AppendChild(THTMLElement parent, const QString &tagName, const QString &innerHTML = QString());
+    // The class selectors of the document's style sheets ("header" for a
+    // rule ".header"), in sheet and rule order.
+    QStringList StyleSheetClassNames(int timeoutMs = QueryTimeout);
+
+    // ---- Tables
+    void SetNewTableDefaults(const THTMLTableDefaults &defaults) { FTableDefaults = defaults; }
+    // Inserts a table of rows x columns at the caret with the new-table
+    // defaults, selects it and answers it.
+    THTMLElement InsertTable(int rows, int columns);
+    int TableRows(THTMLElement table);
+    int TableColumns(THTMLElement table);
+    // Adds or removes rows and cells at the end; the content of the rows
+    // and cells kept is kept.
+    bool ResizeTable(THTMLElement table, int rows, int columns);
+    // Row, cell and column operations at the caret.
+    bool InsertRow(bool above);
+    bool DeleteRow();
+    bool MoveRow(bool up);
+    bool InsertCell();
+    bool DeleteCell();
+    bool InsertColumn(bool left);
+    bool DeleteColumn();
+
+    // ---- Editing aids (never part of the document source)
+    bool ShowTagGlyphs() const { return FTagGlyphs; }
+    void SetShowTagGlyphs(bool show);
+    bool ShowZeroBorders() const { return FZeroBorders; }
+    void SetShowZeroBorders(bool show);
+    bool ShowGrid() const { return FShowGrid; }
+    void SetShowGrid(bool show);
+    int GridX() const { return FGridX; }
+    int GridY() const { return FGridY; }
+    void SetGrid(int x, int y);
+    bool SnapToGrid() const { return FSnapToGrid; }
+    void SetSnapToGrid(bool snap) { FSnapToGrid = snap; }
+    // Toggles absolute positioning of the selected element.
+    bool ToggleAbsolutePosition();
+    // Puts the aids back after the page changed by itself.
+    void RefreshBehaviors();
+
+    // ---- The general query, for what the methods above do not cover: runs
+    // the editing script's function with the arguments (passed as JSON, so
+    // no text is ever spliced into the script) and waits for its answer.
+    // ok (when given) tells whether the answer came in time.
+    QVariant Call(const QString &function, const QVariantList &args = {}, bool *ok = nullptr,
+                  int timeoutMs = QueryTimeout);
+
+    // The browser (its page widget takes the keys).
+    TWebBrowser *Browser() const { return FBrowser; }
+    QWidget *PageWidget() const;
+
+signals:
+    // The document changed (typing, a command, an attribute set).
+    void Changed();
+    // The page reported the caret or the selection moved.
+    void SelectionChanged();
+    // The document is loaded and editable.
+    void Ready();
+    void MouseDown();
+    void MouseUp();
+    void KeyUp();
+
+private:
+    friend class THTMLEditBridge;
+    void ensureBrowser();
+    void pageReady(int document);
+    void pageChanged(int document);
+    void pageState(int document, const QVariantMap &state);
+    void applyAids();
+    void runAsync(const QString &function, const QVariantList &args);
+
+    TWebBrowser *FBrowser = nullptr;
+    THTMLEditBridge *FBridge = nullptr;
+    int FDocument = 0;
+    int FReadyDocument = -1;
+    QString FBaseFolder;
+    bool FModified = false;
+    bool FBrowseMode = false;
+    bool FTagGlyphs = false;
+    bool FZeroBorders = true;
+    bool FShowGrid = true;
+    bool FSnapToGrid = false;
+    int FGridX = 8;
+    int FGridY = 8;
+    THTMLTableDefaults FTableDefaults;
+    THTMLCommandState FState;
+};
+
+// The "tsedit" scheme that serves the documents of the editing controls;
+// registered by the main block before the application object exists (the
+// engine takes its schemes when it loads).
+void RegisterHTMLEditScheme();

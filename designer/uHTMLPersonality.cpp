@@ -1,0 +1,217 @@
+#include "designer/uHTMLPersonality.h"
+
+#include "designer/uHTMLDTD.h"
+#include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLSourceModule.h"
+#include "designer/uPHPPageModule.h"
+#include "editor/SyntaxAnalyzer.h"
+#include "editor/uCodeEditor.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/services/uCommon.h"
+
+#include <QAction>
+#include <QPointer>
+
+namespace {
+
+QPointer<THTMLPersonality> &instance()
+{
+    static QPointer<THTMLPersonality> personality;
+    return personality;
+}
+
+std::function<void()> &paletteInserter()
+{
+    static std::function<void()> inserter;
+    return inserter;
+}
+
+}  // namespace
+
+THTMLPersonality::THTMLPersonality(TIDEIntf *hub, QObject *parent) : QObject(parent), FHub(hub)
+{
+    instance() = this;
+    FProperties = new QAction(QStringLiteral("P&roperties"), this);
+    FProperties->setObjectName(QStringLiteral("EditPropertiesCommand"));
+    hookEditCommands();
+}
+
+THTMLPersonality::~THTMLPersonality()
+{
+    if (instance() == this)
+        instance() = nullptr;
+}
+
+THTMLPersonality *THTMLPersonality::Instance()
+{
+    return instance();
+}
+
+// ---- DTD
+
+QString THTMLPersonality::DTDFileName()
+{
+    return GetInstallRoot() + QStringLiteral("/schemas/xhtml1-transitional.dtd");
+}
+
+void THTMLPersonality::EnsureDTDLoaded()
+{
+    if (FDTDLoaded)
+        return;
+    FDTDLoaded = true;
+    FDTD = std::make_unique<THTMLDTD>();
+    // A missing file leaves every query empty.
+    FDTD->LoadFromFile(DTDFileName());
+}
+
+QString THTMLPersonality::GetAttributeEditor(const QString &element, const QString &attribute) const
+{
+    return FDTD ? FDTD->AttributeEditor(element, attribute) : QString();
+}
+
+void THTMLPersonality::GetAttributeValues(const QString &element, const QString &attribute, QStringList &list) const
+{
+    list.clear();
+    if (FDTD)
+        list = FDTD->AttributeValues(element, attribute);
+}
+
+void THTMLPersonality::GetElementAttributes(const QString &element, QStringList &list) const
+{
+    if (FDTD)
+        list << FDTD->ElementAttributes(element);
+}
+
+// ---- The active module
+
+THTMLSourceModule *THTMLPersonality::HTMLModuleOf(TModule *module)
+{
+    if (auto *html = qobject_cast<THTMLSourceModule *>(module))
+        return html;
+    if (auto *form = qobject_cast<TPHPTemplatedFormModule *>(module))
+        return form->FTemplateModule;
+    return nullptr;
+}
+
+bool THTMLPersonality::IsHTMLModuleActive() const
+{
+    return FHub && HTMLModuleOf(FHub->GetActiveModule());
+}
+
+bool THTMLPersonality::IsDesignViewActive() const
+{
+    TModule *module = FHub ? FHub->GetActiveModule() : nullptr;
+    return HTMLModuleOf(module) && module->FNotebook && module->FNotebook->PageIndex() == THTMLSourceModule::DesignView;
+}
+
+bool THTMLPersonality::IsCodeViewActive() const
+{
+    TModule *module = FHub ? FHub->GetActiveModule() : nullptr;
+    THTMLSourceModule *html = HTMLModuleOf(module);
+    return html && module->FNotebook && module->FNotebook->PageIndex() == html->HostCodeView();
+}
+
+THTMLDesignerFrame *THTMLPersonality::GetActiveDesignerFrame() const
+{
+    THTMLSourceModule *html = FHub ? HTMLModuleOf(FHub->GetActiveModule()) : nullptr;
+    return html ? html->DesignerFrame() : nullptr;
+}
+
+THTMLEditControl *THTMLPersonality::GetActiveEditControl() const
+{
+    if (!IsDesignViewActive())
+        return nullptr;
+    THTMLDesignerFrame *frame = GetActiveDesignerFrame();
+    return frame ? frame->EditControl() : nullptr;
+}
+
+TCodeEditor *THTMLPersonality::GetActiveHTMLCodeEditor() const
+{
+    THTMLSourceModule *html = FHub ? HTMLModuleOf(FHub->GetActiveModule()) : nullptr;
+    return html ? html->FEditor.data() : nullptr;
+}
+
+// ---- Palette
+
+void THTMLPersonality::SetPaletteInserter(std::function<void()> inserter)
+{
+    paletteInserter() = std::move(inserter);
+}
+
+void THTMLPersonality::InsertPaletteItem()
+{
+    if (paletteInserter())
+        paletteInserter()();
+}
+
+// ---- Edit commands
+
+void THTMLPersonality::hookEditCommands()
+{
+    if (!FHub)
+        return;
+    struct TShared
+    {
+        int HelpContext;
+        std::function<bool(THTMLEditControl *)> Enabled;
+        std::function<void(THTMLDesignerFrame *, THTMLEditControl *)> Execute;
+    };
+    const QList<TShared> shared = {
+        {2030, [](THTMLEditControl *c) { return c->CanCut(); },
+         [](THTMLDesignerFrame *, THTMLEditControl *c) { c->Cut(); }},
+        {2040, [](THTMLEditControl *c) { return c->CanCopy(); },
+         [](THTMLDesignerFrame *, THTMLEditControl *c) { c->Copy(); }},
+        {2050, [](THTMLEditControl *c) { return c->CanPaste(); },
+         [](THTMLDesignerFrame *frame, THTMLEditControl *c) {
+             frame->PreparePaste();
+             c->Paste();
+             frame->FinishPaste();
+             frame->AttachPHPBehaviors();
+         }},
+        {2060, [](THTMLEditControl *c) { return c->CanDelete(); },
+         [](THTMLDesignerFrame *, THTMLEditControl *c) { c->DeleteSelection(); }},
+        {2070, [](THTMLEditControl *c) { return c->CanPaste(); },
+         [](THTMLDesignerFrame *, THTMLEditControl *c) { c->SelectAll(); }},
+    };
+    for (const TShared &s : shared) {
+        TActionClientItem *item = FHub->FindMenuItem(s.HelpContext);
+        QAction *action = item ? item->Action() : nullptr;
+        if (!action)
+            continue;
+        const auto enabled = s.Enabled;
+        const auto execute = s.Execute;
+        // Only ever enables: the other handlers decide the other cases.
+        FHub->AddActionUpdateHandler(action, [this, enabled](QAction *a) {
+            if (THTMLEditControl *c = GetActiveEditControl(); c && enabled(c))
+                a->setEnabled(true);
+        });
+        FHub->AddActionExecuteHandler(action, [this, enabled, execute](QAction *) {
+            THTMLEditControl *c = GetActiveEditControl();
+            if (c && enabled(c))
+                execute(GetActiveDesignerFrame(), c);
+        });
+    }
+}
+
+// ---- Creation
+
+THTMLPersonality *CreateHTMLPersonality(TIDEIntf *hub)
+{
+    if (THTMLPersonality *existing = THTMLPersonality::Instance())
+        return existing;
+    auto *personality = new THTMLPersonality(hub);
+    if (hub) {
+        // HTML files open in the HTML module.
+        for (int i = 0; i < hub->FSyntaxAnalyzers.size() && i < hub->FModuleClasses.size(); ++i)
+            if (hub->FSyntaxAnalyzers.at(i)->Extensions.contains(QLatin1String("html")))
+                hub->FModuleClasses[i] = ModuleClass<THTMLSourceModule>();
+    }
+    return personality;
+}
+
+void FreeHTMLPersonality()
+{
+    delete THTMLPersonality::Instance();
+}

@@ -1,0 +1,214 @@
+#include "designer/uHTMLSourceModule.h"
+
+#include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLPersonality.h"
+#include "designer/uHTMLToolbar.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "platform/Prompts.h"
+#include "platform/Waiting.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/services/uAbort.h"
+#include "shell/services/uDMLocalization.h"
+
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+THTMLSourceModule::THTMLSourceModule(QWidget *owner) : TStructureSourceModule(owner)
+{
+    if (THTMLPersonality *personality = THTMLPersonality::Instance())
+        personality->EnsureDTDLoaded();
+    FLoadTimer.setSingleShot(true);
+    FLoadTimer.setInterval(100);
+    connect(&FLoadTimer, &QTimer::timeout, this, &THTMLSourceModule::LoadDesignerAfterFile);
+}
+
+THTMLSourceModule::~THTMLSourceModule()
+{
+    FreeDesigner();
+}
+
+THTMLDesignerFrame *THTMLSourceModule::DesignerFrame() const
+{
+    return FDesignerFrame.data();
+}
+
+int THTMLSourceModule::HostCodeView() const
+{
+    return HostModule() == this ? CodeView : 2;
+}
+
+bool THTMLSourceModule::DesignViewShown() const
+{
+    TModule *host = HostModule();
+    return host->FNotebook && host->FNotebook->PageIndex() == HostDesignView();
+}
+
+bool THTMLSourceModule::CodeViewShown() const
+{
+    TModule *host = HostModule();
+    return host->FNotebook && host->FNotebook->PageIndex() == HostCodeView();
+}
+
+QString THTMLSourceModule::CopyFailedMessage()
+{
+    return QStringLiteral("The Design view did not hand over its page in time, so the code was not updated. "
+                          "Wait a moment and try again.");
+}
+
+void THTMLSourceModule::CreateDesigner(QWidget *view)
+{
+    if (FDesignerFrame || !view)
+        return;
+    auto *frame = new THTMLDesignerFrame(view);
+    frame->SetModule(this);
+    if (!view->layout()) {
+        auto *layout = new QVBoxLayout(view);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    view->layout()->addWidget(frame);
+    frame->show();
+    frame->SetDesignMode(true);
+    FDesignerFrame = frame;
+}
+
+void THTMLSourceModule::FreeDesigner()
+{
+    FLoadTimer.stop();
+    delete FDesignerFrame.data();
+    FDesignerFrame = nullptr;
+}
+
+bool THTMLSourceModule::UpdateCodeFromDesigner()
+{
+    if (!FDesignerFrame || !FEditor)
+        return true;
+    THTMLEditControl *control = FDesignerFrame->EditControl();
+    // A page that was never loaded holds nothing newer than the code.
+    if (!control->HasEngine())
+        return true;
+    if (control->Busy() && !control->WaitReady(THTMLEditControl::QueryTimeout))
+        return false;
+    const std::optional<QString> source = control->DocumentSource();
+    if (!source)
+        return false;
+    const QString code = FEditor->GetLines()->Text();
+    if (*source != code)
+        FEditor->ChangeText(*source);
+    return true;
+}
+
+void THTMLSourceModule::UpdateDesignerFromCode()
+{
+    if (!FDesignerFrame || !FEditor)
+        return;
+    const QString folder = GetFileName().isEmpty() ? QString() : QFileInfo(GetFileName()).absolutePath();
+    THTMLEditControl *control = FDesignerFrame->EditControl();
+    control->LoadDocument(FEditor->GetLines()->Text(), folder);
+    FDesignerFrame->ResetModifiedMark();
+}
+
+void THTMLSourceModule::LoadDesignerAfterFile()
+{
+    FLoadTimer.stop();
+    if (!FDesignerFrame)
+        return;
+    // Only the Design view shows the page: the engine loads when it is
+    // first shown, never for a file opened in the Code view.
+    if (DesignViewShown()) {
+        UpdateDesignerFromCode();
+        FDesignerFrame->EditControl()->WaitReady(1000);
+    }
+}
+
+void THTMLSourceModule::Activated()
+{
+    TStructureSourceModule::Activated();
+}
+
+void THTMLSourceModule::NotebookPageChanged()
+{
+    TStructureSourceModule::NotebookPageChanged();
+    if (DesignViewShown()) {
+        UpdateDesignerFromCode();
+        return;
+    }
+    if (!CodeViewShown() || !FDesignerFrame)
+        return;
+    if (!UpdateCodeFromDesigner()) {
+        // The code would be older than the design: back to the design.
+        TModule *host = HostModule();
+        MessageDlg(CopyFailedMessage(), mtWarning, mbOK, 0);
+        if (host->FNotebook)
+            host->FNotebook->SetPageIndex(HostDesignView());
+    }
+}
+
+void THTMLSourceModule::UpdateHTMLToolbar()
+{
+    if (FNotebook && FNotebook->PageIndex() == DesignView) {
+        if (QWidget *bar = GetHTMLToolbarControlBar())
+            bar->show();
+        return;
+    }
+    TStructureSourceModule::UpdateHTMLToolbar();
+}
+
+void THTMLSourceModule::UpdateToolPalette()
+{
+    if (!Hub())
+        return;
+    const QString view = ActiveViewName();
+    const bool codeOrHistory = view.isEmpty() || view == strsCode || view == strsHistory;
+    Hub()->SetPaletteCategory(codeOrHistory ? QStringLiteral("HTML+Repository") : QStringLiteral("HTML"), false);
+}
+
+void THTMLSourceModule::UpdateObjectInspector()
+{
+    TStructureSourceModule::UpdateObjectInspector();
+}
+
+void THTMLSourceModule::UpdateDesigner()
+{
+    TStructureSourceModule::UpdateDesigner();
+    if (FDesignerFrame)
+        FDesignerFrame->RestartSelectionTimer();
+}
+
+void THTMLSourceModule::SaveFile()
+{
+    if (FDesignerFrame && DesignViewShown() && !UpdateCodeFromDesigner()) {
+        // Never a save of older text than the page shows.
+        MessageDlg(CopyFailedMessage(), mtWarning, mbOK, 0);
+        Abort();
+    }
+    TStructureSourceModule::SaveFile();
+    if (FDesignerFrame)
+        FDesignerFrame->ResetModifiedMark();
+    RepaintTab();
+}
+
+bool THTMLSourceModule::IsModified()
+{
+    return TStructureSourceModule::IsModified() || (FDesignerFrame && FDesignerFrame->EditControl()->IsModified());
+}
+
+void THTMLSourceModule::CreateViews(bool isNew)
+{
+    TStructureSourceModule::CreateViews(isNew);
+    if (HostModule() != this)
+        return;
+    InsertView(DesignView, strsDesign);
+    CreateDesigner(GetView(DesignView));
+}
+
+void THTMLSourceModule::LoadFromFile(const QString &fileName)
+{
+    TStructureSourceModule::LoadFromFile(fileName);
+    FLoadTimer.start();
+}
+
+void THTMLSourceModule::QuerySave()
+{
+    TStructureSourceModule::QuerySave();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The object inspector's view of HTML elements. An element of the WYSIWYG
+// designer is no component, so THTMLTag stands in for one (the designer
+// frame makes one for the selection and one per element), and each
+// attribute the DTD declares for the element's tag becomes a row
+// (THTMLProperty) of the inspector's "Properties" page. Attribute names,
+// value lists and editors ("color", "uri") come from the DTD's catalogue.
+
+#include "designer/uHTMLElementAccess.h"
+#include "shell/hub/uPropertyRows.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+// What the DTD tells about tags and attributes; installed by the HTML
+// personality once the DTD is read. Unset queries answer empty.
+struct THTMLAttributeCatalog
+{
+    std::function<QStringList(const QString &tag)> ElementAttributes;
+    std::function<QStringList(const QString &tag, const QString &attribute)> AttributeValues;
+    std::function<QString(const QString &tag, const QString &attribute)> AttributeEditor;
+};
+
+void SetHTMLAttributeCatalog(const THTMLAttributeCatalog &catalog);
+const THTMLAttributeCatalog &HTMLAttributeCatalog();
+
+class THTMLTag : public QObject
+{
+    Q_OBJECT
+public:
+    explicit THTMLTag(THTMLEditAccess *control, QObject *owner = nullptr);
+
+    // Rebinds the tag (nothing when it is the current element) and reads
+    // the sorted attribute names of its tag.
+    void SetElement(const THTMLElementPtr &element);
+    THTMLElementPtr Element() const { return FElement; }
+    THTMLEditAccess *Control() const { return FControl; }
+    const QStringList &AttributeNames() const { return FAttributeNames; }
+
+    // The name the inspector shows: the element's id, else its tag name;
+    // empty without an element.
+    QString NamePath() const;
+    // One row per attribute name, in sorted order.
+    TPropertyRows GetTagProperties() const;
+
+private:
+    THTMLEditAccess *FControl = nullptr;
+    THTMLElementPtr FElement;
+    QStringList FAttributeNames;
+};
+
+class THTMLProperty : public IProperty
+{
+public:
+    THTMLProperty(const THTMLElementPtr &element, THTMLEditAccess *control, const QStringList &names, int index);
+
+    QString GetName() const override;
+    QString GetValue() const override;
+    bool IsReadOnly() const override;
+    TPropertyEditorKind EditorKind() const override;
+    QStringList GetValues() const override;
+    QString SetValue(const QString &value) override;
+    QString Edit() override;
+
+    // The editor the DTD names for the row ("color", "uri"), empty for none.
+    QString EditorName() const;
+    // The owner of the dialogs Edit opens.
+    static void SetDialogOwner(QWidget *owner);
+
+private:
+    QString Tag() const;
+    bool IsInput() const;
+    bool HasValueList() const;
+
+    THTMLElementPtr FElement;
+    THTMLEditAccess *FControl = nullptr;
+    QStringList FNames;
+    int FIndex = -1;
+};
+
+// Lets the object inspector list the rows of THTMLTag objects, and shows
+// a listed element's source in the tag editor. Called once at start-up.
+void RegisterHTMLTagRows();

@@ -1,0 +1,539 @@
+#include "designer/uInspectorList.h"
+
+#include "platform/ColorText.h"
+#include "shell/look/uInspectorListLook.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+constexpr int RowRole = Qt::UserRole + 1;
+// The width of a Boolean's check box in front of its value.
+constexpr int StatusWidth = 16;
+
+QColor colorOf(TColor color)
+{
+    return color == clNone ? QColor() : ColorToQColor(color);
+}
+
+// The text box of a "..." row: the value, and the button that runs the
+// row's dialog.
+class TDialogEditor : public QWidget
+{
+public:
+    explicit TDialogEditor(QWidget *parent) : QWidget(parent)
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        Edit = new QLineEdit(this);
+        Edit->setFrame(false);
+        Button = new QToolButton(this);
+        Button->setText(QStringLiteral("..."));
+        Button->setObjectName(QStringLiteral("EllipsisButton"));
+        layout->addWidget(Edit, 1);
+        layout->addWidget(Button);
+        setFocusProxy(Edit);
+    }
+    QLineEdit *Edit;
+    QToolButton *Button;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::shared_ptr<IProperty>)
+
+// The cell editors and the painting of the value column.
+class TInspectorDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TInspectorDelegate(TInspectorList *list) : QStyledItemDelegate(list), FList(list) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        QTreeWidgetItem *item = FList->itemFromIndex(index);
+        const TPropertyRow row = FList->RowAt(item);
+        if (index.column() != 1 || !row || row->IsReadOnly() || FList->ReadOnly() || row->HasSubProperties())
+            return nullptr;
+        QWidget *editor = nullptr;
+        switch (row->EditorKind()) {
+        case TPropertyEditorKind::List: {
+            auto *combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems(row->GetValues());
+            combo->setFrame(false);
+            // A value chosen from the list is accepted at once.
+            QObject::connect(combo, &QComboBox::activated, combo, [this, combo] {
+                auto *self = const_cast<TInspectorDelegate *>(this);
+                emit self->commitData(combo);
+                emit self->closeEditor(combo);
+            });
+            editor = combo;
+            break;
+        }
+        case TPropertyEditorKind::Dialog: {
+            auto *dialog = new TDialogEditor(parent);
+            TInspectorList *list = FList;
+            auto *self = const_cast<TInspectorDelegate *>(this);
+            const QString path = list->pathOf(item);
+            QObject::connect(dialog->Button, &QToolButton::clicked, list, [list, self, dialog, path] {
+                // The typed text is dropped; the dialog edits the value.
+                emit self->closeEditor(dialog, QAbstractItemDelegate::RevertModelCache);
+                if (QTreeWidgetItem *target = list->FindItem(path))
+                    list->EditRow(target);
+            });
+            editor = dialog;
+            break;
+        }
+        default: {
+            auto *edit = new QLineEdit(parent);
+            edit->setFrame(false);
+            if (row->IsPassword())
+                edit->setEchoMode(QLineEdit::Password);
+            editor = edit;
+            break;
+        }
+        }
+        editor->setObjectName(QStringLiteral("InplaceEditor"));
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const TPropertyRow row = FList->RowAt(FList->itemFromIndex(index));
+        const QString value = row ? row->GetValue() : QString();
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            combo->setEditText(value);
+        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setText(value);
+        else if (auto *dialog = dynamic_cast<TDialogEditor *>(editor))
+            dialog->Edit->setText(value);
+        // Typing that opened the editor goes on in it.
+        if (!FList->FPendingText.isEmpty()) {
+            if (auto *combo = qobject_cast<QComboBox *>(editor))
+                combo->setEditText(FList->FPendingText);
+            else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+                edit->setText(FList->FPendingText);
+            else if (auto *dialog = dynamic_cast<TDialogEditor *>(editor))
+                dialog->Edit->setText(FList->FPendingText);
+            FList->FPendingText.clear();
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        QString text;
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            text = combo->currentText();
+        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            text = edit->text();
+        else if (auto *dialog = dynamic_cast<TDialogEditor *>(editor))
+            text = dialog->Edit->text();
+        QTreeWidgetItem *item = FList->itemFromIndex(index);
+        const TPropertyRow row = FList->RowAt(item);
+        if (row && text != row->GetValue())
+            FList->AcceptValue(item, text);
+    }
+
+    // Enter accepts and Escape drops at once (not later through the event
+    // loop, when the grid may have been filled again).
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(FList->RowHeight(), size.height()));
+        return size;
+    }
+
+private:
+    TInspectorList *FList;
+};
+
+// ---- TInspectorList ------------------------------------------------------------------------
+
+TInspectorList::TInspectorList(QWidget *parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("InspectorList"));
+    setColumnCount(2);
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setIndentation(16);
+    setUniformRowHeights(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new TInspectorDelegate(this));
+    header()->setStretchLastSection(true);
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    header()->resizeSection(0, 100);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section == 0)
+            emit SplitPosChanged(size);
+    });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] { emit SelectionRowChanged(); });
+}
+
+TInspectorList::~TInspectorList() = default;
+
+void TInspectorList::SetTypeKinds(TPropertyKinds kinds)
+{
+    if (FKinds == kinds)
+        return;
+    FKinds = kinds;
+    Refresh();
+}
+
+void TInspectorList::SetSelection(const QList<QObject *> &selection)
+{
+    FSelection.clear();
+    for (QObject *object : selection)
+        FSelection.append(object);
+    Refresh();
+}
+
+QList<QObject *> TInspectorList::Selection() const
+{
+    QList<QObject *> selection;
+    for (const QPointer<QObject> &object : FSelection)
+        if (object)
+            selection << object.data();
+    return selection;
+}
+
+QString TInspectorList::pathOf(QTreeWidgetItem *item) const
+{
+    QStringList names;
+    for (QTreeWidgetItem *i = item; i; i = i->parent())
+        names.prepend(i->text(0));
+    return names.join(QLatin1Char('.'));
+}
+
+QTreeWidgetItem *TInspectorList::FindItem(const QString &path) const
+{
+    const QStringList names = path.split(QLatin1Char('.'));
+    QTreeWidgetItem *found = nullptr;
+    for (const QString &name : names) {
+        QTreeWidgetItem *next = nullptr;
+        const int count = found ? found->childCount() : topLevelItemCount();
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem *candidate = found ? found->child(i) : topLevelItem(i);
+            if (candidate->text(0) == name)
+                next = candidate;
+        }
+        if (!next)
+            return nullptr;
+        found = next;
+    }
+    return found;
+}
+
+QString TInspectorList::CurrentParentName() const
+{
+    QTreeWidgetItem *item = currentItem();
+    return item && item->parent() ? item->parent()->text(0) : QString();
+}
+
+TPropertyRow TInspectorList::RowAt(QTreeWidgetItem *item) const
+{
+    if (!item)
+        return nullptr;
+    return item->data(0, RowRole).value<TPropertyRow>();
+}
+
+void TInspectorList::Refresh()
+{
+    if (state() == QAbstractItemView::EditingState)
+        if (QWidget *editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    const QList<QObject *> selection = Selection();
+    if (OnAllowUpdate && !OnAllowUpdate(selection))
+        return;
+    const QString current = currentItem() ? pathOf(currentItem()) : QString();
+    QStringList expanded;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->isExpanded())
+            expanded << topLevelItem(i)->text(0);
+    clear();
+    FHidden = 0;
+    fill(nullptr, EnumerateProperties(selection, FKinds), expanded);
+    if (QTreeWidgetItem *item = current.isEmpty() ? nullptr : FindItem(current))
+        setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    emit PropertyListUpdated();
+}
+
+void TInspectorList::fill(QTreeWidgetItem *parent, const TPropertyRows &rows, const QStringList &expanded)
+{
+    for (const TPropertyRow &row : rows) {
+        if (!row)
+            continue;
+        if (row->IsReadOnly() && !FSettings.ShowReadOnly) {
+            ++FHidden;
+            continue;
+        }
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+        item->setData(0, RowRole, QVariant::fromValue(row));
+        item->setText(0, row->GetName());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        if (row->HasSubProperties()) {
+            fill(item, row->GetProperties(), {});
+            item->setExpanded(expanded.contains(row->GetName()));
+        }
+    }
+    if (!parent)
+        UpdateValues();
+}
+
+void TInspectorList::UpdateValues()
+{
+    const QColor nameColor = colorOf(FSettings.cPropName);
+    const QColor valueColor = colorOf(FSettings.cPropValue);
+    const QColor readOnlyColor = colorOf(FSettings.cPropReadOnly).isValid() ? colorOf(FSettings.cPropReadOnly)
+                                                                           : QColor(Qt::gray);
+    QTreeWidgetItemIterator it(this);
+    for (; *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        const TPropertyRow row = RowAt(item);
+        if (!row)
+            continue;
+        item->setText(1, row->DisplayValue());
+        if (row->EditorKind() == TPropertyEditorKind::Boolean) {
+            const QString value = row->GetValue().toLower();
+            const bool on = value == QLatin1String("true") || value == QLatin1String("1");
+            item->setData(1, Qt::CheckStateRole, on ? Qt::Checked : Qt::Unchecked);
+        }
+        QFont valueFont = font();
+        valueFont.setBold(FSettings.MarkNonDefault && !row->GetIsDefault());
+        item->setFont(1, valueFont);
+        if (row->IsReadOnly()) {
+            item->setForeground(0, readOnlyColor);
+            item->setForeground(1, readOnlyColor);
+        } else {
+            if (nameColor.isValid())
+                item->setForeground(0, nameColor);
+            if (valueColor.isValid())
+                item->setForeground(1, valueColor);
+        }
+        item->setToolTip(1, row->IsPassword() ? QString() : row->DisplayValue());
+    }
+}
+
+bool TInspectorList::answer(const QString &refusal)
+{
+    UpdateValues();
+    if (!refusal.isEmpty()) {
+        emit ValueRefused(refusal);
+        return false;
+    }
+    emit ValueChanged();
+    return true;
+}
+
+bool TInspectorList::AcceptValue(QTreeWidgetItem *item, const QString &text)
+{
+    const TPropertyRow row = RowAt(item);
+    if (!row || row->IsReadOnly() || FReadOnly)
+        return false;
+    return answer(row->SetValue(text));
+}
+
+bool TInspectorList::EditRow(QTreeWidgetItem *item)
+{
+    const TPropertyRow row = RowAt(item);
+    if (!row || row->IsReadOnly() || FReadOnly || row->HasSubProperties())
+        return false;
+    return answer(row->Edit());
+}
+
+bool TInspectorList::ToggleRow(QTreeWidgetItem *item)
+{
+    const TPropertyRow row = RowAt(item);
+    if (!row || row->IsReadOnly() || FReadOnly || row->EditorKind() != TPropertyEditorKind::Boolean)
+        return false;
+    return answer(row->StatusClick());
+}
+
+// ---- Mouse and keys ------------------------------------------------------------------------
+
+void TInspectorList::mousePressEvent(QMouseEvent *event)
+{
+    QTreeWidgetItem *item = itemAt(event->position().toPoint());
+    const bool wasCurrent = item && item == currentItem();
+    QTreeWidget::mousePressEvent(event);
+    if (!item || event->button() != Qt::LeftButton)
+        return;
+    emit RowClicked();
+    if (columnAt(event->position().toPoint().x()) != 1)
+        return;
+    const TPropertyRow row = RowAt(item);
+    const int x = event->position().toPoint().x() - columnViewportPosition(1);
+    if (row && row->EditorKind() == TPropertyEditorKind::Boolean && x < StatusWidth + 4) {
+        ToggleRow(item);
+        return;
+    }
+    // A click on the value of the current row opens its editor.
+    if (wasCurrent)
+        editItem(item, 1);
+}
+
+void TInspectorList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidgetItem *item = itemAt(event->position().toPoint());
+    if (item && columnAt(event->position().toPoint().x()) == 1 && !RowAt(item)->HasSubProperties()) {
+        // The editor the first click opened goes without handing its text.
+        if (state() == QAbstractItemView::EditingState)
+            if (QWidget *editor = indexWidget(currentIndex()))
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+        EditRow(item);
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void TInspectorList::keyPressEvent(QKeyEvent *event)
+{
+    QTreeWidgetItem *item = currentItem();
+    const TPropertyRow row = RowAt(item);
+    if (row && state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // Enter on an event without handler creates it.
+            if (row->Kind() != pkProperty && row->GetValue().trimmed().isEmpty())
+                EditRow(item);
+            else if (row->HasSubProperties())
+                item->setExpanded(!item->isExpanded());
+            else
+                editItem(item, 1);
+            return;
+        }
+        if (event->key() == Qt::Key_F2) {
+            editItem(item, 1);
+            return;
+        }
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).unicode() > 31 && !(event->modifiers() & Qt::ControlModifier)
+            && !row->HasSubProperties() && !row->IsReadOnly()) {
+            FPendingText = text;
+            editItem(item, 1);
+            FPendingText.clear();
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+// ---- Look ----------------------------------------------------------------------------------
+
+void TInspectorList::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!FSettings.ShowGrid && !FSettings.Themed)
+        return;
+    painter->save();
+    painter->setPen(palette().color(QPalette::Midlight));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    const int split = columnViewportPosition(1) - 1;
+    painter->drawLine(QPoint(split, option.rect.top()), QPoint(split, option.rect.bottom()));
+    painter->restore();
+}
+
+void TInspectorList::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    QTreeWidgetItem *item = itemFromIndex(index);
+    if (!item)
+        return;
+    TInspectorRow row;
+    row.Rect = QRect(0, rect.top(), columnWidth(0), rect.height());
+    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        ++row.Level;
+    row.IndentStep = indentation();
+    row.RowColor = palette().color(QPalette::Base);
+    row.HighlightColor = palette().color(QPalette::Button);
+    row.CategoryColor = colorOf(FSettings.CategoryBackground);
+    if (!selectionModel()->isSelected(index)) {
+        // Only the indent: the cells paint themselves over the rest.
+        painter->save();
+        painter->setClipRect(rect);
+        TInspectorListLook::PaintRowBackground(*painter, row, true);
+        painter->restore();
+    }
+    if (item->childCount() > 0)
+        TInspectorListLook::PaintExpandGlyph(*painter, row, item->isExpanded(),
+                                             FFolding);
+    if (item == currentItem())
+        TInspectorListLook::PaintCurrentRowMarker(*painter, row);
+}
+
+void TInspectorList::SetSplitPos(int pixels)
+{
+    if (header()->sectionSize(0) != pixels)
+        header()->resizeSection(0, pixels);
+}
+
+int TInspectorList::SplitPos() const
+{
+    return header()->sectionSize(0);
+}
+
+void TInspectorList::SetReadOnly(bool readOnly)
+{
+    FReadOnly = readOnly;
+}
+
+void TInspectorList::SetRowHeight(int height)
+{
+    FRowHeight = height;
+    doItemsLayout();
+}
+
+void TInspectorList::ApplySettings(const TInspectorListSettings &settings)
+{
+    FSettings = settings;
+    FFolding = TInspectorListLook::ThemeFoldingBitmap();
+    QPalette p = palette();
+    if (const QColor background = colorOf(settings.Color); background.isValid())
+        p.setColor(QPalette::Base, background);
+    if (const QColor highlight = colorOf(settings.cHighlight); highlight.isValid())
+        p.setColor(QPalette::Highlight, highlight);
+    if (const QColor text = colorOf(settings.cHighlightText); text.isValid())
+        p.setColor(QPalette::HighlightedText, text);
+    setPalette(p);
+    if (settings.Themed && settings.Font != QFont())
+        setFont(settings.Font);
+    if (settings.RowHeight > 0)
+        SetRowHeight(settings.RowHeight);
+    Refresh();
+}

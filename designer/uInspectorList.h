@@ -1,0 +1,109 @@
+#pragma once
+// One page of the object inspector: a two-column grid (name, value) of the
+// rows a selection gives for the page's kinds (see uPropertyRows). Group
+// rows fold their members under them.
+//
+// Editing: a value cell opens its editor when clicked (a text box, an
+// editable drop-down of the row's values, a text box with a "..." button;
+// secrets are typed unseen). Typing changes nothing; Enter or leaving the
+// cell hands the text to the row, Escape drops it. A row that refuses the
+// text keeps its value and the refusal is announced (ValueRefused). A
+// double click on a value (or Enter on an event without handler) runs the
+// row's Edit; a click on a Boolean's check box toggles it.
+
+#include "shell/hub/uPropertyRows.h"
+#include "shell/options/uOISettings.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QTreeWidget>
+#include <functional>
+
+class TInspectorItem;
+
+class TInspectorList : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit TInspectorList(QWidget *parent = nullptr);
+    ~TInspectorList() override;
+
+    // ---- What the grid lists
+    void SetTypeKinds(TPropertyKinds kinds);
+    TPropertyKinds TypeKinds() const { return FKinds; }
+    // The objects whose rows the grid lists (rows re-read at once).
+    void SetSelection(const QList<QObject *> &selection);
+    QList<QObject *> Selection() const;
+    // Reads the rows again (keeps the current row by name when it can).
+    void Refresh();
+    // Shows the rows' values again (the rows stay).
+    void UpdateValues();
+    // Rows the settings hide (read-only ones when they are not shown).
+    int HiddenCount() const { return FHidden; }
+
+    // ---- Rows
+    TPropertyRow RowAt(QTreeWidgetItem *item) const;
+    TPropertyRow CurrentRow() const { return RowAt(currentItem()); }
+    // The row's item by name path ("Font" or "Font.Size"); null when absent.
+    QTreeWidgetItem *FindItem(const QString &path) const;
+    // The parent row's name of the current row (empty for a top-level row).
+    QString CurrentParentName() const;
+    // Hands a text to a row as an accepted edit; false (and ValueRefused)
+    // when the row refuses it.
+    bool AcceptValue(QTreeWidgetItem *item, const QString &text);
+    // The row's Edit (double click, the "..." button, Enter on an event).
+    bool EditRow(QTreeWidgetItem *item);
+    // A click on a Boolean's check box.
+    bool ToggleRow(QTreeWidgetItem *item);
+
+    // ---- Look
+    void SetSplitPos(int pixels);
+    int SplitPos() const;
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return FReadOnly; }
+    void ApplySettings(const TInspectorListSettings &settings);
+    const TInspectorListSettings &Settings() const { return FSettings; }
+    void SetRowHeight(int height);
+    int RowHeight() const { return FRowHeight; }
+
+    // Whether the grid takes new rows now (false: a component of the
+    // selection is not ready; the grid waits).
+    std::function<bool(const QList<QObject *> &selection)> OnAllowUpdate;
+
+signals:
+    void SelectionRowChanged();
+    void SplitPosChanged(int pixels);
+    void PropertyListUpdated();
+    void RowClicked();
+    void ValueRefused(const QString &message);
+    // A row took a new value.
+    void ValueChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The indent of a row: its background, expand glyph and the current
+    // row's marker as the IDE's property lists paint them.
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
+
+private:
+    void fill(QTreeWidgetItem *parent, const TPropertyRows &rows, const QStringList &expanded);
+    QString pathOf(QTreeWidgetItem *item) const;
+    bool answer(const QString &refusal);
+
+    TPropertyKinds FKinds = pkProperty;
+    QList<QPointer<QObject>> FSelection;
+    int FHidden = 0;
+    int FRowHeight = 16;
+    bool FReadOnly = false;
+    TInspectorListSettings FSettings;
+    // The character whose typing opened the editor.
+    QString FPendingText;
+    // The theme's folding glyphs (null without a theme).
+    QPixmap FFolding;
+    friend class TInspectorDelegate;
+};

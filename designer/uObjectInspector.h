@@ -1,0 +1,40 @@
+#pragma once
+// The Object Inspector tool window: holds the inspector frame (see
+// uObjectInspectorFrm) and connects it to the rest of the IDE. The page
+// modules show their designer's selection in it, the Project Manager its
+// selected node, other modules clear it; the Object Inspector option page
+// applies its settings to it.
+
+#include "shell/toolwindows/uToolWindow.h"
+
+class TFormDesigner;
+class TIDEIntf;
+class TObjectInspectorFrm;
+
+class TObjectInspector : public TToolWindow
+{
+    Q_OBJECT
+public:
+    explicit TObjectInspector(QWidget *owner = nullptr);
+    ~TObjectInspector() override;
+
+    TObjectInspectorFrm *InspectorFrame = nullptr;
+
+    // Focuses the active grid after the base behaviour.
+    void FocusContent() override;
+
+    // The window while it exists (null otherwise).
+    static TObjectInspector *Instance();
+};
+
+// The frame of the window (null while there is none).
+TObjectInspectorFrm *ObjectInspectorFrame();
+
+// A form page: the three pages (properties, PHP events, JavaScript events)
+// listing the designer's selection.
+void ShowDesignerInInspector(TFormDesigner *designer);
+
+// Makes the main window's "ObjectInspector" tool window this window and
+// plugs the row providers, the Project Manager, the modules and the option
+// page into it (from the main block, before the tool windows are made).
+void RegisterObjectInspector(TIDEIntf *hub);

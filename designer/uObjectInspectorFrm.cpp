@@ -1,0 +1,669 @@
+#include "designer/uObjectInspectorFrm.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uFormDesigner.h"
+#include "designer/uInspectorList.h"
+#include "designer/uPHPComponent.h"
+#include "language/uElementInfo.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "platform/ColorText.h"
+#include "platform/Prompts.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/options/uOISettings.h"
+#include "shell/services/uConfigurationOptions.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The colour scheme number of the settings (1 when absent or no number).
+int settingsScheme()
+{
+    bool number = false;
+    const int scheme = GetStringOption(QStringLiteral("Object Inspector"), QStringLiteral("Setting")).toInt(&number);
+    return number ? scheme : 1;
+}
+
+TOISettings loadedSettings()
+{
+    TOISettings settings(settingsScheme());
+    settings.LoadFromOptions();
+    return settings;
+}
+
+}  // namespace
+
+TObjectInspectorFrm::TObjectInspectorFrm(QWidget *owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("ObjectInspectorFrm"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The component combo with its drop-down button.
+    auto *top = new QWidget(this);
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(0);
+    CC = new QComboBox(top);
+    CC->setObjectName(QStringLiteral("CC"));
+    CC->setFixedHeight(20);
+    CC->setMinimumContentsLength(8);
+    CC->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    btnDropDown = new QToolButton(top);
+    btnDropDown->setObjectName(QStringLiteral("btnDropDown"));
+    btnDropDown->setArrowType(Qt::DownArrow);
+    btnDropDown->setFixedSize(20, 20);
+    topLayout->addWidget(CC, 1);
+    topLayout->addWidget(btnDropDown);
+    layout->addWidget(top);
+    connect(btnDropDown, &QToolButton::clicked, CC, &QComboBox::showPopup);
+    connect(CC, &QComboBox::activated, this, &TObjectInspectorFrm::ComboSelected);
+
+    tsPropertyTypes = new QTabBar(this);
+    tsPropertyTypes->setObjectName(QStringLiteral("tsPropertyTypes"));
+    tsPropertyTypes->setDrawBase(false);
+    tsPropertyTypes->setExpanding(false);
+    tsPropertyTypes->setUsesScrollButtons(true);
+    layout->addWidget(tsPropertyTypes);
+    connect(tsPropertyTypes, &QTabBar::currentChanged, this, [this](int newTab) {
+        if (FSettingTabs)
+            return;
+        if (newTab >= 0 && newTab < pcPropertyTypes->count())
+            pcPropertyTypes->setCurrentIndex(newTab);
+        ShowPropertyInfo();
+    });
+
+    pcPropertyTypes = new QStackedWidget(this);
+    pcPropertyTypes->setObjectName(QStringLiteral("pcPropertyTypes"));
+    layout->addWidget(pcPropertyTypes, 1);
+    // Until the first page exists a white cover fills the grid area.
+    pnCover = new QWidget(this);
+    pnCover->setAutoFillBackground(true);
+    QPalette coverPalette = pnCover->palette();
+    coverPalette.setColor(QPalette::Window, Qt::white);
+    pnCover->setPalette(coverPalette);
+    layout->addWidget(pnCover, 1);
+
+    pnVerbs = new QFrame(this);
+    pnVerbs->setObjectName(QStringLiteral("pnVerbs"));
+    pnVerbs->setFrameShape(QFrame::StyledPanel);
+    auto *verbLayout = new QHBoxLayout(pnVerbs);
+    verbLayout->setContentsMargins(4, 2, 4, 2);
+    verbLayout->setSpacing(8);
+    verbLayout->addStretch();
+    layout->addWidget(pnVerbs);
+
+    pnPropertyInfo = new QWidget(this);
+    pnPropertyInfo->setObjectName(QStringLiteral("pnPropertyInfo"));
+    auto *infoLayout = new QVBoxLayout(pnPropertyInfo);
+    infoLayout->setContentsMargins(4, 3, 4, 3);
+    infoLayout->setSpacing(1);
+    lbInfo = new QLabel(pnPropertyInfo);
+    lbInfo->setObjectName(QStringLiteral("lbInfo"));
+    QFont bold = lbInfo->font();
+    bold.setBold(true);
+    lbInfo->setFont(bold);
+    lbDesc = new QLabel(pnPropertyInfo);
+    lbDesc->setObjectName(QStringLiteral("lbDesc"));
+    lbDesc->setWordWrap(true);
+    lbDesc->setTextFormat(Qt::PlainText);
+    lbInfo->setTextFormat(Qt::PlainText);
+    infoLayout->addWidget(lbInfo);
+    infoLayout->addWidget(lbDesc);
+    layout->addWidget(pnPropertyInfo);
+
+    SB = new QStatusBar(this);
+    SB->setObjectName(QStringLiteral("SB"));
+    SB->setSizeGripEnabled(false);
+    layout->addWidget(SB);
+
+    for (QTimer *timer : {&tmDesc, &tmVerbs}) {
+        timer->setSingleShot(true);
+        timer->setInterval(100);
+    }
+    connect(&tmDesc, &QTimer::timeout, this, &TObjectInspectorFrm::ShowDescription);
+    connect(&tmVerbs, &QTimer::timeout, this, &TObjectInspectorFrm::UpdateVerbs);
+    tmValues.setSingleShot(true);
+    tmValues.setInterval(0);
+    connect(&tmValues, &QTimer::timeout, this, [this] {
+        for (TInspectorList *list : std::as_const(FPages))
+            list->UpdateValues();
+    });
+
+    top->hide();
+    CC->hide();
+    btnDropDown->hide();
+    tsPropertyTypes->hide();
+    pcPropertyTypes->hide();
+    SB->hide();
+    HideVerbs();
+    FTopBar = top;
+}
+
+TObjectInspectorFrm::~TObjectInspectorFrm() = default;
+
+// ---- Pages ---------------------------------------------------------------------------------
+
+void TObjectInspectorFrm::AddInspectorPage()
+{
+    auto *list = new TInspectorList(pcPropertyTypes);
+    list->setObjectName(QStringLiteral("InspectorList%1").arg(FPages.size()));
+    list->SetRowHeight(16);
+    list->SetSplitPos(100);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->OnAllowUpdate = [this](const QList<QObject *> &selection) { return CanInspectSelection(selection); };
+    connect(list, &QWidget::customContextMenuRequested, this, &TObjectInspectorFrm::ShowContextMenu);
+    connect(list, &TInspectorList::RowClicked, this, &TObjectInspectorFrm::ShowPropertyInfo);
+    connect(list, &TInspectorList::SelectionRowChanged, this, &TObjectInspectorFrm::RestartTimers);
+    connect(list, &TInspectorList::SplitPosChanged, this, [this, list] { SyncSplitPos(list); });
+    connect(list, &TInspectorList::PropertyListUpdated, this, [this, list] { UpdateStatusText(list); });
+    connect(list, &TInspectorList::ValueRefused, this, &TObjectInspectorFrm::ShowRefusal);
+    // A change through one page shows on the others (a renamed component,
+    // a handler made for an event).
+    connect(list, &TInspectorList::ValueChanged, this, [this, list] {
+        for (TInspectorList *other : std::as_const(FPages))
+            if (other != list)
+                other->UpdateValues();
+    });
+    if (!FPages.isEmpty())
+        list->SetSplitPos(FPages.first()->SplitPos());
+    FPages.append(list);
+    pcPropertyTypes->addWidget(list);
+
+    TInspectorListSettings look;
+    loadedSettings().ApplyToInspector(look);
+    list->ApplySettings(look);
+
+    pnCover->hide();
+    SB->setVisible(SB->property("wanted").isValid() ? SB->property("wanted").toBool() : true);
+    pcPropertyTypes->show();
+    tsPropertyTypes->show();
+    FTopBar->show();
+    CC->setVisible(FShowInstanceList);
+    btnDropDown->setVisible(FShowInstanceList);
+}
+
+void TObjectInspectorFrm::SetPageNames(const QStringList &names)
+{
+    if (parentWidget())
+        parentWidget()->setProperty("HelpContext", 0);
+    if (FPageNamesSet && names.size() == FPageNames.size())
+        return;
+    const int before = PageCount();
+    SetComponent(nullptr);
+    FPageNames = names;
+    FPageNamesSet = true;
+    while (PageCount() < names.size())
+        AddInspectorPage();
+    const int tab = tsPropertyTypes->currentIndex();
+    FSettingTabs = true;
+    while (tsPropertyTypes->count() > 0)
+        tsPropertyTypes->removeTab(0);
+    for (const QString &name : names)
+        tsPropertyTypes->addTab(name);
+    FSettingTabs = false;
+    const bool keep = before == names.size() - 1 && PageCount() > 1 && tab >= 0 && tab < names.size();
+    SetActivePage(keep ? tab : (names.isEmpty() ? -1 : 0));
+}
+
+void TObjectInspectorFrm::SetPageTypeKinds(int page, TPropertyKinds kinds)
+{
+    if (!FSettingsApplied) {
+        FSettingsApplied = true;
+        ApplySettings();
+    }
+    if (TInspectorList *list = GetList(page))
+        list->SetTypeKinds(kinds);
+}
+
+TInspectorList *TObjectInspectorFrm::GetList(int index) const
+{
+    return index >= 0 && index < FPages.size() ? FPages.at(index) : nullptr;
+}
+
+int TObjectInspectorFrm::ActivePage() const
+{
+    return FPages.isEmpty() ? -1 : tsPropertyTypes->currentIndex();
+}
+
+TInspectorList *TObjectInspectorFrm::GetActiveList() const
+{
+    return GetList(ActivePage());
+}
+
+void TObjectInspectorFrm::SetActivePage(int index)
+{
+    if (index >= tsPropertyTypes->count())
+        return;
+    FSettingTabs = true;
+    tsPropertyTypes->setCurrentIndex(index);
+    FSettingTabs = false;
+    if (index >= 0 && index < pcPropertyTypes->count())
+        pcPropertyTypes->setCurrentIndex(index);
+    ShowPropertyInfo();
+}
+
+// ---- What is inspected ---------------------------------------------------------------------
+
+void TObjectInspectorFrm::ShowInstanceListIfEnabled()
+{
+    if (!FShowInstanceList) {
+        HideInstanceList();
+        return;
+    }
+    CC->setVisible(!FPages.isEmpty());
+    btnDropDown->setVisible(!FPages.isEmpty());
+}
+
+void TObjectInspectorFrm::HideInstanceList()
+{
+    CC->hide();
+    btnDropDown->hide();
+}
+
+bool TObjectInspectorFrm::InstanceListVisible() const
+{
+    return !CC->isHidden();
+}
+
+void TObjectInspectorFrm::SetComponent(QObject *object)
+{
+    if (FPages.isEmpty())
+        return;
+    disconnect(FFormConnection);
+    if (FDesigner)
+        disconnect(FDesignerConnection);
+    FDesigner = nullptr;
+    FBound = object;
+    FPages.first()->SetSelection(object ? QList<QObject *>{object} : QList<QObject *>{});
+    for (int i = 1; i < FPages.size(); ++i)
+        FPages.at(i)->SetSelection({});
+    FillCombo();
+    RestartTimers();
+}
+
+void TObjectInspectorFrm::ClearComponent()
+{
+    disconnect(FFormConnection);
+    if (FDesigner)
+        disconnect(FDesignerConnection);
+    FDesigner = nullptr;
+    FBound = nullptr;
+    for (TInspectorList *list : std::as_const(FPages))
+        list->SetSelection({});
+    FillCombo();
+    RestartTimers();
+}
+
+void TObjectInspectorFrm::FollowDesigner(TFormDesigner *designer)
+{
+    if (FDesigner == designer && designer)
+        return;
+    if (FDesigner)
+        disconnect(FDesignerConnection);
+    disconnect(FFormConnection);
+    FDesigner = designer;
+    FBound = nullptr;
+    if (designer)
+        FDesignerConnection = connect(designer, &TFormDesigner::SelectionChanged, this,
+                                      &TObjectInspectorFrm::DesignerSelectionChanged);
+    // Values changed on the surface (moved, sized, renamed) show soon.
+    if (designer && designer->Form())
+        FFormConnection = connect(designer->Form(), &TDesignForm::Modified, &tmValues,
+                                  qOverload<>(&QTimer::start));
+    DesignerSelectionChanged();
+}
+
+TFormDesigner *TObjectInspectorFrm::FollowedDesigner() const
+{
+    return FDesigner.data();
+}
+
+void TObjectInspectorFrm::DesignerSelectionChanged()
+{
+    QList<QObject *> selection;
+    if (FDesigner)
+        for (TDesignComponent *component : FDesigner->Selection())
+            selection << component;
+    for (TInspectorList *list : std::as_const(FPages))
+        list->SetSelection(selection);
+    FillCombo();
+    RestartTimers();
+}
+
+TDesignComponent *TObjectInspectorFrm::SelectedComponent() const
+{
+    TInspectorList *list = GetActiveList();
+    const QList<QObject *> selection = list ? list->Selection() : QList<QObject *>{};
+    return selection.size() == 1 ? GetDesignComponent(selection.first()) : nullptr;
+}
+
+void TObjectInspectorFrm::FillCombo()
+{
+    FFillingCombo = true;
+    CC->clear();
+    QList<TDesignComponent *> components;
+    if (FDesigner && FDesigner->Form()) {
+        TDesignForm *form = FDesigner->Form();
+        if (TDesignComponent *root = form->RootComponent())
+            components << root;
+        components += form->Components();
+    }
+    QStringList texts;
+    for (TDesignComponent *component : std::as_const(components))
+        texts << component->Name() + QStringLiteral(": ") + component->DesignClassName();
+    QList<int> order(components.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&texts](int a, int b) { return texts.at(a).compare(texts.at(b), Qt::CaseInsensitive) < 0; });
+    TDesignComponent *selected = SelectedComponent();
+    if (!selected && FDesigner && FDesigner->Selection().isEmpty() && FDesigner->Form())
+        selected = FDesigner->Form()->RootComponent();
+    for (int i : order) {
+        CC->addItem(texts.at(i), QVariant::fromValue<QObject *>(components.at(i)));
+        if (components.at(i) == selected)
+            CC->setCurrentIndex(CC->count() - 1);
+    }
+    if (!selected)
+        CC->setCurrentIndex(-1);
+    FFillingCombo = false;
+}
+
+void TObjectInspectorFrm::ComboSelected(int index)
+{
+    if (FFillingCombo || !FDesigner)
+        return;
+    auto *component = qobject_cast<TDesignComponent *>(CC->itemData(index).value<QObject *>());
+    if (!component)
+        return;
+    if (component->IsRoot())
+        FDesigner->ClearSelection();
+    else
+        FDesigner->Select(component);
+}
+
+void TObjectInspectorFrm::UpdateAllLists()
+{
+    for (TInspectorList *list : std::as_const(FPages))
+        list->Refresh();
+}
+
+void TObjectInspectorFrm::RefreshActiveList()
+{
+    if (TInspectorList *list = GetActiveList())
+        list->Refresh();
+}
+
+void TObjectInspectorFrm::RepaintActiveList()
+{
+    if (TInspectorList *list = GetActiveList())
+        list->viewport()->update();
+}
+
+bool TObjectInspectorFrm::CanInspectSelection(const QList<QObject *> &selection) const
+{
+    for (QObject *object : selection)
+        if (TDesignComponent *component = GetDesignComponent(object); component && !component->Initialized())
+            return false;
+    return true;
+}
+
+void TObjectInspectorFrm::SyncSplitPos(TInspectorList *list)
+{
+    for (TInspectorList *other : std::as_const(FPages))
+        if (other != list)
+            other->SetSplitPos(list->SplitPos());
+}
+
+void TObjectInspectorFrm::UpdateStatusText(TInspectorList *list)
+{
+    if (list != GetActiveList() && GetActiveList())
+        return;
+    const int hidden = list->HiddenCount();
+    SB->showMessage(hidden == 0 ? QStringLiteral("All shown") : QStringLiteral("%1 hidden").arg(hidden));
+}
+
+QString TObjectInspectorFrm::StatusText() const
+{
+    return SB->currentMessage();
+}
+
+void TObjectInspectorFrm::ShowRefusal(const QString &message)
+{
+    emit ValueRefused(message);
+    // Shown once the editor has closed.
+    QTimer::singleShot(0, this, [message] { ShowMessage(message); });
+}
+
+// ---- Property information ------------------------------------------------------------------
+
+QString TObjectInspectorFrm::GetPropertyPath() const
+{
+    TInspectorList *list = GetActiveList();
+    QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
+    if (!item)
+        return QString();
+    const QString parent = list->CurrentParentName();
+    return parent.isEmpty() ? item->text(0) : parent + QLatin1Char('.') + item->text(0);
+}
+
+void TObjectInspectorFrm::ShowPropertyInfo()
+{
+    lbInfo->setText(GetPropertyPath());
+    lbDesc->clear();
+    tmDesc.start();
+}
+
+void TObjectInspectorFrm::RestartTimers()
+{
+    tmDesc.stop();
+    tmVerbs.stop();
+    tmDesc.start();
+    tmVerbs.start();
+}
+
+void TObjectInspectorFrm::ShowDescription()
+{
+    tmDesc.stop();
+    TInspectorList *list = GetActiveList();
+    if (!list || !list->currentItem())
+        return;
+    const QList<QObject *> selection = list->Selection();
+    if (selection.isEmpty()) {
+        lbDesc->clear();
+        return;
+    }
+    const QString path = GetPropertyPath();
+    lbInfo->setText(path);
+    QString description;
+    TDesignComponent *component = GetDesignComponent(selection.first());
+    TPHPPersonality *php = PHPPersonality();
+    if (component && php && !list->CurrentRow()->HasSubProperties()) {
+        if (TElementInfo *element = php->FindElementInfo(component->DesignClassName(), path)) {
+            element->processDocInfo();
+            if (element->docInfo)
+                description = FirstSentence(element->docInfo->desc);
+        }
+    }
+    lbDesc->setText(description);
+}
+
+QString TObjectInspectorFrm::InfoText() const
+{
+    return lbInfo->text();
+}
+
+QString TObjectInspectorFrm::DescriptionText() const
+{
+    return lbDesc->text();
+}
+
+QString TObjectInspectorFrm::FirstSentence(const QString &text)
+{
+    QString s = text;
+    int cut = s.indexOf(QLatin1Char('.'));
+    if (cut >= 0) {
+        s = s.left(cut + 1);
+    } else if ((cut = s.indexOf(QLatin1Char('\r'))) >= 0) {
+        s = s.left(cut + 1);
+    } else if ((cut = s.indexOf(QLatin1String("  "))) >= 0) {
+        s = s.left(cut + 1);
+    }
+    if (const int at = s.indexOf(QLatin1Char('@')); at >= 0)
+        s = s.left(at);
+    s = s.trimmed();
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
+    while (s.contains(QLatin1String("  ")))
+        s.replace(QLatin1String("  "), QLatin1String(" "));
+    return s;
+}
+
+// ---- Verbs ---------------------------------------------------------------------------------
+
+void TObjectInspectorFrm::HideVerbs()
+{
+    pnVerbs->hide();
+    for (QLabel *label : pnVerbs->findChildren<QLabel *>())
+        delete label;
+}
+
+void TObjectInspectorFrm::UpdateVerbs()
+{
+    tmVerbs.stop();
+    TInspectorList *list = GetActiveList();
+    if (!list) {
+        HideVerbs();
+        FVerbComponent = nullptr;
+        return;
+    }
+    const QList<QObject *> selection = list->Selection();
+    if (selection.size() != 1) {
+        // The pane keeps its place; its links go.
+        for (QLabel *label : pnVerbs->findChildren<QLabel *>())
+            delete label;
+        FVerbComponent = nullptr;
+        return;
+    }
+    TDesignComponent *component = GetDesignComponent(selection.first());
+    if (component && component == FVerbComponent)
+        return;
+    FVerbComponent = component;
+    auto *php = qobject_cast<TPHPComponent *>(component);
+    const int count = php ? php->GetVerbCount() : 0;
+    if (count == 0) {
+        HideVerbs();
+        return;
+    }
+    for (QLabel *label : pnVerbs->findChildren<QLabel *>())
+        delete label;
+    auto *layout = static_cast<QHBoxLayout *>(pnVerbs->layout());
+    for (int i = 0; i < count; ++i) {
+        auto *label = new QLabel(pnVerbs);
+        label->setObjectName(QStringLiteral("lbVerbLink%1").arg(i));
+        label->setTextFormat(Qt::RichText);
+        label->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0066CC\">%2</a>")
+                           .arg(i)
+                           .arg(php->GetVerb(i).remove(QLatin1Char('&')).toHtmlEscaped()));
+        label->setCursor(Qt::PointingHandCursor);
+        connect(label, &QLabel::linkActivated, this, [this](const QString &link) {
+            auto *target = qobject_cast<TPHPComponent *>(SelectedComponent());
+            if (target)
+                target->ExecuteVerb(link.toInt());
+        });
+        layout->insertWidget(layout->count() - 1, label);
+    }
+    pnVerbs->show();
+}
+
+QStringList TObjectInspectorFrm::VerbCaptions() const
+{
+    QStringList captions;
+    if (pnVerbs->isHidden())
+        return captions;
+    QList<QLabel *> labels = pnVerbs->findChildren<QLabel *>();
+    std::sort(labels.begin(), labels.end(),
+              [](QLabel *a, QLabel *b) { return a->objectName().mid(10).toInt() < b->objectName().mid(10).toInt(); });
+    for (QLabel *label : labels) {
+        QTextDocument document;
+        document.setHtml(label->text());
+        captions << document.toPlainText();
+    }
+    return captions;
+}
+
+// ---- Settings and looks --------------------------------------------------------------------
+
+void TObjectInspectorFrm::ApplySettings()
+{
+    const TOISettings settings = loadedSettings();
+    FShowInstanceList = settings.Switches[TOISettings::swShowInstanceList];
+    if (FShowInstanceList)
+        ShowInstanceListIfEnabled();
+    else
+        HideInstanceList();
+    SetShowStatusBar(settings.Switches[TOISettings::swShowStatusBar]);
+    FShowOnEventsPage = settings.Switches[TOISettings::swShowOnEventsPage];
+    // Class names in the combo follow their switch.
+    CC->setProperty("showClassNames", settings.Switches[TOISettings::swShowClassNameInInstanceList]);
+}
+
+void TObjectInspectorFrm::SetShowStatusBar(bool show)
+{
+    SB->setProperty("wanted", show);
+    SB->setVisible(show && !FPages.isEmpty());
+}
+
+bool TObjectInspectorFrm::ReadOnly() const
+{
+    return !FPages.isEmpty() && FPages.first()->ReadOnly();
+}
+
+void TObjectInspectorFrm::SetReadOnly(bool readOnly)
+{
+    for (TInspectorList *list : std::as_const(FPages))
+        list->SetReadOnly(readOnly);
+}
+
+// ---- Context menu --------------------------------------------------------------------------
+
+void TObjectInspectorFrm::ShowContextMenu(const QPoint &position)
+{
+    TInspectorList *list = GetActiveList();
+    if (!list)
+        return;
+    QMenu menu(this);
+    QTreeWidgetItem *item = list->currentItem();
+    const bool canExpand = item && item->childCount() > 0;
+    QAction *expand = menu.addAction(QStringLiteral("Expand"));
+    expand->setEnabled(canExpand && !item->isExpanded());
+    connect(expand, &QAction::triggered, list, [item] { item->setExpanded(true); });
+    QAction *collapse = menu.addAction(QStringLiteral("Collapse"));
+    collapse->setEnabled(canExpand && item->isExpanded());
+    connect(collapse, &QAction::triggered, list, [item] { item->setExpanded(false); });
+    menu.addSeparator();
+    if (OnStayOnTopClick)
+        connect(menu.addAction(QStringLiteral("Stay on Top")), &QAction::triggered, this, OnStayOnTopClick);
+    if (OnHideClick)
+        connect(menu.addAction(QStringLiteral("Hide")), &QAction::triggered, this, OnHideClick);
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("Properties")), &QAction::triggered, this, [] {
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            hub->ShowOptionsDialog(QStringLiteral("Object Inspector"), true, QStringLiteral("IDE"), QString(), QString());
+    });
+    menu.exec(list->viewport()->mapToGlobal(position));
+}

@@ -1,0 +1,230 @@
+#include "designer/uPalettes.h"
+
+#include "designer/uClassicPaletteFrame.h"
+#include "designer/uComponentRegistry.h"
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uDesignerManager.h"
+#include "designer/uFormDesigner.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPaletteToolList.h"
+#include "designer/uToolPalette.h"
+#include "designer/uToolPaletteFrame.h"
+#include "php_personality/uNewComponent.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "platform/ImageList.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/gallery/uRepositoryItems.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPHPComponentCreation.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/services/uConfigurationOptions.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+const QString components = QStringLiteral("Components");
+const QString phpComponent = QStringLiteral("TPHPComponent");
+
+QPointer<TToolPalette> &toolPalette()
+{
+    static QPointer<TToolPalette> content;
+    return content;
+}
+
+QPointer<TClassicPaletteFrame> &classicPalette()
+{
+    static QPointer<TClassicPaletteFrame> frame;
+    return frame;
+}
+
+QIcon iconOf(const QImage *bitmap)
+{
+    return bitmap && !bitmap->isNull() ? QIcon(QPixmap::fromImage(*bitmap)) : QIcon();
+}
+
+// The registry as the hub's designer library, and the palettes' contexts
+// as the hub sets them.
+class TPaletteLibrary : public TDesignerLibraryLink, public TToolPaletteLink
+{
+public:
+    explicit TPaletteLibrary(TIDEIntf *hub) : FHub(hub) {}
+
+    void RegisterPaletteComponent(const QString &page, const QString &className, bool iconic,
+                                  const QImage *bitmap) override
+    {
+        TPaletteEntry entry;
+        entry.ClassName = className;
+        entry.DisplayName = className;
+        entry.Page = components + QLatin1Char('=') + page;
+        entry.BaseClass = phpComponent;
+        entry.Iconic = iconic;
+        entry.Icon = iconOf(bitmap);
+        ComponentRegistry().Register(entry);
+    }
+    void UnregisterPaletteComponent(const QString &page, const QString &className) override
+    {
+        TComponentRegistry &registry = ComponentRegistry();
+        for (TPaletteEntry *entry : registry.PageEntries(components + QLatin1Char('=') + page))
+            if (entry->DisplayName == className)
+                registry.Unregister(entry);
+    }
+    void ReadPaletteRegInfo(const QString &) override
+    {
+        ComponentRegistry().ReadSettings(QString::fromLatin1(OptionsRegistryKey));
+    }
+    void ReloadFormDesigners() override {}
+    void AddPropertyToCategory(const QString &, const QString &) override {}
+    void RegisterHTMLPaletteItem(const QString &page, const QString &name, int pageOrder, bool iconic,
+                                 const QImage *bitmap) override
+    {
+        TPaletteEntry entry;
+        entry.ClassName = name;
+        entry.DisplayName = name;
+        entry.Page = QStringLiteral("HTML=") + page;
+        entry.Iconic = iconic;
+        entry.Icon = iconOf(bitmap);
+        ComponentRegistry().Register(entry, pageOrder);
+    }
+    bool UnregisterPHPComponent(const QString &displayName) override
+    {
+        TComponentRegistry &registry = ComponentRegistry();
+        return registry.Unregister(registry.Find(displayName, phpComponent));
+    }
+    void RegisterRepositoryItem(TRepositoryItem *item) override
+    {
+        if (!item || ComponentRegistry().FindAttached(item))
+            return;
+        TPaletteEntry entry;
+        entry.DisplayName = item->Caption;
+        entry.Page = QStringLiteral("Repository=") + item->Category;
+        entry.Attached = item;
+        if (FHub && FHub->FRepositorySmallImages)
+            entry.Icon = QIcon(FHub->FRepositorySmallImages->Image(item->ImageIndex));
+        ComponentRegistry().Register(entry);
+    }
+    void UnregisterRepositoryItem(TRepositoryItem *item) override
+    {
+        ComponentRegistry().Unregister(ComponentRegistry().FindAttached(item));
+    }
+
+    QString PaletteCategory() const override
+    {
+        return toolPalette() ? toolPalette()->Frame()->Palette->Category() : QString();
+    }
+    bool PaletteNonVisualOnly() const override
+    {
+        return toolPalette() && toolPalette()->Frame()->Palette->NonVisualOnly();
+    }
+    void SetPaletteCategory(const QString &category, bool nonVisualOnly) override
+    {
+        if (toolPalette()) {
+            toolPalette()->Frame()->ClearFilter();
+            toolPalette()->Frame()->Palette->SetCategory(category, nonVisualOnly);
+        }
+        if (classicPalette()) {
+            classicPalette()->beFilter->clear();
+            classicPalette()->SetPaletteSelection(category);
+        }
+        DesignerManager().RefreshPalettes();
+    }
+
+private:
+    TIDEIntf *FHub;
+};
+
+// The active page when its Design view shows.
+TPHPPageModule *designedPage()
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TPHPPageModule *page = hub ? TPHPPageModule::PageOf(hub->GetActiveModule()) : nullptr;
+    return page && page->FDesignSurface && page->DesignViewShowing() ? page : nullptr;
+}
+
+// F1 on a designer or on the palette: the reference page of the selected
+// component's class (the palette's selected entry, else the designer's
+// selection), else of the page's own base class.
+void designerHelp(QWidget *focused)
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!php)
+        return;
+    QString className;
+    for (QWidget *w = focused; w && className.isEmpty(); w = w->parentWidget())
+        if (auto *frame = qobject_cast<TToolPaletteFrame *>(w)) {
+            if (const TPaletteEntry *entry = frame->Palette->ItemEntry(frame->Palette->SelectedButton()))
+                className = entry->ClassName;
+            if (className.isEmpty())
+                return;
+        }
+    if (className.isEmpty()) {
+        TPHPPageModule *page = designedPage();
+        if (!page || !focused || !page->FDesignSurface->isAncestorOf(focused))
+            return;
+        TDesignComponent *selected = page->FDesignSurface->FormDesigner()->SelectedComponent();
+        className = selected ? selected->DesignClassName() : page->GetBaseClass();
+    }
+    // Class names only: the name becomes part of a file path.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (name.match(className).hasMatch())
+        php->ShowLibraryHelp(className, QString(), QString());
+}
+
+}  // namespace
+
+TToolPalette *ToolPaletteContent()
+{
+    return toolPalette();
+}
+
+TClassicPaletteFrame *ClassicPalette()
+{
+    return classicPalette();
+}
+
+void RegisterPalettes(TIDEIntf *hub)
+{
+    if (!hub)
+        return;
+    static TPaletteLibrary *library = nullptr;
+    delete library;
+    library = new TPaletteLibrary(hub);
+    hub->SetDesignerLibrary(library);
+
+    if (QDockWidget *window = ToolWindows().ToolPalette) {
+        delete toolPalette().data();
+        toolPalette() = new TToolPalette(window);
+        hub->OptionHooks.ApplyToolPaletteSettings = [](bool keep) {
+            if (toolPalette())
+                toolPalette()->ApplySettings(keep);
+        };
+        hub->SetToolPaletteLink(library);
+    }
+    if (TDockToolBar *bar = hub->FindToolbar(8000)) {
+        delete classicPalette().data();
+        classicPalette() = new TClassicPaletteFrame(bar);
+        classicPalette()->setMinimumSize(400, 50);
+        bar->SetHostedWidget(classicPalette(), nullptr);
+    }
+    hub->ReadPaletteSettingsHook = [](const QString &, const QString &root) { ComponentRegistry().ReadSettings(root); };
+    hub->SavePaletteSettingsHook = [](const QString &root) { ComponentRegistry().SaveSettings(root); };
+    hub->ResetPaletteHook = [] { ComponentRegistry().Reset(); };
+
+    SetPHPComponentPlaceable([] { return designedPage() != nullptr; });
+    TNewComponentForm::PalettePages() = [] {
+        QStringList captions;
+        for (const QString &page : ComponentRegistry().Pages())
+            if (TComponentRegistry::PageContext(page) == components)
+                captions << TComponentRegistry::PageCaption(page);
+        return captions;
+    };
+    if (auto *base = dynamic_cast<TBasePersonality *>(hub->BasePersonality()))
+        base->ContextHelp.Designer = designerHelp;
+}

@@ -1,0 +1,312 @@
+// The HTML designer's own units: the DTD reader on the installed XHTML DTD,
+// the HTML clipboard text, the toolbar without a designer, and the editing
+// control over a real web page (document source without our editing aids,
+// elements inserted, a cancelled table taken out again).
+
+#include "tests/common/TestSupport.h"
+
+#include "designer/uHTMLDTD.h"
+#include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLEditControl.h"
+#include "designer/uHTMLPersonality.h"
+#include "designer/uHTMLToolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+// The source with the blanks between tags taken out, for comparing.
+QString Compact(QString html)
+{
+    static const QRegularExpression between(QStringLiteral(">\\s+<"));
+    return html.replace(between, QStringLiteral("><")).trimmed();
+}
+
+}  // namespace
+
+class tst_htmldesigner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void dtdAttributes_data();
+    void dtdAttributes();
+    void dtdValuesAndEditors_data();
+    void dtdValuesAndEditors();
+    void dtdWithoutFile();
+    void clipboardHeader_data();
+    void clipboardHeader();
+    void fontSizeItems_data();
+    void fontSizeItems();
+    void toolbarWithoutDesigner();
+    void sourceLeavesOutEditingAids();
+    void listBoxHasOneOption();
+    void cancelledTableIsRemoved();
+    void typedTextReachesTheSource();
+
+private:
+    bool LoadPage(THTMLEditControl &control, const QString &html, const QString &folder = QString());
+    THTMLDTD FDTD;
+};
+
+void tst_htmldesigner::initTestCase()
+{
+    RegisterHTMLEditScheme();
+    QVERIFY2(QFile::exists(THTMLPersonality::DTDFileName()), qPrintable(THTMLPersonality::DTDFileName()));
+    QVERIFY(FDTD.LoadFromFile(THTMLPersonality::DTDFileName()));
+    QVERIFY(!FDTD.IsEmpty());
+}
+
+void tst_htmldesigner::dtdAttributes_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QStringList>("some");
+    QTest::addColumn<int>("count");
+    // %attrs; (id class style title, lang xml:lang dir, and ten events)
+    // comes first, then the element's own.
+    QTest::newRow("td") << "td"
+                        << QStringList{QStringLiteral("id"), QStringLiteral("class"), QStringLiteral("align"),
+                                       QStringLiteral("valign"), QStringLiteral("bgcolor"), QStringLiteral("nowrap"),
+                                       QStringLiteral("colspan"), QStringLiteral("height")}
+                        << 31;
+    QTest::newRow("TD in capitals") << "TD" << QStringList{QStringLiteral("rowspan")} << 31;
+    QTest::newRow("input") << "input"
+                           << QStringList{QStringLiteral("type"), QStringLiteral("checked"), QStringLiteral("usemap"),
+                                          QStringLiteral("maxlength"), QStringLiteral("align")}
+                           << -1;
+    QTest::newRow("br") << "br" << QStringList{QStringLiteral("clear"), QStringLiteral("id")} << 5;
+    QTest::newRow("unknown") << "blink" << QStringList() << 0;
+}
+
+void tst_htmldesigner::dtdAttributes()
+{
+    QFETCH(QString, element);
+    QFETCH(QStringList, some);
+    QFETCH(int, count);
+    QStringList attributes = FDTD.ElementAttributes(element);
+    for (const QString &a : some)
+        QVERIFY2(attributes.contains(a), qPrintable(a + u':' + attributes.join(u',')));
+    if (count >= 0)
+        QCOMPARE(attributes.size(), count);
+    QCOMPARE(attributes.removeDuplicates(), 0);
+}
+
+void tst_htmldesigner::dtdValuesAndEditors_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("td align") << "td" << "align"
+                              << QStringList{QStringLiteral("center"), QStringLiteral("char"), QStringLiteral("justify"),
+                                             QStringLiteral("left"), QStringLiteral("right")}
+                              << QString();
+    QTest::newRow("td valign") << "TD" << "VALIGN"
+                               << QStringList{QStringLiteral("baseline"), QStringLiteral("bottom"),
+                                              QStringLiteral("middle"), QStringLiteral("top")}
+                               << QString();
+    QTest::newRow("td bgcolor") << "td" << "bgcolor" << QStringList() << QStringLiteral("color");
+    QTest::newRow("body bgcolor") << "Body" << "BGColor" << QStringList() << QStringLiteral("color");
+    QTest::newRow("a href") << "a" << "href" << QStringList() << QStringLiteral("uri");
+    QTest::newRow("input type") << "input" << "type"
+                                << QStringList{QStringLiteral("button"), QStringLiteral("checkbox"),
+                                               QStringLiteral("file"), QStringLiteral("hidden"),
+                                               QStringLiteral("image"), QStringLiteral("password"),
+                                               QStringLiteral("radio"), QStringLiteral("reset"),
+                                               QStringLiteral("submit"), QStringLiteral("text")}
+                                << QString();
+    QTest::newRow("td title") << "td" << "title" << QStringList() << QString();
+}
+
+void tst_htmldesigner::dtdValuesAndEditors()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, attribute);
+    QFETCH(QStringList, values);
+    QFETCH(QString, editor);
+    QCOMPARE(FDTD.AttributeValues(element, attribute), values);
+    QCOMPARE(FDTD.AttributeEditor(element, attribute), editor);
+}
+
+void tst_htmldesigner::dtdWithoutFile()
+{
+    THTMLDTD dtd;
+    QVERIFY(!dtd.LoadFromFile(testsupport::sandboxDir() + QStringLiteral("/no/such.dtd")));
+    QVERIFY(dtd.IsEmpty());
+    QVERIFY(dtd.ElementAttributes(QStringLiteral("td")).isEmpty());
+    QVERIFY(dtd.AttributeEditor(QStringLiteral("body"), QStringLiteral("bgcolor")).isEmpty());
+}
+
+void tst_htmldesigner::clipboardHeader_data()
+{
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("10 bytes") << QStringLiteral("<b>ab</b>x") << QByteArray("000000184");
+    QTest::newRow("empty") << QString() << QByteArray("000000174");
+    // Offsets count the bytes of the UTF-8 text: "ä" is two.
+    QTest::newRow("umlaut") << QStringLiteral("<i>ä</i>") << QByteArray("000000183");
+}
+
+void tst_htmldesigner::clipboardHeader()
+{
+    QFETCH(QString, fragment);
+    QFETCH(QByteArray, end);
+    const QByteArray text = THTMLDesignerFrame::BuildCFHTML(fragment);
+    QCOMPARE(text.size(), end.toInt());
+    QCOMPARE(text.indexOf(fragment.toUtf8()), fragment.isEmpty() ? 0 : 174);
+    for (const char *key : {"EndHTML:", "EndFragment:", "EndSelection:"})
+        QVERIFY2(text.contains(QByteArray(key) + end + "\r\n"), key);
+    for (const char *key : {"StartHTML:", "StartFragment:", "StartSelection:"})
+        QVERIFY2(text.contains(QByteArray(key) + "000000174\r\n"), key);
+    QVERIFY(text.startsWith("Version:1.0\r\n"));
+    QCOMPARE(THTMLDesignerFrame::FragmentOfCFHTML(text), fragment.toUtf8());
+}
+
+void tst_htmldesigner::fontSizeItems_data()
+{
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<int>("item");
+    QTest::newRow("3") << 3 << 2;
+    QTest::newRow("3 with the top bit") << 131 << 2;
+    QTest::newRow("1") << 1 << 0;
+    QTest::newRow("7") << 7 << 6;
+    QTest::newRow("none") << 0 << -1;
+}
+
+void tst_htmldesigner::fontSizeItems()
+{
+    QFETCH(int, reported);
+    QFETCH(int, item);
+    QCOMPARE(THTMLToolbar::FontSizeItem(reported), item);
+}
+
+void tst_htmldesigner::toolbarWithoutDesigner()
+{
+    THTMLToolbar toolbar;
+    toolbar.SetControlSource([] { return static_cast<THTMLEditControl *>(nullptr); });
+    toolbar.UpdateActions();
+    int onBars = 0;
+    for (QToolBar *bar : {toolbar.ActionToolBar1, toolbar.ActionToolBar3, toolbar.ActionToolBar4})
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator() || action->objectName().isEmpty())
+                continue;
+            ++onBars;
+            QCOMPARE(action->isEnabled(), action->objectName() == QLatin1String("LockElementCommand"));
+            QVERIFY(!action->isChecked());
+        }
+    QCOMPARE(onBars, 12 + 11 + 14 - 3);
+    for (QComboBox *list : {toolbar.StyleList, toolbar.FontList, toolbar.FontSizeList})
+        QVERIFY2(!list->isEnabled(), qPrintable(list->objectName()));
+    QCOMPARE(toolbar.FontSizeList->count(), 7);
+    QCOMPARE(toolbar.StyleList->count(), THTMLEditControl::BlockFormatNames().size());
+}
+
+bool tst_htmldesigner::LoadPage(THTMLEditControl &control, const QString &html, const QString &folder)
+{
+    control.resize(640, 480);
+    control.show();
+    control.LoadDocument(html, folder);
+    return control.WaitReady();
+}
+
+void tst_htmldesigner::sourceLeavesOutEditingAids()
+{
+    THTMLEditControl control;
+    const QString page = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><title>T</title></head><body>"
+        "<h1 class=\"header\">Title</h1><table border=\"0\"><tbody><tr><td>a</td></tr></tbody></table>"
+        "<input type=\"checkbox\" checked=\"checked\" /></body></html>");
+    QVERIFY(LoadPage(control, page));
+    if (!control.HasEngine())
+        QSKIP("the web engine could not be loaded");
+    const std::optional<QString> plain = control.DocumentSource();
+    QVERIFY(plain);
+    QCOMPARE(Compact(*plain), Compact(page));
+    // Every aid on: the page shows them, the source does not.
+    control.SetShowTagGlyphs(true);
+    control.SetShowZeroBorders(true);
+    control.SetShowGrid(true);
+    bool ok = false;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return control.Call(QStringLiteral("elements"), {}, &ok).toList().size() > 0 && ok; }, 10000));
+    const std::optional<QString> withAids = control.DocumentSource();
+    QVERIFY(withAids);
+    QCOMPARE(*withAids, *plain);
+    QVERIFY(!withAids->contains(QLatin1String("tessaly")));
+    QVERIFY(!control.IsModified());
+}
+
+void tst_htmldesigner::listBoxHasOneOption()
+{
+    THTMLEditControl control;
+    QVERIFY(LoadPage(control, QStringLiteral("<html><body><p>x</p></body></html>")));
+    if (!control.HasEngine())
+        QSKIP("the web engine could not be loaded");
+    QVERIFY(control.PlaceCaretAtEnd());
+    const THTMLElement select = control.InsertElement(QStringLiteral("SELECT"), QStringLiteral("size=\"2\""));
+    QVERIFY(select);
+    QVERIFY(control.AppendChild(select, QStringLiteral("OPTION"), QStringLiteral("one")));
+    QCOMPARE(control.TagName(select), QStringLiteral("SELECT"));
+    const QString source = control.DocumentSource().value_or(QString());
+    QCOMPARE(source.count(QStringLiteral("<option>one</option>")), 1);
+    QVERIFY2(source.contains(QStringLiteral("<select size=\"2\"><option>one</option></select>")), qPrintable(source));
+    QVERIFY(QTest::qWaitFor([&] { return control.IsModified(); }, 10000));
+}
+
+void tst_htmldesigner::cancelledTableIsRemoved()
+{
+    THTMLEditControl control;
+    QVERIFY(LoadPage(control, QStringLiteral("<html><body><p>before</p></body></html>")));
+    if (!control.HasEngine())
+        QSKIP("the web engine could not be loaded");
+    THTMLToolbar toolbar;
+    toolbar.SetControlSource([&control] { return &control; });
+    int rows = 0, columns = 0;
+    QString seen;
+    THTMLToolbar::SetTableDialog([&](THTMLEditControl *c, const QString &, THTMLElement table) {
+        rows = c->TableRows(table);
+        columns = c->TableColumns(table);
+        seen = c->OuterHTML(table);
+        return false;
+    });
+    QVERIFY(control.PlaceCaretAtEnd());
+    toolbar.InsertTable();
+    THTMLToolbar::SetTableDialog(nullptr);
+    QCOMPARE(rows, 3);
+    QCOMPARE(columns, 3);
+    for (const char *attribute : {"cellspacing=\"1\"", "cellpadding=\"1\"", "width=\"300\"", "border=\"1\""})
+        QVERIFY2(seen.contains(QLatin1String(attribute)), qPrintable(seen));
+    const QString source = control.DocumentSource().value_or(QStringLiteral("<none>"));
+    QVERIFY2(!source.contains(QLatin1String("<table")), qPrintable(source));
+    QVERIFY2(source.contains(QLatin1String("<p>before</p>")), qPrintable(source));
+}
+
+void tst_htmldesigner::typedTextReachesTheSource()
+{
+    THTMLEditControl control;
+    QVERIFY(LoadPage(control, QStringLiteral("<html><body><p>Hello</p></body></html>")));
+    if (!control.HasEngine())
+        QSKIP("the web engine could not be loaded");
+    QVERIFY(control.PlaceCaretAtEnd());
+    QWidget *keys = control.PageWidget();
+    QVERIFY(keys);
+    keys->setFocus();
+    QTest::keyClicks(keys, QStringLiteral(" world"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return control.DocumentSource().value_or(QString()).contains(QLatin1String("<p>Hello world</p>")); },
+        10000));
+    QVERIFY(control.IsModified());
+}
+
+TESSALY_TEST(tst_htmldesigner)
+
+#include "tst_htmldesigner.moc"

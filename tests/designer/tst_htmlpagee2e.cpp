@@ -1,0 +1,248 @@
+// An HTML page edited in the Design view of the real main window: a heading
+// and a paragraph typed, a word made bold with the toolbar, a 2 x 2 table
+// inserted through the toolbar's command; the Code view then holds them,
+// a save from the Design view writes them, and the file opened again reads
+// the same. A templated form keeps its HTML template in its Template view.
+
+#include "tests/common/TestSupport.h"
+#include "tests/designer/DesignFixture.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLEditControl.h"
+#include "designer/uHTMLPersonality.h"
+#include "designer/uHTMLSourceModule.h"
+#include "designer/uHTMLToolbar.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/commands/uBaseHubCommands.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "shell/browser/uWebBrowser.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uMainForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+QString ReadText(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString CodeText(THTMLSourceModule *module)
+{
+    return module->FEditor->GetLines()->Text();
+}
+
+// What the designed page must hold, blanks between tags aside.
+bool HoldsDesign(QString html, const QString &firstWord = QStringLiteral("Some"))
+{
+    static const QRegularExpression between(QStringLiteral(">\\s+<"));
+    html.replace(between, QStringLiteral("><"));
+    static const QRegularExpression table(QStringLiteral(
+        "<table[^>]*><tbody><tr><td></td><td></td></tr><tr><td></td><td></td></tr></tbody></table>"));
+    return html.contains(QLatin1String("<h1>Welcome</h1>")) && html.contains(firstWord + QLatin1String(" <b>bold</b> words"))
+           && html.contains(table) && !html.contains(QLatin1String("tessaly"));
+}
+
+}  // namespace
+
+class tst_htmlpagee2e : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void designCodeSaveReopen();
+    void templatedFormKeepsItsTemplate();
+
+private:
+    THTMLSourceModule *Open(const QString &fileName);
+    bool Type(THTMLEditControl *control, const QString &text);
+    TIdeFixture *FIde = nullptr;
+};
+
+void tst_htmlpagee2e::initTestCase()
+{
+    RegisterHTMLEditScheme();
+    EnsureOptionCategories();
+    FIde = new TIdeFixture();
+    RegisterPageModules(FIde->hub);
+    QVERIFY(CreateHTMLPersonality(FIde->hub));
+    QVERIFY(FIde->Show());
+}
+
+void tst_htmlpagee2e::cleanupTestCase()
+{
+    FreeHTMLPersonality();
+    delete FIde;
+    FIde = nullptr;
+}
+
+THTMLSourceModule *tst_htmlpagee2e::Open(const QString &fileName)
+{
+    return qobject_cast<THTMLSourceModule *>(FIde->hub->OpenAndActivateFile(fileName));
+}
+
+bool tst_htmlpagee2e::Type(THTMLEditControl *control, const QString &text)
+{
+    QWidget *keys = control->PageWidget();
+    if (!keys)
+        return false;
+    keys->setFocus();
+    QTest::keyClicks(keys, text);
+    return QTest::qWaitFor(
+        [&] { return control->DocumentSource().value_or(QString()).contains(text.trimmed()); }, 10000);
+}
+
+void tst_htmlpagee2e::designCodeSaveReopen()
+{
+    const QString file = WorkFile(QStringLiteral("site/index.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>Site</title></head><body></body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    QVERIFY(module);
+    QVERIFY(module->DesignerFrame());
+    QCOMPARE(module->FNotebook->count(), 3);
+
+    // The Design view loads the page and shows the HTML bar.
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    THTMLEditControl *control = module->DesignerFrame()->EditControl();
+    QVERIFY(control->WaitReady());
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    THTMLPersonality *personality = THTMLPersonality::Instance();
+    QVERIFY(personality->IsDesignViewActive());
+    QCOMPARE(personality->GetActiveEditControl(), control);
+    module->UpdateHTMLToolbar();
+    QWidget *bar = GetHTMLToolbarControlBar();
+    QVERIFY(bar->isVisible());
+    THTMLToolbar *toolbar = THTMLToolbar::Instance();
+
+    // A heading: typed, then made "Heading 1" through the style list.
+    QVERIFY(control->PlaceCaretAtEnd());
+    QVERIFY(Type(control, QStringLiteral("Welcome")));
+    QVERIFY(control->RefreshCommandState());
+    toolbar->UpdateActions();
+    const int heading = toolbar->StyleList->findText(QStringLiteral("Heading 1"));
+    QVERIFY(heading >= 0 && toolbar->StyleList->isEnabled());
+    emit toolbar->StyleList->activated(heading);
+    QVERIFY(control->DocumentSource().value_or(QString()).contains(QLatin1String("<h1>Welcome</h1>")));
+
+    // A paragraph after it, one of its words made bold.
+    QVERIFY(control->PlaceCaretAtEnd());
+    const QString beforeReturn = control->DocumentSource().value_or(QString());
+    QTest::keyClick(control->PageWidget(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return control->DocumentSource().value_or(beforeReturn) != beforeReturn; }, 10000));
+    QVERIFY(control->SetBlockFormat(QStringLiteral("Normal")));
+    QVERIFY(Type(control, QStringLiteral("Some bold words")));
+    QVERIFY(control->SelectText(QStringLiteral("bold")));
+    QVERIFY(control->RefreshCommandState());
+    toolbar->UpdateActions();
+    QAction *bold = toolbar->Action(QStringLiteral("BoldCommand"));
+    QVERIFY(bold->isEnabled());
+    QVERIFY(!bold->isChecked());
+    bold->trigger();
+    QVERIFY(bold->isChecked());
+
+    // A table through the toolbar's command; its dialog makes it 2 x 2.
+    QVERIFY(control->PlaceCaretAtEnd());
+    THTMLToolbar::SetTableDialog([](THTMLEditControl *c, const QString &, THTMLElement table) {
+        return c->ResizeTable(table, 2, 2);
+    });
+    toolbar->UpdateActions();
+    QAction *insertTable = toolbar->Action(QStringLiteral("InsertTableCommand"));
+    QVERIFY(insertTable->isEnabled());
+    insertTable->trigger();
+    THTMLToolbar::SetTableDialog(nullptr);
+    QVERIFY(module->IsModified());
+    GrabForReview(FIde->form, QStringLiteral("html-design-view"));
+
+    // The Code view holds what was designed.
+    module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+    const QString code = CodeText(module);
+    QVERIFY2(HoldsDesign(code), qPrintable(code));
+    QVERIFY(QTest::qWaitFor([bar] { return !bar->isVisible(); }, 5000));
+
+    // Back in the Design view, a word typed over; saving from there
+    // writes it.
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    QVERIFY(control->WaitReady());
+    QVERIFY(control->SelectText(QStringLiteral("Some")));
+    QVERIFY(control->InsertText(QStringLiteral("Many")));
+    QVERIFY(RunDesignCommand(FIde->hub, "FileSaveCommand"));
+    QVERIFY(!module->IsModified());
+    const QString saved = ReadText(file);
+    QVERIFY2(HoldsDesign(saved, QStringLiteral("Many")), qPrintable(saved));
+
+    // Opened again: the same text, and the Design view gives it back.
+    FIde->hub->CloseModule(module, true);
+    module = Open(file);
+    QVERIFY(module);
+    QCOMPARE(CodeText(module).trimmed(), saved.trimmed());
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    control = module->DesignerFrame()->EditControl();
+    QVERIFY(control->WaitReady());
+    QCOMPARE(control->DocumentSource().value_or(QString()).trimmed(), saved.trimmed());
+    module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+    QCOMPARE(CodeText(module).trimmed(), saved.trimmed());
+    QVERIFY(!module->IsModified());
+    FIde->hub->CloseModule(module, true);
+}
+
+void tst_htmlpagee2e::templatedFormKeepsItsTemplate()
+{
+    // File > New > Templated Form: the template is the page's view 2.
+    TAction *newForm = FIde->php->Action(QStringLiteral("FileNewTemplatedFormCommand"));
+    QVERIFY(newForm && newForm->Execute());
+    auto *form = qobject_cast<TPHPTemplatedFormModule *>(FIde->hub->GetActiveModule());
+    QVERIFY(form);
+    QVERIFY(form->FTemplateModule);
+    QVERIFY(!FIde->hub->FModules.contains(form->FTemplateModule.data()));
+    QCOMPARE(form->FTemplateModule->HostModule(), form);
+    QCOMPARE(form->FTemplateModule->HostCodeView(), TPHPTemplatedFormModule::TemplateView);
+    form->FNotebook->SetPageIndex(TPHPTemplatedFormModule::TemplateView);
+    TCodeEditor *editor = form->FTemplateModule->FEditor;
+    QVERIFY(editor && editor->isVisible());
+    editor->GetLines()->SetText(QStringLiteral("<html><body><p>{$Button1}</p></body></html>"));
+    QVERIFY(form->IsModified());
+
+    // Saved beside the unit under its name.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/templated");
+    QVERIFY(QDir().mkpath(folder));
+    auto *link = dynamic_cast<TBasePersonalityHubLink *>(FIde->hub->BasePersonality());
+    QVERIFY(link);
+    link->FSaveDialogShown = [folder](QFileDialog &dialog) {
+        dialog.setDirectory(folder);
+        dialog.selectFile(folder + QStringLiteral("/page.php"));
+        QPointer<QFileDialog> guard(&dialog);
+        QTimer::singleShot(0, &dialog, [guard] {
+            if (guard)
+                static_cast<QDialog *>(guard.data())->accept();
+        });
+    };
+    const bool saved = RunDesignCommand(FIde->hub, "FileSaveCommand");
+    link->FSaveDialogShown = nullptr;
+    QVERIFY(saved);
+    const QString templateFile = folder + QStringLiteral("/page.html");
+    QCOMPARE(ReadText(templateFile).trimmed(), QStringLiteral("<html><body><p>{$Button1}</p></body></html>"));
+    QVERIFY(!form->IsModified());
+    FIde->hub->CloseModule(form, true);
+}
+
+TESSALY_TEST(tst_htmlpagee2e)
+
+#include "tst_htmlpagee2e.moc"

@@ -1,0 +1,830 @@
+// The object inspector on the real main window with the component library:
+// the rows of design components (the properties a button and a label share,
+// groups, cycling values, Booleans, events written into the page's code,
+// plug-in editors, secrets, values a library method lists, refused
+// values), the inspector frame (pages, verbs, the first sentence of a
+// documentation text, hidden rows), the Project Manager's rows with their
+// renames, and an edit made in the grid that reaches the surface and the
+// saved form file.
+
+#include "tests/common/TestSupport.h"
+#include "tests/designer/DesignFixture.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uDesignProperty.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uFormDesigner.h"
+#include "designer/uInspectorList.h"
+#include "designer/uObjectInspector.h"
+#include "designer/uObjectInspectorFrm.h"
+#include "designer/uOffscreenRenderer.h"
+#include "designer/uPHPComponent.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManager.h"
+#include "php_personality/uProjectManagerProperties.h"
+#include "platform/Prompts.h"
+#include "plugins/ostratools/Ostraintf.h"
+#include "shell/commands/uBaseHubCommands.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPHPComponentCreation.h"
+#include "shell/mainwindow/uMainForm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString ReadText(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool WriteText(const QString &fileName, const QString &text)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+QStringList Names(const TPropertyRows &rows)
+{
+    QStringList names;
+    for (const TPropertyRow &row : rows)
+        names << row->GetName();
+    return names;
+}
+
+TPropertyRow RowNamed(const TPropertyRows &rows, const QString &name)
+{
+    for (const TPropertyRow &row : rows)
+        if (row->GetName() == name)
+            return row;
+    return nullptr;
+}
+
+// The grid's open cell editor (closed ones may wait for deletion).
+template <typename T = QLineEdit>
+T *OpenEditor(QWidget *grid)
+{
+    for (T *editor : grid->findChildren<T *>(QStringLiteral("InplaceEditor")))
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
+TPropertyRows RowsOf(const QList<TDesignComponent *> &components, TPropertyKinds kinds = pkProperty)
+{
+    QList<QObject *> selection;
+    for (TDesignComponent *component : components)
+        selection << component;
+    return EnumerateProperties(selection, kinds);
+}
+
+// A value list registered for a class's property the way packages do.
+void RegisterValues(TPHPPersonality *php, const QString &entry, const QStringList &values)
+{
+    auto list = std::make_shared<TStringList>();
+    for (const QString &value : values)
+        list->Add(value);
+    const int index = php->FPropertyInfo.IndexOf(entry);
+    if (index >= 0)
+        php->FPropertyInfo.SetObjects(index, QVariant::fromValue(TPHPPersonality::TValueList(list)));
+    else
+        php->FPropertyInfo.AddObject(entry, QVariant::fromValue(TPHPPersonality::TValueList(list)));
+}
+
+void Unregister(TStringList &registry, const QString &entry)
+{
+    const int index = registry.IndexOf(entry);
+    if (index >= 0)
+        registry.Delete(index);
+}
+
+// What a Project Manager node of that kind stands for.
+TProjectItemData NodeData(TProjectItemKind kind, TProject *project, int index = -1)
+{
+    TProjectItemData data;
+    data.Kind = kind;
+    data.Project = project;
+    data.Index = index;
+    return data;
+}
+
+// A project of one file (written into the folder) and the Project
+// Manager's wrapper pointed at the file's node.
+struct TOneFileProject
+{
+    TOneFileProject(const QString &folder, const QString &file)
+    {
+        WriteText(folder + u'/' + file, QStringLiteral("<?php\n"));
+        Project.SetFilename(folder + QStringLiteral("/site.phprj"));
+        Project.files << folder + u'/' + file;
+        Wrapper.node = &Node;
+    }
+    TPHPProject Project;
+    TProjectNode Node{NodeData(pikFile, &Project, 0)};
+    TProjectManagerWrapper Wrapper;
+};
+
+// A plug-in editor that answers as the test tells it.
+struct TScriptedEditorState
+{
+    bool Store = true;
+    bool Throw = false;
+    QString NewValue = QStringLiteral("edited");
+    QString SeenValue;
+    QString SeenFile;
+    int Runs = 0;
+};
+TScriptedEditorState GEditor;
+
+class TScriptedEditor : public TOstraPropertyEditor
+{
+public:
+    using TOstraPropertyEditor::TOstraPropertyEditor;
+    TOstraPropertyEditorStyles getStyle() override { return psDialog; }
+    bool Execute(const QString &value, QString &newValue) override
+    {
+        ++GEditor.Runs;
+        GEditor.SeenValue = value;
+        GEditor.SeenFile = FScriptFilename;
+        if (GEditor.Throw)
+            throw std::runtime_error("editor broke");
+        newValue = GEditor.NewValue;
+        return GEditor.Store;
+    }
+};
+
+const TOstraPropertyEditorClass ScriptedEditorClass{
+    QStringLiteral("ScriptedEditor"), [](QObject *owner) -> TOstraPropertyEditor * { return new TScriptedEditor(owner); }};
+
+}  // namespace
+
+class tst_objectinspector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void sharedRowsOfButtonAndLabel();
+    void groupRows_data();
+    void groupRows();
+    void valuesCycle();
+    void referenceRowListsComponents();
+    void booleanToggledByDoubleClick();
+    void eventHandlerWrittenAndRenamed();
+    void pluginEditorBeatsValueList();
+    void passwordShowsBullets();
+    void methodValuesThroughLibrary();
+    void refusedValuesKeepTheOld_data();
+    void refusedValuesKeepTheOld();
+
+    void pageNamesOnlyGrow();
+    void verbsOfOneComponent();
+    void firstSentence_data();
+    void firstSentence();
+    void hiddenRowsInStatus();
+
+    void projectManagerRows();
+    void projectManagerRename_data();
+    void projectManagerRename();
+
+    void captionEditedInTheGridIsSaved();
+
+private:
+    TObjectInspectorFrm *Frame() const { return ObjectInspectorFrame(); }
+    TIdeFixture *FIde = nullptr;
+    QPointer<TPHPPageModule> FPage;
+    TFormDesigner *FDesigner = nullptr;
+};
+
+void tst_objectinspector::initTestCase()
+{
+    EnsureOptionCategories();
+    RegisterObjectInspector(IDEIntf());
+    FIde = new TIdeFixture();
+    RegisterPageModules(FIde->hub);
+    RegisterOffscreenRenderers(FIde->hub);
+    QVERIFY(FIde->Show());
+    QVERIFY(Frame());
+    FIde->php->LoadDesignTime();
+}
+
+void tst_objectinspector::cleanupTestCase()
+{
+    delete FIde;
+    FIde = nullptr;
+}
+
+void tst_objectinspector::init()
+{
+    // A new page in its Design view.
+    TAction *newForm = FIde->php->Action(QStringLiteral("FileNewFormCommand"));
+    QVERIFY(newForm && newForm->Execute());
+    FPage = TPHPPageModule::PageOf(FIde->hub->GetActiveModule());
+    QVERIFY(FPage);
+    FPage->FNotebook->SetPageIndex(1);
+    QVERIFY(FPage->FDesignSurface);
+    FDesigner = FPage->FDesignSurface->FormDesigner();
+    QCOMPARE(Frame()->FollowedDesigner(), FDesigner);
+}
+
+void tst_objectinspector::cleanup()
+{
+    if (FPage) {
+        FPage->FCloseQuietly = true;
+        FIde->hub->CloseModule(FPage, true);
+    }
+    FDesigner = nullptr;
+}
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+void tst_objectinspector::sharedRowsOfButtonAndLabel()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    auto *label = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Label")));
+    QVERIFY(button && label);
+    SetLineValue(button->Properties(), QStringLiteral("Hint"), QStringLiteral("from the button"));
+    SetLineValue(label->Properties(), QStringLiteral("Hint"), QStringLiteral("from the label"));
+
+    const TPropertyRows rows = RowsOf({button, label});
+    const QStringList names = Names(rows);
+    QVERIFY(!names.isEmpty());
+    QVERIFY(!names.contains(QStringLiteral("Name")));
+    QVERIFY(names.contains(QStringLiteral("Hint")));
+    // Only what both have: the button's ButtonType is not the label's.
+    QVERIFY(button->Properties().IndexOfName(QStringLiteral("ButtonType")) >= 0);
+    QVERIFY(!names.contains(QStringLiteral("ButtonType")));
+    for (const QString &name : names)
+        if (!name.contains(QLatin1Char('.')) && !RowNamed(rows, name)->HasSubProperties())
+            QVERIFY2(label->Properties().IndexOfName(name) >= 0, qPrintable(name));
+    // With the first one's values; a change reaches both.
+    QCOMPARE(RowNamed(rows, QStringLiteral("Hint"))->GetValue(), QStringLiteral("from the button"));
+    QCOMPARE(RowNamed(rows, QStringLiteral("Hint"))->SetValue(QStringLiteral("shared")), QString());
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("shared"));
+    QCOMPARE(label->PropertyValue(QStringLiteral("Hint")), QStringLiteral("shared"));
+
+    // The grid shows the designer's selection.
+    FDesigner->SetSelection({button, label});
+    TInspectorList *grid = Frame()->GetList(0);
+    QVERIFY(grid);
+    QCOMPARE(grid->Selection().size(), 2);
+    QVERIFY(grid->FindItem(QStringLiteral("Hint")));
+    QVERIFY(!grid->FindItem(QStringLiteral("Name")));
+    QVERIFY(!grid->FindItem(QStringLiteral("ButtonType")));
+    // One alone shows its Name.
+    FDesigner->Select(button);
+    QVERIFY(grid->FindItem(QStringLiteral("Name")));
+    QVERIFY(grid->FindItem(QStringLiteral("ButtonType")));
+}
+
+void tst_objectinspector::groupRows_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("rows");  // "Group(Member,Member)" or "Name"
+    QTest::newRow("consecutive members") << QStringList{"Caption=x", "Font.Color=", "Font.Size=10", "Width=3"}
+                                         << QStringList{"Caption", "Font(Color,Size)", "Width"};
+    QTest::newRow("a group starts again after another property")
+        << QStringList{"Font.Color=", "Font.Size=10", "Hint=", "Font.Name=Arial"}
+        << QStringList{"Font(Color,Size)", "Hint", "Font(Name)"};
+    QTest::newRow("two groups side by side") << QStringList{"Font.Size=1", "Style.Class=a", "Style.Id=b"}
+                                             << QStringList{"Font(Size)", "Style(Class,Id)"};
+}
+
+void tst_objectinspector::groupRows()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, rows);
+    auto owned = std::make_unique<TDesignComponent>();
+    TDesignComponent &component = *owned;
+    component.SetName(QStringLiteral("Grouped1"));
+    TStringList list;
+    for (const QString &line : lines)
+        list.Add(line);
+    component.SetProperties(list);
+    QStringList shown;
+    for (const TPropertyRow &row : RowsOf({&component})) {
+        if (!row->HasSubProperties()) {
+            shown << row->GetName();
+            continue;
+        }
+        QCOMPARE(row->GetValue(), QString());
+        shown << row->GetName() + u'(' + Names(row->GetProperties()).join(u',') + u')';
+    }
+    QCOMPARE(shown, rows);
+    // A member's change lands on its dotted line.
+    const TPropertyRow font = RowsOf({&component}).first();
+    if (font->HasSubProperties()) {
+        const TPropertyRow member = font->GetProperties().last();
+        const QString full = font->GetName() + u'.' + member->GetName();
+        QCOMPARE(member->SetValue(QStringLiteral("12")), QString());
+        QCOMPARE(component.PropertyValue(full), QStringLiteral("12"));
+    }
+}
+
+void tst_objectinspector::valuesCycle()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    // ButtonType offers btSubmit, btReset, btNormal.
+    const TPropertyRow row = RowNamed(RowsOf({button}), QStringLiteral("ButtonType"));
+    QVERIFY(row);
+    QCOMPARE(row->EditorKind(), TPropertyEditorKind::List);
+    const QStringList values = row->GetValues();
+    QCOMPARE(values, (QStringList{"btSubmit", "btReset", "btNormal"}));
+    QCOMPARE(row->SetValue(values.last()), QString());
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(row->Edit(), QString());
+        seen << button->PropertyValue(QStringLiteral("ButtonType"));
+    }
+    QCOMPARE(seen, (QStringList{"btSubmit", "btReset", "btNormal", "btSubmit"}));
+}
+
+void tst_objectinspector::referenceRowListsComponents()
+{
+    auto *label = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Label")));
+    auto *source1 = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Datasource")));
+    auto *source2 = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Datasource")));
+    QVERIFY(label && source1 && source2);
+    const TPropertyRow row = RowNamed(RowsOf({label}), QStringLiteral("DataSource"));
+    auto *reference = dynamic_cast<TDesignReferenceProperty *>(row.get());
+    QVERIFY(reference);
+    QCOMPARE(row->GetValues(), (QStringList{source1->Name(), source2->Name()}));
+    // Double clicks go round the components and back to the first.
+    QCOMPARE(row->Edit(), QString());
+    QCOMPARE(row->GetValue(), source1->Name());
+    QCOMPARE(reference->GetComponentReference(), source1);
+    QCOMPARE(row->Edit(), QString());
+    QCOMPARE(reference->GetComponentReference(), source2);
+    QCOMPARE(row->Edit(), QString());
+    QCOMPARE(reference->GetComponentReference(), source1);
+    // The link follows a rename of the named component.
+    source1->SetName(QStringLiteral("Orders"));
+    QCOMPARE(label->PropertyValue(QStringLiteral("DataSource")), QStringLiteral("Orders"));
+}
+
+void tst_objectinspector::booleanToggledByDoubleClick()
+{
+    auto *label = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Label")));
+    QVERIFY(label);
+    FDesigner->Select(label);
+    TInspectorList *grid = Frame()->GetList(0);
+    QTreeWidgetItem *item = grid->FindItem(QStringLiteral("WordWrap"));
+    QVERIFY(item);
+    QCOMPARE(grid->RowAt(item)->EditorKind(), TPropertyEditorKind::Boolean);
+    const QString before = grid->RowAt(item)->GetValue();
+    QVERIFY(before == QLatin1String("false") || before == QLatin1String("true"));
+    const QString after = before == QLatin1String("true") ? QStringLiteral("false") : QStringLiteral("true");
+    grid->scrollToItem(item);
+    const QRect cell = grid->visualItemRect(item);
+    const QPoint valuePoint(grid->columnViewportPosition(1) + 40, cell.center().y());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, valuePoint);
+    QCOMPARE(label->PropertyValue(QStringLiteral("WordWrap")), after);
+    item = grid->FindItem(QStringLiteral("WordWrap"));
+    QCOMPARE(item->data(1, Qt::CheckStateRole).toInt(), int(after == QLatin1String("true") ? Qt::Checked : Qt::Unchecked));
+    // The check box's own click toggles back.
+    QVERIFY(grid->ToggleRow(item));
+    QCOMPARE(label->PropertyValue(QStringLiteral("WordWrap")), before);
+    // Numbers toggle as numbers.
+    SetLineValue(label->Properties(), QStringLiteral("WordWrap"), QStringLiteral("1"));
+    QCOMPARE(grid->RowAt(item)->StatusClick(), QString());
+    QCOMPARE(label->PropertyValue(QStringLiteral("WordWrap")), QStringLiteral("false"));
+}
+
+void tst_objectinspector::eventHandlerWrittenAndRenamed()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    FDesigner->Select(button);
+    Frame()->SetActivePage(1);
+    TInspectorList *events = Frame()->GetActiveList();
+    QVERIFY(events && events->TypeKinds() == pkEvent);
+    QTreeWidgetItem *item = events->FindItem(QStringLiteral("OnClick"));
+    QVERIFY(item);
+    QCOMPARE(events->RowAt(item)->GetValue(), QString());
+    // Enter on the empty event makes the handler.
+    events->setCurrentItem(item);
+    QTest::keyClick(events, Qt::Key_Return);
+    QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), QStringLiteral("Button1Click"));
+    auto code = [this] { return FPage->FEditor->GetLines()->ToStringList().join(u'\n'); };
+    QVERIFY2(code().contains(QStringLiteral("function Button1Click($sender, $params)")), qPrintable(code()));
+    // The drop-down offers the page's handlers.
+    FPage->FNotebook->SetPageIndex(1);
+    item = events->FindItem(QStringLiteral("OnClick"));
+    QVERIFY(item);
+    QVERIFY(events->RowAt(item)->GetValues().contains(QStringLiteral("Button1Click")));
+    // A new name in the grid renames the method.
+    QVERIFY(events->AcceptValue(item, QStringLiteral("SendOrder")));
+    QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), QStringLiteral("SendOrder"));
+    QVERIFY2(code().contains(QStringLiteral("function SendOrder($sender, $params)")), qPrintable(code()));
+    QVERIFY(!code().contains(QStringLiteral("Button1Click")));
+    // A name that is no method name is refused.
+    QSignalSpy refused(events, &TInspectorList::ValueRefused);
+    TPromptScript prompts;
+    prompts.Answer(mrOk);
+    QVERIFY(!events->AcceptValue(item, QStringLiteral("send order")));
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(QTest::qWaitFor([&prompts] { return prompts.Remaining() == 0; }, 5000));
+    QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), QStringLiteral("SendOrder"));
+    // A JavaScript event gets its own handler name.
+    Frame()->SetActivePage(2);
+    TInspectorList *js = Frame()->GetActiveList();
+    QTreeWidgetItem *jsItem = js->FindItem(QStringLiteral("OnClick"));
+    if (!jsItem)
+        jsItem = js->FindItem(QStringLiteral("jsOnClick"));
+    QVERIFY(jsItem);
+    const QString jsEvent = jsItem->text(0);
+    QVERIFY(js->EditRow(jsItem));
+    FPage->FNotebook->SetPageIndex(1);
+    const QString jsHandler = button->JSEvents().Values(jsEvent);
+    QVERIFY2(jsHandler.startsWith(QStringLiteral("Button1JS")), qPrintable(button->JSEvents().ToStringList().join(u',')));
+    Frame()->SetActivePage(0);
+}
+
+void tst_objectinspector::pluginEditorBeatsValueList()
+{
+    TPHPPersonality *php = FIde->php;
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    // A value list for the button's own class, an editor for its parent's.
+    RegisterValues(php, QStringLiteral("Button.Hint"), {"one", "two"});
+    php->FNativeEditors.AddObject(QStringLiteral("Control.Hint"),
+                                  QVariant::fromValue(const_cast<void *>(static_cast<const void *>(&ScriptedEditorClass))));
+    struct TCleanUp
+    {
+        TPHPPersonality *php;
+        ~TCleanUp()
+        {
+            Unregister(php->FPropertyInfo, QStringLiteral("Button.Hint"));
+            Unregister(php->FNativeEditors, QStringLiteral("Control.Hint"));
+            GEditor = TScriptedEditorState();
+        }
+    } cleanUp{php};
+    SetLineValue(button->Properties(), QStringLiteral("Hint"), QStringLiteral("before"));
+    const TPropertyRow row = RowNamed(RowsOf({button}), QStringLiteral("Hint"));
+    QVERIFY(row);
+    QCOMPARE(row->EditorKind(), TPropertyEditorKind::Dialog);
+    // Stored when the editor says so, with the page's file.
+    GEditor.Store = true;
+    QCOMPARE(row->Edit(), QString());
+    QCOMPARE(GEditor.Runs, 1);
+    QCOMPARE(GEditor.SeenValue, QStringLiteral("before"));
+    QCOMPARE(GEditor.SeenFile, FPage->GetFileName());
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+    // Not stored when it says no.
+    GEditor.Store = false;
+    GEditor.NewValue = QStringLiteral("dropped");
+    QCOMPARE(row->Edit(), QString());
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+    // An editor that fails is reported; the value stays.
+    GEditor.Throw = true;
+    QVERIFY(row->Edit().contains(QStringLiteral("editor broke")));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+}
+
+void tst_objectinspector::passwordShowsBullets()
+{
+    auto *database = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Database")));
+    QVERIFY(database);
+    SetLineValue(database->Properties(), QStringLiteral("UserPassword"), QStringLiteral("s3cret"));
+    const TPropertyRow row = RowNamed(RowsOf({database}), QStringLiteral("UserPassword"));
+    QVERIFY(row);
+    QVERIFY(row->IsPassword());
+    QCOMPARE(row->DisplayValue(), QString(6, QChar(0x2022)));
+    QCOMPARE(row->GetValue(), QStringLiteral("s3cret"));
+    // No drop-down, although a value list marks it.
+    QCOMPARE(row->EditorKind(), TPropertyEditorKind::Text);
+    QVERIFY(row->GetValues().isEmpty());
+    QVERIFY(!dynamic_cast<TDesignReferenceProperty *>(row.get()));
+    // The grid never shows it.
+    FDesigner->Select(database);
+    TInspectorList *grid = Frame()->GetList(0);
+    QTreeWidgetItem *item = grid->FindItem(QStringLiteral("UserPassword"));
+    QVERIFY(item);
+    QVERIFY(!item->text(1).contains(QStringLiteral("s3cret")));
+    QVERIFY(item->toolTip(1).isEmpty());
+    grid->setCurrentItem(item);
+    grid->editItem(item, 1);
+    auto *editor = OpenEditor(grid);
+    QVERIFY(editor);
+    QCOMPARE(editor->echoMode(), QLineEdit::Password);
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+void tst_objectinspector::methodValuesThroughLibrary()
+{
+    TPHPPersonality *php = FIde->php;
+    auto *database = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Database")));
+    auto *table = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Table")));
+    QVERIFY(database && table);
+    SetLineValue(database->Properties(), QStringLiteral("Host"), QStringLiteral("db.example:5433"));
+    SetLineValue(database->Properties(), QStringLiteral("Port"), QString());
+    RegisterValues(php, QStringLiteral("Table.TableName"), {" Database :: readHostAndPort "});
+    struct TCleanUp
+    {
+        TPHPPersonality *php;
+        ~TCleanUp() { Unregister(php->FPropertyInfo, QStringLiteral("Table.TableName")); }
+    } cleanUp{php};
+    const TPropertyRow row = RowNamed(RowsOf({table}), QStringLiteral("TableName"));
+    QVERIFY(row);
+    QCOMPARE(row->GetValues(), (QStringList{"db.example", "5433"}));
+    QVERIFY2(php->FScriptErrors.isEmpty(), qPrintable(php->FScriptErrors));
+    // No script file is left beside the page.
+    const QString folder = QFileInfo(FPage->GetFileName()).absolutePath();
+    QVERIFY(QDir(folder).entryList({QStringLiteral("values*.php")}).isEmpty());
+}
+
+void tst_objectinspector::refusedValuesKeepTheOld_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("minus") << "-";
+    QTest::newRow("empty") << "";
+    QTest::newRow("trailing letters") << "12x";
+}
+
+void tst_objectinspector::refusedValuesKeepTheOld()
+{
+    QFETCH(QString, typed);
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    FDesigner->Select(button);
+    TInspectorList *grid = Frame()->GetList(0);
+    QTreeWidgetItem *item = grid->FindItem(QStringLiteral("Width"));
+    QVERIFY(item);
+    const QString before = button->PropertyValue(QStringLiteral("Width"));
+    const int width = button->width();
+    // Typing alone changes nothing; Enter hands the text over.
+    grid->setCurrentItem(item);
+    grid->editItem(item, 1);
+    auto *editor = OpenEditor(grid);
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed.isEmpty() ? QStringLiteral("1") : typed);
+    if (typed.isEmpty())
+        editor->clear();
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), before);
+    QSignalSpy refused(Frame(), &TObjectInspectorFrm::ValueRefused);
+    TPromptScript prompts;
+    prompts.Answer(mrOk);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(QTest::qWaitFor([&prompts] { return prompts.Remaining() == 0; }, 5000));
+    QVERIFY(prompts.Asked().first().text.contains(QStringLiteral("integer")));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), before);
+    QCOMPARE(button->width(), width);
+    QCOMPARE(grid->FindItem(QStringLiteral("Width"))->text(1), before);
+    // A number goes through.
+    QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Width")), QStringLiteral("120")));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QStringLiteral("120"));
+}
+
+// ---- The frame -----------------------------------------------------------------------------
+
+void tst_objectinspector::pageNamesOnlyGrow()
+{
+    TObjectInspectorFrm *frame = Frame();
+    QCOMPARE(frame->PageNames(), (QStringList{"Properties", "Events", "Javascript"}));
+    QCOMPARE(frame->PageCount(), 3);
+    frame->SetActivePage(2);
+    // Three pages to one: three grids stay, one tab at index 0.
+    frame->SetPageNames({QStringLiteral("Properties")});
+    QCOMPARE(frame->PageCount(), 3);
+    QCOMPARE(frame->PageNames().size(), 1);
+    QCOMPARE(frame->ActivePage(), 0);
+    QVERIFY(frame->GetList(2));
+    // The same number of names again changes nothing.
+    frame->SetPageNames({QStringLiteral("Other")});
+    QCOMPARE(frame->PageNames(), QStringList{"Properties"});
+    // A frame with two pages going to three adds one and keeps the tab.
+    TObjectInspectorFrm fresh;
+    fresh.SetPageNames({QStringLiteral("Properties"), QStringLiteral("Events")});
+    fresh.SetActivePage(1);
+    fresh.SetPageNames({QStringLiteral("Properties"), QStringLiteral("Events"), QStringLiteral("Javascript")});
+    QCOMPARE(fresh.PageCount(), 3);
+    QCOMPARE(fresh.ActivePage(), 1);
+}
+
+void tst_objectinspector::verbsOfOneComponent()
+{
+    auto *list = qobject_cast<TPHPComponent *>(CreatePHPComponent(QStringLiteral("ListBox")));
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(list && button);
+    const int count = list->GetVerbCount();
+    QVERIFY(count > 0);
+    QStringList expected;
+    for (int i = 0; i < count; ++i)
+        expected << list->GetVerb(i).remove(u'&');
+    FDesigner->Select(list);
+    QVERIFY(QTest::qWaitFor([this, &expected] { return Frame()->VerbCaptions() == expected; }, 5000));
+    // Two selected: no verbs.
+    FDesigner->SetSelection({list, button});
+    QVERIFY(QTest::qWaitFor([this] { return Frame()->VerbCaptions().isEmpty(); }, 5000));
+}
+
+void tst_objectinspector::firstSentence_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("period") << "Shows the caption. More text." << "Shows the caption.";
+    QTest::newRow("carriage return") << "First line\rSecond line" << "First line";
+    QTest::newRow("two blanks") << "Short  and more" << "Short";
+    QTest::newRow("tag") << "The width @see Height" << "The width";
+    QTest::newRow("line feeds and blanks") << "  The   color \nof  text." << "The color of text.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_objectinspector::firstSentence()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, sentence);
+    QCOMPARE(TObjectInspectorFrm::FirstSentence(text), sentence);
+}
+
+void tst_objectinspector::hiddenRowsInStatus()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    FDesigner->Select(button);
+    TObjectInspectorFrm *frame = Frame();
+    QCOMPARE(frame->StatusText(), QStringLiteral("All shown"));
+    // A Project Manager file node has three read-only rows.
+    TOneFileProject project(testsupport::sandboxDir() + QStringLiteral("/home/work/hidden"), QStringLiteral("notes.php"));
+    frame->SetPageNames({QStringLiteral("Properties")});
+    frame->SetComponent(&project.Wrapper);
+    TInspectorList *grid = frame->GetList(0);
+    TInspectorListSettings look = grid->Settings();
+    look.ShowReadOnly = false;
+    grid->ApplySettings(look);
+    QCOMPARE(frame->StatusText(), QStringLiteral("3 hidden"));
+    QCOMPARE(grid->topLevelItemCount(), 1);
+    look.ShowReadOnly = true;
+    grid->ApplySettings(look);
+    QCOMPARE(frame->StatusText(), QStringLiteral("All shown"));
+    frame->SetComponent(nullptr);
+    ShowDesignerInInspector(FDesigner);
+}
+
+// ---- Project Manager -----------------------------------------------------------------------
+
+void tst_objectinspector::projectManagerRows()
+{
+    QVERIFY(ProjectManager());
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/rows");
+    QVERIFY(WriteText(folder + QStringLiteral("/index.php"), QStringLiteral("<?php\n")));
+    QVERIFY(WriteText(folder + QStringLiteral("/index.xml.php"),
+                      QStringLiteral("<?php\n<object class=\"Index\" name=\"Index\" baseclass=\"Page\">\n</object>\n?>\n")));
+    QVERIFY(WriteText(folder + QStringLiteral("/notes.php"), QStringLiteral("<?php\n")));
+    TPHPProject project;
+    project.SetFilename(folder + QStringLiteral("/site.phprj"));
+    project.files << folder + QStringLiteral("/index.php") << folder + QStringLiteral("/notes.php");
+
+    auto rowsOf = [](TProjectNode *node) {
+        TProjectManagerWrapper wrapper;
+        wrapper.node = node;
+        TPropertyRows rows = EnumerateProperties({&wrapper}, pkProperty);
+        QStringList shown;
+        for (const TPropertyRow &row : rows)
+            shown << row->GetName() + u'=' + row->GetValue() + (row->IsReadOnly() ? u'~' : u'!');
+        return shown;
+    };
+    TProjectNode projectNode(NodeData(pikProject, &project));
+    QCOMPARE(rowsOf(&projectNode), (QStringList{"File Name=site.phprj!", "Full Path=" + folder + "/~"}));
+
+    auto *pageNode = new TProjectNode(NodeData(pikFile, &project, 0));
+    const QStringList pageRows{"Design Class=Page~", "File Name=index.php!", "Form Name=Index~",
+                               "Full Path=" + folder + "/~"};
+    QCOMPARE(rowsOf(pageNode), pageRows);
+    // The form file below the page names the same file.
+    auto *formNode = new TProjectNode(NodeData(pikAdditionalFile, &project, 0));
+    pageNode->addChild(formNode);
+    QCOMPARE(rowsOf(formNode), pageRows);
+
+    // A plain file: no design class, no form name; by its place in a list.
+    TProjectNode folderNode(NodeData(pikFolder, nullptr));
+    folderNode.addChild(new TProjectNode(NodeData(pikFile, &project)));
+    folderNode.addChild(new TProjectNode(NodeData(pikFile, &project)));
+    QCOMPARE(rowsOf(static_cast<TProjectNode *>(folderNode.child(1))),
+             (QStringList{"Design Class=~", "File Name=notes.php!", "Form Name=~", "Full Path=" + folder + "/~"}));
+    // Folders, groups and no node show nothing.
+    QVERIFY(rowsOf(&folderNode).isEmpty());
+    QVERIFY(rowsOf(nullptr).isEmpty());
+    delete pageNode;
+}
+
+void tst_objectinspector::projectManagerRename_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");  // empty: refused
+    QTest::newRow("another extension") << "newname.txt" << "newname.php";
+    QTest::newRow("no extension") << "newname" << "newname.php";
+    QTest::newRow("leaves the folder") << "../elsewhere.php" << "";
+    QTest::newRow("blank") << "  " << "";
+}
+
+void tst_objectinspector::projectManagerRename()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/rename_") + QTest::currentDataTag();
+    TOneFileProject one(folder, QStringLiteral("index.php"));
+    TPHPProject &project = one.Project;
+    const TPropertyRow row = RowNamed(EnumerateProperties({&one.Wrapper}, pkProperty), QStringLiteral("File Name"));
+    QVERIFY(row);
+    const QString refusal = row->SetValue(typed);
+    if (result.isEmpty()) {
+        QVERIFY(!refusal.isEmpty());
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/index.php")));
+        QCOMPARE(project.files.first(), folder + QStringLiteral("/index.php"));
+        return;
+    }
+    QCOMPARE(refusal, QString());
+    QCOMPARE(project.files.first(), folder + u'/' + result);
+    QVERIFY(QFileInfo::exists(folder + u'/' + result));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/index.php")));
+    QCOMPARE(row->GetValue(), result);
+}
+
+// ---- End to end ----------------------------------------------------------------------------
+
+void tst_objectinspector::captionEditedInTheGridIsSaved()
+{
+    auto *button = qobject_cast<TPHPComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    QVERIFY(QTest::qWaitFor([button] { return !button->RenderPending(); }, 30000));
+    const QImage before = button->Bitmap();
+    // Selected on the surface with the mouse.
+    FDesigner->ClearSelection();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(FDesigner->Selection(), QList<TDesignComponent *>{button});
+    TObjectInspectorFrm *frame = Frame();
+    frame->SetActivePage(0);
+    TInspectorList *grid = frame->GetList(0);
+    QTreeWidgetItem *caption = grid->FindItem(QStringLiteral("Caption"));
+    QVERIFY(caption);
+    QCOMPARE(caption->text(1), QStringLiteral("Button1"));
+    // Typed into the grid's editor and accepted with Enter.
+    grid->setCurrentItem(caption);
+    grid->scrollToItem(caption);
+    const QRect cell = grid->visualItemRect(caption);
+    const QPoint valuePoint(grid->columnViewportPosition(1) + 10, cell.center().y());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, valuePoint);
+    auto *editor = OpenEditor(grid);
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Send order"));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Button1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Send order"));
+    // The surface shows the new caption.
+    QVERIFY(QTest::qWaitFor([button] { return !button->RenderPending(); }, 30000));
+    QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
+    QVERIFY(button->LastHTML().contains(QStringLiteral("Send order")));
+    QVERIFY(button->Bitmap() != before);
+    GrabForReview(FIde->form, QStringLiteral("objectinspector_window"));
+    GrabForReview(frame, QStringLiteral("objectinspector_frame"));
+
+    // Saved: the form file holds the caption.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/inspected");
+    QVERIFY(QDir().mkpath(folder));
+    auto *link = dynamic_cast<TBasePersonalityHubLink *>(FIde->hub->BasePersonality());
+    QVERIFY(link);
+    link->FSaveDialogShown = [folder](QFileDialog &dialog) {
+        dialog.setDirectory(folder);
+        dialog.selectFile(folder + QStringLiteral("/inspected.php"));
+        QPointer<QFileDialog> guard(&dialog);
+        QTimer::singleShot(0, &dialog, [guard] {
+            if (guard)
+                static_cast<QDialog *>(guard.data())->accept();
+        });
+    };
+    const bool saved = RunDesignCommand(FIde->hub, "FileSaveCommand");
+    link->FSaveDialogShown = nullptr;
+    QVERIFY(saved);
+    const QString form = ReadText(FPage->FormFileName());
+    QVERIFY2(form.contains(QStringLiteral("Send order")), qPrintable(form));
+}
+
+TESSALY_TEST(tst_objectinspector)
+#include "tst_objectinspector.moc"
