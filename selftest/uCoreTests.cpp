@@ -1049,7 +1049,7 @@ int bookmarkLine(TCodeEditor *editor, int n)
 void TBasePersonalityTests::Test_Bookmarks()
 {
     DeleteTempFiles();
-    ExecuteIDEAction(QStringLiteral("FileNewFormCommand"));
+    NewFormItem();
     Wait(500);
     TIDEIntf *hub = IDEIntf();
     hub->SetActiveViewIndex(0);
@@ -1120,7 +1120,7 @@ void TBasePersonalityTests::Test_Bookmarks()
 
 void TBasePersonalityTests::Test_ToggleComment()
 {
-    ExecuteIDEAction(QStringLiteral("FileNewFormCommand"));
+    NewFormItem();
     Wait(500);
     IDEIntf()->SetActiveViewIndex(0);
     Wait(100);
@@ -1206,7 +1206,7 @@ void checkStructure(const QString &reference)
 
 void TBasePersonalityTests::Test_Structure()
 {
-    ExecuteIDEAction(QStringLiteral("FileNewFormCommand"));
+    NewFormItem();
     Wait(1000);
     IDEIntf()->SetActiveViewIndex(0);
     Wait(1000);

@@ -26,16 +26,16 @@ void TDesignSurfaceTests::SaveAndCompare(const QString &unitReference, const QSt
     const QString form = QFileInfo(unit).path() + QLatin1Char('/') + QFileInfo(unit).completeBaseName() +
                          QStringLiteral(".xml.php");
     Check(QFileInfo::exists(unit), QStringLiteral("The page was not saved: ") + unit);
-    Check(CompareTextFiles(unit, GetTestResourcePath(QStringLiteral("Designer/") + unitReference)),
+    Check(CompareTextFiles(unit, QStringLiteral("Designer/") + unitReference),
           QStringLiteral("The page's unit differs from ") + unitReference);
-    Check(CompareTextFiles(form, GetTestResourcePath(QStringLiteral("Designer/") + formReference)),
+    Check(CompareTextFiles(form, QStringLiteral("Designer/") + formReference),
           QStringLiteral("The page's form file differs from ") + formReference);
 }
 
 void TDesignSurfaceTests::Test_ComponentHint()
 {
     DeleteTempFiles();
-    ExecuteIDEAction(QStringLiteral("FileNewFormCommand"));
+    NewFormItem();
     Wait(2000);
     TModule *page = IDEIntf()->GetActiveModule();
     Check(PageDesignForm(page) != nullptr, QStringLiteral("No new page with a design"));

@@ -1161,7 +1161,7 @@ void TRefactoringTests::Test_Bug_1085_TWTDeleteEmptyPHPEvents()
 {
     const QString message = QStringLiteral("Delete empty php events not working, bug #1085");
     DeleteTempFiles();
-    ExecuteIDEAction(QStringLiteral("FileNewFormCommand"));
+    NewFormItem();
     Wait(2000);
     TModule *page = IDEIntf()->GetActiveModule();
     QWidget *form = PageDesignForm(page);
