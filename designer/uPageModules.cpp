@@ -8,6 +8,7 @@
 #include "designer/uPageDesignCommands.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uPageDesignProbe.h"
 #include "designer/uRepositoryPHPItems.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -242,6 +243,11 @@ void RegisterPageModules(TIDEIntf *hub)
     SetPageDesignerQueries(queries);
 
     if (hub) {
+        // What the self-test suites observe of pages and drive of their code.
+        static TPageDesignAccess designAccess;
+        static TPageCodeEdits codeEdits;
+        SetPageDesignProbe(&designAccess);
+        SetDesignerSourceEdits(&codeEdits);
         // A component of the library on the active page's designer.
         SetPHPComponentCreator([](const QString &displayName) -> QObject * {
             TPHPPageModule *page = TPHPPageModule::PageOf(IDEIntf()->GetActiveModule());

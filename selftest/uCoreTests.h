@@ -52,6 +52,10 @@ public:
     void Test_VolatileBookmark();
     void Test_DimensionRecovery();
     void Test_Macros();
+    void Test_Bookmarks();
+    void Test_ToggleComment();
+    void Test_Structure();
+    void Test_ViewNextViewPrevious();
     void Test_AboutDlg();
     void Test_IDEInsight_Qrep278872();
     void Test_Qrep279923();
@@ -62,6 +66,7 @@ public:
     void Test_Qrep278976();
     void Test_Qrep278535();
     void Test_Qrep278174();
+    void Test_Qrep277965();
     void Test_Qrep277930();
     void Test_Qrep277907();
     void Test_Qrep277799();

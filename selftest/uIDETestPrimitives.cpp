@@ -7,6 +7,7 @@
 #include "shell/services/uAbort.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/gallery/uRepositoryItems.h"
 
@@ -197,4 +198,45 @@ bool WaitFor(const std::function<bool()> &condition, int ms)
         Wait(50);
     }
     return true;
+}
+
+TPageDesignProbe *PageDesign()
+{
+    TPageDesignProbe *probe = PageDesignProbe();
+    if (!probe)
+        LogError(QStringLiteral("The form designer's pages cannot be observed: no page designer is installed"));
+    return probe;
+}
+
+QWidget *PageDesignForm(TModule *page)
+{
+    TPageDesignProbe *probe = PageDesign();
+    return probe ? probe->DesignForm(page) : nullptr;
+}
+
+QWidget *ShowPageDesign(TModule *page)
+{
+    QWidget *form = PageDesignForm(page);
+    if (form && !form->isVisible() && page == IDEIntf()->GetActiveModule()) {
+        IDEIntf()->SetActiveViewIndex(1);
+        WaitFor([form] { return form->isVisible(); }, 2000);
+    }
+    return form;
+}
+
+void DropComponentOnPage(TModule *page, const QString &name, int x, int y)
+{
+    TPageDesignProbe *probe = PageDesign();
+    const bool found = probe && probe->ChooseComponentClass(name);
+    Check(found, QStringLiteral("Error: Cannot find class ") + name);
+    QWidget *form = found ? ShowPageDesign(page) : nullptr;
+    Check(!found || form, QStringLiteral("Error: no design form to drop ") + name + QStringLiteral(" on"));
+    if (form) {
+        MoveMouseToControl(form, x, y);
+        Wait(100);
+        MouseClick();
+        Wait(50);
+        MoveMouseToControl(form, x + 5, y + 3);
+    }
+    Wait(1000);
 }

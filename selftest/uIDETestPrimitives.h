@@ -10,6 +10,9 @@
 class QAction;
 class TBaseAutoTest;
 class TCodeEditor;
+class TModule;
+class TPageDesignProbe;
+class QWidget;
 
 void NewApplicationItem();
 void NewUnitItem();
@@ -46,3 +49,17 @@ TCodeEditor *ActiveEditor();
 // Processes events in steps of 50 ms until the condition holds or ms have
 // passed; whether it held.
 bool WaitFor(const std::function<bool()> &condition, int ms);
+
+// ---- Pages of the form designer
+// The page designers' probe; logs an error and gives null when there is none.
+TPageDesignProbe *PageDesign();
+// The design form of a page module (null when it is none).
+QWidget *PageDesignForm(TModule *page);
+// The page's design form made visible: when it is hidden and the page is
+// the active module, its Design view (view 1) is shown.
+QWidget *ShowPageDesign(TModule *page);
+// Places a component of the library, by its display name (any case), on
+// the page: the class is chosen for placing, as the tool palette does, and
+// the design form clicked at (x, y); the mouse then rests at (x + 5, y + 3).
+// "Error: Cannot find class " and the name is a failed check.
+void DropComponentOnPage(TModule *page, const QString &name, int x, int y);

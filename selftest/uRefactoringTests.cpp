@@ -5,6 +5,7 @@
 #include "platform/Waiting.h"
 #include "selftest/uIDETestPrimitives.h"
 #include "selftest/uTestLog.h"
+#include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uToolWindow.h"
@@ -111,6 +112,21 @@ const TAutoTestClass &TRefactoringTests::Class()
             {"Test_Qrep278365", &T::Test_Qrep278365},
             {"Test_Qrep278364", &T::Test_Qrep278364},
             {"Test_Qrep278317", &T::Test_Qrep278317},
+            {"Test_TWTAddUseUnit", &T::Test_TWTAddUseUnit},
+            {"Test_TWTAddRequireOnce", &T::Test_TWTAddRequireOnce},
+            {"Test_TWTAddComponent", &T::Test_TWTAddComponent},
+            {"Test_TWTMultiAddComponent", &T::Test_TWTMultiAddComponent},
+            {"Test_TWTRenameComponent", &T::Test_TWTRenameComponent},
+            {"Test_TWTDeleteComponent", &T::Test_TWTDeleteComponent},
+            {"Test_TWTMultiDeleteComponent", &T::Test_TWTMultiDeleteComponent},
+            {"Test_TWTAddEvent", &T::Test_TWTAddEvent},
+            {"Test_TWTAddJsEvent", &T::Test_TWTAddJsEvent},
+            {"Test_TWTRenameEvent", &T::Test_TWTRenameEvent},
+            {"Test_TWTChangeClassName", &T::Test_TWTChangeClassName},
+            {"Test_TWTDeleteEmptyEvents", &T::Test_TWTDeleteEmptyEvents},
+            {"Test_TWTDeleteEmptyJSEvents", &T::Test_TWTDeleteEmptyJSEvents},
+            {"Test_Bug_1085_TWTDeleteEmptyPHPEvents", &T::Test_Bug_1085_TWTDeleteEmptyPHPEvents},
+            {"Test_Qrep279090", &T::Test_Qrep279090},
         });
     return suiteClass;
 }
@@ -815,4 +831,413 @@ void TRefactoringTests::Test_Qrep278364()
             ExecuteIDEAction(QStringLiteral("RefactorPushMembersDownCommand"));
         },
         QStringLiteral("method2"), QStringLiteral("ERROR Qrep 278364"));
+}
+
+// ---- The page designer's edits of a page's code
+
+namespace {
+
+// The line of sample B that holds the opening brace of class derived.
+const int DerivedBraceLine = 40;
+// An include file that exists nowhere.
+const QString AbsentInclude = QStringLiteral("tessaly_absent_unit.inc.php");
+const QString DerivedClass = QStringLiteral("derived");
+
+TDesignerSourceEditsLink *sourceEdits()
+{
+    TDesignerSourceEditsLink *link = DesignerSourceEdits();
+    if (!link)
+        LogError(QStringLiteral("The PHP personality's page code edits are not there"));
+    return link;
+}
+
+QStringList buttonNames(int first, int last, int step)
+{
+    QStringList names;
+    for (int n = first; n <= last; n += step)
+        names << QStringLiteral("$Button%1").arg(n);
+    return names;
+}
+
+}  // namespace
+
+QString TRefactoringTests::FieldLine(int number)
+{
+    return QStringLiteral("      public $Button%1 = null;").arg(number);
+}
+
+QStringList TRefactoringTests::SampleWithFields(int count)
+{
+    QStringList lines = Resource(QStringLiteral("SampleB.php"));
+    for (int n = count; n >= 1; --n)
+        lines.insert(DerivedBraceLine + 1, FieldLine(n));
+    return lines;
+}
+
+QStringList TRefactoringTests::JsHandlerBody()
+{
+    return {QStringLiteral("?>"), QStringLiteral("//Add your javascript code here"), QString(),
+            QStringLiteral("<?php")};
+}
+
+QStringList TRefactoringTests::HandlerLines(const QString &name, const QStringList &body)
+{
+    const QString bodyIndent(10, QLatin1Char(' '));
+    QStringList lines{QStringLiteral("      function %1($sender, $params)").arg(name), QStringLiteral("      {")};
+    for (const QString &line : body)
+        lines << bodyIndent + line;
+    lines << QStringLiteral("      }") << QString();
+    return lines;
+}
+
+QStringList TRefactoringTests::SampleWithHandlers()
+{
+    QStringList lines = SampleWithFields(18);
+    QStringList handlers = HandlerLines(QStringLiteral("newjsevent"), JsHandlerBody());
+    handlers.removeLast();
+    QStringList plain = HandlerLines(QStringLiteral("newevent"), {QString()});
+    plain.removeLast();
+    handlers << plain;
+    const int after = DerivedBraceLine + 18;
+    for (int i = 0; i < handlers.size(); ++i)
+        lines.insert(after + 1 + i, handlers.at(i));
+    return lines;
+}
+
+void TRefactoringTests::CheckHandlerCaret(int col, int line)
+{
+    Check(col == 6, QStringLiteral("Add event failed, x should be 7, but is ") + QString::number(col));
+    Check(line == 61, QStringLiteral("Add event failed, y should be 62, but is ") + QString::number(line));
+}
+
+void TRefactoringTests::RunSourceEdit(const QStringList &input, const TSourceEdit &edit, const QStringList &expected,
+                                      const QString &message)
+{
+    TCodeEditor *editor = NewUnitWith(input);
+    Wait(1500);
+    if (editor)
+        edit(IDEIntf()->GetActiveFileName(), IDEIntf()->GetActiveEditor());
+    Wait(1500);
+    CompareText(activeEditor(), expected, message, true);
+    Wait(100);
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_TWTAddUseUnit()
+{
+    QStringList expected = Resource(QStringLiteral("SampleB.php"));
+    expected.insert(1, QStringLiteral("use_unit(\"%1\");").arg(AbsentInclude));
+    RunSourceEdit(
+        Resource(QStringLiteral("SampleB.php")),
+        [](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->AddUseUnit(fileName, editor, AbsentInclude);
+        },
+        expected, QStringLiteral("Add Uses operation failed"));
+}
+
+void TRefactoringTests::Test_TWTAddRequireOnce()
+{
+    QStringList expected = Resource(QStringLiteral("SampleB.php"));
+    expected.insert(1, QStringLiteral("require_once(\"%1\");").arg(AbsentInclude));
+    RunSourceEdit(
+        Resource(QStringLiteral("SampleB.php")),
+        [](const QString &, TCodeEditor *) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->AddRequireOnce(AbsentInclude);
+        },
+        expected, QStringLiteral("Require Once operation failed"));
+}
+
+void TRefactoringTests::Test_TWTAddComponent()
+{
+    RunSourceEdit(
+        Resource(QStringLiteral("SampleB.php")),
+        [](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->AddComponentField(fileName, editor, DerivedClass, QStringLiteral("$Button1"));
+        },
+        SampleWithFields(1), QStringLiteral("Add Component (single) operation failed"));
+}
+
+void TRefactoringTests::Test_TWTMultiAddComponent()
+{
+    RunSourceEdit(
+        Resource(QStringLiteral("SampleB.php")),
+        [](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->AddComponentFields(fileName, editor, buttonNames(1, 18, 1), DerivedClass);
+        },
+        SampleWithFields(18), QStringLiteral("Add Component (multi) operation failed"));
+}
+
+void TRefactoringTests::Test_TWTRenameComponent()
+{
+    QStringList expected = SampleWithFields(1);
+    expected[DerivedBraceLine + 1] = QStringLiteral("      public $NewButtonName = null;");
+    RunSourceEdit(
+        SampleWithFields(1),
+        [](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->RenameComponent(fileName, editor, DerivedClass, QStringLiteral("$Button1"),
+                                      QStringLiteral("$NewButtonName"));
+        },
+        expected, QStringLiteral("Rename Component operation failed"));
+}
+
+void TRefactoringTests::Test_TWTDeleteComponent()
+{
+    RunSourceEdit(
+        SampleWithFields(1),
+        [](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->DeleteComponentField(fileName, editor, DerivedClass, QStringLiteral("$Button1"));
+        },
+        Resource(QStringLiteral("SampleB.php")), QStringLiteral("Delete Component (single) operation failed"));
+}
+
+void TRefactoringTests::Test_TWTMultiDeleteComponent()
+{
+    // The fields of the odd buttons go; the even ones keep their order.
+    QStringList expected = Resource(QStringLiteral("SampleB.php"));
+    const QStringList kept = buttonNames(2, 18, 2);
+    for (int i = 0; i < kept.size(); ++i)
+        expected.insert(DerivedBraceLine + 1 + i, FieldLine(2 * (i + 1)));
+    RunSourceEdit(
+        SampleWithFields(18),
+        [](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->DeleteComponentFields(fileName, editor, buttonNames(1, 17, 2), DerivedClass);
+        },
+        expected, QStringLiteral("Delete Component (multi) operation failed"));
+}
+
+void TRefactoringTests::Test_TWTAddEvent()
+{
+    QStringList expected = SampleWithFields(18);
+    const QStringList handler = HandlerLines(QStringLiteral("newevent"), {QString()});
+    for (int i = 0; i < handler.size(); ++i)
+        expected.insert(DerivedBraceLine + 19 + i, handler.at(i));
+    int col = 0;
+    int line = 0;
+    RunSourceEdit(
+        SampleWithFields(18),
+        [&col, &line](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->AddEventHandler(fileName, editor, QStringLiteral("newevent"), QString(), DerivedClass, line,
+                                      col);
+        },
+        expected, QStringLiteral("Add event operation failed"));
+    CheckHandlerCaret(col, line);
+}
+
+void TRefactoringTests::Test_TWTAddJsEvent()
+{
+    QStringList expected = SampleWithFields(18);
+    const QStringList handler = HandlerLines(QStringLiteral("newjsevent"), JsHandlerBody());
+    for (int i = 0; i < handler.size(); ++i)
+        expected.insert(DerivedBraceLine + 19 + i, handler.at(i));
+    // The body as the designer writes it: lines ended by carriage returns
+    // alone.
+    const QString body = JsHandlerBody().join(QLatin1Char('\r'));
+    int col = 0;
+    int line = 0;
+    RunSourceEdit(
+        SampleWithFields(18),
+        [&col, &line, &body](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->AddEventHandler(fileName, editor, QStringLiteral("newjsevent"), body, DerivedClass, line, col);
+        },
+        expected, QStringLiteral("Add JS event operation failed"));
+    CheckHandlerCaret(col, line);
+}
+
+void TRefactoringTests::Test_TWTRenameEvent()
+{
+    QStringList expected = SampleWithHandlers();
+    expected[59] = QStringLiteral("      function modifiedjsevent($sender, $params)");
+    expected[66] = QStringLiteral("      function modifiedevent($sender, $params)");
+    RunSourceEdit(
+        SampleWithHandlers(),
+        [](const QString &fileName, TCodeEditor *editor) {
+            TDesignerSourceEditsLink *link = sourceEdits();
+            if (!link)
+                return;
+            link->RenameEventHandler(fileName, editor, DerivedClass, QStringLiteral("newjsevent"),
+                                     QStringLiteral("modifiedjsevent"));
+            link->RenameEventHandler(IDEIntf()->GetActiveFileName(), editor, DerivedClass,
+                                     QStringLiteral("newevent"), QStringLiteral("modifiedevent"));
+        },
+        expected, QStringLiteral("Rename event operation failed"));
+}
+
+void TRefactoringTests::Test_TWTChangeClassName()
+{
+    const QStringList input{QStringLiteral("<?php"),
+                            QStringLiteral("require_once(\"vorn/vorn.inc.php\");"),
+                            QStringLiteral("//Includes"),
+                            QStringLiteral("use_unit(\"forms.inc.php\");"),
+                            QStringLiteral("use_unit(\"extctrls.inc.php\");"),
+                            QStringLiteral("use_unit(\"stdctrls.inc.php\");"),
+                            QString(),
+                            QStringLiteral("//Class definition"),
+                            QStringLiteral("class Page63 extends Page"),
+                            QStringLiteral("{"),
+                            QStringLiteral("}"),
+                            QString(),
+                            QStringLiteral("global $application;"),
+                            QString(),
+                            QStringLiteral("global $Page63;"),
+                            QString(),
+                            QStringLiteral("//Creates the form"),
+                            QStringLiteral("$Page63=new Page63($application);"),
+                            QString(),
+                            QStringLiteral("//Read from resource file"),
+                            QStringLiteral("$Page63->loadResource(__FILE__);"),
+                            QString(),
+                            QStringLiteral("//Shows the form"),
+                            QStringLiteral("$Page63->show();"),
+                            QString(),
+                            QStringLiteral("?>")};
+    QStringList expected = input;
+    expected[8] = QStringLiteral("class NewPage extends Page");
+    expected[14] = QStringLiteral("global $NewPage;");
+    expected[17] = QStringLiteral("$NewPage=new NewPage($application);");
+    expected[20] = QStringLiteral("$NewPage->loadResource(__FILE__);");
+    expected[23] = QStringLiteral("$NewPage->show();");
+    RunSourceEdit(
+        input,
+        [](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->ChangeClassName(fileName, editor, QStringLiteral("Page63"), QStringLiteral("NewPage"));
+        },
+        expected, QStringLiteral("Rename class operation failed"));
+}
+
+void TRefactoringTests::Test_TWTDeleteEmptyEvents()
+{
+    QStringList expected = SampleWithHandlers();
+    expected.erase(expected.begin() + 66, expected.begin() + 70);
+    QStringList deleted;
+    RunSourceEdit(
+        SampleWithHandlers(),
+        [&deleted](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->DeleteEmptyEvents(fileName, editor, DerivedClass,
+                                        {QStringLiteral("newjsevent"), QStringLiteral("newevent")}, deleted);
+        },
+        expected, QStringLiteral("Delete Empty events operation failed"));
+    Check(deleted.size() == 1, QStringLiteral("Deleted Empty Events failed, deleted.count must be 1 and is ") +
+                                   QString::number(deleted.size()));
+    if (deleted.size() == 1)
+        Check(deleted.first() == QStringLiteral("newevent"),
+              QStringLiteral("Deleted Empty Events failed, deleted[0] must be newevent and is ") + deleted.first());
+}
+
+void TRefactoringTests::Test_TWTDeleteEmptyJSEvents()
+{
+    QStringList expected = SampleWithHandlers();
+    expected.erase(expected.begin() + 59, expected.begin() + 66);
+    QStringList deleted;
+    RunSourceEdit(
+        SampleWithHandlers(),
+        [&deleted](const QString &fileName, TCodeEditor *editor) {
+            if (TDesignerSourceEditsLink *link = sourceEdits())
+                link->DeleteEmptyJSEvents(fileName, editor, DerivedClass,
+                                          {QStringLiteral("newjsevent"), QStringLiteral("newevent")}, deleted);
+        },
+        expected, QStringLiteral("Delete Empty JS events operation failed"));
+    Check(deleted.size() == 1, QStringLiteral("Deleted Empty JS Events failed, deleted.count must be 1 and is ") +
+                                   QString::number(deleted.size()));
+    if (deleted.size() == 1)
+        Check(deleted.first() == QStringLiteral("newjsevent"),
+              QStringLiteral("Deleted JS Empty Events failed, deleted[0] must be newjsevent and is ") +
+                  deleted.first());
+}
+
+// ---- The page designer's edits driven through the designer
+
+void TRefactoringTests::Test_Bug_1085_TWTDeleteEmptyPHPEvents()
+{
+    const QString message = QStringLiteral("Delete empty php events not working, bug #1085");
+    DeleteTempFiles();
+    NewFormItem();
+    Wait(2000);
+    TModule *page = IDEIntf()->GetActiveModule();
+    QWidget *form = PageDesignForm(page);
+    Check(form != nullptr, message + QStringLiteral(": no new page with a design"));
+    if (!form)
+        return;
+    // A button placed, then a double click on it makes its default handler
+    // and shows it in the code.
+    DropComponentOnPage(page, QStringLiteral("Button"), 120, 80);
+    MoveMouseToControl(form, 125, 83);
+    MouseDoubleClick();
+    Wait(1000);
+    SendKeys(QStringLiteral("Test::test{(}{)};"));
+    Wait(100);
+    // A class Test with an empty static function test, at file level
+    // before the page's globals.
+    TCodeEditor *editor = activeEditor();
+    const int classLine = IndexOfLineContaining(editorLines(editor), QStringLiteral("global $application;"));
+    Check(classLine >= 0, message + QStringLiteral(": the page's code has no global $application"));
+    if (editor && classLine >= 0)
+        editor->SetCaretPos(QPoint(0, classLine));
+    const QStringList keys{QStringLiteral("class Test{ENTER}"), QStringLiteral("{{}"), QStringLiteral("{ENTER}"),
+                           QStringLiteral("  static function test{(}{)}"), QStringLiteral("{ENTER}"),
+                           QStringLiteral("  {{}"), QStringLiteral("{ENTER}"), QStringLiteral("  {}}"),
+                           QStringLiteral("{ENTER}"), QStringLiteral("}"), QStringLiteral("{ENTER}")};
+    for (int i = 0; i < keys.size(); ++i) {
+        SendKeys(keys.at(i));
+        Wait(i + 1 < keys.size() ? 100 : 2000);
+    }
+    // Saving removes the page's empty handlers; this one holds a call.
+    DelayedType(1000, QStringLiteral("{ENTER}"), 1, 0);
+    if (TModule *module = IDEIntf()->GetActiveModule())
+        module->Save();
+    Wait(2000);
+    const QStringList lines = editorLines(activeEditor());
+    const int head = IndexOfLineContaining(lines, QStringLiteral("function Button1Click($sender, $params)"));
+    Check(head >= 0, message);
+    Check(head >= 0 && IndexOfLineContaining(lines.mid(head), QStringLiteral("Test::test();")) >= 0 &&
+              IndexOfLineContaining(lines.mid(head), QStringLiteral("Test::test();")) <= 3,
+          message + QStringLiteral(": the handler's call is gone"));
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_Qrep279090()
+{
+    LogMessage(QStringLiteral("Qrep 279090"));
+    const QString message = QStringLiteral("ERROR Qrep 279090");
+    DeleteTempFiles();
+    DelayedType(1000, QStringLiteral("{ENTER}"), 1, 0);
+    DelayedType(3000, QStringLiteral("{ENTER}"), 1, 1);
+    NewApplicationItem();
+    TModule *page = IDEIntf()->GetActiveModule();
+    QWidget *form = PageDesignForm(page);
+    Check(form != nullptr, message + QStringLiteral(": no new page with a design"));
+    if (!form)
+        return;
+    DropComponentOnPage(page, QStringLiteral("Button"), 10, 10);
+    Wait(200);
+    const auto doubleClickButton = [form] {
+        MoveMouseToControl(form, 15, 12);
+        Wait(100);
+        MouseDoubleClick();
+    };
+    doubleClickButton();
+    Wait(200);
+    SendKeys(QStringLiteral("echo \"hi!\";"));
+    Wait(200);
+    SendKeys(QStringLiteral("{F12}"));
+    Wait(400);
+    doubleClickButton();
+    Wait(500);
+    const QStringList lines = editorLines(activeEditor());
+    int count = 0;
+    for (const QString &line : lines)
+        count += line.contains(QStringLiteral("Button1Click"));
+    Check(count == 1, message + QStringLiteral(": %1 lines name Button1Click").arg(count));
+    Check(LinesContain(lines, QStringLiteral("echo \"hi!\";")), message + QStringLiteral(": the handler's echo is gone"));
+    CloseAllAnsweringNo(this);
 }

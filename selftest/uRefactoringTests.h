@@ -74,6 +74,22 @@ public:
     void Test_Qrep278365();
     void Test_Qrep278364();
     void Test_Qrep278317();
+    // The page designer's edits of a page's code.
+    void Test_TWTAddUseUnit();
+    void Test_TWTAddRequireOnce();
+    void Test_TWTAddComponent();
+    void Test_TWTMultiAddComponent();
+    void Test_TWTRenameComponent();
+    void Test_TWTDeleteComponent();
+    void Test_TWTMultiDeleteComponent();
+    void Test_TWTAddEvent();
+    void Test_TWTAddJsEvent();
+    void Test_TWTRenameEvent();
+    void Test_TWTChangeClassName();
+    void Test_TWTDeleteEmptyEvents();
+    void Test_TWTDeleteEmptyJSEvents();
+    void Test_Bug_1085_TWTDeleteEmptyPHPEvents();
+    void Test_Qrep279090();
 
     // Whether some line contains the text (case-sensitive); false for no
     // lines.
@@ -160,6 +176,24 @@ private:
     // Arms a slot to close, as an error naming it, a dialog still open when
     // it fires.
     void CloseLeftDialog(int delay, int slot);
+    // One designer edit of a unit's code: a new unit with the input, the
+    // edit (given the unit's file name and editor), then the whole text
+    // compared with the expected one and the unit closed unsaved.
+    using TSourceEdit = std::function<void(const QString &fileName, TCodeEditor *editor)>;
+    void RunSourceEdit(const QStringList &input, const TSourceEdit &edit, const QStringList &expected,
+                       const QString &message);
+    // The designer's samples: sample B with field lines of $Button1 to
+    // $ButtonN after the opening brace of class derived, and with the two
+    // handlers newjsevent and newevent after them.
+    static QStringList SampleWithFields(int count);
+    static QStringList SampleWithHandlers();
+    static QString FieldLine(int number);
+    // The lines of an added handler, the empty line after it included.
+    static QStringList HandlerLines(const QString &name, const QStringList &body);
+    static QStringList JsHandlerBody();
+    // Checks the place an added handler leaves the caret at.
+    static void CheckHandlerCaret(int col, int line);
+
     // Arms slot 1 to catch the next message box: its text goes to *text and
     // it is closed with Enter.
     void CatchMessageBox(int delay, QString *text);

@@ -5,8 +5,10 @@
 #include "selftest/uCodeInsightTests.h"
 #include "selftest/uCoreTests.h"
 #include "selftest/uDebuggerTests.h"
+#include "selftest/uDesignSurfaceTests.h"
 #include "selftest/uDesktopTests.h"
 #include "selftest/uFindInFilesTests.h"
+#include "selftest/uFormDesignerTests.h"
 #include "selftest/uHistoryFrameTests.h"
 #include "selftest/uIDEInsightTests.h"
 #include "selftest/uRefactoringTests.h"
@@ -30,6 +32,8 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TDebuggerTests::Class());
         RegisterTest(&TRefactoringTests::Class());
         RegisterTest(&TCodeFormatterTests::Class());
+        RegisterTest(&TFormDesignerTests::Class());
+        RegisterTest(&TDesignSurfaceTests::Class());
     }
     (void)hub;
     SetSelfTestStarter([](const QStringList &parameters) { return IsSelfTestRun(parameters); });

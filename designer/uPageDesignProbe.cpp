@@ -1,0 +1,203 @@
+#include "designer/uPageDesignProbe.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uDesignerManager.h"
+#include "designer/uFormDesigner.h"
+#include "designer/uPHPPageModule.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/services/uCommon.h"
+
+QWidget *TPageDesignAccess::DesignForm(TModule *module) const
+{
+    TPHPPageModule *page = TPHPPageModule::PageOf(module);
+    return page ? page->FDesignForm.get() : nullptr;
+}
+
+QWidget *TPageDesignAccess::DesignSurface(TModule *module) const
+{
+    TPHPPageModule *page = TPHPPageModule::PageOf(module);
+    return page ? page->FDesignSurface.data() : nullptr;
+}
+
+QString TPageDesignAccess::PageName(TModule *module) const
+{
+    TPHPPageModule *page = TPHPPageModule::PageOf(module);
+    return page ? page->PageName() : QString();
+}
+
+QStringList TPageDesignAccess::ComponentNames(TModule *module) const
+{
+    QStringList names;
+    TPHPPageModule *page = TPHPPageModule::PageOf(module);
+    if (page && page->FDesignForm)
+        for (TDesignComponent *component : page->FDesignForm->Components())
+            names << component->Name();
+    return names;
+}
+
+TDesignComponent *TPageDesignAccess::Find(TModule *module, const QString &name)
+{
+    TPHPPageModule *page = TPHPPageModule::PageOf(module);
+    if (!page || !page->FDesignForm)
+        return nullptr;
+    return name.isEmpty() ? page->FDesignForm->RootComponent() : page->FDesignForm->FindComponent(name);
+}
+
+QRect TPageDesignAccess::ComponentBounds(TModule *module, const QString &name) const
+{
+    TDesignComponent *component = Find(module, name);
+    return component ? component->Bounds() : QRect();
+}
+
+QString TPageDesignAccess::ComponentProperty(TModule *module, const QString &name, const QString &property) const
+{
+    TDesignComponent *component = Find(module, name);
+    return component ? component->PropertyValue(property) : QString();
+}
+
+QString TPageDesignAccess::SetComponentProperty(TModule *module, const QString &name, const QString &property,
+                                                const QString &value)
+{
+    TDesignComponent *component = Find(module, name);
+    if (!component)
+        return QStringLiteral("No component ") + name;
+    try {
+        component->SetPropertyValue(property, value);
+    } catch (const ESilentException &e) {
+        return e.Message();
+    }
+    component->Render();
+    if (QWidget *form = DesignForm(module))
+        form->update();
+    return QString();
+}
+
+QString TPageDesignAccess::RenameComponent(TModule *module, const QString &name, const QString &newName)
+{
+    TDesignComponent *component = Find(module, name);
+    if (!component)
+        return QStringLiteral("No component ") + name;
+    try {
+        component->SetName(newName);
+    } catch (const ESilentException &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+QString TPageDesignAccess::SelectedComponentName() const
+{
+    TPHPPageModule *page = TPHPPageModule::PageOf(IDEIntf()->GetActiveModule());
+    if (!page || !page->FDesignSurface || !page->FDesignSurface->FormDesigner())
+        return QString();
+    TDesignComponent *selected = page->FDesignSurface->FormDesigner()->SelectedComponent();
+    return selected ? selected->Name() : QString();
+}
+
+QString TPageDesignAccess::RegisteredClassName(const QString &displayName)
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!php)
+        return QString();
+    const TStringList &classes = php->FComponentClasses;
+    for (int i = 0; i < classes.Count(); ++i)
+        if (classes.Names(i).trimmed().compare(displayName.trimmed(), Qt::CaseInsensitive) == 0)
+            return classes.Names(i).trimmed();
+    return QString();
+}
+
+bool TPageDesignAccess::ChooseComponentClass(const QString &displayName)
+{
+    const QString className = RegisteredClassName(displayName);
+    if (className.isEmpty())
+        return false;
+    DesignerManager().SetChosenClass(className);
+    return true;
+}
+
+// ---- The page's code: the PHP personality's edits (nothing without it)
+
+void TPageCodeEdits::AddComponentField(const QString &fileName, TCodeEditor *editor, const QString &className,
+                                       const QString &componentName)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->AddComponentField(fileName, editor, className, componentName);
+}
+
+void TPageCodeEdits::AddComponentFields(const QString &fileName, TCodeEditor *editor,
+                                        const QStringList &componentNames, const QString &className)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->AddComponentFields(fileName, editor, componentNames, className);
+}
+
+void TPageCodeEdits::DeleteComponentField(const QString &fileName, TCodeEditor *editor, const QString &className,
+                                          const QString &componentName)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->DeleteComponentField(fileName, editor, className, componentName);
+}
+
+void TPageCodeEdits::DeleteComponentFields(const QString &fileName, TCodeEditor *editor,
+                                           const QStringList &componentNames, const QString &className)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->DeleteComponentFields(fileName, editor, componentNames, className);
+}
+
+void TPageCodeEdits::AddUseUnit(const QString &fileName, TCodeEditor *editor, const QString &unitFile)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->AddUseUnit(fileName, editor, unitFile);
+}
+
+void TPageCodeEdits::AddRequireOnce(const QString &includeFile)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->AddRequireOnce(includeFile);
+}
+
+void TPageCodeEdits::AddEventHandler(const QString &fileName, TCodeEditor *editor, const QString &methodName,
+                                     const QString &body, const QString &className, int &line, int &col)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->AddEventHandler(fileName, editor, methodName, body, className, line, col);
+}
+
+void TPageCodeEdits::RenameEventHandler(const QString &fileName, TCodeEditor *editor, const QString &className,
+                                        const QString &oldName, const QString &newName)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->RenameEventHandler(fileName, editor, className, oldName, newName);
+}
+
+void TPageCodeEdits::RenameComponent(const QString &fileName, TCodeEditor *editor, const QString &className,
+                                     const QString &oldName, const QString &newName)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->RenameComponent(fileName, editor, className, oldName, newName);
+}
+
+void TPageCodeEdits::ChangeClassName(const QString &fileName, TCodeEditor *editor, const QString &oldName,
+                                     const QString &newName)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->ChangeClassName(fileName, editor, oldName, newName);
+}
+
+void TPageCodeEdits::DeleteEmptyEvents(const QString &fileName, TCodeEditor *editor, const QString &className,
+                                       const QStringList &eventMethods, QStringList &deleted)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->DeleteEmptyEvents(fileName, editor, className, eventMethods, deleted);
+}
+
+void TPageCodeEdits::DeleteEmptyJSEvents(const QString &fileName, TCodeEditor *editor, const QString &className,
+                                         const QStringList &eventMethods, QStringList &deleted)
+{
+    if (TPHPPersonality *php = PHPPersonality())
+        php->DeleteEmptyJSEvents(fileName, editor, className, eventMethods, deleted);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The design surface suite: the files a designed page writes after a drop
+// and after renaming its component and the page itself, compared line by
+// line with fixed references in "testresources/Designer".
+
+#include "selftest/uAutoTest.h"
+
+class TDesignSurfaceTests : public TBaseAutoTest
+{
+    Q_OBJECT
+public:
+    using TBaseAutoTest::TBaseAutoTest;
+    static const TAutoTestClass &Class();
+    const TAutoTestClass &SuiteClass() const override { return Class(); }
+
+    void Test_ComponentHint();
+
+private:
+    // Saves the active page (the Save As dialog answered with Enter) and
+    // compares its unit and form file with the references named.
+    void SaveAndCompare(const QString &unitReference, const QString &formReference);
+};

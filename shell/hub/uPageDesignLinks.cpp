@@ -1,0 +1,28 @@
+#include "shell/hub/uPageDesignLinks.h"
+
+namespace {
+
+TDesignerSourceEditsLink *g_sourceEdits = nullptr;
+TPageDesignProbe *g_probe = nullptr;
+
+}  // namespace
+
+void SetDesignerSourceEdits(TDesignerSourceEditsLink *link)
+{
+    g_sourceEdits = link;
+}
+
+TDesignerSourceEditsLink *DesignerSourceEdits()
+{
+    return g_sourceEdits;
+}
+
+void SetPageDesignProbe(TPageDesignProbe *probe)
+{
+    g_probe = probe;
+}
+
+TPageDesignProbe *PageDesignProbe()
+{
+    return g_probe;
+}
