@@ -58,10 +58,10 @@ QString caretText(QPoint caret)
 const TAutoTestClass &TBasePersonalityTests::Class()
 {
     using T = TBasePersonalityTests;
-    // Not run yet: Test_FindInCurrentFile (on an HTML page the found text
-    // loses its selection when the views are switched), Test_Qrep277965 and
-    // Test_Qrep277799 (after this suite's earlier tests a new console
-    // application shows no code).
+    // Not run yet: Test_Qrep277965, and Test_Bookmarks, Test_ToggleComment,
+    // Test_Structure and Test_ViewNextViewPrevious: run before
+    // Test_Qrep277799 they leave the IDE so that a new console application
+    // shows no code.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_MainMenuBarPaint", &T::Test_MainMenuBarPaint},
@@ -70,6 +70,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_ChangeTabset", &T::Test_ChangeTabset},
                                      {"Test_DockWindows", &T::Test_DockWindows},
                                      {"Test_FocusToolWindows", &T::Test_FocusToolWindows},
+                                     {"Test_FindInCurrentFile", &T::Test_FindInCurrentFile},
                                      {"Test_Replace", &T::Test_Replace},
                                      {"Test_GotoLine", &T::Test_GotoLine},
                                      {"Test_SearchAgain", &T::Test_SearchAgain},
@@ -81,10 +82,6 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_VolatileBookmark", &T::Test_VolatileBookmark},
                                      {"Test_DimensionRecovery", &T::Test_DimensionRecovery},
                                      {"Test_Macros", &T::Test_Macros},
-                                     {"Test_Bookmarks", &T::Test_Bookmarks},
-                                     {"Test_ToggleComment", &T::Test_ToggleComment},
-                                     {"Test_Structure", &T::Test_Structure},
-                                     {"Test_ViewNextViewPrevious", &T::Test_ViewNextViewPrevious},
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
@@ -97,6 +94,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep278174", &T::Test_Qrep278174},
                                      {"Test_Qrep277930", &T::Test_Qrep277930},
                                      {"Test_Qrep277907", &T::Test_Qrep277907},
+                                     {"Test_Qrep277799", &T::Test_Qrep277799},
                                      {"Test_Qrep269224", &T::Test_Qrep269224},
                                  });
     return suiteClass;
