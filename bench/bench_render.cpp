@@ -11,11 +11,12 @@
 //    server would), its whole HTML loaded into one off-screen web view and
 //    captured; best of 3.
 //
-// Every wait runs the event loop as the IDE does (testsupport::WaitFor):
+// Every wait runs the event loop as the IDE does (WaitUntil):
 // QTest::qWaitFor sleeps between its passes, and the web engine's steps of
 // a page load, each posted to the main thread, would wait for those sleeps.
 
 #include "tests/common/TestSupport.h"
+#include "platform/Waiting.h"
 #include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uDesignForm.h"
@@ -76,7 +77,7 @@ void bench_render::run()
     QVERIFY(page);
     auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
     button->Render();
-    QVERIFY(testsupport::WaitFor([button] { return !button->RenderPending(); }, 60000));
+    QVERIFY(WaitUntil([button] { return !button->RenderPending(); }, 60000));
     QList<qint64> times, scripts;
     for (int i = 0; i < 30; ++i) {
         QElapsedTimer clock;
@@ -85,7 +86,7 @@ void bench_render::run()
         button->Render();
         // The script part is synchronous.
         scripts << clock.elapsed();
-        QVERIFY(testsupport::WaitFor([button] { return !button->RenderPending(); }, 60000));
+        QVERIFY(WaitUntil([button] { return !button->RenderPending(); }, 60000));
         QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
         times << clock.elapsed();
     }
@@ -115,7 +116,7 @@ void bench_render::run()
         TPHPPageModule *open = TPHPPageModule::PageOf(ide.hub->OpenAndActivateFile(unit));
         QVERIFY(open && open->FDesignForm->Components().size() == 100);
         const qint64 opened = clock.elapsed();
-        if (!testsupport::WaitFor([open] { return AllDrawn(open); }, 60000)) {
+        if (!WaitUntil([open] { return AllDrawn(open); }, 60000)) {
             int drawn = 0;
             for (TDesignComponent *c : open->FDesignForm->Components())
                 if (auto *p = qobject_cast<TPHPComponent *>(c); p && !p->RenderPending() && !p->Bitmap().isNull())
@@ -153,7 +154,7 @@ void bench_render::run()
             done = true;
             ok = good;
         });
-        QVERIFY(testsupport::WaitFor([&done] { return done; }, 60000));
+        QVERIFY(WaitUntil([&done] { return done; }, 60000));
         QVERIFY(ok && !view.Capture(920, 370).isNull());
         const qint64 elapsed = clock.elapsed();
         bestCli = bestCli < 0 ? elapsed : std::min(bestCli, elapsed);

@@ -25,4 +25,8 @@ private:
 // timeoutMs waits without a limit. The condition is tested every few
 // milliseconds and whenever the event loop is asked to exit. Without an
 // application object it only sleeps between the tests.
+// Tests wait with it too: QTest::qWaitFor sleeps between its passes, so
+// every task another thread posts to the main thread (the web engine posts
+// one for each step of a page load) waits for the sleep to end, and a page
+// that loads in 30 ms takes over a second.
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard = nullptr);

@@ -1,7 +1,5 @@
 #include "tests/common/TestSupport.h"
 
-#include "platform/Waiting.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,11 +47,6 @@ QString writeFile(const QString &path, const QByteArray &content)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(content);
     return path;
-}
-
-bool WaitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    return WaitUntil(condition, timeoutMs);
 }
 
 }  // namespace testsupport

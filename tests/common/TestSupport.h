@@ -32,14 +32,6 @@ QString writeFile(const QString &path, const QByteArray &content);
 // there is no php to ask); its messages go to output when given.
 bool phpLint(const QString &file, QString *output = nullptr);
 
-// Waits until condition() holds (true) or timeoutMs has passed (false),
-// with the event loop blocked in its wait between passes as the IDE's own
-// waits are. QTest::qWaitFor sleeps between its passes instead, so every
-// task another thread posts to the main thread (the web engine posts one
-// for each step of a page load) waits for the sleep to end: a page that
-// loads in 30 ms takes over a second under it.
-bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
-
 }  // namespace testsupport
 
 // Put once in each tst_<Name>.cpp, after the class: TESSALY_TEST(tst_Name)

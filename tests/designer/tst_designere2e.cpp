@@ -6,6 +6,7 @@
 // holds each component at the place it was given on the surface.
 
 #include "tests/common/TestSupport.h"
+#include "platform/Waiting.h"
 #include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
 
@@ -109,7 +110,7 @@ QByteArray tst_designere2e::Fetch(const QString &url)
 {
     QNetworkAccessManager network;
     QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
-    if (!testsupport::WaitFor([reply] { return reply->isFinished(); }, 30000))
+    if (!WaitUntil([reply] { return reply->isFinished(); }, 30000))
         return QByteArrayLiteral("<no answer>");
     const QByteArray body = reply->error() == QNetworkReply::NoError
                                 ? reply->readAll()
@@ -177,7 +178,7 @@ void tst_designere2e::designSaveAndRun()
     for (TDesignComponent *component : {button, label, edit}) {
         auto *rendered = qobject_cast<TPHPComponent *>(component);
         QVERIFY(rendered);
-        QVERIFY(testsupport::WaitFor([rendered] { return !rendered->RenderPending(); }, 30000));
+        QVERIFY(WaitUntil([rendered] { return !rendered->RenderPending(); }, 30000));
         QVERIFY2(!rendered->RenderFailed(), qPrintable(rendered->RenderError()));
         QVERIFY(!rendered->Bitmap().isNull());
     }
@@ -212,7 +213,7 @@ void tst_designere2e::designSaveAndRun()
     // Run Without Debugging starts the local server and opens the page.
     QFile::remove(FUrlFile);
     QVERIFY(FIde->base->Action(QStringLiteral("RunRunCommand"))->Execute());
-    QVERIFY(testsupport::WaitFor([this] { return !ReadText(FUrlFile).trimmed().isEmpty(); }, 30000));
+    QVERIFY(WaitUntil([this] { return !ReadText(FUrlFile).trimmed().isEmpty(); }, 30000));
     const QString url = ReadText(FUrlFile).trimmed();
     QCOMPARE(url, TLocalServer::RunURL(page->FFileName, QString::number(FPort), QString()));
     const QString html = QString::fromUtf8(Fetch(url));

@@ -880,8 +880,8 @@ void tst_objectinspector::colorPickedFromThePackageIsSaved()
         // Square 4 of row 6 of the 12 x 18 palette of 16 x 14 squares.
         QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(4 * 16 + 8, 6 * 14 + 7));
         QString hex = QStringLiteral("#");
-        for (const char *part : {"leWebPaletteRed", "leWebPaletteGreen", "leWebPaletteBlue"}) {
-            auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(part));
+        for (const char *field : {"leWebPaletteRed", "leWebPaletteGreen", "leWebPaletteBlue"}) {
+            auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(field));
             hex += edit ? QStringLiteral("%1").arg(edit->text().toInt(), 2, 16, QLatin1Char('0')).toUpper()
                         : QStringLiteral("??");
         }

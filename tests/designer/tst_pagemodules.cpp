@@ -6,6 +6,7 @@
 // component edit the code; a Windows form's fixed class.
 
 #include "tests/common/TestSupport.h"
+#include "platform/Waiting.h"
 #include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uDesignComponent.h"
@@ -475,7 +476,7 @@ void tst_pagemodules::closeAsksAndSaves()
     TPromptScript prompts;
     prompts.Answer(mrYes);
     FIde->hub->CloseModule(page, false);
-    QVERIFY(testsupport::WaitFor([&] { return page.isNull(); }, 10000));
+    QVERIFY(WaitUntil([&] { return page.isNull(); }, 10000));
     QCOMPARE(prompts.Asked().size(), 1);
     QVERIFY(readBytes(FormFileName(unit)).contains("name=\"Button2\""));
     QVERIFY(readBytes(unit).contains("public $Button2 = null;"));

@@ -6,6 +6,7 @@
 // the handlers named after it; the component editor's verbs come from PHP.
 
 #include "tests/common/TestSupport.h"
+#include "platform/Waiting.h"
 #include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uDesignForm.h"
@@ -52,7 +53,7 @@ int PixelsDifferentFrom(const QImage &picture, const QRect &area, QPoint referen
 
 bool WaitForPicture(TPHPComponent *component)
 {
-    return testsupport::WaitFor([component] { return !component->RenderPending(); }, 30000);
+    return WaitUntil([component] { return !component->RenderPending(); }, 30000);
 }
 
 }  // namespace
