@@ -18,6 +18,9 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
+
 bool RunRepositoryItem(const QString &caption, const QString &error)
 {
     TRepositoryItem *item = IDEIntf()->FindRepositoryItem(caption);
@@ -95,6 +98,27 @@ void CloseAllAnsweringNoTwice(TBaseAutoTest *suite)
         IDEIntf()->CloseAll();
     } catch (const EAbort &) {
     }
+}
+
+void TypeIntoNextModal(TBaseAutoTest *suite, const QString &keys, int timerindex, int timeoutMs)
+{
+    const int tries = std::max(1, timeoutMs / 100);
+    auto left = std::make_shared<int>(tries);
+    auto look = std::make_shared<TDelayedProc>();
+    *look = [suite, keys, timerindex, left, look](void *) {
+        if (QApplication::activeModalWidget()) {
+            SendKeys(keys);
+            *look = nullptr; // breaks the cycle once done
+            return;
+        }
+        if (--*left <= 0) {
+            LogError(QStringLiteral("No box came up to type %1 into").arg(keys));
+            *look = nullptr;
+            return;
+        }
+        suite->DelayedExecute(100, *look, nullptr, timerindex);
+    };
+    suite->DelayedExecute(100, *look, nullptr, timerindex);
 }
 
 QString DefaultProjectsDir()

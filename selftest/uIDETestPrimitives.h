@@ -30,6 +30,10 @@ void CloseActiveModule();
 void CloseActiveAnsweringNo(TBaseAutoTest *suite);
 void CloseAllAnsweringNo(TBaseAutoTest *suite);
 void CloseAllAnsweringNoTwice(TBaseAutoTest *suite);
+// Types the keys into the next modal box once it is up (looking every
+// 100 ms for at most timeoutMs), so a slow machine does not send them to the
+// window underneath; logs an error when no box came.
+void TypeIntoNextModal(TBaseAutoTest *suite, const QString &keys, int timerindex, int timeoutMs = 20000);
 
 // Deletes every file below the default projects folder (folders stay),
 // and only when that folder lies inside this run's own profile.

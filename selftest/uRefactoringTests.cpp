@@ -1162,20 +1162,30 @@ void TRefactoringTests::Test_Bug_1085_TWTDeleteEmptyPHPEvents()
     const QString message = QStringLiteral("Delete empty php events not working, bug #1085");
     DeleteTempFiles();
     NewFormItem();
-    Wait(2000);
+    WaitFor([] { return IDEIntf()->GetActiveModule() && PageDesignForm(IDEIntf()->GetActiveModule()); }, 20000);
     TModule *page = IDEIntf()->GetActiveModule();
     QWidget *form = PageDesignForm(page);
     Check(form != nullptr, message + QStringLiteral(": no new page with a design"));
     if (!form)
         return;
+    const auto editorHas = [](const QString &text) {
+        return [text] {
+            TCodeEditor *editor = activeEditor();
+            QWidget *focus = QApplication::focusWidget();
+            const bool focused = focus && (focus == editor || (editor && editor->isAncestorOf(focus)));
+            return focused && IndexOfLineContaining(editorLines(editor), text) >= 0;
+        };
+    };
     // A button placed, then a double click on it makes its default handler
     // and shows it in the code.
     DropComponentOnPage(page, QStringLiteral("Button"), 120, 80);
     MoveMouseToControl(form, 125, 83);
     MouseDoubleClick();
-    Wait(1000);
+    Check(WaitFor(editorHas(QStringLiteral("function Button1Click($sender, $params)")), 20000),
+          message + QStringLiteral(": the double click shows no handler in the code"));
     SendKeys(QStringLiteral("Test::test{(}{)};"));
-    Wait(100);
+    Check(WaitFor(editorHas(QStringLiteral("Test::test();")), 10000),
+          message + QStringLiteral(": the call was not typed into the handler"));
     // A class Test with an empty static function test, at file level
     // before the page's globals.
     TCodeEditor *editor = activeEditor();
@@ -1187,15 +1197,18 @@ void TRefactoringTests::Test_Bug_1085_TWTDeleteEmptyPHPEvents()
                            QStringLiteral("  static function test{(}{)}"), QStringLiteral("{ENTER}"),
                            QStringLiteral("  {{}"), QStringLiteral("{ENTER}"), QStringLiteral("  {}}"),
                            QStringLiteral("{ENTER}"), QStringLiteral("}"), QStringLiteral("{ENTER}")};
-    for (int i = 0; i < keys.size(); ++i) {
-        SendKeys(keys.at(i));
-        Wait(i + 1 < keys.size() ? 100 : 2000);
-    }
+    for (const QString &key : keys)
+        SendKeys(key);
+    Check(WaitFor(editorHas(QStringLiteral("static function test()")), 10000),
+          message + QStringLiteral(": the class was not typed"));
     // Saving removes the page's empty handlers; this one holds a call.
-    DelayedType(1000, QStringLiteral("{ENTER}"), 1, 0);
+    TypeIntoNextModal(this, QStringLiteral("{ENTER}"), 0);
     if (TModule *module = IDEIntf()->GetActiveModule())
         module->Save();
-    Wait(2000);
+    WaitFor([] {
+        TModule *module = IDEIntf()->GetActiveModule();
+        return module && !module->IsModified() && !QApplication::activeModalWidget();
+    }, 20000);
     const QStringList lines = editorLines(activeEditor());
     const int head = IndexOfLineContaining(lines, QStringLiteral("function Button1Click($sender, $params)"));
     Check(head >= 0, message);
