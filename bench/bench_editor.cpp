@@ -15,7 +15,9 @@
 //   the text: median, 90th percentile and maximum, and paints per keystroke;
 // - a keystroke that opens a comment ("*" after "/") in the middle;
 // - on a fresh load: the caret moved by tenths of the text down to its end
-//   (Ctrl+End last), each move painted: the slowest move and all moves;
+//   (Ctrl+End last), each move painted: the slowest move and all moves,
+//   by the clock and by the process's processor time (which a busy
+//   machine disturbs less; keystrokes report it too);
 // - on a fresh load: the whole text replaced by a changed copy (setText, as
 //   reverting or reloading a file changed outside does) up to its first
 //   screen painted, and the memory after the load and after the replace.
@@ -53,6 +55,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 
@@ -203,6 +206,15 @@ double Ms(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The process's processor time in ms: a busy machine adds to the clock's
+// figures, not to this.
+double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -242,21 +254,26 @@ int RunCase(const QString &fileName, const QString &kind)
         report("memory", ResidentMB() - base);
 
         std::vector<double> keys;
+        std::vector<double> keysCpu;
         std::vector<double> paints;
         for (int i = 0; i < 50; ++i) {
             const int line = int((2 * i + 1) * qint64(lines) / 100);
             MoveTo(w, line, Indent(w, line));
             Settle(counter);
             t.restart();
+            const double cpu = CpuMs();
             Type(w, Qt::Key_X, QStringLiteral("x"));
             const int p = Settle(counter);
             keys.push_back(Ms(t));
+            keysCpu.push_back(CpuMs() - cpu);
             paints.push_back(p);
 
         }
         report("paints_per_key_max", *std::max_element(paints.begin(), paints.end()));
         report("key_median", Percentile(keys, 0.5));
         report("key_p90", Percentile(keys, 0.9));
+        report("key_cpu_median", Percentile(keysCpu, 0.5));
+        report("key_cpu_p90", Percentile(keysCpu, 0.9));
         report("key_max", *std::max_element(keys.begin(), keys.end()));
         report("key_over_50", double(std::count_if(keys.begin(), keys.end(), [](double v) { return v > 50; })));
         report("key_over_100", double(std::count_if(keys.begin(), keys.end(), [](double v) { return v > 100; })));
@@ -279,10 +296,11 @@ int RunCase(const QString &fileName, const QString &kind)
         e->Load(fileName);
         Settle(counter);
         const int lines = w->lines();
-        double slowest = 0, all = 0;
+        double slowest = 0, all = 0, cpuSlowest = 0, cpuAll = 0;
         for (int k = 1; k <= 10; ++k) {
             QElapsedTimer t;
             t.start();
+            const double cpu = CpuMs();
             if (k == 10) {
                 QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
                 QCoreApplication::sendEvent(w, &end);
@@ -293,9 +311,13 @@ int RunCase(const QString &fileName, const QString &kind)
             const double ms = Ms(t);
             slowest = std::max(slowest, ms);
             all += ms;
+            cpuSlowest = std::max(cpuSlowest, CpuMs() - cpu);
+            cpuAll += CpuMs() - cpu;
         }
         report("jump_max", slowest);
         report("jump_all", all);
+        report("jump_cpu_max", cpuSlowest);
+        report("jump_cpu_all", cpuAll);
     }
     {
         // The whole text replaced (what reverting or reloading a changed
@@ -491,6 +513,8 @@ int RunAll(const QString &source, const QStringList &sizes, const QStringList &e
         {"whole document styled, ms", [](const auto &m) { return Figure(m, "whole_styled"); }},
         {"keystroke median (p90), ms",
          [](const auto &m) { return Figure(m, "key_median") + QStringLiteral(" (") + Figure(m, "key_p90") + QStringLiteral(")"); }},
+        {"keystroke processor time median (p90), ms",
+         [](const auto &m) { return Figure(m, "key_cpu_median", 2) + QStringLiteral(" (") + Figure(m, "key_cpu_p90", 2) + QStringLiteral(")"); }},
         {"slowest keystroke, ms", [](const auto &m) { return Figure(m, "key_max"); }},
         {"keystrokes over 50 ms (of 50)", [](const auto &m) { return Figure(m, "key_over_50", 0); }},
         {"keystrokes over 100 ms (of 50)", [](const auto &m) { return Figure(m, "key_over_100", 0); }},
@@ -499,6 +523,8 @@ int RunAll(const QString &source, const QStringList &sizes, const QStringList &e
         {"keystroke opening a comment, ms", [](const auto &m) { return Figure(m, "comment_key"); }},
         {"caret jump by tenths, slowest (all), ms",
          [](const auto &m) { return Figure(m, "jump_max") + QStringLiteral(" (") + Figure(m, "jump_all") + QStringLiteral(")"); }},
+        {"caret jump by tenths, processor time, slowest (all), ms",
+         [](const auto &m) { return Figure(m, "jump_cpu_max") + QStringLiteral(" (") + Figure(m, "jump_cpu_all") + QStringLiteral(")"); }},
         {"memory above base, styled, MB", [](const auto &m) { return Figure(m, "memory"); }},
         {"whole text replaced to its first screen, ms", [](const auto &m) { return Figure(m, "replace"); }},
         {"memory above base, loaded (replaced), MB",

@@ -6,6 +6,9 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -13,6 +16,20 @@ using SB = QsciScintillaBase;
 
 constexpr int StylesPerNode = 30;
 constexpr int StyleChunk = 64 * 1024;  // bytes of styles handed over at once
+// A styling request over this many bytes grows the token list and the
+// ranges by copying them into larger blocks, and the freed ones would stay
+// with the process.
+constexpr int LargeStyling = 1024 * 1024;
+
+// Hands memory freed inside the process's heap back to the system: the
+// allocator keeps it (and once a large block was freed, it serves even
+// large ones from its heap, where holes stay resident).
+void ReleaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 QColor Resolve(const QColor &c, const QColor &fallback) { return c.isValid() ? c : fallback; }
 
@@ -242,6 +259,8 @@ void TSyntaxLexer::styleText(int start, int end)
     const int firstLine = int(editor()->SendScintilla(SB::SCI_LINEFROMPOSITION, start));
     const int lastLine = int(editor()->SendScintilla(SB::SCI_LINEFROMPOSITION, std::max(start, end - 1)));
     UpdateFoldLevels(firstLine, lastLine);
+    if (end - start >= LargeStyling)
+        ReleaseFreedMemory();
     FStyling = false;
 }
 
@@ -264,6 +283,15 @@ void TSyntaxLexer::UpdateFoldLevels(int firstLine, int lastLine)
     const bool allVisible = e->SendScintilla(SB::SCI_GETALLLINESVISIBLE);
     if (allVisible)
         e->SendScintilla(SB::SCI_SETAUTOMATICFOLD, automatic & ~long(SB::SC_AUTOMATICFOLD_CHANGE));
+    // A changed fold level makes Scintilla redraw the margin from the line
+    // before it down to the bottom (unless it is painting the margin). With
+    // every line shown, the margin to redraw for a later line lies inside
+    // the one of the first changed line: only that one is asked for, not a
+    // repaint request per line (which is what a caret jump into unstyled
+    // text spent most of its time on).
+    QWidget *view = e->viewport();
+    const bool updatesWereDisabled = view->testAttribute(Qt::WA_UpdatesDisabled);
+    bool changed = false;
     for (int k = 0; k <= lastLine - firstLine; ++k) {
         int level = SB::SC_FOLDLEVELBASE + depth[size_t(k)];
         if (header[size_t(k)])
@@ -275,7 +303,12 @@ void TSyntaxLexer::UpdateFoldLevels(int firstLine, int lastLine)
         if (allVisible && ((old ^ level) & SB::SC_FOLDLEVELHEADERFLAG) && !e->SendScintilla(SB::SCI_GETFOLDEXPANDED, line))
             e->SendScintilla(SB::SCI_SETFOLDEXPANDED, line, 1);
         e->SendScintilla(SB::SCI_SETFOLDLEVEL, line, level);
+        if (!changed && allVisible && !updatesWereDisabled)
+            view->setAttribute(Qt::WA_UpdatesDisabled, true);
+        changed = true;
     }
+    if (changed && allVisible && !updatesWereDisabled)
+        view->setAttribute(Qt::WA_UpdatesDisabled, false);
     if (allVisible)
         e->SendScintilla(SB::SCI_SETAUTOMATICFOLD, automatic);
     e->SendScintilla(SB::SCI_SETMODEVENTMASK, mask);

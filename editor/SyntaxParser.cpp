@@ -12,7 +12,7 @@ namespace {
 constexpr int MaxNesting = 6;
 constexpr int MaxNodes = 16;        // node numbers fit in four bits of a token
 constexpr int MaxStoredState = 0x7FFF;
-constexpr int RangeCheckpointEvery = 1024;
+constexpr int RangeCheckpointEvery = 4096;
 
 bool IsContinuation(char c) { return (uchar(c) & 0xC0) == 0x80; }
 
@@ -964,6 +964,19 @@ void TSyntaxParser::BuildRanges(int upToToken)
             FRangeState.RangeCount = int(FRanges.size());
             FRangeState.TokenIndex = i;
             FRangeCheckpoints.push_back(FRangeState);
+            // A map emptied since it was filled keeps its table; the
+            // checkpoint holds none for it.
+            TRangeState &saved = FRangeCheckpoints.back();
+            auto drop = [](auto &map) {
+                if (map.isEmpty())
+                    map = std::remove_reference_t<decltype(map)>();
+            };
+            drop(saved.Open);
+            drop(saved.PendingFunction);
+            drop(saved.FunctionOfPair);
+            drop(saved.OpenProperty);
+            drop(saved.PendingAngle);
+            drop(saved.OpenStartTag);
         }
         StepRanges(i);
     }
@@ -1045,9 +1058,14 @@ void TSyntaxParser::StepRanges(int i)
                 stack.pop_back();
                 FRanges[size_t(ri)].EndToken = i;
                 closeNesting(ri);
-                if (auto f = st.FunctionOfPair.constFind(ri); f != st.FunctionOfPair.constEnd()) {
-                    FRanges[size_t(f.value())].EndToken = i;
-                    closeNesting(f.value());
+                // A closed pair is never asked for its function again: the
+                // entry goes, so the map (copied into every checkpoint) holds
+                // only the pairs still open.
+                if (auto f = st.FunctionOfPair.find(ri); f != st.FunctionOfPair.end()) {
+                    const int function = f.value();
+                    st.FunctionOfPair.erase(f);
+                    FRanges[size_t(function)].EndToken = i;
+                    closeNesting(function);
                 }
                 // A property entry ends with the block that holds it.
                 if (auto p = st.OpenProperty.constFind(tNode); p != st.OpenProperty.constEnd()) {
