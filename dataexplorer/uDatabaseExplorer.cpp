@@ -3,6 +3,7 @@
 #include "dataexplorer/uConnectionsFile.h"
 #include "dataexplorer/uDataExplorerFrame.h"
 #include "dataexplorer/uDataExplorerModel.h"
+#include "dataexplorer/uDataExplorerTreeAccess.h"
 #include "dataexplorer/uKeldaDriver.h"
 #include "dataexplorer/uKeldaWorker.h"
 #include "platform/Prompts.h"
@@ -46,6 +47,7 @@ TDatabaseExplorer::TDatabaseExplorer(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addLayout(top);
     layout->addWidget(FFrame, 1);
+    FTreeAccess = std::make_unique<TDataExplorerTreeAccess>(this);
 }
 
 TDatabaseExplorer::~TDatabaseExplorer()
@@ -54,6 +56,13 @@ TDatabaseExplorer::~TDatabaseExplorer()
         IDEIntf()->SetDataExplorerChoices(nullptr);
     if (IDEIntf() && IDEIntf()->DataExplorerSelection() == this)
         IDEIntf()->SetDataExplorerSelection(nullptr);
+    if (IDEIntf() && IDEIntf()->DataExplorerTree() == FTreeAccess.get())
+        IDEIntf()->SetDataExplorerTree(nullptr);
+}
+
+TDataExplorerTreeLink *TDatabaseExplorer::TreeAccess() const
+{
+    return FTreeAccess.get();
 }
 
 void TDatabaseExplorer::AddComponentChoice(bool multiLine, const QString &className)
@@ -188,6 +197,7 @@ TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent)
     if (IDEIntf()) {
         IDEIntf()->SetDataExplorerChoices(explorer);
         IDEIntf()->SetDataExplorerSelection(explorer);
+        IDEIntf()->SetDataExplorerTree(explorer->TreeAccess());
     }
     if (window) {
         window->setWidget(explorer);

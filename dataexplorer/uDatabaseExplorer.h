@@ -14,9 +14,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QDockWidget;
 class TDataExplorerFrame;
+class TDataExplorerTreeAccess;
 class TKldSQLConnection;
 
 class TDatabaseExplorer : public QWidget, public TDataExplorerChoicesLink, public TDataExplorerSelectionLink {
@@ -52,11 +55,15 @@ public:
     QString SelectedDriverName() const override;
     QString ChosenComponent(bool multiLine) const override;
 
+    // The tree as the self-test suites drive it (TDataExplorerTreeLink).
+    TDataExplorerTreeLink *TreeAccess() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TDataExplorerFrame *FFrame = nullptr;
+    std::unique_ptr<TDataExplorerTreeAccess> FTreeAccess;
     bool FLoaded = false;
 };
 

@@ -3,6 +3,7 @@
 #include "designer/uDesignProperty.h"
 #include "designer/uInspectorList.h"
 #include "designer/uObjectInspectorFrm.h"
+#include "designer/uPageDesignProbe.h"
 #include "php_personality/uProjectManager.h"
 #include "php_personality/uProjectManagerProperties.h"
 #include "shell/hub/uIDEIntf.h"
@@ -86,6 +87,8 @@ void RegisterObjectInspector(TIDEIntf *hub)
         frame->HideInstanceList();
         frame->SetComponent(wrapper && wrapper->node ? wrapper : nullptr);
     });
+    static TObjectInspectorAccess probe;
+    SetObjectInspectorProbe(&probe);
     if (!hub)
         return;
     hub->ClearObjectInspector = [] {

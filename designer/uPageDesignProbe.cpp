@@ -5,10 +5,16 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uDesignerManager.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uInspectorList.h"
+#include "designer/uObjectInspector.h"
+#include "designer/uObjectInspectorFrm.h"
 #include "designer/uPHPPageModule.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/services/uCommon.h"
+
+#include <QComboBox>
+#include <QTabBar>
 
 QWidget *TPageDesignAccess::DesignForm(TModule *module) const
 {
@@ -116,6 +122,53 @@ bool TPageDesignAccess::ChooseComponentClass(const QString &displayName)
         return false;
     DesignerManager().SetChosenClass(className);
     return true;
+}
+
+// ---- The Object Inspector
+
+QStringList TObjectInspectorAccess::PageNames() const
+{
+    TObjectInspectorFrm *frame = ObjectInspectorFrame();
+    auto *tabs = frame ? frame->findChild<QTabBar *>(QStringLiteral("tsPropertyTypes")) : nullptr;
+    QStringList names;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        names << tabs->tabText(i);
+    return names;
+}
+
+int TObjectInspectorAccess::PageCount() const
+{
+    TObjectInspectorFrm *frame = ObjectInspectorFrame();
+    return frame ? frame->PageCount() : 0;
+}
+
+int TObjectInspectorAccess::ActivePage() const
+{
+    TObjectInspectorFrm *frame = ObjectInspectorFrame();
+    return frame ? frame->ActivePage() : -1;
+}
+
+void TObjectInspectorAccess::SetPageNames(const QStringList &names)
+{
+    if (TObjectInspectorFrm *frame = ObjectInspectorFrame())
+        frame->SetPageNames(names);
+}
+
+QString TObjectInspectorAccess::InspectedName() const
+{
+    TObjectInspectorFrm *frame = ObjectInspectorFrame();
+    return frame ? frame->ComponnentCombo()->currentText() : QString();
+}
+
+QStringList TObjectInspectorAccess::RowNames(int page) const
+{
+    TObjectInspectorFrm *frame = ObjectInspectorFrame();
+    TInspectorList *list = frame ? frame->GetList(page) : nullptr;
+    QStringList names;
+    if (list)
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            names << list->topLevelItem(i)->text(0);
+    return names;
 }
 
 // ---- The page's code: the PHP personality's edits (nothing without it)

@@ -2,6 +2,7 @@
 // The page designers' answers to what the self-test suites observe and do on
 // an open page's design (TPageDesignProbe): the page module's design form
 // and surface, its components by name, and the class chosen for placing;
+// the Object Inspector's pages and what they list (TObjectInspectorProbe);
 // and the designer's edits of a page's code (TDesignerSourceEditsLink),
 // which are the PHP personality's.
 // Refusals of the design-time model (a name in use, an invalid name) come
@@ -33,6 +34,19 @@ public:
 private:
     // The page's component of that name; its root for an empty name.
     static TDesignComponent *Find(TModule *module, const QString &name);
+};
+
+// The Object Inspector's answers (TObjectInspectorProbe): its frame while
+// the window exists; without one it shows no page and lists nothing.
+class TObjectInspectorAccess : public TObjectInspectorProbe
+{
+public:
+    QStringList PageNames() const override;
+    int PageCount() const override;
+    int ActivePage() const override;
+    void SetPageNames(const QStringList &names) override;
+    QString InspectedName() const override;
+    QStringList RowNames(int page) const override;
 };
 
 class TPageCodeEdits : public TDesignerSourceEditsLink

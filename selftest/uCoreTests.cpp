@@ -20,6 +20,10 @@
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
+#include "shell/hub/uPageDesignLinks.h"
+#include "shell/hub/uStatusPanels.h"
+#include "shell/options/uVirtualPropTree.h"
+#include "shell/toolwindows/uStructure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +35,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include <functional>
 
 namespace {
 
@@ -64,6 +75,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
     // shows no code.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
+                                     {"Test_Contexts", &T::Test_Contexts},
                                      {"Test_MainMenuBarPaint", &T::Test_MainMenuBarPaint},
                                      {"Test_UpdateContentWindow", &T::Test_UpdateContentWindow},
                                      {"Test_TabGetImageIndex", &T::Test_TabGetImageIndex},
@@ -82,7 +94,9 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_VolatileBookmark", &T::Test_VolatileBookmark},
                                      {"Test_DimensionRecovery", &T::Test_DimensionRecovery},
                                      {"Test_Macros", &T::Test_Macros},
+                                     {"Test_VirtualObjectInspector", &T::Test_VirtualObjectInspector},
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
+                                     {"Test_Modules", &T::Test_Modules},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
@@ -90,9 +104,13 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep279486", &T::Test_Qrep279486},
                                      {"Test_Qrep279003", &T::Test_Qrep279003},
                                      {"Test_Qrep278976", &T::Test_Qrep278976},
+                                     {"Test_Qrep278973", &T::Test_Qrep278973},
                                      {"Test_Qrep278535", &T::Test_Qrep278535},
+                                     {"Test_Qrep278176", &T::Test_Qrep278176},
                                      {"Test_Qrep278174", &T::Test_Qrep278174},
+                                     {"Test_Qrep278112", &T::Test_Qrep278112},
                                      {"Test_Qrep277930", &T::Test_Qrep277930},
+                                     {"Test_Qrep277909", &T::Test_Qrep277909},
                                      {"Test_Qrep277907", &T::Test_Qrep277907},
                                      {"Test_Qrep277799", &T::Test_Qrep277799},
                                      {"Test_Qrep269224", &T::Test_Qrep269224},
@@ -1216,4 +1234,480 @@ void TBasePersonalityTests::Test_Structure()
     Wait(1000);
     checkStructure(QStringLiteral("drupal_includes_common.txt"));
     CloseActiveModule();
+}
+
+// ---- The tool windows each kind of module shows
+
+namespace {
+
+// The texts of an item view's rows, two blanks deeper per level.
+QString itemViewText(QAbstractItemView *view)
+{
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    if (!model)
+        return QString();
+    QStringList lines;
+    std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex index = model->index(r, 0, parent);
+            lines << QString(depth * 2, QLatin1Char(' ')) + index.data().toString();
+            walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What the Structure window shows: which of its views, and that view's
+// rows ("code explorer", "syntax tree" or "object tree", a line break,
+// the rows).
+QString structureState()
+{
+    auto *view = dynamic_cast<TStructure *>(IDEIntf()->StructureView());
+    QWidget *shown = view && view->pages ? view->pages->currentWidget() : nullptr;
+    if (!shown)
+        return QStringLiteral("(none)");
+    if (shown == view->tree)
+        return QStringLiteral("code explorer\n") + TCodeInsightTests::StructureText();
+    if (shown == view->SyntaxTreeView)
+        return QStringLiteral("syntax tree\n") + itemViewText(view->SyntaxTreeView);
+    auto *rows = qobject_cast<QAbstractItemView *>(shown);
+    return QStringLiteral("object tree\n") + itemViewText(rows ? rows : shown->findChild<QAbstractItemView *>());
+}
+
+// The main status bar's panels, separated by "|".
+QString statusBarState()
+{
+    QStatusBar *bar = IDEIntf()->GetStatusBar();
+    QStringList panels;
+    for (int i = 0; bar && i < StatusPanelCount(bar); ++i)
+        panels << StatusPanelText(bar, i);
+    return panels.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+void TBasePersonalityTests::CheckContexts(const QString &context, bool close)
+{
+    TIDEIntf *hub = IDEIntf();
+    Wait(500);
+    TModule *module = hub->GetActiveModule();
+    Check(module != nullptr, QStringLiteral("Contexts %1: no module is active").arg(context));
+    if (!module)
+        return;
+    TToolWindowsLink *tools = hub->ToolWindows();
+    TObjectInspectorProbe *inspector = ObjectInspectorProbe();
+    const bool page = context == QLatin1String("phppage");
+    const QStringList views = module->FNotebook ? module->FNotebook->PageNames() : QStringList();
+    for (int i = 0; i < views.size(); ++i) {
+        hub->SetActiveViewIndex(i);
+        Wait(300);
+        const QString view = views.at(i);
+        const QString where = QStringLiteral("Contexts %1, view %2 (%3)").arg(context).arg(i).arg(view);
+        const bool code = view == QLatin1String("Code");
+        const bool history = view == QLatin1String("History");
+        // The palette offers components on a design, the gallery elsewhere.
+        const QString category = tools ? tools->PaletteCategory() : QString();
+        const QString expectedCategory =
+            view == QLatin1String("Design") ? QStringLiteral("Components") : QStringLiteral("Repository");
+        Check(category == expectedCategory,
+              where + QStringLiteral(": the tool palette must show %1, but shows %2").arg(expectedCategory, category));
+        // The Structure window explains the code of a code view and is
+        // empty on the file's history.
+        if (code || history) {
+            const QString file = QFileInfo(module->GetFileName()).fileName();
+            const QString expected = code ? QStringLiteral("code explorer\n") + file : QStringLiteral("code explorer\n");
+            WaitFor([&] { return code ? structureState().startsWith(expected) : structureState() == expected; }, 3000);
+            const QString structure = structureState();
+            Check(code ? structure.startsWith(expected) : structure == expected,
+                  where + QStringLiteral(": the Structure window must show the code explorer %1, but shows %2")
+                              .arg(code ? file : QStringLiteral("empty"), structure));
+        }
+        // A page's inspector lists its design in every view; other modules
+        // inspect nothing.
+        if (inspector) {
+            const QStringList pages = {QStringLiteral("Properties"), QStringLiteral("Events"),
+                                       QStringLiteral("Javascript")};
+            Check(!page || inspector->PageNames() == pages,
+                  where + QStringLiteral(": the Object Inspector must show the tabs %1, but shows %2")
+                              .arg(pages.join(QLatin1Char(',')), inspector->PageNames().join(QLatin1Char(','))));
+            const QString inspected = inspector->InspectedName();
+            Check(page ? inspected.startsWith(PageDesign() ? PageDesign()->PageName(module) : QStringLiteral("?"))
+                       : inspected.isEmpty(),
+                  where + QStringLiteral(": the Object Inspector must inspect %1, but inspects \"%2\"")
+                              .arg(page ? QStringLiteral("the page") : QStringLiteral("nothing"), inspected));
+        }
+        for (const char *name : {"MacroPlayCommand", "MacroRecordCommand", "MacroStopCommand"})
+            IDEActionEnabled(QString::fromLatin1(name));
+        Wait(200);
+        // The status bar tells the caret's place and the editing mode of a
+        // code view, and that a history is read only; macros record in code.
+        QStatusBar *bar = hub->GetStatusBar();
+        if (code || history) {
+            const QString mode = bar ? StatusPanelText(bar, 2) : QString();
+            const QString expectedMode = code ? QStringLiteral("Insert") : QStringLiteral("ReadOnly");
+            Check(mode == expectedMode && bar && StatusPanelText(bar, 1).contains(QLatin1String(": ")),
+                  where + QStringLiteral(": the status bar must show the caret and %1, but shows %2")
+                              .arg(expectedMode, statusBarState()));
+        }
+        Check(IDEActionEnabled(QStringLiteral("MacroRecordCommand")) == code,
+              where + (code ? QStringLiteral(": macros must record in a code view")
+                            : QStringLiteral(": macros record only in a code view")));
+    }
+    if (close)
+        CloseActiveAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Contexts()
+{
+    ExecuteIDEAction(QStringLiteral("FileNewUnitCommand"));
+    CheckContexts(QStringLiteral("phpunit"), true);
+    // The gallery's Form item runs the PHP personality's New Form command
+    // (the base personality's command of that name does nothing).
+    NewFormItem();
+    CheckContexts(QStringLiteral("phppage"), true);
+    CheckContexts(QStringLiteral("welcome"), false);
+}
+
+void TBasePersonalityTests::Test_VirtualObjectInspector()
+{
+    TObjectInspectorProbe *inspector = ObjectInspectorProbe();
+    Check(inspector != nullptr, QStringLiteral("The Object Inspector is not there"));
+    if (!inspector)
+        return;
+    const QStringList before = inspector->PageNames();
+    const int pagesBefore = inspector->PageCount();
+    const QStringList five = {QStringLiteral("Tab1"), QStringLiteral("Tab2"), QStringLiteral("Tab3"),
+                              QStringLiteral("Tab4"), QStringLiteral("Tab5")};
+    inspector->SetPageNames(five);
+    Wait(100);
+    const auto checkTabs = [inspector](const QStringList &expected, int pages, const QString &step) {
+        Check(inspector->PageNames() == expected,
+              QStringLiteral("%1: the tabs must be %2, but are %3")
+                  .arg(step, expected.join(QLatin1Char(',')), inspector->PageNames().join(QLatin1Char(','))));
+        Check(inspector->PageCount() == pages,
+              QStringLiteral("%1: %2 pages must stand behind the tabs, but %3 do")
+                  .arg(step)
+                  .arg(pages)
+                  .arg(inspector->PageCount()));
+        Check(inspector->ActivePage() == 0,
+              QStringLiteral("%1: the first tab must be selected, but tab %2 is").arg(step).arg(inspector->ActivePage()));
+    };
+    const int pages = std::max(pagesBefore, 5);
+    checkTabs(five, pages, QStringLiteral("Five names"));
+    // Fewer names: the tabs follow, the pages stay.
+    const QStringList four = {QStringLiteral("Alder"), QStringLiteral("Birch"), QStringLiteral("Cedar"),
+                              QStringLiteral("Larch")};
+    inspector->SetPageNames(four);
+    Wait(100);
+    checkTabs(four, pages, QStringLiteral("Four other names"));
+    // As many names as before changes nothing.
+    inspector->SetPageNames({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
+                             QStringLiteral("Four")});
+    Wait(100);
+    checkTabs(four, pages, QStringLiteral("Four names again"));
+    // The tabs the test found come back (a different number first when
+    // they were four, which would change nothing).
+    if (before.size() == four.size())
+        inspector->SetPageNames(five);
+    inspector->SetPageNames(before);
+}
+
+void TBasePersonalityTests::Test_Modules()
+{
+    TIDEIntf *hub = IDEIntf();
+    const int before = int(hub->FModules.size());
+    // Each item opens a new module of its own and makes it active.
+    const auto opens = [this, hub](const QString &caption, const QString &error, int round) {
+        TModule *previous = hub->GetActiveModule();
+        bool ran = false;
+        if (caption == QLatin1String("Text")) {
+            // The item asks for the extension.
+            TypeIntoNextModal(this, QStringLiteral("%a.txt{ENTER}"), 0);
+            ran = RunRepositoryItem(caption, error);
+        } else {
+            ran = RunRepositoryItem(caption, error);
+        }
+        TModule *module = hub->GetActiveModule();
+        Check(!ran || (module && module != previous && module != hub->FWelcomePage),
+              QStringLiteral("Round %1: %2 must open a new module").arg(round).arg(caption));
+    };
+    for (int round = 1; round <= 40; ++round) {
+        opens(QStringLiteral("Text"), QStringLiteral("Cannot find repository item for Text files"), round);
+        Wait(100);
+        opens(QStringLiteral("Form"), QStringLiteral("Cannot find repository item for Forms"), round);
+        Wait(100);
+        opens(QStringLiteral("HTML Page"), QStringLiteral("Cannot find repository item for Pages"), round);
+        for (int i = 0; i < 3; ++i) {
+            Wait(100);
+            CloseActiveAnsweringNo(this);
+        }
+        Wait(100);
+        const int open = int(hub->FModules.size());
+        Check(open == before, QStringLiteral("Round %1: %2 modules must be open again, but %3 are")
+                                  .arg(round)
+                                  .arg(before)
+                                  .arg(open));
+        if (open != before)
+            break;
+    }
+}
+
+// ---- Reported faults of the deployment wizard and the Data Explorer
+
+void TBasePersonalityTests::Test_Qrep278176()
+{
+    TIDEIntf *hub = IDEIntf();
+    LogMessage(QStringLiteral("Qrep 278176"));
+    DeleteTempFiles();
+    NewApplicationItem();
+    Wait(500);
+    TModule *module = hub->GetActiveModule();
+    Check(module != nullptr, QStringLiteral("ERROR Qrep 278176: no new application"));
+    if (!module)
+        return;
+    TypeIntoNextModal(this, QStringLiteral("{ENTER}"), 0);
+    module->Save();
+    Wait(300);
+    // The wizard saves everything first (its save boxes take Enter); on the
+    // wizard itself Enter goes to the next page and Escape leaves it.
+    static QString wizardTitle;
+    static QStringList projectFiles;
+    wizardTitle.clear();
+    projectFiles.clear();
+    static std::function<void(QWidget *)> answer;
+    answer = [this](QWidget *box) {
+        if (!box->windowTitle().contains(QLatin1String("Deployment"))) {
+            SendKeys(QStringLiteral("{ENTER}"));
+            AnswerNextModal(this, answer, 2);
+            return;
+        }
+        wizardTitle = box->windowTitle();
+        SendKeys(QStringLiteral("{ENTER}"));
+        Wait(500);
+        if (auto *files = box->findChild<QTreeWidget *>(QStringLiteral("lvFilesInProject")))
+            for (int i = 0; i < files->topLevelItemCount(); ++i)
+                projectFiles << files->topLevelItem(i)->text(0);
+        SendKeys(QStringLiteral("{ESCAPE}"));
+        Wait(700);
+    };
+    AnswerNextModal(this, answer, 2);
+    bool raised = false;
+    try {
+        ExecuteIDEAction(QStringLiteral("ToolsDeplopymentWizardCommand"));
+    } catch (const std::exception &) {
+        raised = true;
+    }
+    Check(!raised && !wizardTitle.isEmpty() && QApplication::activeModalWidget() == nullptr,
+          QStringLiteral("ERROR Qrep 278176: the deployment wizard must open and close without an error"));
+    const QString unit = QFileInfo(module->GetFileName()).fileName();
+    Check(projectFiles.contains(unit), QStringLiteral("ERROR Qrep 278176: the wizard must list %1, but lists %2")
+                                           .arg(unit, projectFiles.join(QLatin1String(", "))));
+    answer = nullptr;
+    CloseAllAnsweringNo(this);
+}
+
+namespace {
+
+// Set by the answer to the Add New Connection dialog: 1 when its driver
+// was the expected one.
+int DialogCheckResult = 0;
+QString ExpectedDriverName;
+
+// The Data Explorer shown, its tree as the tests drive it (null, with an
+// error, when there is none).
+TDataExplorerTreeLink *shownDataExplorer()
+{
+    ExecuteIDEAction(QStringLiteral("ViewDataExplorerCommand"));
+    Wait(500);
+    TDataExplorerTreeLink *tree = IDEIntf()->DataExplorerTree();
+    if (!tree)
+        LogError(QStringLiteral("The Data Explorer's tree is not there"));
+    return tree;
+}
+
+// The MySQL driver's node text ("" when the tree has none).
+QString mySQLDriver(TDataExplorerTreeLink *tree)
+{
+    for (const QString &driver : tree->DriverNames())
+        if (driver.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0)
+            return driver;
+    return QString();
+}
+
+// The text of a message box ("" for any other box).
+QString boxText(QWidget *box)
+{
+    auto *message = qobject_cast<QMessageBox *>(box);
+    return message ? message->text() : QString();
+}
+
+// Clicks the box's push button of that caption (its mnemonic left out);
+// false when it has none.
+bool clickButton(QWidget *box, const QString &caption)
+{
+    for (QPushButton *button : box->findChildren<QPushButton *>())
+        if (button->text().remove(QLatin1Char('&')) == caption && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    LogError(QStringLiteral("The box %1 has no button %2").arg(box->windowTitle(), caption));
+    return false;
+}
+
+// Every played key delivered.
+void keysDelivered()
+{
+    WaitFor([] { return !KeysPending(); }, 10000);
+}
+
+}  // namespace
+
+void TBasePersonalityTests::Test_Qrep278973()
+{
+    LogMessage(QStringLiteral("Qrep 278973, 278974"));
+    TDataExplorerTreeLink *tree = shownDataExplorer();
+    if (!tree)
+        return;
+    const QStringList drivers = tree->DriverNames();
+    Check(drivers.size() == 10, QStringLiteral("ERROR Qrep 278973, 278974 --> ten drivers must be listed, but are ") +
+                                    drivers.join(QLatin1String(", ")));
+    for (const QString &driver : drivers) {
+        tree->FocusNode(driver);
+        Wait(100);
+        DialogCheckResult = 0;
+        ExpectedDriverName = driver;
+        // The dialog offers the driver whose node is focused.
+        AnswerNextModal(
+            this,
+            [](QWidget *box) {
+                auto *providers = box->findChild<QComboBox *>(QStringLiteral("cbProviderName"));
+                DialogCheckResult =
+                    providers && providers->currentText().compare(ExpectedDriverName, Qt::CaseInsensitive) == 0;
+                SendKeys(QStringLiteral("{ESCAPE}"));
+            },
+            0);
+        const bool ran = tree->RunMenuCommand(QStringLiteral("DriverAddNewConnectionCommand"));
+        Check(ran && DialogCheckResult == 1, QStringLiteral("ERROR Qrep 278973, 278974 --> wrong value on driver ") + driver);
+        if (!ran)
+            timers[0]->stop();
+    }
+}
+
+void TBasePersonalityTests::Test_Qrep278112()
+{
+    LogMessage(QStringLiteral("Qrep 278112"));
+    TDataExplorerTreeLink *tree = shownDataExplorer();
+    if (!tree)
+        return;
+    const QString driver = mySQLDriver(tree);
+    Check(!driver.isEmpty() && tree->FocusNode(driver), QStringLiteral("ERROR Qrep 278112: no MySQL driver"));
+    if (driver.isEmpty())
+        return;
+    const QString name = QStringLiteral("DeleteMe");
+    TypeIntoNextModal(this, name + QStringLiteral("{ENTER}"), 0);
+    tree->RunMenuCommand(QStringLiteral("DriverAddNewConnectionCommand"));
+    Wait(400);
+    tree->FocusNode(driver);
+    const bool found = tree->ConnectionNames(driver).contains(name);
+    QString port;
+    if (found) {
+        tree->FocusNode(driver, name);
+        Wait(200);
+        // Modify Connection: Advanced..., where the port becomes 3307; then OK.
+        static bool advanced;
+        advanced = false;
+        AnswerNextModal(
+            this,
+            [this](QWidget *dialog) {
+                AnswerNextModal(
+                    this,
+                    [](QWidget *box) {
+                        auto *grid = box->findChild<TVirtualPropTree *>();
+                        QTreeWidgetItem *row = grid ? grid->FindRow(QStringLiteral("Port")) : nullptr;
+                        if (row) {
+                            grid->setCurrentItem(row);
+                            Wait(200);
+                            grid->EditRow(row);
+                            Wait(200);
+                            QWidget *editor = grid->ActiveEditor();
+                            auto *edit = qobject_cast<QLineEdit *>(editor);
+                            if (!edit && editor)
+                                edit = editor->findChild<QLineEdit *>();
+                            if (edit)
+                                edit->selectAll();
+                            SendKeys(QStringLiteral("3307{ENTER}"));
+                            keysDelivered();
+                            Wait(200);
+                        } else {
+                            LogError(QStringLiteral("The Advanced Properties dialog has no row Port"));
+                        }
+                        advanced = true;
+                        clickButton(box, QStringLiteral("OK"));
+                    },
+                    1);
+                SendKeys(QStringLiteral("%v"));
+                WaitFor([] { return advanced; }, 20000);
+                Wait(400);
+                clickButton(dialog, QStringLiteral("OK"));
+            },
+            0);
+        tree->RunMenuCommand(QStringLiteral("ConnectionModifyCommand"));
+        WaitFor([&] { return tree->ConnectionParam(name, QStringLiteral("Port")) == QLatin1String("3307"); }, 5000);
+        port = tree->ConnectionParam(name, QStringLiteral("Port"));
+        // Delete Connection asks first.
+        TypeIntoNextModal(this, QStringLiteral("{ENTER}"), 0);
+        tree->RunMenuCommand(QStringLiteral("ConnectionDeleteCommand"));
+        Wait(400);
+        Check(!tree->ConnectionNames(driver).contains(name),
+              QStringLiteral("ERROR Qrep 278112: the connection %1 must be deleted").arg(name));
+    }
+    Check(found && port == QLatin1String("3307"),
+          QStringLiteral("ERROR Qrep 278112: the connection %1 must be found with the port 3307, but its port is \"%2\"")
+              .arg(name, port));
+}
+
+void TBasePersonalityTests::Test_Qrep277909()
+{
+    LogMessage(QStringLiteral("Qrep 277909"));
+    TDataExplorerTreeLink *tree = shownDataExplorer();
+    if (!tree)
+        return;
+    const QString driver = mySQLDriver(tree);
+    if (driver.isEmpty() || !tree->FocusNode(driver))
+        return;
+    const QStringList before = tree->ConnectionNames(driver);
+    // The driver's own default name is in use: the dialog's OK is refused
+    // with a message, which Enter closes.
+    static QString refusal;
+    refusal.clear();
+    AnswerNextModal(
+        this,
+        [this](QWidget *) {
+            AnswerNextModal(
+                this,
+                [](QWidget *box) {
+                    refusal = boxText(box);
+                    SendKeys(QStringLiteral("{ENTER}"));
+                },
+                2);
+            SendKeys(QStringLiteral("MYSQLCONNECTION{ENTER}"));
+            keysDelivered();
+        },
+        0);
+    bool raised = false;
+    try {
+        tree->RunMenuCommand(QStringLiteral("DriverAddNewConnectionCommand"));
+        Wait(400);
+    } catch (const std::exception &) {
+        raised = true;
+    }
+    QDockWidget *window = ToolWindows().DataExplorer;
+    Check(!raised && QApplication::activeModalWidget() == nullptr && window && window->isVisible(),
+          QStringLiteral("ERROR Qrep 277909: the Data Explorer must stay open without an error"));
+    Check(refusal == QLatin1String("Connection name already in use"),
+          QStringLiteral("ERROR Qrep 277909: a name in use must be refused, but the message is \"%1\"").arg(refusal));
+    Check(tree->ConnectionNames(driver) == before,
+          QStringLiteral("ERROR Qrep 277909: the connections must stay %1, but are %2")
+              .arg(before.join(QLatin1String(", ")), tree->ConnectionNames(driver).join(QLatin1String(", "))));
 }

@@ -71,6 +71,13 @@ public:
     void Test_Qrep277907();
     void Test_Qrep277799();
     void Test_Qrep269224();
+    void Test_Contexts();
+    void Test_VirtualObjectInspector();
+    void Test_Modules();
+    void Test_Qrep278973();
+    void Test_Qrep278176();
+    void Test_Qrep278112();
+    void Test_Qrep277909();
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);
@@ -86,4 +93,8 @@ private:
     bool NewFileOfKind(const QString &kind);
     void FindRound(const QString &where);
     void EscapeRound(const QString &where, bool typeEscape);
+    // What the tool palette, the Structure window, the Object Inspector
+    // and the status bar show for each view of the active module (the
+    // context); with close the module is closed afterwards.
+    void CheckContexts(const QString &context, bool close);
 };

@@ -61,6 +61,29 @@ void THistoryFrameTests::Test_HistoryCombo()
 {
     TIDEIntf *hub = IDEIntf();
     DeleteTempFiles();
+    // A form page's history covers its unit and its form file.
+    if (RunRepositoryItem(QStringLiteral("Form"), QStringLiteral("Cannot find repository item for Form"))) {
+        Wait(100);
+        QPointer<TModule> page = hub->GetActiveModule();
+        Wait(100);
+        hub->SetActiveViewIndex(2);
+        Wait(100);
+        THistoryFrame *pageFrame = HistoryFrameOf(page);
+        Check(pageFrame && pageFrame->isVisible(), QStringLiteral("The History view of the new form page must show"));
+        if (pageFrame) {
+            const QString unit = QFileInfo(page->GetFileName()).fileName();
+            const QString expected =
+                unit + QLatin1Char('\n') + QFileInfo(unit).completeBaseName() + QStringLiteral(".xml.php");
+            WaitFor([pageFrame, &expected] { return comboText(pageFrame->cbFilenames) == expected; }, 2000);
+            Check(comboText(pageFrame->cbFilenames) == expected,
+                  QStringLiteral("History combo contains ") + comboText(pageFrame->cbFilenames) +
+                      QStringLiteral(" but should contain ") + expected +
+                      QLatin1Char('\n'));
+        }
+        CloseActiveAnsweringNo(this);
+        WaitFor([&page] { return page.isNull(); }, 5000);
+        Check(page.isNull(), QStringLiteral("The new form page must be closed"));
+    }
     RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit"));
     Wait(100);
     QPointer<TModule> module = hub->GetActiveModule();

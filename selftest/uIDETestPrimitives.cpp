@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -100,25 +101,46 @@ void CloseAllAnsweringNoTwice(TBaseAutoTest *suite)
     }
 }
 
-void TypeIntoNextModal(TBaseAutoTest *suite, const QString &keys, int timerindex, int timeoutMs)
+namespace {
+
+// Looks every 100 ms, for at most timeoutMs, for a modal box other than
+// ignored and runs the answer on it.
+void answerModal(TBaseAutoTest *suite, QWidget *ignored, const QString &what,
+                 const std::function<void(QWidget *box)> &answer, int timerindex, int timeoutMs)
 {
     const int tries = std::max(1, timeoutMs / 100);
     auto left = std::make_shared<int>(tries);
     auto look = std::make_shared<TDelayedProc>();
-    *look = [suite, keys, timerindex, left, look](void *) {
-        if (QApplication::activeModalWidget()) {
-            SendKeys(keys);
+    QPointer<QWidget> skip = ignored;
+    *look = [suite, skip, what, answer, timerindex, left, look](void *) {
+        QWidget *box = QApplication::activeModalWidget();
+        if (box && box != skip) {
             *look = nullptr; // breaks the cycle once done
+            answer(box);
             return;
         }
         if (--*left <= 0) {
-            LogError(QStringLiteral("No box came up to type %1 into").arg(keys));
+            LogError(QStringLiteral("No box came up to ") + what);
             *look = nullptr;
             return;
         }
         suite->DelayedExecute(100, *look, nullptr, timerindex);
     };
     suite->DelayedExecute(100, *look, nullptr, timerindex);
+}
+
+}  // namespace
+
+void TypeIntoNextModal(TBaseAutoTest *suite, const QString &keys, int timerindex, int timeoutMs)
+{
+    answerModal(suite, nullptr, QStringLiteral("type %1 into").arg(keys), [keys](QWidget *) { SendKeys(keys); },
+                timerindex, timeoutMs);
+}
+
+void AnswerNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &answer, int timerindex,
+                     int timeoutMs)
+{
+    answerModal(suite, QApplication::activeModalWidget(), QStringLiteral("answer"), answer, timerindex, timeoutMs);
 }
 
 QString DefaultProjectsDir()

@@ -34,6 +34,12 @@ void CloseAllAnsweringNoTwice(TBaseAutoTest *suite);
 // 100 ms for at most timeoutMs), so a slow machine does not send them to the
 // window underneath; logs an error when no box came.
 void TypeIntoNextModal(TBaseAutoTest *suite, const QString &keys, int timerindex, int timeoutMs = 20000);
+// Runs the answer on the next modal box once it is up: a box other than
+// the one that is active when it is armed, so an answer to a dialog can
+// arm the answer to the box that dialog opens. Logs an error when no box
+// came within timeoutMs.
+void AnswerNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &answer, int timerindex,
+                     int timeoutMs = 20000);
 
 // Deletes every file below the default projects folder (folders stay),
 // and only when that folder lies inside this run's own profile.

@@ -508,6 +508,33 @@ public:
     virtual QString ChosenComponent(bool multiLine) const = 0;
 };
 
+// The Data Explorer's tree of drivers and connections as the self-test
+// suites drive it from the user's side: nodes found by their texts,
+// focused and expanded, the commands of the popup menu the focused node
+// offers, and the parameters a connection keeps. The Data Explorer
+// provides it (TIDEIntf::SetDataExplorerTree); the drivers are made the
+// first time it is asked, as when the window is first shown.
+class TDataExplorerTreeLink
+{
+public:
+    virtual ~TDataExplorerTreeLink() = default;
+    // The driver nodes' texts in tree order.
+    virtual QStringList DriverNames() = 0;
+    // The texts of a driver's connection nodes (empty for no such driver).
+    virtual QStringList ConnectionNames(const QString &driver) = 0;
+    // Focuses and expands the node of the driver, or of its connection
+    // when one is named; false when there is no such node.
+    virtual bool FocusNode(const QString &driver, const QString &connection = QString()) = 0;
+    // Runs a command of the focused node's popup menu, by the command's
+    // name ("DriverAddNewConnectionCommand", "ConnectionModifyCommand",
+    // "ConnectionDeleteCommand", ...) as a click on its menu item does;
+    // false when that menu holds no such command.
+    virtual bool RunMenuCommand(const QString &commandName) = 0;
+    // A parameter of the named connection (name compared without case;
+    // empty when the connection or the parameter is absent).
+    virtual QString ConnectionParam(const QString &connection, const QString &name) = 0;
+};
+
 // A design component of the form designer as the component library's
 // class information fills it: its PHP class and unit, and its lists of
 // "name=value" lines.

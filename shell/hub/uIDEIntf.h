@@ -141,6 +141,8 @@ public:
     TDataExplorerChoicesLink *DataExplorerChoices() const { return FDataExplorerChoices; }
     void SetDataExplorerSelection(TDataExplorerSelectionLink *link) { FDataExplorerSelection = link; }
     TDataExplorerSelectionLink *DataExplorerSelection() const { return FDataExplorerSelection; }
+    void SetDataExplorerTree(TDataExplorerTreeLink *link) { FDataExplorerTree = link; }
+    TDataExplorerTreeLink *DataExplorerTree() const { return FDataExplorerTree; }
     void SetComponentLibrary(TComponentLibraryLink *link) { FComponentLibrary = link; }
     TComponentLibraryLink *ComponentLibrary() const { return FComponentLibrary; }
 
@@ -477,6 +479,7 @@ private:
     TToolPaletteLink *FToolPalette = nullptr;
     TDataExplorerChoicesLink *FDataExplorerChoices = nullptr;
     TDataExplorerSelectionLink *FDataExplorerSelection = nullptr;
+    TDataExplorerTreeLink *FDataExplorerTree = nullptr;
     TComponentLibraryLink *FComponentLibrary = nullptr;
     // Made on first use (uIDEDesktops).
     TIDEDesktopParts &DesktopParts() const;

@@ -4,6 +4,7 @@ namespace {
 
 TDesignerSourceEditsLink *g_sourceEdits = nullptr;
 TPageDesignProbe *g_probe = nullptr;
+TObjectInspectorProbe *g_inspectorProbe = nullptr;
 
 }  // namespace
 
@@ -25,4 +26,14 @@ void SetPageDesignProbe(TPageDesignProbe *probe)
 TPageDesignProbe *PageDesignProbe()
 {
     return g_probe;
+}
+
+void SetObjectInspectorProbe(TObjectInspectorProbe *probe)
+{
+    g_inspectorProbe = probe;
+}
+
+TObjectInspectorProbe *ObjectInspectorProbe()
+{
+    return g_inspectorProbe;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // What the page designers (an upper subsystem) offer the self-test suites,
 // which drive the IDE from the side of its user and may not reach the
-// designers' own types: the designer's edits of a page's code, and a probe
-// of an open page's design. The page designers install both from the main
-// block; until then both are null.
+// designers' own types: the designer's edits of a page's code, a probe
+// of an open page's design and one of the Object Inspector. The page
+// designers install them from the main block; until then they are null.
 
 #include <QRect>
 #include <QString>
@@ -84,7 +84,31 @@ public:
     virtual bool ChooseComponentClass(const QString &displayName) = 0;
 };
 
+// What the self-test suites observe and do on the Object Inspector: its
+// page tabs as shown and the pages behind them (pages only grow), the
+// object its component combo names and the rows each page lists. The
+// Object Inspector provides it (SetObjectInspectorProbe) while its window
+// exists.
+class TObjectInspectorProbe
+{
+public:
+    virtual ~TObjectInspectorProbe() = default;
+    // The captions of the tab strip, in order.
+    virtual QStringList PageNames() const = 0;
+    virtual int PageCount() const = 0;
+    // The selected tab (-1 without pages).
+    virtual int ActivePage() const = 0;
+    // As modules set them (TObjectInspectorFrm.SetPageNames).
+    virtual void SetPageNames(const QStringList &names) = 0;
+    // The text of the component combo ("" when it names nothing).
+    virtual QString InspectedName() const = 0;
+    // The names of a page's top-level rows, in order (empty for no page).
+    virtual QStringList RowNames(int page) const = 0;
+};
+
 void SetDesignerSourceEdits(TDesignerSourceEditsLink *link);
 TDesignerSourceEditsLink *DesignerSourceEdits();
 void SetPageDesignProbe(TPageDesignProbe *probe);
 TPageDesignProbe *PageDesignProbe();
+void SetObjectInspectorProbe(TObjectInspectorProbe *probe);
+TObjectInspectorProbe *ObjectInspectorProbe();

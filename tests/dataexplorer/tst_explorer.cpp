@@ -8,6 +8,7 @@
 #include "dataexplorer/uConnectionsFile.h"
 #include "dataexplorer/uDataExplorerFrame.h"
 #include "dataexplorer/uDatabaseExplorer.h"
+#include "dataexplorer/uDataExplorerModel.h"
 #include "dataexplorer/uKeldaDriver.h"
 #include "dataexplorer/uKeldaWorker.h"
 #include "dataexplorer/uModifyConnection.h"
@@ -43,6 +44,7 @@ private slots:
     void commentLinesAreRemoved();
     void componentChoices();
     void conditionColumnOffersTheColumns();
+    void treeAsTheSuitesDriveIt();
 };
 
 namespace {
@@ -303,6 +305,44 @@ void tst_explorer::conditionColumnOffersTheColumns()
     delegate->setModelData(box, builder.tbConditions->model(), cell);
     QCOMPARE(builder.tbConditions->item(0, 0)->text(), QStringLiteral("customers.name"));
     delete editor;
+}
+
+void tst_explorer::treeAsTheSuitesDriveIt()
+{
+    TDatabaseExplorer explorer;
+    TDataExplorerFrame *frame = explorer.Frame();
+    TDataExplorerTreeLink *tree = explorer.TreeAccess();
+    // Asking loads the explorer as its first showing would.
+    const QStringList drivers = tree->DriverNames();
+    QCOMPARE(drivers.size(), 10);
+    QCOMPARE(drivers.value(7), QStringLiteral("MYSQL"));
+    QCOMPARE(tree->ConnectionNames(QStringLiteral("MYSQL")), QStringList{QStringLiteral("MYSQLCONNECTION")});
+    QVERIFY(tree->ConnectionNames(QStringLiteral("NOSUCH")).isEmpty());
+    QVERIFY(!tree->FocusNode(QStringLiteral("NOSUCH")));
+    QVERIFY(!tree->FocusNode(QStringLiteral("MYSQL"), QStringLiteral("NOSUCH")));
+
+    QVERIFY(tree->FocusNode(QStringLiteral("MYSQL")));
+    QCOMPARE(frame->GetSelectedKind(), int(dnDriver));
+    // The driver's menu has no connection commands.
+    QVERIFY(!tree->RunMenuCommand(QStringLiteral("ConnectionDeleteCommand")));
+    frame->ExecDialog = [](QDialog *dialog) {
+        auto *add = qobject_cast<TAddNewConnection *>(dialog);
+        add->edConnectionName->setText(QStringLiteral("Extra"));
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(tree->RunMenuCommand(QStringLiteral("DriverAddNewConnectionCommand")));
+    QCOMPARE(tree->ConnectionNames(QStringLiteral("MYSQL")),
+             (QStringList{QStringLiteral("MYSQLCONNECTION"), QStringLiteral("Extra")}));
+
+    QVERIFY(tree->FocusNode(QStringLiteral("MYSQL"), QStringLiteral("Extra")));
+    QCOMPARE(frame->GetSelectedKind(), int(dnConnection));
+    QCOMPARE(frame->GetSelectedText(), QStringLiteral("Extra"));
+    QVERIFY(frame->drivertree->isExpanded(frame->FindNode({QStringLiteral("MYSQL"), QStringLiteral("Extra")})));
+    QVERIFY(!tree->RunMenuCommand(QStringLiteral("DriverAddNewConnectionCommand")));
+    frame->FindConnection(QStringLiteral("Extra"))->SetParams({QStringLiteral("Port=3307")});
+    QCOMPARE(tree->ConnectionParam(QStringLiteral("Extra"), QStringLiteral("port")), QStringLiteral("3307"));
+    QVERIFY(tree->ConnectionParam(QStringLiteral("Extra"), QStringLiteral("HostName")).isEmpty());
+    QVERIFY(tree->ConnectionParam(QStringLiteral("NOSUCH"), QStringLiteral("Port")).isEmpty());
 }
 
 TESSALY_TEST(tst_explorer)
