@@ -1,12 +1,15 @@
 #include "designer/uPageDesignProbe.h"
 
+#include "designer/uComponentRegistry.h"
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uDesignerManager.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uPHPPageModule.h"
+#include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uModules.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/services/uCommon.h"
 
@@ -56,6 +59,12 @@ QString TPageDesignAccess::ComponentProperty(TModule *module, const QString &nam
 {
     TDesignComponent *component = Find(module, name);
     return component ? component->PropertyValue(property) : QString();
+}
+
+bool TPageDesignAccess::ComponentIsIconic(TModule *module, const QString &name) const
+{
+    TDesignComponent *component = Find(module, name);
+    return component && component->IsIconic();
 }
 
 QString TPageDesignAccess::SetComponentProperty(TModule *module, const QString &name, const QString &property,
@@ -116,6 +125,24 @@ bool TPageDesignAccess::ChooseComponentClass(const QString &displayName)
         return false;
     DesignerManager().SetChosenClass(className);
     return true;
+}
+
+QList<TRegisteredClass> TPageDesignAccess::RegisteredClasses() const
+{
+    QList<TRegisteredClass> classes;
+    for (const TPaletteEntry *entry : ComponentRegistry().Entries())
+        classes.append({entry->DisplayName, entry->Page});
+    return classes;
+}
+
+const TModuleClass *TPageDesignAccess::PageModuleClass(const QString &className) const
+{
+    const TPHPPageModuleClasses &classes = PHPPageModuleClasses();
+    for (const TModuleClass *moduleClass :
+         {classes.PageModule, classes.DataModule, classes.TemplatedFormModule, classes.MobilePageModule})
+        if (moduleClass && QLatin1String(moduleClass->ClassName()) == className)
+            return moduleClass;
+    return nullptr;
 }
 
 // ---- The page's code: the PHP personality's edits (nothing without it)
