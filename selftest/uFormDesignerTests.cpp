@@ -27,16 +27,16 @@ const TAutoTestClass &TFormDesignerTests::Class()
     using T = TFormDesignerTests;
     // Test_Qrep277922 does nothing and is not part of the suite. Not run
     // yet: Test_ComponentCreation (drops after the fourth class miss),
-    // Test_Qrep277739 (Ctrl+C on an inspector row copies the component, not
-    // the value), Test_Qrep249484 (the label's DataSource row offers no
-    // data source of the used data module) and Test_Qrep266705 (the
-    // JavaScript handler's code does not take the focus) and Test_Qrep277939
-    // (a double click on the page's OnCreate row writes no handler).
+    // Test_Qrep249484 (the label's DataSource row offers no data source of
+    // the used data module), Test_Qrep266705 (the JavaScript handler's code
+    // does not take the focus) and Test_Qrep277939 (a double click on the
+    // page's OnCreate row writes no handler).
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TFormDesignerTests",
         {
             {"Test_Qrep277715", &T::Test_Qrep277715},
             {"Test_Qrep277729", &T::Test_Qrep277729},
+            {"Test_Qrep277739", &T::Test_Qrep277739},
             {"Test_Qrep277789", &T::Test_Qrep277789},
             {"Test_Qrep279694", &T::Test_Qrep279694},
             {"Test_Qrep279548", &T::Test_Qrep279548},
@@ -352,7 +352,13 @@ void TFormDesignerTests::Test_Qrep277739()
     SetInspectorPage(0);
     if (PointAtInspectorRow(QStringLiteral("Name"), QStringLiteral("ERROR Qrep 277739")))
         MouseClick();
-    Wait(200);
+    // The click gives the grid the keyboard, as it does on the desktop,
+    // also when the inspector floats in a window of its own.
+    if (QTreeWidget *list = InspectorActiveList(); list && !list->hasFocus()) {
+        list->activateWindow();
+        list->setFocus(Qt::MouseFocusReason);
+    }
+    WaitFor([] { QTreeWidget *list = InspectorActiveList(); return list && list->hasFocus(); }, 2000);
     QApplication::clipboard()->clear();
     SendKeys(QStringLiteral("^c"));
     WaitFor([] { return !QApplication::clipboard()->text().isEmpty(); }, 1000);

@@ -39,6 +39,7 @@
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,7 @@ private slots:
     void cleanup();
 
     void barePageListsThePage();
+    void ctrlCCopiesTheValue();
     void sharedRowsOfButtonAndLabel();
     void groupRows_data();
     void groupRows();
@@ -306,6 +308,23 @@ void tst_objectinspector::barePageListsThePage()
     Frame()->SetActivePage(1);
     QVERIFY(Frame()->GetList(1)->FindItem(QStringLiteral("OnCreate")));
     Frame()->SetActivePage(0);
+}
+
+void tst_objectinspector::ctrlCCopiesTheValue()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *name = grid->FindItem(QStringLiteral("Name"));
+    QVERIFY(name);
+    grid->setCurrentItem(name, 1);
+    grid->setFocus();
+    QApplication::clipboard()->clear();
+    // The key goes to the grid, not to the window's Copy command (which
+    // would copy the selected button as form text).
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), button->Name());
 }
 
 void tst_objectinspector::sharedRowsOfButtonAndLabel()
