@@ -400,6 +400,11 @@ bool TDesignSurfaceForm::EditDefaultEvent(Qt::MouseButton button, Qt::KeyboardMo
     if (button != Qt::LeftButton || !doubleClick || (modifiers & Qt::ShiftModifier))
         return false;
     TDesignComponent *component = FFormDesigner->SelectedComponent();
+    // A click on the bare page selects nothing: the page itself is then the
+    // component whose default event opens.
+    if (!component && FFormDesigner->Selection().isEmpty())
+        if (TPHPPageModule *page = FPageModule.data(); page && page->FDesignForm)
+            component = page->FDesignForm->RootComponent();
     const QString event = component ? DefaultEventName(component) : QString();
     if (event.isEmpty())
         return true;

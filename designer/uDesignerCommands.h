@@ -1,7 +1,7 @@
 #pragma once
 // The undoable steps of a form designer, on its undo stack: a change of
 // bounds (move, resize, alignment, sizing) and the arrival or removal of
-// components (create, paste, delete). Components are found again by name,
+// components (paste, delete). Components are found again by name,
 // so a step still applies after a removed component came back; a step
 // whose components are gone does nothing.
 
@@ -48,7 +48,7 @@ private:
 class TComponentsCommand : public QUndoCommand
 {
 public:
-    // present: the components arrived (create, paste) and are there now;
+    // present: the components arrived (paste) and are there now;
     // otherwise they were removed (delete) and the snapshots hold them.
     TComponentsCommand(TFormDesigner *designer, const QStringList &names, bool present,
                        const QList<TComponentsSnapshot> &snapshots, const QString &text);

@@ -269,7 +269,9 @@ TDesignComponent *TFormDesigner::CreateComponent(const QString &className, QWidg
     watch(component);
     TDesignForm::PlaceNewComponent(component, parent ? parent : FForm.data(), position);
     Select(component);
-    FUndo->push(new TComponentsCommand(this, {component->Name()}, true, {}, tr("Create %1").arg(component->Name())));
+    // Placing a component is not an edit to take back: right after drops
+    // there is nothing to undo (deleting it is, and undoing that brings it
+    // back).
     ComponentsChanged({component});
     return component;
 }

@@ -4,6 +4,7 @@
 #include "shell/look/uInspectorListLook.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -424,11 +425,25 @@ void TInspectorList::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeWidget::mouseDoubleClickEvent(event);
 }
 
+bool TInspectorList::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy) &&
+        RowAt(currentItem()) && state() != QAbstractItemView::EditingState) {
+        event->accept();
+        return true;
+    }
+    return QTreeWidget::event(event);
+}
+
 void TInspectorList::keyPressEvent(QKeyEvent *event)
 {
     QTreeWidgetItem *item = currentItem();
     const TPropertyRow row = RowAt(item);
     if (row && state() != QAbstractItemView::EditingState) {
+        if (event->matches(QKeySequence::Copy)) {
+            QApplication::clipboard()->setText(row->GetValue());
+            return;
+        }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             // Enter on an event without handler creates it.
             if (row->Kind() != pkProperty && row->GetValue().trimmed().isEmpty())

@@ -9,7 +9,8 @@
 // cell hands the text to the row, Escape drops it. A row that refuses the
 // text keeps its value and the refusal is announced (ValueRefused). A
 // double click on a value (or Enter on an event without handler) runs the
-// row's Edit; a click on a Boolean's check box toggles it.
+// row's Edit; a click on a Boolean's check box toggles it; Ctrl+C copies the
+// current row's value.
 
 #include "shell/hub/uPropertyRows.h"
 #include "shell/options/uOISettings.h"
@@ -82,6 +83,9 @@ signals:
     void ValueChanged();
 
 protected:
+    // Ctrl+C on a row (not while its editor is open) copies the row's value
+    // rather than running the window's Copy command.
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

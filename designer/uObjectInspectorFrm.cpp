@@ -339,6 +339,11 @@ void TObjectInspectorFrm::DesignerSelectionChanged()
     if (FDesigner)
         for (TDesignComponent *component : FDesigner->Selection())
             selection << component;
+    // Nothing selected on the design is the page itself (as the combo shows
+    // it): the grids list the page's own rows.
+    if (selection.isEmpty() && FDesigner && FDesigner->Form())
+        if (TDesignComponent *root = FDesigner->Form()->RootComponent())
+            selection << root;
     for (TInspectorList *list : std::as_const(FPages))
         list->SetSelection(selection);
     FillCombo();

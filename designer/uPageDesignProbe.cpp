@@ -1,5 +1,6 @@
 #include "designer/uPageDesignProbe.h"
 
+#include "designer/uComponentRegistry.h"
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignSurface.h"
@@ -9,7 +10,9 @@
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
 #include "designer/uPHPPageModule.h"
+#include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uModules.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/services/uCommon.h"
 
@@ -62,6 +65,12 @@ QString TPageDesignAccess::ComponentProperty(TModule *module, const QString &nam
 {
     TDesignComponent *component = Find(module, name);
     return component ? component->PropertyValue(property) : QString();
+}
+
+bool TPageDesignAccess::ComponentIsIconic(TModule *module, const QString &name) const
+{
+    TDesignComponent *component = Find(module, name);
+    return component && component->IsIconic();
 }
 
 QString TPageDesignAccess::SetComponentProperty(TModule *module, const QString &name, const QString &property,
@@ -169,6 +178,24 @@ QStringList TObjectInspectorAccess::RowNames(int page) const
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             names << list->topLevelItem(i)->text(0);
     return names;
+}
+
+QList<TRegisteredClass> TPageDesignAccess::RegisteredClasses() const
+{
+    QList<TRegisteredClass> classes;
+    for (const TPaletteEntry *entry : ComponentRegistry().Entries())
+        classes.append({entry->DisplayName, entry->Page});
+    return classes;
+}
+
+const TModuleClass *TPageDesignAccess::PageModuleClass(const QString &className) const
+{
+    const TPHPPageModuleClasses &classes = PHPPageModuleClasses();
+    for (const TModuleClass *moduleClass :
+         {classes.PageModule, classes.DataModule, classes.TemplatedFormModule, classes.MobilePageModule})
+        if (moduleClass && QLatin1String(moduleClass->ClassName()) == className)
+            return moduleClass;
+    return nullptr;
 }
 
 // ---- The page's code: the PHP personality's edits (nothing without it)

@@ -21,11 +21,14 @@ public:
     QStringList ComponentNames(TModule *module) const override;
     QRect ComponentBounds(TModule *module, const QString &name) const override;
     QString ComponentProperty(TModule *module, const QString &name, const QString &property) const override;
+    bool ComponentIsIconic(TModule *module, const QString &name) const override;
     QString SetComponentProperty(TModule *module, const QString &name, const QString &property,
                                  const QString &value) override;
     QString RenameComponent(TModule *module, const QString &name, const QString &newName) override;
     QString SelectedComponentName() const override;
     bool ChooseComponentClass(const QString &displayName) override;
+    QList<TRegisteredClass> RegisteredClasses() const override;
+    const TModuleClass *PageModuleClass(const QString &className) const override;
 
     // The library's class of that display name, as registered ("" when
     // there is none).

@@ -4,14 +4,72 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 const TAutoTestClass &TDesignSurfaceTests::Class()
 {
     using T = TDesignSurfaceTests;
+    // Not run yet: Test_Origins (its reference pictures are not recorded:
+    // the new form page's design does not show in time and the Windows
+    // form's command is not found by name).
     static const TAutoTestClass suiteClass =
         MakeSuiteClass<T>("TDesignSurfaceTests", {{"Test_ComponentHint", &T::Test_ComponentHint}});
     return suiteClass;
+}
+
+namespace {
+
+// The edit window's page control, where every module shows its views.
+QWidget *EditWindowPages()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets)
+        if (widget->objectName() == QLatin1String("pagecontrol") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+}  // namespace
+
+void TDesignSurfaceTests::CompareNewDesign(TModule *module, const QString &reference)
+{
+    QWidget *pages = EditWindowPages();
+    const bool shown = WaitFor(
+        [module] {
+            // A Windows form has no page design form: its module active is enough.
+            QWidget *form = PageDesignForm(module);
+            return module && IDEIntf()->GetActiveModule() == module && (!form || form->isVisible());
+        },
+        10000);
+    Check(shown, QStringLiteral("The new design is not shown for ") + reference);
+    Check(pages != nullptr, QStringLiteral("The edit window has no pages"));
+    if (shown && pages) {
+        // Let the surface finish its first paint.
+        Wait(500);
+        CompareControlBitmap(pages, QStringLiteral("Surface/") + reference, 400, 600);
+    }
+    if (module)
+        CloseActiveAnsweringNo(this);
+    Wait(100);
+}
+
+// The design surface of a form page, a Windows form and a mobile page,
+// each with its form at the surface's origin.
+void TDesignSurfaceTests::Test_Origins()
+{
+    ExecuteIDEAction(QStringLiteral("PHPPersonality.FileNewFormCommand"));
+    CompareNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("page.png"));
+    ExecuteIDEAction(QStringLiteral("FileNewWinFormCommand"));
+    CompareNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("form.png"));
+    TPageDesignProbe *probe = PageDesign();
+    const TModuleClass *mobile = probe ? probe->PageModuleClass(QStringLiteral("TPHPMobilePageModule")) : nullptr;
+    Check(mobile != nullptr, QStringLiteral("No mobile page class"));
+    if (!mobile)
+        return;
+    TModule *page = IDEIntf()->CreateModule(DefaultProjectsDir() + QStringLiteral("/unit1.php"), mobile, true);
+    IDEIntf()->ActivateModule(page);
+    CompareNewDesign(page, QStringLiteral("iphone.png"));
 }
 
 void TDesignSurfaceTests::SaveAndCompare(const QString &unitReference, const QString &formReference)

@@ -1,9 +1,13 @@
 #pragma once
-// The design surface suite: the files a designed page writes after a drop
+// The design surface suite: the look of the design surface of a new form
+// page, Windows form and mobile page against fixed pictures in
+// "testresources/Surface"; the files a designed page writes after a drop
 // and after renaming its component and the page itself, compared line by
 // line with fixed references in "testresources/Designer".
 
 #include "selftest/uAutoTest.h"
+
+class TModule;
 
 class TDesignSurfaceTests : public TBaseAutoTest
 {
@@ -13,10 +17,14 @@ public:
     static const TAutoTestClass &Class();
     const TAutoTestClass &SuiteClass() const override { return Class(); }
 
+    void Test_Origins();
     void Test_ComponentHint();
 
 private:
     // Saves the active page (the Save As dialog answered with Enter) and
     // compares its unit and form file with the references named.
     void SaveAndCompare(const QString &unitReference, const QString &formReference);
+    // Waits until the new module's design shows, compares the edit
+    // window's pages with the picture and closes the module unsaved.
+    void CompareNewDesign(TModule *module, const QString &reference);
 };

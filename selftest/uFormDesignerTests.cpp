@@ -8,8 +8,15 @@
 #include "shell/hub/uPHPComponentCreation.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QSet>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -18,24 +25,138 @@
 const TAutoTestClass &TFormDesignerTests::Class()
 {
     using T = TFormDesignerTests;
-    // Not run yet: Test_Qrep277715 (a double click on the bare page shows no
-    // handler), Test_Qrep278553 (the library has no FormValidator) and
-    // Test_Qrep278472 (drops leave something to undo).
+    // Test_Qrep277922 does nothing and is not part of the suite. Not run
+    // yet: Test_ComponentCreation (drops after the fourth class miss),
+    // Test_Qrep249484 (the label's DataSource row offers no data source of
+    // the used data module), Test_Qrep266705 (the JavaScript handler's code
+    // does not take the focus) and Test_Qrep277939 (a double click on the
+    // page's OnCreate row writes no handler).
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TFormDesignerTests",
         {
+            {"Test_Qrep277715", &T::Test_Qrep277715},
+            {"Test_Qrep277729", &T::Test_Qrep277729},
+            {"Test_Qrep277739", &T::Test_Qrep277739},
             {"Test_Qrep277789", &T::Test_Qrep277789},
             {"Test_Qrep279694", &T::Test_Qrep279694},
             {"Test_Qrep279548", &T::Test_Qrep279548},
             {"Test_Qrep278695", &T::Test_Qrep278695},
             {"Test_Qrep278694", &T::Test_Qrep278694},
             {"Test_Qrep278689", &T::Test_Qrep278689},
+            {"Test_Qrep278553", &T::Test_Qrep278553},
+            {"Test_Qrep278472", &T::Test_Qrep278472},
             {"Test_Qrep278007", &T::Test_Qrep278007},
             {"Test_Qrep277955", &T::Test_Qrep277955},
             {"Test_Qrep277926", &T::Test_Qrep277926},
         });
     return suiteClass;
 }
+
+namespace {
+
+// The object inspector's content, found by its widgets' names.
+QWidget *InspectorFrame()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets)
+        if (widget->objectName() == QLatin1String("ObjectInspectorFrm"))
+            return widget;
+    return nullptr;
+}
+
+// The grid of the inspector's active page.
+QTreeWidget *InspectorActiveList()
+{
+    QWidget *frame = InspectorFrame();
+    auto *pages = frame ? frame->findChild<QStackedWidget *>(QStringLiteral("pcPropertyTypes")) : nullptr;
+    return pages ? qobject_cast<QTreeWidget *>(pages->currentWidget()) : nullptr;
+}
+
+// Shows the inspector's page (0 properties, 1 events, 2 JavaScript events)
+// as a click on its tab does.
+bool SetInspectorPage(int index)
+{
+    QWidget *frame = InspectorFrame();
+    auto *tabs = frame ? frame->findChild<QTabBar *>(QStringLiteral("tsPropertyTypes")) : nullptr;
+    if (!tabs || index >= tabs->count())
+        return false;
+    tabs->setCurrentIndex(index);
+    Wait(100);
+    return true;
+}
+
+// The point in the value cell of the row of that name in the active grid
+// (scrolled into view), relative to the grid's viewport; the inspector's
+// rows differ with the library, so the tests find them by name rather than
+// by a fixed position. Null when the grid has no such row.
+QPoint InspectorValuePoint(QTreeWidget *list, const QString &row)
+{
+    if (!list)
+        return {};
+    const QList<QTreeWidgetItem *> found = list->findItems(row, Qt::MatchFixedString | Qt::MatchRecursive, 0);
+    if (found.isEmpty())
+        return {};
+    list->scrollToItem(found.first());
+    const QRect cell = list->visualItemRect(found.first());
+    const int x = list->columnViewportPosition(1) + qMin(50, qMax(4, list->columnWidth(1) / 2));
+    return {x, cell.center().y()};
+}
+
+// Moves the mouse onto the value of the named row of the active grid;
+// false (and a failed check) when there is none.
+bool PointAtInspectorRow(const QString &row, const QString &message)
+{
+    QTreeWidget *list = InspectorActiveList();
+    const QPoint at = InspectorValuePoint(list, row);
+    Check(!at.isNull(), message + QStringLiteral(": the object inspector has no row ") + row);
+    if (at.isNull())
+        return false;
+    MoveMouseToControl(list->viewport(), at.x(), at.y());
+    return true;
+}
+
+// The produced lines against a fixed reference of the test resources
+// ("Form Designer/Qrep/..."): written to the projects folder first so the
+// comparison logs both texts when they differ.
+bool CompareWithReference(const QStringList &lines, const QString &reference)
+{
+    const QString folder = DefaultProjectsDir();
+    QDir().mkpath(folder);
+    const QString produced = folder + QLatin1Char('/') + QFileInfo(reference).fileName();
+    QFile file(produced);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        LogError(QStringLiteral("Cannot write ") + produced);
+        return false;
+    }
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    file.close();
+    return CompareTextFiles(produced, QStringLiteral("Form Designer/Qrep/") + reference);
+}
+
+// The lines of a method of the editor's text: from the line holding its
+// head to the line of its closing brace (indented as the head), with the
+// page's name replaced by "{page}" so the reference holds for any page.
+QStringList MethodLines(const QStringList &lines, const QString &head, const QString &pageName)
+{
+    QStringList method;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).contains(head))
+            continue;
+        const int indent = int(lines.at(i).size() - lines.at(i).trimmed().size());
+        for (int j = i; j < lines.size(); ++j) {
+            method << lines.at(j);
+            if (j > i && lines.at(j).trimmed() == QLatin1String("}") &&
+                lines.at(j).indexOf(QLatin1Char('}')) <= indent)
+                break;
+        }
+        break;
+    }
+    if (!pageName.isEmpty())
+        method.replaceInStrings(pageName, QStringLiteral("{page}"));
+    return method;
+}
+
+}  // namespace
 
 bool TFormDesignerTests::FindLineContaining(const QString &text, const QStringList &lines)
 {
@@ -72,7 +193,67 @@ bool TFormDesignerTests::Guarded(const std::function<void()> &step, const QStrin
     return false;
 }
 
-// A double click on the empty page makes the page's default handler and
+// Every class of the library's palette pages dropped once, in rows.
+void TFormDesignerTests::Test_ComponentCreation()
+{
+    LogMessage(QStringLiteral("Component creation"));
+    const QString message = QStringLiteral("ERROR component creation");
+    NewFormItem();
+    Wait(100);
+    TModule *page = ActivePage(message);
+    QWidget *form = ShowPageDesign(page);
+    TPageDesignProbe *probe = PageDesign();
+    if (!form || !probe)
+        return;
+    form->resize(900, 800);
+    Wait(100);
+    const QList<TRegisteredClass> classes = probe->RegisteredClasses();
+    int x = 8, y = 16, h = 0, dropped = 0;
+    for (int i = 2; i < classes.size(); ++i) {
+        const TRegisteredClass &registered = classes.at(i);
+        if (!registered.Page.startsWith(QLatin1String("Components")))
+            continue;
+        const int before = ComponentCount(page);
+        if (!probe->ChooseComponentClass(registered.DisplayName)) {
+            LogError(message + QStringLiteral(": cannot choose the class ") + registered.DisplayName);
+            continue;
+        }
+        MoveMouseToControl(form, x, y);
+        Wait(100);
+        MouseClick();
+        const bool placed = WaitFor([&] { return ComponentCount(page) == before + 1; }, 5000);
+        Check(placed, message + QStringLiteral(": ") + registered.DisplayName + QStringLiteral(" was not dropped"));
+        if (!placed)
+            continue;
+        ++dropped;
+        const QString selected = probe->SelectedComponentName();
+        Check(!selected.isEmpty(),
+              message + QStringLiteral(": the dropped ") + registered.DisplayName + QStringLiteral(" is not selected"));
+        const QString align = probe->ComponentProperty(page, selected, QStringLiteral("Align"));
+        const bool aligned = !align.isEmpty() && align != QLatin1String("alNone");
+        if (selected.isEmpty() || aligned || probe->ComponentIsIconic(page, selected))
+            continue;
+        const QRect bounds = probe->ComponentBounds(page, selected);
+        if (h < bounds.height())
+            h = bounds.height() + 8;
+        x += bounds.width() + 5;
+        if (x > form->width() - 8) {
+            y += h;
+            x = 8;
+            h = 0;
+            if (y > form->height() - 8) {
+                ExecuteIDEAction(QStringLiteral("EditSelectAllCommand"));
+                ExecuteIDEAction(QStringLiteral("EditDeleteCommand"));
+                y = 16;
+            }
+        }
+    }
+    LogMessage(QStringLiteral("Dropped %1 classes").arg(dropped));
+    Check(dropped > 0, message + QStringLiteral(": the palette offers no component class"));
+    CloseActiveAnsweringNo(this);
+}
+
+// A double click on the bare page makes the page's default handler and
 // shows it in the code.
 void TFormDesignerTests::Test_Qrep277715()
 {
@@ -86,8 +267,14 @@ void TFormDesignerTests::Test_Qrep277715()
         Wait(100);
         MouseDoubleClick();
     }
-    Wait(2000);
-    TCodeEditor *editor = IDEIntf()->GetActiveEditor();
+    TCodeEditor *editor = nullptr;
+    WaitFor(
+        [&] {
+            editor = IDEIntf()->GetActiveEditor();
+            return editor && editor->isVisible() &&
+                   FindLineContaining(QStringLiteral("($sender, $params)"), editor->GetLines()->ToStringList());
+        },
+        5000);
     const QStringList lines = editor ? editor->GetLines()->ToStringList() : QStringList();
     Check(editor && editor->isVisible(), message + QStringLiteral(": the code is not shown after the double click"));
     const int caretLine = editor ? editor->CaretPos().y() : -1;
@@ -96,6 +283,180 @@ void TFormDesignerTests::Test_Qrep277715()
                            lines.at(caretLine - 2).contains(QStringLiteral("($sender, $params)"));
     Check(inHandler, message + QStringLiteral(": the caret must stand in the new handler's body, but stands on line ") +
                          QString::number(caretLine + 1));
+    const QString pageName = PageDesign() && page ? PageDesign()->PageName(page) : QString();
+    Check(CompareWithReference(MethodLines(lines, QStringLiteral("($sender, $params)"), pageName),
+                               QStringLiteral("Test_Qrep277715.txt")),
+          message + QStringLiteral(": the page's handler differs from its reference"));
+    CloseActiveAnsweringNo(this);
+}
+
+// Values edited in the object inspector reach the component.
+void TFormDesignerTests::Test_Qrep277729()
+{
+    LogMessage(QStringLiteral("Qrep 277729"));
+    const QString message = QStringLiteral("ERROR Qrep 277729");
+    NewFormItem();
+    Wait(500);
+    TModule *page = ActivePage(message);
+    TPageDesignProbe *probe = PageDesign();
+    DropComponentOnPage(page, QStringLiteral("Label"), 100, 100);
+    const QString label = probe ? probe->SelectedComponentName() : QString();
+    Check(label == QStringLiteral("Label1"), message + QStringLiteral(": the dropped label must be selected"));
+    if (!probe || label.isEmpty()) {
+        CloseActiveAnsweringNo(this);
+        return;
+    }
+    probe->SetComponentProperty(page, label, QStringLiteral("Width"), QStringLiteral("200"));
+    probe->SetComponentProperty(page, label, QStringLiteral("Height"), QStringLiteral("200"));
+    SetInspectorPage(0);
+    Wait(500);
+    // A double click on a Boolean's value turns it; Enter then changes
+    // nothing more.
+    if (PointAtInspectorRow(QStringLiteral("Visible"), message)) {
+        MouseDoubleClick();
+        DelayedType(500, QStringLiteral("{ENTER}"), 1, 0);
+        WaitFor([&] { return !timers[0]->isActive(); }, 3000);
+    }
+    Wait(300);
+    // A double click on a text's value leaves the row current; a click on
+    // the current row's value opens its editor, and the text typed there
+    // is handed to the row when the editor is left.
+    if (PointAtInspectorRow(QStringLiteral("Caption"), message)) {
+        MouseDoubleClick();
+        Wait(500);
+        PointAtInspectorRow(QStringLiteral("Caption"), message);
+        MouseClick();
+        WaitFor([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }, 2000);
+        SendKeys(QStringLiteral("{END}+{HOME}test{TAB}{ENTER}"));
+    }
+    WaitFor([&] { return probe->ComponentProperty(page, label, QStringLiteral("Caption")) == QLatin1String("test"); },
+            3000);
+    QStringList values;
+    for (const QString &property : {QStringLiteral("Caption"), QStringLiteral("Visible"), QStringLiteral("Width"),
+                                    QStringLiteral("Height")})
+        values << property + QLatin1Char('=') + probe->ComponentProperty(page, label, property);
+    Check(CompareWithReference(values, QStringLiteral("modified.txt")),
+          message + QStringLiteral(": the label's values differ from their reference"));
+    CloseActiveAnsweringNo(this);
+}
+
+// Ctrl+C on a row of the object inspector copies its value.
+void TFormDesignerTests::Test_Qrep277739()
+{
+    LogMessage(QStringLiteral("Qrep 277739"));
+    const QString message = QStringLiteral("Clipboard must contain Button1, but contains:");
+    NewFormItem();
+    Wait(500);
+    TModule *page = ActivePage(QStringLiteral("ERROR Qrep 277739"));
+    DropComponentOnPage(page, QStringLiteral("Button"), 100, 100);
+    SetInspectorPage(0);
+    if (PointAtInspectorRow(QStringLiteral("Name"), QStringLiteral("ERROR Qrep 277739")))
+        MouseClick();
+    // The click gives the grid the keyboard, as it does on the desktop,
+    // also when the inspector floats in a window of its own.
+    if (QTreeWidget *list = InspectorActiveList(); list && !list->hasFocus()) {
+        list->activateWindow();
+        list->setFocus(Qt::MouseFocusReason);
+    }
+    WaitFor([] { QTreeWidget *list = InspectorActiveList(); return list && list->hasFocus(); }, 2000);
+    QApplication::clipboard()->clear();
+    SendKeys(QStringLiteral("^c"));
+    WaitFor([] { return !QApplication::clipboard()->text().isEmpty(); }, 1000);
+    const QString text = QApplication::clipboard()->text();
+    Check(text == QStringLiteral("Button1"), message + text);
+    CloseActiveAnsweringNo(this);
+}
+
+// A label on a page takes a data source of a data module the page uses.
+void TFormDesignerTests::Test_Qrep249484()
+{
+    LogMessage(QStringLiteral("Qrep 249484"));
+    const QString message = QStringLiteral("ERROR Qrep 249484");
+    DeleteTempFiles();
+    NewApplicationItem();
+    Wait(500);
+    TModule *page = ActivePage(message);
+    NewDataModuleItem();
+    Wait(500);
+    TModule *dataModule = ActivePage(message);
+    TPageDesignProbe *probe = PageDesign();
+    if (!page || !dataModule || page == dataModule || !probe) {
+        CloseAllAnsweringNo(this);
+        return;
+    }
+    CreatePHPComponent(QStringLiteral("Datasource"));
+    Wait(500);
+    const QStringList sources = probe->ComponentNames(dataModule);
+    Check(sources.size() == 1, message + QStringLiteral(": the data module must hold one data source"));
+    const QString moduleName = probe->PageName(dataModule);
+    IDEIntf()->ActivateModule(page);
+    ShowPageDesign(page);
+    Wait(500);
+    TypeIntoNextModal(this, QStringLiteral("{DOWN}{ENTER}"), 0);
+    ExecuteIDEAction(QStringLiteral("FileUseUnitCommand"));
+    WaitFor([&] { return !timers[0]->isActive() && !QApplication::activeModalWidget(); }, 20000);
+    Wait(500);
+    // The label's DataSource row lists the data sources the page reaches;
+    // a double click on it chooses the next of them.
+    CreatePHPComponent(QStringLiteral("Label"));
+    Wait(500);
+    const QString label = probe->SelectedComponentName();
+    Check(label == QStringLiteral("Label1"), message + QStringLiteral(": the new label must be selected"));
+    SetInspectorPage(0);
+    Wait(300);
+    if (PointAtInspectorRow(QStringLiteral("DataSource"), message)) {
+        MouseClick();
+        Wait(500);
+        MouseDoubleClick();
+    }
+    const QString expected = moduleName + QLatin1Char('.') + sources.value(0);
+    WaitFor([&] { return probe->ComponentProperty(page, label, QStringLiteral("DataSource")) == expected; }, 3000);
+    const QString value = probe->ComponentProperty(page, label, QStringLiteral("DataSource"));
+    Check(value == expected,
+          QStringLiteral("Datasource property must be ") + expected + QStringLiteral(", but is ") + value);
+    CloseAllAnsweringNo(this);
+}
+
+// A JavaScript handler made from the inspector takes the code typed into it.
+void TFormDesignerTests::Test_Qrep266705()
+{
+    LogMessage(QStringLiteral("Qrep 266705"));
+    const QString message = QStringLiteral("ERROR Qrep 266705");
+    DeleteTempFiles();
+    NewFormItem();
+    Wait(500);
+    TModule *page = ActivePage(message);
+    CreatePHPComponent(QStringLiteral("Label"));
+    Wait(500);
+    Check(SetInspectorPage(2), message + QStringLiteral(": the object inspector has no JavaScript page"));
+    Wait(300);
+    const QString jsRow = InspectorValuePoint(InspectorActiveList(), QStringLiteral("jsOnClick")).isNull()
+                              ? QStringLiteral("OnClick")
+                              : QStringLiteral("jsOnClick");
+    if (PointAtInspectorRow(jsRow, message)) {
+        MouseClick();
+        Wait(500);
+        MouseDoubleClick();
+    }
+    TCodeEditor *editor = nullptr;
+    const bool shown = WaitFor(
+        [&] {
+            editor = IDEIntf()->GetActiveEditor();
+            QWidget *focused = QApplication::focusWidget();
+            return editor && editor->isVisible() && (editor == focused || editor->isAncestorOf(focused));
+        },
+        5000);
+    Check(shown, message + QStringLiteral(": the handler's code is not shown"));
+    if (shown) {
+        SendKeys(QStringLiteral("{DOWN 2}for (var i = 0; i <= 7; i++) {{}"));
+        Wait(300);
+    }
+    const QStringList lines = editor ? editor->GetLines()->ToStringList() : QStringList();
+    const QString pageName = PageDesign() && page ? PageDesign()->PageName(page) : QString();
+    Check(CompareWithReference(MethodLines(lines, QStringLiteral("Label1JSClick"), pageName),
+                               QStringLiteral("Test_Qrep266705.txt")),
+          message + QStringLiteral(": the handler differs from its reference"));
+    SetInspectorPage(0);
     CloseActiveAnsweringNo(this);
 }
 
@@ -249,14 +610,14 @@ void TFormDesignerTests::Test_Qrep278689()
     CloseAllAnsweringNo(this);
 }
 
-// Dragging a panel beside a form validator.
+// Dragging a panel beside a non-visual component.
 void TFormDesignerTests::Test_Qrep278553()
 {
     LogMessage(QStringLiteral("Qrep 278553"));
     NewApplicationItem();
     Wait(500);
     TModule *page = ActivePage(QStringLiteral("ERROR Qrep 278553"));
-    DropComponentOnPage(page, QStringLiteral("FormValidator"), 10, 10);
+    DropComponentOnPage(page, QStringLiteral("Timer"), 10, 10);
     DropComponentOnPage(page, QStringLiteral("Panel"), 100, 70);
     QWidget *form = PageDesignForm(page);
     TPageDesignProbe *probe = PageDesign();
@@ -349,6 +710,36 @@ void TFormDesignerTests::Test_Qrep277955()
     Check(names.size() == 2 && names.at(0) != names.at(1),
           QStringLiteral("ERROR Qrep 277955: the two buttons' names must differ: ") + names.join(QLatin1Char(' ')));
     Check(names.contains(QStringLiteral("comp1")), QStringLiteral("ERROR Qrep 277955: the first button must be comp1"));
+    CloseAllAnsweringNo(this);
+}
+
+// A double click on an event of the inspector makes its handler.
+void TFormDesignerTests::Test_Qrep277939()
+{
+    LogMessage(QStringLiteral("Qrep 277939"));
+    const QString message = QStringLiteral("ERROR Qrep 277939");
+    NewApplicationItem();
+    Wait(500);
+    TModule *page = ActivePage(message);
+    ShowPageDesign(page);
+    Check(SetInspectorPage(1), message + QStringLiteral(": the object inspector has no events page"));
+    Wait(300);
+    if (PointAtInspectorRow(QStringLiteral("OnCreate"), message)) {
+        MouseClick();
+        Wait(500);
+        MouseDoubleClick();
+    }
+    TCodeEditor *editor = nullptr;
+    WaitFor(
+        [&] {
+            editor = IDEIntf()->GetActiveEditor();
+            return editor &&
+                   FindLineContaining(QStringLiteral("($sender, $params)"), editor->GetLines()->ToStringList());
+        },
+        5000);
+    Check(editor && FindLineContaining(QStringLiteral("($sender, $params)"), editor->GetLines()->ToStringList()),
+          message);
+    SetInspectorPage(0);
     CloseAllAnsweringNo(this);
 }
 

@@ -20,7 +20,12 @@ public:
     static const TAutoTestClass &Class();
     const TAutoTestClass &SuiteClass() const override { return Class(); }
 
+    void Test_ComponentCreation();
     void Test_Qrep277715();
+    void Test_Qrep277729();
+    void Test_Qrep277739();
+    void Test_Qrep249484();
+    void Test_Qrep266705();
     void Test_Qrep277789();
     void Test_Qrep279694();
     void Test_Qrep279548();
@@ -31,6 +36,7 @@ public:
     void Test_Qrep278472();
     void Test_Qrep278007();
     void Test_Qrep277955();
+    void Test_Qrep277939();
     void Test_Qrep277926();
 
     // True when some line contains the text.

@@ -5,6 +5,7 @@
 // of an open page's design and one of the Object Inspector. The page
 // designers install them from the main block; until then they are null.
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 class QWidget;
 class TCodeEditor;
 class TModule;
+class TModuleClass;
 
 // The edits a page designer makes in its page's code (a component's field,
 // its unit's include, event handlers, the page class's name), as the PHP
@@ -50,6 +52,14 @@ public:
                                      const QStringList &eventMethods, QStringList &deleted) = 0;
 };
 
+// A class of the component registry as a palette lists it: its display
+// name and its page text ("Components=Standard").
+struct TRegisteredClass
+{
+    QString DisplayName;
+    QString Page;
+};
+
 // What the self-test suites observe and do on the design of an open page:
 // its design form and design surface, the components the form owns (by
 // name, in the order they were created), their places and properties, the
@@ -69,6 +79,8 @@ public:
     // none) and a value of its property list.
     virtual QRect ComponentBounds(TModule *module, const QString &name) const = 0;
     virtual QString ComponentProperty(TModule *module, const QString &name, const QString &property) const = 0;
+    // A non-visual component (shown as an icon on the page).
+    virtual bool ComponentIsIconic(TModule *module, const QString &name) const = 0;
     // Sets a value in the component's property list, renders it again and
     // repaints the page; the designer's refusal ("" when accepted).
     virtual QString SetComponentProperty(TModule *module, const QString &name, const QString &property,
@@ -82,6 +94,11 @@ public:
     // without regard to case) the one the next click on a design surface
     // places; false when the library has no such class.
     virtual bool ChooseComponentClass(const QString &displayName) = 0;
+    // Every entry of the component registry, in its order.
+    virtual QList<TRegisteredClass> RegisteredClasses() const = 0;
+    // The page modules' class of that name ("TPHPMobilePageModule"); null
+    // when there is none.
+    virtual const TModuleClass *PageModuleClass(const QString &className) const = 0;
 };
 
 // What the self-test suites observe and do on the Object Inspector: its

@@ -1,8 +1,9 @@
 // The design surface of a page on the real main window: palette clicks give
 // Button1 and Button2 with their fields in the code; a double click writes
-// the default event's handler; copy and paste rename on the same page and
+// the default event's handler (the page's own on the bare page); copy and paste rename on the same page and
 // keep the name on another; a mouse move is undone and redone through the
-// Edit commands; alignment; the grid; the rubber band; deletion with undo;
+// Edit commands; alignment; the grid; the rubber band; deletion with undo
+// (placing is no edit to undo);
 // the hint of a non-visual component.
 
 #include "tests/common/TestSupport.h"
@@ -63,6 +64,7 @@ private slots:
     void clicksPlaceUniqueComponents();
     void doubleClickOpensDefaultEvent_data();
     void doubleClickOpensDefaultEvent();
+    void doubleClickOnBarePage();
     void copyAndPaste();
     void moveUndoneAndRedone();
     void alignLeftEdges();
@@ -205,6 +207,28 @@ void tst_designsurface::doubleClickOpensDefaultEvent()
         QVERIFY(line > 0 && line < lines.size());
         QVERIFY2(lines.mid(0, line).join(u'\n').contains(handler), qPrintable(lines.mid(0, line + 1).join(u'\n')));
     }
+}
+
+void tst_designsurface::doubleClickOnBarePage()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *root = page->FDesignForm->RootComponent();
+    QVERIFY(root);
+    const QString event = TDesignSurfaceForm::DefaultEventName(root);
+    QVERIFY(!event.isEmpty());
+    const QString handler = root->Name() + event.mid(2);
+    TDesignForm *form = page->FDesignForm.get();
+    QTest::mouseDClick(form, Qt::LeftButton, {}, QPoint(200, 150));
+    QCOMPARE(root->Events().Values(event), handler);
+    const QString code = EditorText(page);
+    QVERIFY2(code.contains(QStringLiteral("function %1($sender, $params)").arg(handler)), qPrintable(code));
+    QCOMPARE(page->FNotebook->PageIndex(), 0);
+    // The caret stands in the new handler's body.
+    const QStringList lines = page->FEditor->GetLines()->ToStringList();
+    const int line = page->FEditor->CaretPos().y();
+    QVERIFY(line >= 2 && line < lines.size());
+    QVERIFY2(lines.at(line - 2).contains(handler), qPrintable(lines.mid(0, line + 1).join(u'\n')));
 }
 
 void tst_designsurface::copyAndPaste()
@@ -370,6 +394,8 @@ void tst_designsurface::deleteAndUndo()
     QVERIFY(page);
     TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(40, 48));
     QVERIFY(button);
+    // Placing it left nothing to undo.
+    QVERIFY(!Designer(page)->UndoStack()->canUndo());
     button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("Gone"));
     QVERIFY(Run("EditDeleteCommand"));
     QVERIFY(!page->FDesignForm->FindComponent(QStringLiteral("Button1")));
@@ -380,11 +406,10 @@ void tst_designsurface::deleteAndUndo()
     QCOMPARE(back->pos(), QPoint(40, 48));
     QCOMPARE(back->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Gone"));
     QVERIFY(EditorText(page).contains(QStringLiteral("public $Button1 = null;")));
-    // Undoing the creation takes it away again, redoing brings it back.
-    QVERIFY(Run("EditUndoCommand"));
-    QVERIFY(!page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+    // The deletion was the only edit; redoing it takes the button away again.
+    QVERIFY(!Designer(page)->UndoStack()->canUndo());
     QVERIFY(Run("EditRedoCommand"));
-    QVERIFY(page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+    QVERIFY(!page->FDesignForm->FindComponent(QStringLiteral("Button1")));
 }
 
 void tst_designsurface::nonVisualHint()

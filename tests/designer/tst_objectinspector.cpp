@@ -1,5 +1,6 @@
 // The object inspector on the real main window with the component library:
-// the rows of design components (the properties a button and a label share,
+// the rows of design components (the page itself when nothing is selected,
+// the properties a button and a label share,
 // groups, cycling values, Booleans, events written into the page's code,
 // plug-in editors, secrets, values a library method lists, refused
 // values), the inspector frame (pages, verbs, the first sentence of a
@@ -38,6 +39,7 @@
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -200,6 +202,8 @@ private slots:
     void init();
     void cleanup();
 
+    void barePageListsThePage();
+    void ctrlCCopiesTheValue();
     void sharedRowsOfButtonAndLabel();
     void groupRows_data();
     void groupRows();
@@ -285,6 +289,43 @@ void tst_objectinspector::cleanup()
 }
 
 // ---- Rows ----------------------------------------------------------------------------------
+
+void tst_objectinspector::barePageListsThePage()
+{
+    TDesignComponent *root = FPage->FDesignForm->RootComponent();
+    QVERIFY(root);
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    Frame()->SetActivePage(0);
+    TInspectorList *grid = Frame()->GetList(0);
+    QCOMPARE(grid->Selection(), QList<QObject *>{button});
+    // With nothing selected the grids show the page itself, as the combo does.
+    FDesigner->ClearSelection();
+    QCOMPARE(grid->Selection(), QList<QObject *>{root});
+    QTreeWidgetItem *name = grid->FindItem(QStringLiteral("Name"));
+    QVERIFY(name);
+    QCOMPARE(name->text(1), root->Name());
+    Frame()->SetActivePage(1);
+    QVERIFY(Frame()->GetList(1)->FindItem(QStringLiteral("OnCreate")));
+    Frame()->SetActivePage(0);
+}
+
+void tst_objectinspector::ctrlCCopiesTheValue()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *name = grid->FindItem(QStringLiteral("Name"));
+    QVERIFY(name);
+    grid->setCurrentItem(name, 1);
+    grid->setFocus();
+    QApplication::clipboard()->clear();
+    // The key goes to the grid, not to the window's Copy command (which
+    // would copy the selected button as form text).
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), button->Name());
+}
 
 void tst_objectinspector::sharedRowsOfButtonAndLabel()
 {
