@@ -102,23 +102,60 @@ void CloseAllAnsweringNoTwice(TBaseAutoTest *suite)
 
 void TypeIntoNextModal(TBaseAutoTest *suite, const QString &keys, int timerindex, int timeoutMs)
 {
+    ExecuteInNextModal(
+        suite, [keys](QWidget *) { SendKeys(keys); }, timerindex, timeoutMs);
+}
+
+void ExecuteInNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &proc, int timerindex,
+                        int timeoutMs)
+{
     const int tries = std::max(1, timeoutMs / 100);
     auto left = std::make_shared<int>(tries);
     auto look = std::make_shared<TDelayedProc>();
-    *look = [suite, keys, timerindex, left, look](void *) {
-        if (QApplication::activeModalWidget()) {
-            SendKeys(keys);
+    *look = [suite, proc, timerindex, left, look](void *) {
+        if (QWidget *box = QApplication::activeModalWidget()) {
             *look = nullptr; // breaks the cycle once done
+            proc(box);
             return;
         }
         if (--*left <= 0) {
-            LogError(QStringLiteral("No box came up to type %1 into").arg(keys));
+            LogError(QStringLiteral("No box came up to answer"));
             *look = nullptr;
             return;
         }
         suite->DelayedExecute(100, *look, nullptr, timerindex);
     };
     suite->DelayedExecute(100, *look, nullptr, timerindex);
+}
+
+void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int timerindex, int timeoutMs)
+{
+    const int tries = std::max(1, timeoutMs / 100);
+    auto next = std::make_shared<int>(0);
+    auto left = std::make_shared<int>(tries);
+    auto look = std::make_shared<TDelayedProc>();
+    *look = [suite, answers, timerindex, tries, next, left, look](void *) {
+        const TBoxAnswer &answer = answers.at(*next);
+        QWidget *box = QApplication::activeModalWidget();
+        if (box && box->windowTitle() == answer.Title) {
+            if (answer.Answer)
+                answer.Answer(box);
+            else
+                SendKeys(answer.Keys);
+            if (++*next >= answers.size()) {
+                *look = nullptr; // breaks the cycle once done
+                return;
+            }
+            *left = tries;
+        } else if (--*left <= 0) {
+            LogError(QStringLiteral("No box \"%1\" came up to type %2 into").arg(answer.Title, answer.Keys));
+            *look = nullptr;
+            return;
+        }
+        suite->DelayedExecute(100, *look, nullptr, timerindex);
+    };
+    if (!answers.isEmpty())
+        suite->DelayedExecute(100, *look, nullptr, timerindex);
 }
 
 QString DefaultProjectsDir()

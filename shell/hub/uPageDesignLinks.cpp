@@ -4,6 +4,7 @@ namespace {
 
 TDesignerSourceEditsLink *g_sourceEdits = nullptr;
 TPageDesignProbe *g_probe = nullptr;
+TPaletteProbe *g_paletteProbe = nullptr;
 
 }  // namespace
 
@@ -25,4 +26,14 @@ void SetPageDesignProbe(TPageDesignProbe *probe)
 TPageDesignProbe *PageDesignProbe()
 {
     return g_probe;
+}
+
+void SetPaletteProbe(TPaletteProbe *probe)
+{
+    g_paletteProbe = probe;
+}
+
+TPaletteProbe *PaletteProbe()
+{
+    return g_paletteProbe;
 }
