@@ -137,7 +137,17 @@ void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int t
     *look = [suite, answers, timerindex, tries, next, left, look](void *) {
         const TBoxAnswer &answer = answers.at(*next);
         QWidget *box = QApplication::activeModalWidget();
-        if (box && box->windowTitle() == answer.Title) {
+        // A box that a platform dialog stands in for is no active modal
+        // widget; it is found among the windows by its title.
+        if (!answer.Title.isEmpty() && (!box || box->windowTitle() != answer.Title))
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->windowTitle() == answer.Title && window->isModal() && window != box)
+                    box = window;
+        // No title: any box other than the one the answer before went to.
+        const bool match = box && (answer.Title.isEmpty()
+                                       ? *next > 0 && box->windowTitle() != answers.at(*next - 1).Title
+                                       : box->windowTitle() == answer.Title);
+        if (match) {
             if (answer.Answer)
                 answer.Answer(box);
             else
@@ -148,7 +158,8 @@ void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int t
             }
             *left = tries;
         } else if (--*left <= 0) {
-            LogError(QStringLiteral("No box \"%1\" came up to type %2 into").arg(answer.Title, answer.Keys));
+            LogError(QStringLiteral("No box \"%1\" came up to type %2 into (the box up is \"%3\")")
+                         .arg(answer.Title, answer.Keys, box ? box->windowTitle() : QString()));
             *look = nullptr;
             return;
         }

@@ -60,6 +60,7 @@ private:
     void ClickRowItem(QTreeWidgetItem *item);
     // A click near the top of the palette list, on whatever shows there.
     void ClickPalette();
+    void FocusPaletteWindow();
     // Rests the mouse outside the palette (no row is hot).
     void MouseOffPalette();
 
