@@ -74,7 +74,7 @@ TPaletteToolList::TPaletteToolList(QWidget *parent) : QTreeWidget(parent)
             item->setExpanded(!item->isExpanded());
     });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
-        if (!AutoCollapse || FRebuilding || (FFiltered && !FFilterString.isEmpty()))
+        if (!AutoCollapse || FRebuilding || FExpandingAll || (FFiltered && !FFilterString.isEmpty()))
             return;
         for (int i = 0; i < topLevelItemCount(); ++i)
             if (topLevelItem(i) != item)
@@ -125,6 +125,14 @@ void TPaletteToolList::SetAllowArrange(bool allow)
     setDragEnabled(allow);
     setAcceptDrops(allow);
     setDragDropMode(allow ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+}
+
+void TPaletteToolList::SetShowHints(bool show)
+{
+    if (show == FShowHints)
+        return;
+    FShowHints = show;
+    Rebuild();
 }
 
 void TPaletteToolList::SetShowCaptions(bool show)
@@ -180,7 +188,7 @@ void TPaletteToolList::Rebuild()
             button->setData(0, rolePage, page);
             button->setData(0, roleEntry, QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
             button->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (ShowHints)
+            if (FShowHints)
                 button->setToolTip(0, entry->DisplayName);
         }
         category->setExpanded(first || expanded.contains(page) || (FFiltered && !FFilterString.isEmpty()));
@@ -200,8 +208,10 @@ void TPaletteToolList::Rebuild()
 
 void TPaletteToolList::ExpandAllCategories()
 {
+    FExpandingAll = true;
     for (int i = 0; i < topLevelItemCount(); ++i)
         topLevelItem(i)->setExpanded(true);
+    FExpandingAll = false;
 }
 
 void TPaletteToolList::CollapseAllCategories()
@@ -291,6 +301,47 @@ QColor TPaletteToolList::CategoryColor(const QTreeWidgetItem *category) const
     return orFallback(Styles.Category.Background, palette().color(QPalette::Button));
 }
 
+QList<QTreeWidgetItem *> TPaletteToolList::Rows() const
+{
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        rows << topLevelItem(i);
+        for (int j = 0; j < topLevelItem(i)->childCount(); ++j)
+            rows << topLevelItem(i)->child(j);
+    }
+    return rows;
+}
+
+bool TPaletteToolList::rowHot(const QRect &rect) const
+{
+    return viewport()->underMouse() && rect.contains(viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+const TPaletteItemStyle &TPaletteToolList::rowStyle(const QTreeWidgetItem *item, bool selected, bool hot) const
+{
+    if (IsCategory(item))
+        return selected ? Styles.CategorySelected : hot ? Styles.CategoryHot : Styles.Category;
+    return selected ? Styles.ItemSelected : hot ? Styles.ItemHot : Styles.Item;
+}
+
+QColor TPaletteToolList::rowBackground(const QTreeWidgetItem *item, const TPaletteItemStyle &style) const
+{
+    return IsCategory(item) && style.Background == Styles.Category.Background ? CategoryColor(item) : style.Background;
+}
+
+QColor TPaletteToolList::RowColor(const QTreeWidgetItem *item, bool text) const
+{
+    if (!item)
+        return {};
+    auto *row = const_cast<QTreeWidgetItem *>(item);
+    const bool selected = selectionModel() && selectionModel()->isSelected(indexFromItem(row));
+    const TPaletteItemStyle &style = rowStyle(item, selected, rowHot(visualItemRect(row)));
+    if (text)
+        return orFallback(style.Text, palette().color(QPalette::Text));
+    // Without a colour of its own the row shows the list's background.
+    return orFallback(rowBackground(item, style), palette().color(QPalette::Base));
+}
+
 void TPaletteToolList::selectionChanged()
 {
     if (FRebuilding)
@@ -353,12 +404,10 @@ void TPaletteToolList::drawRow(QPainter *painter, const QStyleOptionViewItem &op
     QTreeWidgetItem *item = itemFromIndex(index);
     const bool category = IsCategory(item);
     const bool selected = selectionModel() && selectionModel()->isSelected(index);
-    const bool hot = viewport()->underMouse() && option.rect.contains(viewport()->mapFromGlobal(QCursor::pos()));
-    const TPaletteItemStyle &style = category ? (selected ? Styles.CategorySelected : hot ? Styles.CategoryHot : Styles.Category)
-                                              : (selected ? Styles.ItemSelected : hot ? Styles.ItemHot : Styles.Item);
+    const TPaletteItemStyle &style = rowStyle(item, selected, rowHot(option.rect));
     const QRect r = option.rect;
     painter->save();
-    QColor base = category && style.Background == Styles.Category.Background ? CategoryColor(item) : style.Background;
+    QColor base = rowBackground(item, style);
     if (base.isValid()) {
         if (category && style.Gradient.isValid() && !style.PlainRectangle) {
             QLinearGradient gradient(r.topLeft(), style.GradientVertical ? r.bottomLeft() : r.topRight());

@@ -69,7 +69,9 @@ public:
     void SetShowCaptions(bool show);
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int height);
-    bool ShowHints = true;
+    // Buttons carry their name as a hint; changing it rebuilds the rows.
+    bool ShowHints() const { return FShowHints; }
+    void SetShowHints(bool show);
     // Options of the gallery entries of the "Repository" context.
     bool AlwaysShowDesignerItems = false;
     bool ShowWizards = true;
@@ -95,6 +97,11 @@ public:
     void SelectButton(QTreeWidgetItem *item);
     // Any available entry of the shown contexts is hidden.
     bool HasHiddenEntries() const;
+    // Every category row followed by its button rows, folded or not.
+    QList<QTreeWidgetItem *> Rows() const;
+    // The colour the row's background (text: its caption) is drawn with
+    // now: selected, under the mouse or plain.
+    QColor RowColor(const QTreeWidgetItem *item, bool text) const;
 
     // The colour a category row is drawn with (its own colour, or the
     // style's).
@@ -117,6 +124,9 @@ protected:
 
 private:
     bool entryShown(const TPaletteEntry *entry) const;
+    bool rowHot(const QRect &rect) const;
+    const TPaletteItemStyle &rowStyle(const QTreeWidgetItem *item, bool selected, bool hot) const;
+    QColor rowBackground(const QTreeWidgetItem *item, const TPaletteItemStyle &style) const;
     void chosenClassChanged(const QString &className);
     void selectionChanged();
 
@@ -129,4 +139,7 @@ private:
     bool FShowCaptions = true;
     int FItemHeight = 20;
     bool FRebuilding = false;
+    bool FShowHints = true;
+    // Expanding every category at once folds none of them again.
+    bool FExpandingAll = false;
 };

@@ -17,6 +17,7 @@
 #include "shell/gallery/uRepositoryItems.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
@@ -135,9 +136,41 @@ public:
         }
         DesignerManager().RefreshPalettes();
     }
-
 private:
     TIDEIntf *FHub;
+};
+
+// What the self-test suites observe of the packages and the Tool Palette.
+class TPaletteAccess : public TPaletteProbe
+{
+public:
+    int InstalledPackageCount() const override
+    {
+        return PHPPersonality() ? PHPPersonality()->FPackages.Count() : 0;
+    }
+    int DisabledPackageCount() const override
+    {
+        return PHPPersonality() ? PHPPersonality()->FDisabledPackages.Count() : 0;
+    }
+    QWidget *PaletteFrame() const override
+    {
+        return toolPalette() ? toolPalette()->Frame() : nullptr;
+    }
+    void SetClickedRow(int row) override
+    {
+        if (!toolPalette())
+            return;
+        TToolPaletteFrame *frame = toolPalette()->Frame();
+        frame->SetClickedItem(frame->Palette->Rows().value(row, nullptr));
+        frame->UpdatePopupMenu();
+    }
+    QColor PaletteRowColor(int row, bool text) const override
+    {
+        if (!toolPalette())
+            return {};
+        const TPaletteToolList *list = toolPalette()->Frame()->Palette;
+        return list->RowColor(list->Rows().value(row, nullptr), text);
+    }
 };
 
 // The active page when its Design view shows.
@@ -197,6 +230,8 @@ void RegisterPalettes(TIDEIntf *hub)
     delete library;
     library = new TPaletteLibrary(hub);
     hub->SetDesignerLibrary(library);
+    static TPaletteAccess paletteAccess;
+    SetPaletteProbe(&paletteAccess);
 
     if (QDockWidget *window = ToolWindows().ToolPalette) {
         delete toolPalette().data();

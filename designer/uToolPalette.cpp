@@ -139,7 +139,7 @@ void TToolPalette::ApplySettings(bool keepRandomColors)
     styles.PlusMinusIcons = GetBooleanOption(palette, QStringLiteral("UsePlusMinusIcons"));
     FFrame->FPlusMinusIcons = styles.PlusMinusIcons;
     list->AutoCollapse = GetBooleanOption(palette, QStringLiteral("AutoCollapseCategories"));
-    list->ShowHints = GetBooleanOption(palette, QStringLiteral("ShowButtonHints"));
+    list->SetShowHints(GetBooleanOption(palette, QStringLiteral("ShowButtonHints")));
     FFrame->FPersistentFilter = GetBooleanOption(palette, QStringLiteral("PersistentSearchFilter"));
     list->AlwaysShowDesignerItems = GetBooleanOption(palette, QStringLiteral("AlwaysShowDesignerItems"));
     list->ShowWizards = GetBooleanOption(palette, QStringLiteral("ShowPaletteWizards"));

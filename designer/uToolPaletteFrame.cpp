@@ -151,7 +151,10 @@ void TToolPaletteFrame::ClearFilter()
 void TToolPaletteFrame::deselectUpdate()
 {
     const bool none = DesignerManager().ChosenClass().isEmpty();
-    const bool became = none && !actDeselect->isChecked();
+    // The command's own check mark has toggled already when it runs, so the
+    // state last shown decides whether it just became checked.
+    const bool became = none && !FShownDeselected;
+    FShownDeselected = none;
     actDeselect->setChecked(none);
     // Placing a component ends a search unless the filter persists.
     if (became && !FSearching && !FPersistentFilter && !beFilter->text().isEmpty())
@@ -248,7 +251,13 @@ void TToolPaletteFrame::paletteSelectionChanged()
 
 void TToolPaletteFrame::ShowContextMenu(const QPoint &pos)
 {
-    FClickedItem = Palette->itemAt(pos);
+    SetClickedItem(Palette->itemAt(pos));
+    PopupMenu->popup(Palette->viewport()->mapToGlobal(pos));
+}
+
+void TToolPaletteFrame::SetClickedItem(QTreeWidgetItem *item)
+{
+    FClickedItem = item;
     FClickedEntry = Palette->ItemEntry(FClickedItem);
     FClickedPage = TPaletteToolList::ItemPage(FClickedItem);
     const bool any = FClickedItem != nullptr;
@@ -258,7 +267,6 @@ void TToolPaletteFrame::ShowContextMenu(const QPoint &pos)
     DeleteButton->setEnabled(HideButton->isEnabled());
     LockReordering->setChecked(!Palette->AllowArrange());
     AutoCollapseCategories->setChecked(Palette->AutoCollapse);
-    PopupMenu->popup(Palette->viewport()->mapToGlobal(pos));
 }
 
 void TToolPaletteFrame::UpdatePopupMenu()

@@ -64,6 +64,9 @@ public:
     void UseItem(QTreeWidgetItem *item, bool forEnter);
     // Opens the context menu for the row at the palette's point.
     void ShowContextMenu(const QPoint &pos);
+    // Makes the row (null: none) the one the context menu acts on and
+    // enables the menu's entries for it.
+    void SetClickedItem(QTreeWidgetItem *item);
     // Updates the menu's captions and the unhide submenu (menu opening).
     void UpdatePopupMenu();
     // Empties the search box.
@@ -85,4 +88,6 @@ private:
     void renameCategory();
     void paletteSelectionChanged();
     bool FSearching = false;
+    // "Deselect" was last shown checked (no class chosen for placing).
+    bool FShownDeselected = true;
 };

@@ -143,6 +143,53 @@ void AnswerNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box
     answerModal(suite, QApplication::activeModalWidget(), QStringLiteral("answer"), answer, timerindex, timeoutMs);
 }
 
+void ExecuteInNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &proc, int timerindex,
+                        int timeoutMs)
+{
+    answerModal(suite, nullptr, QStringLiteral("answer"), proc, timerindex, timeoutMs);
+}
+
+void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int timerindex, int timeoutMs)
+{
+    const int tries = std::max(1, timeoutMs / 100);
+    auto next = std::make_shared<int>(0);
+    auto left = std::make_shared<int>(tries);
+    auto look = std::make_shared<TDelayedProc>();
+    *look = [suite, answers, timerindex, tries, next, left, look](void *) {
+        const TBoxAnswer &answer = answers.at(*next);
+        QWidget *box = QApplication::activeModalWidget();
+        // A box that a platform dialog stands in for is no active modal
+        // widget; it is found among the windows by its title.
+        if (!answer.Title.isEmpty() && (!box || box->windowTitle() != answer.Title))
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->windowTitle() == answer.Title && window->isModal() && window != box)
+                    box = window;
+        // No title: any box other than the one the answer before went to.
+        const bool match = box && (answer.Title.isEmpty()
+                                       ? *next > 0 && box->windowTitle() != answers.at(*next - 1).Title
+                                       : box->windowTitle() == answer.Title);
+        if (match) {
+            if (answer.Answer)
+                answer.Answer(box);
+            else
+                SendKeys(answer.Keys);
+            if (++*next >= answers.size()) {
+                *look = nullptr; // breaks the cycle once done
+                return;
+            }
+            *left = tries;
+        } else if (--*left <= 0) {
+            LogError(QStringLiteral("No box \"%1\" came up to type %2 into (the box up is \"%3\")")
+                         .arg(answer.Title, answer.Keys, box ? box->windowTitle() : QString()));
+            *look = nullptr;
+            return;
+        }
+        suite->DelayedExecute(100, *look, nullptr, timerindex);
+    };
+    if (!answers.isEmpty())
+        suite->DelayedExecute(100, *look, nullptr, timerindex);
+}
+
 QString DefaultProjectsDir()
 {
     if (!BasePersonality)

@@ -3,6 +3,7 @@
 // gallery, closing what a test opened without saving it, cleaning the
 // default projects folder, and finding the IDE's commands by name.
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,23 @@ void TypeIntoNextModal(TBaseAutoTest *suite, const QString &keys, int timerindex
 // came within timeoutMs.
 void AnswerNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &answer, int timerindex,
                      int timeoutMs = 20000);
+// Runs the procedure on the next modal box once it is up, in the same way.
+void ExecuteInNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &proc, int timerindex,
+                        int timeoutMs = 20000);
+// One answer of a chain: the title of the box and the keys typed into it,
+// or (when set) the procedure that answers it.
+struct TBoxAnswer
+{
+    QString Title;
+    QString Keys;
+    std::function<void(QWidget *box)> Answer = {};
+};
+// Answers boxes one after another: each answer waits (looking every 100 ms,
+// for at most timeoutMs) until the active modal box has its title (without
+// a title: any box other than the one the answer before went to), then
+// types its keys; a box that did not come is logged as an error and ends
+// the chain.
+void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int timerindex, int timeoutMs = 20000);
 
 // Deletes every file below the default projects folder (folders stay),
 // and only when that folder lies inside this run's own profile.

@@ -11,9 +11,11 @@
 #include "selftest/uFormDesignerTests.h"
 #include "selftest/uHistoryFrameTests.h"
 #include "selftest/uIDEInsightTests.h"
+#include "selftest/uPackagesTests.h"
 #include "selftest/uRefactoringTests.h"
 #include "selftest/uProjectManagementTest.h"
 #include "selftest/uReopenTests.h"
+#include "selftest/uToolPaletteTests.h"
 #include "selftest/uTestRunner.h"
 #include "shell/hub/uSelfTestLink.h"
 
@@ -27,7 +29,9 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TFindInFilesTests::Class());
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&THistoryFrameTests::Class());
+        RegisterTest(&TPackagesTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
+        RegisterTest(&TToolPaletteTests::Class());
         RegisterTest(&TProjectManagementTests::Class());
         RegisterTest(&TDebuggerTests::Class());
         RegisterTest(&TRefactoringTests::Class());

@@ -5,6 +5,7 @@ namespace {
 TDesignerSourceEditsLink *g_sourceEdits = nullptr;
 TPageDesignProbe *g_probe = nullptr;
 TObjectInspectorProbe *g_inspectorProbe = nullptr;
+TPaletteProbe *g_paletteProbe = nullptr;
 
 }  // namespace
 
@@ -36,4 +37,14 @@ void SetObjectInspectorProbe(TObjectInspectorProbe *probe)
 TObjectInspectorProbe *ObjectInspectorProbe()
 {
     return g_inspectorProbe;
+}
+
+void SetPaletteProbe(TPaletteProbe *probe)
+{
+    g_paletteProbe = probe;
+}
+
+TPaletteProbe *PaletteProbe()
+{
+    return g_paletteProbe;
 }

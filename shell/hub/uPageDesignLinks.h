@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
 class QWidget;
 class TCodeEditor;
 class TModule;
@@ -123,9 +124,35 @@ public:
     virtual QStringList RowNames(int page) const = 0;
 };
 
+// What the self-test suites observe and do on the component library's
+// palettes: the packages of the Install Packages dialog's list, and the
+// Tool Palette window. Rows count every category followed by its buttons,
+// folded or not, from 0. The palettes provide it (SetPaletteProbe).
+class TPaletteProbe
+{
+public:
+    virtual ~TPaletteProbe() = default;
+    // The listed packages (enabled or not) and the disabled ones among them.
+    virtual int InstalledPackageCount() const = 0;
+    virtual int DisabledPackageCount() const = 0;
+    // The Tool Palette's frame, whose controls the suites find by their
+    // names ("Palette", "beFilter", "tbCategories", "PopupMenu",
+    // "actDeselect"); null without the window.
+    virtual QWidget *PaletteFrame() const = 0;
+    // Makes the row the one the palette's context menu acts on (-1: none)
+    // and brings the menu's entries up to date, the unhide submenu among
+    // them, without showing it.
+    virtual void SetClickedRow(int row) = 0;
+    // The colour the row's background (with text: its caption) is drawn
+    // with now; invalid for a row that does not exist.
+    virtual QColor PaletteRowColor(int row, bool text) const = 0;
+};
+
 void SetDesignerSourceEdits(TDesignerSourceEditsLink *link);
 TDesignerSourceEditsLink *DesignerSourceEdits();
 void SetPageDesignProbe(TPageDesignProbe *probe);
 TPageDesignProbe *PageDesignProbe();
 void SetObjectInspectorProbe(TObjectInspectorProbe *probe);
 TObjectInspectorProbe *ObjectInspectorProbe();
+void SetPaletteProbe(TPaletteProbe *probe);
+TPaletteProbe *PaletteProbe();

@@ -109,6 +109,11 @@ private slots:
     void outOfRangeOptionsAreClamped();
     void buttonSize_data();
     void buttonSize();
+    void hintsFollowTheOption();
+    void deselectEndsSearch_data();
+    void deselectEndsSearch();
+    void expandAllOpensEveryCategory();
+    void rowColours();
 
 private:
     std::unique_ptr<QDockWidget> FWindow;
@@ -535,6 +540,75 @@ void tst_toolpalette::buttonSize()
     page.init();
     for (QRadioButton *radio : page.findChildren<QRadioButton *>())
         QCOMPARE(radio->isChecked(), radio->objectName() == checked);
+}
+
+// Switching button hints off takes them from the buttons shown, and on
+// again gives each its name.
+void tst_toolpalette::hintsFollowTheOption()
+{
+    for (const bool on : {false, true}) {
+        SetStringOption(palette, QStringLiteral("ShowButtonHints"), on ? "1" : "0");
+        FContent->ApplySettings(true);
+        QVERIFY(!FList->ButtonItems().isEmpty());
+        for (QTreeWidgetItem *button : FList->ButtonItems())
+            QCOMPARE(button->toolTip(0), on ? button->text(0) : QString());
+    }
+}
+
+void tst_toolpalette::deselectEndsSearch_data()
+{
+    persistentFilter_data();
+}
+
+// "Deselect" ends a search that does not persist, as placing does.
+void tst_toolpalette::deselectEndsSearch()
+{
+    QFETCH(bool, persistent);
+    SetStringOption(palette, QStringLiteral("PersistentSearchFilter"), persistent ? "1" : "0");
+    FContent->ApplySettings(true);
+    FFrame->beFilter->setText(QStringLiteral("edi"));
+    QCOMPARE(DesignerManager().ChosenClass(), QStringLiteral("Edit"));
+    FFrame->actDeselect->trigger();
+    QVERIFY(DesignerManager().ChosenClass().isEmpty());
+    QVERIFY(FFrame->actDeselect->isChecked());
+    QCOMPARE(FFrame->beFilter->text(), persistent ? QStringLiteral("edi") : QString());
+}
+
+// Expand All opens every category even while opening one folds the others.
+void tst_toolpalette::expandAllOpensEveryCategory()
+{
+    FList->AutoCollapse = true;
+    QVERIFY(FList->topLevelItemCount() >= 2);
+    FList->ExpandAllCategories();
+    for (int i = 0; i < FList->topLevelItemCount(); ++i)
+        QVERIFY(FList->topLevelItem(i)->isExpanded());
+    FList->CollapseAllCategories();
+    FList->topLevelItem(1)->setExpanded(true);
+    FList->topLevelItem(0)->setExpanded(true);
+    QVERIFY(FList->topLevelItem(0)->isExpanded());
+    QVERIFY(!FList->topLevelItem(1)->isExpanded());
+}
+
+// The rows list every category with its buttons, folded or not, and each
+// row's colour is the one its state draws it with.
+void tst_toolpalette::rowColours()
+{
+    SetStringOption(colors, QStringLiteral("ButtonNormalColor"), QStringLiteral("$00FF0000"));
+    SetStringOption(colors, QStringLiteral("ButtonSelectedColor"), QStringLiteral("$0000FF00"));
+    SetStringOption(colors, QStringLiteral("CategoryTextColor"), QStringLiteral("$000000FF"));
+    FContent->ApplySettings(true);
+    FList->CollapseAllCategories();
+    const QList<QTreeWidgetItem *> rows = FList->Rows();
+    QCOMPARE(rows.size(), FList->topLevelItemCount() + FList->ButtonItems().size());
+    QVERIFY(TPaletteToolList::IsCategory(rows.first()));
+    QTreeWidgetItem *first = FList->ButtonItems().first();
+    QTreeWidgetItem *second = FList->ButtonItems().at(1);
+    QCOMPARE(rows.at(1), first);
+    FList->SelectButton(second);
+    QCOMPARE(FList->RowColor(first, false), QColor(0, 0, 255));
+    QCOMPARE(FList->RowColor(second, false), QColor(0, 255, 0));
+    QCOMPARE(FList->RowColor(rows.first(), true), QColor(255, 0, 0));
+    QVERIFY(!FList->RowColor(nullptr, false).isValid());
 }
 
 TESSALY_TEST(tst_toolpalette)

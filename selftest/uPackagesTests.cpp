@@ -1,0 +1,179 @@
+#include "selftest/uPackagesTests.h"
+
+#include "selftest/uSelfTestProfile.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPageDesignLinks.h"
+#include "shell/services/uCommon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QListWidget>
+
+namespace {
+
+// The packages the component library ships: the standard controls, the
+// database components and the Zend Framework components.
+constexpr int ShippedPackages = 3;
+
+const QString packagesBox = QStringLiteral("Install Packages");
+const QString packageTitle = QStringLiteral("Put the title of your package here");
+
+// A PHP string literal of the text (single quotes, the quote and the
+// backslash escaped), so a folder name never breaks the script.
+QString phpString(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+bool writeFile(const QString &fileName, const QStringList &lines)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) >= 0;
+}
+
+// Keys typed into the dialog's package list, which gets the focus first;
+// with last, the list's current package must then be the suite's own.
+TBoxAnswer intoPackageList(const QString &keys, bool last)
+{
+    return {packagesBox, QString(), [keys, last](QWidget *box) {
+                auto *list = box->findChild<QListWidget *>(QStringLiteral("clbPackages"));
+                if (list)
+                    list->setFocus(Qt::OtherFocusReason);
+                SendKeys(keys);
+                if (last)
+                    Check(list && list->currentItem() && list->currentItem()->text() == packageTitle,
+                          QStringLiteral("The last package listed must be the test package"));
+            }};
+}
+
+TPaletteProbe *packages()
+{
+    TPaletteProbe *probe = PaletteProbe();
+    Check(probe != nullptr, QStringLiteral("The palettes offer no probe of the packages"));
+    return probe;
+}
+
+}  // namespace
+
+const TAutoTestClass &TPackagesTests::Class()
+{
+    using T = TPackagesTests;
+    // Not run yet: Test_LoadNewPackage (the open dialog of the Install
+    // Packages dialog's Add is not answered from inside the run).
+    static const TAutoTestClass suiteClass =
+        MakeSuiteClass<T>("TPackagesTests", {{"Test_LoadPackages", &T::Test_LoadPackages}});
+    return suiteClass;
+}
+
+QString TPackagesTests::WriteTestPackage()
+{
+    QString profile = SelfTestProfileFolder();
+    if (profile.isEmpty())
+        profile = QDir::tempPath();
+    const QString folder = QDir(profile).filePath(QStringLiteral("packages/test"));
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString library = QDir(GetInstallRoot()).filePath(QStringLiteral("vorn"));
+    const QString unit = QDir(folder).filePath(QStringLiteral("unit1.inc.php"));
+    const QString package = QDir(folder).filePath(QStringLiteral("package1.package.php"));
+    const bool written =
+        writeFile(unit, {QStringLiteral("<?php"),
+                         QStringLiteral("require_once ") + phpString(library + QStringLiteral("/vorn.inc.php")) +
+                             QLatin1Char(';'),
+                         QString(), QStringLiteral("class MyComponent extends Control"), QStringLiteral("{"),
+                         QStringLiteral("}")}) &&
+        writeFile(package, {QStringLiteral("<?php"),
+                            QStringLiteral("require_once ") +
+                                phpString(library + QStringLiteral("/packages/packager.inc.php")) + QLatin1Char(';'),
+                            QString(), QStringLiteral("setPackageTitle(") + phpString(packageTitle) + QStringLiteral(");"),
+                            QStringLiteral("// The folder of the components' palette icons."),
+                            QStringLiteral("setIconPath('./icons');"), QString(),
+                            QStringLiteral("registerComponents('Samples', ['MyComponent'], ") + phpString(unit) +
+                                QStringLiteral(");")});
+    return written ? package : QString();
+}
+
+void TPackagesTests::RunPackagesDialog(const QList<TBoxAnswer> &answers)
+{
+    TypeIntoBoxes(this, answers, 0);
+    ExecuteIDEAction(QStringLiteral("ToolsPackagesCommand"));
+    Check(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000),
+          QStringLiteral("The Install Packages dialog must be closed"));
+    ClearDelay();
+}
+
+void TPackagesTests::CheckCounts(int installed, int disabled)
+{
+    TPaletteProbe *probe = packages();
+    if (!probe)
+        return;
+    Check(probe->InstalledPackageCount() == installed, QStringLiteral("Installed packages must be %1, but is %2")
+                                                           .arg(installed)
+                                                           .arg(probe->InstalledPackageCount()));
+    Check(probe->DisabledPackageCount() == disabled, QStringLiteral("Disabled packages must be %1, but is %2")
+                                                         .arg(disabled)
+                                                         .arg(probe->DisabledPackageCount()));
+}
+
+void TPackagesTests::Test_LoadPackages()
+{
+    if (TComponentLibraryLink *library = IDEIntf()->ComponentLibrary())
+        library->LoadDesignTime();
+    CheckCounts(ShippedPackages, 0);
+}
+
+void TPackagesTests::Test_LoadNewPackage()
+{
+    if (TComponentLibraryLink *library = IDEIntf()->ComponentLibrary())
+        library->LoadDesignTime();
+    const QString package = WriteTestPackage();
+    Check(!package.isEmpty(), QStringLiteral("The test package could not be written"));
+    if (package.isEmpty())
+        return;
+
+    // Added: the package's file named in the open dialog ("Add Design
+    // Package"), then OK.
+    RunPackagesDialog({{packagesBox, QStringLiteral("%A")},
+                       {QStringLiteral("Add Design Package"), QString(),
+                        [package](QWidget *box) {
+                            // Chosen as the dialog's Open button does.
+                            if (auto *dialog = qobject_cast<QFileDialog *>(box)) {
+                                dialog->selectFile(package);
+                                QMetaObject::invokeMethod(dialog, "accept");
+                            }
+                        }},
+                       {packagesBox, QStringLiteral("{ENTER}")}});
+    CheckCounts(ShippedPackages + 1, 0);
+
+    // Disabled: the last package's components shown, then unchecked.
+    RunPackagesDialog({intoPackageList(QStringLiteral("{END}"), true),
+                       {packagesBox, QStringLiteral("%C")},
+                       {QStringLiteral("Components"), QString(),
+                        [](QWidget *box) {
+                            auto *list = box->findChild<QListWidget *>(QStringLiteral("lbComponents"));
+                            Check(list && list->count() == 1 && list->item(0)->text() == QStringLiteral("MyComponent"),
+                                  QStringLiteral("The test package's components must be MyComponent alone"));
+                            SendKeys(QStringLiteral("{ENTER}"));
+                        }},
+                       intoPackageList(QStringLiteral(" "), true),
+                       {packagesBox, QStringLiteral("{ENTER}")}});
+    CheckCounts(ShippedPackages + 1, 1);
+
+    // Enabled again: it counts as installed as before.
+    RunPackagesDialog({intoPackageList(QStringLiteral("{END} "), true), {packagesBox, QStringLiteral("{ENTER}")}});
+    CheckCounts(ShippedPackages + 1, 0);
+
+    // Removed, confirmed.
+    RunPackagesDialog({intoPackageList(QStringLiteral("{END}"), true),
+                       {packagesBox, QStringLiteral("%R")},
+                       {QStringLiteral("Confirm"), QStringLiteral("%Y")},
+                       {packagesBox, QStringLiteral("{ENTER}")}});
+    CheckCounts(ShippedPackages, 0);
+}
