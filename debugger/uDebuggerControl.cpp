@@ -673,10 +673,24 @@ void TDebuggerControl::DebuggerError(QObject *, const QString &)
         state->DebuggerConnectionLost();
 }
 
+bool TDebuggerControl::ShowsDebugRunPage() const
+{
+    return FHub && FPersonality && FPersonality->FRunInInternalBrowser &&
+           FHub->GetWelcomeBrowserURL().contains(QLatin1String("XDEBUG_SESSION_START="));
+}
+
 void TDebuggerControl::freeDebuggerTimer()
 {
     if (!FDebugger)
         return;
+    // A page of the debug run that the IDE's own browser still shows may
+    // post back to itself (a button's click runs its handler): that request
+    // is debugged as well, so the debugger keeps listening until the
+    // browser leaves the page. A session that began meanwhile keeps it too.
+    if (IsDebugging() || ShowsDebugRunPage()) {
+        tmFreeDebugger->start();
+        return;
+    }
     FDebugger->Events = TDebuggerEvents();
     delete FDebugger;
     FDebugger = nullptr;

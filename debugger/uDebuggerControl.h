@@ -122,6 +122,8 @@ private:
     TDebugSessionLink *session() const;
     void clearViews();
     void freeDebuggerTimer();
+    // Whether the IDE's own browser shows a page of a debug run.
+    bool ShowsDebugRunPage() const;
     TAction *phpAction(const QString &name) const;
 
     TIDEIntf *FHub;

@@ -1,12 +1,18 @@
 #include "selftest/uBreakpointTests.h"
 
+#include "editor/uCodeEditor.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uTestLog.h"
+#include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uBreakpoints.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QWidget>
@@ -67,6 +73,7 @@ const TAutoTestClass &TBreakpointTests::Class()
         "TBreakpointTests", {
                                 {"Test_Breakpoints", &T::Test_Breakpoints},
                                 {"Test_BreakpointList", &T::Test_BreakpointList},
+                                {"Test_BreakpointsInProject", &T::Test_BreakpointsInProject},
                             });
     return suiteClass;
 }
@@ -217,4 +224,97 @@ void TBreakpointTests::Test_BreakpointList()
     Wait(100);
     deleteAll();
     checkRows({}, QStringLiteral("deleting all at the end"));
+}
+
+namespace {
+
+// The lines of a desktop file's [Breakpoints] section, its header
+// included; empty when the file or the section is missing.
+QStringList breakpointSection(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList section;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1Char('[')))
+            if (!section.isEmpty() || text != QLatin1String("[Breakpoints]")) {
+                if (!section.isEmpty())
+                    break;
+                continue;
+            }
+        if (!section.isEmpty() || text == QLatin1String("[Breakpoints]"))
+            if (!text.isEmpty())
+                section << text;
+    }
+    return section;
+}
+
+}  // namespace
+
+void TBreakpointTests::Test_BreakpointsInProject()
+{
+    const QString message = QStringLiteral("Breakpoints in a project");
+    DeleteTempFiles();
+    ExecuteIDEAction(QStringLiteral("ViewProjectManagerCommand"));
+    BreakpointManager().DeleteAll();
+    TModule *page = NewDesignedPage(true, message);
+    if (!page)
+        return;
+    // The code, when the page shows its design.
+    if (!ActiveEditor() || !ActiveEditor()->isVisible())
+        ExecuteIDEAction(QStringLiteral("ViewToggleDesignCodeCommand"));
+    Check(WaitFor([] { return ActiveEditor() && ActiveEditor()->isVisible(); }, 5000),
+          message + QStringLiteral(": the page's code does not show"));
+    const QString fileName = IDEIntf()->GetActiveFileName();
+    // F5 on the page's global line and on its show call.
+    const auto toggleAt = [this](int line) {
+        if (TCodeEditor *editor = ActiveEditor())
+            editor->SetCaretPos(QPoint(0, line - 1));
+        SendKeys(QStringLiteral("{F5}"));
+        Wait(200);
+    };
+    toggleAt(13);
+    TBreakpoint *first = BreakpointManager().FindBreakpoint(fileName, 13);
+    Check(first != nullptr && BreakpointManager().Count() == 1,
+          message + QStringLiteral(": F5 set no breakpoint on line 13 (%1 breakpoints)").arg(BreakpointManager().Count()));
+    // Disabled and enabled again with all groups, then given a pass count.
+    BreakpointManager().DisableGroup();
+    Check(first && !first->Enabled(), message + QStringLiteral(": disabling all groups left the breakpoint enabled"));
+    BreakpointManager().EnableGroup();
+    Check(first && first->Enabled(), message + QStringLiteral(": enabling all groups left the breakpoint disabled"));
+    if (first)
+        first->SetPassCount(20);
+    toggleAt(24);
+    if (TBreakpoint *second = BreakpointManager().FindBreakpoint(fileName, 24))
+        second->SetPassCount(6);
+    else
+        LogError(message + QStringLiteral(": F5 set no breakpoint on line 24"));
+
+    // Saving the project asks for the page's and the project's names.
+    TypeIntoModals(this, QStringLiteral("{ENTER}"), 3, 0, 20000);
+    IDEIntf()->SaveAll();
+    TProjectManagerLink *projects = IDEIntf()->ProjectManager();
+    const QString project = projects ? projects->ActiveProjectFileName() : QString();
+    const QString desktop = project.isEmpty() ? QString() : ChangeFileExt(project, QStringLiteral(".dsk"));
+    WaitFor([&desktop] { return !desktop.isEmpty() && QFileInfo::exists(desktop) && !QApplication::activeModalWidget(); },
+            20000);
+    Check(QFileInfo::exists(desktop), message + QStringLiteral(": the project's desktop file was not written: ") + desktop);
+    // The page's breakpoints, named relative to the project's folder.
+    QStringList expected;
+    try {
+        expected = ReadLogLines(GetTestResourcePath(QStringLiteral("Breakpoints/Project1.dsk")));
+    } catch (const std::exception &) {
+        LogError(QStringLiteral("Cannot read the test resource Breakpoints/Project1.dsk"));
+    }
+    while (!expected.isEmpty() && expected.last().trimmed().isEmpty())
+        expected.removeLast();
+    const QStringList actual = breakpointSection(desktop);
+    Check(actual == expected, message + QStringLiteral(": the desktop file's breakpoints differ"));
+    if (actual != expected)
+        LogFileComparison(QStringLiteral("Files do not match"), actual.join(QStringLiteral("\r\n")),
+                          expected.join(QStringLiteral("\r\n")), QStringLiteral("Breakpoints/Project1.dsk"));
+    BreakpointManager().DeleteAll();
+    CloseAllAnsweringNo(this);
 }

@@ -2,7 +2,8 @@
 // The breakpoint list without a debug session: the manager's count and its
 // desktop-file section, and the Breakpoint List window's commands (add,
 // delete, delete all, disable and enable all, properties) checked by the
-// rows the window shows.
+// rows the window shows; breakpoints set in a new project's page and kept
+// in the project's desktop file.
 
 #include "selftest/uAutoTest.h"
 
@@ -20,6 +21,7 @@ public:
 
     void Test_Breakpoints();
     void Test_BreakpointList();
+    void Test_BreakpointsInProject();
 
     // The rows of the Breakpoint List: "file|line|condition|pass count|
     // group|enabled" (enabled "1" or "0").

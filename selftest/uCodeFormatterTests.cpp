@@ -46,6 +46,7 @@ const TAutoTestClass &TCodeFormatterTests::Class()
                                    {"Test_interface_extends", &T::Test_interface_extends},
                                    {"Test_parameter_type_space", &T::Test_parameter_type_space},
                                    {"Test_Bug_1103_add_termination", &T::Test_Bug_1103_add_termination},
+                                   {"Test_Qrep278635", &T::Test_Qrep278635},
                                    {"Test_Qrep277902", &T::Test_Qrep277902},
                                    {"Test_Qrep280992", &T::Test_Qrep280992},
                                });
@@ -188,6 +189,48 @@ void TCodeFormatterTests::Test_Bug_1103_add_termination()
     Wait(2000);
     Check(CompareLines(EditorLines(), lines), QStringLiteral("Error in format source, bug #1103"));
     CloseActiveAnsweringNo(this);
+}
+
+void TCodeFormatterTests::Test_Qrep278635()
+{
+    LogMessage(QStringLiteral("Qrep 278635"));
+    const QString message = QStringLiteral("ERROR Qrep 278635");
+    TModule *page = NewDesignedPage(true, message);
+    if (!page)
+        return;
+    DropComponentOnPage(page, QStringLiteral("Button"), 10, 10);
+    if (!OpenClickHandler(page, QStringLiteral("Button1Click"), 15, 12, message)) {
+        CloseAllAnsweringNo(this);
+        return;
+    }
+    SendKeys(QStringLiteral("echo hello;"));
+    Check(WaitFor([] { return FocusedEditorHas(QStringLiteral("echo hello;")); }, 5000),
+          message + QStringLiteral(": the statement was not typed into the handler"));
+    TCodeEditor *editor = IDEIntf()->GetActiveEditor();
+    const QStringList before = EditorLines();
+    const int line = editor ? editor->CaretPos().y() : -1;
+    // Formatting a selection wraps it in PHP tags for the formatter, which
+    // must take them off again.
+    if (editor)
+        editor->setSelection(line, 0, line, int(editor->LineText(line).size()));
+    Wait(300);
+    ExecuteIDEAction(QStringLiteral("EditFormatSourceCommand"));
+    Wait(300);
+    const QStringList after = EditorLines();
+    const QString text = after.join(QLatin1Char('\n'));
+    Check(!text.contains(QStringLiteral("?>?>")) && !text.contains(QStringLiteral("?> ?>")),
+          message + QStringLiteral(": stray closing tags"));
+    // Only the selected line may change, and it keeps its statement.
+    QStringList others = after;
+    QStringList othersBefore = before;
+    if (line >= 0 && line < others.size() && line < othersBefore.size()) {
+        Check(others.at(line).trimmed() == QStringLiteral("echo hello;"),
+              message + QStringLiteral(": the formatted line is \"%1\"").arg(others.at(line)));
+        others.removeAt(line);
+        othersBefore.removeAt(line);
+    }
+    Check(others == othersBefore, message + QStringLiteral(": lines outside the selection changed"));
+    CloseAllAnsweringNo(this);
 }
 
 void TCodeFormatterTests::Test_Qrep277902()

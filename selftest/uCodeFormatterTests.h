@@ -43,6 +43,7 @@ public:
     void Test_interface_extends();
     void Test_parameter_type_space();
     void Test_Bug_1103_add_termination();
+    void Test_Qrep278635();
     void Test_Qrep277902();
     void Test_Qrep280992();
 

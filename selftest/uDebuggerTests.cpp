@@ -1,8 +1,11 @@
 #include "selftest/uDebuggerTests.h"
 
+#include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "selftest/uCodeInsightTests.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "shell/browser/uWebBrowser.h"
+#include "shell/browser/uWelcomePage.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
@@ -14,6 +17,7 @@
 #include "shell/toolwindows/uWatches.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -22,8 +26,10 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTreeWidget>
+#include <QVariant>
 
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +110,44 @@ QString watchText(TWatch *watch)
     return watch ? watch->GetValueText() : QStringLiteral("(no watch)");
 }
 
+TWebBrowser *welcomeBrowser()
+{
+    auto *welcome = dynamic_cast<TWelcomePageModule *>(IDEIntf()->FWelcomePage);
+    return welcome ? welcome->Browser() : nullptr;
+}
+
+// Runs the script in the page the IDE's browser shows; its value, an
+// invalid one when the page gave none within ms.
+QVariant pageScript(const QString &script, int ms = 3000)
+{
+    TWebBrowser *browser = welcomeBrowser();
+    if (!browser)
+        return {};
+    auto result = std::make_shared<QVariant>();
+    auto done = std::make_shared<bool>(false);
+    browser->RunJavaScript(script, [result, done](const QVariant &value) {
+        *result = value;
+        *done = true;
+    });
+    WaitFor([done] { return *done; }, ms);
+    return *result;
+}
+
+QTreeWidget *watchTree()
+{
+    QWidget *window = ToolWindows().WatchList;
+    return window ? window->findChild<QTreeWidget *>() : nullptr;
+}
+
+// Without the quotes a string value is shown in.
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && (value.front() == QLatin1Char('\'') || value.front() == QLatin1Char('"')) &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 }  // namespace
 
 const TAutoTestClass &TDebuggerTests::Class()
@@ -128,6 +172,10 @@ const TAutoTestClass &TDebuggerTests::Class()
                               {"Test_Debugger_Benchmark", &T::Test_Debugger_Benchmark},
                               {"Test_Bug_1365_Qrep279959", &T::Test_Bug_1365_Qrep279959},
                               {"Test_Qrep280123", &T::Test_Qrep280123},
+                              {"Test_Qrep279149", &T::Test_Qrep279149},
+                              {"Test_Qrep278895", &T::Test_Qrep278895},
+                              {"Test_Qrep278623", &T::Test_Qrep278623},
+                              {"Test_Qrep278083", &T::Test_Qrep278083},
                               {"Test_Qrep278015", &T::Test_Qrep278015},
                               {"Test_Qrep277963", &T::Test_Qrep277963},
                               {"Test_Qrep277941", &T::Test_Qrep277941},
@@ -163,6 +211,15 @@ TWatch *TDebuggerTests::WatchByName(const QString &name)
 {
     TWatchGroups &groups = WatchGroups();
     return groups.Count() > 0 ? groups.Group(0)->Watches.FindByName(name) : nullptr;
+}
+
+void TDebuggerTests::AddWatchInSession(const QString &expression)
+{
+    // The Add Watch dialog hands the new watch to the running session.
+    TypeIntoNextModal(this, expression + QStringLiteral("{ENTER}"), 6);
+    ExecuteIDEAction(QStringLiteral("WatchAddCommand"));
+    WaitFor([&expression] { return WatchByName(expression) != nullptr; }, 3000);
+    Wait(400);
 }
 
 void TDebuggerTests::AddWatch(const QString &expression)
@@ -624,6 +681,220 @@ void TDebuggerTests::Test_Bug_1365_Qrep279959()
     CloseAllAnsweringNo(this);
 }
 
+
+// ---- Pages with a button, debugged through a click in the running page -----
+
+int TDebuggerTests::LineOf(const QString &text)
+{
+    TCodeEditor *editor = ActiveEditor();
+    if (!editor)
+        return -1;
+    const QStringList lines = editor->GetLines()->ToStringList();
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).contains(text))
+            return i;
+    return -1;
+}
+
+void TDebuggerTests::TypeLines(const QStringList &lines, const QList<int> &breakpoints)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            SendKeys(QStringLiteral("{ENTER}"));
+        SendKeys(lines.at(i));
+        Wait(100);
+        if (breakpoints.contains(i)) {
+            SendKeys(QStringLiteral("{F5}"));
+            Wait(200);
+        }
+    }
+}
+
+TModule *TDebuggerTests::NewButtonApplication(const QString &message, const QStringList &handler,
+                                              const QList<int> &breakpoints, const QList<QPair<QString, QPoint>> &more)
+{
+    PrepareServer();
+    DeleteTempFiles();
+    TModule *page = NewDesignedPage(true, message);
+    if (!page)
+        return nullptr;
+    DropComponentOnPage(page, QStringLiteral("Button"), 10, 10);
+    for (const auto &[name, place] : more)
+        DropComponentOnPage(page, name, place.x(), place.y());
+    if (!OpenClickHandler(page, QStringLiteral("Button1Click"), 15, 12, message))
+        return nullptr;
+    TypeLines(handler, breakpoints);
+    const QString last = handler.isEmpty() ? QString() : handler.last();
+    Check(WaitFor([&last] { return FocusedEditorHas(last); }, 5000),
+          message + QStringLiteral(": the handler's lines were not typed"));
+    Check(BreakpointManager().Count() == int(breakpoints.size()),
+          message + QStringLiteral(": %1 breakpoints instead of %2").arg(BreakpointManager().Count()).arg(breakpoints.size()));
+    return page;
+}
+
+bool TDebuggerTests::RunPageAndClick(const QString &button, const QString &message, int ms)
+{
+    BasePersonality->FRunInInternalBrowser = true;
+    // The run saves every new file first: the page, its project.
+    TypeIntoModals(this, QStringLiteral("{ENTER}"), 4, 5, 15000);
+    ExecuteIDEAction(QStringLiteral("RunInDebuggerCommand"));
+    const QString find = QStringLiteral("!!document.getElementById('%1')").arg(button);
+    bool shown = false;
+    for (int waited = 0; waited < 20000 && !shown; waited += 500) {
+        letServerRead(DefaultProjectsDir());
+        shown = pageScript(find, 1000).toBool();
+        if (!shown)
+            Wait(500);
+    }
+    // Nothing more to save: later boxes are the test's own.
+    timers[5]->stop();
+    Check(shown, message + QStringLiteral(": the running page shows no ") + button);
+    if (!shown)
+        return false;
+    // The page's own session has ended before the click starts the next.
+    WaitForSessionEnd(5000);
+    pageScript(QStringLiteral("document.getElementById('%1').click(); true").arg(button));
+    const bool stopped = WaitForStop(ms);
+    Check(stopped, message + QStringLiteral(": the click did not stop in the handler"));
+    if (stopped)
+        LogMessage(QStringLiteral("Stopped in %1 at line %2").arg(IDEIntf()->GetActiveFileName()).arg(CaretLine() + 1));
+    return stopped;
+}
+
+void TDebuggerTests::Test_Qrep279149()
+{
+    LogMessage(QStringLiteral("Qrep 279149"));
+    const QString message = QStringLiteral("ERROR Qrep 279149");
+    // The clean-up runs whatever happened before.
+    try {
+        if (NewButtonApplication(message, {QStringLiteral("$this->Label1->Caption = \"protocol\";"), QStringLiteral("$a = 5;")},
+                                 {1}, {{QStringLiteral("Label"), QPoint(50, 80)}})) {
+            AddWatch(QStringLiteral("$this->Label1->Caption"));
+            if (RunPageAndClick(QStringLiteral("Button1"), message)) {
+                const auto shown = [] { return unquoted(watchText(FirstWatch())).compare(QLatin1String("protocol"), Qt::CaseInsensitive) == 0; };
+                WaitFor(shown, 3000);
+                LogMessage(QStringLiteral("Watch: ") + watchText(FirstWatch()));
+                Check(shown(), message + QStringLiteral(" (%1)").arg(watchText(FirstWatch())));
+            }
+        }
+    } catch (...) {
+        CleanUp();
+        CloseAllAnsweringNo(this);
+        throw;
+    }
+    CleanUp();
+    CloseAllAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Qrep278895()
+{
+    LogMessage(QStringLiteral("Qrep 278895"));
+    const QString message = QStringLiteral("ERROR Qrep 278895");
+    QStringList handler;
+    for (int n = 1; n <= 6; ++n)
+        handler << QStringLiteral("$a = %1;").arg(n);
+    bool raised = false;
+    if (NewButtonApplication(message, handler, {0}) && RunPageAndClick(QStringLiteral("Button1"), message)) {
+        try {
+            // The sender, a button, expanded all the way; then every watch
+            // deleted.
+            AddWatchInSession(QStringLiteral("$sender"));
+            ExecuteIDEAction(QStringLiteral("ViewWatchesCommand"));
+            WaitFor([] { return FirstWatch() && FirstWatch()->IsObject(); }, 5000);
+            Check(FirstWatch() && FirstWatch()->IsObject(),
+                  message + QStringLiteral(": the sender shows no object (%1)").arg(watchText(FirstWatch())));
+            if (QTreeWidget *tree = watchTree())
+                tree->expandAll();
+            Wait(500);
+            QWidget *window = ToolWindows().WatchList;
+            QAction *deleteAll = window ? window->findChild<QAction *>(QStringLiteral("WatchDeleteAllCommand")) : nullptr;
+            Check(deleteAll != nullptr, message + QStringLiteral(": the Watch List has no Delete All"));
+            if (deleteAll) {
+                TypeIntoNextModal(this, QStringLiteral("{ENTER}"), 1);
+                deleteAll->trigger();
+            }
+            Wait(600);
+            Check(WatchGroups().Count() == 0 || WatchGroups().Group(0)->Watches.Count() == 0,
+                  message + QStringLiteral(": the watches are still there"));
+        } catch (...) {
+            raised = true;
+        }
+    }
+    Check(!raised, message);
+    CleanUp();
+    CloseAllAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Qrep278623()
+{
+    LogMessage(QStringLiteral("Qrep 278623"));
+    const QString message = QStringLiteral("ERROR Qrep 278623");
+    QStringList handler;
+    for (int n = 1; n <= 6; ++n)
+        handler << QStringLiteral("$a = %1;").arg(n);
+    bool raised = false;
+    if (NewButtonApplication(message, handler, {1}) && RunPageAndClick(QStringLiteral("Button1"), message)) {
+        try {
+            AddWatchInSession(QStringLiteral("$a"));
+            ExecuteIDEAction(QStringLiteral("ViewWatchesCommand"));
+            QTreeWidget *tree = watchTree();
+            if (tree && tree->topLevelItemCount() > 0) {
+                tree->setCurrentItem(tree->topLevelItem(0));
+                tree->setFocus();
+            }
+            Wait(200);
+            // Ctrl+U in the Watch List evaluates the selected watch; the
+            // box it opens is closed again.
+            auto title = std::make_shared<QString>();
+            DelayedExecute(
+                1500,
+                [title](void *) {
+                    for (QWidget *window : QApplication::topLevelWidgets())
+                        if (window->isVisible() && window->windowTitle() == QLatin1String("Evaluate/Modify")) {
+                            *title = window->windowTitle();
+                            window->close();
+                        }
+                },
+                nullptr, 1);
+            SendKeys(QStringLiteral("^u"));
+            WaitFor([title] { return !title->isEmpty(); }, 2500);
+            Check(*title == QLatin1String("Evaluate/Modify"), message + QStringLiteral(": Ctrl+U opened no Evaluate/Modify box"));
+        } catch (...) {
+            raised = true;
+        }
+    }
+    Check(!raised, message);
+    CleanUp();
+    CloseAllAnsweringNo(this);
+}
+
+void TDebuggerTests::Test_Qrep278083()
+{
+    LogMessage(QStringLiteral("Qrep 278083"));
+    const QString message = QStringLiteral("ERROR Qrep 278083");
+    QStringList handler;
+    for (int n = 1; n <= 7; ++n)
+        handler << QStringLiteral("$a = %1;").arg(n);
+    if (NewButtonApplication(message, handler, {1, 3}) && RunPageAndClick(QStringLiteral("Button1"), message)) {
+        const int second = LineOf(QStringLiteral("$a = 2;"));
+        const int fourth = LineOf(QStringLiteral("$a = 4;"));
+        const int sixth = LineOf(QStringLiteral("$a = 6;"));
+        WaitFor([second] { return CaretLine() == second; }, 2000);
+        ContinueToStop(QStringLiteral("{F9}"), 5000);
+        WaitFor([fourth] { return CaretLine() == fourth; }, 2000);
+        Check(CaretLine() == fourth, message + QStringLiteral(": Run did not stop at $a = 4 (line %1)").arg(CaretLine()));
+        // A breakpoint two lines further, added while the session waits.
+        SendKeys(QStringLiteral("{DOWN}{DOWN}"));
+        SendKeys(QStringLiteral("{F5}"));
+        Wait(300);
+        ContinueToStop(QStringLiteral("{F9}"), 5000);
+        WaitFor([sixth] { return CaretLine() == sixth; }, 2000);
+        Check(Debugging() && Paused() && CaretLine() == sixth,
+              message + QStringLiteral(" (line %1, expected %2)").arg(CaretLine()).arg(sixth));
+    }
+    CleanUp();
+    CloseAllAnsweringNo(this);
+}
 
 void TDebuggerTests::SetProfiler(bool on)
 {

@@ -11,8 +11,12 @@
 
 #include "selftest/uAutoTest.h"
 
+#include <QList>
+#include <QPair>
+#include <QPoint>
 #include <QStringList>
 
+class TModule;
 class TWatch;
 
 class TDebuggerTests : public TBaseAutoTest
@@ -39,8 +43,12 @@ public:
     void Test_WatchesValues();
     void Test_Debugger_Benchmark();
     void Test_Bug_1365_Qrep279959();
-    void Test_Qrep278015();
     void Test_Qrep280123();
+    void Test_Qrep279149();
+    void Test_Qrep278895();
+    void Test_Qrep278623();
+    void Test_Qrep278083();
+    void Test_Qrep278015();
     void Test_Qrep277963();
     void Test_Qrep277941();
 
@@ -52,6 +60,8 @@ public:
     static TWatch *FirstWatch();
     static TWatch *WatchByName(const QString &name);
     static void AddWatch(const QString &expression);
+    // Through the Add Watch dialog, which gives it to a running session.
+    void AddWatchInSession(const QString &expression);
 
 private:
     // Once per suite object: free ports for the server and the debugger,
@@ -81,6 +91,21 @@ private:
     bool RunProfiled(int ms);
     // Stops the session, deletes breakpoints and watch groups.
     void CleanUp();
+    // A new application whose page holds a button (and the components of
+    // more, by display name and place), with the button's click handler
+    // typed from the lines, a breakpoint (F5) on each line whose index is in
+    // breakpoints. The page module; null when a step failed.
+    TModule *NewButtonApplication(const QString &message, const QStringList &handler, const QList<int> &breakpoints,
+                                  const QList<QPair<QString, QPoint>> &more = {});
+    // Types the lines at the caret, one a line, F5 after those whose index
+    // is in breakpoints.
+    void TypeLines(const QStringList &lines, const QList<int> &breakpoints);
+    // Runs the active page under the debugger in the IDE's own browser
+    // (the Save As boxes answered), clicks the button of that id once the
+    // page shows it, and waits (at most ms) until the session stops.
+    bool RunPageAndClick(const QString &button, const QString &message, int ms = 15000);
+    // The line (from 0) of the active editor that holds the text; -1.
+    static int LineOf(const QString &text);
 
     bool FPrepared = false;
 };

@@ -10,6 +10,8 @@
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/gallery/uRepositoryItems.h"
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,6 +192,36 @@ void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int t
         suite->DelayedExecute(100, *look, nullptr, timerindex);
 }
 
+void TypeIntoModals(TBaseAutoTest *suite, const QString &keys, int count, int timerindex, int timeoutMs)
+{
+    auto left = std::make_shared<int>(std::max(1, timeoutMs / 100));
+    auto answered = std::make_shared<int>(0);
+    // The box last answered, until it has gone.
+    auto pending = std::make_shared<QPointer<QWidget>>();
+    auto look = std::make_shared<TDelayedProc>();
+    *look = [suite, keys, count, timerindex, left, answered, pending, look](void *) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (*pending && modal == pending->data()) {
+            // Still the box just answered.
+        } else if (modal) {
+            *pending = modal;
+            SendKeys(keys);
+            if (++*answered >= count) {
+                *look = nullptr;
+                return;
+            }
+        } else {
+            *pending = nullptr;
+        }
+        if (--*left <= 0) {
+            *look = nullptr;
+            return;
+        }
+        suite->DelayedExecute(100, *look, nullptr, timerindex);
+    };
+    suite->DelayedExecute(100, *look, nullptr, timerindex);
+}
+
 QString DefaultProjectsDir()
 {
     if (!BasePersonality)
@@ -332,4 +364,54 @@ void DropComponentOnPage(TModule *page, const QString &name, int x, int y)
         MoveMouseToControl(form, x + 5, y + 3);
     }
     Wait(1000);
+}
+
+TModule *NewDesignedPage(bool application, const QString &message)
+{
+    if (application)
+        NewApplicationItem();
+    else
+        NewFormItem();
+    WaitFor([] { return IDEIntf()->GetActiveModule() && PageDesignProbe() &&
+                        PageDesignProbe()->DesignForm(IDEIntf()->GetActiveModule()); },
+            20000);
+    TModule *page = IDEIntf()->GetActiveModule();
+    const bool designed = page && PageDesignForm(page);
+    Check(designed, message + QStringLiteral(": no new page with a design"));
+    return designed ? page : nullptr;
+}
+
+bool FocusedEditorHas(const QString &text)
+{
+    TCodeEditor *editor = ActiveEditor();
+    QWidget *focus = QApplication::focusWidget();
+    if (!editor || !focus || (focus != editor && !editor->isAncestorOf(focus)))
+        return false;
+    for (const QString &line : editor->GetLines()->ToStringList())
+        if (line.contains(text))
+            return true;
+    return false;
+}
+
+bool OpenClickHandler(TModule *page, const QString &handler, int x, int y, const QString &message)
+{
+    QWidget *form = ShowPageDesign(page);
+    if (!form)
+        return false;
+    const QString head = QStringLiteral("function %1($sender, $params)").arg(handler);
+    bool shown = false;
+    // A design that has just come back into view may take the first double
+    // click only as its activation: then a second one writes the handler.
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+        MoveMouseToControl(form, x, y);
+        Wait(100);
+        MouseDoubleClick();
+        shown = WaitFor([&head] { return FocusedEditorHas(head); }, attempt == 0 ? 8000 : 15000);
+    }
+    Check(shown, message + QStringLiteral(": the double click shows no handler ") + handler + QStringLiteral(" in the code"));
+    if (!shown)
+        LogMessage(QStringLiteral("Active file %1, components %2")
+                       .arg(IDEIntf()->GetActiveFileName(),
+                            PageDesignProbe() ? PageDesignProbe()->ComponentNames(page).join(QLatin1Char(' ')) : QString()));
+    return shown;
 }

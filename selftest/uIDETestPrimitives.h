@@ -58,6 +58,11 @@ struct TBoxAnswer
 // types its keys; a box that did not come is logged as an error and ends
 // the chain.
 void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int timerindex, int timeoutMs = 20000);
+// Types the keys into each of up to count boxes that come up one after
+// another within timeoutMs (one box at a time: the next is answered once the
+// one before has gone). Boxes that never come are no error: a step may ask
+// fewer questions than it might.
+void TypeIntoModals(TBaseAutoTest *suite, const QString &keys, int count, int timerindex, int timeoutMs = 20000);
 
 // Deletes every file below the default projects folder (folders stay),
 // and only when that folder lies inside this run's own profile.
@@ -91,3 +96,14 @@ QWidget *ShowPageDesign(TModule *page);
 // the design form clicked at (x, y); the mouse then rests at (x + 5, y + 3).
 // "Error: Cannot find class " and the name is a failed check.
 void DropComponentOnPage(TModule *page, const QString &name, int x, int y);
+// A new page from the gallery (with its project when application is true)
+// once its design is up; null, with an error naming message, when none
+// came.
+TModule *NewDesignedPage(bool application, const QString &message);
+// Double-clicks the design form at (x, y), where a button lies: the
+// designer writes the button's click handler and shows it in the code, the
+// caret in its body. Whether the focused editor shows the handler's head
+// (the failure is logged under message).
+bool OpenClickHandler(TModule *page, const QString &handler, int x, int y, const QString &message);
+// Whether the active editor has the focus and a line containing text.
+bool FocusedEditorHas(const QString &text);

@@ -12,9 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTreeWidget>
 
 namespace {
 
@@ -66,6 +68,7 @@ const TAutoTestClass &TRefactoringTests::Class()
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TRefactoringTests",
         {
+            {"Test_Bug727", &T::Test_Bug727},
             {"Test_Bug733", &T::Test_Bug733},
             {"Test_Bug735", &T::Test_Bug735},
             {"Test_Bug737", &T::Test_Bug737},
@@ -234,8 +237,10 @@ bool TRefactoringTests::RunCommand(const QString &keys, const QString &command, 
     Wait(waitBefore);
     if (ExecuteIDEAction(command))
         return true;
-    // Keys meant for a dialog must not reach the editor.
+    // Keys meant for a dialog must not reach the editor; the guard against
+    // a dialog left open has nothing to guard.
     timers[0]->stop();
+    timers[2]->stop();
     ClearDelay();
     LogMessage(QStringLiteral("The command %1 was not enabled").arg(command));
     return false;
@@ -250,6 +255,25 @@ void TRefactoringTests::ApplySelectedRefactoring()
     // Disabled when no pending refactoring is selected: nothing happens.
     if (apply)
         apply->trigger();
+}
+
+QStringList TRefactoringTests::RefactoringTreeText()
+{
+    QStringList list;
+    QWidget *content = refactoringsContent();
+    auto *tree = content ? content->findChild<QTreeWidget *>(QStringLiteral("vtRefactorings")) : nullptr;
+    if (!tree)
+        return list;
+    // Depth first: each refactoring, its files and their changes.
+    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *item) {
+        if (!item->text(0).isEmpty())
+            list << item->text(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i));
+    return list;
 }
 
 void TRefactoringTests::RemoveAllRefactorings()
@@ -1168,14 +1192,7 @@ void TRefactoringTests::Test_Bug_1085_TWTDeleteEmptyPHPEvents()
     Check(form != nullptr, message + QStringLiteral(": no new page with a design"));
     if (!form)
         return;
-    const auto editorHas = [](const QString &text) {
-        return [text] {
-            TCodeEditor *editor = activeEditor();
-            QWidget *focus = QApplication::focusWidget();
-            const bool focused = focus && (focus == editor || (editor && editor->isAncestorOf(focus)));
-            return focused && IndexOfLineContaining(editorLines(editor), text) >= 0;
-        };
-    };
+    const auto editorHas = [](const QString &text) { return [text] { return FocusedEditorHas(text); }; };
     // A button placed, then a double click on it makes its default handler
     // and shows it in the code.
     DropComponentOnPage(page, QStringLiteral("Button"), 120, 80);
@@ -1215,6 +1232,44 @@ void TRefactoringTests::Test_Bug_1085_TWTDeleteEmptyPHPEvents()
     Check(head >= 0 && IndexOfLineContaining(lines.mid(head), QStringLiteral("Test::test();")) >= 0 &&
               IndexOfLineContaining(lines.mid(head), QStringLiteral("Test::test();")) <= 3,
           message + QStringLiteral(": the handler's call is gone"));
+    CloseActiveAnsweringNo(this);
+}
+
+void TRefactoringTests::Test_Bug727()
+{
+    const QString message = QStringLiteral("Rename a global var on Vorn operation failed");
+    TModule *page = NewDesignedPage(false, message);
+    if (!page)
+        return;
+    IDEIntf()->SetActiveViewIndex(0);
+    TCodeEditor *editor = activeEditor();
+    const int line = IndexOfLineContaining(editorLines(editor), QStringLiteral("global $application;"));
+    Check(line >= 0, message + QStringLiteral(": the page's code has no global $application"));
+    // On "$application" of the page's global line.
+    PlaceCaret(editor, {12, line});
+    Wait(100);
+    RunCommand(QStringLiteral("$myapplication{ENTER}"), QStringLiteral("RefactorRenameCommand"), 1500);
+    const QString file = QFileInfo(IDEIntf()->GetActiveFileName()).fileName();
+    const QString pageClass = PageDesign() ? PageDesign()->PageName(page) : QString();
+    // Only the project's own files are edited: the component library that
+    // the page includes declares the same global, but is never rewritten.
+    const QStringList expected{
+        QStringLiteral("Rename global $application to $myapplication in ") + file,
+        file,
+        QStringLiteral("global $application; -> global $myapplication;"),
+        QStringLiteral("$%1=new %1($application); -> $%1=new %1($myapplication);").arg(pageClass)};
+    QStringList tree;
+    WaitFor([&tree, &expected] { return (tree = RefactoringTreeText()) == expected; }, 5000);
+    Check(tree == expected, message);
+    LogFileComparison(QStringLiteral("Files (actual, expected)"), joined(tree), joined(expected), QString());
+    Check(file.compare(QStringLiteral("unit1.php"), Qt::CaseInsensitive) == 0 && pageClass == QStringLiteral("Page1"),
+          message + QStringLiteral(": the new page is %1 with the class %2, not unit1.php with Page1").arg(file, pageClass));
+    // Only queued: the page's code is as it was.
+    Check(LinesContain(editorLines(activeEditor()), QStringLiteral("global $application;")),
+          message + QStringLiteral(": the rename was applied without being asked"));
+    Wait(100);
+    // The pending rename goes with the page, so the next test starts clean.
+    RemoveAllRefactorings();
     CloseActiveAnsweringNo(this);
 }
 

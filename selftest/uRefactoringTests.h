@@ -28,6 +28,7 @@ public:
     static const TAutoTestClass &Class();
     const TAutoTestClass &SuiteClass() const override { return Class(); }
 
+    void Test_Bug727();
     void Test_Bug733();
     void Test_Bug735();
     void Test_Bug737();
@@ -100,6 +101,9 @@ public:
     static void AnswerPullMembersUpDialog(void *data);
     static void AnswerPushMembersDownDialog(void *data);
 
+    // The texts of the Refactorings window's nodes, depth first: each
+    // refactoring's description, its files and their changes.
+    static QStringList RefactoringTreeText();
     // A sample or expected text of the suite's resources, one entry a line.
     static QStringList Resource(const QString &name);
     // Whether PHP's syntax check accepts the text; *output gets its words.

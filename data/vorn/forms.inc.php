@@ -61,10 +61,28 @@ class Page extends FocusControl
     public function defaultOnBeforeShow(): string { return ''; }
 
     /** Calls the page's PHP event handler of that name, when it has one. */
-    protected function callEvent(string $handler, array $params = []): void
+    protected function callEvent(string $handler, array $params = [], ?Component $sender = null): void
     {
         if ($handler !== '' && method_exists($this, $handler)) {
-            $this->$handler($this, $params);
+            $this->$handler($sender ?? $this, $params);
+        }
+    }
+
+    /**
+     * A page posted back by one of its submit buttons (the button's name is
+     * among the posted fields) runs that button's PHP click handler.
+     */
+    protected function processPostedClick(): void
+    {
+        if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST' || $this->isDesigning()) {
+            return;
+        }
+        foreach ($this->_components as $component) {
+            if ($component instanceof Control && $component->getName() !== '' && $component->getOnClick() !== ''
+                && array_key_exists($component->getName(), $_POST)) {
+                $this->callEvent($component->getOnClick(), [], $component);
+                return;
+            }
         }
     }
 
@@ -151,6 +169,7 @@ class Page extends FocusControl
      */
     public function show(): void
     {
+        $this->processPostedClick();
         $this->callEvent($this->_onbeforeshow);
         $part = $this->readHeaderFile();
         if ($part !== '') {
@@ -185,7 +204,16 @@ class Page extends FocusControl
         }
         echo "</head>\n<body>\n";
         echo '<div id="' . html($this->_name) . "\">\n";
+        // One form around the controls: a submit button posts the page back
+        // to its own address, which runs the button's click handler.
+        $form = !$this->isDesigning();
+        if ($form) {
+            echo '<form id="' . html($this->_name) . '_form" method="post" action="" style="margin: 0;">' . "\n";
+        }
         $this->dumpChildren();
+        if ($form) {
+            echo "</form>\n";
+        }
         echo "</div>\n</body>\n</html>\n";
     }
 }

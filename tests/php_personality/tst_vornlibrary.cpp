@@ -4,7 +4,8 @@
 // and a design-time script (properties set with escaped values, the
 // component shown, its properties read back into registered variables)
 // runs in the embedded engine; a value-list script walking a method's
-// answer with each() runs from the command line.
+// answer with each() runs from the command line; a page posted back by a
+// submit button runs that button's click handler, and only then.
 
 #include "tests/common/TestSupport.h"
 
@@ -27,8 +28,13 @@ private slots:
     void pageWithEveryComponentRenders();
     void designScriptInTheEngine();
     void valueListScript();
+    void postedButtonRunsItsClickHandler_data();
+    void postedButtonRunsItsClickHandler();
 
 private:
+    // Runs the script with the library on the include path; false (with a
+    // failure) when it did not end or printed errors.
+    bool runScript(const QString &script, QString &output);
     QString FPhp;
     QString FRoot;
 };
@@ -162,14 +168,77 @@ void tst_vornlibrary::valueListScript()
         "}\n"
         "}\n"
         "?>\n");
+    QString output;
+    QVERIFY(runScript(script, output));
+    QCOMPARE(output, QStringLiteral("Beta\nAlpha\n"));
+}
+
+bool tst_vornlibrary::runScript(const QString &script, QString &output)
+{
     QProcess php;
     php.start(FPhp, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("include_path=") + FRoot,
                      QStringLiteral("-d"), QStringLiteral("error_reporting=-1"), QStringLiteral("-d"),
                      QStringLiteral("display_errors=stderr"), script});
-    QVERIFY(php.waitForFinished(30000));
+    if (!php.waitForFinished(30000)) {
+        qWarning("php did not end");
+        return false;
+    }
     const QString errors = QString::fromUtf8(php.readAllStandardError());
-    QVERIFY2(errors.isEmpty(), qPrintable(errors));
-    QCOMPARE(QString::fromUtf8(php.readAllStandardOutput()), QStringLiteral("Beta\nAlpha\n"));
+    output = QString::fromUtf8(php.readAllStandardOutput());
+    if (!errors.isEmpty())
+        qWarning("%s", qPrintable(errors));
+    return errors.isEmpty();
+}
+
+void tst_vornlibrary::postedButtonRunsItsClickHandler_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("posted");
+    QTest::addColumn<QString>("handled");
+    QTest::newRow("posted by the button") << "POST" << "Button1" << "clicked by Button1";
+    QTest::newRow("posted by another field") << "POST" << "Edit1" << "";
+    QTest::newRow("button without handler") << "POST" << "Button2" << "";
+    QTest::newRow("plain request") << "GET" << "Button1" << "";
+}
+
+void tst_vornlibrary::postedButtonRunsItsClickHandler()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, posted);
+    QFETCH(QString, handled);
+    // The request as the web server hands it to the page.
+    const QString script = testsupport::writeFile(
+        testsupport::sandboxDir() + QStringLiteral("/page/posted.php"),
+        QStringLiteral("<?php\n"
+                       "$_SERVER['REQUEST_METHOD'] = '%1';\n"
+                       "$_POST = array('%2' => 'x');\n"
+                       "require_once (\"vorn/vorn.inc.php\");\n"
+                       "use_unit (\"forms.inc.php\");\n"
+                       "use_unit (\"stdctrls.inc.php\");\n"
+                       "class Page1 extends Page\n"
+                       "{\n"
+                       "  function Button1Click($sender, $params) { echo 'clicked by ' . $sender->Name . \"\\n\"; }\n"
+                       "}\n"
+                       "$Page1 = new Page1();\n"
+                       "$Page1->Name = 'Page1';\n"
+                       "foreach (array('Button1', 'Button2') as $name) {\n"
+                       "  $button = new Button($Page1);\n"
+                       "  $button->Name = $name;\n"
+                       "}\n"
+                       "$Page1->findComponent('Button1')->OnClick = 'Button1Click';\n"
+                       "$Page1->show();\n")
+            .arg(method, posted)
+            .toUtf8());
+    QString html;
+    QVERIFY(runScript(script, html));
+    QCOMPARE(html.contains(QLatin1String("clicked by")), !handled.isEmpty());
+    if (!handled.isEmpty())
+        QVERIFY(html.startsWith(handled + QLatin1Char('\n')));
+    // The buttons sit in the page's form, which posts back to the page.
+    const int form = html.indexOf(QLatin1String("<form id=\"Page1_form\" method=\"post\" action=\"\""));
+    QVERIFY(form >= 0);
+    QVERIFY(html.indexOf(QLatin1String("id=\"Button1\""), form) > form);
+    QVERIFY(html.indexOf(QLatin1String("</form>"), form) > html.indexOf(QLatin1String("id=\"Button2\""), form));
 }
 
 TESSALY_TEST(tst_vornlibrary)
