@@ -2,8 +2,9 @@
 // The page designers' answers to what the self-test suites observe and do on
 // an open page's design (TPageDesignProbe): the page module's design form
 // and surface, its components by name, and the class chosen for placing;
-// and the designer's edits of a page's code (TDesignerSourceEditsLink),
-// which are the PHP personality's.
+// on an HTML module's designer (THTMLDesignProbe); and the designer's edits
+// of a page's code (TDesignerSourceEditsLink), which are the PHP
+// personality's.
 // Refusals of the design-time model (a name in use, an invalid name) come
 // back as text: they are the designer's answer, not a fault of the run.
 
@@ -33,6 +34,16 @@ public:
 private:
     // The page's component of that name; its root for an empty name.
     static TDesignComponent *Find(TModule *module, const QString &name);
+};
+
+class THTMLDesignAccess : public THTMLDesignProbe
+{
+public:
+    QWidget *DesignerFrame(TModule *module) const override;
+    QWidget *EditControl(TModule *module) const override;
+    bool ShowDesign(TModule *module, int timeoutMs) override;
+    std::optional<QString> DesignHTML(TModule *module) override;
+    bool TagGlyphsShown(TModule *module) const override;
 };
 
 class TPageCodeEdits : public TDesignerSourceEditsLink

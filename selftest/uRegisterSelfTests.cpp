@@ -9,6 +9,7 @@
 #include "selftest/uDesktopTests.h"
 #include "selftest/uFindInFilesTests.h"
 #include "selftest/uFormDesignerTests.h"
+#include "selftest/uHTMLFrameTests.h"
 #include "selftest/uHistoryFrameTests.h"
 #include "selftest/uIDEInsightTests.h"
 #include "selftest/uRefactoringTests.h"
@@ -28,6 +29,7 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&THistoryFrameTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
+        RegisterTest(&THTMLFrameTests::Class());
         RegisterTest(&TProjectManagementTests::Class());
         RegisterTest(&TDebuggerTests::Class());
         RegisterTest(&TRefactoringTests::Class());

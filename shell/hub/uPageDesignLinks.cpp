@@ -4,6 +4,7 @@ namespace {
 
 TDesignerSourceEditsLink *g_sourceEdits = nullptr;
 TPageDesignProbe *g_probe = nullptr;
+THTMLDesignProbe *g_htmlProbe = nullptr;
 
 }  // namespace
 
@@ -25,4 +26,14 @@ void SetPageDesignProbe(TPageDesignProbe *probe)
 TPageDesignProbe *PageDesignProbe()
 {
     return g_probe;
+}
+
+void SetHTMLDesignProbe(THTMLDesignProbe *probe)
+{
+    g_htmlProbe = probe;
+}
+
+THTMLDesignProbe *HTMLDesignProbe()
+{
+    return g_htmlProbe;
 }
