@@ -329,10 +329,16 @@ void tst_htmldesigner::colourCommandsUseTheWebColourPicker()
         return true;
     };
     SetHTMLColorChoice(choice);
-    QVERIFY(control.SelectText(QStringLiteral("Hello")));
-    toolbar.Action(QStringLiteral("FontForegroundColorCommand"))->trigger();
-    QVERIFY(control.SelectText(QStringLiteral("world")));
-    toolbar.Action(QStringLiteral("FontBackgroundColorCommand"))->trigger();
+    const auto run = [&](const char *text, const char *command) {
+        QVERIFY(control.SelectText(QLatin1String(text)));
+        QVERIFY(control.RefreshCommandState());
+        toolbar.UpdateActions();
+        QAction *action = toolbar.Action(QLatin1String(command));
+        QVERIFY2(action->isEnabled(), command);
+        action->trigger();
+    };
+    run("Hello", "FontForegroundColorCommand");
+    run("world", "FontBackgroundColorCommand");
     SetHTMLColorChoice(installed);
     // Opened without a colour to preselect and without colour names.
     QCOMPARE(asked, QStringList({QStringLiteral("|plain"), QStringLiteral("|plain")}));
