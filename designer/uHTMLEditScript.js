@@ -467,6 +467,10 @@
   document.addEventListener('submit', function (ev) { ev.preventDefault(); }, true);
 
   applyAids();
+  // A page being designed takes the caret at the start of its body, as an
+  // opened text does: the formatting commands work before the first click.
+  if (!aids.browse && document.body && !selectionRange())
+    window.getSelection().collapse(document.body, 0);
   observer.observe(document, { childList: true, subtree: true, attributes: true, characterData: true });
   if (window.qt && qt.webChannelTransport) {
     new QWebChannel(qt.webChannelTransport, function (channel) {

@@ -1,5 +1,6 @@
 #include "designer/uHTMLToolbar.h"
 
+#include "designer/uHTMLColorChoice.h"
 #include "designer/uHTMLPersonality.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
@@ -10,7 +11,6 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QBoxLayout>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -159,10 +159,11 @@ void THTMLToolbar::createActions()
             c->ExecCommand(command, value);
         UpdateActions();
     };
+    // The web colour picker, opened without a colour to preselect.
     auto color = [this, exec](const QString &command) {
-        const QColor chosen = QColorDialog::getColor(Qt::black, htmlcontrolbar);
-        if (chosen.isValid())
-            exec(command, chosen.name());
+        QString chosen;
+        if (HTMLColorChoice().PickColor && HTMLColorChoice().PickColor(htmlcontrolbar, QString(), false, chosen))
+            exec(command, chosen);
     };
 
     // HTML Design

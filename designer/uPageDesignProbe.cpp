@@ -9,6 +9,9 @@
 #include "designer/uInspectorList.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
+#include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLPersonality.h"
+#include "designer/uHTMLSourceModule.h"
 #include "designer/uPHPPageModule.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -18,6 +21,9 @@
 
 #include <QComboBox>
 #include <QTabBar>
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 QWidget *TPageDesignAccess::DesignForm(TModule *module) const
 {
@@ -280,4 +286,63 @@ void TPageCodeEdits::DeleteEmptyJSEvents(const QString &fileName, TCodeEditor *e
 {
     if (TPHPPersonality *php = PHPPersonality())
         php->DeleteEmptyJSEvents(fileName, editor, className, eventMethods, deleted);
+}
+
+// ---- HTML designer
+
+namespace {
+
+THTMLEditControl *editControlOf(TModule *module)
+{
+    THTMLSourceModule *html = THTMLPersonality::HTMLModuleOf(module);
+    THTMLDesignerFrame *frame = html ? html->DesignerFrame() : nullptr;
+    return frame ? frame->EditControl() : nullptr;
+}
+
+}  // namespace
+
+QWidget *THTMLDesignAccess::DesignerFrame(TModule *module) const
+{
+    THTMLSourceModule *html = THTMLPersonality::HTMLModuleOf(module);
+    return html ? html->DesignerFrame() : nullptr;
+}
+
+QWidget *THTMLDesignAccess::EditControl(TModule *module) const
+{
+    // The page's own widget takes the clicks and keys.
+    THTMLEditControl *control = editControlOf(module);
+    QWidget *page = control ? control->PageWidget() : nullptr;
+    return page ? page : control;
+}
+
+bool THTMLDesignAccess::ShowDesign(TModule *module, int timeoutMs)
+{
+    THTMLSourceModule *html = THTMLPersonality::HTMLModuleOf(module);
+    if (!html || !editControlOf(module))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    if (!html->DesignViewShown() && module == IDEIntf()->GetActiveModule())
+        IDEIntf()->SetActiveViewIndex(html->HostDesignView());
+    if (!html->DesignViewShown())
+        return false;
+    // The code is copied into the page when the view is shown; the page is
+    // editable once it reports itself ready.
+    THTMLEditControl *control = editControlOf(module);
+    const int left = std::max(0, timeoutMs - int(clock.elapsed()));
+    return control && control->isVisible() && control->WaitReady(left);
+}
+
+std::optional<QString> THTMLDesignAccess::DesignHTML(TModule *module)
+{
+    THTMLEditControl *control = editControlOf(module);
+    if (!control)
+        return std::nullopt;
+    return control->DocumentSource();
+}
+
+bool THTMLDesignAccess::TagGlyphsShown(TModule *module) const
+{
+    THTMLEditControl *control = editControlOf(module);
+    return control && control->ShowTagGlyphs();
 }

@@ -3,8 +3,9 @@
 // an open page's design (TPageDesignProbe): the page module's design form
 // and surface, its components by name, and the class chosen for placing;
 // the Object Inspector's pages and what they list (TObjectInspectorProbe);
-// and the designer's edits of a page's code (TDesignerSourceEditsLink),
-// which are the PHP personality's.
+// on an HTML module's designer (THTMLDesignProbe); and the designer's edits
+// of a page's code (TDesignerSourceEditsLink), which are the PHP
+// personality's.
 // Refusals of the design-time model (a name in use, an invalid name) come
 // back as text: they are the designer's answer, not a fault of the run.
 
@@ -50,6 +51,16 @@ public:
     void SetPageNames(const QStringList &names) override;
     QString InspectedName() const override;
     QStringList RowNames(int page) const override;
+};
+
+class THTMLDesignAccess : public THTMLDesignProbe
+{
+public:
+    QWidget *DesignerFrame(TModule *module) const override;
+    QWidget *EditControl(TModule *module) const override;
+    bool ShowDesign(TModule *module, int timeoutMs) override;
+    std::optional<QString> DesignHTML(TModule *module) override;
+    bool TagGlyphsShown(TModule *module) const override;
 };
 
 class TPageCodeEdits : public TDesignerSourceEditsLink

@@ -246,7 +246,9 @@ void RegisterPageModules(TIDEIntf *hub)
         // What the self-test suites observe of pages and drive of their code.
         static TPageDesignAccess designAccess;
         static TPageCodeEdits codeEdits;
+        static THTMLDesignAccess htmlAccess;
         SetPageDesignProbe(&designAccess);
+        SetHTMLDesignProbe(&htmlAccess);
         SetDesignerSourceEdits(&codeEdits);
         // A component of the library on the active page's designer.
         SetPHPComponentCreator([](const QString &displayName) -> QObject * {

@@ -9,6 +9,7 @@
 #include "selftest/uDesktopTests.h"
 #include "selftest/uFindInFilesTests.h"
 #include "selftest/uFormDesignerTests.h"
+#include "selftest/uHTMLFrameTests.h"
 #include "selftest/uHistoryFrameTests.h"
 #include "selftest/uIDEInsightTests.h"
 #include "selftest/uPackagesTests.h"
@@ -32,6 +33,7 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TPackagesTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
         RegisterTest(&TToolPaletteTests::Class());
+        RegisterTest(&THTMLFrameTests::Class());
         RegisterTest(&TProjectManagementTests::Class());
         RegisterTest(&TDebuggerTests::Class());
         RegisterTest(&TRefactoringTests::Class());

@@ -222,10 +222,16 @@ TWebColorFrm::TWebColorFrm(QWidget *owner)
             [this] { SetPanelColor(0, cgWebPalette->GetForegroundColor()); });
     connect(cgNamedPalette, &TIDEColorGridEx::OnChange, this,
             [this] { SetPanelColor(1, cgNamedPalette->GetForegroundColor()); });
-    for (QListWidget *list : {clbSystemColors, clbStandardColors})
+    // A list's entry is chosen by a click and by the arrow keys alike.
+    for (QListWidget *list : {clbSystemColors, clbStandardColors}) {
         connect(list, &QListWidget::itemClicked, this, [this, list] {
             SetPanelColor(2, ListColor(list, list->currentRow()));
         });
+        connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
+            if (row >= 0)
+                SetPanelColor(2, ListColor(list, row));
+        });
+    }
 }
 
 QWidget *TWebColorFrm::BuildSelectionGroup(int page)

@@ -6,6 +6,7 @@ TDesignerSourceEditsLink *g_sourceEdits = nullptr;
 TPageDesignProbe *g_probe = nullptr;
 TObjectInspectorProbe *g_inspectorProbe = nullptr;
 TPaletteProbe *g_paletteProbe = nullptr;
+THTMLDesignProbe *g_htmlProbe = nullptr;
 
 }  // namespace
 
@@ -47,4 +48,14 @@ void SetPaletteProbe(TPaletteProbe *probe)
 TPaletteProbe *PaletteProbe()
 {
     return g_paletteProbe;
+}
+
+void SetHTMLDesignProbe(THTMLDesignProbe *probe)
+{
+    g_htmlProbe = probe;
+}
+
+THTMLDesignProbe *HTMLDesignProbe()
+{
+    return g_htmlProbe;
 }

@@ -2,13 +2,15 @@
 // What the page designers (an upper subsystem) offer the self-test suites,
 // which drive the IDE from the side of its user and may not reach the
 // designers' own types: the designer's edits of a page's code, a probe
-// of an open page's design and one of the Object Inspector. The page
-// designers install them from the main block; until then they are null.
+// of an open page's design, one of the Object Inspector, one of the
+// palettes and one of an HTML module's designer. The page designers install them from the main block; until then they are null.
 
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QColor;
 class QWidget;
@@ -148,6 +150,29 @@ public:
     virtual QColor PaletteRowColor(int row, bool text) const = 0;
 };
 
+// What the self-test suites observe of the WYSIWYG designer of an HTML
+// module (an HTML file's, or a templated form's template): its frame, its
+// editing control (the widget that takes the user's clicks and keys), the
+// document the design holds and whether its tag glyphs are shown. The
+// editing control is a web page answering asynchronously: the queries wait
+// for its answer a bounded time. The page designers provide it
+// (SetHTMLDesignProbe).
+class THTMLDesignProbe
+{
+public:
+    virtual ~THTMLDesignProbe() = default;
+    // Null when the module has no HTML designer.
+    virtual QWidget *DesignerFrame(TModule *module) const = 0;
+    virtual QWidget *EditControl(TModule *module) const = 0;
+    // Shows the module's Design view when it is the active module and waits
+    // at most timeoutMs until its page is loaded and editable; whether it is.
+    virtual bool ShowDesign(TModule *module, int timeoutMs) = 0;
+    // The document the design holds now, without the designer's editing
+    // aids; none when there is no designer or the page did not answer.
+    virtual std::optional<QString> DesignHTML(TModule *module) = 0;
+    virtual bool TagGlyphsShown(TModule *module) const = 0;
+};
+
 void SetDesignerSourceEdits(TDesignerSourceEditsLink *link);
 TDesignerSourceEditsLink *DesignerSourceEdits();
 void SetPageDesignProbe(TPageDesignProbe *probe);
@@ -156,3 +181,5 @@ void SetObjectInspectorProbe(TObjectInspectorProbe *probe);
 TObjectInspectorProbe *ObjectInspectorProbe();
 void SetPaletteProbe(TPaletteProbe *probe);
 TPaletteProbe *PaletteProbe();
+void SetHTMLDesignProbe(THTMLDesignProbe *probe);
+THTMLDesignProbe *HTMLDesignProbe();

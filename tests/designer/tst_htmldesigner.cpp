@@ -5,6 +5,7 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "designer/uHTMLColorChoice.h"
 #include "designer/uHTMLDTD.h"
 #include "designer/uHTMLDesignerFrame.h"
 #include "designer/uHTMLEditControl.h"
@@ -52,6 +53,8 @@ private slots:
     void listBoxHasOneOption();
     void cancelledTableIsRemoved();
     void typedTextReachesTheSource();
+    void colourCommandsUseTheWebColourPicker();
+    void loadedPageTakesCommandsBeforeAClick();
 
 private:
     bool LoadPage(THTMLEditControl &control, const QString &html, const QString &folder = QString());
@@ -305,6 +308,68 @@ void tst_htmldesigner::typedTextReachesTheSource()
         [&] { return control.DocumentSource().value_or(QString()).contains(QLatin1String("<p>Hello world</p>")); },
         10000));
     QVERIFY(control.IsModified());
+}
+
+void tst_htmldesigner::colourCommandsUseTheWebColourPicker()
+{
+    THTMLEditControl control;
+    QVERIFY(LoadPage(control, QStringLiteral("<html><body><p>Hello world</p></body></html>")));
+    if (!control.HasEngine())
+        QSKIP("the web engine could not be loaded");
+    THTMLToolbar toolbar;
+    toolbar.SetControlSource([&control] { return &control; });
+    // The picker is the one the program installs; here it answers a colour
+    // of its own and notes what it was asked.
+    const THTMLColorChoice installed = HTMLColorChoice();
+    QStringList asked;
+    THTMLColorChoice choice;
+    choice.PickColor = [&](QWidget *, const QString &current, bool named, QString &chosen) {
+        asked << current + QLatin1Char('|') + (named ? QLatin1String("named") : QLatin1String("plain"));
+        chosen = asked.size() == 1 ? QStringLiteral("#FF00FF") : QStringLiteral("#00FF00");
+        return true;
+    };
+    SetHTMLColorChoice(choice);
+    const auto run = [&](const char *text, const char *command) {
+        QVERIFY(control.SelectText(QLatin1String(text)));
+        QVERIFY(control.RefreshCommandState());
+        toolbar.UpdateActions();
+        QAction *action = toolbar.Action(QLatin1String(command));
+        QVERIFY2(action->isEnabled(), command);
+        action->trigger();
+    };
+    run("Hello", "FontForegroundColorCommand");
+    run("world", "FontBackgroundColorCommand");
+    SetHTMLColorChoice(installed);
+    // Opened without a colour to preselect and without colour names.
+    QCOMPARE(asked, QStringList({QStringLiteral("|plain"), QStringLiteral("|plain")}));
+    QString source;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     source = Compact(control.DocumentSource().value_or(QString()));
+                     return source.contains(QLatin1String("#ff00ff"), Qt::CaseInsensitive) &&
+                            source.contains(QLatin1String("0, 255, 0"));
+                 },
+                 10000),
+             qPrintable(source));
+}
+
+void tst_htmldesigner::loadedPageTakesCommandsBeforeAClick()
+{
+    THTMLEditControl control;
+    QVERIFY(LoadPage(control, QStringLiteral("<html><body>\n\n</body></html>")));
+    if (!control.HasEngine())
+        QSKIP("the web engine could not be loaded");
+    // Nobody clicked the page: the caret stands at the start of the body.
+    QVERIFY(control.ExecCommand(QStringLiteral("bold")));
+    QVERIFY(control.InsertText(QStringLiteral("first")));
+    QString source;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     source = Compact(control.DocumentSource().value_or(QString()));
+                     return source.contains(QLatin1String("<body><b>first</b>"));
+                 },
+                 10000),
+             qPrintable(source));
 }
 
 TESSALY_TEST(tst_htmldesigner)

@@ -51,6 +51,7 @@ private slots:
     void preselectNamedAndSystemColors();
     void typedComponentsKeepLowBits();
     void cancelStillRemembers();
+    void arrowKeysInAListChooseItsColour();
 };
 
 void tst_colorpicker::firstOpening()
@@ -187,6 +188,27 @@ void tst_colorpicker::cancelStillRemembers()
     QCOMPARE(square, 47);
     QCOMPARE(again.GetColor(), rgb(255, 0, 0));
     QVERIFY(named);
+}
+
+void tst_colorpicker::arrowKeysInAListChooseItsColour()
+{
+    TWebColorFrm dialog;
+    TColor chosen = clNone, expected = clNone;
+    int row = -1;
+    Run(dialog, [&](TWebColorFrm &d) {
+        d.pcPages->setCurrentIndex(2);
+        d.clbSystemColors->setCurrentRow(0);
+        d.clbSystemColors->setFocus();
+        QTest::keyClick(d.clbSystemColors, Qt::Key_Down);
+        QTest::keyClick(d.clbSystemColors, Qt::Key_Down);
+        QTest::keyClick(d.clbSystemColors, Qt::Key_Down);
+        row = d.clbSystemColors->currentRow();
+        expected = ColorToRGB(TWebColorFrm::ListColor(d.clbSystemColors, row));
+        chosen = d.GetColor();
+    }, true);
+    QCOMPARE(row, 3);
+    QCOMPARE(chosen, expected);
+    QCOMPARE(dialog.GetColor(), expected);
 }
 
 TESSALY_TEST(tst_colorpicker)
