@@ -498,8 +498,24 @@ void TProjectManager::createActions()
         },
         enabledWhen([this, group] { return group() && FirstNode(); }));
     auto renameFirst = [this](TAction *) {
-        if (TProjectNode *first = FirstNode())
-            vtProjectManager->editItem(first, 0);
+        TProjectNode *first = FirstNode();
+        if (!first)
+            return;
+        // The command's update lock rebuilds the tree as it ends, which
+        // would close an editor opened now: the editor opens on the rebuilt
+        // node of the same kind and file.
+        const TProjectItemKind kind = first->Data.Kind;
+        const QString fileName = first->Data.FileName;
+        QTimer::singleShot(0, this, [this, kind, fileName] {
+            for (QTreeWidgetItemIterator it(vtProjectManager); *it; ++it) {
+                auto *node = static_cast<TProjectNode *>(*it);
+                if (node->Data.Kind == kind && node->Data.FileName == fileName) {
+                    SelectNodes({node});
+                    vtProjectManager->editItem(node, 0);
+                    return;
+                }
+            }
+        });
     };
     add("ProjectRenameCommand", "Rena&me", -1, renameFirst, [this, group, firstKind](TAction *a) {
         a->setEnabled(group() && firstKind(pikProject));

@@ -112,6 +112,12 @@ TfrmRepository::TfrmRepository(QWidget *parent) : QDialog(parent)
     rightLayout->addWidget(views, 1);
     FSplitter->addWidget(tvCategories);
     FSplitter->addWidget(right);
+    // From the categories Tab goes to their items, the search box after
+    // them: a category, Tab and an item's initial letter choose it from the
+    // keyboard, Enter then runs it (OK is the default button).
+    setTabOrder(tvCategories, lvItems);
+    setTabOrder(lvItems, lvDetails);
+    setTabOrder(lvDetails, beFilter);
     FSplitter->setSizes({180, 420});
     layout->addWidget(FSplitter, 1);
 

@@ -227,6 +227,46 @@ private slots:
         QCOMPARE(window()->ProjectNode(project)->text(0), QStringLiteral("new"));
     }
 
+    void renameCommandsOpenTheEditor_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("group") << "ProjectGroupRenameCommand" << 0;
+        QTest::newRow("project") << "ProjectRenameCommand" << 1;
+        QTest::newRow("unit") << "UnitRenameCommand" << 2;
+    }
+    void renameCommandsOpenTheEditor()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, depth);
+        const QString folder = ProjectFolder(QStringLiteral("renamecommand"));
+        TProject *project = newProject(folder + QStringLiteral("/c.phprj"));
+        project->addFile(touch(folder + QStringLiteral("/page.php")));
+        project->saveprojectfile();
+        TProjectGroup *group = ProjectManagerIntf().projectgroup;
+        group->SetFilename(folder + QStringLiteral("/g.groupproj"));
+        group->unnamed = false;
+        group->saveprojectgroupfile();
+        window()->RefreshTree();
+        TProjectNode *node = depth == 0   ? window()->GroupNode()
+                             : depth == 1 ? window()->ProjectNode(project)
+                                          : window()->FileNode(folder + QStringLiteral("/page.php"));
+        QVERIFY(node);
+        const QString text = node->text(0);
+        window()->SelectNodes({node});
+        QVERIFY(window()->Action(command)->Execute());
+        // The editor outlives the rebuild that ends the command, on the
+        // node of the same file.
+        QLineEdit *editor = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            editor = window()->vtProjectManager->findChild<QLineEdit *>();
+            return editor && editor->isVisible();
+        }));
+        QCOMPARE(editor->text(), text);
+        QCOMPARE(window()->FirstNode()->text(0), text);
+        window()->EndTreeEdit();
+    }
+
     void removingTheActiveFirstProject()
     {
         const QString folder = ProjectFolder(QStringLiteral("remove"));

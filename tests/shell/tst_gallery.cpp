@@ -14,6 +14,8 @@
 #include "shell/gallery/uRepositoryItems.h"
 #include "tests/shell/MenusFixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -86,6 +88,7 @@ private slots:
     void categoryTree_data();
     void categoryTree();
     void rememberedAcrossRestart();
+    void chosenFromTheKeyboard();
     void newMenuDefaults();
     void newMenuOkStoresAndReorderKeeps();
     void newMenuDragOutRemoves();
@@ -178,6 +181,32 @@ void tst_gallery::rememberedAcrossRestart()
     QCOMPARE(again.tvCategories->currentItem()->text(0), QStringLiteral("Files"));
     QCOMPARE(again.SelectedItem(), second);
     grabForReview(&again, "new-items");
+}
+
+void tst_gallery::chosenFromTheKeyboard()
+{
+    TGallery g;
+    TCountingItem *blank = g.add("Projects", "Blank Project");
+    TCountingItem *vorn = g.add("Projects", "Vorn Application");
+    g.add("Other", "Various");
+    SetStringOption("Repository", "Category", "Projects");
+    SetStringOption("Repository", "Item", "");
+    TfrmRepository dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.tvCategories->setFocus();
+    QCOMPARE(dialog.tvCategories->currentItem()->text(0), QStringLiteral("Projects"));
+    // Tab leads from the categories to their items, not to the search box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog.lvItems);
+    QTest::keyClick(dialog.lvItems, Qt::Key_V);
+    QCOMPARE(dialog.SelectedItem(), vorn);
+    QVERIFY(dialog.beFilter->text().isEmpty());
+    QTest::keyClick(dialog.lvItems, Qt::Key_Return);
+    QCOMPARE(vorn->runs, 1);
+    QCOMPARE(blank->runs, 0);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void tst_gallery::newMenuDefaults()
