@@ -3,7 +3,8 @@
 // which drive the IDE from the side of its user and may not reach the
 // designers' own types: the designer's edits of a page's code, a probe
 // of an open page's design, one of the Object Inspector, one of the
-// palettes and one of an HTML module's designer. The page designers install them from the main block; until then they are null.
+// palettes and one of an HTML module's designer. The page designers
+// install them from the main block; until then they are null.
 
 #include <QList>
 #include <QRect>
