@@ -445,9 +445,12 @@ bool THTMLEditControl::CanCut() const { return CanDelete(); }
 bool THTMLEditControl::CanCopy() const { return !Busy() && FBrowser && FState.Enabled.value(QStringLiteral("hasSelection")); }
 bool THTMLEditControl::CanPaste() const { return !Busy() && FBrowser && FReadyDocument == FDocument && FDocument; }
 bool THTMLEditControl::CanDelete() const { return CanCopy() && !FBrowseMode; }
-bool THTMLEditControl::Cut() { return ExecCommand(QStringLiteral("cut")); }
-bool THTMLEditControl::Copy() { return ExecCommand(QStringLiteral("copy")); }
-bool THTMLEditControl::Paste() { return ExecCommand(QStringLiteral("paste")); }
+// The clipboard commands are the browser's own: the page's execCommand
+// may not touch the clipboard (and the designed page's scripts are not
+// given that right).
+bool THTMLEditControl::Cut() { return CanCut() && FBrowser->TriggerEditAction(TWebEditAction::Cut); }
+bool THTMLEditControl::Copy() { return CanCopy() && FBrowser->TriggerEditAction(TWebEditAction::Copy); }
+bool THTMLEditControl::Paste() { return CanPaste() && FBrowser->TriggerEditAction(TWebEditAction::Paste); }
 bool THTMLEditControl::DeleteSelection() { return Call(QStringLiteral("deleteSelection")).toBool(); }
 bool THTMLEditControl::SelectAll() { return ExecCommand(QStringLiteral("selectAll")); }
 

@@ -222,6 +222,14 @@ void TWebBrowser::stop()
         FView->Stop();
 }
 
+bool TWebBrowser::TriggerEditAction(TWebEditAction action)
+{
+    if (!FView)
+        return false;
+    FView->TriggerEditAction(action);
+    return true;
+}
+
 void TWebBrowser::RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result)
 {
     if (FView)

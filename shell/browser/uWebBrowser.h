@@ -53,6 +53,9 @@ public:
     // Runs script in the page; result receives its value (an invalid
     // QVariant without a web engine).
     void RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result);
+    // The browser's clipboard command on the page's selection; whether there
+    // is a page to take it.
+    bool TriggerEditAction(TWebEditAction action);
     // The page's HTML (empty without a web engine).
     void ToHtml(const std::function<void(const QString &)> &result);
     // The widget that takes the page's keys (null when none yet).

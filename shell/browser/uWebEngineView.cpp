@@ -236,6 +236,20 @@ public:
                 result(value);
         });
     }
+    void TriggerEditAction(TWebEditAction action) override
+    {
+        switch (action) {
+        case TWebEditAction::Cut:
+            page()->triggerAction(QWebEnginePage::Cut);
+            break;
+        case TWebEditAction::Copy:
+            page()->triggerAction(QWebEnginePage::Copy);
+            break;
+        case TWebEditAction::Paste:
+            page()->triggerAction(QWebEnginePage::Paste);
+            break;
+        }
+    }
     void ToHtml(const std::function<void(const QString &)> &result) override
     {
         page()->toHtml([result](const QString &html) {

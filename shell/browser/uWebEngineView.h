@@ -63,6 +63,8 @@ struct TLocalSchemeReply
 using TLocalSchemeServer = std::function<TLocalSchemeReply(const QUrl &url)>;
 
 // One entry of a view's history.
+enum class TWebEditAction { Cut, Copy, Paste };
+
 struct TWebHistoryEntry
 {
     QString Title;
@@ -88,6 +90,9 @@ public:
     virtual void RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result) = 0;
     // The page's HTML as it stands.
     virtual void ToHtml(const std::function<void(const QString &)> &result) = 0;
+    // The browser's own clipboard command on the page's selection, as the
+    // user gives it (a script of the page may not reach the clipboard).
+    virtual void TriggerEditAction(TWebEditAction action) = 0;
     // History: the entries before and after the current one, nearest first;
     // TravelBy goes offset entries back (negative) or forward.
     virtual QList<TWebHistoryEntry> BackEntries() const = 0;

@@ -55,6 +55,7 @@ private slots:
     void typedTextReachesTheSource();
     void colourCommandsUseTheWebColourPicker();
     void loadedPageTakesCommandsBeforeAClick();
+    void copyAndPasteReachTheClipboard();
 
 private:
     bool LoadPage(THTMLEditControl &control, const QString &html, const QString &folder = QString());
@@ -367,6 +368,31 @@ void tst_htmldesigner::loadedPageTakesCommandsBeforeAClick()
                  [&] {
                      source = Compact(control.DocumentSource().value_or(QString()));
                      return source.contains(QLatin1String("<body><b>first</b>"));
+                 },
+                 10000),
+             qPrintable(source));
+}
+
+void tst_htmldesigner::copyAndPasteReachTheClipboard()
+{
+    THTMLEditControl control;
+    QVERIFY(LoadPage(control, QStringLiteral("<html><body><p>Hello</p></body></html>")));
+    if (!control.HasEngine())
+        QSKIP("the web engine could not be loaded");
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(control.SelectText(QStringLiteral("Hello")));
+    QVERIFY(control.RefreshCommandState());
+    QVERIFY(control.Copy());
+    QVERIFY2(QTest::qWaitFor([] { return QApplication::clipboard()->text() == QLatin1String("Hello"); }, 10000),
+             qPrintable(QApplication::clipboard()->text()));
+    QVERIFY(control.PlaceCaretAtEnd());
+    QVERIFY(control.RefreshCommandState());
+    QVERIFY(control.Paste());
+    QString source;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     source = Compact(control.DocumentSource().value_or(QString()));
+                     return source.contains(QLatin1String("HelloHello"));
                  },
                  10000),
              qPrintable(source));
