@@ -58,6 +58,7 @@ public:
     void Test_ViewNextViewPrevious();
     void Test_AboutDlg();
     void Test_IDEInsight_Qrep278872();
+    void Test_Qrep279929();
     void Test_Qrep279923();
     void Test_Qrep279695();
     void Test_Qrep279593();
@@ -71,6 +72,7 @@ public:
     void Test_Qrep277907();
     void Test_Qrep277799();
     void Test_Qrep269224();
+    void Test_Qrep266339();
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);
