@@ -69,10 +69,9 @@ QString caretText(QPoint caret)
 const TAutoTestClass &TBasePersonalityTests::Class()
 {
     using T = TBasePersonalityTests;
-    // Not run yet: Test_Qrep277965, and Test_Bookmarks, Test_ToggleComment,
-    // Test_Structure and Test_ViewNextViewPrevious: run before
-    // Test_Qrep277799 they leave the IDE so that a new console application
-    // shows no code.
+    // Not run yet: Test_Qrep266339 (offscreen, after Alt+E, C the menu bar
+    // keeps the focus, so the keys after it miss the editor) and
+    // Test_Qrep279929 (a box stays open that no armed answer closes).
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},
@@ -95,6 +94,10 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_DimensionRecovery", &T::Test_DimensionRecovery},
                                      {"Test_Macros", &T::Test_Macros},
                                      {"Test_VirtualObjectInspector", &T::Test_VirtualObjectInspector},
+                                     {"Test_Bookmarks", &T::Test_Bookmarks},
+                                     {"Test_ToggleComment", &T::Test_ToggleComment},
+                                     {"Test_Structure", &T::Test_Structure},
+                                     {"Test_ViewNextViewPrevious", &T::Test_ViewNextViewPrevious},
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
                                      {"Test_Modules", &T::Test_Modules},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
@@ -109,6 +112,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep278176", &T::Test_Qrep278176},
                                      {"Test_Qrep278174", &T::Test_Qrep278174},
                                      {"Test_Qrep278112", &T::Test_Qrep278112},
+                                     {"Test_Qrep277965", &T::Test_Qrep277965},
                                      {"Test_Qrep277930", &T::Test_Qrep277930},
                                      {"Test_Qrep277909", &T::Test_Qrep277909},
                                      {"Test_Qrep277907", &T::Test_Qrep277907},
@@ -454,6 +458,37 @@ void TBasePersonalityTests::Test_IDEInsight_Qrep278872()
     Check(!found, QStringLiteral("Non valid actions found in IDEInsight"));
 }
 
+void TBasePersonalityTests::Test_Qrep279929()
+{
+    TIDEIntf *hub = IDEIntf();
+    LogMessage(QStringLiteral("Qrep 279929"));
+    NewRepositoryItem(QStringLiteral("HTML Page"));
+    Wait(1000);
+    auto *window = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
+    if (QWidget *strip = window ? dynamic_cast<QWidget *>(window->TabSet()) : nullptr) {
+        MoveMouseToControl(strip, 20, 6);
+        Wait(500);
+        MouseClick();
+        Wait(500);
+    }
+    SendKeys(QStringLiteral("^{F4}"));
+    Wait(800);
+    DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
+    if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+        module->Save();
+    bool raised = false;
+    try {
+        DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
+        DelayedType(3500, QStringLiteral("{ENTER}"), 1, 1);
+        hub->CloseAll();
+    } catch (const std::exception &) {
+        raised = true;
+    }
+    Check(!raised && QApplication::activeModalWidget() == nullptr, QStringLiteral("ERROR Qrep279929"));
+    CloseActiveAnsweringNo(this);
+    CloseActiveAnsweringNo(this);
+}
+
 void TBasePersonalityTests::Test_Qrep279923()
 {
     CloseAllAnsweringNo(this);
@@ -547,6 +582,36 @@ void TBasePersonalityTests::Test_Qrep269224()
           QStringLiteral("ERROR Qrep 269224: the bookmark must be on line %1, but is on %2")
               .arg(line + 2)
               .arg(mark ? mark->Line() : -1));
+    CloseAllAnsweringNo(this);
+}
+
+void TBasePersonalityTests::Test_Qrep266339()
+{
+    LogMessage(QStringLiteral("Qrep 266339"));
+    NewUnitItem();
+    Wait(400);
+    SendKeys(QStringLiteral("$a = 4;"));
+    Wait(200);
+    TCodeEditor *editor = ActiveEditor();
+    Check(editor != nullptr, QStringLiteral("ERROR Qrep 266339: no editor"));
+    if (!editor)
+        return;
+    const int line = editor->CaretPos().y();
+    editor->setSelection(line, 0, line, int(editor->LineText(line).size()));
+    Wait(200);
+    // Copy and Paste through the Edit menu's keys.
+    SendKeys(QStringLiteral("%ec"));
+    Wait(200);
+    SendKeys(QStringLiteral("{END}"));
+    Wait(200);
+    SendKeys(QStringLiteral("{RIGHT}"));
+    Wait(200);
+    SendKeys(QStringLiteral("%ep"));
+    Wait(200);
+    const int copies = int(editor->text().count(QLatin1String("$a = 4;")));
+    Check(copies == 2, QStringLiteral("ERROR Qrep 266339: the copied line must be pasted once, but the text holds "
+                                      "it %1 times")
+                           .arg(copies));
     CloseAllAnsweringNo(this);
 }
 
@@ -1181,13 +1246,20 @@ void TBasePersonalityTests::Test_ViewNextViewPrevious()
     };
     for (int round = 1; round <= 10; ++round) {
         NewTextItem(this);
+        QPointer<TModule> text = hub->GetActiveModule();
         nextAndBack(QStringLiteral("Round %1, text file").arg(round));
         RunRepositoryItem(QStringLiteral("Form"), QStringLiteral("Cannot find repository item for Forms"));
+        QPointer<TModule> form = hub->GetActiveModule();
         nextAndBack(QStringLiteral("Round %1, form page").arg(round));
-        CloseActiveAnsweringNo(this);
-        Wait(100);
-        CloseActiveAnsweringNo(this);
-        Wait(100);
+        // The two new files close, whichever tab closing the first one
+        // activated; the welcome page stays.
+        for (const QPointer<TModule> &module : {form, text}) {
+            if (!module || module == hub->FWelcomePage)
+                continue;
+            hub->ActivateModule(module);
+            CloseActiveAnsweringNo(this);
+            Wait(100);
+        }
     }
 }
 
@@ -1230,10 +1302,13 @@ void TBasePersonalityTests::Test_Structure()
     checkStructure(QStringLiteral("newform_tree.txt"));
     Wait(100);
     CloseActiveAnsweringNo(this);
-    IDEIntf()->OpenFile(GetTestResourceFolder() + QStringLiteral("/ErrorInsight/drupal/includes/common.php"), true);
+    TIDEIntf *hub = IDEIntf();
+    hub->OpenFile(GetTestResourceFolder() + QStringLiteral("/ErrorInsight/drupal/includes/common.php"), true);
     Wait(1000);
     checkStructure(QStringLiteral("drupal_includes_common.txt"));
-    CloseActiveModule();
+    // Only the opened file closes, never the welcome page.
+    if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+        CloseActiveModule();
 }
 
 // ---- The tool windows each kind of module shows

@@ -58,6 +58,7 @@ public:
     void Test_ViewNextViewPrevious();
     void Test_AboutDlg();
     void Test_IDEInsight_Qrep278872();
+    void Test_Qrep279929();
     void Test_Qrep279923();
     void Test_Qrep279695();
     void Test_Qrep279593();
@@ -78,6 +79,7 @@ public:
     void Test_Qrep278176();
     void Test_Qrep278112();
     void Test_Qrep277909();
+    void Test_Qrep266339();
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);
