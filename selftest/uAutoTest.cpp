@@ -367,11 +367,22 @@ void SaveControlBitmap(QWidget *control, const QString &name, int width, int hei
 namespace {
 
 QPoint g_mouse;
+// The control the last move aimed at: the mouse acts on what it shows
+// there, even where another top-level window (a floating tool window) lies
+// over the same place of the virtual screen.
+QPointer<QWidget> g_control;
 Qt::MouseButtons g_buttons;
 
 void sendMouse(QEvent::Type type, Qt::MouseButton button)
 {
     QPointer<QWidget> target = QApplication::activePopupWidget();
+    if (!target && g_control && g_control->isVisible()) {
+        const QPoint local = g_control->mapFromGlobal(g_mouse);
+        if (g_control->rect().contains(local)) {
+            QWidget *child = g_control->childAt(local);
+            target = child ? child : g_control.data();
+        }
+    }
     if (!target)
         target = QApplication::widgetAt(g_mouse);
     if (!target)
@@ -406,6 +417,7 @@ QPoint controlPoint(QWidget *control, QPoint point)
 
 void MoveMouseTo(QPoint point)
 {
+    g_control = nullptr;
     g_mouse = point;
     QCursor::setPos(point);
     sendMouse(QEvent::MouseMove, Qt::NoButton);
@@ -413,12 +425,14 @@ void MoveMouseTo(QPoint point)
 
 void MouseDownAt(QPoint point)
 {
+    g_control = nullptr;
     g_mouse = point;
     press(Qt::LeftButton);
 }
 
 void MouseUpAt(QPoint point)
 {
+    g_control = nullptr;
     g_mouse = point;
     release(Qt::LeftButton);
 }
@@ -452,17 +466,24 @@ void MouseDoubleClick()
 
 void MoveMouseToControl(QWidget *control, int x, int y)
 {
-    MoveMouseTo(controlPoint(control, QPoint(x, y)));
+    g_mouse = controlPoint(control, QPoint(x, y));
+    g_control = control;
+    QCursor::setPos(g_mouse);
+    sendMouse(QEvent::MouseMove, Qt::NoButton);
 }
 
 void MouseDownOnControl(QWidget *control, QPoint point)
 {
-    MouseDownAt(controlPoint(control, point));
+    g_mouse = controlPoint(control, point);
+    g_control = control;
+    press(Qt::LeftButton);
 }
 
 void MouseUpOnControl(QWidget *control, QPoint point)
 {
-    MouseUpAt(controlPoint(control, point));
+    g_mouse = controlPoint(control, point);
+    g_control = control;
+    release(Qt::LeftButton);
 }
 
 QList<QPoint> LinePoints(int x1, int y1, int x2, int y2)

@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,9 +70,8 @@ QString caretText(QPoint caret)
 const TAutoTestClass &TBasePersonalityTests::Class()
 {
     using T = TBasePersonalityTests;
-    // Not run yet: Test_Qrep266339 (offscreen, after Alt+E, C the menu bar
-    // keeps the focus, so the keys after it miss the editor) and
-    // Test_Qrep279929 (a box stays open that no armed answer closes).
+    // Not run yet: Test_Qrep279929 (a box stays open that no armed answer
+    // closes).
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},
@@ -118,6 +118,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep277907", &T::Test_Qrep277907},
                                      {"Test_Qrep277799", &T::Test_Qrep277799},
                                      {"Test_Qrep269224", &T::Test_Qrep269224},
+                                     {"Test_Qrep266339", &T::Test_Qrep266339},
                                  });
     return suiteClass;
 }
@@ -601,13 +602,11 @@ void TBasePersonalityTests::Test_Qrep266339()
     Wait(200);
     // Copy and Paste through the Edit menu's keys.
     SendKeys(QStringLiteral("%ec"));
-    Wait(200);
+    WaitFor([] { return QApplication::clipboard()->text() == QLatin1String("$a = 4;"); }, 10000);
     SendKeys(QStringLiteral("{END}"));
-    Wait(200);
     SendKeys(QStringLiteral("{RIGHT}"));
-    Wait(200);
     SendKeys(QStringLiteral("%ep"));
-    Wait(200);
+    WaitFor([editor] { return editor->text().count(QLatin1String("$a = 4;")) >= 2; }, 10000);
     const int copies = int(editor->text().count(QLatin1String("$a = 4;")));
     Check(copies == 2, QStringLiteral("ERROR Qrep 266339: the copied line must be pasted once, but the text holds "
                                       "it %1 times")

@@ -219,17 +219,20 @@ void THTMLFrameTests::Test_HTMLDesignPalette()
     const QString background = QStringLiteral("<div>%1backgroundcolortest</font></div>").arg(marked);
     CheckDesignBody(page, pink + background, QStringLiteral("Background colour"));
 
+    // The page takes typed keys and commands on separate ways: each text
+    // is in the page before the toggle after it is given.
     RunCommand(QStringLiteral("SubscriptCommand"));
     SendKeys(QStringLiteral("{ENTER}this is subscript"));
+    WaitForDesign(page, QStringLiteral("this is subscript"));
     RunCommand(QStringLiteral("SubscriptCommand"));
     RunCommand(QStringLiteral("SuperScriptCommand"));
     SendKeys(QStringLiteral("{ENTER}this is superscript"));
+    WaitForDesign(page, QStringLiteral("this is superscript"));
     RunCommand(QStringLiteral("SuperScriptCommand"));
-    // A toggle at the caret waits for the next typed text; the Enter typed
-    // first starts a new line that keeps the line's inline style (the
-    // colours) but not the waiting toggle, as the web engine edits.
-    const QString sub = QStringLiteral("<div>%1this is subscript</font></div>").arg(marked);
-    const QString sup = QStringLiteral("<div>%1this is superscript%2</font></div>").arg(marked);
+    // A toggle at the caret waits for the next typed text, across the Enter
+    // typed first; the new line keeps the colours.
+    const QString sub = QStringLiteral("<div>%1<sub>this is subscript</sub></font></div>").arg(marked);
+    const QString sup = QStringLiteral("<div>%1<sup>this is superscript%2</sup></font></div>").arg(marked);
     CheckDesignBody(page, pink + background + sub + sup.arg(QString()),
                     QStringLiteral("Subscript and superscript"));
 

@@ -408,6 +408,18 @@ bool OpenClickHandler(TModule *page, const QString &handler, int x, int y, const
         MouseDoubleClick();
         shown = WaitFor([&head] { return FocusedEditorHas(head); }, attempt == 0 ? 8000 : 15000);
     }
+    // The handler is there but the window system gave the focus elsewhere
+    // (another top-level window became the active one): the user's click
+    // into the code.
+    if (!shown && WaitFor([&head] { return ActiveEditor() && ActiveEditor()->text().contains(head); }, 100)) {
+        TCodeEditor *editor = ActiveEditor();
+        LogMessage(QStringLiteral("The handler is shown but the focus is on %1")
+                       .arg(QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                                        : QStringLiteral("nothing")));
+        editor->window()->activateWindow();
+        editor->setFocus(Qt::MouseFocusReason);
+        shown = WaitFor([&head] { return FocusedEditorHas(head); }, 5000);
+    }
     Check(shown, message + QStringLiteral(": the double click shows no handler ") + handler + QStringLiteral(" in the code"));
     if (!shown)
         LogMessage(QStringLiteral("Active file %1, components %2")
