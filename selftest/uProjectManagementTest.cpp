@@ -118,7 +118,24 @@ std::shared_ptr<TErrorWatch> WatchErrorBoxes(TBaseAutoTest *suite, int slot)
     return watch;
 }
 
+// The outline of a group of three new applications with project n active.
+QString activeIs(int n)
+{
+    const auto mark = [n](int project) { return n == project ? QStringLiteral("*") : QString(); };
+    return QStringLiteral("ProjectGroup1|.Project1%1|..unit1.php|.Project2%2|..unit2.php|.Project3%3|..unit3.php")
+        .arg(mark(1), mark(2), mark(3));
+}
+
 }  // namespace
+
+void TProjectManagementTests::NewThreeApplications()
+{
+    DeleteTempFiles();
+    NewFormsApplication();
+    AddProject();
+    AddProject();
+    CheckOutline(activeIs(3), QStringLiteral("Three applications"));
+}
 
 const TAutoTestClass &TProjectManagementTests::Class()
 {
@@ -515,16 +532,7 @@ void TProjectManagementTests::Test_ProjectGroup()
 
 void TProjectManagementTests::Test_ProjectActivation()
 {
-    DeleteTempFiles();
-    NewFormsApplication();
-    AddProject();
-    AddProject();
-    const QString tree = QStringLiteral("ProjectGroup1|.Project1%1|..unit1.php|.Project2%2|..unit2.php|.Project3%3|..unit3.php");
-    auto activeIs = [&tree](int n) {
-        return tree.arg(n == 1 ? QStringLiteral("*") : QString(), n == 2 ? QStringLiteral("*") : QString(),
-                        n == 3 ? QStringLiteral("*") : QString());
-    };
-    CheckOutline(activeIs(3), QStringLiteral("Three applications"));
+    NewThreeApplications();
 
     // The toolbar's Activate, then the context menu's Activate.
     for (const char *command : {"ProjectActivateCommand", "ProjectActiveCommand"})
@@ -803,16 +811,7 @@ void TProjectManagementTests::Test_UnitSave()
 
 void TProjectManagementTests::Test_IDEInsightProjects()
 {
-    DeleteTempFiles();
-    NewFormsApplication();
-    AddProject();
-    AddProject();
-    const QString tree = QStringLiteral("ProjectGroup1|.Project1%1|..unit1.php|.Project2%2|..unit2.php|.Project3%3|..unit3.php");
-    auto activeIs = [&tree](int n) {
-        return tree.arg(n == 1 ? QStringLiteral("*") : QString(), n == 2 ? QStringLiteral("*") : QString(),
-                        n == 3 ? QStringLiteral("*") : QString());
-    };
-    CheckOutline(activeIs(3), QStringLiteral("Three applications"));
+    NewThreeApplications();
     for (int n = 1; n <= 3; ++n) {
         const QString name = QStringLiteral("Project%1").arg(n);
         // The search is typed once the window is up; Enter once the project

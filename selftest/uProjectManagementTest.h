@@ -100,6 +100,8 @@ private:
     // A Vorn application as the only project of a new group; the Project
     // Manager is shown.
     void NewFormsApplication();
+    // A group of three new applications, the third active, checked.
+    void NewThreeApplications();
     // One more component-library application from the New Items gallery,
     // which becomes the active project; the gallery is opened by the
     // command.
