@@ -623,28 +623,6 @@ TActionMainMenuBar::TActionMainMenuBar(QWidget *parent) : QMenuBar(parent)
     setObjectName(QStringLiteral("MainMenuBar"));
     setNativeMenuBar(false);
     SetAllowHiding(false);
-    // The focus returns once the chosen command has run and the menus are
-    // gone.
-    connect(this, &QMenuBar::triggered, this, [this] { QTimer::singleShot(0, this, &TActionMainMenuBar::ReturnFocus); });
-}
-
-void TActionMainMenuBar::RememberFocus()
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        focus = window()->focusWidget();
-    if (focus && focus != this && focus->window() == window())
-        FFocusBefore = focus;
-}
-
-void TActionMainMenuBar::ReturnFocus()
-{
-    QPointer<QWidget> before = FFocusBefore;
-    FFocusBefore = nullptr;
-    if (QApplication::activePopupWidget() || !before || !before->isVisible())
-        return;
-    if (QApplication::focusWidget() == this || window()->focusWidget() == this)
-        before->setFocus(Qt::MenuBarFocusReason);
 }
 
 void TActionMainMenuBar::FillMenu(QMenu *menu, TActionClientItem *parent)
@@ -700,7 +678,6 @@ void TActionMainMenuBar::RecreateControls()
             menu->setProperty("tessalyHead", QVariant::fromValue<QObject *>(item->Action()));
             bindMenuHead(menu, item);
             connect(menu, &QMenu::aboutToShow, this, [this, item, client] {
-                RememberFocus();
                 client->FlushRefresh();
                 emit Popup(item);
             });

@@ -456,15 +456,6 @@ public:
 signals:
     // A top-level menu is about to open (the item that heads it).
     void Popup(TActionClientItem *item);
-
-private:
-    // A command chosen from a menu ends the bar's keyboard navigation: the
-    // focus goes back to the control that had it before a menu opened,
-    // also where the window system gave the bar the focus while a menu was
-    // open (its keys would otherwise go to the bar).
-    void RememberFocus();
-    void ReturnFocus();
-    QPointer<QWidget> FFocusBefore;
 };
 
 // A tool bar that renders its action bar item. In design mode its buttons
