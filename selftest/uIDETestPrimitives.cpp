@@ -78,29 +78,61 @@ void CloseActiveModule()
     }
 }
 
+namespace {
+
+// Runs close while answering "No" to up to boxes question boxes, each once
+// it is up (a slow machine puts it up late); stops looking when close
+// returns, so no key reaches a window after it.
+void closeAnsweringNo(TBaseAutoTest *suite, int slot, int boxes, const std::function<void()> &close)
+{
+    auto done = std::make_shared<bool>(false);
+    auto answered = std::make_shared<int>(0);
+    auto last = std::make_shared<QPointer<QWidget>>();
+    auto look = std::make_shared<TDelayedProc>();
+    *look = [suite, slot, boxes, done, answered, last, look](void *) {
+        if (*done) {
+            *look = nullptr; // breaks the cycle once done
+            return;
+        }
+        QWidget *box = QApplication::activeModalWidget();
+        if (box && box != last->data()) {
+            *last = box;
+            PressKeyN(nullptr);
+            if (++*answered >= boxes) {
+                *look = nullptr;
+                return;
+            }
+        }
+        suite->DelayedExecute(50, *look, nullptr, slot);
+    };
+    suite->DelayedExecute(50, *look, nullptr, slot);
+    close();
+    *done = true;
+}
+
+void closeAll()
+{
+    try {
+        IDEIntf()->CloseAll();
+    } catch (const EAbort &) {
+    }
+}
+
+}  // namespace
+
 void CloseActiveAnsweringNo(TBaseAutoTest *suite)
 {
-    suite->DelayedExecute(100, PressKeyN, nullptr, 0);
-    CloseActiveModule();
+    closeAnsweringNo(suite, 0, 1, [] { CloseActiveModule(); });
 }
 
 void CloseAllAnsweringNo(TBaseAutoTest *suite)
 {
-    suite->DelayedExecute(100, PressKeyN, nullptr, 0);
-    try {
-        IDEIntf()->CloseAll();
-    } catch (const EAbort &) {
-    }
+    closeAnsweringNo(suite, 0, 1, closeAll);
 }
 
 void CloseAllAnsweringNoTwice(TBaseAutoTest *suite)
 {
-    suite->DelayedExecute(100, PressKeyN, nullptr, 1);
-    suite->DelayedExecute(200, PressKeyN, nullptr, 2);
-    try {
-        IDEIntf()->CloseAll();
-    } catch (const EAbort &) {
-    }
+    closeAnsweringNo(suite, 1, 2, closeAll);
 }
 
 namespace {
