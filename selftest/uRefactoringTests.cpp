@@ -1307,5 +1307,7 @@ void TRefactoringTests::Test_Qrep279090()
         count += line.contains(QStringLiteral("Button1Click"));
     Check(count == 1, message + QStringLiteral(": %1 lines name Button1Click").arg(count));
     Check(LinesContain(lines, QStringLiteral("echo \"hi!\";")), message + QStringLiteral(": the handler's echo is gone"));
-    CloseAllAnsweringNo(this);
+    // The unit's question and the project's; the slot of the second also
+    // drops the start's Enter if it is still waiting.
+    CloseAllAnsweringNoTwice(this);
 }
