@@ -177,12 +177,6 @@ void AnswerNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box
     answerModal(suite, QApplication::activeModalWidget(), QStringLiteral("answer"), answer, timerindex, timeoutMs);
 }
 
-void ExecuteInNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &proc, int timerindex,
-                        int timeoutMs)
-{
-    answerModal(suite, nullptr, QStringLiteral("answer"), proc, timerindex, timeoutMs);
-}
-
 void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int timerindex, int timeoutMs)
 {
     const int tries = std::max(1, timeoutMs / 100);

@@ -41,9 +41,6 @@ void TypeIntoNextModal(TBaseAutoTest *suite, const QString &keys, int timerindex
 // came within timeoutMs.
 void AnswerNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &answer, int timerindex,
                      int timeoutMs = 20000);
-// Runs the procedure on the next modal box once it is up, in the same way.
-void ExecuteInNextModal(TBaseAutoTest *suite, const std::function<void(QWidget *box)> &proc, int timerindex,
-                        int timeoutMs = 20000);
 // One answer of a chain: the title of the box and the keys typed into it,
 // or (when set) the procedure that answers it.
 struct TBoxAnswer

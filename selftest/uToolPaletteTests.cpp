@@ -90,7 +90,7 @@ TPage *optionsPage(QWidget *box, const QString &caption, const QString &parentCa
 bool runOptionsDialog(TBaseAutoTest *suite, const QString &page, const std::function<void(QWidget *)> &answer)
 {
     auto answered = std::make_shared<bool>(false);
-    ExecuteInNextModal(
+    AnswerNextModal(
         suite,
         [answer, answered](QWidget *box) {
             *answered = true;
