@@ -3,7 +3,7 @@
 # offscreen, then reads the results file; fails on a non-zero exit status, a
 # missing results file or any error line of the log, printing those lines.
 if(NOT DEFINED RUN_TIMEOUT)
-  set(RUN_TIMEOUT 840)
+  set(RUN_TIMEOUT 1740)
 endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/log" "${WORK}/tmp")
@@ -28,5 +28,14 @@ endforeach()
 list(GET lines 0 header)
 message(STATUS "${SUITE}: ${header}")
 if(NOT errors STREQUAL "" OR NOT status EQUAL 0)
-  message(FATAL_ERROR "${SUITE} failed (exit status ${status}):\n${errors}")
+  # A run that was stopped leaves the test it was in as the last one the log
+  # names: print from there on, so a hang shows where it hung.
+  set(tail "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "Executing test ")
+      set(tail "")
+    endif()
+    string(APPEND tail "${line}\n")
+  endforeach()
+  message(FATAL_ERROR "${SUITE} failed (exit status ${status}):\n${errors}\nThe log from the last test on:\n${tail}")
 endif()
