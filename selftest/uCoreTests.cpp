@@ -414,22 +414,26 @@ void TBasePersonalityTests::Test_DimensionRecovery()
 void TBasePersonalityTests::Test_Macros()
 {
     RunRepositoryItem(QStringLiteral("Unit"), QStringLiteral("Cannot find repository item for Unit"));
-    Wait(1000);
+    // The recording takes what reaches the new unit's editor: wait until it
+    // has the focus, and stop recording only once the typed line is there.
+    WaitFor([] { return FocusedEditorHas(QString()); }, 10000);
     TCodeEditor *editor = ActiveEditor();
     const int before = editor ? editor->lines() : 0;
+    auto typedLines = [editor] {
+        int typed = 0;
+        if (editor)
+            for (int i = 0; i < editor->lines(); ++i)
+                typed += editor->LineText(i).contains(QLatin1String("this is a test"));
+        return typed;
+    };
     ExecuteIDEAction(QStringLiteral("MacroRecordCommand"));
-    Wait(1000);
     SendKeys(QStringLiteral("this is a test{ENTER}"));
-    Wait(1000);
+    WaitFor([&] { return typedLines() == 1 && editor->lines() == before + 1; }, 10000);
     ExecuteIDEAction(QStringLiteral("MacroStopCommand"));
-    Wait(1000);
     for (int i = 0; i < 100; ++i)
         ExecuteIDEAction(QStringLiteral("MacroPlayCommand"));
-    Wait(1000);
-    int typed = 0;
-    if (editor)
-        for (int i = 0; i < editor->lines(); ++i)
-            typed += editor->LineText(i).contains(QLatin1String("this is a test"));
+    WaitFor([&] { return typedLines() == 101; }, 10000);
+    const int typed = typedLines();
     Check(typed == 101 && editor && editor->lines() == before + 101,
           QStringLiteral("The macro played 100 times must leave 101 lines \"this is a test\", but there are %1")
               .arg(typed));
