@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -106,6 +109,58 @@ void TBaseAutoTest::executeMethod(const QString &name)
     LogError(QStringLiteral("Cannot execute method ") + name);
 }
 
+namespace {
+
+int g_stuckBoxMs = 120000;
+
+// While a test runs, a box that stays open for two minutes is one nothing
+// will answer any more (its answer came too early or went elsewhere): it is
+// logged as an error and closed, so an unattended run goes on instead of
+// waiting forever.
+class TStuckBoxGuard
+{
+public:
+    explicit TStuckBoxGuard(const QString &test) : FTest(test)
+    {
+        FTimer.setInterval(std::clamp(g_stuckBoxMs / 8, 10, 5000));
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { look(); });
+        FTimer.start();
+    }
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal != FBox.data()) {
+            FBox = modal;
+            FSince.start();
+            return;
+        }
+        if (!modal || FSince.elapsed() < g_stuckBoxMs)
+            return;
+        LogError(QStringLiteral("Test %1: the box \"%2\" stayed open for %3 s with nothing to answer it; it is closed")
+                     .arg(FTest, modal->windowTitle())
+                     .arg(FSince.elapsed() / 1000));
+        FSince.start();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    QString FTest;
+    QTimer FTimer;
+    QPointer<QWidget> FBox;
+    QElapsedTimer FSince;
+};
+
+}  // namespace
+
+void SetStuckBoxLimit(int ms)
+{
+    g_stuckBoxMs = ms;
+}
+
 void TBaseAutoTest::executeTests()
 {
     const QString s = SuiteClass().ClassName;
@@ -142,6 +197,7 @@ void TBaseAutoTest::executeTests()
         }
         // A test that raises is recorded and the run goes on with the next.
         try {
+            const TStuckBoxGuard guard(entry);
             executeMethod(t);
         } catch (const std::exception &error) {
             RecordTestException(entry, QString::fromUtf8(error.what()));

@@ -83,6 +83,10 @@ private:
     QStringList FNames;
 };
 
+// How long a box may stay open during a test before the runner logs it as
+// an error and closes it (two minutes unless set).
+void SetStuckBoxLimit(int ms);
+
 // ---- Checks and log
 void Check(bool condition, const QString &message);
 void LogMessage(const QString &message);

@@ -565,7 +565,7 @@ void TBasePersonalityTests::Test_Qrep269224()
 {
     LogMessage(QStringLiteral("Qrep 269224"));
     NewUnitItem();
-    Wait(400);
+    WaitFor([] { return FocusedEditorHas(QString()); }, 10000);
     SendKeys(QStringLiteral("{ENTER}"));
     Wait(200);
     SendKeys(QStringLiteral("{ENTER}"));
@@ -1018,13 +1018,13 @@ void TBasePersonalityTests::Test_Qrep279593()
     DelayedExecute(1000, [](void *) { setUndoLimit(true); }, nullptr, 0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
     NewUnitItem();
-    Wait(1000);
+    WaitFor([] { return FocusedEditorHas(QString()); }, 10000);
     SendKeys(QStringLiteral("   echo \"protocol\";"));
-    Wait(400);
+    TCodeEditor *editor = ActiveEditor();
+    WaitFor([editor] { return editor && editor->LineText(1).contains(QLatin1String("echo \"protocol\";")); }, 10000);
     // With no undo steps kept, Undo takes nothing back.
     ExecuteIDEAction(QStringLiteral("EditUndoCommand"));
     Wait(800);
-    TCodeEditor *editor = ActiveEditor();
     const QString line = editor ? editor->LineText(1).trimmed() : QString();
     DelayedExecute(1000, [](void *) { setUndoLimit(false); }, nullptr, 0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
@@ -1562,8 +1562,9 @@ void TBasePersonalityTests::Test_Qrep278176()
         }
         wizardTitle = box->windowTitle();
         SendKeys(QStringLiteral("{ENTER}"));
-        Wait(500);
-        if (auto *files = box->findChild<QTreeWidget *>(QStringLiteral("lvFilesInProject")))
+        auto *files = box->findChild<QTreeWidget *>(QStringLiteral("lvFilesInProject"));
+        WaitFor([files] { return files && files->topLevelItemCount() > 0; }, 10000);
+        if (files)
             for (int i = 0; i < files->topLevelItemCount(); ++i)
                 projectFiles << files->topLevelItem(i)->text(0);
         SendKeys(QStringLiteral("{ESCAPE}"));

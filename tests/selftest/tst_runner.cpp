@@ -11,11 +11,13 @@
 #include "selftest/uTestSelector.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -75,6 +77,27 @@ public:
     }
 };
 
+// A test that opens a box nothing answers.
+class TSuiteStuck : public TBaseAutoTest
+{
+public:
+    using TBaseAutoTest::TBaseAutoTest;
+    static const TAutoTestClass &Class()
+    {
+        static const TAutoTestClass c =
+            MakeSuiteClass<TSuiteStuck>("TSuiteStuck", {{"Test_Unanswered", &TSuiteStuck::Test_Unanswered}});
+        return c;
+    }
+    const TAutoTestClass &SuiteClass() const override { return Class(); }
+    void Test_Unanswered()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Nobody answers"), QStringLiteral("Save?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        box.exec();
+        g_ran << QStringLiteral("Unanswered");
+    }
+};
+
 QStringList messages()
 {
     QStringList list;
@@ -129,6 +152,24 @@ private slots:
         const QString results = readText(FFolder->filePath("testresults.txt"));
         QVERIFY(results.startsWith("2 errors\n \n"));
         QVERIFY(results.contains("Executing test TSuiteB.Test_Four"));
+    }
+
+    void boxNothingAnswersIsClosedAndLogged()
+    {
+        RegisterTest(&TSuiteStuck::Class());
+        SetStuckBoxLimit(300);
+        run({"-selftest", "TSuiteStuck", "-silent", "-logoutput", FFolder->path()});
+        SetStuckBoxLimit(120000);
+        RegisteredTests().removeAll(&TSuiteStuck::Class());
+        QCOMPARE(g_ran, QStringList{"Unanswered"});
+        const QStringList log = messages();
+        QVERIFY2(std::any_of(log.begin(), log.end(),
+                             [](const QString &line) {
+                                 return line.startsWith("*ERROR* Test TSuiteStuck.Test_Unanswered: the box "
+                                                        "\"Nobody answers\" stayed open for");
+                             }),
+                 qPrintable(log.join('\n')));
+        QCOMPARE(SelfTestExitStatus(0), 1);
     }
 
     void filterIsACaseSensitiveSubstring()
