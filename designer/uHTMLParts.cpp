@@ -155,6 +155,13 @@ void RegisterHTMLParts()
         return tag;
     });
     THTMLDesignerFrame::SetSelectionHandler([](THTMLDesignerFrame *frame, THTMLElement selected) {
+        // Properties edits a table or an image: it is enabled only while one
+        // is the selected element.
+        if (THTMLPersonality *html = THTMLPersonality::Instance())
+            if (QAction *properties = html->EditPropertiesCommand()) {
+                const QString tag = selected ? frame->EditControl()->TagName(selected) : QString();
+                properties->setEnabled(tag == QLatin1String("TABLE") || tag == QLatin1String("IMG"));
+            }
         THTMLEditControlAccess *access = THTMLEditControlAccess::Of(frame->EditControl());
         if (frame->TagList().isEmpty() || !access)
             return;

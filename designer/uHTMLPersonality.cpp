@@ -35,6 +35,8 @@ THTMLPersonality::THTMLPersonality(TIDEIntf *hub, QObject *parent) : QObject(par
     instance() = this;
     FProperties = new QAction(QStringLiteral("P&roperties"), this);
     FProperties->setObjectName(QStringLiteral("EditPropertiesCommand"));
+    // Enabled while the design's selection is a table or an image.
+    FProperties->setEnabled(false);
     hookEditCommands();
 }
 

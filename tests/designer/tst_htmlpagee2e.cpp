@@ -178,6 +178,19 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     insertTable->trigger();
     THTMLToolbar::SetTableDialog(nullptr);
     QVERIFY(module->IsModified());
+    // Properties is there for a selected table, not for a selected word.
+    QAction *properties = personality->EditPropertiesCommand();
+    const QList<THTMLElement> tables = control->ElementsByTagName(QStringLiteral("TABLE"));
+    QCOMPARE(tables.size(), 1);
+    QVERIFY(control->SelectElement(tables.first()));
+    module->DesignerFrame()->RestartSelectionTimer();
+    QVERIFY(QTest::qWaitFor([properties] { return properties->isEnabled(); }, 10000));
+    QVERIFY(control->SelectText(QStringLiteral("Welcome")));
+    // The designer follows the selection after the user's keys and clicks;
+    // a selection made by a call is followed the same way.
+    module->DesignerFrame()->RestartSelectionTimer();
+    QVERIFY(QTest::qWaitFor([properties] { return !properties->isEnabled(); }, 10000));
+    QVERIFY(control->PlaceCaretAtEnd());
     GrabForReview(FIde->form, QStringLiteral("html-design-view"));
 
     // The Code view holds what was designed.
