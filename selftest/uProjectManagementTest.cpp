@@ -836,8 +836,9 @@ void TProjectManagementTests::Test_IDEInsightProjects()
     NewThreeApplications();
     for (int n = 1; n <= 3; ++n) {
         const QString name = QStringLiteral("Project%1").arg(n);
-        // The search is typed once the window is up; Enter once the project
-        // is listed.
+        // The search is typed once the window is up; Enter once the filter
+        // has made the project's entry (listed by its file name) the
+        // current row.
         auto chosen = std::make_shared<bool>(false);
         AnswerWhenOpen(
             this, 0,
@@ -846,14 +847,14 @@ void TProjectManagementTests::Test_IDEInsightProjects()
                 if (!form)
                     return false;
                 SendKeys(name);
-                WaitFor(
-                    [form, name] {
-                        for (QTreeWidgetItem *row : form->VisibleRows())
-                            if (TIDEInsightItem *item = TIDEInsightForm::ItemOf(row); item && item->Caption == name)
-                                return true;
-                        return false;
+                const QString caption = name + QStringLiteral(".phprj");
+                const bool listed = WaitFor(
+                    [form, caption] {
+                        const TIDEInsightItem *item = TIDEInsightForm::ItemOf(form->vdtItems->currentItem());
+                        return item && item->Caption == caption;
                     },
                     5000);
+                Check(listed, QStringLiteral("IDE Insight does not offer %1 for the search %2").arg(caption, name));
                 SendKeys(QStringLiteral("{ENTER}"));
                 *chosen = true;
                 return true;
