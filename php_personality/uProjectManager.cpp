@@ -1290,7 +1290,10 @@ bool TProjectManager::RenameNode(TProjectNode *node, const QString &text)
     const QString oldName = d.FileName;
     const QString typed = ExpandFileName(FromStoredPath(text), ExtractFileDir(oldName));
     const QString newName = ChangeFileExt(typed, ExtractFileExt(oldName));
-    const QString base = QFileInfo(newName).completeBaseName();
+    // The name comes from what was typed: an empty text (or one ending in a
+    // separator) expands to the folder itself, whose name is not a choice.
+    const QString base = QFileInfo(ChangeFileExt(ExtractFileName(FromStoredPath(text)), ExtractFileExt(oldName)))
+                             .completeBaseName();
     if (base.trimmed().isEmpty()) {
         MessageDlg(windowText("IDS_1", "You must enter a name."), mtError, mbOK, 0);
         return false;

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -148,7 +149,10 @@ const TAutoTestClass &TProjectManagementTests::Class()
                                        {"Test_ProjectOperations", &T::Test_ProjectOperations},
                                        {"Test_ProjectRemove", &T::Test_ProjectRemove},
                                        {"Test_Qrep277752", &T::Test_Qrep277752},
+                                       {"Test_ProjectSave", &T::Test_ProjectSave},
                                        {"Test_UnitCommands", &T::Test_UnitCommands},
+                                       {"Test_UnitSave", &T::Test_UnitSave},
+                                       {"Test_IDEInsightProjects", &T::Test_IDEInsightProjects},
                                        {"Test_ProjectManagerViews", &T::Test_ProjectManagerViews},
                                        {"Test_ProjectManagerDefaultFilenames", &T::Test_ProjectManagerDefaultFilenames},
                                        {"Test_ProjectImport", &T::Test_ProjectImport},
@@ -160,7 +164,10 @@ const TAutoTestClass &TProjectManagementTests::Class()
                                        {"Test_Qrep278749", &T::Test_Qrep278749},
                                        {"Test_Qrep278163", &T::Test_Qrep278163},
                                        {"Test_Qrep278148", &T::Test_Qrep278148},
+                                       {"Test_Qrep278028", &T::Test_Qrep278028},
+                                       {"Test_Qrep277958", &T::Test_Qrep277958},
                                        {"Test_Qrep277957", &T::Test_Qrep277957},
+                                       {"Test_Qrep277783", &T::Test_Qrep277783},
                                    });
     return suiteClass;
 }
@@ -195,6 +202,13 @@ QTreeWidgetItem *TProjectManagementTests::Node(const QString &position)
         node = node && index >= 0 && index < node->childCount() ? node->child(index) : nullptr;
     }
     return node;
+}
+
+bool TProjectManagementTests::IsSelected(const QString &position)
+{
+    QTreeWidget *tree = ProjectTree();
+    QTreeWidgetItem *node = Node(position);
+    return tree && node && tree->selectionModel()->isSelected(tree->indexFromItem(node));
 }
 
 QString TProjectManagementTests::NodeFileName(const QString &position)
@@ -341,10 +355,15 @@ std::shared_ptr<TProjectManagementTests::TAnswers> TProjectManagementTests::Rena
     editor->setFocus();
     editor->selectAll();
     typed = AnswerInTurn(answers, 1);
+    QPointer<QLineEdit> open(editor);
     SendKeys(text);
-    // The rename runs once the editor has closed; a refused name shows its
-    // message first.
-    WaitFor([&] { return typed->Answered == typed->Keys.size() && !QApplication::activeModalWidget(); }, 10000);
+    // The rename is posted as the editor closes; a mark posted after it
+    // tells that it has run (a refused name shows its message first).
+    WaitFor([&] { return open.isNull() || !open->isVisible(); }, 5000);
+    auto renamed = std::make_shared<bool>(false);
+    QTimer::singleShot(0, qApp, [renamed] { *renamed = true; });
+    WaitFor([&] { return *renamed && typed->Answered == typed->Keys.size() && !QApplication::activeModalWidget(); },
+            10000);
     typed->Stopped = true;
     return typed;
 }
@@ -726,11 +745,12 @@ void TProjectManagementTests::Test_ProjectSave()
 
     Select({QStringLiteral("1")});
     RenameInPlace(QStringLiteral("ProjectRenameCommand"), QStringLiteral("otherproject{ENTER}"));
+    // The rename runs once the editor has closed and rebuilds the tree.
+    CheckOutline(QStringLiteral("ProjectGroup1|.otherproject|..unit1.php|.Project2|..unit2.php|.Project3*|..unit3.php"),
+                 QStringLiteral("Project renamed"));
     Select({QStringLiteral("1")});
     const QString project = NodeFileName(QStringLiteral("1"));
     LogMessage(QStringLiteral("The project is ") + project);
-    CheckOutline(QStringLiteral("ProjectGroup1|.otherproject|..unit1.php|.Project2|..unit2.php|.Project3*|..unit3.php"),
-                 QStringLiteral("Project renamed"));
     Check(QFileInfo::exists(project), QStringLiteral("Project not renamed, file doesn't exists!!"));
     Check(sameFile(project, inProjectsFolder(QStringLiteral("otherproject.phprj"))),
           QStringLiteral("Project not renamed correctly, filename does not match!!"));
@@ -778,7 +798,9 @@ void TProjectManagementTests::Test_UnitSave()
     // leaves the selection.
     Select({QStringLiteral("1.1")});
     Select({QStringLiteral("2.1")}, true);
-    Check(!Node(QStringLiteral("2.1"))->isSelected(), QStringLiteral("Units of two projects are selected together"));
+    // The selection model holds what is selected; an item's own flag can
+    // still show a selection the window has just taken back.
+    Check(!IsSelected(QStringLiteral("2.1")), QStringLiteral("Units of two projects are selected together"));
     RunCommandAnswering(QStringLiteral("UnitSaveCommand"), QStringList(3, QStringLiteral("{ENTER}")));
     Check(QFileInfo::exists(inProjectsFolder(QStringLiteral("unit1.php"))) && !QFileInfo::exists(inProjectsFolder(QStringLiteral("unit2.php"))),
           QStringLiteral("Save should write unit1.php alone"));
@@ -814,8 +836,9 @@ void TProjectManagementTests::Test_IDEInsightProjects()
     NewThreeApplications();
     for (int n = 1; n <= 3; ++n) {
         const QString name = QStringLiteral("Project%1").arg(n);
-        // The search is typed once the window is up; Enter once the project
-        // is listed.
+        // The search is typed once the window is up; Enter once the filter
+        // has made the project's entry (listed by its file name) the
+        // current row.
         auto chosen = std::make_shared<bool>(false);
         AnswerWhenOpen(
             this, 0,
@@ -824,14 +847,14 @@ void TProjectManagementTests::Test_IDEInsightProjects()
                 if (!form)
                     return false;
                 SendKeys(name);
-                WaitFor(
-                    [form, name] {
-                        for (QTreeWidgetItem *row : form->VisibleRows())
-                            if (TIDEInsightItem *item = TIDEInsightForm::ItemOf(row); item && item->Caption == name)
-                                return true;
-                        return false;
+                const QString caption = name + QStringLiteral(".phprj");
+                const bool listed = WaitFor(
+                    [form, caption] {
+                        const TIDEInsightItem *item = TIDEInsightForm::ItemOf(form->vdtItems->currentItem());
+                        return item && item->Caption == caption;
                     },
                     5000);
+                Check(listed, QStringLiteral("IDE Insight does not offer %1 for the search %2").arg(caption, name));
                 SendKeys(QStringLiteral("{ENTER}"));
                 *chosen = true;
                 return true;
@@ -1135,18 +1158,33 @@ void TProjectManagementTests::Test_Qrep277958()
     // The proposed names, but the group's own is typed.
     auto typed = AnswerInTurn(QStringList(5, QStringLiteral("{ENTER}")), 0);
     typed->GroupKeys = QStringLiteral("twoprojects{ENTER}");
-    RunCommand(QStringLiteral("ProjectGroupSaveCommand"));
+    const bool saved = RunCommand(QStringLiteral("ProjectGroupSaveCommand"));
     typed->Stopped = true;
+    Check(saved && QFileInfo::exists(inProjectsFolder(QStringLiteral("twoprojects.groupproj"))),
+          QStringLiteral("The group was not saved as twoprojects.groupproj (%1 boxes answered)").arg(typed->Answered));
     CloseEverything();
     TActionClientItem *menu = IDEIntf()->FReopenMenu.get();
     TAction *reopen = nullptr;
+    QStringList captions;
     for (int i = 0; menu && i < menu->Count() && !reopen; ++i)
-        if (TActionClientItem *item = menu->Item(i); item && item->Caption().contains(QLatin1String("twoprojects.groupproj")))
-            reopen = item->Action();
-    Check(reopen != nullptr, QStringLiteral("ERROR Qrep 277958: the reopen menu has no twoprojects.groupproj"));
+        if (TActionClientItem *item = menu->Item(i)) {
+            // An item with an action shows the action's text.
+            const QString caption = item->DisplayCaption();
+            captions << caption;
+            if (caption.contains(QLatin1String("twoprojects.groupproj")))
+                reopen = item->Action();
+        }
+    Check(reopen != nullptr,
+          QStringLiteral("ERROR Qrep 277958: the reopen menu has no twoprojects.groupproj: ") + captions.join(QLatin1Char('|')));
     if (reopen)
         reopen->Execute();
-    Check(WaitFor([] { return IDEIntf()->GetActiveModule() != nullptr; }, 5000), QStringLiteral("ERROR Qrep 277958"));
+    // The group's files open again: the active module is one of its units.
+    const auto activeUnit = [] {
+        TModule *module = IDEIntf()->GetActiveModule();
+        return module ? module->GetFileName() : QString();
+    };
+    Check(WaitFor([&] { return activeUnit().startsWith(DefaultProjectsDir()); }, 5000),
+          QStringLiteral("ERROR Qrep 277958: the active module is ") + activeUnit());
     CheckOutline(QStringLiteral("twoprojects|.Project1|..unit1.php|.Project2*|..unit2.php"), QStringLiteral("The group reopened"));
     CloseEverything();
 }

@@ -67,6 +67,8 @@ public:
     static QString Outline();
     // The full file name a node stands for.
     static QString NodeFileName(const QString &position);
+    // Whether the node at a position is in the tree's selection.
+    static bool IsSelected(const QString &position);
 
     // The answers typed into the modal boxes a statement opens, each into
     // the next box that comes up; Answered counts them, Stop drops the rest.

@@ -184,7 +184,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bare name") << "start" << "start.php" << "";
         QTest::newRow("other extension") << "main.html" << "main.php" << "";
+        QTest::newRow("empty") << "" << "" << "You must enter a name.";
         QTest::newRow("blanks") << "   " << "" << "You must enter a name.";
+        QTest::newRow("bare extension") << ".php" << "" << "You must enter a name.";
+        QTest::newRow("folder only") << "sub/" << "" << "You must enter a name.";
         QTest::newRow("question mark") << "a?b" << "" << "a?b' is not a valid identifier.";
         QTest::newRow("existing file") << "taken" << "" << "Unable to rename";
     }
