@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,6 +55,40 @@ TBoxAnswer intoPackageList(const QString &keys, bool last)
             }};
 }
 
+// Keys that open a box from the dialog (Add, Components, Remove): the box
+// runs its own event loop before the keys return, so its answer is armed
+// on a slot of its own first.
+TBoxAnswer pressOpening(TBaseAutoTest *suite, const QString &keys, const std::function<void(QWidget *)> &answer)
+{
+    return {packagesBox, QString(), [suite, keys, answer](QWidget *) {
+                AnswerNextModal(suite, answer, 1);
+                SendKeys(keys);
+            }};
+}
+
+// Types the full file name into the open dialog's name field and presses
+// Enter; a second Enter when the first only closed the field's completion
+// list.
+void typeFileName(QWidget *box, const QString &fileName)
+{
+    auto *field = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    Check(field != nullptr, QStringLiteral("The open dialog has no file name field"));
+    if (!field) {
+        SendKeys(QStringLiteral("{ESC}"));
+        return;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    // A name holding characters of the key notation is pasted, not typed.
+    static const QRegularExpression notation(QStringLiteral("[+^%~(){}]"));
+    if (fileName.contains(notation))
+        field->setText(fileName);
+    else
+        SendKeys(fileName);
+    SendKeys(QStringLiteral("{ENTER}"));
+    if (box->isVisible())
+        SendKeys(QStringLiteral("{ENTER}"));
+}
+
 TPaletteProbe *packages()
 {
     TPaletteProbe *probe = PaletteProbe();
@@ -65,10 +101,8 @@ TPaletteProbe *packages()
 const TAutoTestClass &TPackagesTests::Class()
 {
     using T = TPackagesTests;
-    // Not run yet: Test_LoadNewPackage (the open dialog of the Install
-    // Packages dialog's Add is not answered from inside the run).
-    static const TAutoTestClass suiteClass =
-        MakeSuiteClass<T>("TPackagesTests", {{"Test_LoadPackages", &T::Test_LoadPackages}});
+    static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
+        "TPackagesTests", {{"Test_LoadPackages", &T::Test_LoadPackages}, {"Test_LoadNewPackage", &T::Test_LoadNewPackage}});
     return suiteClass;
 }
 
@@ -138,30 +172,28 @@ void TPackagesTests::Test_LoadNewPackage()
     if (package.isEmpty())
         return;
 
-    // Added: the package's file named in the open dialog ("Add Design
-    // Package"), then OK.
-    RunPackagesDialog({{packagesBox, QStringLiteral("%A")},
-                       {QStringLiteral("Add Design Package"), QString(),
-                        [package](QWidget *box) {
-                            // Chosen as the dialog's Open button does.
-                            if (auto *dialog = qobject_cast<QFileDialog *>(box)) {
-                                dialog->selectFile(package);
-                                QMetaObject::invokeMethod(dialog, "accept");
-                            }
-                        }},
+    // Added: the package's full name typed into the open dialog ("Add
+    // Design Package"), then OK.
+    RunPackagesDialog({pressOpening(this, QStringLiteral("%A"),
+                                    [package](QWidget *box) {
+                                        Check(qobject_cast<QFileDialog *>(box) &&
+                                                  box->windowTitle() == QStringLiteral("Add Design Package"),
+                                              QStringLiteral("Add must ask for the package in the open dialog"));
+                                        typeFileName(box, package);
+                                    }),
                        {packagesBox, QStringLiteral("{ENTER}")}});
     CheckCounts(ShippedPackages + 1, 0);
 
     // Disabled: the last package's components shown, then unchecked.
     RunPackagesDialog({intoPackageList(QStringLiteral("{END}"), true),
-                       {packagesBox, QStringLiteral("%C")},
-                       {QStringLiteral("Components"), QString(),
-                        [](QWidget *box) {
-                            auto *list = box->findChild<QListWidget *>(QStringLiteral("lbComponents"));
-                            Check(list && list->count() == 1 && list->item(0)->text() == QStringLiteral("MyComponent"),
-                                  QStringLiteral("The test package's components must be MyComponent alone"));
-                            SendKeys(QStringLiteral("{ENTER}"));
-                        }},
+                       pressOpening(this, QStringLiteral("%C"),
+                                    [](QWidget *box) {
+                                        auto *list = box->findChild<QListWidget *>(QStringLiteral("lbComponents"));
+                                        Check(list && list->count() == 1 &&
+                                                  list->item(0)->text() == QStringLiteral("MyComponent"),
+                                              QStringLiteral("The test package's components must be MyComponent alone"));
+                                        SendKeys(QStringLiteral("{ENTER}"));
+                                    }),
                        intoPackageList(QStringLiteral(" "), true),
                        {packagesBox, QStringLiteral("{ENTER}")}});
     CheckCounts(ShippedPackages + 1, 1);
@@ -172,8 +204,8 @@ void TPackagesTests::Test_LoadNewPackage()
 
     // Removed, confirmed.
     RunPackagesDialog({intoPackageList(QStringLiteral("{END}"), true),
-                       {packagesBox, QStringLiteral("%R")},
-                       {QStringLiteral("Confirm"), QStringLiteral("%Y")},
+                       pressOpening(this, QStringLiteral("%R"),
+                                    [](QWidget *) { SendKeys(QStringLiteral("%Y")); }),
                        {packagesBox, QStringLiteral("{ENTER}")}});
     CheckCounts(ShippedPackages, 0);
 }
