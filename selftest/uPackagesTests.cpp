@@ -1,18 +1,22 @@
 #include "selftest/uPackagesTests.h"
 
 #include "selftest/uSelfTestProfile.h"
+#include "selftest/uSendKeys.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/services/uCommon.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
@@ -40,8 +44,16 @@ bool writeFile(const QString &fileName, const QStringList &lines)
     return file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) >= 0;
 }
 
+// Played keys reach the program through its event loop: waits until they
+// have.
+void waitForKeys()
+{
+    WaitFor([] { return !KeysPending(); }, 5000);
+}
+
 // Keys typed into the dialog's package list, which gets the focus first;
-// with last, the list's current package must then be the suite's own.
+// with last, the list's current package must then be the suite's own (the
+// one added last).
 TBoxAnswer intoPackageList(const QString &keys, bool last)
 {
     return {packagesBox, QString(), [keys, last](QWidget *box) {
@@ -49,20 +61,34 @@ TBoxAnswer intoPackageList(const QString &keys, bool last)
                 if (list)
                     list->setFocus(Qt::OtherFocusReason);
                 SendKeys(keys);
+                waitForKeys();
                 if (last)
                     Check(list && list->currentItem() && list->currentItem()->text() == packageTitle,
                           QStringLiteral("The last package listed must be the test package"));
             }};
 }
 
-// Keys that open a box from the dialog (Add, Components, Remove): the box
-// runs its own event loop before the keys return, so its answer is armed
-// on a slot of its own first.
+// Keys that open a box from the dialog (Add, Components, Remove), the box
+// answered by the procedure; the dialog's next answer waits until the box
+// is answered and gone.
 TBoxAnswer pressOpening(TBaseAutoTest *suite, const QString &keys, const std::function<void(QWidget *)> &answer)
 {
-    return {packagesBox, QString(), [suite, keys, answer](QWidget *) {
-                AnswerNextModal(suite, answer, 1);
+    return {packagesBox, QString(), [suite, keys, answer](QWidget *box) {
+                auto answered = std::make_shared<bool>(false);
+                AnswerNextModal(
+                    suite,
+                    [answer, answered](QWidget *opened) {
+                        *answered = true;
+                        answer(opened);
+                    },
+                    1);
                 SendKeys(keys);
+                const bool back = WaitFor(
+                    [box, answered] {
+                        return *answered && !KeysPending() && QApplication::activeModalWidget() == box;
+                    },
+                    20000);
+                Check(back, QStringLiteral("The box that %1 opens was not answered and closed").arg(keys));
             }};
 }
 
@@ -85,8 +111,11 @@ void typeFileName(QWidget *box, const QString &fileName)
     else
         SendKeys(fileName);
     SendKeys(QStringLiteral("{ENTER}"));
-    if (box->isVisible())
+    waitForKeys();
+    if (box->isVisible()) {
         SendKeys(QStringLiteral("{ENTER}"));
+        waitForKeys();
+    }
 }
 
 TPaletteProbe *packages()
@@ -137,6 +166,21 @@ QString TPackagesTests::WriteTestPackage()
 void TPackagesTests::RunPackagesDialog(const QList<TBoxAnswer> &answers)
 {
     TypeIntoBoxes(this, answers, 0);
+    // A chain that stopped short leaves the dialog open: it is closed, so
+    // the run goes on to report it.
+    DelayedExecute(
+        60000,
+        [](void *) {
+            while (QWidget *box = QApplication::activeModalWidget()) {
+                LogError(QStringLiteral("The box \"%1\" was left open").arg(box->windowTitle()));
+                if (auto *dialog = qobject_cast<QDialog *>(box))
+                    dialog->reject();
+                else
+                    box->close();
+                Wait(100);
+            }
+        },
+        nullptr, 2);
     ExecuteIDEAction(QStringLiteral("ToolsPackagesCommand"));
     Check(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000),
           QStringLiteral("The Install Packages dialog must be closed"));
