@@ -355,6 +355,10 @@ void TPaletteToolList::chosenClassChanged(const QString &className)
     const TPaletteEntry *entry = ItemEntry(SelectedButton());
     if (entry && entry->ClassName == className)
         return;
+    // The keys moved onto a category: nothing is chosen, and the row the
+    // keys are on stays the current one for the next key.
+    if (!entry && className.isEmpty())
+        return;
     QTreeWidgetItem *match = nullptr;
     if (!className.isEmpty())
         for (QTreeWidgetItem *item : ButtonItems())

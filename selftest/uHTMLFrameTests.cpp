@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -76,6 +77,7 @@ const TAutoTestClass &THTMLFrameTests::Class()
                                               {"Test_HTMLWebColorPicker", &T::Test_HTMLWebColorPicker},
                                               {"Test_Qrep_280022", &T::Test_Qrep_280022},
                                               {"Test_Qrep279696", &T::Test_Qrep279696},
+                                              {"Test_Qrep279053", &T::Test_Qrep279053},
                                               {"Test_Qrep278794", &T::Test_Qrep278794},
                                               {"Test_Qrep277887", &T::Test_Qrep277887}});
     return suiteClass;
@@ -360,6 +362,52 @@ void THTMLFrameTests::Test_Qrep279696()
         },
         DesignTimeout);
     Check(found, QStringLiteral("ERROR Qrep 279696"));
+    CloseAllAnsweringNo(this);
+}
+
+// A word selected with a double click, copied, and pasted after itself.
+void THTMLFrameTests::Test_Qrep279053()
+{
+    LogMessage(QStringLiteral("Qrep 279053"));
+    TModule *page = NewHTMLPage();
+    if (!page)
+        return;
+    ClickInPage(page, 25, 18);
+    SendKeys(QStringLiteral("testtext"));
+    bool done = WaitForDesign(page, QStringLiteral("testtext"));
+    QWidget *control = HTMLDesignProbe()->EditControl(page);
+    if (done && control) {
+        // The page reports its selection in its own time: Copy is enabled
+        // once the word is selected.
+        MoveMouseToControl(control, 25, 18);
+        Wait(100);
+        MouseDoubleClick();
+        done = WaitFor([] { return IDEActionEnabled(QStringLiteral("EditCopyCommand")); }, DesignTimeout);
+        Check(done, QStringLiteral("ERROR Qrep 279053: the double click selects nothing"));
+    }
+    QString text;
+    if (done) {
+        try {
+            QApplication::clipboard()->clear();
+            ExecuteIDEAction(QStringLiteral("EditCopyCommand"));
+            done = WaitFor([] { return QApplication::clipboard()->text() == QStringLiteral("testtext"); },
+                           DesignTimeout);
+            Check(done, QStringLiteral("ERROR Qrep 279053: Copy put \"%1\" on the clipboard")
+                            .arg(QApplication::clipboard()->text()));
+            if (done) {
+                ClickInPage(page, 180, 18);
+                // The click after the word ends its selection.
+                WaitFor([] { return !IDEActionEnabled(QStringLiteral("EditCopyCommand")); }, DesignTimeout);
+                WaitFor([] { return IDEActionEnabled(QStringLiteral("EditPasteCommand")); }, DesignTimeout);
+                ExecuteIDEAction(QStringLiteral("EditPasteCommand"));
+                WaitForDesign(page, QStringLiteral("testtexttesttext"));
+                text = SaveAndReadFile(page);
+            }
+        } catch (const std::exception &e) {
+            LogError(QStringLiteral("ERROR Qrep 279053: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    Check(text.contains(QLatin1String("testtexttesttext")), QStringLiteral("ERROR Qrep 279053"));
     CloseAllAnsweringNo(this);
 }
 

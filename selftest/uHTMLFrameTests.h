@@ -24,6 +24,7 @@ public:
     void Test_HTMLWebColorPicker();
     void Test_Qrep_280022();
     void Test_Qrep279696();
+    void Test_Qrep279053();
     void Test_Qrep278794();
     void Test_Qrep277887();
 

@@ -1,16 +1,22 @@
 #include "selftest/uPackagesTests.h"
 
 #include "selftest/uSelfTestProfile.h"
+#include "selftest/uSendKeys.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/services/uCommon.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
@@ -38,8 +44,16 @@ bool writeFile(const QString &fileName, const QStringList &lines)
     return file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) >= 0;
 }
 
+// Played keys reach the program through its event loop: waits until they
+// have.
+void waitForKeys()
+{
+    WaitFor([] { return !KeysPending(); }, 5000);
+}
+
 // Keys typed into the dialog's package list, which gets the focus first;
-// with last, the list's current package must then be the suite's own.
+// with last, the list's current package must then be the suite's own (the
+// one added last).
 TBoxAnswer intoPackageList(const QString &keys, bool last)
 {
     return {packagesBox, QString(), [keys, last](QWidget *box) {
@@ -47,10 +61,61 @@ TBoxAnswer intoPackageList(const QString &keys, bool last)
                 if (list)
                     list->setFocus(Qt::OtherFocusReason);
                 SendKeys(keys);
+                waitForKeys();
                 if (last)
                     Check(list && list->currentItem() && list->currentItem()->text() == packageTitle,
                           QStringLiteral("The last package listed must be the test package"));
             }};
+}
+
+// Keys that open a box from the dialog (Add, Components, Remove), the box
+// answered by the procedure; the dialog's next answer waits until the box
+// is answered and gone.
+TBoxAnswer pressOpening(TBaseAutoTest *suite, const QString &keys, const std::function<void(QWidget *)> &answer)
+{
+    return {packagesBox, QString(), [suite, keys, answer](QWidget *box) {
+                auto answered = std::make_shared<bool>(false);
+                AnswerNextModal(
+                    suite,
+                    [answer, answered](QWidget *opened) {
+                        *answered = true;
+                        answer(opened);
+                    },
+                    1);
+                SendKeys(keys);
+                const bool back = WaitFor(
+                    [box, answered] {
+                        return *answered && !KeysPending() && QApplication::activeModalWidget() == box;
+                    },
+                    20000);
+                Check(back, QStringLiteral("The box that %1 opens was not answered and closed").arg(keys));
+            }};
+}
+
+// Types the full file name into the open dialog's name field and presses
+// Enter; a second Enter when the first only closed the field's completion
+// list.
+void typeFileName(QWidget *box, const QString &fileName)
+{
+    auto *field = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    Check(field != nullptr, QStringLiteral("The open dialog has no file name field"));
+    if (!field) {
+        SendKeys(QStringLiteral("{ESC}"));
+        return;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    // A name holding characters of the key notation is pasted, not typed.
+    static const QRegularExpression notation(QStringLiteral("[+^%~(){}]"));
+    if (fileName.contains(notation))
+        field->setText(fileName);
+    else
+        SendKeys(fileName);
+    SendKeys(QStringLiteral("{ENTER}"));
+    waitForKeys();
+    if (box->isVisible()) {
+        SendKeys(QStringLiteral("{ENTER}"));
+        waitForKeys();
+    }
 }
 
 TPaletteProbe *packages()
@@ -65,10 +130,8 @@ TPaletteProbe *packages()
 const TAutoTestClass &TPackagesTests::Class()
 {
     using T = TPackagesTests;
-    // Not run yet: Test_LoadNewPackage (the open dialog of the Install
-    // Packages dialog's Add is not answered from inside the run).
-    static const TAutoTestClass suiteClass =
-        MakeSuiteClass<T>("TPackagesTests", {{"Test_LoadPackages", &T::Test_LoadPackages}});
+    static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
+        "TPackagesTests", {{"Test_LoadPackages", &T::Test_LoadPackages}, {"Test_LoadNewPackage", &T::Test_LoadNewPackage}});
     return suiteClass;
 }
 
@@ -103,6 +166,21 @@ QString TPackagesTests::WriteTestPackage()
 void TPackagesTests::RunPackagesDialog(const QList<TBoxAnswer> &answers)
 {
     TypeIntoBoxes(this, answers, 0);
+    // A chain that stopped short leaves the dialog open: it is closed, so
+    // the run goes on to report it.
+    DelayedExecute(
+        60000,
+        [](void *) {
+            while (QWidget *box = QApplication::activeModalWidget()) {
+                LogError(QStringLiteral("The box \"%1\" was left open").arg(box->windowTitle()));
+                if (auto *dialog = qobject_cast<QDialog *>(box))
+                    dialog->reject();
+                else
+                    box->close();
+                Wait(100);
+            }
+        },
+        nullptr, 2);
     ExecuteIDEAction(QStringLiteral("ToolsPackagesCommand"));
     Check(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000),
           QStringLiteral("The Install Packages dialog must be closed"));
@@ -138,30 +216,28 @@ void TPackagesTests::Test_LoadNewPackage()
     if (package.isEmpty())
         return;
 
-    // Added: the package's file named in the open dialog ("Add Design
-    // Package"), then OK.
-    RunPackagesDialog({{packagesBox, QStringLiteral("%A")},
-                       {QStringLiteral("Add Design Package"), QString(),
-                        [package](QWidget *box) {
-                            // Chosen as the dialog's Open button does.
-                            if (auto *dialog = qobject_cast<QFileDialog *>(box)) {
-                                dialog->selectFile(package);
-                                QMetaObject::invokeMethod(dialog, "accept");
-                            }
-                        }},
+    // Added: the package's full name typed into the open dialog ("Add
+    // Design Package"), then OK.
+    RunPackagesDialog({pressOpening(this, QStringLiteral("%A"),
+                                    [package](QWidget *box) {
+                                        Check(qobject_cast<QFileDialog *>(box) &&
+                                                  box->windowTitle() == QStringLiteral("Add Design Package"),
+                                              QStringLiteral("Add must ask for the package in the open dialog"));
+                                        typeFileName(box, package);
+                                    }),
                        {packagesBox, QStringLiteral("{ENTER}")}});
     CheckCounts(ShippedPackages + 1, 0);
 
     // Disabled: the last package's components shown, then unchecked.
     RunPackagesDialog({intoPackageList(QStringLiteral("{END}"), true),
-                       {packagesBox, QStringLiteral("%C")},
-                       {QStringLiteral("Components"), QString(),
-                        [](QWidget *box) {
-                            auto *list = box->findChild<QListWidget *>(QStringLiteral("lbComponents"));
-                            Check(list && list->count() == 1 && list->item(0)->text() == QStringLiteral("MyComponent"),
-                                  QStringLiteral("The test package's components must be MyComponent alone"));
-                            SendKeys(QStringLiteral("{ENTER}"));
-                        }},
+                       pressOpening(this, QStringLiteral("%C"),
+                                    [](QWidget *box) {
+                                        auto *list = box->findChild<QListWidget *>(QStringLiteral("lbComponents"));
+                                        Check(list && list->count() == 1 &&
+                                                  list->item(0)->text() == QStringLiteral("MyComponent"),
+                                              QStringLiteral("The test package's components must be MyComponent alone"));
+                                        SendKeys(QStringLiteral("{ENTER}"));
+                                    }),
                        intoPackageList(QStringLiteral(" "), true),
                        {packagesBox, QStringLiteral("{ENTER}")}});
     CheckCounts(ShippedPackages + 1, 1);
@@ -172,8 +248,8 @@ void TPackagesTests::Test_LoadNewPackage()
 
     // Removed, confirmed.
     RunPackagesDialog({intoPackageList(QStringLiteral("{END}"), true),
-                       {packagesBox, QStringLiteral("%R")},
-                       {QStringLiteral("Confirm"), QStringLiteral("%Y")},
+                       pressOpening(this, QStringLiteral("%R"),
+                                    [](QWidget *) { SendKeys(QStringLiteral("%Y")); }),
                        {packagesBox, QStringLiteral("{ENTER}")}});
     CheckCounts(ShippedPackages, 0);
 }

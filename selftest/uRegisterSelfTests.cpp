@@ -17,6 +17,7 @@
 #include "selftest/uProjectManagementTest.h"
 #include "selftest/uReopenTests.h"
 #include "selftest/uToolPaletteTests.h"
+#include "selftest/uVornTests.h"
 #include "selftest/uTestRunner.h"
 #include "shell/hub/uSelfTestLink.h"
 
@@ -40,6 +41,7 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TCodeFormatterTests::Class());
         RegisterTest(&TFormDesignerTests::Class());
         RegisterTest(&TDesignSurfaceTests::Class());
+        RegisterTest(&TVornTests::Class());
     }
     (void)hub;
     SetSelfTestStarter([](const QStringList &parameters) { return IsSelfTestRun(parameters); });

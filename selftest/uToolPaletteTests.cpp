@@ -116,13 +116,13 @@ const TAutoTestClass &TToolPaletteTests::Class()
 {
     using T = TToolPaletteTests;
     // Not built: Test_ShowPaletteOptions and Test_PaletteAspectOptions do
-    // nothing and compare nothing. Not run yet: Test_PaletteKeyHandling
-    // (after seventeen Down presses the current row is the first category).
+    // nothing and compare nothing.
     static const TAutoTestClass suiteClass =
         MakeSuiteClass<T>("TToolPaletteTests", {{"Test_ShowPaletteColorOptions", &T::Test_ShowPaletteColorOptions},
                                                 {"Test_PaletteColorSchemes", &T::Test_PaletteColorSchemes},
                                                 {"Test_PaletteHint", &T::Test_PaletteHint},
                                                 {"Test_PaletteBehaviourOptions", &T::Test_PaletteBehaviourOptions},
+                                                {"Test_PaletteKeyHandling", &T::Test_PaletteKeyHandling},
                                                 {"Test_PaletteClick", &T::Test_PaletteClick},
                                                 {"Test_PaletteCategoryManagement", &T::Test_PaletteCategoryManagement},
                                                 {"Test_Qrep248517", &T::Test_Qrep248517},
@@ -606,24 +606,30 @@ void TToolPaletteTests::Test_PaletteKeyHandling()
     ClickRow(1);
     QTreeWidget *palette = Palette();
     // By caption: the rows are made anew whenever the palette rebuilds.
+    // At the last row Down stays there.
     const auto checkRow = [this, palette](int row) {
-        const QList<QTreeWidgetItem *> shown = ShownRows();
-        QTreeWidgetItem *expected = shown.value(std::min(row, int(shown.size()) - 1));
-        QTreeWidgetItem *current = palette ? palette->currentItem() : nullptr;
-        Check(current && expected && current->text(0) == expected->text(0),
+        QString expected;
+        QString current;
+        WaitFor(
+            [&] {
+                const QList<QTreeWidgetItem *> shown = ShownRows();
+                QTreeWidgetItem *item = shown.value(std::min(row, int(shown.size()) - 1));
+                expected = item ? item->text(0) : QString();
+                current = palette && palette->currentItem() ? palette->currentItem()->text(0) : QString();
+                return !expected.isEmpty() && current == expected;
+            },
+            5000);
+        Check(!expected.isEmpty() && current == expected,
               QStringLiteral("The keys must reach row %1 (%2), but are on %3")
                   .arg(row)
-                  .arg(expected ? expected->text(0) : QString(), current ? current->text(0) : QStringLiteral("nothing")));
+                  .arg(expected, current.isEmpty() ? QStringLiteral("nothing") : current));
     };
     checkRow(1);
     SendKeys(QStringLiteral("{DOWN 17}"));
-    Wait(300);
     checkRow(18);
     SendKeys(QStringLiteral("{DOWN}"));
-    Wait(300);
     checkRow(19);
     SendKeys(QStringLiteral("{DOWN}"));
-    Wait(300);
     checkRow(20);
     RestorePalette();
 }

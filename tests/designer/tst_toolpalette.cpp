@@ -113,6 +113,7 @@ private slots:
     void deselectEndsSearch_data();
     void deselectEndsSearch();
     void expandAllOpensEveryCategory();
+    void arrowKeysWalkEveryRow();
     void rowColours();
 
 private:
@@ -587,6 +588,32 @@ void tst_toolpalette::expandAllOpensEveryCategory()
     FList->topLevelItem(0)->setExpanded(true);
     QVERIFY(FList->topLevelItem(0)->isExpanded());
     QVERIFY(!FList->topLevelItem(1)->isExpanded());
+}
+
+// Down goes from row to row of the unfolded palette, across the categories
+// (which are never chosen), and stays on the last row.
+void tst_toolpalette::arrowKeysWalkEveryRow()
+{
+    FList->ExpandAllCategories();
+    const QList<QTreeWidgetItem *> rows = FList->Rows();
+    QVERIFY(rows.size() >= 4);
+    QVERIFY(!TPaletteToolList::IsCategory(rows.at(1)));
+    FList->setFocus();
+    FList->setCurrentItem(rows.at(1));
+    rows.at(1)->setSelected(true);
+    QCOMPARE(DesignerManager().ChosenClass(), rows.at(1)->text(0));
+    for (int row = 2; row < rows.size() + 2; ++row) {
+        QTest::keyClick(FList, Qt::Key_Down);
+        QTreeWidgetItem *expected = rows.at(std::min<int>(row, rows.size() - 1));
+        QCOMPARE(FList->currentItem() ? FList->currentItem()->text(0) : QString(), expected->text(0));
+        // A category row chooses nothing; a button row chooses its class.
+        QCOMPARE(DesignerManager().ChosenClass(),
+                 TPaletteToolList::IsCategory(expected) ? QString() : expected->text(0));
+    }
+    // Up walks back over a category as well.
+    FList->setCurrentItem(rows.at(1));
+    QTest::keyClick(FList, Qt::Key_Up);
+    QCOMPARE(FList->currentItem(), rows.at(0));
 }
 
 // The rows list every category with its buttons, folded or not, and each
