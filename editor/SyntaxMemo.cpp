@@ -595,10 +595,16 @@ void TSyntaxMemo::UpdateMarkVisuals()
 QList<TMemoBookmark *> TSyntaxMemo::AdjustBookmarks(int pos, int length, bool inserted)
 {
     QList<TMemoBookmark *> moved;
+    // Text put right where a mark stands pushes it on only from its line's
+    // start (a line break there moves the line down); elsewhere the mark
+    // stays before the text. Else a mark on an empty line would travel with
+    // the typing: each line break typed after the text moved it one line on.
+    const bool atLineStart =
+        inserted && int(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos))) == pos;
     for (TMemoBookmark *m : FBookmarks) {
         const int old = m->FPos;
         if (inserted) {
-            if (m->FPos >= pos)
+            if (m->FPos > pos || (m->FPos == pos && atLineStart))
                 m->FPos += length;
         } else {
             if (m->FPos >= pos + length)

@@ -447,8 +447,12 @@ void sendMouse(QEvent::Type type, Qt::MouseButton button)
         return;
     const QPointF local = target->mapFromGlobal(QPointF(g_mouse));
     const QPointF scene = target->window()->mapFromGlobal(QPointF(g_mouse));
-    QMouseEvent event(type, local, scene, QPointF(g_mouse), button, g_buttons,
-                      QGuiApplication::keyboardModifiers() | HeldModifiers());
+    // The modifiers are those the played keys hold now. Qt's own record of
+    // the keyboard is no measure: it takes the modifiers of each key press
+    // that is tried as a shortcut, but no release, so after a chord like
+    // Ctrl+F2 it goes on reporting Ctrl until the next key press, and a
+    // click would toggle the selection or a double click miss its component.
+    QMouseEvent event(type, local, scene, QPointF(g_mouse), button, g_buttons, HeldModifiers());
     QApplication::sendEvent(target, &event);
 }
 

@@ -10,9 +10,11 @@
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
+#include "shell/hub/uPageDesignLinks.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/toolwindows/uStructure.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -169,6 +171,7 @@ const TAutoTestClass &TCodeInsightTests::Class()
                                  {"Test_WrongObjectOp", &T::Test_WrongObjectOp},
                                  {"Test_new", &T::Test_new},
                                  {"Test_Bug_909_StaticFunction", &T::Test_Bug_909_StaticFunction},
+                                 {"Test_Qrep279607", &T::Test_Qrep279607},
                                  {"Test_Qrep257593", &T::Test_Qrep257593},
                              });
     return suiteClass;
@@ -1101,6 +1104,51 @@ void TCodeInsightTests::Test_Bug_909_StaticFunction()
     SendKeys(QStringLiteral("{ESCAPE}"));
     Wait(1000);
     CloseActiveAnsweringNo(this);
+}
+
+void TCodeInsightTests::Test_Qrep279607()
+{
+    LogMessage(QStringLiteral("Qrep 279607"));
+    const QString message = QStringLiteral("ERROR Qrep 279607");
+    TModule *page = NewDesignedPage(false, message);
+    if (!page)
+        return;
+    // A check box whose caption is not plain ASCII, and a button.
+    DropComponentOnPage(page, QStringLiteral("CheckBox"), 10, 10);
+    TPageDesignProbe *probe = PageDesign();
+    const QString checkBox = probe ? probe->SelectedComponentName() : QString();
+    const QString caption = QStringLiteral("Citt\u00e0");
+    const QString refusal = probe && !checkBox.isEmpty()
+                                ? probe->SetComponentProperty(page, checkBox, QStringLiteral("Caption"), caption)
+                                : QStringLiteral("no check box was placed");
+    Check(refusal.isEmpty() && probe->ComponentProperty(page, checkBox, QStringLiteral("Caption")) == caption,
+          message + QStringLiteral(": the check box's caption was not set (%1)").arg(refusal));
+    Wait(100);
+    DropComponentOnPage(page, QStringLiteral("Button"), 80, 60);
+    // The drop snaps to the design grid: the double click goes a little
+    // inside the button wherever it landed.
+    const QRect button = probe ? probe->ComponentBounds(page, QStringLiteral("Button1")) : QRect();
+    Check(!button.isEmpty(), message + QStringLiteral(": no button was placed"));
+    bool raised = false;
+    try {
+        if (!button.isEmpty() && OpenClickHandler(page, QStringLiteral("Button1Click"), button.x() + 5, button.y() + 5, message)) {
+            SendKeys(QStringLiteral("$this->checkbox1-"));
+            Wait(300);
+            SendKeys(QStringLiteral(">"));
+            Check(WaitFor([] { return FocusedEditorHas(QStringLiteral("$this->checkbox1->")); }, 5000),
+                  message + QStringLiteral(": the member access was not typed into the handler"));
+            // Code insight works on the page's code once the typing stops.
+            Wait(1300);
+        }
+    } catch (...) {
+        raised = true;
+    }
+    Check(!raised, message);
+    Check(!QApplication::activeModalWidget(), message + QStringLiteral(": a box is up"));
+    if (listShowing())
+        SendKeys(QStringLiteral("{ESCAPE}"));
+    Wait(200);
+    CloseAllAnsweringNo(this);
 }
 
 void TCodeInsightTests::Test_Qrep257593()

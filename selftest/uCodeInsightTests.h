@@ -38,6 +38,7 @@ public:
     void Test_WrongObjectOp();
     void Test_new();
     void Test_Bug_909_StaticFunction();
+    void Test_Qrep279607();
     void Test_Qrep257593();
 
     // The completion list and the parameter hint of the PHP editor.

@@ -153,9 +153,6 @@ QString unquoted(const QString &value)
 const TAutoTestClass &TDebuggerTests::Class()
 {
     using T = TDebuggerTests;
-    // Not run yet: Test_Qrep278895, Test_Qrep278623 and Test_Qrep278083 pass
-    // alone, but right after a test that debugged a page in the IDE's
-    // browser the double click on the new page's button writes no handler.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TDebuggerTests", {
                               {"Test_Bug_279486", &T::Test_Bug_279486},
@@ -174,8 +171,12 @@ const TAutoTestClass &TDebuggerTests::Class()
                               {"Test_WatchesValues", &T::Test_WatchesValues},
                               {"Test_Debugger_Benchmark", &T::Test_Debugger_Benchmark},
                               {"Test_Bug_1365_Qrep279959", &T::Test_Bug_1365_Qrep279959},
+                              {"Test_Qrep280138", &T::Test_Qrep280138},
                               {"Test_Qrep280123", &T::Test_Qrep280123},
                               {"Test_Qrep279149", &T::Test_Qrep279149},
+                              {"Test_Qrep278895", &T::Test_Qrep278895},
+                              {"Test_Qrep278623", &T::Test_Qrep278623},
+                              {"Test_Qrep278083", &T::Test_Qrep278083},
                               {"Test_Qrep278015", &T::Test_Qrep278015},
                               {"Test_Qrep277963", &T::Test_Qrep277963},
                               {"Test_Qrep277941", &T::Test_Qrep277941},
@@ -759,6 +760,59 @@ bool TDebuggerTests::RunPageAndClick(const QString &button, const QString &messa
     if (stopped)
         LogMessage(QStringLiteral("Stopped in %1 at line %2").arg(IDEIntf()->GetActiveFileName()).arg(CaretLine() + 1));
     return stopped;
+}
+
+void TDebuggerTests::Test_Qrep280138()
+{
+    LogMessage(QStringLiteral("Qrep 280138"));
+    const QString message = QStringLiteral("Error in redirect");
+    PrepareServer();
+    DeleteTempFiles();
+    // A unit with a breakpoint on its first statement.
+    ExecuteIDEAction(QStringLiteral("FileNewUnitCommand"));
+    WaitFor([] { return ActiveEditor() && ActiveEditor()->hasFocus(); }, 5000);
+    const QString unit = IDEIntf()->GetActiveFileName();
+    SendKeys(QStringLiteral("{F5}"));
+    Wait(200);
+
+    TypeLines({QStringLiteral("$a = 1;"), QStringLiteral("$a = 2;"), QStringLiteral("$a = 3;")}, {});
+    SendKeys(QStringLiteral("{ENTER}"));
+    Check(WaitFor([] { return FocusedEditorHas(QStringLiteral("$a = 3;")); }, 5000),
+          message + QStringLiteral(": the unit's lines were not typed"));
+    const int first = LineOf(QStringLiteral("$a = 1;"));
+    const int second = LineOf(QStringLiteral("$a = 2;"));
+    const bool marked = BreakpointManager().FindBreakpoint(unit, first + 1) != nullptr;
+    Check(marked, message + QStringLiteral(": no breakpoint on the unit's first statement (line %1)").arg(first + 1));
+    if (!marked)
+        for (int i = 0; i < BreakpointManager().Count(); ++i)
+            LogMessage(QStringLiteral("Breakpoint in %1 at line %2")
+                           .arg(BreakpointManager().GetBreakpoint(i)->FileName())
+                           .arg(BreakpointManager().GetBreakpoint(i)->LineNumber()));
+    // A page whose button sends the browser on to the unit.
+    TModule *page = NewDesignedPage(false, message);
+    if (page) {
+        DropComponentOnPage(page, QStringLiteral("Button"), 10, 10);
+        if (OpenClickHandler(page, QStringLiteral("Button1Click"), 15, 12, message)) {
+            const QString redirect = QStringLiteral("header('Location: %1');").arg(QFileInfo(unit).fileName());
+            SendKeys(QStringLiteral("header{(}'Location: %1'{)};").arg(QFileInfo(unit).fileName()));
+            Check(WaitFor([&redirect] { return FocusedEditorHas(redirect); }, 5000),
+                  message + QStringLiteral(": the redirect was not typed"));
+            // The click runs the handler, whose redirect the browser follows
+            // into the unit: the unit's session stops at its breakpoint.
+            if (RunPageAndClick(QStringLiteral("Button1"), message)) {
+                Check(QFileInfo(IDEIntf()->GetActiveFileName()).fileName() == QFileInfo(unit).fileName(),
+                      message + QStringLiteral(": stopped in %1, not in the unit").arg(IDEIntf()->GetActiveFileName()));
+                WaitFor([first] { return CaretLine() == first; }, 2000);
+                SendKeys(QStringLiteral("{F8}"));
+                Wait(300);
+                WaitFor([second] { return Paused() && CaretLine() == second; }, 5000);
+                Check(Paused() && second == 2 && CaretLine() == second,
+                      message + QStringLiteral(" (line %1, expected %2)").arg(CaretLine()).arg(second));
+            }
+        }
+    }
+    CleanUp();
+    CloseAllAnsweringNo(this);
 }
 
 void TDebuggerTests::Test_Qrep279149()

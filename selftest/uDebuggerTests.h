@@ -43,6 +43,7 @@ public:
     void Test_WatchesValues();
     void Test_Debugger_Benchmark();
     void Test_Bug_1365_Qrep279959();
+    void Test_Qrep280138();
     void Test_Qrep280123();
     void Test_Qrep279149();
     void Test_Qrep278895();

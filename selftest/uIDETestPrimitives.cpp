@@ -425,31 +425,25 @@ bool OpenClickHandler(TModule *page, const QString &handler, int x, int y, const
     if (!form)
         return false;
     const QString head = QStringLiteral("function %1($sender, $params)").arg(handler);
-    bool shown = false;
-    // A design that has just come back into view may take the first double
-    // click only as its activation: then a second one writes the handler.
-    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
-        MoveMouseToControl(form, x, y);
-        Wait(100);
-        MouseDoubleClick();
-        shown = WaitFor([&head] { return FocusedEditorHas(head); }, attempt == 0 ? 8000 : 15000);
-    }
-    // The handler is there but the window system gave the focus elsewhere
-    // (another top-level window became the active one): the user's click
-    // into the code.
-    if (!shown && WaitFor([&head] { return ActiveEditor() && ActiveEditor()->text().contains(head); }, 100)) {
-        TCodeEditor *editor = ActiveEditor();
-        LogMessage(QStringLiteral("The handler is shown but the focus is on %1")
-                       .arg(QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
-                                                        : QStringLiteral("nothing")));
-        editor->window()->activateWindow();
-        editor->setFocus(Qt::MouseFocusReason);
-        shown = WaitFor([&head] { return FocusedEditorHas(head); }, 5000);
-    }
+    MoveMouseToControl(form, x, y);
+    Wait(100);
+    MouseDoubleClick();
+    const bool shown = WaitFor([&head] { return FocusedEditorHas(head); }, 15000);
     Check(shown, message + QStringLiteral(": the double click shows no handler ") + handler + QStringLiteral(" in the code"));
+    if (!shown && ActiveEditor())
+        for (const QString &line : ActiveEditor()->GetLines()->ToStringList())
+            if (line.contains(QLatin1String("function ")))
+                LogMessage(QStringLiteral("The code has: ") + line.trimmed());
+    if (!shown && PageDesignProbe())
+        for (const QString &name : PageDesignProbe()->ComponentNames(page)) {
+            const QRect r = PageDesignProbe()->ComponentBounds(page, name);
+            LogMessage(QStringLiteral("%1 at (%2, %3) %4 x %5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+        }
     if (!shown)
-        LogMessage(QStringLiteral("Active file %1, components %2")
+        LogMessage(QStringLiteral("Active file %1, focus on %2, components %3")
                        .arg(IDEIntf()->GetActiveFileName(),
+                            QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                                        : QStringLiteral("nothing"),
                             PageDesignProbe() ? PageDesignProbe()->ComponentNames(page).join(QLatin1Char(' ')) : QString()));
     return shown;
 }

@@ -92,6 +92,7 @@ const TAutoTestClass &TRefactoringTests::Class()
             {"Test_RefactorPullMembersUp", &T::Test_RefactorPullMembersUp},
             {"Test_RefactorPushMembersDown", &T::Test_RefactorPushMembersDown},
             {"Test_Qrep277895", &T::Test_Qrep277895},
+            {"Test_Qrep277899", &T::Test_Qrep277899},
             {"Test_RefactorRenameVarSameLine", &T::Test_RefactorRenameVarSameLine},
             {"Test_RefactorRenameVarSameLineLarger", &T::Test_RefactorRenameVarSameLineLarger},
             {"Test_RefactorRenameFieldSameLineField", &T::Test_RefactorRenameFieldSameLineField},
@@ -695,6 +696,44 @@ void TRefactoringTests::Test_Qrep277895()
     RunCase({QStringLiteral("Qrep277895.php"), {15, 3}, QStringLiteral("Superclass{ENTER}"),
              QStringLiteral("RefactorExtractSuperclassCommand"), QStringLiteral("Qrep277895.expected.php"),
              QStringLiteral("Extract Superclass operation failed")});
+}
+
+void TRefactoringTests::Test_Qrep277899()
+{
+    const QString message = QStringLiteral("Declare Field inside a form page's event handler");
+    TModule *page = NewDesignedPage(false, message);
+    QWidget *form = page ? ShowPageDesign(page) : nullptr;
+    if (!form)
+        return;
+    // A double click on the bare page writes the page's default handler.
+    const QString head = QStringLiteral("function %1").arg(PageDesign()->PageName(page));
+    MoveMouseToControl(form, 100, 100);
+    Wait(200);
+    MouseDoubleClick();
+    Check(WaitFor([&head] { return FocusedEditorHas(head); }, 15000),
+          message + QStringLiteral(": the double click shows no handler of the page in the code"));
+    SendKeys(QStringLiteral("aa{LEFT}"));
+    Check(WaitFor([] { return FocusedEditorHas(QStringLiteral("aa")); }, 5000),
+          message + QStringLiteral(": the name was not typed into the handler"));
+    Wait(600);
+    // A bare name is no statement: the command stays off on the broken code,
+    // and runs nothing when asked all the same.
+    bool raised = false;
+    try {
+        if (IDEActionEnabled(QStringLiteral("RefactorDeclareFieldCommand"))) {
+            TypeIntoNextModal(this, QStringLiteral("{ENTER}"), 0, 5000);
+            ExecuteIDEAction(QStringLiteral("RefactorDeclareFieldCommand"));
+        }
+        Wait(1500);
+    } catch (...) {
+        raised = true;
+    }
+    Check(!raised, message + QStringLiteral(": Declare Field raised"));
+    Check(!QApplication::activeModalWidget(), message + QStringLiteral(": a box is still up"));
+    Check(ActiveEditor() && ActiveEditor()->GetLines()->ToStringList().join(QLatin1Char('\n')).contains(head),
+          message + QStringLiteral(": the page's handler is gone"));
+    // The page goes with its test, so the next one starts clean.
+    CloseAllAnsweringNo(this);
 }
 
 void TRefactoringTests::RunExtractSuperclassHead(int number)

@@ -52,6 +52,7 @@ public:
     void Test_RefactorPullMembersUp();
     void Test_RefactorPushMembersDown();
     void Test_Qrep277895();
+    void Test_Qrep277899();
     void Test_RefactorRenameVarSameLine();
     void Test_RefactorRenameVarSameLineLarger();
     void Test_RefactorRenameFieldSameLineField();

@@ -52,6 +52,7 @@ private slots:
     void marksFollowInsertedLines();
     void marksFollowTypedText_data();
     void marksFollowTypedText();
+    void markOnAnEmptyLineStaysWhileLinesAreTyped();
     void lineDeletionDestroysMark();
     void joiningLinesKeepsMark();
     void looksByRange();
@@ -110,10 +111,13 @@ void tst_codeeditor_marks::marksFollowTypedText_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("line");
-    QTest::newRow("line break at the mark's line start") << QPoint(0, 2) << "\n" << 3;
-    QTest::newRow("line break at the end of the line above") << QPoint(7, 1) << "\n" << 3;
-    QTest::newRow("text at the line start") << QPoint(0, 2) << "xx" << 2;
-    QTest::newRow("line break below") << QPoint(7, 2) << "\n" << 2;
+    QTest::addColumn<QString>("text");
+    QTest::newRow("line break at the mark's line start") << QPoint(0, 2) << "\n" << 3 << "$b = 2;";
+    QTest::newRow("line break at the end of the line above") << QPoint(7, 1) << "\n" << 3 << "$b = 2;";
+    QTest::newRow("text at the line start") << QPoint(0, 2) << "xx" << 2 << "xx$b = 2;";
+    QTest::newRow("line break below") << QPoint(7, 2) << "\n" << 2 << "$b = 2;";
+    // The line break comes after the typed text: the line stays.
+    QTest::newRow("text and a line break at the line start") << QPoint(0, 2) << "xx\n" << 2 << "xx";
 }
 
 void tst_codeeditor_marks::marksFollowTypedText()
@@ -121,6 +125,7 @@ void tst_codeeditor_marks::marksFollowTypedText()
     QFETCH(QPoint, at);
     QFETCH(QString, typed);
     QFETCH(int, line);
+    QFETCH(QString, text);
     TEditorFixture f;
     TCodeEditor *e = f.Editor.get();
     e->setText(Text);
@@ -128,7 +133,21 @@ void tst_codeeditor_marks::marksFollowTypedText()
     e->SetCaretPos(at);
     Type(e, typed);
     QCOMPARE(LineOf(e, bp), line);
-    QVERIFY(e->LineText(line).contains(QStringLiteral("$b = 2;")));
+    QCOMPARE(e->LineText(line), text);
+}
+
+void tst_codeeditor_marks::markOnAnEmptyLineStaysWhileLinesAreTyped()
+{
+    // A breakpoint set on the empty line of a new unit, then statements
+    // typed from there, each ended with Enter: the first statement has it.
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(QStringLiteral("<?php\n\n?>\n"));
+    const int bp = e->AddBreakpointMark(1, 2);
+    e->SetCaretPos(QPoint(0, 1));
+    Type(e, QStringLiteral("$a = 1;\n$a = 2;\n$a = 3;\n"));
+    QCOMPARE(LineOf(e, bp), 1);
+    QCOMPARE(e->LineText(1), QStringLiteral("$a = 1;"));
 }
 
 void tst_codeeditor_marks::lineDeletionDestroysMark()

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -26,8 +27,10 @@ class TRecorder : public QWidget
 public:
     QStringList presses;
     int releases = 0;
+    QList<Qt::KeyboardModifiers> clicks;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override { clicks << event->modifiers(); }
     void keyPressEvent(QKeyEvent *event) override
     {
         QString mods;
@@ -93,6 +96,7 @@ private slots:
     {
         FRecorder.presses.clear();
         FRecorder.releases = 0;
+        FRecorder.clicks.clear();
         FErrors.clear();
     }
 
@@ -142,6 +146,37 @@ private slots:
             QCOMPARE(FRecorder.releases, presses.size());
         PlayKeys(QStringLiteral("x"));  // releases anything a failed string held
         QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
+    }
+
+    void clickCarriesTheModifiersHeldNow_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("holdControl");
+        QTest::addColumn<int>("modifiers");
+        // A chord tried as a shortcut leaves nothing held behind it: the
+        // click after it is a plain click.
+        QTest::newRow("after Ctrl+F2") << "^{F2}" << false << int(Qt::NoModifier);
+        QTest::newRow("after Shift+Right") << "+{RIGHT}" << false << int(Qt::NoModifier);
+        QTest::newRow("after Alt+A") << "%a" << false << int(Qt::NoModifier);
+        QTest::newRow("Ctrl held down") << "a" << true << int(Qt::ControlModifier);
+    }
+
+    void clickCarriesTheModifiersHeldNow()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, holdControl);
+        QFETCH(int, modifiers);
+        QVERIFY(PlayKeys(keys));
+        QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
+        if (holdControl)
+            PressControl();
+        MoveMouseToControl(&FRecorder, 5, 5);
+        MouseClick();
+        if (holdControl)
+            ReleaseControl();
+        QVERIFY(WaitUntil([] { return !KeysPending(); }, 5000));
+        QCOMPARE(FRecorder.clicks.size(), 1);
+        QCOMPARE(int(FRecorder.clicks.first()), modifiers);
     }
 
     void keysArriveInOrderThroughAModalLoop()
