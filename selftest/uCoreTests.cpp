@@ -566,22 +566,21 @@ void TBasePersonalityTests::Test_Qrep269224()
     LogMessage(QStringLiteral("Qrep 269224"));
     NewUnitItem();
     WaitFor([] { return FocusedEditorHas(QString()); }, 10000);
-    SendKeys(QStringLiteral("{ENTER}"));
-    Wait(200);
-    SendKeys(QStringLiteral("{ENTER}"));
-    Wait(200);
-    SendKeys(QStringLiteral("$a = 4;"));
-    Wait(200);
+    // Keys are delivered one by one from the event loop: each group is
+    // typed before the caret's line is read or the next group starts.
+    auto type = [](const char *keys) {
+        SendKeys(QString::fromLatin1(keys));
+        WaitFor([] { return !KeysPending(); }, 10000);
+    };
+    type("{ENTER}{ENTER}$a = 4;");
     TCodeEditor *editor = ActiveEditor();
     Check(editor != nullptr, QStringLiteral("ERROR Qrep 269224: no editor"));
     if (!editor)
         return;
     const int line = editor->CaretPos().y();
     editor->SetBookmarkAt(1, 1, line);
-    for (const char *keys : {"{UP}", "$b = 1;{ENTER}", "$c = 1;{ENTER}"}) {
-        SendKeys(QString::fromLatin1(keys));
-        Wait(200);
-    }
+    for (const char *keys : {"{UP}", "$b = 1;{ENTER}", "$c = 1;{ENTER}"})
+        type(keys);
     TMemoBookmark *mark = editor->FindBookmark(TCodeEditor::BookmarkBase + 1);
     Check(mark && mark->Line() == line + 2,
           QStringLiteral("ERROR Qrep 269224: the bookmark must be on line %1, but is on %2")
