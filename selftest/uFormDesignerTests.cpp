@@ -25,12 +25,7 @@
 const TAutoTestClass &TFormDesignerTests::Class()
 {
     using T = TFormDesignerTests;
-    // Test_Qrep277922 does nothing and is not part of the suite. Not run
-    // yet: Test_ComponentCreation (drops after the fourth class miss),
-    // Test_Qrep249484 (the label's DataSource row offers no data source of
-    // the used data module), Test_Qrep266705 (the JavaScript handler's code
-    // does not take the focus) and Test_Qrep277939 (a double click on the
-    // page's OnCreate row writes no handler).
+    // Test_Qrep277922 does nothing and is not part of the suite.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TFormDesignerTests",
         {
