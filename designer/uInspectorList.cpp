@@ -106,6 +106,9 @@ public:
         }
         }
         editor->setObjectName(QStringLiteral("InplaceEditor"));
+        // The text box inside a list's or a dialog's editor takes the mouse.
+        for (QLineEdit *inner : editor->findChildren<QLineEdit *>())
+            inner->installEventFilter(const_cast<TInspectorDelegate *>(this));
         return editor;
     }
 
@@ -150,6 +153,11 @@ public:
     // loop, when the grid may have been filled again).
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonDblClick && editByDoubleClick(object))
+            return true;
+        // The text box inside a cell editor: only its double click is ours.
+        if (object->objectName() != QLatin1String("InplaceEditor"))
+            return false;
         auto *editor = qobject_cast<QWidget *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
@@ -179,6 +187,28 @@ public:
     }
 
 private:
+    // The click that opens a row's editor is often the first of a double
+    // click, whose second press lands in the editor just opened: on a row
+    // with values, an event or a dialog it is the row's double click, as
+    // on a row without an open editor (the text typed is dropped). A plain
+    // text keeps its double click for selecting a word.
+    bool editByDoubleClick(QObject *object)
+    {
+        QWidget *editor = qobject_cast<QWidget *>(object);
+        while (editor && editor->objectName() != QLatin1String("InplaceEditor"))
+            editor = editor->parentWidget();
+        QTreeWidgetItem *item = FList->currentItem();
+        const TPropertyRow row = FList->RowAt(item);
+        if (!editor || !row || FList->indexWidget(FList->currentIndex()) != editor ||
+            (row->Kind() == pkProperty && row->EditorKind() == TPropertyEditorKind::Text))
+            return false;
+        const QString path = FList->pathOf(item);
+        emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        if (QTreeWidgetItem *target = FList->FindItem(path))
+            FList->EditRow(target);
+        return true;
+    }
+
     TInspectorList *FList;
 };
 

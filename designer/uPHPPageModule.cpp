@@ -719,6 +719,9 @@ void TPHPMobilePageModule::SetDesignBackground(const QString &picture, const QPo
 void TPHPMobilePageModule::SetupDesignSurface()
 {
     TPHPPageModule::SetupDesignSurface();
+    // The device picture is the page's frame: no rulers around it.
+    if (FDesignSurface)
+        FDesignSurface->SetShowRuler(false);
     QWidget *view = GetView(1);
     if (!view)
         return;

@@ -100,12 +100,17 @@ TWinPersonality::TWinPersonality(TIDEIntf *hub, QObject *owner)
     : QObject(owner)
     , FHub(hub)
 {
-    FileNewWinFormCommand = new TAction(QStringLiteral("FileNewWinFormCommand"), this);
+    setObjectName(QStringLiteral("WinPersonality"));
+    ActionList = new TActionList(QStringLiteral("ActionList"), this);
+    FileNewWinFormCommand = new TAction(QStringLiteral("FileNewWinFormCommand"), ActionList);
     FileNewWinFormCommand->SetCaption(QStringLiteral("&Form - Win"));
     FileNewWinFormCommand->setToolTip(QStringLiteral("New Windows Form"));
     FileNewWinFormCommand->setStatusTip(QStringLiteral("New Windows Form"));
     FileNewWinFormCommand->OnExecute = [this](TAction *) { FileNewWinFormCommandExecute(); };
     FileNewWinFormCommand->OnUpdate = [](TAction *a) { a->setEnabled(true); };
+    // Known to the action manager by name ("WinPersonality.FileNewWinFormCommand").
+    if (FHub)
+        FHub->LinkActionList(ActionList);
 }
 
 void TWinPersonality::FileNewWinFormCommandExecute()

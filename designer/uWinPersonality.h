@@ -12,6 +12,7 @@
 #include <QObject>
 
 class TAction;
+class TActionList;
 class TIDEIntf;
 
 class TWinFormModule : public TPHPPageModule
@@ -31,6 +32,7 @@ class TWinPersonality : public QObject
 public:
     explicit TWinPersonality(TIDEIntf *hub, QObject *owner = nullptr);
 
+    TActionList *ActionList;
     TAction *FileNewWinFormCommand;
     void FileNewWinFormCommandExecute();
 

@@ -4,50 +4,50 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 const TAutoTestClass &TDesignSurfaceTests::Class()
 {
     using T = TDesignSurfaceTests;
-    // Not run yet: Test_Origins (its reference pictures are not recorded:
-    // the new form page's design does not show in time and the Windows
-    // form's command is not found by name).
-    static const TAutoTestClass suiteClass =
-        MakeSuiteClass<T>("TDesignSurfaceTests", {{"Test_ComponentHint", &T::Test_ComponentHint}});
+    static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
+        "TDesignSurfaceTests", {{"Test_Origins", &T::Test_Origins}, {"Test_ComponentHint", &T::Test_ComponentHint}});
     return suiteClass;
 }
 
-namespace {
-
-// The edit window's page control, where every module shows its views.
-QWidget *EditWindowPages()
+void TDesignSurfaceTests::CheckNewDesign(TModule *module, const QString &kind, bool rulers, QSize size)
 {
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets)
-        if (widget->objectName() == QLatin1String("pagecontrol") && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-}  // namespace
-
-void TDesignSurfaceTests::CompareNewDesign(TModule *module, const QString &reference)
-{
-    QWidget *pages = EditWindowPages();
+    // A new page opens on its code: the Design view is shown as its tab is.
+    QWidget *form = ShowPageDesign(module);
+    QWidget *surface = PageDesign() ? PageDesign()->DesignSurface(module) : nullptr;
     const bool shown = WaitFor(
-        [module] {
-            // A Windows form has no page design form: its module active is enough.
-            QWidget *form = PageDesignForm(module);
-            return module && IDEIntf()->GetActiveModule() == module && (!form || form->isVisible());
+        [module, form, surface] {
+            return module && IDEIntf()->GetActiveModule() == module && form && surface && form->isVisible() &&
+                   surface->isVisible();
         },
         10000);
-    Check(shown, QStringLiteral("The new design is not shown for ") + reference);
-    Check(pages != nullptr, QStringLiteral("The edit window has no pages"));
-    if (shown && pages) {
-        // Let the surface finish its first paint.
-        Wait(500);
-        CompareControlBitmap(pages, QStringLiteral("Surface/") + reference, 400, 600);
+    Check(shown, QStringLiteral("The design of the new ") + kind + QStringLiteral(" is not shown"));
+    if (shown) {
+        // The form stands at the surface's origin: the margin of 8 around it
+        // (no device picture behind a new mobile page), in its size.
+        const QPoint at = form->pos();
+        Check(at == QPoint(8, 8),
+              QStringLiteral("The %1's form must stand at (8, 8) of its surface, but stands at (%2, %3)")
+                  .arg(kind)
+                  .arg(at.x())
+                  .arg(at.y()));
+        Check(form->size() == size, QStringLiteral("The %1's form must be %2 x %3, but is %4 x %5")
+                                        .arg(kind)
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(form->width())
+                                        .arg(form->height()));
+        // The rulers frame a form page and a Windows form, not a mobile page.
+        for (const char *name : {"horzRuler", "vertRuler"}) {
+            auto *ruler = surface->findChild<QWidget *>(QLatin1String(name));
+            const QString state = rulers ? QStringLiteral("shown") : QStringLiteral("hidden");
+            Check(ruler && ruler->isVisible() == rulers,
+                  QStringLiteral("The %1's %2 must be %3").arg(kind, QLatin1String(name), state));
+        }
     }
     if (module)
         CloseActiveAnsweringNo(this);
@@ -59,9 +59,9 @@ void TDesignSurfaceTests::CompareNewDesign(TModule *module, const QString &refer
 void TDesignSurfaceTests::Test_Origins()
 {
     ExecuteIDEAction(QStringLiteral("PHPPersonality.FileNewFormCommand"));
-    CompareNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("page.png"));
-    ExecuteIDEAction(QStringLiteral("FileNewWinFormCommand"));
-    CompareNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("form.png"));
+    CheckNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("form page"), true, QSize(640, 480));
+    ExecuteIDEAction(QStringLiteral("WinPersonality.FileNewWinFormCommand"));
+    CheckNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("Windows form"), true, QSize(640, 480));
     TPageDesignProbe *probe = PageDesign();
     const TModuleClass *mobile = probe ? probe->PageModuleClass(QStringLiteral("TPHPMobilePageModule")) : nullptr;
     Check(mobile != nullptr, QStringLiteral("No mobile page class"));
@@ -69,7 +69,8 @@ void TDesignSurfaceTests::Test_Origins()
         return;
     TModule *page = IDEIntf()->CreateModule(DefaultProjectsDir() + QStringLiteral("/unit1.php"), mobile, true);
     IDEIntf()->ActivateModule(page);
-    CompareNewDesign(page, QStringLiteral("iphone.png"));
+    // The first device profile's screen.
+    CheckNewDesign(page, QStringLiteral("mobile page"), false, QSize(320, 480));
 }
 
 void TDesignSurfaceTests::SaveAndCompare(const QString &unitReference, const QString &formReference)

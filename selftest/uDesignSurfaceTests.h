@@ -1,7 +1,6 @@
 #pragma once
-// The design surface suite: the look of the design surface of a new form
-// page, Windows form and mobile page against fixed pictures in
-// "testresources/Surface"; the files a designed page writes after a drop
+// The design surface suite: where the form of a new form page, Windows
+// form and mobile page stands on its design surface, and its size; the files a designed page writes after a drop
 // and after renaming its component and the page itself, compared line by
 // line with fixed references in "testresources/Designer".
 
@@ -24,7 +23,7 @@ private:
     // Saves the active page (the Save As dialog answered with Enter) and
     // compares its unit and form file with the references named.
     void SaveAndCompare(const QString &unitReference, const QString &formReference);
-    // Waits until the new module's design shows, compares the edit
-    // window's pages with the picture and closes the module unsaved.
-    void CompareNewDesign(TModule *module, const QString &reference);
+    // Shows the new module's design, checks where its form stands on the
+    // design surface, its size and the rulers, and closes the module unsaved.
+    void CheckNewDesign(TModule *module, const QString &kind, bool rulers, QSize size);
 };

@@ -25,18 +25,16 @@
 const TAutoTestClass &TFormDesignerTests::Class()
 {
     using T = TFormDesignerTests;
-    // Test_Qrep277922 does nothing and is not part of the suite. Not run
-    // yet: Test_ComponentCreation (drops after the fourth class miss),
-    // Test_Qrep249484 (the label's DataSource row offers no data source of
-    // the used data module), Test_Qrep266705 (the JavaScript handler's code
-    // does not take the focus) and Test_Qrep277939 (a double click on the
-    // page's OnCreate row writes no handler).
+    // Test_Qrep277922 does nothing and is not part of the suite.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TFormDesignerTests",
         {
+            {"Test_ComponentCreation", &T::Test_ComponentCreation},
             {"Test_Qrep277715", &T::Test_Qrep277715},
             {"Test_Qrep277729", &T::Test_Qrep277729},
             {"Test_Qrep277739", &T::Test_Qrep277739},
+            {"Test_Qrep249484", &T::Test_Qrep249484},
+            {"Test_Qrep266705", &T::Test_Qrep266705},
             {"Test_Qrep277789", &T::Test_Qrep277789},
             {"Test_Qrep279694", &T::Test_Qrep279694},
             {"Test_Qrep279548", &T::Test_Qrep279548},
@@ -47,6 +45,7 @@ const TAutoTestClass &TFormDesignerTests::Class()
             {"Test_Qrep278472", &T::Test_Qrep278472},
             {"Test_Qrep278007", &T::Test_Qrep278007},
             {"Test_Qrep277955", &T::Test_Qrep277955},
+            {"Test_Qrep277939", &T::Test_Qrep277939},
             {"Test_Qrep277926", &T::Test_Qrep277926},
         });
     return suiteClass;
@@ -448,8 +447,10 @@ void TFormDesignerTests::Test_Qrep266705()
         5000);
     Check(shown, message + QStringLiteral(": the handler's code is not shown"));
     if (shown) {
-        SendKeys(QStringLiteral("{DOWN 2}for (var i = 0; i <= 7; i++) {{}"));
-        Wait(300);
+        // Parentheses and "+" are key-string syntax: typed as named keys.
+        SendKeys(QStringLiteral("{DOWN 2}for {(}var i = 0; i <= 7; i{+}{+}{)} {{}{}}"));
+        WaitFor([&] { return FindLineContaining(QStringLiteral("i++) {"), editor->GetLines()->ToStringList()); },
+                3000);
     }
     const QStringList lines = editor ? editor->GetLines()->ToStringList() : QStringList();
     const QString pageName = PageDesign() && page ? PageDesign()->PageName(page) : QString();

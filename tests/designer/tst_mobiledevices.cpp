@@ -8,6 +8,7 @@
 #include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uDesignForm.h"
+#include "designer/uDesignSurface.h"
 #include "designer/uMobileDesignSelector.h"
 #include "designer/uMobileDevices.h"
 #include "designer/uMobileDevicesDialog.h"
@@ -197,6 +198,13 @@ void tst_mobiledevices::chooserOnANewPage()
     frame->resize(frame->sizeHint());
     GrabForReview(frame, QStringLiteral("mobile-selector-frame"));
     page->FNotebook->SetPageIndex(1);
+    // The device picture is the page's frame: the surface shows no rulers.
+    QVERIFY(page->FDesignSurface);
+    for (const char *name : {"horzRuler", "vertRuler"}) {
+        auto *ruler = page->FDesignSurface->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY(ruler);
+        QVERIFY2(!ruler->isVisible(), name);
+    }
     if (QWidget *view = page->GetView(1))
         GrabForReview(view, QStringLiteral("mobile-design-view"));
     FIde->hub->CloseModule(page, true);

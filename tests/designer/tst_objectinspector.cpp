@@ -211,6 +211,8 @@ private slots:
     void referenceRowListsComponents();
     void booleanToggledByDoubleClick();
     void eventHandlerWrittenAndRenamed();
+    void doubleClickWritesHandler_data();
+    void doubleClickWritesHandler();
     void pluginEditorBeatsValueList();
     void passwordShowsBullets();
     void methodValuesThroughLibrary();
@@ -527,6 +529,60 @@ void tst_objectinspector::eventHandlerWrittenAndRenamed()
     FPage->FNotebook->SetPageIndex(1);
     const QString jsHandler = button->JSEvents().Values(jsEvent);
     QVERIFY2(jsHandler.startsWith(QStringLiteral("Button1JS")), qPrintable(button->JSEvents().ToStringList().join(u',')));
+    Frame()->SetActivePage(0);
+}
+
+void tst_objectinspector::doubleClickWritesHandler_data()
+{
+    QTest::addColumn<bool>("onPage");
+    QTest::addColumn<int>("inspectorPage");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("handlerHead");
+    QTest::newRow("page OnCreate") << true << 1 << QStringLiteral("OnCreate") << QStringLiteral("Create($sender, $params)");
+    QTest::newRow("button OnClick") << false << 1 << QStringLiteral("OnClick")
+                                    << QStringLiteral("function Button1Click($sender, $params)");
+    QTest::newRow("button JavaScript OnClick") << false << 2 << QStringLiteral("OnClick")
+                                               << QStringLiteral("function Button1JSClick($sender, $params)");
+}
+
+// A double click on an event's value, also on its open editor, writes the
+// handler, shows the code and gives the code editor the keyboard.
+void tst_objectinspector::doubleClickWritesHandler()
+{
+    QFETCH(bool, onPage);
+    QFETCH(int, inspectorPage);
+    QFETCH(QString, event);
+    QFETCH(QString, handlerHead);
+    TDesignComponent *target = FPage->FDesignForm->RootComponent();
+    if (!onPage) {
+        target = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+        QVERIFY(target);
+        QVERIFY(SelectWithMouse(target));
+    } else {
+        FDesigner->ClearSelection();
+    }
+    Frame()->SetActivePage(inspectorPage);
+    TInspectorList *grid = Frame()->GetActiveList();
+    QVERIFY(grid);
+    QCOMPARE(grid->Selection(), QList<QObject *>{target});
+    QTreeWidgetItem *item = grid->FindItem(event);
+    if (!item && inspectorPage == 2)
+        item = grid->FindItem(QStringLiteral("js") + event);
+    QVERIFY(item);
+    grid->scrollToItem(item);
+    const QPoint at(grid->columnViewportPosition(1) + 20, grid->visualItemRect(item).center().y());
+    // The first click makes the row current, the second opens its editor;
+    // the double click that follows lands in that editor.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QWidget *editor = grid->viewport()->childAt(at);
+    QVERIFY(editor && editor != grid->viewport());
+    QTest::mouseDClick(editor, Qt::LeftButton, {}, editor->mapFrom(grid->viewport(), at));
+    auto code = [this] { return FPage->FEditor->GetLines()->ToStringList().join(u'\n'); };
+    QVERIFY2(code().contains(handlerHead), qPrintable(code()));
+    QCOMPARE(FPage->FNotebook->PageIndex(), 0);
+    // The keyboard goes to the code, where the handler's body is typed.
+    QVERIFY(QTest::qWaitFor([this] { return FPage->FEditor->hasFocus(); }, 5000));
     Frame()->SetActivePage(0);
 }
 

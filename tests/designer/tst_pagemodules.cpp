@@ -484,7 +484,13 @@ void tst_pagemodules::closeAsksAndSaves()
 
 void tst_pagemodules::windowsForm()
 {
-    FWin->FileNewWinFormCommand->trigger();
+    // The command is known to the action manager by its personality's name.
+    TActionManager *manager = FIde->hub->ActionManager();
+    QVERIFY(manager);
+    TAction *command = manager->FindAction(QStringLiteral("WinPersonality.FileNewWinFormCommand"));
+    QCOMPARE(command, FWin->FileNewWinFormCommand);
+    QCOMPARE(manager->FindAction(QStringLiteral("FileNewWinFormCommand")), command);
+    command->trigger();
     auto *form = qobject_cast<TWinFormModule *>(FIde->hub->GetActiveModule());
     QVERIFY(form);
     const QString code = EditorText(form);
