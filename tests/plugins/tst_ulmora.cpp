@@ -148,7 +148,17 @@ void tst_ulmora::numericRowsTakeDigits()
         dialog.veProperties->setFocus();
         dialog.veProperties->setCurrentCell(row, 1);
         QTest::keyClick(dialog.veProperties, Qt::Key_F2);
-        auto *editor = dialog.veProperties->findChild<QLineEdit *>();
+        // The last row's editor may still wait for its deletion: the open
+        // one is the visible one.
+        QLineEdit *editor = nullptr;
+        WaitUntil(
+            [&] {
+                for (QLineEdit *e : dialog.veProperties->findChildren<QLineEdit *>())
+                    if (e->isVisible())
+                        editor = e;
+                return editor != nullptr;
+            },
+            5000);
         if (!editor)
             return QString();
         editor->clear();
