@@ -35,6 +35,7 @@
 #include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -70,10 +71,11 @@ QString caretText(QPoint caret)
 const TAutoTestClass &TBasePersonalityTests::Class()
 {
     using T = TBasePersonalityTests;
-    // Not run yet: Test_Qrep279929. Run alone it passes; after the suite's
-    // earlier tests the new HTML page has no file name yet, so the save
-    // question Ctrl+F4 asks is followed by the Save As dialog, which the
-    // one answer the test arms for the close leaves open.
+    // Not run yet: Test_Qrep279929. Run alone it passes (Ctrl+F4 asks to
+    // save the new HTML page, Enter answers Yes, the Save As dialog takes
+    // the proposed name). After the suite's earlier tests the save question
+    // stays open: the Enter armed for it does not close it, and the close
+    // waits in the question's loop until the run is stopped.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},
@@ -478,15 +480,31 @@ void TBasePersonalityTests::Test_Qrep279929()
         MoveMouseToControl(strip, 20, 6);
         MouseClick();
     }
-    // Ctrl+F4 closes the module of the tab clicked; Enter answers a save
-    // question Yes.
+    // Ctrl+F4 closes the module of the tab clicked. The new page asks to be
+    // saved: Enter answers Yes, and the page, which has no file yet, is
+    // saved under its proposed name in the projects folder.
     QPointer<TModule> clicked = hub->GetActiveModule();
+    const auto closeClicked = [&clicked] {
+        SendKeys(QStringLiteral("^{F4}"));
+        WaitFor([&clicked] { return !clicked && !KeysPending(); }, 20000);
+    };
     bool raised = false;
     try {
-        RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 1, 0, [&clicked] {
-            SendKeys(QStringLiteral("^{F4}"));
-            WaitFor([&clicked] { return !clicked && !KeysPending(); }, 20000);
-        });
+        if (clicked == page) {
+            TypeIntoBoxes(this,
+                          {{QString(), QStringLiteral("{ENTER}")},
+                           {QString(), QString(),
+                            [fileName](QWidget *box) {
+                                if (auto *dialog = qobject_cast<QFileDialog *>(box)) {
+                                    dialog->selectFile(fileName);
+                                    static_cast<QDialog *>(dialog)->accept();
+                                }
+                            }}},
+                          0);
+            closeClicked();
+        } else {
+            RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 1, 0, closeClicked);
+        }
         // What is still open is saved, then everything closes.
         RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 1, 0, [hub] {
             if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
