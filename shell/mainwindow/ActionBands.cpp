@@ -641,7 +641,13 @@ void TActionMainMenuBar::FillMenu(QMenu *menu, TActionClientItem *parent)
     if (!menu->property("tessalyFilled").toBool()) {
         menu->setProperty("tessalyFilled", true);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { updateMenuActions(menu); });
-        RunFirstItemOnAccelerator(menu);
+        // The main menu's letters run the first item carrying them; pop-up
+        // bars keep the plain menu's way.
+        bool popupBar = false;
+        for (QObject *o = menu; o && !popupBar; o = o->parent())
+            popupBar = qobject_cast<TPopupActionBar *>(o) != nullptr;
+        if (!popupBar)
+            RunFirstItemOnAccelerator(menu);
     }
     for (TActionClientItem *item : parent->Items()) {
         if (!item->Visible())
