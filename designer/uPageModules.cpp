@@ -13,6 +13,7 @@
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
+#include "platform/CommandFocus.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/ActionBands.h"
@@ -134,7 +135,7 @@ public:
     bool IsDesignSurfaceFocused() const override
     {
         TPHPPageModule *p = activePage();
-        return IsDesignerActive() && p->FDesignSurface && p->FDesignSurface->isAncestorOf(QApplication::focusWidget());
+        return IsDesignerActive() && p->FDesignSurface && p->FDesignSurface->isAncestorOf(CommandFocusWidget());
     }
     bool CanEditDesignerSelection() const override { return HasDesignerSelection(); }
     bool CanPasteInDesigner() const override

@@ -35,6 +35,7 @@
 #include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -70,9 +71,11 @@ QString caretText(QPoint caret)
 const TAutoTestClass &TBasePersonalityTests::Class()
 {
     using T = TBasePersonalityTests;
-    // Not run yet: Test_Qrep266339 (offscreen, after Alt+E, C the menu bar
-    // keeps the focus, so the keys after it miss the editor) and
-    // Test_Qrep279929 (a box stays open that no armed answer closes).
+    // Not run yet: Test_Qrep279929. Run alone it passes (Ctrl+F4 asks to
+    // save the new HTML page, Enter answers Yes, the Save As dialog takes
+    // the proposed name). After the suite's earlier tests the save question
+    // stays open: the Enter armed for it does not close it, and the close
+    // waits in the question's loop until the run is stopped.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},
@@ -119,6 +122,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep277907", &T::Test_Qrep277907},
                                      {"Test_Qrep277799", &T::Test_Qrep277799},
                                      {"Test_Qrep269224", &T::Test_Qrep269224},
+                                     {"Test_Qrep266339", &T::Test_Qrep266339},
                                  });
     return suiteClass;
 }
@@ -468,28 +472,65 @@ void TBasePersonalityTests::Test_Qrep279929()
     TIDEIntf *hub = IDEIntf();
     LogMessage(QStringLiteral("Qrep 279929"));
     NewRepositoryItem(QStringLiteral("HTML Page"));
-    Wait(1000);
+    TModule *page = hub->GetActiveModule();
+    Check(page && page != hub->FWelcomePage, QStringLiteral("ERROR Qrep279929: no new HTML page"));
+    if (!page || page == hub->FWelcomePage)
+        return;
+    const QString fileName = page->GetFileName();
     auto *window = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
-    if (QWidget *strip = window ? dynamic_cast<QWidget *>(window->TabSet()) : nullptr) {
+    auto *strip = window ? dynamic_cast<QWidget *>(window->TabSet()) : nullptr;
+    WaitFor([strip] { return strip && strip->isVisible(); }, 10000);
+    if (strip) {
         MoveMouseToControl(strip, 20, 6);
-        Wait(500);
         MouseClick();
-        Wait(500);
     }
-    SendKeys(QStringLiteral("^{F4}"));
-    Wait(800);
-    DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
-    if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
-        module->Save();
+    // Ctrl+F4 closes the module of the tab clicked. The new page asks to be
+    // saved: Enter answers Yes, and the page, which has no file yet, is
+    // saved under its proposed name in the projects folder.
+    QPointer<TModule> clicked = hub->GetActiveModule();
+    const auto closeClicked = [&clicked] {
+        SendKeys(QStringLiteral("^{F4}"));
+        WaitFor([&clicked] { return !clicked && !KeysPending(); }, 20000);
+    };
     bool raised = false;
     try {
-        DelayedType(2500, QStringLiteral("{ENTER}"), 1, 0);
-        DelayedType(3500, QStringLiteral("{ENTER}"), 1, 1);
-        hub->CloseAll();
+        if (clicked == page) {
+            TypeIntoBoxes(this,
+                          {{QString(), QStringLiteral("{ENTER}")},
+                           {QString(), QString(),
+                            [fileName](QWidget *box) {
+                                if (auto *dialog = qobject_cast<QFileDialog *>(box)) {
+                                    dialog->selectFile(fileName);
+                                    static_cast<QDialog *>(dialog)->accept();
+                                }
+                            }}},
+                          0);
+            closeClicked();
+        } else {
+            RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 1, 0, closeClicked);
+        }
+        // What is still open is saved, then everything closes.
+        RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 1, 0, [hub] {
+            if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+                module->Save();
+        });
+        RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 2, 0, [hub] { hub->CloseAll(); });
     } catch (const std::exception &) {
         raised = true;
     }
-    Check(!raised && QApplication::activeModalWidget() == nullptr, QStringLiteral("ERROR Qrep279929"));
+    int left = 0;
+    for (TModule *module : std::as_const(hub->FModules))
+        left += module != hub->FWelcomePage;
+    Check(!raised && !clicked && QFileInfo::exists(fileName) && left == 0 &&
+              QApplication::activeModalWidget() == nullptr,
+          QStringLiteral("ERROR Qrep279929: raised %1, the clicked tab's module closed %2, the page saved %3, "
+                         "%4 files left open, a box left open %5")
+              .arg(raised)
+              .arg(!clicked)
+              .arg(QFileInfo::exists(fileName))
+              .arg(left)
+              .arg(QApplication::activeModalWidget() != nullptr));
+    QFile::remove(fileName);
     CloseActiveAnsweringNo(this);
     CloseActiveAnsweringNo(this);
 }
@@ -595,25 +636,35 @@ void TBasePersonalityTests::Test_Qrep266339()
     NewUnitItem();
     Wait(400);
     SendKeys(QStringLiteral("$a = 4;"));
-    Wait(200);
     TCodeEditor *editor = ActiveEditor();
     Check(editor != nullptr, QStringLiteral("ERROR Qrep 266339: no editor"));
     if (!editor)
         return;
+    const QString copied = QStringLiteral("$a = 4;");
+    WaitFor([editor, copied] { return !KeysPending() && LinesContain(editor, copied); }, 10000);
     const int line = editor->CaretPos().y();
     editor->setSelection(line, 0, line, int(editor->LineText(line).size()));
-    Wait(200);
-    // Copy and Paste through the Edit menu's keys.
+    const QString next = editor->LineText(line + 1);
+    // Copy and Paste through the Edit menu's accelerators: each command acts
+    // on the editor, and the keys after it reach the editor again.
+    QApplication::clipboard()->clear();
     SendKeys(QStringLiteral("%ec"));
-    WaitFor([] { return QApplication::clipboard()->text() == QLatin1String("$a = 4;"); }, 10000);
+    WaitFor([copied] { return QApplication::clipboard()->text() == copied; }, 10000);
     SendKeys(QStringLiteral("{END}"));
     SendKeys(QStringLiteral("{RIGHT}"));
     SendKeys(QStringLiteral("%ep"));
-    WaitFor([editor] { return editor->text().count(QLatin1String("$a = 4;")) >= 2; }, 10000);
-    const int copies = int(editor->text().count(QLatin1String("$a = 4;")));
-    Check(copies == 2, QStringLiteral("ERROR Qrep 266339: the copied line must be pasted once, but the text holds "
-                                      "it %1 times")
-                           .arg(copies));
+    WaitFor([editor, line, copied] { return !KeysPending() && editor->LineText(line + 1).startsWith(copied); }, 10000);
+    Check(QApplication::clipboard()->text() == copied,
+          QStringLiteral("ERROR Qrep 266339: Alt+E, C must copy the line, but the clipboard holds ") +
+              QApplication::clipboard()->text());
+    // The caret went past the line's end to the start of the next line,
+    // where the copy is pasted.
+    Check(editor->LineText(line) == copied && editor->LineText(line + 1) == copied + next,
+          QStringLiteral("ERROR Qrep 266339: the line must be pasted at the start of the next line, but the lines "
+                         "are \"%1\" and \"%2\"")
+              .arg(editor->LineText(line), editor->LineText(line + 1)));
+    Check(focusedIn(editor), QStringLiteral("ERROR Qrep 266339: the editor must have the focus, but it is at ") +
+                                 focusText());
     CloseAllAnsweringNo(this);
 }
 

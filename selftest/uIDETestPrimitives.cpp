@@ -80,16 +80,17 @@ void CloseActiveModule()
 
 namespace {
 
-// Runs close while answering "No" to up to boxes question boxes, each once
-// it is up (a slow machine puts it up late); stops looking when close
-// returns, so no key reaches a window after it.
-void closeAnsweringNo(TBaseAutoTest *suite, int slot, int boxes, const std::function<void()> &close)
+// Runs step while answering up to boxes modal boxes, each once it is up (a
+// slow machine puts it up late); stops looking when step returns, so no key
+// reaches a window after it.
+void runAnswering(TBaseAutoTest *suite, int slot, int boxes, const std::function<void()> &answer,
+                  const std::function<void()> &step)
 {
     auto done = std::make_shared<bool>(false);
     auto answered = std::make_shared<int>(0);
     auto last = std::make_shared<QPointer<QWidget>>();
     auto look = std::make_shared<TDelayedProc>();
-    *look = [suite, slot, boxes, done, answered, last, look](void *) {
+    *look = [suite, slot, boxes, answer, done, answered, last, look](void *) {
         if (*done) {
             *look = nullptr; // breaks the cycle once done
             return;
@@ -97,7 +98,7 @@ void closeAnsweringNo(TBaseAutoTest *suite, int slot, int boxes, const std::func
         QWidget *box = QApplication::activeModalWidget();
         if (box && box != last->data()) {
             *last = box;
-            PressKeyN(nullptr);
+            answer();
             if (++*answered >= boxes) {
                 *look = nullptr;
                 return;
@@ -106,8 +107,19 @@ void closeAnsweringNo(TBaseAutoTest *suite, int slot, int boxes, const std::func
         suite->DelayedExecute(50, *look, nullptr, slot);
     };
     suite->DelayedExecute(50, *look, nullptr, slot);
-    close();
+    try {
+        step();
+    } catch (...) {
+        *done = true;
+        throw;
+    }
     *done = true;
+}
+
+// Runs close while answering "No" to up to boxes question boxes.
+void closeAnsweringNo(TBaseAutoTest *suite, int slot, int boxes, const std::function<void()> &close)
+{
+    runAnswering(suite, slot, boxes, [] { PressKeyN(nullptr); }, close);
 }
 
 void closeAll()
@@ -133,6 +145,12 @@ void CloseAllAnsweringNo(TBaseAutoTest *suite)
 void CloseAllAnsweringNoTwice(TBaseAutoTest *suite)
 {
     closeAnsweringNo(suite, 1, 2, closeAll);
+}
+
+void RunAnsweringBoxes(TBaseAutoTest *suite, const QString &keys, int boxes, int timerindex,
+                       const std::function<void()> &step)
+{
+    runAnswering(suite, timerindex, boxes, [keys] { SendKeys(keys); }, step);
 }
 
 namespace {

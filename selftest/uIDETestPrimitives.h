@@ -31,6 +31,11 @@ void CloseActiveModule();
 void CloseActiveAnsweringNo(TBaseAutoTest *suite);
 void CloseAllAnsweringNo(TBaseAutoTest *suite);
 void CloseAllAnsweringNoTwice(TBaseAutoTest *suite);
+// Runs the step while typing the keys into each of up to boxes modal boxes
+// that come up during it, once it is up; stops looking when the step
+// returns (also by an exception), so no key reaches a window after it.
+void RunAnsweringBoxes(TBaseAutoTest *suite, const QString &keys, int boxes, int timerindex,
+                       const std::function<void()> &step);
 // Types the keys into the next modal box once it is up (looking every
 // 100 ms for at most timeoutMs), so a slow machine does not send them to the
 // window underneath; logs an error when no box came.

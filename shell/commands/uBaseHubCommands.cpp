@@ -1,4 +1,5 @@
 #include "shell/commands/uBaseHubCommands.h"
+#include "platform/CommandFocus.h"
 #include "shell/browser/uAboutDlg.h"
 #include "shell/gallery/uNewMenuCommands.h"
 #include "shell/toolwindows/uFindInFiles.h"
@@ -97,7 +98,7 @@ THubCommandContext::THubCommandContext(TIDEIntf *hub) : FHub(hub)
 TCodeEditor *THubCommandContext::FocusedCodeEditor()
 {
     // The editor's viewport may hold the focus for it.
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    for (QWidget *w = CommandFocusWidget(); w; w = w->parentWidget()) {
         if (auto *editor = qobject_cast<TCodeEditor *>(w))
             return editor;
         if (w->isWindow())

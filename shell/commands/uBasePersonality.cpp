@@ -1,5 +1,6 @@
 #include "shell/commands/uBasePersonality.h"
 
+#include "platform/CommandFocus.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uCommon.h"
 #include "editor/SyntKeyMapping.h"
@@ -442,7 +443,7 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
 
 QWidget *TBasePersonality::FocusedEditBox()
 {
-    QWidget *w = QApplication::focusWidget();
+    QWidget *w = CommandFocusWidget();
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
         return w;
     return nullptr;

@@ -1,5 +1,8 @@
 #include "shell/mainwindow/ActionBands.h"
 
+#include "platform/CommandFocus.h"
+#include "shell/mainwindow/MenuAccelerators.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -623,6 +626,9 @@ TActionMainMenuBar::TActionMainMenuBar(QWidget *parent) : QMenuBar(parent)
     setObjectName(QStringLiteral("MainMenuBar"));
     setNativeMenuBar(false);
     SetAllowHiding(false);
+    // The bar takes the focus while its menus are worked from the keyboard;
+    // the commands go on acting on the control it took the focus from.
+    FollowCommandFocus();
 }
 
 void TActionMainMenuBar::FillMenu(QMenu *menu, TActionClientItem *parent)
@@ -635,6 +641,13 @@ void TActionMainMenuBar::FillMenu(QMenu *menu, TActionClientItem *parent)
     if (!menu->property("tessalyFilled").toBool()) {
         menu->setProperty("tessalyFilled", true);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { updateMenuActions(menu); });
+        // The main menu's letters run the first item carrying them; pop-up
+        // bars keep the plain menu's way.
+        bool popupBar = false;
+        for (QObject *o = menu; o && !popupBar; o = o->parent())
+            popupBar = qobject_cast<TPopupActionBar *>(o) != nullptr;
+        if (!popupBar)
+            RunFirstItemOnAccelerator(menu);
     }
     for (TActionClientItem *item : parent->Items()) {
         if (!item->Visible())

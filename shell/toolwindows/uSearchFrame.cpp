@@ -2,6 +2,7 @@
 
 #include "editor/CodeEditorServices.h"
 #include "editor/uCodeEditor.h"
+#include "platform/CommandFocus.h"
 #include "platform/StringList.h"
 #include "shell/services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
@@ -330,7 +331,7 @@ void TSearchFrame::selectFromStart()
 
 bool TSearchFrame::HasSearchFocus() const
 {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = CommandFocusWidget();
     return FEditor && isVisible() && focus && isAncestorOf(focus);
 }
 

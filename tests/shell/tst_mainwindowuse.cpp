@@ -2,7 +2,9 @@
 // two files opened and closed again leave no trace of them in the title or
 // the status bar, the file commands follow what is open, "Modified" goes
 // with a save, and a tab closed by its key with a real save question
-// answered by its accelerator leaves exactly the other tabs.
+// answered by its accelerator leaves exactly the other tabs. Edit menu
+// commands chosen by their keys act on the editor the menu was opened from,
+// and typing goes on in that editor.
 
 #include "tests/common/TestSupport.h"
 
@@ -20,13 +22,16 @@
 #include "tests/shell/MenusFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -125,6 +130,7 @@ private slots:
     void closingTheLastTabLeavesNoTrace();
     void savingClearsModified();
     void keyClosesWithTheQuestionAnswered();
+    void menuKeysActOnTheEditor();
 };
 
 void tst_mainwindowuse::closingTheLastTabLeavesNoTrace()
@@ -243,6 +249,55 @@ void tst_mainwindowuse::keyClosesWithTheQuestionAnswered()
     QCOMPARE(ide.hub()->FModules.size(), 1);
     QCOMPARE(ide.tabCount(), 1);
     QVERIFY(!ide.hub()->FModules.contains(active));
+}
+
+void tst_mainwindowuse::menuKeysActOnTheEditor()
+{
+    const QString a = Sample("menu.php", 3);
+    TIdeWindow ide({a});
+    QVERIFY(QTest::qWaitForWindowExposed(ide.form));
+    QVERIFY(ide.activate());
+    TCodeEditor *editor = ide.hub()->GetActiveEditor();
+    QVERIFY(editor);
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->setSelection(1, 0, 1, int(editor->LineText(1).size()));
+    const QString line = editor->selectedText();
+    QVERIFY(!line.isEmpty());
+    QApplication::clipboard()->clear();
+
+    // Alt+E opens the Edit menu, and the menu bar takes the keyboard for
+    // its navigation. The commands' enabling is brought up to date while
+    // the menu is open (as the idle update does): Copy still works on the
+    // editor the menu was opened from.
+    QWindow *window = ide.form->windowHandle();
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu->title().remove(QLatin1Char('&')) == QLatin1String("Edit"));
+    ide.form->ActionManager->UpdateActions();
+    QVERIFY(ide.action("EditCopyCommand")->isEnabled());
+    QVERIFY(ide.action("EditPasteCommand")->isEnabled() == false);
+
+    // C chooses Copy: the line is copied, the menu goes, and the editor has
+    // the keyboard again.
+    QTest::keyClick(window, Qt::Key_C);
+    QTRY_COMPARE(QApplication::clipboard()->text(), line);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, Qt::Key_X);
+    QTest::keyClick(window, Qt::Key_Y);
+    QCOMPARE(editor->LineText(1), line + QStringLiteral("xy"));
+
+    // Alt+E, P pastes at the caret: Paste is enabled in the open menu.
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    ide.form->ActionManager->UpdateActions();
+    QVERIFY(ide.action("EditPasteCommand")->isEnabled());
+    QTest::keyClick(window, Qt::Key_P);
+    QTRY_COMPARE(editor->LineText(1), line + QStringLiteral("xy") + line);
+    QTRY_VERIFY(editor->hasFocus());
 }
 
 TESSALY_TEST(tst_mainwindowuse)
