@@ -232,6 +232,9 @@ void TRefactoringTests::SelectLines(TCodeEditor *editor, int first, int last)
 
 bool TRefactoringTests::RunCommand(const QString &keys, const QString &command, int waitBefore)
 {
+    // A refactoring is enabled once the code around the caret is analysed,
+    // which a loaded machine does later: the keys are armed after that.
+    WaitFor([&command] { return IDEActionEnabled(command); }, 10000);
     DelayedType(2000, keys, 1, 0);
     // Keys that miss their dialog must not leave it open for ever.
     CloseLeftDialog(waitBefore + 8000, 2);
