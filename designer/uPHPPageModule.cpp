@@ -431,6 +431,8 @@ void TPHPTemplatedFormModule::UpdateToolPalette()
 {
     if (Hub() && DesignViewShowing())
         Hub()->SetPaletteCategory(QStringLiteral("Components+HTML"), false);
+    else if (Hub() && FNotebook && FNotebook->PageIndex() == TemplateView)
+        Hub()->SetPaletteCategory(QStringLiteral("HTML+Repository"), false);
     else
         TPHPPageModule::UpdateToolPalette();
 }

@@ -192,7 +192,8 @@ public:
     // The template's file for the unit ("" without a unit name).
     QString TemplateFileName() const;
     ~TPHPTemplatedFormModule() override;
-    // The components and the HTML elements in its Design view.
+    // The components and the HTML elements in its Design view, the HTML
+    // elements and the gallery in its Template view.
     void UpdateToolPalette() override;
 };
 

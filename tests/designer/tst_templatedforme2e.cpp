@@ -30,6 +30,7 @@
 #include "designer/uHTMLParts.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLSourceModule.h"
+#include "designer/uHTMLToolbar.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
 #include "designer/uOffscreenRenderer.h"
@@ -47,6 +48,7 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/commands/uLocalServer.h"
 #include "shell/hub/uApacheConfig.h"
+#include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPropertyRows.h"
 #include "shell/mainwindow/ActionBands.h"
@@ -200,6 +202,22 @@ void DoubleClick(QWidget *widget, const QPoint &at)
     }
 }
 
+// A press, a move holding the button, and a release, as a user drags.
+void Drag(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    auto send = [widget](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    for (int step = 1; step <= 4; ++step) {
+        send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
 // Whether two colours are alike (a picture drawn stretched or smoothed).
 bool Alike(QColor a, QColor b)
 {
@@ -218,6 +236,7 @@ private slots:
     void cleanup();
     void edgeCases_data();
     void edgeCases();
+    void viewsPaletteAndOptions();
     void lookingKeepsTheTemplate();
     void tagsSurviveTheRoundTrip();
     void dropDoubleClickSaveAndRun();
@@ -362,6 +381,8 @@ void tst_templatedforme2e::edgeCases_data()
     QTest::newRow("delete a tag, then undo") << "delete";
     QTest::newRow("a tag written by hand in the Template view") << "by hand";
     QTest::newRow("rename a component in the inspector") << "rename";
+    QTest::newRow("size a tag by its handle") << "size";
+    QTest::newRow("select an element, then a tag") << "select";
 }
 
 void tst_templatedforme2e::edgeCases()
@@ -447,7 +468,6 @@ void tst_templatedforme2e::edgeCases()
         QVERIFY(control->SelectText(QStringLiteral("Shop")));
         QVERIFY(control->InsertText(QStringLiteral("Market")));
         QVERIFY(WaitUntil([&] { return DesignSource(form).contains(QLatin1String("<h1>Market</h1>")); }, 10000));
-        QTest::qWait(0);
         QVERIFY(WaitUntil([&] { return Frame(form)->Components()->TagIdsSeen().contains(QStringLiteral("Label1")); }, 10000));
         QVERIFY(design->FindComponent(QStringLiteral("Label1")));
         QVERIFY(design->FindComponent(QStringLiteral("Button1")));
@@ -475,7 +495,74 @@ void tst_templatedforme2e::edgeCases()
         QCOMPARE(TemplateCode(form), expected);
         QVERIFY(design->FindComponent(QStringLiteral("OK")));
         QVERIFY2(code().contains(QStringLiteral("public $OK = null;")), qPrintable(code()));
+    } else if (step == QLatin1String("size")) {
+        auto *button = qobject_cast<TPHPComponent *>(design->FindComponent(QStringLiteral("Button1")));
+        QVERIFY(control->SelectElement(control->ElementById(QStringLiteral("Button1"))));
+        const QRect at = ElementRect(control, QStringLiteral("[id=\"Button1\"]"));
+        QCOMPARE(at.size(), QSize(75, 25));
+        // The handle at the bottom right corner of the selected tag, dragged.
+        QWidget *page = control->PageWidget();
+        const QPoint handle = at.bottomRight() + QPoint(1, 1);
+        QVERIFY(WaitUntil([&] { return Evaluate(control, QStringLiteral("!!document.elementFromPoint(%1,%2).hasAttribute('data-tessaly-aid')").arg(handle.x()).arg(handle.y())).toBool(); }, 10000));
+        Drag(page, handle, handle + QPoint(37, 15));
+        // The component takes the tag's new size; the picture follows.
+        QVERIFY(WaitUntil([&] { return button->width() > 75 && button->height() > 25; }, 10000));
+        const QRect sized = ElementRect(control, QStringLiteral("[id=\"Button1\"]"));
+        QCOMPARE(button->size(), sized.size());
+        QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QString::number(sized.width()));
+        QCOMPARE(button->PropertyValue(QStringLiteral("Height")), QString::number(sized.height()));
+        QVERIFY(WaitUntil([button] { return !button->RenderPending() && button->Bitmap().size() == button->size(); }, 30000));
+        QVERIFY2(DesignSource(form).contains(QStringLiteral("width: %1px; height: %2px").arg(sized.width()).arg(sized.height())),
+                 qPrintable(DesignSource(form)));
+    } else if (step == QLatin1String("select")) {
+        TObjectInspectorFrm *inspector = ObjectInspectorFrame();
+        // A heading: its attributes, on the one page of an HTML element.
+        QVERIFY(control->SelectText(QStringLiteral("Shop")));
+        Frame(form)->RestartSelectionTimer();
+        QVERIFY(WaitUntil([&] { return inspector->PageNames() == QStringList{QStringLiteral("Properties")}; }, 10000));
+        QVERIFY(!inspector->FollowedDesigner());
+        // A component's tag: the component, with its events.
+        QVERIFY(control->SelectElement(control->ElementById(QStringLiteral("Label1"))));
+        Frame(form)->RestartSelectionTimer();
+        QVERIFY(WaitUntil([&] { return designer->Selection() == QList<TDesignComponent *>{design->FindComponent(QStringLiteral("Label1"))}; }, 10000));
+        QCOMPARE(inspector->FollowedDesigner(), designer);
+        QCOMPARE(inspector->PageNames(), (QStringList{QStringLiteral("Properties"), QStringLiteral("Events"), QStringLiteral("Javascript")}));
     }
+}
+
+// ---- Views, palette and the designer's options ----------------------------------------------
+
+void tst_templatedforme2e::viewsPaletteAndOptions()
+{
+    TPHPTemplatedFormModule *form = OpenForm(QStringLiteral("views"), CanonicalTemplate());
+    QVERIFY(form);
+    TToolWindowsLink *tools = FIde->hub->ToolWindows();
+    QVERIFY(tools && tools->PaletteExists());
+    // Design: the components and the HTML elements, and the HTML bar.
+    form->UpdateToolPalette();
+    QCOMPARE(tools->PaletteCategory(), QStringLiteral("Components+HTML"));
+    form->UpdateHTMLToolbar();
+    QVERIFY(GetHTMLToolbarControlBar()->isVisible());
+    // Template: the HTML elements and the gallery; no HTML bar.
+    FIde->hub->SetActiveViewIndex(TPHPTemplatedFormModule::TemplateView);
+    form->UpdateToolPalette();
+    QCOMPARE(tools->PaletteCategory(), QStringLiteral("HTML+Repository"));
+    form->UpdateHTMLToolbar();
+    QVERIFY(WaitUntil([] { return !GetHTMLToolbarControlBar()->isVisible(); }, 5000));
+    QVERIFY(THTMLPersonality::Instance()->IsCodeViewActive());
+    // The Designer option page's grid reaches the open designed template.
+    QVERIFY(ShowDesign(form));
+    THTMLEditControl *control = Control(form);
+    SetStringOption(QStringLiteral("Form Designer"), QStringLiteral("SnapX"), QStringLiteral("16"));
+    SetStringOption(QStringLiteral("Form Designer"), QStringLiteral("SnapY"), QStringLiteral("12"));
+    QVERIFY(FIde->hub->OptionHooks.ApplyDesignerOptions);
+    FIde->hub->OptionHooks.ApplyDesignerOptions();
+    QCOMPARE(control->GridX(), 16);
+    QCOMPARE(control->GridY(), 12);
+    SetStringOption(QStringLiteral("Form Designer"), QStringLiteral("SnapX"), QStringLiteral("8"));
+    SetStringOption(QStringLiteral("Form Designer"), QStringLiteral("SnapY"), QStringLiteral("8"));
+    FIde->hub->OptionHooks.ApplyDesignerOptions();
+    QCOMPARE(control->GridX(), 8);
 }
 
 // ---- The template is the user's file ------------------------------------------------------
