@@ -189,22 +189,35 @@ void TTemplateComponents::CheckTags()
     for (const QString &id : before)
         seen.insert(id.toLower());
     for (const QString &id : *ids)
-        if (!seen.contains(id.toLower()) && form->FindComponent(id))
-            Attach(id);
+        if (!seen.contains(id.toLower()) && form->FindComponent(id)) {
+            Attach();
+            break;
+        }
+}
+
+QString TTemplateComponents::TagName(const TDesignComponent *component)
+{
+    return component ? component->DesignClassName().toLower() + QStringLiteral(":php") : QString();
+}
+
+QString TTemplateComponents::TagAttributes(const TDesignComponent *component)
+{
+    if (!component)
+        return {};
+    const TDesignForm *form = component->Owner();
+    const qsizetype index = form ? form->Components().indexOf(const_cast<TDesignComponent *>(component)) : 0;
+    return QStringLiteral("id=\"%1\" style=\"z-index: %2; width: %3px; height: %4px\"")
+        .arg(component->Name())
+        .arg(std::max<qsizetype>(index, 0) + 1000)
+        .arg(integerValue(component, QStringLiteral("Width"), component->width()),
+             integerValue(component, QStringLiteral("Height"), component->height()));
 }
 
 QString TTemplateComponents::TagText(const TDesignComponent *component)
 {
     if (!component)
         return {};
-    const QString tag = component->DesignClassName().toLower() + QStringLiteral(":php");
-    const TDesignForm *form = component->Owner();
-    const qsizetype index = form ? form->Components().indexOf(const_cast<TDesignComponent *>(component)) : 0;
-    return QStringLiteral("<%1 id=\"%2\" style=\"z-index: %3; width: %4px; height: %5px\"></%1>")
-        .arg(tag, component->Name())
-        .arg(std::max<qsizetype>(index, 0) + 1000)
-        .arg(integerValue(component, QStringLiteral("Width"), component->width()),
-             integerValue(component, QStringLiteral("Height"), component->height()));
+    return QStringLiteral("<%1 %2></%1>").arg(TagName(component), TagAttributes(component));
 }
 
 TDesignComponent *TTemplateComponents::InsertComponent(const QString &className)
@@ -221,10 +234,7 @@ TDesignComponent *TTemplateComponents::InsertComponent(const QString &className)
         return nullptr;
     // At the caret, as it is written (placing a component is no step to
     // take back, on the form as in its template).
-    const QString tag = component->DesignClassName().toLower() + QStringLiteral(":php");
-    const QString text = TagText(component);
-    const QString attributes = text.mid(tag.size() + 2, text.indexOf(QLatin1Char('>')) - tag.size() - 2);
-    c->InsertElement(tag, attributes);
+    c->InsertElement(TagName(component), TagAttributes(component));
     CheckTags();
     if (const THTMLElement element = Attach(component->Name()))
         c->SelectElement(element);

@@ -77,7 +77,10 @@ public:
     // Pastes them; false when the clipboard holds none.
     bool Paste();
 
-    // The tag text of a component: "<class:php id=Name style=...></class:php>".
+    // The tag of a component: its name ("class:php"), its attributes (id
+    // and style: z-index, width, height) and its whole text.
+    static QString TagName(const TDesignComponent *component);
+    static QString TagAttributes(const TDesignComponent *component);
     static QString TagText(const TDesignComponent *component);
     // The ids of the component tags of a piece of markup, in order.
     static QStringList TagIds(const QString &html);
