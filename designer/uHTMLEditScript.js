@@ -172,7 +172,8 @@
     Object.keys(names).forEach(function (n) {
       var tag = CSS.escape(n);
       css += tag + '{display:inline-block;vertical-align:top;box-sizing:border-box;background-repeat:no-repeat;' +
-        'background-position:0 0;background-size:100% 100%;cursor:default;min-width:8px;min-height:8px}\n';
+        'background-position:0 0;background-size:100% 100%;cursor:default;min-width:8px;min-height:8px;' +
+        '-webkit-user-modify:read-only}\n';
       Object.keys(pictures).forEach(function (id) {
         var p = pictures[id];
         css += tag + '[id=' + cssString(id) + ' i]{background-image:url(' + cssString(p.url) + ');width:' +
