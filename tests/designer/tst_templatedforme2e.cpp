@@ -188,6 +188,33 @@ QString TagPicture(THTMLEditControl *control, const QString &id)
         .toString();
 }
 
+// Whether two colours are alike (a picture drawn stretched or smoothed).
+bool Alike(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+}
+
+// Whether the page draws the component's picture at its tag: its darkest
+// pixel, its centre and a corner, as the component's bitmap has them.
+bool TagShowsPicture(THTMLEditControl *control, const TPHPComponent *component)
+{
+    const QImage bitmap = component->Bitmap();
+    const QRect at = ElementRect(control, QStringLiteral("[id=\"%1\"]").arg(component->Name()));
+    QWidget *page = control->PageWidget();
+    if (bitmap.isNull() || !at.isValid() || at.size() != bitmap.size() || !page)
+        return false;
+    QPoint dark(0, 0);
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            if (bitmap.pixelColor(x, y).lightness() < bitmap.pixelColor(dark).lightness())
+                dark = QPoint(x, y);
+    const QImage shot = page->grab().toImage();
+    for (const QPoint &p : {dark, bitmap.rect().center(), QPoint(2, 2)})
+        if (!Alike(shot.pixelColor(at.topLeft() + p), bitmap.pixelColor(p)))
+            return false;
+    return true;
+}
+
 // A double click as the window system gives it: two presses and releases
 // at once at one point (the page counts the clicks by their times).
 void DoubleClick(QWidget *widget, const QPoint &at)
@@ -218,11 +245,6 @@ void Drag(QWidget *widget, const QPoint &from, const QPoint &to)
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-// Whether two colours are alike (a picture drawn stretched or smoothed).
-bool Alike(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
-}
 
 }  // namespace
 
@@ -433,7 +455,9 @@ void tst_templatedforme2e::edgeCases()
         // The clipboard still holds what was copied.
         QCOMPARE(QApplication::clipboard()->mimeData()->html(), copied);
         // The pasted components are drawn in their tags.
-        QVERIFY(WaitUntil([&] { return TagPicture(control, QStringLiteral("Button2")).startsWith(QLatin1String("url(\"data:image/png")); }, 30000));
+        auto *button2 = qobject_cast<TPHPComponent *>(design->FindComponent(QStringLiteral("Button2")));
+        QVERIFY(WaitUntil([button2] { return !button2->RenderPending(); }, 30000));
+        QVERIFY(WaitUntil([&] { return TagShowsPicture(control, button2); }, 10000));
     } else if (step == QLatin1String("delete")) {
         auto *button = design->FindComponent(QStringLiteral("Button1"));
         QVERIFY(code().contains(QStringLiteral("public $Button1 = null;")));
@@ -454,7 +478,9 @@ void tst_templatedforme2e::edgeCases()
         QVERIFY(WaitUntil([&] { return design->FindComponent(QStringLiteral("Button1")) != nullptr; }, 10000));
         QVERIFY2(DesignSource(form).contains(ButtonTag), qPrintable(DesignSource(form)));
         QVERIFY2(code().contains(QStringLiteral("$Button1")), qPrintable(code()));
-        QVERIFY(WaitUntil([&] { return TagPicture(control, QStringLiteral("Button1")).startsWith(QLatin1String("url(")); }, 30000));
+        auto *back = qobject_cast<TPHPComponent *>(design->FindComponent(QStringLiteral("Button1")));
+        QVERIFY(WaitUntil([back] { return !back->RenderPending(); }, 30000));
+        QVERIFY(WaitUntil([&] { return TagShowsPicture(control, back); }, 10000));
     } else if (byHand) {
         // The Label has no tag yet; it is kept all the same.
         QVERIFY(design->FindComponent(QStringLiteral("Label1")));
@@ -463,7 +489,9 @@ void tst_templatedforme2e::edgeCases()
         TCodeEditor *editor = form->FTemplateModule->FEditor;
         editor->GetLines()->SetText(CanonicalTemplate(true));
         QVERIFY(ShowDesign(form));
-        QVERIFY(WaitUntil([&] { return TagPicture(control, QStringLiteral("Label1")).startsWith(QLatin1String("url(")); }, 30000));
+        auto *label = qobject_cast<TPHPComponent *>(design->FindComponent(QStringLiteral("Label1")));
+        QVERIFY(WaitUntil([label] { return !label->RenderPending(); }, 30000));
+        QVERIFY(WaitUntil([&] { return TagShowsPicture(control, label); }, 10000));
         // An edit in the Design view keeps it.
         QVERIFY(control->SelectText(QStringLiteral("Shop")));
         QVERIFY(control->InsertText(QStringLiteral("Market")));
@@ -575,7 +603,12 @@ void tst_templatedforme2e::lookingKeepsTheTemplate()
                                         "  <label:php id=\"Label1\" /></P>\n</BODY>\n</HTML>\n");
     TPHPTemplatedFormModule *form = OpenForm(QStringLiteral("look"), text);
     QVERIFY(form);
-    QVERIFY(WaitUntil([&] { return TagPicture(Control(form), QStringLiteral("Button1")).startsWith(QLatin1String("url(")); }, 30000));
+    // Each component drawn at its tag once its rendering has arrived.
+    for (const QString &name : {QStringLiteral("Button1"), QStringLiteral("Label1")}) {
+        auto *component = qobject_cast<TPHPComponent *>(form->FDesignForm->FindComponent(name));
+        QVERIFY(component && WaitUntil([component] { return !component->RenderPending(); }, 30000));
+        QVERIFY2(WaitUntil([&] { return TagShowsPicture(Control(form), component); }, 10000), qPrintable(name));
+    }
     GrabForReview(FIde->form, QStringLiteral("templated-form-look"));
     form->FNotebook->SetPageIndex(TPHPTemplatedFormModule::TemplateView);
     QVERIFY(ShowDesign(form));
@@ -670,27 +703,15 @@ void tst_templatedforme2e::dropDoubleClickSaveAndRun()
     QVERIFY(WaitUntil([button] { return !button->RenderPending(); }, 30000));
     QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
     const QImage bitmap = button->Bitmap();
-    QPoint dark(-1, -1);
-    for (int y = 0; y < bitmap.height() && dark.x() < 0; ++y)
-        for (int x = 0; x < bitmap.width(); ++x)
-            if (bitmap.pixelColor(x, y).lightness() < 160) {
-                dark = QPoint(x, y);
-                break;
-            }
-    QVERIFY2(dark.x() >= 0, "the rendered button shows nothing");
+    bool ink = false;
+    for (int y = 0; y < bitmap.height() && !ink; ++y)
+        for (int x = 0; x < bitmap.width() && !ink; ++x)
+            ink = bitmap.pixelColor(x, y).lightness() < 160;
+    QVERIFY2(ink, "the rendered button shows nothing");
     const QRect at = ElementRect(control, QStringLiteral("[id=\"Button1\"]"));
     QCOMPARE(at.size(), QSize(75, 25));
     QVERIFY(at.top() >= paragraph.top() - 1 && at.left() > paragraph.left());
-    bool drawn = false;
-    WaitUntil(
-        [&] {
-            const QImage shot = page->grab().toImage();
-            drawn = true;
-            for (const QPoint &p : {dark, bitmap.rect().center(), QPoint(2, 2)})
-                drawn = drawn && Alike(shot.pixelColor(at.topLeft() + p), bitmap.pixelColor(p));
-            return drawn;
-        },
-        10000);
+    const bool drawn = WaitUntil([&] { return TagShowsPicture(control, button); }, 10000);
     GrabForReview(FIde->form, QStringLiteral("templated-form-design"));
     QVERIFY(drawn);
 
