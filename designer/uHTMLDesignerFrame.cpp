@@ -6,16 +6,17 @@
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uHTMLToolbar.h"
+#include "designer/uObjectInspector.h"
+#include "designer/uObjectInspectorFrm.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uDesignSurface.h"
+#include "designer/uTemplateComponents.h"
 #include "shell/services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QRegularExpression>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,15 +33,11 @@ THTMLDesignerFrame::TSelectionHandler &selectionHandler()
     return handler;
 }
 
-QString componentMime()
-{
-    return TFormDesigner::ClipboardFormat();
-}
-
 }  // namespace
 
 THTMLDesignerFrame::THTMLDesignerFrame(QWidget *parent) : QWidget(parent)
 {
+    FComponents = new TTemplateComponents(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -75,10 +72,15 @@ THTMLDesignerFrame::THTMLDesignerFrame(QWidget *parent) : QWidget(parent)
             p->InsertPaletteItem();
     });
     connect(htmldesigner, &THTMLEditControl::Ready, this, [this] {
+        // A loaded document's tags are the page's; each is tied to its
+        // component.
         NoteLoadedPHPTags();
         FTagListDirty = true;
         RestartSelectionTimer();
     });
+    // A dragged component tag is tied again where it landed; the mouse is
+    // up again then.
+    connect(htmldesigner, &THTMLEditControl::ElementDragEnded, this, [this] { FMouseDown = false; });
     ApplyDesignerOptions();
 }
 
@@ -155,70 +157,27 @@ void THTMLDesignerFrame::designerChange()
 
 TDesignForm *THTMLDesignerFrame::HostDesignForm() const
 {
-    if (!FModule || FModule->HostModule() == FModule)
-        return nullptr;
-    auto *form = qobject_cast<TPHPTemplatedFormModule *>(FModule->HostModule());
-    return form ? form->FDesignForm.get() : nullptr;
-}
-
-QStringList THTMLDesignerFrame::phpIds()
-{
-    QStringList ids;
-    for (THTMLElement e : htmldesigner->ElementsByTagName(QStringLiteral("php")))
-        ids << htmldesigner->Id(e);
-    return ids;
+    return FComponents->DesignForm();
 }
 
 void THTMLDesignerFrame::NoteLoadedPHPTags()
 {
-    FPHPIds = HostDesignForm() ? phpIds() : QStringList();
+    FComponents->NoteLoadedTags();
 }
 
 void THTMLDesignerFrame::CheckDeletedPHPComponents()
 {
-    TDesignForm *form = HostDesignForm();
-    if (!form || htmldesigner->Busy())
-        return;
-    const QStringList ids = phpIds();
-    if (ids == FPHPIds)
-        return;
-    // Only the tags that were there and are gone now were removed by an
-    // edit; a component whose tag the document never had stays.
-    QSet<QString> now;
-    for (const QString &id : ids)
-        now.insert(id.toLower());
-    const QStringList before = FPHPIds;
-    FPHPIds = ids;
-    for (int i = before.size() - 1; i >= 0; --i) {
-        if (now.contains(before.at(i).toLower()))
-            continue;
-        if (TDesignComponent *component = form->FindComponent(before.at(i)))
-            delete component;
-    }
+    FComponents->CheckTags();
 }
 
 TDesignComponent *THTMLDesignerFrame::FindPHPComponent(THTMLElement element, const QString &nameFilter)
 {
-    TDesignForm *form = HostDesignForm();
-    if (!form || !element)
-        return nullptr;
-    const QString id = htmldesigner->Id(element);
-    if (!nameFilter.isEmpty() && nameFilter.compare(id, Qt::CaseInsensitive) != 0)
-        return nullptr;
-    return id.isEmpty() ? nullptr : form->FindComponent(id);
+    return FComponents->Find(element, nameFilter);
 }
 
 THTMLElement THTMLDesignerFrame::AttachPHPBehaviors(const QString &nameFilter)
 {
-    // The component tags are drawn by the page itself (as the elements
-    // they are); what is attached here is the tie to the component.
-    THTMLElement found = 0;
-    if (!HostDesignForm() || htmldesigner->Busy())
-        return found;
-    for (THTMLElement e : htmldesigner->ElementsByTagName(QStringLiteral("php")))
-        if (FindPHPComponent(e, nameFilter))
-            found = e;
-    return found;
+    return FComponents->Attach(nameFilter);
 }
 
 // ---- Selection and tags
@@ -263,9 +222,15 @@ void THTMLDesignerFrame::selectionTimer()
         return;
     const THTMLElement selected = htmldesigner->SelectedElement();
     if (selected && htmldesigner->TagName(selected) == QLatin1String("PHP")) {
-        if (TDesignComponent *component = FindPHPComponent(selected))
-            if (TDesignForm *form = HostDesignForm())
-                form->RequestSelect({component});
+        // The component of the tag, not the tag: the inspector follows the
+        // form's designer, which selects it.
+        TFormDesigner *designer = FComponents->FormDesigner();
+        if (TDesignComponent *component = FindPHPComponent(selected); component && designer) {
+            if (TObjectInspectorFrm *inspector = ObjectInspectorFrame())
+                inspector->ClearComponent();
+            ShowDesignerInInspector(designer);
+            designer->Select(component);
+        }
         return;
     }
     BuildTagList();
@@ -336,75 +301,12 @@ void THTMLDesignerFrame::SetClipboardHTML(const QString &html, const QString &pl
 
 void THTMLDesignerFrame::PreparePaste()
 {
-    FPastedFragment.clear();
-    FComponentData.clear();
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasHtml())
-        return;
-    TDesignForm *form = HostDesignForm();
-    if (!form)
-        return;
-    FComponentData = data->data(componentMime());
-    FPastedFragment = data->html();
-    QString fragment = FPastedFragment;
-    // Each pasted component tag whose name the form has gets the name the
-    // form designer's paste will give its component: the base name and
-    // the first free number. Only the exact id attribute is replaced.
-    static const QRegularExpression tag(QStringLiteral("<[\\w-]+:php\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression idAttr(QStringLiteral("(\\bid\\s*=\\s*)(\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QSet<QString> chosen;
-    QString result;
-    int last = 0;
-    for (auto it = tag.globalMatch(fragment); it.hasNext();) {
-        const QRegularExpressionMatch t = it.next();
-        QString text = t.captured(0);
-        const QRegularExpressionMatch id = idAttr.match(text);
-        if (id.hasMatch()) {
-            const QString old = !id.captured(3).isNull() ? id.captured(3) : !id.captured(4).isNull() ? id.captured(4) : id.captured(5);
-            if (form->FindComponent(old)) {
-                QString base = old;
-                while (!base.isEmpty() && base.back().isDigit())
-                    base.chop(1);
-                QString name;
-                for (int n = 1;; ++n) {
-                    name = base + QString::number(n);
-                    if (!form->FindComponent(name) && !chosen.contains(name.toLower()))
-                        break;
-                }
-                chosen.insert(name.toLower());
-                text.replace(id.capturedStart(2), id.capturedLength(2), u'"' + name + u'"');
-            }
-        }
-        result += fragment.mid(last, t.capturedStart() - last) + text;
-        last = t.capturedEnd();
-    }
-    result += fragment.mid(last);
-    if (result != fragment) {
-        auto *renamed = new QMimeData;
-        renamed->setHtml(result);
-        renamed->setText(data->text());
-        if (!FComponentData.isEmpty())
-            renamed->setData(componentMime(), FComponentData);
-        QApplication::clipboard()->setMimeData(renamed);
-    }
+    FPastesComponents = FComponents->CanPasteComponents();
 }
 
 void THTMLDesignerFrame::FinishPaste()
 {
-    TDesignForm *form = HostDesignForm();
-    if (FPastedFragment.isEmpty() || !form)
-        return;
-    auto *host = qobject_cast<TPHPPageModule *>(FModule->HostModule());
-    if (FPastedFragment.contains(QLatin1String(":php "), Qt::CaseInsensitive) && host && host->FDesignSurface
-        && host->FDesignSurface->FormDesigner() && !FComponentData.isEmpty())
-        host->FDesignSurface->FormDesigner()->Paste();
-    // The clipboard again holds what the user copied.
-    auto *data = new QMimeData;
-    data->setHtml(FPastedFragment);
-    data->setText(FPastedFragment);
-    if (!FComponentData.isEmpty())
-        data->setData(componentMime(), FComponentData);
-    QApplication::clipboard()->setMimeData(data);
-    AttachPHPBehaviors();
+    if (FPastesComponents)
+        FComponents->Paste();
+    FPastesComponents = false;
 }

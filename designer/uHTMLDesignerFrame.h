@@ -29,6 +29,7 @@
 class THTMLSourceModule;
 class TDesignComponent;
 class TDesignForm;
+class TTemplateComponents;
 
 class THTMLDesignerFrame : public QWidget
 {
@@ -59,16 +60,20 @@ public:
     bool ModifiedMark() const { return FModifiedMark; }
     void ResetModifiedMark();
 
-    // ---- PHP component tags (a templated form's template only)
+    // ---- PHP component tags (a templated form's template only; see
+    // TTemplateComponents)
     // The design form of the templated form, or null for a plain file.
     TDesignForm *HostDesignForm() const;
-    // Gives the component tags their drawing; with a name, only that tag.
-    // Answers the (last) tag that found its component.
+    TTemplateComponents *Components() const { return FComponents; }
+    // Ties the component tags to their components (their pictures, double
+    // click, sizing, dragging); with a name, only that tag. Answers the
+    // (last) tag that found its component.
     THTMLElement AttachPHPBehaviors(const QString &nameFilter = QString());
     // The component of a tag (with a filter: only when its id is that name).
     TDesignComponent *FindPHPComponent(THTMLElement element, const QString &nameFilter = QString());
-    // Frees the components whose tags an edit removed: components whose
-    // tags the loaded document never had are kept.
+    // Frees the components whose tags an edit removed (components whose
+    // tags the loaded document never had are kept) and brings back those
+    // whose tags came back.
     void CheckDeletedPHPComponents();
     // Remembers the component tags of a freshly loaded document.
     void NoteLoadedPHPTags();
@@ -97,8 +102,13 @@ public:
     // Puts the HTML (as "text/html", and as the HTML clipboard text) and
     // the plain text on the clipboard.
     static void SetClipboardHTML(const QString &html, const QString &plain);
-    // Around the editing control's paste.
+    // The Paste command: PreparePaste, then the editing control's own paste
+    // unless the clipboard holds component tags with their components
+    // (PastesComponents), then FinishPaste, which pastes those: the
+    // components onto the form, then their tags under the components' new
+    // names. The clipboard keeps what the user copied.
     void PreparePaste();
+    bool PastesComponents() const { return FPastesComponents; }
     void FinishPaste();
 
 signals:
@@ -119,7 +129,6 @@ private:
     std::function<void(THTMLDesignerFrame *)> FOnChange;
     QList<QObject *> FTagList;
     QList<THTMLElement> FTagElements;
-    QStringList FPHPIds;
-    QString FPastedFragment;
-    QByteArray FComponentData;
+    TTemplateComponents *FComponents = nullptr;
+    bool FPastesComponents = false;
 };

@@ -4,8 +4,10 @@
 #include "shell/browser/VirtualSite.h"
 #include "shell/browser/uWebBrowser.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -13,6 +15,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -116,7 +119,11 @@ QHash<QString, bool> boolMap(const QVariant &value)
 
 }  // namespace
 
-// The page's reports, through the web channel.
+// The page's reports, through the web channel. Each is handled in a turn
+// of the event loop of its own: a report arrives inside a task of the web
+// engine, which runs no other task of it until that one returns, so a
+// handler that asks the page something (a bounded wait for its answer)
+// would wait for nothing.
 class THTMLEditBridge : public QObject
 {
     Q_OBJECT
@@ -124,25 +131,55 @@ public:
     explicit THTMLEditBridge(THTMLEditControl *control) : QObject(control), FControl(control) {}
 
 public slots:
-    void ready(int document) { FControl->pageReady(document); }
-    void changed(int document) { FControl->pageChanged(document); }
-    void state(int document, const QVariantMap &state) { FControl->pageState(document, state); }
+    void ready(int document)
+    {
+        later([control = FControl, document] { control->pageReady(document); });
+    }
+    void changed(int document)
+    {
+        later([control = FControl, document] { control->pageChanged(document); });
+    }
+    void state(int document, const QVariantMap &state)
+    {
+        later([control = FControl, document, state] { control->pageState(document, state); });
+    }
     void mouse(int document, bool down)
     {
-        if (document != FControl->FDocument)
-            return;
-        if (down)
-            emit FControl->MouseDown();
-        else
-            emit FControl->MouseUp();
+        later([control = FControl, document, down] {
+            if (document != control->FDocument)
+                return;
+            if (down)
+                emit control->MouseDown();
+            else
+                emit control->MouseUp();
+        });
     }
     void key(int document)
     {
-        if (document == FControl->FDocument)
-            emit FControl->KeyUp();
+        later([control = FControl, document] {
+            if (document == control->FDocument)
+                emit control->KeyUp();
+        });
+    }
+    void behavior(int document, const QString &event, int element, const QString &id, int width, int height)
+    {
+        later([control = FControl, document, event, element, id, width, height] {
+            if (document != control->FDocument)
+                return;
+            if (event == QLatin1String("dblclick"))
+                emit control->ElementDoubleClicked(element, id);
+            else if (event == QLatin1String("resized"))
+                emit control->ElementResized(element, id, width, height);
+            else if (event == QLatin1String("dragend"))
+                emit control->ElementDragEnded(element, id);
+        });
     }
 
 private:
+    void later(std::function<void()> report)
+    {
+        QTimer::singleShot(0, FControl, std::move(report));
+    }
     THTMLEditControl *FControl;
 };
 
@@ -340,7 +377,16 @@ void THTMLEditControl::applyAids()
     aids.insert(QStringLiteral("gridX"), FGridX);
     aids.insert(QStringLiteral("gridY"), FGridY);
     aids.insert(QStringLiteral("browse"), FBrowseMode);
+    aids.insert(QStringLiteral("snap"), FSnapToGrid);
     runAsync(QStringLiteral("setAids"), {aids});
+}
+
+void THTMLEditControl::SetSnapToGrid(bool snap)
+{
+    if (FSnapToGrid == snap)
+        return;
+    FSnapToGrid = snap;
+    applyAids();
 }
 
 void THTMLEditControl::RefreshBehaviors()
@@ -453,6 +499,62 @@ bool THTMLEditControl::Copy() { return CanCopy() && FBrowser->TriggerEditAction(
 bool THTMLEditControl::Paste() { return CanPaste() && FBrowser->TriggerEditAction(TWebEditAction::Paste); }
 bool THTMLEditControl::DeleteSelection() { return Call(QStringLiteral("deleteSelection")).toBool(); }
 bool THTMLEditControl::SelectAll() { return ExecCommand(QStringLiteral("selectAll")); }
+
+bool THTMLEditControl::CanUndo() const { return !Busy() && FBrowser && !FBrowseMode && FState.Enabled.value(QStringLiteral("undo")); }
+bool THTMLEditControl::CanRedo() const { return !Busy() && FBrowser && !FBrowseMode && FState.Enabled.value(QStringLiteral("redo")); }
+
+bool THTMLEditControl::Undo()
+{
+    const bool done = Call(QStringLiteral("undo")).toBool();
+    RefreshCommandState();
+    return done;
+}
+
+bool THTMLEditControl::Redo()
+{
+    const bool done = Call(QStringLiteral("redo")).toBool();
+    RefreshCommandState();
+    return done;
+}
+
+bool THTMLEditControl::InsertHTML(const QString &html)
+{
+    return !FBrowseMode && Call(QStringLiteral("insertHTML"), {html}).toBool();
+}
+
+std::optional<THTMLEditControl::TFragment> THTMLEditControl::SelectionFragment(int timeoutMs)
+{
+    bool ok = false;
+    const QVariantMap answer = Call(QStringLiteral("selectionFragment"), {}, &ok, timeoutMs).toMap();
+    if (!ok)
+        return std::nullopt;
+    return TFragment{answer.value(QStringLiteral("html")).toString(), answer.value(QStringLiteral("text")).toString()};
+}
+
+std::optional<QStringList> THTMLEditControl::PHPIds(int timeoutMs)
+{
+    bool ok = false;
+    const QVariant ids = Call(QStringLiteral("phpIds"), {}, &ok, timeoutMs);
+    if (!ok)
+        return std::nullopt;
+    return ids.toStringList();
+}
+
+void THTMLEditControl::SetElementPicture(const QString &id, const QImage &picture, const QSize &size, bool resizable)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.isNull())
+        picture.save(&buffer, "PNG");
+    const QString url = png.isEmpty() ? QString() : QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    runAsync(QStringLiteral("setPicture"), {id, url, size.width(), size.height(), resizable});
+}
+
+void THTMLEditControl::ClearElementPicture(const QString &id)
+{
+    runAsync(QStringLiteral("clearPicture"), {id});
+}
 
 bool THTMLEditControl::PlaceCaretAtEnd(THTMLElement element)
 {

@@ -31,6 +31,8 @@
 
 #include <optional>
 
+class QImage;
+class QSize;
 class TWebBrowser;
 class THTMLEditBridge;
 
@@ -195,11 +197,39 @@ public:
     int GridY() const { return FGridY; }
     void SetGrid(int x, int y);
     bool SnapToGrid() const { return FSnapToGrid; }
-    void SetSnapToGrid(bool snap) { FSnapToGrid = snap; }
+    // Sizing a component tag by its handle follows the grid when set.
+    void SetSnapToGrid(bool snap);
     // Toggles absolute positioning of the selected element.
     bool ToggleAbsolutePosition();
     // Puts the aids back after the page changed by itself.
     void RefreshBehaviors();
+
+    // ---- Undo of the page's own edits
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();
+    bool Redo();
+    // Inserts markup at the caret, in place of the selection, as one edit
+    // the page's Undo takes back.
+    bool InsertHTML(const QString &html);
+    // The selection as markup (the document source's way of writing it)
+    // and as text; none when the page did not answer.
+    struct TFragment
+    {
+        QString Html;
+        QString Text;
+    };
+    std::optional<TFragment> SelectionFragment(int timeoutMs = QueryTimeout);
+
+    // ---- Component tags ("<class:php id=Name>" elements of a template)
+    // Their ids in document order; none when the page did not answer.
+    std::optional<QStringList> PHPIds(int timeoutMs = QueryTimeout);
+    // The picture drawn in the tag of that id (ids compare without regard
+    // to case), stretched over it, with the size the tag takes when it
+    // sets none; a tag whose picture is not resizable shows no size
+    // handle. The page keeps it until the document is loaded again.
+    void SetElementPicture(const QString &id, const QImage &picture, const QSize &size, bool resizable);
+    void ClearElementPicture(const QString &id);
 
     // ---- The general query, for what the methods above do not cover: runs
     // the editing script's function with the arguments (passed as JSON, so
@@ -222,6 +252,11 @@ signals:
     void MouseDown();
     void MouseUp();
     void KeyUp();
+    // A component tag was double-clicked, sized by its handle (its new
+    // size), or dragged to another place (element: its new element).
+    void ElementDoubleClicked(THTMLElement element, const QString &id);
+    void ElementResized(THTMLElement element, const QString &id, int width, int height);
+    void ElementDragEnded(THTMLElement element, const QString &id);
 
 private:
     friend class THTMLEditBridge;

@@ -17,7 +17,7 @@
   var handleOf = new WeakMap();
   var nextHandle = 1;
   var controlSelection = null;
-  var aids = { glyphs: false, borders: true, grid: true, gridX: 8, gridY: 8, browse: false };
+  var aids = { glyphs: false, borders: true, grid: true, gridX: 8, gridY: 8, browse: false, snap: false };
   var ignoreMutations = 0;
 
   function handle(el) {
@@ -124,7 +124,7 @@
   function applyAids() {
     ignoreMutations++;
     try {
-      var style = document.querySelector('style[' + AID + ']');
+      var style = document.querySelector('style[' + AID + '=""]');
       if (!style) {
         style = document.createElement('style');
         style.setAttribute(AID, '');
@@ -137,6 +137,134 @@
     }
     return true;
   }
+
+  // ---- PHP component tags
+  // A component of a templated form stands in the template as an element
+  // "<class:php id=Name>". Its picture (the component's own rendering,
+  // handed over by the IDE) is the element's background, drawn stretched
+  // below whatever the element holds; it takes no clicks of its own. The
+  // element is selected as a whole (never edited inside), resized by the
+  // handle of its selection box, and moved by dragging it.
+  function isPhp(el) {
+    if (!el || el.nodeType !== 1) return false;
+    var ln = el.localName.toLowerCase();
+    var i = ln.indexOf(':');
+    return i > 0 && ln.substring(i + 1) === 'php';
+  }
+  function phpAncestor(node) {
+    for (var n = node; n && n.nodeType; n = n.parentNode)
+      if (isPhp(n)) return n;
+    return null;
+  }
+  function phpElements() {
+    var list = [];
+    document.querySelectorAll('*').forEach(function (e) { if (isPhp(e) && !isAid(e)) list.push(e); });
+    return list;
+  }
+  // Lower-case id -> { url, width, height, resizable }.
+  var pictures = {};
+  var phpNames = '';
+  function cssString(s) { return '"' + String(s).replace(/[\\"]/g, '\\$&').replace(/[\r\n\f]/g, ' ') + '"'; }
+  function phpStyle() {
+    var names = {};
+    phpElements().forEach(function (e) { names[e.localName] = true; });
+    var css = '';
+    Object.keys(names).forEach(function (n) {
+      var tag = CSS.escape(n);
+      css += tag + '{display:inline-block;vertical-align:top;box-sizing:border-box;background-repeat:no-repeat;' +
+        'background-position:0 0;background-size:100% 100%;cursor:default;min-width:8px;min-height:8px;' +
+        '-webkit-user-modify:read-only}\n';
+      Object.keys(pictures).forEach(function (id) {
+        var p = pictures[id];
+        css += tag + '[id=' + cssString(id) + ' i]{background-image:url(' + cssString(p.url) + ');width:' +
+          p.width + 'px;height:' + p.height + 'px}\n';
+      });
+    });
+    css += '[' + AID + '="box"]{position:fixed;z-index:2147483646;pointer-events:none;' +
+      'outline:1px dashed #3060c0;outline-offset:0}\n';
+    css += '[' + AID + '="handle"]{position:absolute;right:-4px;bottom:-4px;width:7px;height:7px;' +
+      'background:#3060c0;border:1px solid #fff;pointer-events:auto;cursor:nwse-resize}\n';
+    return css;
+  }
+  function applyPhpStyle() {
+    var style = document.querySelector('style[' + AID + '="php"]');
+    if (!style) {
+      style = document.createElement('style');
+      style.setAttribute(AID, 'php');
+      (document.head || document.documentElement).appendChild(style);
+    }
+    var css = phpStyle();
+    if (style.textContent !== css) style.textContent = css;
+  }
+  // Restyles only when the tags' names changed (the pictures restyle
+  // themselves).
+  function phpTagsChanged() {
+    var names = phpElements().map(function (e) { return e.localName; }).sort().join(' ');
+    if (names === phpNames) return;
+    phpNames = names;
+    applyPhpStyle();
+  }
+  // The selection box of a selected component, with its size handle.
+  var box = null;
+  function phpBox() {
+    var el = controlSelection && controlSelection.isConnected && isPhp(controlSelection) ? controlSelection : null;
+    if (!el) {
+      if (box && box.parentNode) box.parentNode.removeChild(box);
+      return;
+    }
+    if (!box) {
+      box = document.createElement('div');
+      box.setAttribute(AID, 'box');
+      box.setAttribute('contenteditable', 'false');
+      var handle = document.createElement('div');
+      handle.setAttribute(AID, 'handle');
+      box.appendChild(handle);
+      handle.addEventListener('mousedown', startResize, true);
+    }
+    if (!box.parentNode) document.documentElement.appendChild(box);
+    var r = el.getBoundingClientRect();
+    box.style.left = r.left + 'px';
+    box.style.top = r.top + 'px';
+    box.style.width = r.width + 'px';
+    box.style.height = r.height + 'px';
+    var p = pictures[String(el.id).toLowerCase()];
+    box.firstChild.style.display = p && !p.resizable ? 'none' : '';
+  }
+  function snap(value, step) {
+    return aids.snap && step >= 2 ? Math.max(step, Math.round(value / step) * step) : value;
+  }
+  var resizing = null;
+  function startResize(ev) {
+    var el = controlSelection;
+    if (!el || !isPhp(el) || ev.button !== 0) return;
+    ev.preventDefault();
+    ev.stopPropagation();
+    resizing = { el: el, x: ev.clientX, y: ev.clientY, w: el.offsetWidth, h: el.offsetHeight };
+    if (bridge) bridge.mouse(docNumber, true);
+  }
+  document.addEventListener('mousemove', function (ev) {
+    if (!resizing) return;
+    ev.preventDefault();
+    var w = Math.max(1, snap(resizing.w + ev.clientX - resizing.x, aids.gridX));
+    var h = Math.max(1, snap(resizing.h + ev.clientY - resizing.y, aids.gridY));
+    resizing.el.style.width = w + 'px';
+    resizing.el.style.height = h + 'px';
+    phpBox();
+  }, true);
+  document.addEventListener('mouseup', function (ev) {
+    if (!resizing) return;
+    var r = resizing;
+    resizing = null;
+    ev.preventDefault();
+    ev.stopPropagation();
+    phpBox();
+    if (bridge) {
+      bridge.behavior(docNumber, 'resized', handle(r.el), r.el.id, r.el.offsetWidth, r.el.offsetHeight);
+      bridge.mouse(docNumber, false);
+    }
+  }, true);
+  window.addEventListener('scroll', phpBox, true);
+  window.addEventListener('resize', phpBox);
 
   // ---- Selection
   function selectionRange() {
@@ -153,6 +281,13 @@
   }
   function setControlSelection(el) {
     controlSelection = el || null;
+    phpBox();
+  }
+  // The element a range holds whole, when it holds exactly one.
+  function wrappedElement(r) {
+    if (!r || r.startContainer !== r.endContainer || r.endOffset - r.startOffset !== 1) return null;
+    var n = r.startContainer.childNodes[r.startOffset];
+    return n && n.nodeType === 1 ? n : null;
   }
   function selectNode(el) {
     var s = window.getSelection();
@@ -195,7 +330,7 @@
   var COMMANDS = ['bold', 'italic', 'underline', 'subscript', 'superscript', 'insertOrderedList',
     'insertUnorderedList', 'justifyLeft', 'justifyCenter', 'justifyRight', 'justifyFull', 'indent', 'outdent',
     'createLink', 'foreColor', 'hiliteColor', 'formatBlock', 'fontName', 'fontSize', 'cut', 'copy', 'paste',
-    'delete', 'selectAll'];
+    'delete', 'selectAll', 'undo', 'redo'];
   function state() {
     var st = { enabled: {}, state: {}, value: {}, alignment: 0, tag: '', inTable: false, absolute: false };
     COMMANDS.forEach(function (c) {
@@ -271,6 +406,21 @@
       while (r.cells.length < cols) r.insertCell(-1);
     });
     return true;
+  }
+
+  // A selected component tag goes as an edit the page's Undo takes back.
+  function deletePhp() {
+    var el = controlSelection;
+    selectNode(el);
+    setControlSelection(null);
+    var done = document.execCommand('delete');
+    if (el.isConnected && el.parentNode) {
+      // The editing engine left it: it goes all the same.
+      el.parentNode.removeChild(el);
+      done = true;
+    }
+    reportState();
+    return done;
   }
 
   // ---- The calls of the editing control
@@ -404,12 +554,57 @@
     resizeTable: function (h, rows, cols) { var t = element(h); return t && t.rows ? resizeTable(t, rows, cols) : false; },
     table: function (op, arg) { var ok = tableOps(op, arg); reportState(); return ok; },
     deleteSelection: function () {
+      if (controlSelection && controlSelection.parentNode && isPhp(controlSelection)) return deletePhp();
       if (controlSelection && controlSelection.parentNode) {
         controlSelection.parentNode.removeChild(controlSelection);
         controlSelection = null;
         return true;
       }
       return document.execCommand('delete');
+    },
+    undo: function () { setControlSelection(null); return document.execCommand('undo'); },
+    redo: function () { setControlSelection(null); return document.execCommand('redo'); },
+    // Inserts markup at the caret as one step the page's Undo takes back.
+    insertHTML: function (html) {
+      setControlSelection(null);
+      var before = phpElements();
+      var done = document.execCommand('insertHTML', false, html);
+      // The editing engine gives an inserted empty component tag a line
+      // break to hold it open: a component tag holds nothing of the kind.
+      phpElements().forEach(function (e) {
+        if (before.indexOf(e) < 0 && e.childNodes.length === 1 && e.firstChild.nodeName === 'BR')
+          e.removeChild(e.firstChild);
+      });
+      phpTagsChanged();
+      reportState();
+      return done;
+    },
+    // The selection as markup (our serializer, without the page's styles)
+    // and as text.
+    selectionFragment: function () {
+      var r = selectionRange();
+      if (controlSelection && controlSelection.isConnected) {
+        r = document.createRange();
+        r.selectNode(controlSelection);
+      }
+      if (!r || r.collapsed) return { html: '', text: '' };
+      var o = [];
+      serialize(r.cloneContents(), o);
+      return { html: o.join(''), text: window.getSelection().toString() };
+    },
+    phpIds: function () { return phpElements().map(function (e) { return e.id; }); },
+    // A component's picture (a data URL) for its tag, with the size the
+    // tag takes when it has none of its own.
+    setPicture: function (id, url, width, height, resizable) {
+      pictures[String(id).toLowerCase()] = { url: String(url), width: width | 0, height: height | 0, resizable: !!resizable };
+      applyPhpStyle();
+      phpBox();
+      return true;
+    },
+    clearPicture: function (id) {
+      delete pictures[String(id).toLowerCase()];
+      applyPhpStyle();
+      return true;
     },
     toggleAbsolute: function () {
       var e = caretElement();
@@ -440,6 +635,8 @@
         r.removedNodes.forEach(function (n) { if (!(n.nodeType === 1 && n.hasAttribute(AID))) all = false; });
         if (all) continue;
       }
+      phpTagsChanged();
+      phpBox();
       if (bridge) bridge.changed(docNumber);
       reportState();
       return;
@@ -448,14 +645,82 @@
   document.addEventListener('selectionchange', reportState);
   document.addEventListener('mousedown', function (ev) {
     var t = ev.target;
+    if (isAid(t)) return;
+    var php = phpAncestor(t);
+    if (php && ev.button === 0) {
+      // A component is selected whole; pressed again, it may be dragged.
+      if (controlSelection !== php) {
+        selectNode(php);
+        ev.preventDefault();
+      }
+      if (bridge) bridge.mouse(docNumber, true);
+      reportState();
+      return;
+    }
     var control = t && t.closest ? t.closest('img,input,select,textarea,hr,table') : null;
     if (control && control.tagName === 'TABLE' && t.closest('td,th')) control = null;
     setControlSelection(control);
     if (bridge) bridge.mouse(docNumber, true);
   }, true);
-  document.addEventListener('mouseup', function () { if (bridge) bridge.mouse(docNumber, false); reportState(); }, true);
-  document.addEventListener('keyup', function () { setControlSelection(null); if (bridge) bridge.key(docNumber); reportState(); }, true);
+  document.addEventListener('mouseup', function () {
+    // A click on the selected component keeps it selected whole.
+    if (controlSelection && controlSelection.isConnected && isPhp(controlSelection)) selectNode(controlSelection);
+    if (bridge) bridge.mouse(docNumber, false);
+    reportState();
+  }, true);
+  document.addEventListener('keyup', function () {
+    // A key that left the selected component selected keeps it so.
+    var kept = controlSelection && isPhp(controlSelection) && wrappedElement(selectionRange()) === controlSelection;
+    if (!kept) setControlSelection(null);
+    if (bridge) bridge.key(docNumber);
+    reportState();
+  }, true);
+  // A double click on a component opens its default event.
+  document.addEventListener('dblclick', function (ev) {
+    var php = phpAncestor(ev.target);
+    if (!php || isAid(ev.target)) return;
+    ev.preventDefault();
+    ev.stopPropagation();
+    selectNode(php);
+    if (bridge) bridge.behavior(docNumber, 'dblclick', handle(php), php.id, php.offsetWidth, php.offsetHeight);
+  }, true);
+  // A dragged component carries its own markup (not the page's styles of
+  // it); nothing is dropped into a component.
+  document.addEventListener('dragstart', function (ev) {
+    var php = controlSelection && controlSelection.isConnected && isPhp(controlSelection) ? controlSelection : null;
+    if (!php || !ev.dataTransfer) return;
+    var o = [];
+    serialize(php, o);
+    ev.dataTransfer.setData('text/html', o.join(''));
+    ev.dataTransfer.setData('text/plain', o.join(''));
+  }, true);
+  document.addEventListener('dragover', function (ev) {
+    if (!phpAncestor(ev.target)) return;
+    ev.preventDefault();
+    if (ev.dataTransfer) ev.dataTransfer.dropEffect = 'none';
+  }, true);
+  document.addEventListener('drop', function (ev) {
+    if (!phpAncestor(ev.target)) return;
+    ev.preventDefault();
+    ev.stopPropagation();
+  }, true);
+  document.addEventListener('dragend', function () {
+    var moved = wrappedElement(selectionRange());
+    setControlSelection(moved && isPhp(moved) ? moved : null);
+    phpTagsChanged();
+    if (bridge) {
+      bridge.behavior(docNumber, 'dragend', handle(moved), moved ? moved.id : '', 0, 0);
+      bridge.mouse(docNumber, false);
+    }
+    reportState();
+  }, true);
   document.addEventListener('keydown', function (ev) {
+    if ((ev.key === 'Delete' || ev.key === 'Backspace') && controlSelection && controlSelection.parentNode
+        && isPhp(controlSelection)) {
+      deletePhp();
+      ev.preventDefault();
+      return;
+    }
     if ((ev.key === 'Delete' || ev.key === 'Backspace') && controlSelection && controlSelection.parentNode) {
       controlSelection.parentNode.removeChild(controlSelection);
       controlSelection = null;
@@ -467,6 +732,7 @@
   document.addEventListener('submit', function (ev) { ev.preventDefault(); }, true);
 
   applyAids();
+  phpTagsChanged();
   // A page being designed takes the caret at the start of its body, as an
   // opened text does: the formatting commands work before the first click.
   if (!aids.browse && document.body && !selectionRange())

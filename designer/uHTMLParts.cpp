@@ -9,6 +9,7 @@
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLTableDialog.h"
 #include "designer/uHTMLTag.h"
+#include "designer/uHTMLSourceModule.h"
 #include "designer/uHTMLToolbar.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
@@ -168,6 +169,9 @@ void RegisterHTMLParts()
         if (auto *tag = qobject_cast<THTMLTag *>(frame->TagList().first())) {
             tag->SetElement(access->Wrap(selected));
             if (TObjectInspectorFrm *inspector = ObjectInspectorFrame()) {
+                // An element's attributes on the one page of an HTML module
+                // (a templated form's inspector may show a component's).
+                THTMLSourceModule::ShowElementPageInInspector();
                 inspector->SetComponent(tag);
                 inspector->ShowInstanceListIfEnabled();
             }

@@ -1,9 +1,12 @@
 #include "designer/uHTMLPersonality.h"
 
+#include "designer/uDesignServices.h"
+#include "designer/uDesignerManager.h"
 #include "designer/uHTMLDTD.h"
 #include "designer/uHTMLDesignerFrame.h"
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uTemplateComponents.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
 #include "shell/mainwindow/ActionBands.h"
@@ -121,6 +124,11 @@ THTMLDesignerFrame *THTMLPersonality::GetActiveDesignerFrame() const
     return html ? html->DesignerFrame() : nullptr;
 }
 
+THTMLEditControl *THTMLPersonality::GetActiveTemplateEditControl() const
+{
+    return FHub && qobject_cast<TPHPTemplatedFormModule *>(FHub->GetActiveModule()) ? GetActiveEditControl() : nullptr;
+}
+
 THTMLEditControl *THTMLPersonality::GetActiveEditControl() const
 {
     if (!IsDesignViewActive())
@@ -144,8 +152,21 @@ void THTMLPersonality::SetPaletteInserter(std::function<void()> inserter)
 
 void THTMLPersonality::InsertPaletteItem()
 {
+    // An HTML element of the palette (the inserter clears the choice when
+    // it placed one).
     if (paletteInserter())
         paletteInserter()();
+    // A component of the library, only in the Design view of a templated
+    // form's template: into the template as its tag, into the form as a
+    // component. A plain HTML page takes none.
+    const QString chosen = DesignerManager().ChosenClass();
+    if (chosen.isEmpty() || !IsDesignViewActive())
+        return;
+    THTMLDesignerFrame *frame = GetActiveDesignerFrame();
+    if (!frame || !frame->Components()->Form() || DesignServices().ComponentUnit(chosen).isEmpty())
+        return;
+    if (frame->Components()->InsertComponent(chosen))
+        DesignerManager().ClearChosenClass();
 }
 
 // ---- Edit commands
@@ -160,15 +181,26 @@ void THTMLPersonality::hookEditCommands()
         std::function<bool(THTMLEditControl *)> Enabled;
         std::function<void(THTMLDesignerFrame *, THTMLEditControl *)> Execute;
     };
+    // In a templated form's Design view a selection holding component tags
+    // is copied with its components, pasted with them, and deleting tags
+    // frees their components (TTemplateComponents), so the page's Undo
+    // brings tags and components back together.
     const QList<TShared> shared = {
         {2030, [](THTMLEditControl *c) { return c->CanCut(); },
-         [](THTMLDesignerFrame *, THTMLEditControl *c) { c->Cut(); }},
+         [](THTMLDesignerFrame *frame, THTMLEditControl *c) {
+             if (!frame->Components()->Copy(true))
+                 c->Cut();
+         }},
         {2040, [](THTMLEditControl *c) { return c->CanCopy(); },
-         [](THTMLDesignerFrame *, THTMLEditControl *c) { c->Copy(); }},
+         [](THTMLDesignerFrame *frame, THTMLEditControl *c) {
+             if (!frame->Components()->Copy(false))
+                 c->Copy();
+         }},
         {2050, [](THTMLEditControl *c) { return c->CanPaste(); },
          [](THTMLDesignerFrame *frame, THTMLEditControl *c) {
              frame->PreparePaste();
-             c->Paste();
+             if (!frame->PastesComponents())
+                 c->Paste();
              frame->FinishPaste();
              frame->AttachPHPBehaviors();
          }},
@@ -177,6 +209,31 @@ void THTMLPersonality::hookEditCommands()
         {2070, [](THTMLEditControl *c) { return c->CanPaste(); },
          [](THTMLDesignerFrame *, THTMLEditControl *c) { c->SelectAll(); }},
     };
+    // Undo and Redo of a templated form's Design view are the page's: a
+    // tag's removal and its component's are one step.
+    const QList<TShared> templated = {
+        {2010, [](THTMLEditControl *c) { return c->CanUndo(); },
+         [](THTMLDesignerFrame *, THTMLEditControl *c) { c->Undo(); }},
+        {2020, [](THTMLEditControl *c) { return c->CanRedo(); },
+         [](THTMLDesignerFrame *, THTMLEditControl *c) { c->Redo(); }},
+    };
+    for (const TShared &s : templated) {
+        TActionClientItem *item = FHub->FindMenuItem(s.HelpContext);
+        QAction *action = item ? item->Action() : nullptr;
+        if (!action)
+            continue;
+        const auto enabled = s.Enabled;
+        const auto execute = s.Execute;
+        FHub->AddActionUpdateHandler(action, [this, enabled](QAction *a) {
+            if (THTMLEditControl *c = GetActiveTemplateEditControl(); c && enabled(c))
+                a->setEnabled(true);
+        });
+        FHub->AddActionExecuteHandler(action, [this, enabled, execute](QAction *) {
+            THTMLEditControl *c = GetActiveTemplateEditControl();
+            if (c && enabled(c))
+                execute(GetActiveDesignerFrame(), c);
+        });
+    }
     for (const TShared &s : shared) {
         TActionClientItem *item = FHub->FindMenuItem(s.HelpContext);
         QAction *action = item ? item->Action() : nullptr;

@@ -59,6 +59,8 @@ public:
     static THTMLSourceModule *HTMLModuleOf(TModule *module);
     THTMLDesignerFrame *GetActiveDesignerFrame() const;
     THTMLEditControl *GetActiveEditControl() const;
+    // The editing control of the active templated form's Design view.
+    THTMLEditControl *GetActiveTemplateEditControl() const;
     TCodeEditor *GetActiveHTMLCodeEditor() const;
 
     // ---- Palette

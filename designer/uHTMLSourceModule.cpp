@@ -3,6 +3,8 @@
 #include "designer/uHTMLDesignerFrame.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLToolbar.h"
+#include "designer/uObjectInspector.h"
+#include "designer/uObjectInspectorFrm.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
@@ -134,11 +136,15 @@ void THTMLSourceModule::Activated()
 void THTMLSourceModule::NotebookPageChanged()
 {
     TStructureSourceModule::NotebookPageChanged();
-    if (DesignViewShown()) {
+    const bool left = FDesignShown;
+    FDesignShown = DesignViewShown();
+    if (FDesignShown) {
         UpdateDesignerFromCode();
         return;
     }
-    if (!CodeViewShown() || !FDesignerFrame)
+    // Leaving the Design view for any other (a templated form's Code view
+    // among them) takes the design along into the code.
+    if ((!left && !CodeViewShown()) || !FDesignerFrame)
         return;
     if (!UpdateCodeFromDesigner()) {
         // The code would be older than the design: back to the design.
@@ -171,6 +177,17 @@ void THTMLSourceModule::UpdateToolPalette()
 void THTMLSourceModule::UpdateObjectInspector()
 {
     TStructureSourceModule::UpdateObjectInspector();
+    ShowElementPageInInspector();
+}
+
+void THTMLSourceModule::ShowElementPageInInspector()
+{
+    // One page of attributes: no tabs left from a form page.
+    if (TObjectInspectorFrm *inspector = ObjectInspectorFrame()) {
+        inspector->ShowInstanceListIfEnabled();
+        inspector->SetPageNames({strsProperties});
+        inspector->SetPageTypeKinds(0, pkProperty);
+    }
 }
 
 void THTMLSourceModule::UpdateDesigner()

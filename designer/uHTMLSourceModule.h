@@ -65,7 +65,9 @@ public:
     void NotebookPageChanged() override;
     void UpdateHTMLToolbar() override;
     void UpdateToolPalette() override;
+    // One "Properties" page, for the attributes of the selected element.
     void UpdateObjectInspector() override;
+    static void ShowElementPageInInspector();
     void UpdateDesigner() override;
     // Copies the design first when the Design view is shown; refuses the
     // save (message, then the operation is aborted) when that copy fails.
@@ -83,4 +85,6 @@ private:
     QPointer<TModule> FHostModule;
     QPointer<THTMLDesignerFrame> FDesignerFrame;
     QTimer FLoadTimer;
+    // The host's notebook showed the design view at the last change.
+    bool FDesignShown = false;
 };

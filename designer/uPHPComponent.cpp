@@ -6,6 +6,7 @@
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPHPRender.h"
+#include "designer/uPHPTagBehavior.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -60,6 +61,7 @@ TPHPComponent::TPHPComponent(TDesignForm *owner)
 
 TPHPComponent::~TPHPComponent()
 {
+    FTagBehavior.reset();
     GPendingRenders.removeAll(this);
     if (FRenderer)
         FRenderer->Forget();
@@ -281,10 +283,27 @@ void TPHPComponent::SetBitmap(const QImage &bitmap)
 {
     FBitmap = bitmap;
     update();
+    emit BitmapChanged();
+}
+
+void TPHPComponent::AttachBehavior(THTMLEditControl *control, int element)
+{
+    if (!FTagBehavior)
+        FTagBehavior = std::make_unique<TPHPTagBehavior>(this);
+    FTagBehavior->Attach(control, element);
+}
+
+void TPHPComponent::DetachBehavior()
+{
+    if (FTagBehavior)
+        FTagBehavior->Detach();
 }
 
 void TPHPComponent::Renamed(const QString &oldName)
 {
+    // The tag in a designed template follows the name.
+    if (FTagBehavior)
+        FTagBehavior->Renamed(oldName);
     if (DesignServices().IsLoadingForm())
         return;
     TPHPPersonality *php = PHPPersonality();

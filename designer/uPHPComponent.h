@@ -26,8 +26,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 class TCodeEditor;
+class THTMLEditControl;
 class TOffscreenRenderer;
+class TPHPTagBehavior;
 class TPHPPageModule;
 
 class TPHPComponent : public TDesignComponent
@@ -62,6 +66,7 @@ public:
 
     // The picture of the last rendering (painted stretched).
     const QImage &Bitmap() const { return FBitmap; }
+    // Sets the picture; BitmapChanged tells who shows it elsewhere.
     void SetBitmap(const QImage &bitmap);
     // The last render failed: the picture is the placeholder.
     bool RenderFailed() const { return FRenderFailed; }
@@ -110,6 +115,15 @@ public:
     enum TEditorMode { emVerbs, emExecute };
     QString RunEditorScript(TEditorMode mode, int verbIndex = 0);
 
+    // ---- Inside a templated form's designed template
+    // Ties the component to its tag (element of the editing control): the
+    // tag shows the component's picture, a double click opens its default
+    // event, sizing the tag sizes the component, a dragged tag is tied
+    // again where it lands. A tie made before is undone first.
+    void AttachBehavior(THTMLEditControl *control, int element);
+    void DetachBehavior();
+    TPHPTagBehavior *TagBehavior() const { return FTagBehavior.get(); }
+
     // ---- Overrides
     void ApplyProperties() override;
     void IconicChanged() override;
@@ -118,6 +132,10 @@ public:
     void Renamed(const QString &oldName) override;
     bool SaveRenderCache(const QString &fileName) override;
     bool LoadRenderCache(const QString &fileName) override;
+
+signals:
+    // The picture changed (a rendering arrived, a cached one was read).
+    void BitmapChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -158,6 +176,8 @@ private:
     bool FPendingCapture = false;
     // A page waiting for a free renderer (null when none waits).
     QString FQueuedHTML;
+    // The tie to the component's tag in a designed template.
+    std::unique_ptr<TPHPTagBehavior> FTagBehavior;
 };
 
 // The form designer's component editor of PHP components: the verbs of

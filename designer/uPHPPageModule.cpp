@@ -6,7 +6,9 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uFormFile.h"
+#include "designer/uHTMLDesignerFrame.h"
 #include "designer/uHTMLSourceModule.h"
+#include "designer/uHTMLToolbar.h"
 #include "designer/uMobileDesignSelector.h"
 #include "designer/uTagEditor.h"
 #include "designer/uMobileDevices.h"
@@ -235,7 +237,7 @@ void TPHPPageModule::CreateDesigner(bool isNew)
             if (form)
                 form->FormDesignerCustomDragDrop(position.x(), position.y());
         };
-        FDesignSurface->show();
+        FDesignSurface->setVisible(ShowsDesignSurface());
     }
     // A design change is a change of the page.
     connect(FDesignForm.get(), &TDesignForm::Modified, this, [this] {
@@ -429,6 +431,8 @@ void TPHPTemplatedFormModule::UpdateToolPalette()
 {
     if (Hub() && DesignViewShowing())
         Hub()->SetPaletteCategory(QStringLiteral("Components+HTML"), false);
+    else if (Hub() && FNotebook && FNotebook->PageIndex() == TemplateView)
+        Hub()->SetPaletteCategory(QStringLiteral("HTML+Repository"), false);
     else
         TPHPPageModule::UpdateToolPalette();
 }
@@ -605,6 +609,25 @@ void TPHPTemplatedFormModule::CreateViews(bool isNew)
         view->layout()->addWidget(html->FEditor);
         Hub()->ShowModuleEditor(html);
     }
+    // The Design view designs the template, over the form's surface.
+    html->CreateDesigner(GetView(1));
+}
+
+void TPHPTemplatedFormModule::DockTagEditor()
+{
+    THTMLDesignerFrame *frame = FTemplateModule ? FTemplateModule->DesignerFrame() : nullptr;
+    if (TTagEditor *editor = TTagEditor::Existing(); editor && frame && FNotebook && FNotebook->PageIndex() == 1)
+        editor->DockInto(frame->htmldockserver);
+}
+
+void TPHPTemplatedFormModule::UpdateHTMLToolbar()
+{
+    if (FNotebook && FNotebook->PageIndex() == 1) {
+        if (QWidget *bar = GetHTMLToolbarControlBar())
+            bar->show();
+        return;
+    }
+    TPHPPageModule::UpdateHTMLToolbar();
 }
 
 QString TPHPTemplatedFormModule::TemplateFileName() const
@@ -628,6 +651,9 @@ void TPHPTemplatedFormModule::LoadFromFile(const QString &fileName)
     FTemplateModule->FEditor->LoadFromFile(templateFile);
     FTemplateModule->SetFileName(templateFile);
     FTemplateModule->SetTextModified(false);
+    FTemplateModule->FIsNew = false;
+    // A Design view already shown designs the template read.
+    FTemplateModule->LoadDesignerAfterFile();
 }
 
 void TPHPTemplatedFormModule::SaveFile()

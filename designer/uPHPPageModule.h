@@ -108,7 +108,10 @@ public:
     void FreeDesigner();
     // Moves the Tag Editor (when the user asked for it) below the design
     // surface while the Design view shows.
-    void DockTagEditor();
+    virtual void DockTagEditor();
+    // Whether the Design view shows the design surface (a templated form
+    // keeps it behind its designed template).
+    virtual bool ShowsDesignSurface() const { return true; }
     void LoadDesigner(const QString &formFileName);
     // Before a save: removes the empty PHP and JavaScript handlers from the
     // code and clears the events that named them; asks about events whose
@@ -155,20 +158,29 @@ public:
     void UpdateToolPalette() override;
 };
 
-// The template view (the HTML template in its own designer) comes with the
-// HTML designer; until then the template is only written on the page.
+// The templated form: a page whose look is an HTML template and whose
+// behaviour is the components placed in it. Its Design view (1) is the HTML
+// designer over the template, with the components drawn inside the HTML at
+// their tags; the form's design surface (the design form that owns the
+// components) stays behind it. The Template view (2) shows the template's
+// code. See TTemplateComponents for how tags and components keep in step.
 class TPHPTemplatedFormModule : public TPHPPageModule
 {
     Q_OBJECT
 public:
     using TPHPPageModule::TPHPPageModule;
     void InitNewForm() override;
-    // The page's HTML template, edited in the view "Template" (2): an HTML
-    // module of its own that is in no list of open modules (none until the
-    // views are made).
+    // The page's HTML template, edited in the view "Template" (2) and
+    // designed in the view "Design" (1): an HTML module of its own that is
+    // in no list of open modules (none until the views are made).
     QPointer<THTMLSourceModule> FTemplateModule;
     static constexpr int TemplateView = 2;
     void CreateViews(bool isNew) override;
+    bool ShowsDesignSurface() const override { return false; }
+    // The Tag Editor docks below the designed template.
+    void DockTagEditor() override;
+    // The HTML bar shows while the Design view does.
+    void UpdateHTMLToolbar() override;
     // Reads the template the form file names ("*" for the unit's path
     // without extension), when it exists.
     void LoadFromFile(const QString &fileName) override;
@@ -180,7 +192,8 @@ public:
     // The template's file for the unit ("" without a unit name).
     QString TemplateFileName() const;
     ~TPHPTemplatedFormModule() override;
-    // The components and the HTML elements in its Design view.
+    // The components and the HTML elements in its Design view, the HTML
+    // elements and the gallery in its Template view.
     void UpdateToolPalette() override;
 };
 

@@ -5,6 +5,10 @@
 #include "designer/uDesignServices.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLPersonality.h"
+#include "designer/uHTMLSourceModule.h"
+#include "designer/uTemplateComponents.h"
 #include "designer/uPageDesignCommands.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
@@ -117,10 +121,13 @@ public:
         : FHub(hub)
     {
     }
+    // A templated form's Design view is its designed template: the Edit
+    // commands act there through the HTML designer (with the components of
+    // the tags they touch), not on the form behind it.
     bool IsDesignerActive() const override
     {
         TPHPPageModule *p = activePage();
-        return p && p->FNotebook && p->FNotebook->PageIndex() == 1 && p->FDesignForm;
+        return p && p->FNotebook && p->FNotebook->PageIndex() == 1 && p->FDesignForm && p->ShowsDesignSurface();
     }
     bool HasDesignerSelection() const override
     {
@@ -256,6 +263,12 @@ void RegisterPageModules(TIDEIntf *hub)
             TPHPPageModule *page = TPHPPageModule::PageOf(IDEIntf()->GetActiveModule());
             if (!page || !page->FDesignSurface || DesignServices().ComponentUnit(displayName).isEmpty())
                 return nullptr;
+            // A templated form shown in its Design view takes the component
+            // into its template as well, at the caret.
+            if (auto *templated = qobject_cast<TPHPTemplatedFormModule *>(page);
+                templated && templated->DesignViewShowing() && templated->FTemplateModule
+                && templated->FTemplateModule->DesignerFrame())
+                return templated->FTemplateModule->DesignerFrame()->Components()->InsertComponent(displayName);
             return page->FDesignSurface->PlaceComponent(displayName);
         });
         // The Designer option page: every open page's surface takes the
@@ -268,9 +281,15 @@ void RegisterPageModules(TIDEIntf *hub)
             hub->OptionHooks.ApplyDesignerOptions = [hub, others] {
                 if (others)
                     others();
-                for (TModule *module : hub->FModules)
+                for (TModule *module : hub->FModules) {
                     if (TPHPPageModule *page = TPHPPageModule::PageOf(module); page && page->FDesignSurface)
                         page->FDesignSurface->ApplyOptions();
+                    // The open HTML designers (an HTML file's, a templated
+                    // form's template) take the grid and snap too.
+                    if (THTMLSourceModule *html = THTMLPersonality::HTMLModuleOf(module))
+                        if (THTMLDesignerFrame *frame = html->DesignerFrame())
+                            frame->ApplyDesignerOptions();
+                }
             };
         }
     }

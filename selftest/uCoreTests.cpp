@@ -108,6 +108,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
                                      {"Test_Qrep279593", &T::Test_Qrep279593},
+                                     {"Test_Qrep279507", &T::Test_Qrep279507},
                                      {"Test_Qrep279486", &T::Test_Qrep279486},
                                      {"Test_Qrep279003", &T::Test_Qrep279003},
                                      {"Test_Qrep278976", &T::Test_Qrep278976},
@@ -540,6 +541,27 @@ void TBasePersonalityTests::Test_Qrep279923()
     CloseAllAnsweringNo(this);
     LogMessage(QStringLiteral("Qrep 279923"));
     Check(!IDEActionEnabled(QStringLiteral("ToolsDeplopymentWizardCommand")), QStringLiteral("ERROR Qrep279923"));
+}
+
+// A new templated form (its designed template, its form behind it) closes
+// with File > Close All, its questions answered with Enter, without an
+// error.
+void TBasePersonalityTests::Test_Qrep279507()
+{
+    LogMessage(QStringLiteral("Qrep 279507"));
+    RunRepositoryItem(QStringLiteral("Templated Form"), QStringLiteral("Cannot find repository item for Templated Form"));
+    Wait(1300);
+    DelayedType(1000, QStringLiteral("{ENTER}"), 1, 0);
+    DelayedType(2000, QStringLiteral("{ENTER}"), 1, 1);
+    bool raised = false;
+    try {
+        ExecuteIDEAction(QStringLiteral("FileCloseAllCommand"));
+    } catch (const std::exception &e) {
+        raised = true;
+        LogError(QStringLiteral("Closing the templated form raised: ") + QString::fromUtf8(e.what()));
+    }
+    Check(!raised, QStringLiteral("ERROR Qrep 279507"));
+    CloseAllAnsweringNo(this);
 }
 
 void TBasePersonalityTests::Test_Qrep279486()

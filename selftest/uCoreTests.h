@@ -62,6 +62,7 @@ public:
     void Test_Qrep279923();
     void Test_Qrep279695();
     void Test_Qrep279593();
+    void Test_Qrep279507();
     void Test_Qrep279486();
     void Test_Qrep279003();
     void Test_Qrep278976();

@@ -337,6 +337,9 @@ void THTMLFrameTests::Test_Qrep_280022()
     CloseActiveAnsweringNo(this);
 }
 
+// A templated form's Design view is the HTML designer over its template: a
+// Button chosen on the palette and dropped into the page with a click goes
+// in as its tag; a double click on the tag writes its click handler.
 void THTMLFrameTests::Test_Qrep279696()
 {
     LogMessage(QStringLiteral("Qrep 279696"));
@@ -344,15 +347,30 @@ void THTMLFrameTests::Test_Qrep279696()
     NewRepositoryItem(QStringLiteral("Templated Form"));
     Wait(1000);
     TModule *page = IDEIntf()->GetActiveModule();
-    QWidget *form = ShowPageDesign(page);
-    Check(form != nullptr, QStringLiteral("The templated form shows no design"));
-    if (!form) {
+    THTMLDesignProbe *probe = HTMLDesignProbe();
+    const bool shown = probe && page && probe->ShowDesign(page, 30000);
+    Check(shown, QStringLiteral("The templated form shows no designed template"));
+    QWidget *control = shown ? probe->EditControl(page) : nullptr;
+    TPageDesignProbe *design = PageDesign();
+    if (!control || !design) {
         CloseAllAnsweringNo(this);
         return;
     }
-    // A button dropped, then a double click on it makes its click handler.
-    DropComponentOnPage(page, QStringLiteral("Button"), 25, 18);
-    MoveMouseToControl(form, 30, 21);
+    // The palette's Button, dropped with a click into the page.
+    Check(design->ChooseComponentClass(QStringLiteral("Button")), QStringLiteral("Error: Cannot find class Button"));
+    MoveMouseToControl(control, 25, 18);
+    Wait(100);
+    MouseClick();
+    const bool dropped = WaitFor(
+        [&] {
+            return design->ComponentNames(page).contains(QStringLiteral("Button1"))
+                   && DesignBody(page).contains(QLatin1String("<button:php id=\"Button1\""));
+        },
+        DesignTimeout);
+    Check(dropped, QStringLiteral("The Button was not dropped into the template:\n") + DesignBody(page));
+    // A double click on its tag makes its click handler.
+    Wait(600);
+    MoveMouseToControl(control, 30, 21);
     Wait(100);
     MouseDoubleClick();
     const bool found = WaitFor(

@@ -16,6 +16,10 @@ class Page extends FocusControl
     protected string $_oncreate = '';
     protected string $_onbeforeshow = '';
     protected bool $_isphonegapenabled = false;
+    protected string $_templateengine = '';
+    protected string $_templatefilename = '';
+    /** The unit whose form file was read (the page's own script). */
+    protected string $_unitfile = '';
 
     private const DOCTYPES = [
         'dtXHTML_1_0_Strict' => ['html', '-//W3C//DTD XHTML 1.0 Strict//EN', 'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'],
@@ -56,6 +60,18 @@ class Page extends FocusControl
     public function getOnCreate(): string { return $this->_oncreate; }
     public function setOnCreate($value): void { $this->_oncreate = (string)$value; }
     public function defaultOnCreate(): string { return ''; }
+    /**
+     * A page printed through a template: "VornTemplate" prints the HTML
+     * template file (TemplateFilename) with each component tag
+     * "<class:php id=Name>...</class:php>" replaced by that component.
+     */
+    public function getTemplateEngine(): string { return $this->_templateengine; }
+    public function setTemplateEngine($value): void { $this->_templateengine = (string)$value; }
+    public function defaultTemplateEngine(): string { return ''; }
+    /** The template file; "*" stands for the unit's path without its extension. */
+    public function getTemplateFilename(): string { return $this->_templatefilename; }
+    public function setTemplateFilename($value): void { $this->_templatefilename = (string)$value; }
+    public function defaultTemplateFilename(): string { return ''; }
     public function getOnBeforeShow(): string { return $this->_onbeforeshow; }
     public function setOnBeforeShow($value): void { $this->_onbeforeshow = (string)$value; }
     public function defaultOnBeforeShow(): string { return ''; }
@@ -90,6 +106,96 @@ class Page extends FocusControl
     {
         parent::loaded();
         $this->callEvent($this->_oncreate);
+    }
+
+    public function loadResource(string $filename): void
+    {
+        $this->_unitfile = $filename;
+        parent::loadResource($filename);
+    }
+
+    /**
+     * The template file the page prints through: TemplateFilename with "*"
+     * replaced by the unit's path without its extension, read from the
+     * unit's folder when relative; "" without a template.
+     */
+    public function readTemplateFile(): string
+    {
+        if ($this->_templateengine === '' || $this->_templatefilename === '') {
+            return '';
+        }
+        $unit = $this->_unitfile !== '' ? $this->_unitfile : (string)($_SERVER['SCRIPT_FILENAME'] ?? '');
+        $info = pathinfo($unit);
+        $base = ($info['dirname'] ?? '.') . '/' . ($info['filename'] ?? '');
+        $name = str_replace('*', $base, $this->_templatefilename);
+        if (!preg_match('~^(/|[A-Za-z]:[\\\\/])~', $name)) {
+            $name = dirname($unit) . '/' . $name;
+        }
+        return $name;
+    }
+
+    /** The page's component of that name, without regard to case. */
+    private function templateComponent(string $name): ?Component
+    {
+        foreach ($this->_components as $component) {
+            if (strcasecmp($component->getName(), $name) === 0) {
+                return $component;
+            }
+        }
+        return null;
+    }
+
+    /** The value of an attribute in the attribute text of a tag ("" when none). */
+    private static function attributeValue(string $attributes, string $name): string
+    {
+        $pattern = '~(?<![\w-])' . preg_quote($name, '~') . '\s*=\s*(?:"([^"]*)"|\'([^\']*)\'|([^\s"\'>/]+))~i';
+        if (!preg_match($pattern, $attributes, $m)) {
+            return '';
+        }
+        return html_entity_decode($m[1] !== '' ? $m[1] : ($m[2] ?? '') . ($m[3] ?? ''), ENT_QUOTES | ENT_HTML5, 'UTF-8');
+    }
+
+    /**
+     * Prints the template: each component tag replaced by its component's
+     * HTML (a tag without a visual component prints nothing), the header
+     * code of the page and its components at the end of the head, and the
+     * body's content inside the one form that posts the page back.
+     */
+    protected function showTemplate(string $template): void
+    {
+        $html = preg_replace_callback(
+            '~<([A-Za-z][\w.-]*):php\b((?:[^>"\']|"[^"]*"|\'[^\']*\')*?)(?:/>|>(.*?)</\1:php\s*>)~is',
+            function (array $m): string {
+                $component = $this->templateComponent(self::attributeValue($m[2], 'id'));
+                if (!$component instanceof Control) {
+                    return '';
+                }
+                ob_start();
+                $component->show();
+                return rtrim((string)ob_get_clean(), "\n");
+            },
+            $template
+        );
+        ob_start();
+        $this->dumpHeaderCode();
+        foreach ($this->_components as $component) {
+            $component->dumpHeaderCode();
+        }
+        $header = (string)ob_get_clean();
+        $head = stripos($html, '</head>');
+        $html = $head !== false ? substr_replace($html, $header, $head, 0) : $header . $html;
+        $open = '<form id="' . html($this->_name) . '_form" method="post" action="" style="margin: 0;">';
+        if (preg_match('~<body\b[^>]*>~i', $html, $body, PREG_OFFSET_CAPTURE)) {
+            $start = $body[0][1] + strlen($body[0][0]);
+            $end = strripos($html, '</body>');
+            if ($end === false || $end < $start) {
+                $end = strlen($html);
+            }
+            $html = substr($html, 0, $start) . $open . substr($html, $start, $end - $start) . '</form>' . substr($html, $end);
+        } else {
+            $html = $open . $html . '</form>';
+        }
+        echo $html;
     }
 
     /**
@@ -171,6 +277,15 @@ class Page extends FocusControl
     {
         $this->processPostedClick();
         $this->callEvent($this->_onbeforeshow);
+        $template = $this->readTemplateFile();
+        if ($template !== '' && !$this->isDesigning()) {
+            $text = is_file($template) ? file_get_contents($template) : false;
+            if ($text !== false) {
+                $this->showTemplate($text);
+                return;
+            }
+            trigger_error('The page\'s template ' . $template . ' cannot be read', E_USER_WARNING);
+        }
         $part = $this->readHeaderFile();
         if ($part !== '') {
             if (!headers_sent()) {
