@@ -196,6 +196,8 @@ void TBaseAutoTest::executeTests()
             QCoreApplication::processEvents();
         }
         // A test that raises is recorded and the run goes on with the next.
+        QElapsedTimer took;
+        took.start();
         try {
             const TStuckBoxGuard guard(entry);
             executeMethod(t);
@@ -204,6 +206,7 @@ void TBaseAutoTest::executeTests()
         } catch (...) {
             RecordTestException(entry, QStringLiteral("unknown exception"));
         }
+        RecordTestDuration(entry, took.elapsed());
         ClearDelay();
         for (QTimer *timer : timers)
             timer->stop();
