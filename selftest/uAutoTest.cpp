@@ -260,6 +260,16 @@ void LogBitmap(const QString &message, const QImage &picture, const QString &nam
 
 void Wait(int ms)
 {
+    // A script's fixed wait after typing counts on the keys having arrived;
+    // on a loaded machine they arrive late, so the wait starts once they
+    // have (for at most a minute; never where they cannot arrive).
+    if (KeysPending() && KeysDeliverable())
+        WaitUntil(
+            [] {
+                EnsureActiveWindow();
+                return !KeysPending();
+            },
+            60000);
     WaitUntil(
         [] {
             EnsureActiveWindow();

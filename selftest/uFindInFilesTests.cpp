@@ -72,21 +72,6 @@ void ConfirmInformation(void *data)
     }
 }
 
-// Answers the box a search without hits shows as soon as it is up: looks
-// every 100 ms until it was answered or the test stops looking.
-void watchForInformation(TBaseAutoTest *suite, TSearchRecord *record)
-{
-    suite->DelayedExecute(
-        100,
-        [suite](void *data) {
-            auto *searched = static_cast<TSearchRecord *>(data);
-            ConfirmInformation(searched);
-            if (!searched->informationAnswered)
-                watchForInformation(suite, searched);
-        },
-        record, 1);
-}
-
 }  // namespace
 
 QList<TFindCounts> TFindInFilesTests::ExpectedCounts()
@@ -137,10 +122,9 @@ void TFindInFilesTests::FindOnce(TSearchRecord &record, const QString &text)
 {
     record.tofind = text;
     record.informationAnswered = false;
-    // The dialog is filled once it is up, and the "nothing found" box is
-    // answered once it is up, in that order, instead of at fixed times.
+    // The dialog is filled once it is up instead of after a fixed second.
     AnswerNextModal(this, [&record](QWidget *) { FillFindDialog(&record); }, 0);
-    watchForInformation(this, &record);
+    DelayedExecute(3000, ConfirmInformation, &record, 1);
     ExecuteIDEAction(QStringLiteral("SearchFindInFilesCommand"));
     // The search runs beside the window: wait for its end (and for the
     // answer to the box a search without hits shows).

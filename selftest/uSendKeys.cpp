@@ -269,6 +269,11 @@ bool KeysPending()
     return !g_queue.isEmpty();
 }
 
+bool KeysDeliverable()
+{
+    return !g_activating;
+}
+
 QWidget *KeyTarget()
 {
     if (QWidget *popup = QApplication::activePopupWidget())
