@@ -152,9 +152,12 @@ void TdmAutoTest::tmCloseTimer()
         return;
     }
     FLastModal = nullptr;
+    // Closed from the event loop, not from inside this timer's slot: the
+    // close may ask questions (a file a test left modified), and while the
+    // slot runs this timer cannot fire again to answer them.
     if (TIDEIntf *hub = ExistingIDEIntf())
         if (TMainFormIntf *form = hub->MainForm())
-            form->Window()->close();
+            QMetaObject::invokeMethod(form->Window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 TdmAutoTest *dmAutoTest()
