@@ -2,17 +2,23 @@
 # executable per folder, each test class registered with CTest as
 # <folder>_<Name>.
 
-# Lean precompiled header for the large libraries: a handful of Qt headers,
-# never the umbrella headers.
-set(TESSALY_PCH_HEADERS
+# Lean precompiled headers: a handful of Qt headers most sources include,
+# parsed once per target instead of once per source, never the umbrella
+# headers (a large header costs every source that loads it). The language
+# layer and Brenvik's units link Qt Core alone; every test source includes
+# Qt Test.
+set(TESSALY_PCH_CORE_HEADERS
   <QString> <QStringList> <QList> <QHash> <QMap> <QObject> <QVariant>
-  <QDir> <QFileInfo> <QWidget>)
+  <QDir> <QFileInfo>)
+set(TESSALY_PCH_HEADERS ${TESSALY_PCH_CORE_HEADERS} <QWidget>)
+set(TESSALY_PCH_TEST_HEADERS ${TESSALY_PCH_HEADERS} <QTest>)
 
-# tessaly_add_library(<folder> [PCH] SOURCES ... [LIBS ...])
+# tessaly_add_library(<folder> [PCH|PCH_CORE] SOURCES ... [LIBS ...])
 # Creates the static library tessaly_<folder>. Sources include headers by
-# their path from the repository root ("platform/Registry.h").
+# their path from the repository root ("platform/Registry.h"). PCH
+# precompiles the widget headers, PCH_CORE those of Qt Core.
 function(tessaly_add_library folder)
-  cmake_parse_arguments(ARG "PCH" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PCH;PCH_CORE" "" "SOURCES;LIBS" ${ARGN})
   set(target tessaly_${folder})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC
@@ -21,6 +27,8 @@ function(tessaly_add_library folder)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(ARG_PCH)
     target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_HEADERS})
+  elseif(ARG_PCH_CORE)
+    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_CORE_HEADERS})
   endif()
   # Remembered for the link list the layer test reads.
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -53,6 +61,13 @@ function(tessaly_add_tests folder)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE tessaly_testmain ${ARG_LIBS})
   target_compile_options(${exe} PRIVATE -Wall -Wno-unused-parameter)
+  target_precompile_headers(${exe} PRIVATE ${TESSALY_PCH_TEST_HEADERS})
+  # The tests' own code is compiled with fewer optimizations, which costs
+  # them nothing measurable and saves much of its compile time; what they
+  # check, the libraries, is the optimized build the IDE is made of.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${exe} PRIVATE -O1)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
@@ -71,8 +86,10 @@ function(tessaly_add_tests folder)
           list(APPEND labels "${CMAKE_MATCH_1}")
         endif()
       endforeach()
+      # A core of the run's resources (./test.sh hands ctest a resource
+      # file; a plain ctest -j ignores it).
       set_tests_properties(${folder}_${name} PROPERTIES
-        LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT})
+        LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} RESOURCE_GROUPS "cores:1")
     endif()
   endforeach()
 endfunction()

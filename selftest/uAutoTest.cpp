@@ -196,6 +196,8 @@ void TBaseAutoTest::executeTests()
             QCoreApplication::processEvents();
         }
         // A test that raises is recorded and the run goes on with the next.
+        QElapsedTimer took;
+        took.start();
         try {
             const TStuckBoxGuard guard(entry);
             executeMethod(t);
@@ -204,6 +206,7 @@ void TBaseAutoTest::executeTests()
         } catch (...) {
             RecordTestException(entry, QStringLiteral("unknown exception"));
         }
+        RecordTestDuration(entry, took.elapsed());
         ClearDelay();
         for (QTimer *timer : timers)
             timer->stop();
@@ -257,6 +260,16 @@ void LogBitmap(const QString &message, const QImage &picture, const QString &nam
 
 void Wait(int ms)
 {
+    // A script's fixed wait after typing counts on the keys having arrived;
+    // on a loaded machine they arrive late, so the wait starts once they
+    // have (for at most a minute; never where they cannot arrive).
+    if (KeysPending() && KeysDeliverable())
+        WaitUntil(
+            [] {
+                EnsureActiveWindow();
+                return !KeysPending();
+            },
+            60000);
     WaitUntil(
         [] {
             EnsureActiveWindow();

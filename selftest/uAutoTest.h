@@ -94,7 +94,8 @@ void LogError(const QString &message);
 void LogMultiline(const QString &message, const QString &text);
 void LogFileComparison(const QString &message, const QString &text1, const QString &text2, const QString &name);
 void LogBitmap(const QString &message, const QImage &picture, const QString &name);
-// Processes events until that many milliseconds have passed.
+// Processes events until that many milliseconds have passed, counted from
+// when the keys played before it have arrived.
 void Wait(int ms);
 
 // ---- Test resources: "testresources" below the installation root.

@@ -1620,11 +1620,31 @@ void TBasePersonalityTests::Test_Qrep278176()
     module->Save();
     Wait(300);
     // The wizard saves everything first (its save boxes take Enter); on the
-    // wizard itself Enter goes to the next page and Escape leaves it.
+    // wizard itself Enter goes to the next page and Escape leaves it. The
+    // answers never wait inside themselves: an answer can run while the key
+    // player waits for a window's activation, and keys typed there reach
+    // the program only after the answer returns. So the answer to the
+    // wizard types Enter and returns, and the file list is read once the
+    // wizard shows it (looking every 100 ms), then Escape typed.
     static QString wizardTitle;
     static QStringList projectFiles;
+    static QPointer<QWidget> wizard;
+    static int looksLeft = 0;
     wizardTitle.clear();
     projectFiles.clear();
+    static TDelayedProc readFiles;
+    readFiles = [this](void *) {
+        auto *files = wizard ? wizard->findChild<QTreeWidget *>(QStringLiteral("lvFilesInProject")) : nullptr;
+        if (wizard && (!files || files->topLevelItemCount() == 0) && --looksLeft > 0) {
+            DelayedExecute(100, readFiles, nullptr, 2);
+            return;
+        }
+        if (files)
+            for (int i = 0; i < files->topLevelItemCount(); ++i)
+                projectFiles << files->topLevelItem(i)->text(0);
+        if (wizard)
+            SendKeys(QStringLiteral("{ESCAPE}"));
+    };
     static std::function<void(QWidget *)> answer;
     answer = [this](QWidget *box) {
         if (!box->windowTitle().contains(QLatin1String("Deployment"))) {
@@ -1633,14 +1653,10 @@ void TBasePersonalityTests::Test_Qrep278176()
             return;
         }
         wizardTitle = box->windowTitle();
+        wizard = box;
+        looksLeft = 30000 * ConditionPatience / 100;
         SendKeys(QStringLiteral("{ENTER}"));
-        auto *files = box->findChild<QTreeWidget *>(QStringLiteral("lvFilesInProject"));
-        WaitFor([files] { return files && files->topLevelItemCount() > 0; }, 10000);
-        if (files)
-            for (int i = 0; i < files->topLevelItemCount(); ++i)
-                projectFiles << files->topLevelItem(i)->text(0);
-        SendKeys(QStringLiteral("{ESCAPE}"));
-        Wait(700);
+        DelayedExecute(100, readFiles, nullptr, 2);
     };
     AnswerNextModal(this, answer, 2);
     bool raised = false;
@@ -1655,6 +1671,7 @@ void TBasePersonalityTests::Test_Qrep278176()
     Check(projectFiles.contains(unit), QStringLiteral("ERROR Qrep 278176: the wizard must list %1, but lists %2")
                                            .arg(unit, projectFiles.join(QLatin1String(", "))));
     answer = nullptr;
+    readFiles = nullptr;
     CloseAllAnsweringNo(this);
 }
 

@@ -122,7 +122,8 @@ void TFindInFilesTests::FindOnce(TSearchRecord &record, const QString &text)
 {
     record.tofind = text;
     record.informationAnswered = false;
-    DelayedExecute(1000, FillFindDialog, &record, 0);
+    // The dialog is filled once it is up instead of after a fixed second.
+    AnswerNextModal(this, [&record](QWidget *) { FillFindDialog(&record); }, 0);
     DelayedExecute(3000, ConfirmInformation, &record, 1);
     ExecuteIDEAction(QStringLiteral("SearchFindInFilesCommand"));
     // The search runs beside the window: wait for its end (and for the

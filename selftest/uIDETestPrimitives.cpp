@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -361,8 +362,14 @@ TCodeEditor *ActiveEditor()
 
 bool WaitFor(const std::function<bool()> &condition, int ms)
 {
-    for (int waited = 0; !condition(); waited += 50) {
-        if (waited >= ms)
+    // The limit a caller names is what the condition takes on a quiet
+    // machine; suites run side by side on a loaded one get three times as
+    // long. A condition that holds ends the wait at once.
+    const qint64 limit = qint64(ms) * ConditionPatience;
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() >= limit)
             return false;
         Wait(50);
     }

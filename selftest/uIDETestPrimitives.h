@@ -81,8 +81,10 @@ bool IDEActionEnabled(const QString &name);
 
 // The code editor of the active tab; null when there is none.
 TCodeEditor *ActiveEditor();
-// Processes events in steps of 50 ms until the condition holds or ms have
-// passed; whether it held.
+// Processes events in steps of 50 ms until the condition holds or
+// ms * ConditionPatience have passed; whether it held. ms is what the
+// condition takes on a quiet machine.
+constexpr int ConditionPatience = 3;
 bool WaitFor(const std::function<bool()> &condition, int ms);
 
 // ---- Pages of the form designer

@@ -89,10 +89,12 @@ Qt::KeyboardModifier modifierOf(int vk)
     }
 }
 
+void activateForInput(bool delivering);
+
 // Delivers a key; true when a shortcut took it.
 bool deliverNow(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
-    EnsureActiveWindow();
+    activateForInput(true);
     QPointer<QWidget> target = KeyTarget();
     if (!target)
         return false;
@@ -240,6 +242,18 @@ void SetKeyErrorHandler(std::function<void(const QString &)> handler)
 
 void EnsureActiveWindow()
 {
+    activateForInput(false);
+}
+
+namespace {
+
+// Activates the window that takes input. While a key is being delivered
+// (delivering), no other key may arrive from inside the wait for the
+// activation, ahead of it. Called from a script's wait, no key is on its
+// way: keys may arrive there, so an answer to a box that runs inside that
+// wait gets the keys it types.
+void activateForInput(bool delivering)
+{
     if (QApplication::activePopupWidget())
         return;
     QWidget *window = QApplication::activeModalWidget();
@@ -259,14 +273,21 @@ void EnsureActiveWindow()
     window->activateWindow();
     // The window system's answer is an event of its own.
     const bool wasActivating = g_activating;
-    g_activating = true;
+    g_activating = wasActivating || delivering;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     g_activating = wasActivating;
 }
 
+}  // namespace
+
 bool KeysPending()
 {
     return !g_queue.isEmpty();
+}
+
+bool KeysDeliverable()
+{
+    return !g_activating;
 }
 
 QWidget *KeyTarget()

@@ -54,6 +54,10 @@ void EnsureActiveWindow();
 
 // Whether played keys wait for the event loop to deliver them.
 bool KeysPending();
+// Whether the played keys can arrive now: not while the player itself waits
+// for a window's activation (code run from inside that wait would wait for
+// keys that come only after it returns).
+bool KeysDeliverable();
 
 // The modifiers the played keys hold down now (a mouse click while Ctrl
 // is held is a Ctrl+click).

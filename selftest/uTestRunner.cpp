@@ -8,17 +8,21 @@
 #include "selftest/uTestStatus.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QHostAddress>
 #include <QLocale>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -39,6 +43,8 @@ void activateMainWindow()
 }
 
 QPointer<TdmAutoTest> g_dm;
+// The tests of the run and their durations, in run order.
+QList<QPair<QString, qint64>> g_durations;
 QPointer<TfrmTestSelector> g_selector;
 QPointer<TfrmTestStatus> g_status;
 bool g_runRequested = false;
@@ -146,9 +152,12 @@ void TdmAutoTest::tmCloseTimer()
         return;
     }
     FLastModal = nullptr;
+    // Closed from the event loop, not from inside this timer's slot: the
+    // close may ask questions (a file a test left modified), and while the
+    // slot runs this timer cannot fire again to answer them.
     if (TIDEIntf *hub = ExistingIDEIntf())
         if (TMainFormIntf *form = hub->MainForm())
-            form->Window()->close();
+            QMetaObject::invokeMethod(form->Window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 TdmAutoTest *dmAutoTest()
@@ -189,8 +198,58 @@ void RecordTestException(const QString &test, const QString &text)
     }
 }
 
+void RecordTestDuration(const QString &test, qint64 ms)
+{
+    g_durations.append({test, ms});
+    LogMessage(QStringLiteral("Test %1 took %2 ms").arg(test).arg(ms));
+}
+
+namespace {
+
+// A loopback port nothing listens on now (0 when none can be had).
+int freeLoopbackPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+}
+
+// Runs on one machine never meet: each run's local web server and debugger
+// listen on free ports of its own instead of the fixed defaults.
+void useFreeServerPorts()
+{
+    const int serverPort = freeLoopbackPort();
+    const int debuggerPort = freeLoopbackPort();
+    if (serverPort == 0 || debuggerPort == 0)
+        return;
+    const QString category = QStringLiteral("Web Server");
+    SetStringOption(category, QStringLiteral("Port"), QString::number(serverPort));
+    SetStringOption(category, QStringLiteral("DebuggerPort"), QString::number(debuggerPort));
+    if (TIDEIntf *hub = ExistingIDEIntf())
+        if (hub->OptionHooks.SetDebuggerPort)
+            hub->OptionHooks.SetDebuggerPort(QString::number(debuggerPort));
+}
+
+// The ten slowest tests of the run, slowest first.
+void logSlowestTests()
+{
+    if (g_durations.isEmpty())
+        return;
+    QList<QPair<QString, qint64>> slowest = g_durations;
+    std::stable_sort(slowest.begin(), slowest.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    qint64 total = 0;
+    for (const auto &entry : std::as_const(g_durations))
+        total += entry.second;
+    LogMessage(QStringLiteral("The slowest tests of %1 (%2 ms in all):").arg(g_durations.size()).arg(total));
+    for (int i = 0; i < qMin(10, int(slowest.size())); ++i)
+        LogMessage(QStringLiteral("Slowest %1: %2 took %3 ms").arg(i + 1).arg(slowest[i].first).arg(slowest[i].second));
+}
+
+}  // namespace
+
 void RunSelfTests()
 {
+    g_durations.clear();
     SetKeyErrorHandler([](const QString &text) { LogError(text); });
     // 1. The log folder.
     QString folder = DefaultLogOutputFolder();
@@ -209,6 +268,7 @@ void RunSelfTests()
     Check(QDir().mkpath(folder), QStringLiteral("Cannot create output folder for logs ") + folder);
     const QString p2 = SelfTestParameter(2);
     const bool selecting = p2 == QLatin1String("-select");
+    useFreeServerPorts();
     // The tests type into and click on the IDE: its main window is the
     // active one.
     if (TIDEIntf *hub = ExistingIDEIntf())
@@ -240,6 +300,7 @@ void RunSelfTests()
     }
     // 7. The end.
     freeStatusWindow();
+    logSlowestTests();
     try {
         TestLog()->saveresults();
         g_runFinished = true;
