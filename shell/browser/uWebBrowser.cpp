@@ -30,16 +30,16 @@ void freeShareContext()
 }
 
 // What linking the web engine would have done before the application object
-// existed: a global share context, made now, before the engine loads and
-// before any other OpenGL context (the IDE draws its windows without OpenGL).
-// Without OpenGL the context stays invalid and the engine draws in software.
+// existed: a global share context, set now, before the engine loads. The
+// engine draws its pages in software (see uWebEngineView), so the context is
+// never made: the engine asks for one, but an OpenGL context made here would
+// load the OpenGL driver for nothing (half a second without a graphics card).
 void prepareOpenGLSharing()
 {
     if (qt_gl_global_share_context())
         return;
     auto *context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
-    context->create();
     qt_gl_set_global_share_context(context);
     // Qt warns that the attribute belongs before the application object;
     // here it comes late on purpose (the engine itself sets it the same
