@@ -172,10 +172,22 @@ struct TRunTimes
     double LongestAnswer = 0;
     int Unmapped = 0;
     // At the end of the watch: the program's own memory and that of the
-    // processes it started (proportional set size, MB).
+    // processes it started (proportional set size, MB), and the program's
+    // resident set size (MB, shared libraries counted whole).
     double OwnMemory = 0;
     double ChildMemory = 0;
+    double OwnResident = 0;
 };
+
+// The resident set size of a process in MB (0 when unreadable).
+double rssOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
 
 // The proportional set size of a process in MB (0 when unreadable).
 double pssOf(pid_t pid)
@@ -367,6 +379,7 @@ std::optional<TRunTimes> timeOne(Display *dpy, const TProgram &program, const st
     XSync(dpy, True);
     if (result && observe) {
         result->OwnMemory = pssOf(pid);
+        result->OwnResident = rssOf(pid);
         for (pid_t child : descendantsOf(pid))
             result->ChildMemory += pssOf(child);
         // Usable from the first poke after which none took longer than
@@ -543,7 +556,7 @@ int main(int argc, char **argv)
     else
         std::printf("Geany not found at %s: the IDE runs alone\n", geany.c_str());
 
-    std::map<std::string, std::vector<double>> times, welcome, usable, longest, own, children;
+    std::map<std::string, std::vector<double>> times, welcome, usable, longest, own, children, resident;
     // A start without a file is always watched after its first paint.
     const bool observe = noFile || watch;
     std::map<std::string, int> unmapped;
@@ -565,9 +578,12 @@ int main(int argc, char **argv)
                     usable[program.label].push_back(*t->Usable);
                     longest[program.label].push_back(t->LongestAnswer);
                     unmapped[program.label] += t->Unmapped;
-                    std::printf("  usable %7.1f ms  longest answer %6.1f ms  unmapped %d  memory %.0f MB + %.0f MB",
-                                *t->Usable, t->LongestAnswer, t->Unmapped, t->OwnMemory, t->ChildMemory);
+                    std::printf("  usable %7.1f ms  longest answer %6.1f ms  unmapped %d  memory %.0f MB + %.0f MB "
+                                "(resident %.0f MB)",
+                                *t->Usable, t->LongestAnswer, t->Unmapped, t->OwnMemory, t->ChildMemory,
+                                t->OwnResident);
                     own[program.label].push_back(t->OwnMemory);
+                    resident[program.label].push_back(t->OwnResident);
                     children[program.label].push_back(t->ChildMemory);
                 }
                 if (t->WelcomeComplete) {
@@ -599,6 +615,9 @@ int main(int argc, char **argv)
         std::printf("\nmemory at the end of the watch (proportional set size, MB): the program's own\n");
         for (const TProgram &program : programs)
             report(program.label, own[program.label], "MB");
+        std::printf("the program's own resident set\n");
+        for (const TProgram &program : programs)
+            report(program.label, resident[program.label], "MB");
         std::printf("the processes it started (the web engine's)\n");
         for (const TProgram &program : programs)
             report(program.label, children[program.label], "MB");
