@@ -14,6 +14,12 @@
 // whole benchmark, so the first run of each also shows its first-start
 // cost. With --phases the IDE's start-up phases of its last run are printed
 // (TESSALY_STARTUP_TIMES).
+//
+// A start without a file (--no-file), or any start with --watch, is watched
+// after the first paint: when the window became usable (every poke from
+// then on answered within 100 ms), the longest answer, how often the window
+// was taken off the screen, and at the end the memory of the program and
+// of the processes it started.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -21,6 +27,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -152,12 +159,79 @@ bool isNormalWindow(Display *dpy, Window w, const XWindowAttributes &attributes)
 }
 
 // What one run measured: launch to the window drawn, and for a start
-// without a file the IDE's own report of its welcome page being complete.
+// without a file the IDE's own report of its welcome page being complete
+// and what the window did after its first paint: when it became usable
+// (from then on every poke was answered within UsableAnswer ms), the
+// longest answer after the first paint, and how often the window was
+// taken off the screen (unmapped) after it.
 struct TRunTimes
 {
     double Painted = 0;
     std::optional<double> WelcomeComplete;
+    std::optional<double> Usable;
+    double LongestAnswer = 0;
+    int Unmapped = 0;
+    // At the end of the watch: the program's own memory and that of the
+    // processes it started (proportional set size, MB), and the program's
+    // resident set size (MB, shared libraries counted whole).
+    double OwnMemory = 0;
+    double ChildMemory = 0;
+    double OwnResident = 0;
 };
+
+// The resident set size of a process in MB (0 when unreadable).
+double rssOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// The proportional set size of a process in MB (0 when unreadable).
+double pssOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Pss:", 0) == 0)
+            return std::atof(line.c_str() + 4) / 1024.0;
+    return 0;
+}
+
+// The processes below pid (children, their children ...).
+std::vector<pid_t> descendantsOf(pid_t pid)
+{
+    std::map<pid_t, std::vector<pid_t>> children;
+    for (const auto &entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2)
+            children[parent].push_back(std::atoi(name.c_str()));
+    }
+    std::vector<pid_t> result, todo{pid};
+    while (!todo.empty()) {
+        const pid_t next = todo.back();
+        todo.pop_back();
+        for (pid_t child : children[next]) {
+            result.push_back(child);
+            todo.push_back(child);
+        }
+    }
+    return result;
+}
+
+constexpr double UsableAnswer = 100;
+constexpr double PingInterval = 20;
 
 // The milliseconds since launch of a start-up phase in the IDE's log.
 std::optional<double> phaseTime(const std::string &log, const std::string &phase)
@@ -175,9 +249,16 @@ std::optional<double> phaseTime(const std::string &log, const std::string &phase
 // until its window showing the file (without a file: its first normal
 // top-level window) was drawn; nothing when that did not happen in time (or
 // the program ended). With waitPhase, the program runs on until its log
-// names that phase (20 s at most).
+// names that phase (20 s at most). With observe, the window is watched
+// after its first paint (until the phase and a second more, or three
+// seconds, whichever is later): every 20 ms it is told that a pixel of it
+// was uncovered (a synthetic Expose event, which a program answers by
+// drawing that pixel again from its window's thread), the poke counting as
+// answered once the window draws; and its unmaps are counted. (A window
+// manager's ping would be the plain question, but the IDE's toolkit leaves
+// a ping unanswered under a bare X server.)
 std::optional<TRunTimes> timeOne(Display *dpy, const TProgram &program, const std::string &file,
-                                 const std::string &waitPhase = std::string())
+                                 const std::string &waitPhase = std::string(), bool observe = false)
 {
     const std::string name = fs::path(file).filename().string();
     const Window root = DefaultRootWindow(dpy);
@@ -207,6 +288,18 @@ std::optional<TRunTimes> timeOne(Display *dpy, const TProgram &program, const st
     const pid_t pid = launch(program, file);
     Window shown = None;  // viewable and named after the file; waiting for its drawing
     std::optional<TRunTimes> result;
+    // Observing: the pokes sent (time sent, time answered or -1).
+    struct TPing
+    {
+        double Sent;
+        double Answered = -1;
+    };
+    std::vector<TPing> pings;
+    double nextPing = 0;
+    double observeUntil = 0;
+    // When the window came back after it had been taken off the screen.
+    double backOnScreen = 0;
+    double nextLogLook = 0;
     while (nowMs() - start < 60000) {
         if (waitpid(pid, nullptr, WNOHANG) == pid)
             return std::nullopt;
@@ -219,26 +312,61 @@ std::optional<TRunTimes> timeOne(Display *dpy, const TProgram &program, const st
             else if (e.type == MapNotify)
                 w = e.xmap.window;
             else if ((e.type == UnmapNotify && e.xunmap.window == shown)
-                     || (e.type == DestroyNotify && e.xdestroywindow.window == shown))
+                     || (e.type == DestroyNotify && e.xdestroywindow.window == shown)) {
+                if (result && e.type == UnmapNotify)
+                    ++result->Unmapped;
                 shown = None;  // a passing window: look again
-            else if (e.type == PropertyNotify)
+            } else if (e.type == PropertyNotify)
                 w = e.xproperty.window;
             else if (e.type == damageEvent + XDamageNotify) {
                 const auto *d = reinterpret_cast<XDamageNotifyEvent *>(&e);
                 XDamageSubtract(dpy, d->damage, None, None);
-                if (shown != None && d->drawable == shown) {
-                    result = TRunTimes{nowMs() - start, std::nullopt};
-                    break;
-                }
+                if (!result && shown != None && d->drawable == shown)
+                    result = TRunTimes{nowMs() - start};
+                else if (result && shown != None && d->drawable == shown)
+                    // The window drew: its thread answers the pokes sent so far.
+                    for (TPing &p : pings)
+                        if (p.Answered < 0)
+                            p.Answered = nowMs() - start;
             }
             if (w != None && watched.count(w) && shown == None && showsFile(w)) {
                 shown = w;
                 // What was drawn before it showed the file does not count.
-                XDamageSubtract(dpy, damages[w], None, None);
+                if (!result)
+                    XDamageSubtract(dpy, damages[w], None, None);
+                else
+                    backOnScreen = nowMs() - start;
             }
         }
-        if (result)
+        if (result && !observe)
             break;
+        if (result && observe) {
+            const double now = nowMs() - start;
+            if (observeUntil == 0)
+                observeUntil = result->Painted + 3000;
+            if (!waitPhase.empty() && !result->WelcomeComplete && now >= nextLogLook) {
+                nextLogLook = now + 50;
+                result->WelcomeComplete = phaseTime(program.log, waitPhase);
+                if (result->WelcomeComplete)
+                    observeUntil = std::max(observeUntil, *result->WelcomeComplete + 1000);
+            }
+            const bool waitingForPhase = !waitPhase.empty() && !result->WelcomeComplete && now < 20000;
+            if (now >= observeUntil && !waitingForPhase)
+                break;
+            // While the window is off the screen there is nothing to poke:
+            // it is usable only once it is back.
+            if (now >= nextPing && shown != None) {
+                nextPing = now + PingInterval;
+                pings.push_back({now});
+                XEvent e{};
+                e.xexpose.type = Expose;
+                e.xexpose.window = shown;
+                e.xexpose.width = 1;
+                e.xexpose.height = 1;
+                XSendEvent(dpy, shown, False, ExposureMask, &e);
+                XFlush(dpy);
+            }
+        }
         fd_set fds;
         FD_ZERO(&fds);
         FD_SET(ConnectionNumber(dpy), &fds);
@@ -249,7 +377,26 @@ std::optional<TRunTimes> timeOne(Display *dpy, const TProgram &program, const st
         XDamageDestroy(dpy, d);
     XSelectInput(dpy, root, NoEventMask);
     XSync(dpy, True);
-    if (result && !waitPhase.empty() && !program.log.empty()) {
+    if (result && observe) {
+        result->OwnMemory = pssOf(pid);
+        result->OwnResident = rssOf(pid);
+        for (pid_t child : descendantsOf(pid))
+            result->ChildMemory += pssOf(child);
+        // Usable from the first poke after which none took longer than
+        // UsableAnswer (one never answered counts as longer).
+        const double end = nowMs() - start;
+        double usable = std::max(result->Painted, backOnScreen);
+        for (const TPing &p : pings) {
+            const double answer = (p.Answered < 0 ? end : p.Answered) - p.Sent;
+            if (getenv("BENCH_STALLS") && answer > UsableAnswer)
+                std::printf("    stall: poke at %7.1f ms answered after %7.1f ms\n", p.Sent, answer);
+            result->LongestAnswer = std::max(result->LongestAnswer, answer);
+            if (answer > UsableAnswer)
+                usable = p.Sent + answer;
+        }
+        result->Usable = usable;
+    }
+    if (result && !waitPhase.empty() && !program.log.empty() && !result->WelcomeComplete) {
         while (nowMs() - start < 20000 && waitpid(pid, nullptr, WNOHANG) != pid) {
             result->WelcomeComplete = phaseTime(program.log, waitPhase);
             if (result->WelcomeComplete)
@@ -283,7 +430,7 @@ std::string writeSampleFile(const fs::path &folder)
     return file.string();
 }
 
-void report(const std::string &label, std::vector<double> times)
+void report(const std::string &label, std::vector<double> times, const char *unit = "ms")
 {
     if (times.empty()) {
         std::printf("%-8s no run showed the file\n", label.c_str());
@@ -292,8 +439,8 @@ void report(const std::string &label, std::vector<double> times)
     std::sort(times.begin(), times.end());
     const double median = times.size() % 2 ? times[times.size() / 2]
                                             : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
-    std::printf("%-8s best %7.1f ms  median %7.1f ms  worst %7.1f ms  (%zu runs)\n", label.c_str(), times.front(),
-                median, times.back(), times.size());
+    std::printf("%-8s best %7.1f %s  median %7.1f %s  worst %7.1f %s  (%zu runs)\n", label.c_str(), times.front(), unit,
+                median, unit, times.back(), unit, times.size());
 }
 
 }  // namespace
@@ -304,6 +451,7 @@ int main(int argc, char **argv)
     int runs = 7;
     bool phases = false;
     bool noFile = false;
+    bool watch = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -319,12 +467,14 @@ int main(int argc, char **argv)
             phases = true;
         else if (a == "--no-file")
             noFile = true;
+        else if (a == "--watch")
+            watch = true;
         else if (a == "--baseline")
             baseline = next();
         else {
             std::fprintf(stderr,
                          "usage: %s --ide PATH [--baseline PATH] [--geany PATH] [--file FILE | --no-file] [--runs N] "
-                         "[--phases]\n",
+                         "[--phases] [--watch]\n",
                          argv[0]);
             return 2;
         }
@@ -406,7 +556,10 @@ int main(int argc, char **argv)
     else
         std::printf("Geany not found at %s: the IDE runs alone\n", geany.c_str());
 
-    std::map<std::string, std::vector<double>> times, welcome;
+    std::map<std::string, std::vector<double>> times, welcome, usable, longest, own, children, resident;
+    // A start without a file is always watched after its first paint.
+    const bool observe = noFile || watch;
+    std::map<std::string, int> unmapped;
     const std::string welcomePhase = "welcome page complete";
     for (int run = 1; run <= runs; ++run) {
         for (TProgram &program : programs) {
@@ -415,11 +568,24 @@ int main(int argc, char **argv)
                 program.env.push_back({"TESSALY_STARTUP_TIMES", "1"});
                 program.log = (folder / "IDE.log").string();
             }
-            // Only this build reports its welcome page complete.
-            const std::optional<TRunTimes> t = timeOne(dpy, program, file, noFile && program.label == "IDE" ? welcomePhase : "");
+            // The IDE builds report their welcome page complete.
+            const std::optional<TRunTimes> t =
+                timeOne(dpy, program, file, noFile && program.label != "Geany" ? welcomePhase : "", observe);
             if (t) {
                 times[program.label].push_back(t->Painted);
                 std::printf("run %d %-8s %7.1f ms", run, program.label.c_str(), t->Painted);
+                if (t->Usable) {
+                    usable[program.label].push_back(*t->Usable);
+                    longest[program.label].push_back(t->LongestAnswer);
+                    unmapped[program.label] += t->Unmapped;
+                    std::printf("  usable %7.1f ms  longest answer %6.1f ms  unmapped %d  memory %.0f MB + %.0f MB "
+                                "(resident %.0f MB)",
+                                *t->Usable, t->LongestAnswer, t->Unmapped, t->OwnMemory, t->ChildMemory,
+                                t->OwnResident);
+                    own[program.label].push_back(t->OwnMemory);
+                    resident[program.label].push_back(t->OwnResident);
+                    children[program.label].push_back(t->ChildMemory);
+                }
                 if (t->WelcomeComplete) {
                     welcome[program.label].push_back(*t->WelcomeComplete);
                     std::printf("  welcome page complete %7.1f ms", *t->WelcomeComplete);
@@ -435,6 +601,27 @@ int main(int argc, char **argv)
                        : "\nlaunch to the window showing the file:\n");
     for (const TProgram &program : programs)
         report(program.label, times[program.label]);
+    if (observe) {
+        std::printf("\nlaunch to usable (every poke from then on answered within %.0f ms):\n", UsableAnswer);
+        for (const TProgram &program : programs)
+            report(program.label, usable[program.label]);
+        std::printf("\nlongest answer to a poke after the first paint:\n");
+        for (const TProgram &program : programs)
+            report(program.label, longest[program.label]);
+        std::printf("\nthe window unmapped after its first paint:\n");
+        for (const TProgram &program : programs)
+            std::printf("%-8s %d times in %zu runs\n", program.label.c_str(), unmapped[program.label],
+                        times[program.label].size());
+        std::printf("\nmemory at the end of the watch (proportional set size, MB): the program's own\n");
+        for (const TProgram &program : programs)
+            report(program.label, own[program.label], "MB");
+        std::printf("the program's own resident set\n");
+        for (const TProgram &program : programs)
+            report(program.label, resident[program.label], "MB");
+        std::printf("the processes it started (the web engine's)\n");
+        for (const TProgram &program : programs)
+            report(program.label, children[program.label], "MB");
+    }
     if (noFile) {
         std::printf("\nlaunch to the welcome page complete (the IDE's own report):\n");
         for (const TProgram &program : programs)

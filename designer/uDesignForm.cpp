@@ -137,6 +137,16 @@ void TDesignForm::RegisterReferenceLinks()
     }
 }
 
+void TDesignForm::RenderComponents(const QList<TDesignComponent *> &components)
+{
+    if (FManyRenderer) {
+        FManyRenderer(components);
+        return;
+    }
+    for (TDesignComponent *component : components)
+        component->Render();
+}
+
 TDesignComponent *TDesignForm::CreateComponent(const QString &className)
 {
     TDesignComponent *component = nullptr;

@@ -80,6 +80,11 @@ public:
     using TComponentFactory = std::function<TDesignComponent *(TDesignForm *form, const QString &className)>;
     void SetComponentFactory(TComponentFactory factory) { FFactory = std::move(factory); }
     TDesignComponent *CreateComponent(const QString &className);
+    // How many components are rendered at once (a page just read); by
+    // default each one's Render.
+    using TManyRenderer = std::function<void(const QList<TDesignComponent *> &components)>;
+    void SetManyRenderer(TManyRenderer render) { FManyRenderer = std::move(render); }
+    void RenderComponents(const QList<TDesignComponent *> &components);
 
     // The designer platform is moving or sizing; false without one.
     bool IsDesignerBusy() const { return FDesignerBusy; }
@@ -181,6 +186,7 @@ private:
     bool FClearing = false;
     QList<TDesignComponent *> FComponents;
     TComponentFactory FFactory;
+    TManyRenderer FManyRenderer;
     QPoint FDropPoint;
     // The name of the last matching component found by a field drop.
     QString FFoundName;

@@ -436,16 +436,19 @@ void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool is
         return;
     QList<TDesignComponent *> all = form->Components();
     all.prepend(root);
+    // The components without a cached picture render together.
+    QList<TDesignComponent *> toRender;
     for (TDesignComponent *component : all) {
         component->UpdateLayoutInfo();
         if (component != root) {
             const QString cache = RenderCacheFileName(form, component, DefaultLanguage());
             const bool loaded = QFileInfo::exists(cache) && component->LoadRenderCache(cache);
             if (!loaded && !component->Requires().isEmpty())
-                component->Render();
+                toRender << component;
         }
         component->ApplyActiveLayer();
     }
+    form->RenderComponents(toRender);
     form->RegisterReferenceLinks();
 }
 

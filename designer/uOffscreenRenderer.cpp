@@ -5,6 +5,7 @@
 #include "shell/hub/uIDEIntf.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -16,6 +17,16 @@ namespace {
 constexpr int UnchangedWait = 250;
 constexpr int SlowWait = 500;
 constexpr int PollInterval = 5;
+constexpr int MarkLooksStart = 250;
+// How far a mark's pixel may stray from its colour, per channel (the
+// engine may round a colour on its way to the picture).
+constexpr int MarkTolerance = 8;
+
+bool MarkMatches(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= MarkTolerance && qAbs(qGreen(a) - qGreen(b)) <= MarkTolerance
+        && qAbs(qBlue(a) - qBlue(b)) <= MarkTolerance;
+}
 
 class TOffscreenRendererFactory : public TPreviewRendererFactory
 {
@@ -36,6 +47,18 @@ private:
 };
 
 }  // namespace
+
+bool TRenderMark::ShownIn(const QImage &picture) const
+{
+    if (IsNull())
+        return false;
+    for (int i = 0; i < Colours.size(); ++i) {
+        const QPoint middle = Position + QPoint(i * Block + Block / 2, Block / 2);
+        if (!picture.valid(middle) || !MarkMatches(picture.pixel(middle), Colours.at(i)))
+            return false;
+    }
+    return true;
+}
 
 TOffscreenRenderer::TOffscreenRenderer(QWidget *parent)
     : QWidget(parent)
@@ -77,12 +100,34 @@ bool TOffscreenRenderer::HasEngine() const
     return FBrowser && FBrowser->HasEngine();
 }
 
-void TOffscreenRenderer::Render(const QString &fileName, const QSize &size, bool slow, TCompletion completion)
+TRenderMark TOffscreenRenderer::NewMark(const QPoint &position)
+{
+    // Colours away from white, black and from each other; random, so no
+    // two loads share them (a block left from the page before, or a
+    // component's own pixels there, cannot match all three).
+    TRenderMark mark;
+    mark.Position = position;
+    QRandomGenerator *random = QRandomGenerator::global();
+    for (int i = 0; i < 3; ++i) {
+        QRgb colour;
+        do {
+            colour = qRgb(0x20 + int(random->bounded(0xC0)), 0x20 + int(random->bounded(0xC0)),
+                          0x20 + int(random->bounded(0xC0)));
+        } while (i < FMark.Colours.size() && MarkMatches(FMark.Colours.at(i), colour));
+        mark.Colours << colour;
+    }
+    return mark;
+}
+
+void TOffscreenRenderer::Render(const QString &fileName, const QSize &size, bool slow, TCompletion completion,
+                                const TRenderMark &mark)
 {
     ensureBrowser();
     FDrawnTimer.stop();
     FCompletion = std::move(completion);
     FSlow = slow;
+    FMark = mark;
+    FPicture = QImage();
     ++FRenderNumber;
     resize(qMax(size.width(), 1), qMax(size.height(), 1));
     if (!isVisible())
@@ -95,9 +140,22 @@ void TOffscreenRenderer::Render(const QString &fileName, const QSize &size, bool
         });
         return;
     }
-    FBefore = grabView();
+    FBefore = FMark.IsNull() ? grabView() : QImage();
+    FLastLook = QImage();
+    FLookBefore = QImage();
+    FRequested = QUrl::fromLocalFile(fileName);
     FLoadTimer.start();
-    FBrowser->Navigate(QUrl::fromLocalFile(fileName));
+    FSinceLoad.start();
+    FBrowser->Navigate(FRequested);
+    // A marked page is looked at from the end of a load on (any load:
+    // whose end it is does not matter, the mark tells), or after a while
+    // should no end be reported; looking while the page is still loading
+    // would only hold the engine's steps on this thread back.
+    if (!FMark.IsNull())
+        QTimer::singleShot(MarkLooksStart, this, [this, number = FRenderNumber] {
+            if (number == FRenderNumber && FCompletion && !FDrawnTimer.isActive())
+                FDrawnTimer.start();
+        });
 }
 
 void TOffscreenRenderer::Forget()
@@ -110,6 +168,13 @@ void TOffscreenRenderer::Forget()
 void TOffscreenRenderer::loadCompleted()
 {
     if (!FCompletion)
+        return;
+    // The end of a load abandoned for this one is no end of this one (a
+    // marked page is told by its picture, so a load's end only starts the
+    // looks at it).
+    if (FMark.IsNull() && FBrowser->LocationURL() != FRequested.toString())
+        return;
+    if (!FMark.IsNull() && FDrawnTimer.isActive())
         return;
     // The view's picture follows the load with a short delay; a page that
     // is never shown gets its animation frames throttled, so the picture
@@ -126,6 +191,27 @@ void TOffscreenRenderer::checkDrawn()
     const int least = FSlow ? SlowWait : 0;
     if (waited < least)
         return;
+    if (!FMark.IsNull()) {
+        // A look at the mark alone is cheap; the whole picture is taken
+        // once the page has painted it.
+        const QRect markArea(FMark.Position, QSize(FMark.Width(), TRenderMark::Block));
+        TRenderMark local = FMark;
+        local.Position = QPoint(0, 0);
+        if (!local.ShownIn(grabView(markArea))) {
+            FLastLook = QImage();
+            FLookBefore = QImage();
+            return;
+        }
+        // The whole picture stays the same over two looks.
+        const QImage now = grabView();
+        const bool steady = !FLastLook.isNull() && now == FLastLook;
+        FLastLook = now;
+        if (steady && FMark.ShownIn(now)) {
+            FPicture = now;
+            finish(true);
+        }
+        return;
+    }
     // The view's picture follows the page's frames a little later, and may
     // show a part of the new page first: it counts once it has changed and
     // stayed the same over two looks.
@@ -133,36 +219,40 @@ void TOffscreenRenderer::checkDrawn()
     const bool steady = now == FLastLook && now == FLookBefore;
     FLookBefore = FLastLook;
     FLastLook = now;
-    if (steady && (now != FBefore || waited >= least + UnchangedWait))
+    if (steady && (now != FBefore || waited >= least + UnchangedWait)) {
+        FPicture = now;
         finish(true);
+    }
 }
 
 void TOffscreenRenderer::finish(bool ok)
 {
     FDrawnTimer.stop();
     FLoadTimer.stop();
+    FLastLook = QImage();
+    FLookBefore = QImage();
+    FBefore = QImage();
     TCompletion completion = std::move(FCompletion);
     FCompletion = nullptr;
     if (completion)
         completion(this, ok);
 }
 
-QImage TOffscreenRenderer::grabView()
+QImage TOffscreenRenderer::grabView(const QRect &area) const
 {
-    return FBrowser ? FBrowser->grab().toImage() : QImage();
+    if (!FBrowser)
+        return QImage();
+    return (area.isNull() ? FBrowser->grab() : FBrowser->grab(area)).toImage();
 }
 
-QImage TOffscreenRenderer::Capture(int width, int height, int left, int top)
+QImage TOffscreenRenderer::Capture(int width, int height, int left, int top) const
 {
-    if (width <= 0 || height <= 0 || !FBrowser)
-        return QImage();
-    const QImage page = grabView();
-    if (page.isNull())
+    if (width <= 0 || height <= 0 || FPicture.isNull())
         return QImage();
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    painter.drawImage(QPoint(0, 0), page, QRect(left, top, width, height));
+    painter.drawImage(QPoint(0, 0), FPicture, QRect(left, top, width, height));
     return picture;
 }
 

@@ -7,10 +7,12 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uPHPRender.h"
 #include "designer/uPHPTagBehavior.h"
+#include "designer/uPictureQueue.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Prompts.h"
+#include "platform/TextEncoding.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -28,6 +31,8 @@ namespace {
 // are the personality's); renders asked for meanwhile wait here.
 bool GScriptRunning = false;
 QList<QPointer<TPHPComponent>> GPendingRenders;
+// Components of pages being opened, waiting for their one run.
+QList<QPointer<TPHPComponent>> GQueuedMany;
 
 bool HasStyle(const TStringList &style, const char *key)
 {
@@ -63,8 +68,6 @@ TPHPComponent::~TPHPComponent()
 {
     FTagBehavior.reset();
     GPendingRenders.removeAll(this);
-    if (FRenderer)
-        FRenderer->Forget();
     // A component deleted from a page that stays loses its field; a page
     // that is closed or read again keeps its code.
     TDesignForm *form = Owner();
@@ -402,16 +405,28 @@ void TPHPComponent::Render()
         ApplyProperties();
         return;
     }
+    // Rendered alone now: the queued run of many passes it by.
+    FQueuedInMany = false;
     if (GScriptRunning) {
-        if (!GPendingRenders.contains(this))
-            GPendingRenders << this;
+        waitForScript();
         return;
     }
     renderNow();
 }
 
+void TPHPComponent::waitForScript()
+{
+    FWaitingForScript = true;
+    if (!GPendingRenders.contains(this))
+        GPendingRenders << this;
+}
+
 void TPHPComponent::renderPending()
 {
+    if (!GScriptRunning && !GQueuedMany.isEmpty()) {
+        renderQueued();
+        return;
+    }
     while (!GScriptRunning && !GPendingRenders.isEmpty()) {
         QPointer<TPHPComponent> next = GPendingRenders.takeFirst();
         if (next)
@@ -419,25 +434,28 @@ void TPHPComponent::renderPending()
     }
 }
 
+void TPHPComponent::startClock()
+{
+    FRenderClock.start();
+    FRenderTime = -1;
+}
+
 void TPHPComponent::renderNow()
 {
+    FWaitingForScript = false;
+    GPendingRenders.removeAll(this);
     TPHPPersonality *php = PHPPersonality();
     if (!php || !php->phpexec)
         return;
     QPointer<TPHPComponent> self(this);
-    // The files of the render before are done with, unless its page is
-    // still loading.
-    if (!RenderPending()) {
-        FCleanupTimer.stop();
-        DeleteTempFiles();
-    }
+    FCleanupTimer.stop();
+    DeleteTempFiles();
     TRenderScript builder;
     const QString script = builder.RenderScript(this, true);
     php->phpexec->Variables.clear();
     for (const QString &variable : builder.OutputVariables())
         php->phpexec->SetVariable(variable.toUtf8(), QByteArray());
-    FRenderClock.start();
-    FRenderTime = -1;
+    startClock();
     GScriptRunning = true;
     QString html;
     try {
@@ -452,7 +470,104 @@ void TPHPComponent::renderNow()
         SetLastHTML(html);
         RenderHTML(html);
     }
-    if (!GPendingRenders.isEmpty())
+    if (!GPendingRenders.isEmpty() || !GQueuedMany.isEmpty())
+        QTimer::singleShot(0, QCoreApplication::instance(), &TPHPComponent::renderPending);
+}
+
+void TPHPComponent::RenderMany(const QList<TPHPComponent *> &components)
+{
+    const bool scheduled = !GQueuedMany.isEmpty();
+    for (TPHPComponent *component : components) {
+        if (!component || component->IsIconic() || component->IsRoot() || !component->Owner())
+            continue;
+        // Image output is shown through a file of its own: rendered alone.
+        if (component->ImageContent()) {
+            component->Render();
+            continue;
+        }
+        if (!component->FQueuedInMany) {
+            component->FQueuedInMany = true;
+            GQueuedMany << component;
+        }
+    }
+    // After the caller (a page being opened) has returned: the window is
+    // drawn with the placeholders before the run.
+    if (!scheduled && !GQueuedMany.isEmpty())
+        QTimer::singleShot(0, QCoreApplication::instance(), &TPHPComponent::renderPending);
+}
+
+void TPHPComponent::renderQueued()
+{
+    TPHPPersonality *php = PHPPersonality();
+    QList<QPointer<TPHPComponent>> queued;
+    for (const QPointer<TPHPComponent> &component : std::as_const(GQueuedMany))
+        if (component && component->FQueuedInMany)
+            queued << component;
+    GQueuedMany.clear();
+    if (queued.isEmpty())
+        return;
+    if (!php || !php->phpexec) {
+        for (const QPointer<TPHPComponent> &component : std::as_const(queued))
+            component->FQueuedInMany = false;
+        return;
+    }
+    const QByteArray marker = QByteArrayLiteral("\x01tessaly-render-")
+                              + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + '\x01';
+    TBatchRenderScript batch(marker);
+    for (const QPointer<TPHPComponent> &component : std::as_const(queued)) {
+        component->FCleanupTimer.stop();
+        component->DeleteTempFiles();
+        component->startClock();
+        batch.Add(component);
+    }
+    const QString fileName = NewRenderTempFile(QStringLiteral(".php"));
+    QByteArray output;
+    bool ran = false;
+    if (!fileName.isEmpty() && WriteFile(fileName, batch.Script().toUtf8())) {
+        php->phpexec->Variables.clear();
+        GScriptRunning = true;
+        try {
+            // The run's errors are the blocks' own; a block that had one
+            // renders alone and reports it then.
+            php->FScriptErrors.clear();
+            php->ExecuteScript(fileName, RenderTimeLimit);
+            output = php->phpexec->LastResult().Output;
+            ran = true;
+        } catch (const std::exception &) {
+        }
+        php->FScriptErrors.clear();
+        GScriptRunning = false;
+        QFile::remove(fileName);
+    }
+    const QHash<int, TBatchRenderScript::TBlock> blocks = ran ? TBatchRenderScript::Read(output, marker)
+                                                              : QHash<int, TBatchRenderScript::TBlock>();
+    for (int index = 0; index < queued.size(); ++index) {
+        TPHPComponent *component = queued.at(index);
+        // Gone during the run, or rendered alone meanwhile.
+        if (!component || !component->FQueuedInMany)
+            continue;
+        component->FQueuedInMany = false;
+        const auto block = blocks.constFind(index);
+        if (block == blocks.cend() || block->Failed) {
+            component->waitForScript();
+            continue;
+        }
+        component->FRenderFailed = false;
+        component->FRenderError.clear();
+        const QList<QPair<QString, QByteArray>> &values = block->Values;
+        component->ReadBackProperties([&values](const QString &property) {
+            for (const auto &value : values)
+                if (value.first == property)
+                    return value.second;
+            return QByteArray();
+        });
+        const QString html = DecodeText(block->Output);
+        if (html != component->LastHTML()) {
+            component->SetLastHTML(html);
+            component->RenderHTML(html);
+        }
+    }
+    if (!GPendingRenders.isEmpty() || !GQueuedMany.isEmpty())
         QTimer::singleShot(0, QCoreApplication::instance(), &TPHPComponent::renderPending);
 }
 
@@ -500,6 +615,13 @@ void TPHPComponent::ReadBackProperties()
     TPHPPersonality *php = PHPPersonality();
     if (!php)
         return;
+    ReadBackProperties([this, php](const QString &property) {
+        return php->phpexec->VariableValue(RenderOutputVariable(Name(), property).toUtf8());
+    });
+}
+
+void TPHPComponent::ReadBackProperties(const std::function<QByteArray(const QString &property)> &valueOf)
+{
     SetPreviousActiveLayer(PropertyValue(QStringLiteral("ActiveLayer")));
     TStringList &props = Properties();
     const TStringList before(props);
@@ -508,8 +630,7 @@ void TPHPComponent::ReadBackProperties()
         const QString property = props.Names(i);
         if (property.isEmpty() || property == QLatin1String("Name"))
             continue;
-        const QByteArray raw = php->phpexec->VariableValue(RenderOutputVariable(Name(), property).toUtf8());
-        QString value = QString::fromUtf8(raw);
+        QString value = QString::fromUtf8(valueOf(property));
         if (DesignServices().IsBooleanProperty(this, property)) {
             if (value == QLatin1String("0"))
                 value = QStringLiteral("false");
@@ -531,83 +652,51 @@ QString TPHPComponent::BuildPage(const QString &html)
     return BuildRenderPage(html, GetDocType(), FDesignEncoding);
 }
 
-TOffscreenRenderer *TPHPComponent::freeRenderer()
-{
-    // The renderer of this component's own earlier render serves again.
-    if (FRenderer && FPendingCapture)
-        return FRenderer;
-    TPHPPersonality *php = PHPPersonality();
-    if (!php)
-        return nullptr;
-    for (int index = 0; index < RendererLimit; ++index) {
-        QWidget *widget = FWebKit ? php->GetChromeRenderer(index) : php->GetPreviewBrowser(index);
-        if (!widget)
-            return nullptr;
-        auto *renderer = qobject_cast<TOffscreenRenderer *>(widget);
-        if (renderer && !renderer->Busy())
-            return renderer;
-    }
-    return nullptr;
-}
-
 void TPHPComponent::RenderHTML(const QString &html)
 {
-    TPHPPersonality *php = PHPPersonality();
-    if (!php || width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0)
         return;
-    TOffscreenRenderer *renderer = freeRenderer();
-    if (!renderer) {
-        // Every renderer is busy (or there are none): the page waits for
-        // one; without any pool the picture stays as it is.
-        if (!(FWebKit ? php->GetChromeRenderer(0) : php->GetPreviewBrowser(0)))
-            return;
-        const bool waiting = !FQueuedHTML.isNull();
-        FQueuedHTML = html;
-        if (!waiting)
-            captureLater();
+    // Without any renderer the picture stays as it is.
+    if (!TPictureQueue::HasRenderers(FWebKit))
         return;
-    }
-    FQueuedHTML = QString();
-    const QString page = NewRenderTempFile(QStringLiteral(".html"));
-    if (page.isEmpty() || !WriteFile(page, BuildPage(html).toUtf8())) {
-        showFailure(QStringLiteral("Cannot write the design-time page of %1 into %2").arg(Name(), RenderTempFolder()));
-        return;
-    }
-    FTempFiles << page;
-    FRenderer = renderer;
+    TPictureRequest request;
+    request.Html = html;
+    request.DocType = GetDocType();
+    request.Size = size();
+    request.Left = FWebKit ? 0 : FLeftOffset;
+    request.Top = FWebKit ? 0 : FTopOffset;
+    request.Slow = FSlowRedraw || FVerySlowRedraw;
+    request.WebKit = FWebKit;
+    const quint64 number = ++FPictureNumber;
     FPendingCapture = true;
     QPointer<TPHPComponent> self(this);
-    renderer->Render(page, size(), FSlowRedraw || FVerySlowRedraw, [self](TOffscreenRenderer *r, bool ok) {
-        if (self)
-            self->BrowserRendered(r, ok);
+    TPictureQueue::Instance()->Request(this, request, [self, number](const TPictureResult &result) {
+        // Only the picture of the latest page asked for is this
+        // component's picture.
+        if (self && number == self->FPictureNumber)
+            self->PictureArrived(result);
     });
 }
 
-void TPHPComponent::captureLater()
-{
-    QTimer::singleShot(20, this, [this] {
-        if (FQueuedHTML.isNull())
-            return;
-        const QString html = FQueuedHTML;
-        FQueuedHTML = QString();
-        RenderHTML(html);
-    });
-}
-
-void TPHPComponent::BrowserRendered(TOffscreenRenderer *renderer, bool ok)
+void TPHPComponent::PictureArrived(const TPictureResult &result)
 {
     FPendingCapture = false;
-    if (ok) {
-        const int left = FWebKit ? 0 : FLeftOffset;
-        const int top = FWebKit ? 0 : FTopOffset;
-        const QImage picture = renderer->Capture(width(), height(), left, top);
-        if (!picture.isNull())
-            SetBitmap(picture);
+    switch (result.Status) {
+    case TPictureResult::Drawn:
+        if (!result.Picture.isNull())
+            SetBitmap(result.Picture);
         FRenderTime = FRenderClock.elapsed();
-    } else if (renderer->HasEngine()) {
+        break;
+    case TPictureResult::TimedOut:
         showFailure(QStringLiteral("The design-time page of %1 did not complete in %2 ms.")
                         .arg(Name())
                         .arg(TOffscreenRenderer::LoadTimeLimit));
+        break;
+    case TPictureResult::NotWritten:
+        showFailure(QStringLiteral("Cannot write the design-time page of %1 into %2").arg(Name(), RenderTempFolder()));
+        break;
+    case TPictureResult::NoEngine:
+        break;
     }
     FCleanupTimer.start();
 }

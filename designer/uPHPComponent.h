@@ -13,8 +13,11 @@
 // Rendering: Render runs the component's script at once (one script runs
 // at a time; a render asked for meanwhile follows when the running one
 // ends), reads the properties back and, when the printed HTML changed,
-// loads the page into a free off-screen renderer; the picture arrives
-// later. A script that fails (a PHP error, a fatal error, running past the
+// asks the picture queue (uPictureQueue) for the page's picture; the
+// picture arrives later, and only the picture of the latest page asked for
+// is taken. RenderMany renders a page's components as a page load does:
+// their scripts in one run (after the load has returned, so the window is
+// drawn first) and their pictures in one load. A script that fails (a PHP error, a fatal error, running past the
 // time limit) gives a clearly marked placeholder picture, its error goes
 // to the Event Log in red, and the next change renders again.
 
@@ -25,6 +28,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 #include <memory>
 
@@ -33,6 +37,7 @@ class THTMLEditControl;
 class TOffscreenRenderer;
 class TPHPTagBehavior;
 class TPHPPageModule;
+struct TPictureResult;
 
 class TPHPComponent : public TDesignComponent
 {
@@ -73,7 +78,7 @@ public:
     // The last render failure's text ("" when none).
     QString RenderError() const { return FRenderError; }
     // A render's picture is still on its way.
-    bool RenderPending() const { return FPendingCapture || !FQueuedHTML.isNull(); }
+    bool RenderPending() const { return FPendingCapture || FQueuedInMany || FWaitingForScript; }
     // Milliseconds from the start of the last render to its picture (-1
     // while none arrived).
     qint64 LastRenderTime() const { return FRenderTime; }
@@ -98,14 +103,20 @@ public:
     // placeholder; otherwise the properties are read back.
     QString RunScript(const QString &script);
     void ReadBackProperties();
+    // The values as value(property) answers them (the read-back of a run).
+    void ReadBackProperties(const std::function<QByteArray(const QString &property)> &value);
     QString BuildPage(const QString &html);
     void RenderHTML(const QString &html);
-    void BrowserRendered(TOffscreenRenderer *renderer, bool ok);
+    void PictureArrived(const TPictureResult &result);
     void DeleteTempFiles();
     // How long a render script may run (milliseconds).
     static constexpr int RenderTimeLimit = 5000;
-    // How many off-screen renderers may work at once.
-    static constexpr int RendererLimit = 8;
+    // Renders the components as a page load does: queued now, their
+    // scripts run together in one run once the event loop is back, their
+    // pictures drawn by one load. A component whose part of the run fails
+    // renders alone afterwards (reporting its failure as always); one
+    // rendered alone meanwhile leaves the queue.
+    static void RenderMany(const QList<TPHPComponent *> &components);
 
     // ---- Verbs (the component editor's and the layers)
     int GetVerbCount();
@@ -145,9 +156,10 @@ private:
     void renderNow();
     void showFailure(const QString &error);
     void makeIcon();
-    void captureLater();
-    TOffscreenRenderer *freeRenderer();
     static void renderPending();
+    static void renderQueued();
+    void waitForScript();
+    void startClock();
 
     QStringList FRenderAlso;
     QImage FBitmap;
@@ -172,10 +184,13 @@ private:
     QTimer FCleanupTimer;
     QElapsedTimer FRenderClock;
     qint64 FRenderTime = -1;
-    QPointer<TOffscreenRenderer> FRenderer;
     bool FPendingCapture = false;
-    // A page waiting for a free renderer (null when none waits).
-    QString FQueuedHTML;
+    // The number of the last picture asked for: an earlier one arriving
+    // late is not taken.
+    quint64 FPictureNumber = 0;
+    // Waiting for the run of RenderMany, or for the script running now.
+    bool FQueuedInMany = false;
+    bool FWaitingForScript = false;
     // The tie to the component's tag in a designed template.
     std::unique_ptr<TPHPTagBehavior> FTagBehavior;
 };

@@ -192,6 +192,15 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     FDesignForm = std::make_unique<TDesignForm>();
     FDesignForm->SetModule(this);
     FDesignForm->SetComponentFactory(&TPHPComponent::Create);
+    FDesignForm->SetManyRenderer([](const QList<TDesignComponent *> &components) {
+        QList<TPHPComponent *> php;
+        for (TDesignComponent *component : components)
+            if (auto *c = qobject_cast<TPHPComponent *>(component))
+                php << c;
+            else
+                component->Render();
+        TPHPComponent::RenderMany(php);
+    });
     SyncFormCoding();
 
     // The root stands for the page: its class information is the base

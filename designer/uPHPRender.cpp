@@ -152,32 +152,38 @@ void TRenderScript::addPropertyCode(TPHPComponent *component, QStringList &lines
     const QString name = component->Name();
     const QString underEdit = component->PropertyUnderEdit();
     const TStringList &props = component->Properties();
-    QStringList held;
+    QStringList code, held;
     for (int i = 0; i < props.Count(); ++i) {
         const QString property = props.Names(i);
         if (property.isEmpty())
             continue;
         const QString literal = PHPStringLiteral(ScriptValue(component, property, props.ValueFromIndex(i)));
-        QStringList code;
-        if (property.contains(QLatin1Char('.'))) {
-            code << QLatin1Char('$') + name + QStringLiteral("->") + SetterPath(property) + QLatin1Char('(') + literal
+        QStringList steps;
+        if (FCompact) {
+            steps << PHPStringLiteral(property) + QLatin1Char(',') + literal;
+        } else if (property.contains(QLatin1Char('.'))) {
+            steps << QLatin1Char('$') + name + QStringLiteral("->") + SetterPath(property) + QLatin1Char('(') + literal
                     + QStringLiteral(");");
         } else {
-            code << QStringLiteral("$value=") + literal + QLatin1Char(';')
-                 << QStringLiteral("if (is_array($") + name + QStringLiteral("->") + property
-                        + QStringLiteral(")) $value=unserialize($value);")
-                 << QLatin1Char('$') + name + QStringLiteral("->") + property + QStringLiteral("=$value;");
+            steps << QStringLiteral("$value=") + literal + QLatin1Char(';')
+                  << QStringLiteral("if (is_array($") + name + QStringLiteral("->") + property
+                         + QStringLiteral(")) $value=unserialize($value);")
+                  << QLatin1Char('$') + name + QStringLiteral("->") + property + QStringLiteral("=$value;");
         }
         const QString variable = RenderOutputVariable(name, property);
         if (!FVariables.contains(variable))
             FVariables << variable;
         // The value being set right now is assigned after all others.
         if (!underEdit.isEmpty() && property == underEdit)
-            held << code;
+            held << steps;
         else
-            lines << code;
+            code << steps;
     }
-    lines << held;
+    code << held;
+    if (FCompact)
+        lines << QStringLiteral("tessaly_render_set($%1, array(%2));").arg(name, code.join(QLatin1Char(',')));
+    else
+        lines << code;
 }
 
 void TRenderScript::AddLoadedCode(TPHPComponent *component, QStringList &lines, bool header)
@@ -198,6 +204,14 @@ void TRenderScript::AddReadBackCode(TPHPComponent *component, QStringList &lines
 {
     const QString name = component->Name();
     const TStringList &props = component->Properties();
+    if (FCompact) {
+        QStringList names;
+        for (int i = 0; i < props.Count(); ++i)
+            if (!props.Names(i).isEmpty())
+                names << PHPStringLiteral(props.Names(i));
+        lines << QStringLiteral("$tessaly_values=tessaly_render_get($%1, array(%2));").arg(name, names.join(QLatin1Char(',')));
+        return;
+    }
     lines << QString();
     for (int i = 0; i < props.Count(); ++i) {
         const QString property = props.Names(i);
@@ -214,6 +228,165 @@ void TRenderScript::AddReadBackCode(TPHPComponent *component, QStringList &lines
         }
     }
     lines << QString();
+}
+
+QStringList TRenderScript::CreatedVariables() const
+{
+    QStringList names;
+    for (TPHPComponent *component : FWritten)
+        if (component && !names.contains(component->Name()))
+            names << component->Name();
+    return names;
+}
+
+// ---- Several components in one run -------------------------------------------------------
+
+TBatchRenderScript::TBatchRenderScript(const QByteArray &marker)
+    : FMarker(marker)
+{
+    // What every block uses: the error handler that notes a failure and
+    // lets the engine report the error as in a run of its own, the value
+    // as the engine reads a global back, and the frame's fields.
+    FLines << QStringLiteral("<?php")
+           << QStringLiteral("function tessaly_render_error($number, $text) {")
+           << QStringLiteral("    global $tessaly_failed;")
+           << QStringLiteral("    if ((error_reporting() & $number) && !($number & (E_USER_WARNING | E_USER_NOTICE)))")
+           << QStringLiteral("        $tessaly_failed = true;")
+           << QStringLiteral("    return false;")
+           << QStringLiteral("}")
+           << QStringLiteral("function tessaly_render_text($value) {")
+           << QStringLiteral("    if ($value === false) return '0';")
+           << QStringLiteral("    if (in_array(gettype($value), array('NULL', 'array', 'object', 'resource', 'resource (closed)'), true)) return '';")
+           << QStringLiteral("    return (string) $value;")
+           << QStringLiteral("}")
+           << QStringLiteral("function tessaly_render_field($text) {")
+           << QStringLiteral("    $text = (string) $text;")
+           << QStringLiteral("    return strlen($text) . ':' . $text . ',';")
+           << QStringLiteral("}")
+           // What a run of its own does line by line: "Font.Color" is set
+           // by $c->Font->setColor(...) and read by $c->Font->getColor(),
+           // any other value is unserialized for an array property and
+           // serialized when it reads back as an array.
+           << QStringLiteral("function tessaly_render_set($object, $pairs) {")
+           << QStringLiteral("    for ($i = 0, $n = count($pairs); $i < $n; $i += 2) {")
+           << QStringLiteral("        $path = explode('.', $pairs[$i]);")
+           << QStringLiteral("        $value = $pairs[$i + 1];")
+           << QStringLiteral("        $last = count($path) - 1;")
+           << QStringLiteral("        if ($last == 0) {")
+           << QStringLiteral("            $name = $path[0];")
+           << QStringLiteral("            if (is_array($object->$name)) $value = unserialize($value);")
+           << QStringLiteral("            $object->$name = $value;")
+           << QStringLiteral("        } else {")
+           << QStringLiteral("            $target = $object->{$path[0]};")
+           << QStringLiteral("            for ($j = 1; $j < $last; $j++) $target = $target->{'set' . $path[$j]};")
+           << QStringLiteral("            $target->{'set' . $path[$last]}($value);")
+           << QStringLiteral("        }")
+           << QStringLiteral("    }")
+           << QStringLiteral("}")
+           << QStringLiteral("function tessaly_render_get($object, $names) {")
+           << QStringLiteral("    $values = array();")
+           << QStringLiteral("    foreach ($names as $property) {")
+           << QStringLiteral("        $path = explode('.', $property);")
+           << QStringLiteral("        $last = count($path) - 1;")
+           << QStringLiteral("        if ($last == 0) {")
+           << QStringLiteral("            $value = $object->$property;")
+           << QStringLiteral("            if (is_array($value)) $value = serialize($value);")
+           << QStringLiteral("        } else {")
+           << QStringLiteral("            $target = $object->{$path[0]};")
+           << QStringLiteral("            for ($j = 1; $j < $last; $j++) $target = $target->{'get' . $path[$j]};")
+           << QStringLiteral("            $value = $target->{'get' . $path[$last]}();")
+           << QStringLiteral("        }")
+           << QStringLiteral("        $values[$property] = tessaly_render_text($value);")
+           << QStringLiteral("    }")
+           << QStringLiteral("    return $values;")
+           << QStringLiteral("}");
+}
+
+void TBatchRenderScript::Add(TPHPComponent *component)
+{
+    const int block = FBlocks++;
+    TRenderScript builder;
+    builder.SetCompact(true);
+    const QString script = builder.RenderScript(component, false);
+    QStringList unset;
+    for (const QString &name : builder.CreatedVariables())
+        unset << QLatin1Char('$') + name;
+    unset << QStringLiteral("$tessaly_values") << QStringLiteral("$tessaly_html") << QStringLiteral("$tessaly_error")
+          << QStringLiteral("$tessaly_name") << QStringLiteral("$tessaly_value");
+    FLines << QStringLiteral("// %1").arg(component->Name())
+           << QStringLiteral("$tessaly_failed = false; $tessaly_values = array();")
+           << QStringLiteral("set_error_handler('tessaly_render_error');")
+           << QStringLiteral("$tessaly_level = ob_get_level(); ob_start();") << QStringLiteral("try {") << script
+           << QStringLiteral("} catch (Throwable $tessaly_error) { $tessaly_failed = true; }")
+           << QStringLiteral("if (ob_get_level() != $tessaly_level + 1) $tessaly_failed = true;")
+           << QStringLiteral("while (ob_get_level() > $tessaly_level + 1) ob_end_flush();")
+           << QStringLiteral("$tessaly_html = ob_get_level() > $tessaly_level ? ob_get_clean() : '';")
+           << QStringLiteral("restore_error_handler();")
+           << QStringLiteral("echo %1, tessaly_render_field(%2), tessaly_render_field($tessaly_failed ? '1' : '0'), "
+                             "tessaly_render_field($tessaly_html), tessaly_render_field(count($tessaly_values));")
+                  .arg(PHPStringLiteral(QString::fromLatin1(FMarker)))
+                  .arg(block)
+           << QStringLiteral("foreach ($tessaly_values as $tessaly_name => $tessaly_value) "
+                             "echo tessaly_render_field($tessaly_name), tessaly_render_field($tessaly_value);")
+           << QStringLiteral("unset(%1);").arg(unset.join(QStringLiteral(", ")));
+}
+
+QString TBatchRenderScript::Script() const
+{
+    return FLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+namespace {
+
+// One "length:bytes," field at pos; false when the text holds none there.
+bool ReadField(const QByteArray &text, qsizetype &pos, QByteArray &field)
+{
+    const qsizetype colon = text.indexOf(':', pos);
+    if (colon <= pos || colon - pos > 10)
+        return false;
+    bool ok = false;
+    const qlonglong length = text.mid(pos, colon - pos).toLongLong(&ok);
+    if (!ok || length < 0 || colon + 1 + length >= text.size() || text.at(colon + 1 + length) != ',')
+        return false;
+    field = text.mid(colon + 1, length);
+    pos = colon + 2 + length;
+    return true;
+}
+
+}  // namespace
+
+QHash<int, TBatchRenderScript::TBlock> TBatchRenderScript::Read(const QByteArray &output, const QByteArray &marker)
+{
+    QHash<int, TBlock> blocks;
+    qsizetype start = 0;
+    while ((start = output.indexOf(marker, start)) >= 0) {
+        qsizetype pos = start + marker.size();
+        start = pos;
+        QByteArray number, failed, html, count;
+        if (!ReadField(output, pos, number) || !ReadField(output, pos, failed) || !ReadField(output, pos, html)
+            || !ReadField(output, pos, count))
+            continue;
+        bool ok = false, countOk = false;
+        const int index = number.toInt(&ok);
+        const int values = count.toInt(&countOk);
+        if (!ok || !countOk || values < 0)
+            continue;
+        TBlock block;
+        block.Failed = failed != "0";
+        block.Output = html;
+        bool whole = true;
+        for (int i = 0; i < values && whole; ++i) {
+            QByteArray name, value;
+            whole = ReadField(output, pos, name) && ReadField(output, pos, value);
+            if (whole)
+                block.Values << qMakePair(QString::fromUtf8(name), value);
+        }
+        if (!whole)
+            continue;
+        blocks.insert(index, block);
+        start = pos;
+    }
+    return blocks;
 }
 
 // ---- The page ----------------------------------------------------------------------------

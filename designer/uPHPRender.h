@@ -13,6 +13,9 @@
 // Scripts and pages are written into one private temporary folder of the
 // process (never into the user's project folder) and removed once used.
 
+#include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +39,12 @@ QString RenderOutputVariable(const QString &componentName, const QString &proper
 class TRenderScript
 {
 public:
+    // The compact form (the run of several components): each component's
+    // values set by one call of tessaly_render_set and read back by one of
+    // tessaly_render_get into $tessaly_values, which the run defines; the
+    // same steps in the same order, in far fewer statements for the engine
+    // to compile.
+    void SetCompact(bool compact) { FCompact = compact; }
     // The creation code and the loaded code (GetCreationScript): with the
     // header flag the component's dumpHeaderCode() is called; without the
     // no-parents flag its containers (and what it renders with) come first.
@@ -46,16 +55,57 @@ public:
     QString RenderScript(TPHPComponent *component, bool openingTag);
     // The globals the script fills, to be registered with the engine.
     const QStringList &OutputVariables() const { return FVariables; }
+    // The components the script creates (the component and those it
+    // renders with), as their globals are named.
+    QStringList CreatedVariables() const;
 
     void AddCreationCode(TPHPComponent *component, QStringList &lines, bool design, bool noParents);
     static void AddLoadedCode(TPHPComponent *component, QStringList &lines, bool header);
     static void AddShowCode(TPHPComponent *component, QStringList &lines);
-    static void AddReadBackCode(TPHPComponent *component, QStringList &lines);
+    void AddReadBackCode(TPHPComponent *component, QStringList &lines);
 
 private:
     void addPropertyCode(TPHPComponent *component, QStringList &lines);
     QList<TPHPComponent *> FWritten;
     QStringList FVariables;
+    bool FCompact = false;
+};
+
+// The render scripts of several components as one run (a page's
+// components opened at once). Each component's block is the script its own
+// run would execute; the block's printed HTML is caught, and after it the
+// block writes one frame: its number, whether it failed (an error the
+// engine counts, an exception, output buffers left unbalanced), its HTML
+// and its read-back values by property. The globals a block made (its
+// components, the read-back values) are removed before the next block, so
+// every block finds what its own run would find. A block that failed, or
+// that never wrote its frame (a fatal error ended the run), is rendered
+// alone afterwards, which reports its failure as always.
+class TBatchRenderScript
+{
+public:
+    // The marker starts every frame; a random one per run, so no
+    // component's output can fake a frame.
+    explicit TBatchRenderScript(const QByteArray &marker);
+    void Add(TPHPComponent *component);
+    int Count() const { return FBlocks; }
+    QString Script() const;
+
+    struct TBlock
+    {
+        bool Failed = false;
+        QByteArray Output;
+        // Property name and the value its run left, as the engine reads a
+        // global back (false as "0", null, arrays and objects as "").
+        QList<QPair<QString, QByteArray>> Values;
+    };
+    // The frames found in the run's output, by block number.
+    static QHash<int, TBlock> Read(const QByteArray &output, const QByteArray &marker);
+
+private:
+    QByteArray FMarker;
+    QStringList FLines;
+    int FBlocks = 0;
 };
 
 // The document type declaration of a page's "DocType" value (empty for a

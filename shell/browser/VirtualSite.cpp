@@ -126,7 +126,6 @@ void SetCurrentVirtualSite(TVirtualSite *site)
 TIdMimeTable::TIdMimeTable(bool autofill)
 {
     FExtensionTypes.SetCaseSensitive(false);
-    FDatabaseTypes.SetCaseSensitive(false);
     if (autofill)
         FillFromRegistry();
 }
@@ -181,13 +180,6 @@ void TIdMimeTable::FillFromRegistry()
                 addOnce(FExtensionTypes, seen, u'.' + parts[i], parts[0]);
         }
     }
-    QSet<QString> known;
-    const QMimeDatabase db;
-    for (const QMimeType &type : db.allMimeTypes()) {
-        const QString suffix = type.preferredSuffix();
-        if (!suffix.isEmpty())
-            addOnce(FDatabaseTypes, known, u'.' + suffix, type.name());
-    }
 }
 
 QString TIdMimeTable::MimeTypeOf(const QString &fileName) const
@@ -197,8 +189,12 @@ QString TIdMimeTable::MimeTypeOf(const QString &fileName) const
         const QString ext = u'.' + suffix;
         if (FExtensionTypes.IndexOfName(ext) >= 0)
             return FExtensionTypes.Values(ext);
-        if (FDatabaseTypes.IndexOfName(ext) >= 0)
-            return FDatabaseTypes.Values(ext);
+        // The shared MIME database is asked for this extension alone (its
+        // whole list of types, read once, would stay in memory for good).
+        const QMimeDatabase db;
+        for (const QMimeType &type : db.mimeTypesForFileName(QStringLiteral("x") + ext))
+            if (type.preferredSuffix().compare(suffix, Qt::CaseInsensitive) == 0)
+                return type.name();
     }
     return QStringLiteral("application/octet-stream");
 }

@@ -105,15 +105,15 @@ TVirtualSite *CurrentVirtualSite();
 void SetCurrentVirtualSite(TVirtualSite *site);
 
 // Extension (with its dot) to MIME type. FExtensionTypes holds the types
-// the system names for extensions, FDatabaseTypes the extension each known
-// type prefers; names compare without case.
+// the system names for extensions; names compare without case. An
+// extension it lacks is looked up in the shared MIME database: the type
+// that prefers that extension.
 class TIdMimeTable
 {
 public:
     explicit TIdMimeTable(bool autofill = true);
     virtual ~TIdMimeTable() = default;
-    // The web's own types first, then /etc/mime.types, then the shared MIME
-    // database (its preferred extension of each type).
+    // The web's own types first, then /etc/mime.types.
     virtual void FillFromRegistry();
     // The type of a file name's extension; "application/octet-stream" for
     // an unknown one.
@@ -121,7 +121,6 @@ public:
     void AddMimeType(const QString &extension, const QString &type);
 
     TStringList FExtensionTypes;
-    TStringList FDatabaseTypes;
 };
 
 // The type of a file name by its extension (one filled table, built once).

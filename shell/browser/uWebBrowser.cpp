@@ -30,16 +30,29 @@ void freeShareContext()
 }
 
 // What linking the web engine would have done before the application object
-// existed: a global share context, made now, before the engine loads and
-// before any other OpenGL context (the IDE draws its windows without OpenGL).
-// Without OpenGL the context stays invalid and the engine draws in software.
+// existed: a global share context, set now, before the engine loads. The
+// engine draws its pages in software (see uWebEngineView), so the context is
+// never made: the engine asks for one, but an OpenGL context made here would
+// load the OpenGL driver for nothing (half a second without a graphics card).
+// The IDE draws every window without OpenGL.
 void prepareOpenGLSharing()
 {
     if (qt_gl_global_share_context())
         return;
+    // The engine tries an OpenGL context of its own while it starts, which
+    // loads the OpenGL driver (on a machine without a graphics card the
+    // software one with its compiler, tens of megabytes) for pages drawn in
+    // software all the same. The windowing system is told now, before any
+    // OpenGL is asked for, that this process has none (unless the user
+    // chose an OpenGL integration); the variable is taken back at once, so
+    // programs the IDE starts do not inherit it.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        QOpenGLContext::supportsThreadedOpenGL();
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    }
     auto *context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
-    context->create();
     qt_gl_set_global_share_context(context);
     // Qt warns that the attribute belongs before the application object;
     // here it comes late on purpose (the engine itself sets it the same

@@ -307,12 +307,14 @@ extern "C" Q_DECL_EXPORT TWebEngineView *TessalyCreateWebEngineView(QWidget *par
                                                                     const TWebEngineViewEvents &events,
                                                                     const TWebEngineViewSettings &settings)
 {
-    // Qt Quick draws the engine's pages with OpenGL, as the engine expects;
-    // loaded after the application object, the engine does not choose it.
+    // The engine's pages are drawn in software. Drawn with OpenGL they would
+    // make the window holding a view an OpenGL window, which a window shown
+    // before (the main window under the welcome page) becomes only by being
+    // made again: it would vanish from the screen and come back. The IDE's
+    // pages (welcome page, help, design-time pictures) need no graphics
+    // card.
     static const bool prepared = [] {
-        const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
-        if (api != QSGRendererInterface::OpenGLRhi && api != QSGRendererInterface::Software)
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         return true;
     }();
     Q_UNUSED(prepared);
