@@ -262,6 +262,46 @@ int TSyntaxMemo::TextLength() const
     return int(SendScintilla(SCI_COUNTCODEUNITS, 0, long(length())));
 }
 
+QString TSyntaxMemo::text() const
+{
+    const int bytes = length();
+    QByteArray buffer(bytes + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(bytes + 1), static_cast<void *>(buffer.data()));
+    return QString::fromUtf8(buffer.constData(), bytes);
+}
+
+QString TSyntaxMemo::text(int line) const
+{
+    if (line < 0 || line >= lines())
+        return QString();
+    const int bytes = int(SendScintilla(SCI_LINELENGTH, line));
+    QByteArray buffer(bytes + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETLINE, static_cast<unsigned long>(line), static_cast<void *>(buffer.data()));
+    return QString::fromUtf8(buffer.constData(), bytes);
+}
+
+QString TSyntaxMemo::text(int start, int end) const
+{
+    start = std::max(0, start);
+    end = std::min(end, length());
+    if (end <= start)
+        return QString();
+    QByteArray buffer(end - start + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXTRANGE, long(start), long(end), buffer.data());
+    return QString::fromUtf8(buffer.constData(), end - start);
+}
+
+void TSyntaxMemo::setText(const QString &text)
+{
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    const QByteArray utf8 = text.toUtf8();
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    setReadOnly(readOnly);
+}
+
 int TSyntaxMemo::StrPosToPos(int charOffset) const
 {
     if (charOffset <= 0)
@@ -1467,9 +1507,18 @@ void TSyntaxMemo::ChangeText(const QString &text)
     if (tail > 0 && now.at(now.size() - tail).isLowSurrogate())
         --tail;
     const QByteArray replacement = text.mid(head, text.size() - head - tail).toUtf8();
+    const int from = StrPosToPos(head);
+    const int to = StrPosToPos(int(now.size()) - tail);
+    // The new text goes in before the old is taken out: undoing the change
+    // then leaves the caret where the change starts, not where the old text
+    // ended (which may be the end of the file).
     SendScintilla(SCI_BEGINUNDOACTION);
-    SendScintilla(SCI_SETTARGETRANGE, StrPosToPos(head), StrPosToPos(int(now.size()) - tail));
-    SendScintilla(SCI_REPLACETARGET, std::uintptr_t(replacement.size()), replacement.constData());
+    if (!replacement.isEmpty()) {
+        SendScintilla(SCI_SETTARGETRANGE, from, from);
+        SendScintilla(SCI_REPLACETARGET, std::uintptr_t(replacement.size()), replacement.constData());
+    }
+    if (to > from)
+        SendScintilla(SCI_DELETERANGE, from + int(replacement.size()), to - from);
     SendScintilla(SCI_ENDUNDOACTION);
 }
 

@@ -72,6 +72,9 @@ public:
     // Applies the edits and saves the files; false (after a message) when
     // nothing was applied.
     bool ApplyRefactoring(TEditorOpList &list);
+    // Puts back what an applied refactoring changed, in every file at once,
+    // when none of them changed since; false (after a message) otherwise.
+    bool UndoRefactoring(TEditorOpList &list);
     // Writes the lines of a file no editor holds, keeping its line ends,
     // its final line break and its coding (see the source); false with a
     // message when it cannot be written.
@@ -87,6 +90,9 @@ public:
     bool AddRequireOnce(const QString &includeFile);
 
 private:
+    // After an application or an undo: marks the changed editors modified
+    // and writes the other files, each after its local-history copy.
+    void SaveTouchedFiles();
     // The active PHP editor with its file, or null.
     TCodeEditor *ActiveEditor(QString *fileName) const;
     // Loads the active editor into the engine; false when there is none or
