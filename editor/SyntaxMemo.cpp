@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QCursor>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -1512,6 +1513,10 @@ void TSyntaxMemo::ChangeText(const QString &text)
     // The new text goes in before the old is taken out: undoing the change
     // then leaves the caret where the change starts, not where the old text
     // ended (which may be the end of the file).
+    // A caret or anchor inside the changed stretch goes to its start, as a
+    // replacement would put it; one after it moves with the text.
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
     SendScintilla(SCI_BEGINUNDOACTION);
     if (!replacement.isEmpty()) {
         SendScintilla(SCI_SETTARGETRANGE, from, from);
@@ -1520,6 +1525,10 @@ void TSyntaxMemo::ChangeText(const QString &text)
     if (to > from)
         SendScintilla(SCI_DELETERANGE, from + int(replacement.size()), to - from);
     SendScintilla(SCI_ENDUNDOACTION);
+    if (anchor >= from && anchor <= to)
+        SendScintilla(SCI_SETANCHOR, from);
+    if (caret >= from && caret <= to)
+        SendScintilla(SCI_SETCURRENTPOS, from);
 }
 
 // ---------------------------------------------------------------------------
@@ -1817,6 +1826,20 @@ void TSyntaxMemo::StripTrailingBlanks(int line)
 
 void TSyntaxMemo::keyPressEvent(QKeyEvent *e)
 {
+    // A hint belongs to where the mouse rested: any key but a modifier
+    // alone (Escape, an arrow, typing) takes it away.
+    if (FHintWindow && FHintWindow->isVisible()) {
+        switch (e->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+            break;
+        default:
+            HideHint();
+        }
+    }
     if (OnKeyDown && OnKeyDown(e))
         return;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
@@ -1984,6 +2007,9 @@ void TSyntaxMemo::mouseMoveEvent(QMouseEvent *e)
 
 void TSyntaxMemo::mousePressEvent(QMouseEvent *e)
 {
+    // A click in the text takes a hint away.
+    if (FHintWindow && FHintWindow->isVisible())
+        HideHint();
     const QPoint p = e->position().toPoint();
     if (e->button() == Qt::RightButton && p.x() < marginWidth(MarginMarks)) {
         const long pos = SendScintilla(SCI_POSITIONFROMPOINT, marginWidth(0) + marginWidth(1) + marginWidth(2) + marginWidth(3) + 1, p.y());
@@ -2037,9 +2063,11 @@ void TSyntaxMemo::enterEvent(QEnterEvent *e)
 
 void TSyntaxMemo::leaveEvent(QEvent *e)
 {
-    // A gutter or plain hint belongs to the place the mouse rested on; the
-    // engine ends its dwell only on a move inside the editor.
-    if (FHintWindow && FHintWindow->isVisible() && !FHintWindow->IsHTML())
+    // A hint belongs to the place the mouse rested on; the engine ends its
+    // dwell only on a move inside the editor. The mouse may go into an HTML
+    // hint to follow its links: that one stays while the mouse is over it.
+    if (FHintWindow && FHintWindow->isVisible() &&
+        (!FHintWindow->IsHTML() || !FHintWindow->geometry().contains(QCursor::pos())))
         HideHint();
     if (OnMouseLeave)
         OnMouseLeave();

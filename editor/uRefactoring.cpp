@@ -558,8 +558,9 @@ void TRefactoring::SearchFile(const QString &fileName, const QStringList &lines,
     FExpressionType = nullptr;
     FIncludedFile = included;
 
+    // The file's own unit: the positions of its lines are looked up there.
     TUnitInfo *previous = FCodeInsight->CurrentUnit();
-    TUnitInfo *unit = included ? UnitOfFile(fileName, lines) : previous;
+    TUnitInfo *unit = previous && sameFile(previous->fileName, fileName) ? previous : UnitOfFile(fileName, lines);
     if (unit) {
         FSearchUnit = unit;
         FCodeInsight->SetCurrentUnit(unit);
@@ -607,8 +608,11 @@ TRefacItems &TRefactoring::FindReferences(TElementInfo *element, int, int)
     ResetSearch();
     if (!element || !FCodeInsight || !BeginBusy())
         return FFound;
+    // The search reads the loaded lines as the loaded file's: code insight
+    // may stand in another file meanwhile (the last one it parsed), and
+    // its lines must never be taken for this file's.
     TUnitInfo *current = FCodeInsight->CurrentUnit();
-    const QString searchFile = current ? current->fileName : FFileName;
+    const QString searchFile = !FFileName.isEmpty() ? FFileName : current ? current->fileName : QString();
 
     FTarget.Name = element->display;
     FTarget.Kind = element->elementType;

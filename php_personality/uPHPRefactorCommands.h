@@ -14,8 +14,10 @@
 // Applying edits (at once or from the window) goes through the engine's
 // ApplyEditOps, which refuses stale edits, deleted files and results that
 // do not parse and says why; the files that are not open are then written
-// (keeping their line ends and final line break), the open ones are
-// changed in their editors and marked modified.
+// (keeping their line ends and final line break) after a local-history
+// copy of each, the open ones are changed in their editors and marked
+// modified. An applied refactoring is undone the same way, in all its
+// files at once (UndoEditOps), from the Refactorings window.
 
 #include <QObject>
 #include <QPointer>

@@ -260,10 +260,12 @@ void TPHPSourceModule::HookEditorEvents()
         TSyntaxParser *parser = FEditor ? FEditor->Parser() : nullptr;
         if (!parser || token < 0 || token >= parser->TokenCount())
             return;
-        // The error underline tells what is wrong.
+        // The error underline tells what is wrong, as plain text: the HTML
+        // hint window shows pages, not a message.
         const QString error = FEditor->ErrorMessageOfToken(token);
         if (!error.isEmpty()) {
-            hint = error.toHtmlEscaped();
+            FEditor->UsePlainHintWindow();
+            hint = error;
             return;
         }
         hint = GetTokenHint(FEditor->StrPosToCaretPos(parser->Token(token).Start));

@@ -500,7 +500,11 @@ void TSourceModule::EditorChange()
     if (FChangeTime.isValid() && now <= FChangeTime)
         now = FChangeTime.addMSecs(1);
     SetChangeTime(now);
-    Hub()->StartDelayedCall(this, delayedUpdateMethod());
+    // The Structure window and code insight follow the active editor: a
+    // change made elsewhere (a refactoring rewriting other open files) is
+    // taken up when its tab becomes active.
+    if (Hub()->GetActiveModule() == this)
+        Hub()->StartDelayedCall(this, delayedUpdateMethod());
 }
 
 void TSourceModule::GutterClick(int line, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint point)

@@ -226,6 +226,7 @@ class tst_refactoring_includes : public QObject
 private slots:
     void rename_data();
     void rename();
+    void renameWhileCodeInsightStandsElsewhere();
     void changeParams_data();
     void changeParams();
     void leftOutFilesMayCancel();
@@ -324,6 +325,33 @@ void tst_refactoring_includes::rename()
     QVERIFY(p.Apply(*ops, now));
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
         QCOMPARE(now.value(it.key()), it.value());
+}
+
+void tst_refactoring_includes::renameWhileCodeInsightStandsElsewhere()
+{
+    // Code insight last parsed cart.php while lib.php is the file loaded
+    // (a tab changed since): lib.php's lines stay lib.php's, and cart.php's
+    // own calls are found.
+    TProject p;
+    QVERIFY(p.OpenFile(QStringLiteral("lib.php")));
+    QVERIFY(p.OpenFile(QStringLiteral("cart.php")));
+    TElementInfo *function = p.At(17, QStringLiteral("sum_prices"));
+    QVERIFY(function);
+    QCOMPARE(function->elementType, etFunction);
+    p.Engine.SetFileName(p.Path(QStringLiteral("lib.php")));
+    p.Engine.SetSource(p.Files.value(QStringLiteral("lib.php")));
+    p.Dialogs.NewName = QStringLiteral("total_of");
+    QString entered;
+    bool view = false;
+    std::unique_ptr<TEditorOpList> ops = p.Engine.Rename(function, entered, view);
+    QVERIFY(ops);
+    QString wrong;
+    QVERIFY2(p.EditsBelongToTheirFiles(*ops, wrong), qPrintable(wrong));
+    QCOMPARE(p.Touched(*ops), (QStringList{"cart.php", "lib.php", "report.php"}));
+    QMap<QString, QStringList> now;
+    QVERIFY(p.Apply(*ops, now));
+    QCOMPARE(now.value(QStringLiteral("cart.php")).value(25), QStringLiteral("    return total_of($cart->lines);"));
+    QCOMPARE(now.value(QStringLiteral("lib.php")).value(1), QStringLiteral("function total_of($prices)"));
 }
 
 void tst_refactoring_includes::changeParams_data()
