@@ -149,6 +149,16 @@ void TPHPSourceModule::UpdateStructureView()
 void TPHPSourceModule::DelayedUpdate()
 {
     TSourceModule::DelayedUpdate();
+    // Code insight and the Structure window follow the active PHP editor.
+    // The pause after a change of another open PHP file (a refactoring
+    // rewriting several) parses the active one if it changed too; the other
+    // file is parsed when its tab becomes active. While no PHP editor is
+    // active (a file being opened, the welcome page) this one is parsed.
+    TModule *active = Hub() ? Hub()->GetActiveModule() : nullptr;
+    if (auto *shown = qobject_cast<TPHPSourceModule *>(active); shown && shown != this) {
+        shown->ParseIfChanged();
+        return;
+    }
     ParseIfChanged();
 }
 

@@ -500,11 +500,7 @@ void TSourceModule::EditorChange()
     if (FChangeTime.isValid() && now <= FChangeTime)
         now = FChangeTime.addMSecs(1);
     SetChangeTime(now);
-    // The Structure window and code insight follow the active editor: a
-    // change made elsewhere (a refactoring rewriting other open files) is
-    // taken up when its tab becomes active.
-    if (Hub()->GetActiveModule() == this)
-        Hub()->StartDelayedCall(this, delayedUpdateMethod());
+    Hub()->StartDelayedCall(this, delayedUpdateMethod());
 }
 
 void TSourceModule::GutterClick(int line, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint point)
