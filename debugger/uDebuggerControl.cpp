@@ -493,11 +493,23 @@ void TDebuggerControl::DebuggerNeedBreakpoints(QObject *, const QString &, TBrea
     breakpoints = &BreakpointManager();
 }
 
-void TDebuggerControl::DebuggerStartDebugSession(QObject *, const QString &, TRunOrStep &whatToDo)
+bool TDebuggerControl::IsOtherSession(QObject *sender) const
+{
+    return sender && FCurrentSession && sender != FCurrentSession;
+}
+
+void TDebuggerControl::DebuggerStartDebugSession(QObject *sender, const QString &fileUri, TRunOrStep &whatToDo)
 {
     TDebugSessionLink *state = session();
     if (!state)
         return;
+    FCurrentSession = sender;
+    // The session runs the page the engine names, which need not be the
+    // one the IDE started (the browser may ask for another page of the
+    // run): the session is addressed by its own script from now on, and so
+    // its watches are read in its stopped frames.
+    if (!fileUri.isEmpty())
+        state->SetDebugScript(fileUri);
     state->SetDebugging(true);
     FDebugDesktopShown = false;
     FTempDesktopRestored = false;
@@ -512,11 +524,12 @@ void TDebuggerControl::DebuggerStartDebugSession(QObject *, const QString &, TRu
     emit StateChanged();
 }
 
-void TDebuggerControl::DebuggerPause(QObject *, const QString &fileUri, int lineno, TStopReason breakReason)
+void TDebuggerControl::DebuggerPause(QObject *sender, const QString &fileUri, int lineno, TStopReason breakReason)
 {
     TDebugSessionLink *state = session();
     if (!state || !FHub)
         return;
+    FCurrentSession = sender;
     state->SetDebugScript(fileUri);
     FHub->BringToFront();
     state->SetPaused(true);
@@ -576,10 +589,10 @@ void TDebuggerControl::clearViews()
                     source->FEditor->RemoveBookmark(TCodeEditor::ExecutionPointId);
 }
 
-void TDebuggerControl::DebuggerStoppingDebugSession(QObject *, const QString &, TStopReason)
+void TDebuggerControl::DebuggerStoppingDebugSession(QObject *sender, const QString &, TStopReason)
 {
     TDebugSessionLink *state = session();
-    if (!state)
+    if (!state || IsOtherSession(sender))
         return;
     state->SetDebugging(false);
     clearViews();
@@ -618,9 +631,11 @@ void TDebuggerControl::reportMissingProfile(const QString &file)
     log(text, int(clRed));
 }
 
-void TDebuggerControl::DebuggerStopDebugSession(QObject *, const QString &, TStopReason)
+void TDebuggerControl::DebuggerStopDebugSession(QObject *sender, const QString &, TStopReason)
 {
     log(QStringLiteral("Debug session finished"), int(clBlue));
+    if (IsOtherSession(sender))
+        return;
     if (TDebugSessionLink *state = session())
         state->SetDebugging(false);
     clearViews();

@@ -126,8 +126,14 @@ private:
     bool ShowsDebugRunPage() const;
     TAction *phpAction(const QString &name) const;
 
+    // Whether a stop event comes from a session other than the one the IDE
+    // shows (the one that started or paused last) while that one lives: its
+    // end leaves the debugging state and the views to the current one.
+    bool IsOtherSession(QObject *sender) const;
+
     TIDEIntf *FHub;
     QPointer<TBasePersonality> FPersonality;
+    QPointer<QObject> FCurrentSession;
     TDebuggerFactory FFactory;
     TDebugger *FDebugger = nullptr;
     std::unique_ptr<TDebugEvaluator> FEvaluator;

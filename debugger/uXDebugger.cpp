@@ -1131,7 +1131,22 @@ quint16 TXDebugger::Port() const
 void TXDebugger::acceptConnections()
 {
     while (QTcpSocket *socket = FServer->nextPendingConnection()) {
-        auto *session = new TXDebuggerInstance(socket, Events, this, Insight(), Refactoring());
+        // The session that started or paused last is the one the IDE
+        // shows: it is asked first for the file it stands in.
+        TDebuggerEvents events = Events;
+        events.onStartDebugSession = [this, start = Events.onStartDebugSession](QObject *sender, const QString &file,
+                                                                                 TRunOrStep &what) {
+            FCurrent = qobject_cast<TXDebuggerInstance *>(sender);
+            if (start)
+                start(sender, file, what);
+        };
+        events.onDebuggerPause = [this, pause = Events.onDebuggerPause](QObject *sender, const QString &file,
+                                                                         int line, TStopReason reason) {
+            FCurrent = qobject_cast<TXDebuggerInstance *>(sender);
+            if (pause)
+                pause(sender, file, line, reason);
+        };
+        auto *session = new TXDebuggerInstance(socket, events, this, Insight(), Refactoring());
         session->Profiled = Profiling;
         FSessions.append(session);
         connect(session, &TXDebuggerInstance::Closed, this, [this](TXDebuggerInstance *closed) {
@@ -1144,6 +1159,8 @@ void TXDebugger::acceptConnections()
 
 TXDebuggerInstance *TXDebugger::FindSession(const QString &fileName) const
 {
+    if (FCurrent && FSessions.contains(FCurrent.data()) && SameFileName(FCurrent->Script(), fileName))
+        return FCurrent;
     for (TXDebuggerInstance *session : FSessions)
         if (SameFileName(session->Script(), fileName))
             return session;

@@ -246,7 +246,9 @@ public:
     ~TXDebugger() override;
 
     quint16 Port() const;
-    // The first session, in connection order, whose script is that file.
+    // The session whose script is that file: the one that started or
+    // paused last when it stands there (two requests may run one page),
+    // else the first in connection order.
     TXDebuggerInstance *FindSession(const QString &fileName) const;
     const QList<TXDebuggerInstance *> &Sessions() const { return FSessions; }
 
@@ -284,4 +286,5 @@ private:
 
     QTcpServer *FServer;
     QList<TXDebuggerInstance *> FSessions;
+    QPointer<TXDebuggerInstance> FCurrent;  // the session that started or paused last
 };

@@ -54,7 +54,9 @@ void TSyntaxMemoLines::Insert(int index, const QString &text)
             insert = LineBreak() + text + LineBreak();
     }
     const QByteArray utf8 = insert.toUtf8();
-    FMemo->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, FMemo->StrPosToPos(at), utf8.constData());
+    const int pos = FMemo->StrPosToPos(at);
+    FMemo->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, pos, pos);
+    FMemo->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, utf8.size(), utf8.constData());
 }
 
 void TSyntaxMemoLines::Delete(int index)
@@ -93,6 +95,25 @@ QStringList TSyntaxMemoLines::ToStringList() const
     for (int i = 0, n = Count(); i < n; ++i)
         list << Strings(i);
     return list;
+}
+
+void TSyntaxMemoLines::ChangeLines(const QStringList &lines)
+{
+    if (!FMemo)
+        return;
+    const QString eol = FMemo->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
+                        : FMemo->eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
+                                                                       : QStringLiteral("\n");
+    QString text = lines.join(eol);
+    // ToStringList gives no line after a final line break: the break the
+    // text ends with is kept as it is.
+    const int length = FMemo->length();
+    const char last = length > 0 ? char(FMemo->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, length - 1)) : 0;
+    if (last == '\n' || last == '\r') {
+        const char before = length > 1 ? char(FMemo->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, length - 2)) : 0;
+        text += last == '\n' && before == '\r' ? QStringLiteral("\r\n") : QString(QLatin1Char(last));
+    }
+    FMemo->ChangeText(text);
 }
 
 void TSyntaxMemoLines::LoadFromBytes(const QByteArray &bytes)
@@ -145,7 +166,10 @@ void TSyntaxMemoLines::LoadFromBytes(const QByteArray &bytes)
         // Room for the text and for typing after it, made once: Scintilla
         // would otherwise grow its buffers a few keystrokes later.
         FMemo->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(text.size() + text.size() / 32 + 4096));
-        FMemo->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.constData());
+        // Cleared and appended with its length: a NUL byte is text too.
+        FMemo->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        FMemo->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()),
+                             text.constData());
         FMemo->EndCapture();
         FMemo->FLoading = false;
         FMemo->setReadOnly(readOnly);

@@ -51,6 +51,10 @@ public:
     QString Text() const;
     void SetText(const QString &text);
     QStringList ToStringList() const;
+    // Makes the text these lines (as ToStringList gives them), replacing
+    // only the part that differs, so the caret and the view stay. New line
+    // ends are the memo's own kind; a final line break stays as it is.
+    void ChangeLines(const QStringList &lines);
 
     // The line break of new text.
     QString LineBreak() const { return TextCoding::LineBreakOf(TextFormat); }

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QCursor>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -260,6 +261,46 @@ TSyntaxMemo::~TSyntaxMemo()
 int TSyntaxMemo::TextLength() const
 {
     return int(SendScintilla(SCI_COUNTCODEUNITS, 0, long(length())));
+}
+
+QString TSyntaxMemo::text() const
+{
+    const int bytes = length();
+    QByteArray buffer(bytes + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(bytes + 1), static_cast<void *>(buffer.data()));
+    return QString::fromUtf8(buffer.constData(), bytes);
+}
+
+QString TSyntaxMemo::text(int line) const
+{
+    if (line < 0 || line >= lines())
+        return QString();
+    const int bytes = int(SendScintilla(SCI_LINELENGTH, line));
+    QByteArray buffer(bytes + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETLINE, static_cast<unsigned long>(line), static_cast<void *>(buffer.data()));
+    return QString::fromUtf8(buffer.constData(), bytes);
+}
+
+QString TSyntaxMemo::text(int start, int end) const
+{
+    start = std::max(0, start);
+    end = std::min(end, length());
+    if (end <= start)
+        return QString();
+    QByteArray buffer(end - start + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXTRANGE, long(start), long(end), buffer.data());
+    return QString::fromUtf8(buffer.constData(), end - start);
+}
+
+void TSyntaxMemo::setText(const QString &text)
+{
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    const QByteArray utf8 = text.toUtf8();
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    setReadOnly(readOnly);
 }
 
 int TSyntaxMemo::StrPosToPos(int charOffset) const
@@ -1467,10 +1508,27 @@ void TSyntaxMemo::ChangeText(const QString &text)
     if (tail > 0 && now.at(now.size() - tail).isLowSurrogate())
         --tail;
     const QByteArray replacement = text.mid(head, text.size() - head - tail).toUtf8();
+    const int from = StrPosToPos(head);
+    const int to = StrPosToPos(int(now.size()) - tail);
+    // The new text goes in before the old is taken out: undoing the change
+    // then leaves the caret where the change starts, not where the old text
+    // ended (which may be the end of the file).
+    // A caret or anchor inside the changed stretch goes to its start, as a
+    // replacement would put it; one after it moves with the text.
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
     SendScintilla(SCI_BEGINUNDOACTION);
-    SendScintilla(SCI_SETTARGETRANGE, StrPosToPos(head), StrPosToPos(int(now.size()) - tail));
-    SendScintilla(SCI_REPLACETARGET, std::uintptr_t(replacement.size()), replacement.constData());
+    if (!replacement.isEmpty()) {
+        SendScintilla(SCI_SETTARGETRANGE, from, from);
+        SendScintilla(SCI_REPLACETARGET, std::uintptr_t(replacement.size()), replacement.constData());
+    }
+    if (to > from)
+        SendScintilla(SCI_DELETERANGE, from + int(replacement.size()), to - from);
     SendScintilla(SCI_ENDUNDOACTION);
+    if (anchor >= from && anchor <= to)
+        SendScintilla(SCI_SETANCHOR, from);
+    if (caret >= from && caret <= to)
+        SendScintilla(SCI_SETCURRENTPOS, from);
 }
 
 // ---------------------------------------------------------------------------
@@ -1768,6 +1826,20 @@ void TSyntaxMemo::StripTrailingBlanks(int line)
 
 void TSyntaxMemo::keyPressEvent(QKeyEvent *e)
 {
+    // A hint belongs to where the mouse rested: any key but a modifier
+    // alone (Escape, an arrow, typing) takes it away.
+    if (FHintWindow && FHintWindow->isVisible()) {
+        switch (e->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+            break;
+        default:
+            HideHint();
+        }
+    }
     if (OnKeyDown && OnKeyDown(e))
         return;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
@@ -1935,6 +2007,9 @@ void TSyntaxMemo::mouseMoveEvent(QMouseEvent *e)
 
 void TSyntaxMemo::mousePressEvent(QMouseEvent *e)
 {
+    // A click in the text takes a hint away.
+    if (FHintWindow && FHintWindow->isVisible())
+        HideHint();
     const QPoint p = e->position().toPoint();
     if (e->button() == Qt::RightButton && p.x() < marginWidth(MarginMarks)) {
         const long pos = SendScintilla(SCI_POSITIONFROMPOINT, marginWidth(0) + marginWidth(1) + marginWidth(2) + marginWidth(3) + 1, p.y());
@@ -1988,9 +2063,11 @@ void TSyntaxMemo::enterEvent(QEnterEvent *e)
 
 void TSyntaxMemo::leaveEvent(QEvent *e)
 {
-    // A gutter or plain hint belongs to the place the mouse rested on; the
-    // engine ends its dwell only on a move inside the editor.
-    if (FHintWindow && FHintWindow->isVisible() && !FHintWindow->IsHTML())
+    // A hint belongs to the place the mouse rested on; the engine ends its
+    // dwell only on a move inside the editor. The mouse may go into an HTML
+    // hint to follow its links: that one stays while the mouse is over it.
+    if (FHintWindow && FHintWindow->isVisible() &&
+        (!FHintWindow->IsHTML() || !FHintWindow->geometry().contains(QCursor::pos())))
         HideHint();
     if (OnMouseLeave)
         OnMouseLeave();

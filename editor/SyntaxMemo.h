@@ -210,6 +210,14 @@ public:
 
     // -- Text and positions
     int TextLength() const;                       // in characters
+    // The text and its parts with every character of the document, NUL
+    // included: QScintilla's own readers stop at the first NUL byte, and a
+    // file saved from what they answer would lose everything after it.
+    QString text() const;
+    QString text(int line) const;                 // with its line break
+    QString text(int start, int end) const;       // Scintilla positions
+    // The whole text replaced, NULs kept, without undo history.
+    void setText(const QString &text) override;
     int StrPosToPos(int charOffset) const;        // to a Scintilla position
     int PosToStrPos(int pos) const;
     QPoint StrPosToCaretPos(int charOffset) const;

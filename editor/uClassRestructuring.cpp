@@ -11,11 +11,13 @@
 #include "editor/uRefactoring.h"
 #include "language/dlib.h"
 #include "language/uCodeInsight.h"
+#include "language/uIncludeReach.h"
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -36,6 +38,54 @@ QString indentationOf(const QString &line)
     while (n < line.size() && line.at(n) == u' ')
         ++n;
     return line.left(n);
+}
+
+// The formatter indents by three blanks a level.
+constexpr int formatterStep = 3;
+
+// How far the file indents a block: the widening after a line that opens a
+// brace block, as most of them do; 0 when the file shows none.
+int fileIndentStep(const QStringList &source)
+{
+    QHash<int, int> counts;
+    for (int i = 0; i + 1 < source.size(); ++i) {
+        if (!source.at(i).trimmed().endsWith(u'{'))
+            continue;
+        int next = i + 1;
+        while (next < source.size() && source.at(next).trimmed().isEmpty())
+            ++next;
+        if (next >= source.size())
+            break;
+        const int wider = int(indentationOf(source.at(next)).size() - indentationOf(source.at(i)).size());
+        if (wider > 0)
+            ++counts[wider];
+    }
+    int step = 0;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        if (step == 0 || it.value() > counts.value(step) || (it.value() == counts.value(step) && it.key() < step))
+            step = it.key();
+    return step;
+}
+
+// Formatted lines (which start with indent) with the file's own indentation
+// step where the file indents wider than the formatter does, so new code
+// reads as the code around it; narrower files keep the formatter's step.
+QStringList withFileIndentStep(const QStringList &lines, const QString &indent, const QStringList &source)
+{
+    const int step = fileIndentStep(source);
+    if (step <= formatterStep)
+        return lines;
+    QStringList out;
+    for (const QString &line : lines) {
+        const int own = int(indentationOf(line).size());
+        if (own < indent.size()) {
+            out << line;
+            continue;
+        }
+        const int deeper = own - int(indent.size());
+        out << indent + QString(deeper / formatterStep * step + deeper % formatterStep, u' ') + line.mid(own);
+    }
+    return out;
 }
 
 bool isBlank(const QString &text)
@@ -626,6 +676,7 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
     QStringList formatted;
     if (!FormatCode(functionLines, formatted, indent))
         return fail(tr("The extracted code cannot be formatted; it is not complete code."));
+    formatted = withFileIndentStep(formatted, indent, source);
     functionLines = formatted;
 
     TLinePlan plan(R.FFileName, source);
@@ -959,6 +1010,7 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractSuperclassEdits(TElem
     QStringList formatted;
     if (!FormatCode(text, formatted, indent))
         return fail(tr("The new class cannot be formatted; the members are not complete code."));
+    formatted = withFileIndentStep(formatted, QString(), R.FSource);
 
     TLinePlan plan(R.FFileName, R.FSource);
     QStringList block{QString()};
@@ -1026,6 +1078,44 @@ QString TClassRestructuring::UseLeftBehind(const std::vector<TMember> &members, 
     return QString();
 }
 
+QString TClassRestructuring::UseLeftBehindElsewhere(const QString &className, const QStringList &memberNames,
+                                                    const QString &targetName)
+{
+    // Here the objects' classes are known (the reference search resolves
+    // them): a use on the target class or a descendant of it still finds
+    // the member; any other, and one whose object is not known, would not.
+    const QString ownFile = R.FFileName;
+    for (const QString &name : memberNames) {
+        // The member is looked up again for each search: a search may parse
+        // files and so rebuild the model.
+        TUnitList *units = R.FCodeInsight ? R.FCodeInsight->UnitList() : nullptr;
+        auto *aClass = units ? dynamic_cast<TClassFuncElementInfo *>(units->FindExactId(className)) : nullptr;
+        TElementInfo *member = aClass ? aClass->findMember(name, name.startsWith(u'$')) : nullptr;
+        if (!member)
+            continue;
+        TRefacItems &found = R.FindReferences(member, member->line, member->col);
+        for (int i = 0; i < found.Count(); ++i) {
+            const TRefacItem *r = found.Item(i);
+            if (TIncludeReach::SameFile(r->FileName, ownFile))
+                continue;  // this file is read line by line (UseLeftBehind)
+            const bool use = r->ElementType == etFunctionCall || r->Unresolved || !r->TypeName.isEmpty();
+            if (!use)
+                continue;
+            units = R.FCodeInsight->UnitList();
+            if (!r->Unresolved && !r->TypeName.isEmpty() &&
+                (r->TypeName.compare(targetName, Qt::CaseInsensitive) == 0 ||
+                 (units && units->IsClassOrDescendant(r->TypeName, targetName, R.FCodeInsight->CurrentUnit()))))
+                continue;
+            return tr("%1 is still used in %2, line %3 (%4) on an object that is not a %5; pushed down, it would "
+                      "no longer be found there.")
+                .arg(name, QFileInfo(r->FileName).fileName())
+                .arg(r->Line)
+                .arg(r->Text.trimmed(), targetName);
+        }
+    }
+    return QString();
+}
+
 std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInfo *element, bool upwards,
                                                                      const QString &targetClass,
                                                                      const QStringList &memberNames, int)
@@ -1034,6 +1124,7 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInf
     TClassFuncElementInfo *aClass = ClassOf(element);
     if (!aClass || targetClass.isEmpty())
         return nullptr;
+    const QString className = aClass->display;
     if (!R.BeginBusy())
         return std::make_unique<TEditorOpList>();
     auto fail = [this](const QString &why) -> std::unique_ptr<TEditorOpList> {
@@ -1075,6 +1166,7 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInf
     QStringList formatted;
     if (!FormatMembers(text, formatted, QString()))
         return fail(tr("The members cannot be formatted; they are not complete code."));
+    formatted = withFileIndentStep(formatted, QString(), R.FSource);
 
     TLinePlan plan(R.FFileName, R.FSource);
     RemoveMembers(members, plan);
@@ -1091,6 +1183,15 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::MoveMembersEdits(TElementInf
     auto ops = std::make_unique<TEditorOpList>();
     plan.Emit(*ops);
     R.EndBusy();
+    if (!upwards) {
+        QStringList names;
+        for (const TMember &m : members)
+            names << m.Name;
+        if (const QString why = UseLeftBehindElsewhere(className, names, targetName); !why.isEmpty()) {
+            Refuse(why);
+            return nullptr;
+        }
+    }
     return ops;
 }
 
@@ -1364,7 +1465,15 @@ std::unique_ptr<TEditorOpList> TRefactoring::ChangeParams(TElementInfo *element,
     if (!dialogs->AskChangeParams(element, classOrUnit, isUnit, parameters))
         return nullptr;
     newText = parameters.Declarations();
-    return ChangeParamsEdits(element, line + 1, parameters, col + 1);
+    std::unique_ptr<TEditorOpList> ops = ChangeParamsEdits(element, line + 1, parameters, col + 1);
+    // As with Rename: calls in files the search could not reach are named
+    // before anything changes, never skipped without a word.
+    if (ops) {
+        const QStringList unchanged = UnsearchedOccurrences();
+        if (!unchanged.isEmpty() && !dialogs->ConfirmUnchanged(FTarget.Name, unchanged))
+            return nullptr;
+    }
+    return ops;
 }
 
 std::unique_ptr<TEditorOpList> TRefactoring::ChangeParamsEdits(TElementInfo *element, int,

@@ -81,6 +81,12 @@ private:
     // when there is none).
     QString UseLeftBehind(const std::vector<TMember> &members, const TElementInfo *target,
                           const QString &targetName) const;
+    // The same for the other files that see the class: the first use of a
+    // member on an object that is not known to be of the target class or
+    // a descendant of it ("" when there is none). Runs the reference search,
+    // so it is asked once the edits are made.
+    QString UseLeftBehindElsewhere(const QString &className, const QStringList &memberNames,
+                                   const QString &targetName);
     QStringList MemberText(const std::vector<TMember> &members, int width) const;
     class TLinePlan;
     void RemoveMembers(const std::vector<TMember> &members, TLinePlan &plan) const;

@@ -713,8 +713,10 @@ void TCodeEditor::InsertLineAt(int line, const QString &text)
     // The line break of the text's own format, so a file keeps one kind.
     const QString insert = text + TextCoding::LineBreakOf(Lines()->TextFormat == tfKeep ? tfUnix : Lines()->TextFormat);
     const QByteArray utf8 = insert.toUtf8();
+    const int pos = StrPosToPos(LineStartOffset(line));
     beginUndoAction();
-    SendScintilla(SCI_INSERTTEXT, StrPosToPos(LineStartOffset(line)), utf8.constData());
+    SendScintilla(SCI_SETTARGETRANGE, pos, pos);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
     endUndoAction();
 }
 

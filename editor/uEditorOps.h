@@ -95,6 +95,18 @@ public:
 
     QString Description;  // one line shown for the whole list
     bool Applied = false;
+    // What applying the list changed, file by file: each file's lines
+    // before and after, so that the whole refactoring can be undone in one
+    // step while the files are as it left them. Empty until applied.
+    struct TAppliedFile
+    {
+        QString FileName;
+        QStringList Before;
+        QStringList After;
+    };
+    QList<TAppliedFile> AppliedFiles;
+    // Applied and undone since: it may be applied again.
+    bool Undone = false;
 
     int Count() const { return int(FOps.size()); }
     TEditorOp *Op(int index) const { return FOps[std::size_t(index)].get(); }
@@ -156,6 +168,7 @@ public:
     QString FileName;
     bool Unresolved = false;  // only a name match: no owner class confirmed it
     QString ExtraText;        // a call's argument texts
+    QString TypeName;         // a member access: the class of its object, when known
     TElementType ElementType = TElementType(0);
 };
 

@@ -8,6 +8,7 @@
 #include "language/dlib.h"
 #include "language/uCodeInsight.h"
 #include "language/uErrorInsight.h"
+#include "language/uIncludeReach.h"
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
@@ -205,6 +206,12 @@ std::unique_ptr<TEditorOpList> TRefactoring::Rename(TElementInfo *element, QStri
     return ops;
 }
 
+TIncludeReach TRefactoring::IncludeReach()
+{
+    return TIncludeReach(FFileIncluder,
+                         [this](const QString &file, const QStringList &lines) { return UnitOfFile(file, lines); });
+}
+
 QStringList TRefactoring::UnsearchedOccurrences()
 {
     QStringList places;
@@ -226,17 +233,19 @@ QStringList TRefactoring::UnsearchedOccurrences()
                                       QStringLiteral("(?![\\w])"),
                                   anyCase ? QRegularExpression::CaseInsensitiveOption
                                           : QRegularExpression::NoPatternOption);
-    QStringList projectFiles;
-    FFileIncluder->GetProjectFiles(projectFiles);
-    for (const QString &file : std::as_const(projectFiles)) {
+    // The project's files and the files open in an editor that the search
+    // did not read; a file that could not be read is named as such.
+    TIncludeReach reach = IncludeReach();
+    for (const QString &file : FUnreadFiles)
+        places << tr("%1: the file cannot be read").arg(QFileInfo(file).fileName());
+    const QStringList candidates = reach.Candidates();
+    for (const QString &file : candidates) {
         if (sameFile(file, FTarget.FileName) ||
-            std::any_of(FVisitedFiles.begin(), FVisitedFiles.end(), [&](const QString &v) { return sameFile(v, file); }))
-            continue;
-        if (!file.endsWith(QStringLiteral(".php"), Qt::CaseInsensitive) &&
-            !file.endsWith(QStringLiteral(".inc"), Qt::CaseInsensitive))
+            std::any_of(FVisitedFiles.begin(), FVisitedFiles.end(), [&](const QString &v) { return sameFile(v, file); }) ||
+            std::any_of(FUnreadFiles.begin(), FUnreadFiles.end(), [&](const QString &v) { return sameFile(v, file); }))
             continue;
         QStringList lines;
-        if (!FFileIncluder->GetFileText(file, lines) && !TPHPFileIncluder::ReadLines(file, lines))
+        if (!reach.ReadLines(file, lines))
             continue;
         for (int i = 0; i < lines.size(); ++i)
             if (lines.at(i).contains(word))
@@ -251,8 +260,8 @@ bool TRefactoringDialogs::ConfirmUnchanged(const QString &oldName, const QString
     QString list = places.mid(0, shown).join(u'\n');
     if (places.size() > shown)
         list += QStringLiteral("\n(%1 more)").arg(places.size() - shown);
-    const QString text = QStringLiteral("\"%1\" also stands in project files that do not include its declaration. "
-                                        "These places will not be changed:\n\n%2\n\nRename anyway?")
+    const QString text = QStringLiteral("\"%1\" also stands in files that do not include its declaration. "
+                                        "These places will not be changed:\n\n%2\n\nGo on without them?")
                              .arg(oldName, list);
     return MessageDlg(text, mtWarning, mbYesNo) == mrYes;
 }
@@ -338,6 +347,7 @@ void TRefactoring::ResetSearch()
     FCurrentFunction.clear();
     FExpressionType = nullptr;
     FVisitedFiles.clear();
+    FUnreadFiles.clear();
 }
 
 bool TRefactoring::IsTargetClassOrDescendant(const QString &className) const
@@ -350,8 +360,8 @@ bool TRefactoring::IsTargetClassOrDescendant(const QString &className) const
     return units && units->IsClassOrDescendant(className, FTarget.ClassName, FSearchUnit);
 }
 
-void TRefactoring::AddReference(int line, int col, TElementType kind, bool unresolved, int endLine, int endCol,
-                                const QString &extra)
+TRefacItem *TRefactoring::AddReference(int line, int col, TElementType kind, bool unresolved, int endLine,
+                                       int endCol, const QString &extra)
 {
     // Columns of the loaded line become columns of the file's own line.
     const QString loaded = FSearchLoadedLines.value(line - 1);
@@ -359,10 +369,10 @@ void TRefactoring::AddReference(int line, int col, TElementType kind, bool unres
     for (int i = 0; i < FFound.Count(); ++i) {
         const TRefacItem *r = FFound.Item(i);
         if (r->Line == line && r->Col == fileCol && r->FileName == FSearchFileName)
-            return;
+            return nullptr;
     }
-    FFound.AddRefRange(line, fileCol, FSearchOwnLines.value(line - 1), FSearchFileName, unresolved, kind, endLine,
-                       endCol, extra);
+    return FFound.AddRefRange(line, fileCol, FSearchOwnLines.value(line - 1), FSearchFileName, unresolved, kind,
+                              endLine, endCol, extra);
 }
 
 TUnitInfo *TRefactoring::UnitOfFile(const QString &fileName, const QStringList &lines)
@@ -438,21 +448,29 @@ void TRefactoring::BindSearchHandlers(TPHPParserRefacEvents &parser, TPHPLexerRe
                                      ? type->display
                                      : (type ? type->stringType : QString());
         const bool known = !typeName.isEmpty() && typeName != QStringLiteral("unknown");
+        // Each use keeps the class of its object, when known.
+        TRefacItem *use = nullptr;
         if (FTarget.Kind == etClassFunction && name == FTarget.Name) {
             if (known && IsTargetClassOrDescendant(typeName))
-                AddReference(line, col, etFunctionCall, false, endLine, endCol, arguments);
+                use = AddReference(line, col, etFunctionCall, false, endLine, endCol, arguments);
             else if (!known || FTarget.ClassName.isEmpty())
-                AddReference(line, col, etFunctionCall, true, endLine, endCol, arguments);
+                use = AddReference(line, col, etFunctionCall, true, endLine, endCol, arguments);
         } else if (FTarget.Kind == etClassField && withoutDollar(name) == withoutDollar(FTarget.Name)) {
             if (known && IsTargetClassOrDescendant(typeName))
-                AddReference(line, col, etClassField, false);
+                use = AddReference(line, col, etClassField, false);
             else if (!known && name == FTarget.Name)
-                AddReference(line, col, etClassField, true);
+                use = AddReference(line, col, etClassField, true);
             else if (!known && type == nullptr && withoutDollar(name) == withoutDollar(FTarget.Name) &&
                      FSearchLoadedLines.value(line - 1).mid(col - 8, 7) == QStringLiteral("$this->") &&
-                     IsTargetClassOrDescendant(FCurrentClass))
-                AddReference(line, col, etClassField, false);
+                     IsTargetClassOrDescendant(FCurrentClass)) {
+                use = AddReference(line, col, etClassField, false);
+                if (use)
+                    use->TypeName = FCurrentClass;
+                return;
+            }
         }
+        if (use && known)
+            use->TypeName = typeName;
     };
     parser.OnClassRef = [this, ci](TPHPParserRefacEvents *, const QString &name, int line, int col) {
         if (FTarget.Kind != etClass || name.compare(FTarget.Name, Qt::CaseInsensitive) != 0)
@@ -540,8 +558,9 @@ void TRefactoring::SearchFile(const QString &fileName, const QStringList &lines,
     FExpressionType = nullptr;
     FIncludedFile = included;
 
+    // The file's own unit: the positions of its lines are looked up there.
     TUnitInfo *previous = FCodeInsight->CurrentUnit();
-    TUnitInfo *unit = included ? UnitOfFile(fileName, lines) : previous;
+    TUnitInfo *unit = previous && sameFile(previous->fileName, fileName) ? previous : UnitOfFile(fileName, lines);
     if (unit) {
         FSearchUnit = unit;
         FCodeInsight->SetCurrentUnit(unit);
@@ -589,8 +608,11 @@ TRefacItems &TRefactoring::FindReferences(TElementInfo *element, int, int)
     ResetSearch();
     if (!element || !FCodeInsight || !BeginBusy())
         return FFound;
+    // The search reads the loaded lines as the loaded file's: code insight
+    // may stand in another file meanwhile (the last one it parsed), and
+    // its lines must never be taken for this file's.
     TUnitInfo *current = FCodeInsight->CurrentUnit();
-    const QString searchFile = current ? current->fileName : FFileName;
+    const QString searchFile = !FFileName.isEmpty() ? FFileName : current ? current->fileName : QString();
 
     FTarget.Name = element->display;
     FTarget.Kind = element->elementType;
@@ -616,39 +638,28 @@ TRefacItems &TRefactoring::FindReferences(TElementInfo *element, int, int)
     try {
         FVisitedFiles.append(searchFile);
         SearchFile(searchFile, FSource, false);
-        // Project files that include this file use its names too.
+        // Every other file that sees the element: its declaring file, and
+        // each project or open file whose includes lead to the declaring
+        // file or to this one, through any number of files. Files these
+        // include are searched as their includes are met.
         if (FTarget.Kind != etLocalVar && FTarget.Kind != etParameter && FFileIncluder) {
-            QStringList projectFiles;
-            FFileIncluder->GetProjectFiles(projectFiles);
-            const bool inProject = std::any_of(projectFiles.begin(), projectFiles.end(),
-                                               [&](const QString &f) { return sameFile(f, searchFile); });
-            if (inProject) {
-                for (const QString &file : std::as_const(projectFiles)) {
-                    if (sameFile(file, searchFile) ||
-                        std::any_of(FVisitedFiles.begin(), FVisitedFiles.end(),
-                                    [&](const QString &v) { return sameFile(v, file); }))
-                        continue;
-                    // An open editor's text, else the file on disk.
-                    QStringList lines;
-                    if (!FFileIncluder->GetFileText(file, lines) && !TPHPFileIncluder::ReadLines(file, lines))
-                        continue;
-                    TUnitInfo *unit = UnitOfFile(file, lines);
-                    if (!unit)
-                        continue;
-                    const bool includesCurrent =
-                        std::any_of(unit->includes.begin(), unit->includes.end(), [&](const TElementInfo *inc) {
-                            const QString name = QFileInfo(searchFile).fileName();
-                            if (!inc->value.isEmpty() && sameFile(inc->value, searchFile))
-                                return true;
-                            QString written = inc->display;
-                            written.remove(u'(').remove(u')').remove(u'\'').remove(u'"');
-                            return QFileInfo(written.trimmed()).fileName().compare(name, Qt::CaseInsensitive) == 0;
-                        });
-                    if (!includesCurrent)
-                        continue;
-                    FVisitedFiles.append(file);
-                    SearchFile(file, lines, true);
+            TIncludeReach reach = IncludeReach();
+            QStringList roots{searchFile};
+            if (!FTarget.FileName.isEmpty() && !sameFile(FTarget.FileName, searchFile))
+                roots << FTarget.FileName;
+            QStringList files = roots.mid(1);
+            files << reach.Reaching(roots, reach.Candidates());
+            for (const QString &file : std::as_const(files)) {
+                if (std::any_of(FVisitedFiles.begin(), FVisitedFiles.end(),
+                                [&](const QString &v) { return sameFile(v, file); }))
+                    continue;
+                QStringList lines;
+                if (!reach.ReadLines(file, lines)) {
+                    FUnreadFiles << file;
+                    continue;
                 }
+                FVisitedFiles.append(file);
+                SearchFile(file, lines, true);
             }
         }
     } catch (...) {
@@ -887,17 +898,62 @@ TApplyResult TRefactoring::ApplyEditOps(TEditorOpList &list)
         return result;
     }
 
+    list.AppliedFiles.clear();
     for (int f = 0; f < files.size(); ++f) {
         if (after.at(f) == before.at(f))
             continue;
         TouchedFiles << files.at(f);
         TouchedLines << after.at(f);
+        list.AppliedFiles.append({files.at(f), before.at(f), after.at(f)});
         if (TEditorLines *editor = editors.at(f)) {
             editor->SetLines(after.at(f));
             TouchedEditorFiles << files.at(f);
         }
     }
     list.Applied = true;
+    list.Undone = false;
+    result.Ok = true;
+    return result;
+}
+
+TApplyResult TRefactoring::UndoEditOps(TEditorOpList &list)
+{
+    TouchedFiles.clear();
+    TouchedLines.clear();
+    TouchedEditorFiles.clear();
+    TApplyResult result;
+    if (!list.Applied || list.AppliedFiles.isEmpty()) {
+        result.Message = tr("The refactoring has not been applied.");
+        return result;
+    }
+    // Every file must still be what the refactoring made of it.
+    QList<TEditorLines *> editors;
+    QStringList problems;
+    for (const TEditorOpList::TAppliedFile &file : std::as_const(list.AppliedFiles)) {
+        QStringList lines;
+        TEditorLines *editor = nullptr;
+        if (!ReadFileLines(file.FileName, lines, &editor))
+            problems << tr("The file %1 cannot be read (it was deleted or moved).").arg(file.FileName);
+        else if (lines != file.After)
+            problems << tr("%1 has changed since the refactoring was applied.").arg(QFileInfo(file.FileName).fileName());
+        editors << editor;
+    }
+    if (!problems.isEmpty()) {
+        result.Message = tr("Nothing was undone:\n%1").arg(problems.join(u'\n'));
+        return result;
+    }
+    for (int f = 0; f < list.AppliedFiles.size(); ++f) {
+        const TEditorOpList::TAppliedFile &file = list.AppliedFiles.at(f);
+        TouchedFiles << file.FileName;
+        TouchedLines << file.Before;
+        if (TEditorLines *editor = editors.at(f)) {
+            editor->SetLines(file.Before);
+            TouchedEditorFiles << file.FileName;
+        }
+    }
+    list.AppliedFiles.clear();
+    list.Applied = false;
+    list.Undone = true;
     result.Ok = true;
     return result;
 }

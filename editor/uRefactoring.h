@@ -32,6 +32,7 @@
 
 class TCodeInsight;
 class TEditorLines;
+class TIncludeReach;
 class TPHPFileIncluder;
 class TPHPLexerRefac;
 class TPHPLexerRefacEvents;
@@ -145,8 +146,9 @@ public:
     std::unique_ptr<TEditorOpList> Rename(TElementInfo *element, QString &newName, bool &viewReferences);
     std::unique_ptr<TEditorOpList> RenameEdits(TElementInfo *element, const QString &newName);
     // After a reference search: where the searched name also stands in the
-    // project's files that the search did not read (files that do not
-    // include the declaring one), as "file:line: text".
+    // project's files and the open files that the search did not read
+    // (files whose includes do not lead to the declaring one), as
+    // "file:line: text", and the files it could not read.
     QStringList UnsearchedOccurrences();
     // Zero-based caret and the expression under it.
     std::unique_ptr<TEditorOpList> DeclareField(int line, int col, const QString &expression);
@@ -258,6 +260,11 @@ public:
     // success TouchedFiles names the changed files and TouchedLines holds
     // their new lines, and the list is marked applied.
     TApplyResult ApplyEditOps(TEditorOpList &list);
+    // Puts back what ApplyEditOps changed, every file in one step, when
+    // each file is still as the refactoring left it; else nothing changes
+    // and the message names the files changed since. Touched* are filled
+    // as by ApplyEditOps, and the list may be applied again.
+    TApplyResult UndoEditOps(TEditorOpList &list);
     QStringList TouchedFiles;
     QList<QStringList> TouchedLines;
     // Files among TouchedFiles whose lines are an open editor's (already
@@ -314,8 +321,11 @@ private:
     void SearchFile(const QString &fileName, const QStringList &lines, bool included);
     void FindReferencesInIncludes(const QString &name, bool isUseUnit);
     TUnitInfo *UnitOfFile(const QString &fileName, const QStringList &lines);
-    void AddReference(int line, int col, TElementType kind, bool unresolved, int endLine = -1, int endCol = -1,
-                      const QString &extra = QString());
+    // The files that see a declaration, through this engine's code model.
+    TIncludeReach IncludeReach();
+    // The reference added, null when it was found already.
+    TRefacItem *AddReference(int line, int col, TElementType kind, bool unresolved, int endLine = -1,
+                             int endCol = -1, const QString &extra = QString());
     bool IsTargetClassOrDescendant(const QString &className) const;
     int RunRefacParser();
     static QString Indentation(const QString &line);
@@ -337,6 +347,7 @@ private:
     TRefacItems FFound;
     TRefacTarget FTarget;
     QStringList FVisitedFiles;
+    QStringList FUnreadFiles;  // files the search should have read but could not
     QString FSearchFileName;
     QStringList FSearchOwnLines;     // the searched file's own lines
     QStringList FSearchLoadedLines;  // the same, as the parser reads them

@@ -137,7 +137,9 @@ void TPHPFileIncluder::LoadInclude(const QString &name, bool isUseUnit, QString 
     if (!path.isEmpty()) {
         lines.clear();
         try {
-            GetFileText(path, lines);
+            // A file no hook knows is read from disk, as LoadFile reads it.
+            if (!GetFileText(path, lines) && !ReadLines(path, lines))
+                lines.clear();
         } catch (...) {
             path.clear();
         }
@@ -163,7 +165,9 @@ bool TPHPFileIncluder::LoadFile(const QString &fileName, QStringList &lines, int
         lines.clear();
         // No editor-lines slot: the hook hands over a snapshot.
         OnGetFileText(this, fileName, handled, ticks, date, nullptr, lines);
-        return handled;
+        if (handled)
+            return true;
+        // A file the hook does not know is read from disk.
     }
     lines.clear();
     if (!isFile(fileName))
@@ -206,6 +210,13 @@ void TPHPFileIncluder::GetProjectFiles(QStringList &list)
 {
     if (OnGetProjectFiles)
         OnGetProjectFiles(this, list);
+}
+
+void TPHPFileIncluder::GetOpenFiles(QStringList &list)
+{
+    list.clear();
+    if (OnGetOpenFiles)
+        OnGetOpenFiles(this, list);
 }
 
 bool TPHPFileIncluder::GetFormText(const QString &fileName, QStringList &lines)

@@ -43,6 +43,8 @@ using TGetFileTextEvent = std::function<void(TPHPFileIncluder *sender, const QSt
 using TGetFileDateEvent =
     std::function<void(TPHPFileIncluder *sender, const QString &fileName, int &ticks, qint64 &date)>;
 using TGetProjectFilesEvent = std::function<void(TPHPFileIncluder *sender, QStringList &list)>;
+// The files open in an editor (main thread).
+using TGetOpenFilesEvent = std::function<void(TPHPFileIncluder *sender, QStringList &list)>;
 using TGetFormTextEvent =
     std::function<void(TPHPFileIncluder *sender, const QString &fileName, QStringList &lines)>;
 
@@ -72,6 +74,7 @@ public:
     TGetFileTextEvent OnGetFileText;
     TGetFileDateEvent OnGetFileDate;
     TGetProjectFilesEvent OnGetProjectFiles;
+    TGetOpenFilesEvent OnGetOpenFiles;
     TGetFormTextEvent OnGetFormText;
 
     // The file whose folder relative include names are resolved against.
@@ -89,6 +92,7 @@ public:
     QString FindIncludeFile(const QString &name, bool isUseUnit) const;
     // The include's quotes removed and resolved; "" when no file exists.
     QString ResolveInclude(const QString &name, bool isUseUnit) const;
+    // The include resolved and its text (the hooks first, else the disk).
     void LoadInclude(const QString &name, bool isUseUnit, QString &resolved, QStringList &lines);
 
     qint64 GetFileDate(const QString &fileName, int &ticks);
@@ -97,6 +101,7 @@ public:
     bool GetEditableLines(const QString &fileName, QStringList &lines, TEditorLines *&editorLines);
 
     void GetProjectFiles(QStringList &list);
+    void GetOpenFiles(QStringList &list);
     bool GetFormText(const QString &fileName, QStringList &lines);
 
     // The file's modification time in ms since the epoch, -1 when it cannot

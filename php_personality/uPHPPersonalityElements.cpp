@@ -97,14 +97,9 @@ public:
     void SetLines(const QStringList &lines) override
     {
         // Only the changed part is replaced, so the caret and the view stay;
-        // the lines end as the document's lines do.
-        if (!FModule || !FModule->FEditor)
-            return;
-        TCodeEditor *editor = FModule->FEditor;
-        const QString eol = editor->eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
-                            : editor->eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
-                                                                            : QStringLiteral("\n");
-        editor->ChangeText(lines.join(eol));
+        // the lines end as the document's lines do, the last one included.
+        if (FModule && FModule->FEditor)
+            FModule->FEditor->GetLines()->ChangeLines(lines);
     }
 
 private:
@@ -448,6 +443,7 @@ void TPHPPersonality::DataModuleCreate()
             IncluderGetFileDate(file, ticks, date);
         };
         includer->OnGetProjectFiles = [this](TPHPFileIncluder *, QStringList &list) { IncluderGetProjectFiles(list); };
+        includer->OnGetOpenFiles = [this](TPHPFileIncluder *, QStringList &list) { IncluderGetOpenFiles(list); };
         includer->OnGetFormText = [this](TPHPFileIncluder *, const QString &file, QStringList &lines) {
             IncluderGetFormText(file, lines);
         };
@@ -1887,6 +1883,18 @@ void TPHPPersonality::IncluderGetProjectFiles(QStringList &list)
         // The parse thread reads the copy taken when the parse started.
         list = *files;
     }
+}
+
+void TPHPPersonality::IncluderGetOpenFiles(QStringList &list)
+{
+    list.clear();
+    if (!FHub || !onMainThread())
+        return;
+    for (TModule *module : FHub->FModules)
+        if (auto *source = qobject_cast<TSourceModule *>(module); source && source->FEditor &&
+                                                                   !source->FFileName.isEmpty() &&
+                                                                   !list.contains(source->FFileName))
+            list << source->FFileName;
 }
 
 void TPHPPersonality::IncluderGetFormText(const QString &, QStringList &)

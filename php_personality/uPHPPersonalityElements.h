@@ -422,6 +422,7 @@ public:
                              TEditorLines **editorLines, QStringList &lines);
     void IncluderGetFileDate(const QString &fileName, int &ticks, qint64 &date);
     void IncluderGetProjectFiles(QStringList &list);
+    void IncluderGetOpenFiles(QStringList &list);
     void IncluderGetFormText(const QString &fileName, QStringList &lines);
 
     TIDEIntf *Hub() const { return FHub; }

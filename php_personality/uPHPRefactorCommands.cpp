@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 TPHPRefactorCommands::TPHPRefactorCommands(TPHPPersonality *personality)
     : QObject(personality)
     , FPersonality(personality)
@@ -162,10 +164,26 @@ void TPHPRefactorCommands::RefactorRenameCommandExecute(TAction *)
     std::unique_ptr<TEditorOpList> ops = Refactoring()->Rename(element, newName, viewReferences);
     if (!ops)
         return;
-    if (viewReferences)
+    if (viewReferences) {
         QueueRefactoring(0, std::move(ops), QString(), newName, element);
-    else
-        ApplyRefactoring(*ops);
+        return;
+    }
+    QString active;
+    ActiveEditor(&active);
+    if (!ApplyRefactoring(*ops))
+        return;
+    // A rename that changed other files than the active one stays in the
+    // Refactorings window, applied, so that it can be undone there in one
+    // step; the active editor's own undo covers the rest.
+    const bool elsewhere = std::any_of(ops->AppliedFiles.begin(), ops->AppliedFiles.end(),
+                                       [&](const TEditorOpList::TAppliedFile &f) { return f.FileName != active; });
+    if (elsewhere) {
+        TEditorOpList *added = ops.get();
+        FPendingRefactorings.push_back(std::move(ops));
+        TRefactorings *window = RefactoringsWindow();
+        window->AddRefactoring(0, *added, QString(), newName, element);
+        window->RefreshTree();
+    }
 }
 
 void TPHPRefactorCommands::RefactorDeclareFieldCommandUpdate(TAction *action)
@@ -198,12 +216,29 @@ void TPHPRefactorCommands::RefactorDeclareFieldCommandExecute(TAction *action)
 
 bool TPHPRefactorCommands::ApplyRefactoring(TEditorOpList &list)
 {
-    TRefactoring *engine = Refactoring();
-    const TApplyResult result = engine->ApplyEditOps(list);
+    const TApplyResult result = Refactoring()->ApplyEditOps(list);
     if (!result.Ok) {
         MessageDlg(result.Message, mtWarning, mbOK);
         return false;
     }
+    SaveTouchedFiles();
+    return true;
+}
+
+bool TPHPRefactorCommands::UndoRefactoring(TEditorOpList &list)
+{
+    const TApplyResult result = Refactoring()->UndoEditOps(list);
+    if (!result.Ok) {
+        MessageDlg(result.Message, mtWarning, mbOK);
+        return false;
+    }
+    SaveTouchedFiles();
+    return true;
+}
+
+void TPHPRefactorCommands::SaveTouchedFiles()
+{
+    TRefactoring *engine = Refactoring();
     TIDEIntf *hub = FPersonality->Hub();
     for (int i = 0; i < engine->TouchedFiles.size(); ++i) {
         const QString file = engine->TouchedFiles.at(i);
@@ -214,11 +249,14 @@ bool TPHPRefactorCommands::ApplyRefactoring(TEditorOpList &list)
             }
             continue;
         }
+        // A file no editor holds gets its local-history copy first, as a
+        // save makes one: the refactoring's change can always be taken back.
+        if (hub)
+            hub->BackupFile(file);
         QString error;
         if (!WriteClosedFile(file, engine->TouchedLines.at(i), &error))
             MessageDlg(error, mtError, mbOK);
     }
-    return true;
 }
 
 bool TPHPRefactorCommands::WriteClosedFile(const QString &file, const QStringList &lines, QString *error)
@@ -266,6 +304,7 @@ TRefactorings *TPHPRefactorCommands::RefactoringsWindow()
         QDockWidget *dock = ToolWindows().Refactorings;
         FWindow = new TRefactorings(&FPendingRefactorings, dock);
         FWindow->OnApply = [this](TEditorOpList &list) { return ApplyRefactoring(list); };
+        FWindow->OnUndo = [this](TEditorOpList &list) { return UndoRefactoring(list); };
         FWindow->OnJump = [this](const QString &fileName, int line) {
             TIDEIntf *hub = FPersonality->Hub();
             TModule *module = hub ? hub->OpenFile(fileName, true) : nullptr;

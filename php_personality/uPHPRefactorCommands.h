@@ -14,8 +14,10 @@
 // Applying edits (at once or from the window) goes through the engine's
 // ApplyEditOps, which refuses stale edits, deleted files and results that
 // do not parse and says why; the files that are not open are then written
-// (keeping their line ends and final line break), the open ones are
-// changed in their editors and marked modified.
+// (keeping their line ends and final line break) after a local-history
+// copy of each, the open ones are changed in their editors and marked
+// modified. An applied refactoring is undone the same way, in all its
+// files at once (UndoEditOps), from the Refactorings window.
 
 #include <QObject>
 #include <QPointer>
@@ -72,6 +74,9 @@ public:
     // Applies the edits and saves the files; false (after a message) when
     // nothing was applied.
     bool ApplyRefactoring(TEditorOpList &list);
+    // Puts back what an applied refactoring changed, in every file at once,
+    // when none of them changed since; false (after a message) otherwise.
+    bool UndoRefactoring(TEditorOpList &list);
     // Writes the lines of a file no editor holds, keeping its line ends,
     // its final line break and its coding (see the source); false with a
     // message when it cannot be written.
@@ -87,6 +92,9 @@ public:
     bool AddRequireOnce(const QString &includeFile);
 
 private:
+    // After an application or an undo: marks the changed editors modified
+    // and writes the other files, each after its local-history copy.
+    void SaveTouchedFiles();
     // The active PHP editor with its file, or null.
     TCodeEditor *ActiveEditor(QString *fileName) const;
     // Loads the active editor into the engine; false when there is none or

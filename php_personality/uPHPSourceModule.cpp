@@ -149,6 +149,16 @@ void TPHPSourceModule::UpdateStructureView()
 void TPHPSourceModule::DelayedUpdate()
 {
     TSourceModule::DelayedUpdate();
+    // Code insight and the Structure window follow the active PHP editor.
+    // The pause after a change of another open PHP file (a refactoring
+    // rewriting several) parses the active one if it changed too; the other
+    // file is parsed when its tab becomes active. While no PHP editor is
+    // active (a file being opened, the welcome page) this one is parsed.
+    TModule *active = Hub() ? Hub()->GetActiveModule() : nullptr;
+    if (auto *shown = qobject_cast<TPHPSourceModule *>(active); shown && shown != this) {
+        shown->ParseIfChanged();
+        return;
+    }
     ParseIfChanged();
 }
 
@@ -260,10 +270,12 @@ void TPHPSourceModule::HookEditorEvents()
         TSyntaxParser *parser = FEditor ? FEditor->Parser() : nullptr;
         if (!parser || token < 0 || token >= parser->TokenCount())
             return;
-        // The error underline tells what is wrong.
+        // The error underline tells what is wrong, as plain text: the HTML
+        // hint window shows pages, not a message.
         const QString error = FEditor->ErrorMessageOfToken(token);
         if (!error.isEmpty()) {
-            hint = error.toHtmlEscaped();
+            FEditor->UsePlainHintWindow();
+            hint = error;
             return;
         }
         hint = GetTokenHint(FEditor->StrPosToCaretPos(parser->Token(token).Start));

@@ -1,5 +1,6 @@
 #include "php_personality/uProjectManagement.h"
 
+#include "editor/TextCoding.h"
 #include "editor/uCodeEditor.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -51,6 +52,40 @@ TSourceModule *openModule(const QString &fileName)
 [[noreturn]] void fail(const char *key, const char *english, std::initializer_list<QString> arguments)
 {
     throw ESilentException(FormatHubText(HubText(key, english), arguments));
+}
+
+// Why a project file is not what a save writes ("" when it reads whole):
+// empty, not text, lines that are no settings, no project setting at all,
+// or a last line cut short.
+QString projectFileDamage(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();  // a missing file is reported by whoever opens it
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("it is empty");
+    if (bytes.contains('\0') || !TextCoding::IsValidUtf8(bytes))
+        return QStringLiteral("it is not text");
+    QStringList sections;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']'))
+            sections << QString::fromUtf8(line.mid(1, line.size() - 2)).toLower();
+        else if (!line.contains('='))
+            return QStringLiteral("line %1 is not a setting").arg(i + 1);
+    }
+    const QStringList known{QStringLiteral("phpproject"), QStringLiteral("files"), QStringLiteral("mainscript"),
+                            QStringLiteral("parameters")};
+    if (std::none_of(known.begin(), known.end(), [&](const QString &k) { return sections.contains(k); }))
+        return QStringLiteral("it holds no project settings");
+    // Every line a save writes ends with its line break.
+    if (!bytes.endsWith('\n'))
+        return QStringLiteral("it was cut short");
+    return QString();
 }
 
 QString baseNameOf(const QString &fileName)
@@ -508,6 +543,19 @@ void TProject::loadfromfile(const QString &fileName)
             h->OpenAndActivateFile(files.first());
     FModified = false;
     unnamed = false;
+    // A damaged file opens as far as it reads, never without a word; the
+    // files it names that do not exist are listed as missing.
+    if (const QString damage = projectFileDamage(fileName); !damage.isEmpty()) {
+        QStringList missing;
+        for (const QString &file : std::as_const(files))
+            if (!QFileInfo::exists(file))
+                missing << file;
+        QString text = QStringLiteral("The project file %1 is damaged: %2. Only what could be read was opened.")
+                           .arg(QDir::toNativeSeparators(fileName), damage);
+        if (!missing.isEmpty())
+            text += QStringLiteral("\n\nThese files it names are missing:\n") + missing.join(u'\n');
+        MessageDlg(text, mtWarning, mbOK, 0);
+    }
 }
 
 void TProject::loadDesktop(const QString &folder, bool &opened)

@@ -50,7 +50,6 @@ TRefactorings::TRefactorings(TPendingRefactorings *pending, QWidget *parent)
                                          QKeySequence(QStringLiteral("Ctrl+R")), QStyle::SP_DialogApplyButton);
     UndoRefactoringCommand = makeAction(tr("&Undo/Redo"), tr("Undo Refactoring"),
                                         QKeySequence(QStringLiteral("Ctrl+Z")), QStyle::SP_ArrowBack);
-    UndoRefactoringCommand->setEnabled(false);  // applied refactorings keep no undo information
     RemoveRefactoringCommand = makeAction(tr("&Remove"), tr("Remove Refactoring"), QKeySequence(Qt::Key_Delete),
                                           QStyle::SP_DialogDiscardButton);
     RemoveAllRefactoringsCommand =
@@ -76,6 +75,7 @@ TRefactorings::TRefactorings(TPendingRefactorings *pending, QWidget *parent)
     layout->addWidget(vtRefactorings);
 
     connect(ApplyRefactoringCommand, &QAction::triggered, this, &TRefactorings::ApplyRefactoringCommandExecute);
+    connect(UndoRefactoringCommand, &QAction::triggered, this, &TRefactorings::UndoRefactoringCommandExecute);
     connect(RemoveRefactoringCommand, &QAction::triggered, this, &TRefactorings::RemoveRefactoringCommandExecute);
     connect(RemoveAllRefactoringsCommand, &QAction::triggered, this,
             &TRefactorings::RemoveAllRefactoringsCommandExecute);
@@ -229,8 +229,12 @@ void TRefactorings::SelectLast()
 
 void TRefactorings::UpdateActions()
 {
-    const bool selected = GetSelectedRefactoring() != nullptr;
+    const TEditorOpList *list = GetSelectedRefactoring();
+    const bool selected = list != nullptr;
     ApplyRefactoringCommand->setEnabled(selected);
+    // An applied refactoring is undone while its files are as it left them
+    // (the undo checks); an undone one is applied again.
+    UndoRefactoringCommand->setEnabled(list && ((list->Applied && !list->AppliedFiles.isEmpty()) || list->Undone));
     RemoveRefactoringCommand->setEnabled(selected);
     RemoveAllRefactoringsCommand->setEnabled(!FPending->empty());
 }
@@ -246,12 +250,33 @@ void TRefactorings::ApplyRefactoringCommandExecute()
     }
     if (OnApply)
         OnApply(*list);
+    RefreshKeepingSelection();
+}
+
+void TRefactorings::UndoRefactoringCommandExecute()
+{
+    TEditorOpList *list = GetSelectedRefactoring();
+    if (!list)
+        return;
+    if (list->Applied) {
+        if (OnUndo)
+            OnUndo(*list);
+    } else if (list->Undone) {
+        if (OnApply)
+            OnApply(*list);
+    }
+    RefreshKeepingSelection();
+}
+
+void TRefactorings::RefreshKeepingSelection()
+{
     const int index = vtRefactorings->selectedItems().isEmpty()
                           ? -1
                           : vtRefactorings->selectedItems().first()->data(0, RoleList).toInt();
     RefreshTree();
     if (index >= 0 && index < vtRefactorings->topLevelItemCount())
         vtRefactorings->topLevelItem(index)->setSelected(true);
+    UpdateActions();
 }
 
 void TRefactorings::RemoveRefactoringCommandExecute()

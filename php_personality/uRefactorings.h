@@ -11,8 +11,10 @@
 // personality's edit application, which refuses stale edits, edits of
 // deleted files and results that do not parse, and says why.
 //
-// Ctrl+R, Del (and the disabled Ctrl+Z) act only while the window has the
-// focus; elsewhere they are the editor's keys.
+// Ctrl+R, Del and Ctrl+Z (Undo/Redo: an applied refactoring undone in all
+// its files at once while they are as it left them, an undone one applied
+// again) act only while the window has the focus; elsewhere they are the
+// editor's keys.
 
 #include <QWidget>
 
@@ -40,6 +42,9 @@ public:
     // Applies a refactoring's edits and saves; false with a message shown
     // when nothing was applied.
     std::function<bool(TEditorOpList &list)> OnApply;
+    // Puts back what an applied refactoring changed, in all its files at
+    // once; false with a message shown when nothing was undone.
+    std::function<bool(TEditorOpList &list)> OnUndo;
     // Opens a file at a zero-based line and highlights it.
     std::function<void(const QString &fileName, int line)> OnJump;
 
@@ -67,6 +72,9 @@ public:
     void SelectLast();
 
     void ApplyRefactoringCommandExecute();
+    // Undoes the selected applied refactoring, or applies an undone one
+    // again.
+    void UndoRefactoringCommandExecute();
     void RemoveRefactoringCommandExecute();
     void RemoveAllRefactoringsCommandExecute();
     void UpdateActions();
@@ -76,5 +84,7 @@ public:
     static QString EditText(int kind, const QString &text, const QString &oldText, const QString &newText);
 
 private:
+    // Rebuilds the tree with the same refactoring selected.
+    void RefreshKeepingSelection();
     TPendingRefactorings *FPending;
 };

@@ -3,6 +3,7 @@
 #include "editor/SyntaxMemo.h"
 #include "shell/browser/uWebBrowser.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
@@ -178,6 +179,17 @@ void TIEHintWindow::ActivateHint(const QRect &rect, const QString &text)
     show();
     raise();
     update();
+}
+
+void TIEHintWindow::leaveEvent(QEvent *event)
+{
+    TSyntHintWindow::leaveEvent(event);
+    const QPoint at = QCursor::pos();
+    if (geometry().contains(at))
+        return;  // still over the hint (a child of it)
+    if (FMemo && FMemo->viewport()->rect().contains(FMemo->viewport()->mapFromGlobal(at)))
+        return;  // back over the text: the editor's own keys and clicks end it
+    hide();
 }
 
 void TIEHintWindow::FitToControl(QWidget *control)

@@ -82,6 +82,10 @@ public:
     TWebBrowser *Browser() const { return FBrowser->Browser(); }
     void FollowLink(const QString &url);
 
+protected:
+    // Left for anywhere but the editor it belongs to, the hint goes.
+    void leaveEvent(QEvent *event) override;
+
 private:
     TSyntaxMemo *FMemo;
     THintBrowser *FBrowser;

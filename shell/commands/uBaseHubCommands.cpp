@@ -472,8 +472,14 @@ QString TBasePersonalityHubLink::AskProjectGroupFileName(const QString &proposed
 
 QStringList TBasePersonalityHubLink::AskOpenFileNames(const QString &title, const QString &filter)
 {
+    return AskOpenFileNamesIn(title, filter, QString());
+}
+
+QStringList TBasePersonalityHubLink::AskOpenFileNamesIn(const QString &title, const QString &filter,
+                                                        const QString &folder)
+{
     QWidget *parent = FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
-    QFileDialog dialog(parent, title, FOpenFolder, DialogFilterFromPairs(filter));
+    QFileDialog dialog(parent, title, folder.isEmpty() ? FOpenFolder : folder, DialogFilterFromPairs(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     PrepareFileDialog(dialog);

@@ -81,6 +81,7 @@ public:
     QString AskProjectFileName(const QString &proposedName) override;
     QString AskProjectGroupFileName(const QString &proposedName) override;
     QStringList AskOpenFileNames(const QString &title, const QString &filter) override;
+    QStringList AskOpenFileNamesIn(const QString &title, const QString &filter, const QString &folder) override;
     QString ExecutionPointFile() const override;
     int ExecutionPointLine() const override;
     void ClearExecutionPoint() override;

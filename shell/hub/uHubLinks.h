@@ -56,6 +56,12 @@ public:
     // The open dialog with a title and a filter ("description|masks|...");
     // the chosen files, empty when cancelled.
     virtual QStringList AskOpenFileNames(const QString &title, const QString &filter) = 0;
+    // The same, starting in a folder (empty: where the last one was left).
+    virtual QStringList AskOpenFileNamesIn(const QString &title, const QString &filter, const QString &folder)
+    {
+        (void)folder;
+        return AskOpenFileNames(title, filter);
+    }
     // The current execution point of the debugger (file empty when none).
     virtual QString ExecutionPointFile() const = 0;
     virtual int ExecutionPointLine() const = 0;

@@ -732,8 +732,11 @@ void TIDEIntf::AddFilesToProject(QObject *project)
 {
     if (!FBasePersonality)
         return;
-    const QStringList files =
-        FBasePersonality->AskOpenFileNames(HubText("IDS_62", "Add to Project"), GetOpenDialogFilter());
+    // The dialog starts in the project's own folder, where its files are.
+    const QString projectFile = FProjectManager ? FProjectManager->ProjectFileName(project) : QString();
+    const QString folder = projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absolutePath();
+    const QStringList files = FBasePersonality->AskOpenFileNamesIn(HubText("IDS_62", "Add to Project"),
+                                                                   GetOpenDialogFilter(), folder);
     if (files.isEmpty())
         return;
     if (FProjectManager)

@@ -120,10 +120,15 @@ QString TEventLogGrid::Cell(int row) const
 
 void TEventLogGrid::SetCell(int row, const QString &text)
 {
-    if (QTableWidgetItem *cell = item(row, 0))
-        cell->setText(text);
-    else
-        setItem(row, 0, new QTableWidgetItem(text));
+    QTableWidgetItem *cell = item(row, 0);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        setItem(row, 0, cell);
+    }
+    cell->setText(text);
+    // A line wider than the window is cut at its edge: hovering it shows
+    // the whole line.
+    cell->setToolTip(text);
 }
 
 void TEventLogGrid::resizeEvent(QResizeEvent *event)

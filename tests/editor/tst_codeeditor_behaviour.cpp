@@ -11,6 +11,7 @@
 #include "editor/TemplatePopup.h"
 #include "tests/common/TestSupport.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
@@ -91,6 +92,7 @@ private slots:
     void templates();
     void servicesToldOfDestruction();
     void hintWindows();
+    void htmlHintGoesWithKeysClicksAndTheMouse();
     void textRevision();
 };
 
@@ -636,6 +638,51 @@ void tst_codeeditor_behaviour::hintWindows()
     TEditorFixture g;
     g.Editor->UseHTMLHintWindow();
     QVERIFY(!g.Editor->HintWindow()->IsHTML());  // no HTML window in this program
+}
+
+void tst_codeeditor_behaviour::htmlHintGoesWithKeysClicksAndTheMouse()
+{
+    // The Help Insight hint stays while the mouse rests or moves into it to
+    // follow a link; Escape, an arrow, a click in the text and the mouse
+    // leaving for elsewhere take it away. A modifier alone does not.
+    TSyntaxMemo::SetHTMLHintWindowFactory([](TSyntaxMemo *memo) { return new THtmlHint(memo); });
+    {
+        TEditorFixture f;
+        TCodeEditor *e = f.Editor.get();
+        e->setText(QStringLiteral("<?php\necho $total;\n"));
+        e->OnTokenHint = [](int, QString &hint) { hint = QStringLiteral("help on $total"); };
+        auto shown = [e] { return e->HintWindow() && e->HintWindow()->isVisible(); };
+        auto show = [e, &shown] {
+            e->SetCaretPos(QPoint(7, 1));
+            e->ShowHintAtCaret();
+            return shown();
+        };
+        e->setFocus();
+        QVERIFY(show());
+        QTest::keyClick(e, Qt::Key_Control);
+        QVERIFY(shown());
+        QTest::keyClick(e, Qt::Key_Escape);
+        QVERIFY(!shown());
+        QVERIFY(show());
+        QTest::keyClick(e, Qt::Key_Down);
+        QVERIFY(!shown());
+        QVERIFY(show());
+        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+        QVERIFY(!shown());
+        QVERIFY(show());
+        QCursor::setPos(e->HintWindow()->geometry().center());
+        QEvent intoTheHint(QEvent::Leave);
+        QCoreApplication::sendEvent(e, &intoTheHint);
+        QVERIFY(shown());
+        QCursor::setPos(e->mapToGlobal(QPoint(e->width() + 200, e->height() + 200)));
+        QEvent elsewhere(QEvent::Leave);
+        QCoreApplication::sendEvent(e, &elsewhere);
+        QVERIFY(!shown());
+        QVERIFY(show());
+        QTest::keyClicks(e, QStringLiteral("x"));
+        QVERIFY(!shown());
+    }
+    TSyntaxMemo::SetHTMLHintWindowFactory(nullptr);
 }
 
 void tst_codeeditor_behaviour::textRevision()

@@ -70,6 +70,8 @@ private slots:
     void codePageHoldsText_data();
     void codePageHoldsText();
     void untouchedLinesKeepTheirBytes();
+    void nulBytesKept_data();
+    void nulBytesKept();
     void loneSurrogateIsNotLossless();
     void missingFileRaises();
     void unwritableFileRaises();
@@ -392,6 +394,60 @@ void tst_codeeditor_files::untouchedLinesKeepTheirBytes()
     f.Editor->GetLines()->SetStrings(2, QStringLiteral("edited \u50d8"));
     f.Editor->SaveToFile(file);
     QCOMPARE(ReadBytes(file), QByteArray("\xFA\x7D\n\xED\x61\nedited \xFA\x7D\n\xED\x61\n"));
+}
+
+void tst_codeeditor_files::nulBytesKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("at the start") << QByteArray("\0<?php\necho 1;\n", 16);
+    QTest::newRow("in the middle") << QByteArray("<?php\necho 'a\0b';\n", 20);
+    QTest::newRow("at the end") << QByteArray("<?php\necho 1;\n\0", 16);
+    QTest::newRow("several, utf-8 around them") << QByteArray("<?php\n\0\0caf\xC3\xA9\0\n\0", 15);
+    // The head of a program: NULs among bytes that are not UTF-8, read
+    // through the Western page.
+    QByteArray program("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0", 24);
+    for (int i = 0; i < 20000 - 24; ++i)
+        program += char((i * 37 + i / 91) % 256);
+    QTest::newRow("program bytes") << program;
+}
+
+void tst_codeeditor_files::nulBytesKept()
+{
+    // A NUL byte is part of the text: every byte is loaded, an edit
+    // elsewhere (typed in the editor) changes only what it types, and
+    // saving writes all the others.
+    QFETCH(QByteArray, bytes);
+    const QString file = Dir() + QStringLiteral("/nul.php");
+    QFile::remove(TextCoding::BomFileName(file));
+    testsupport::writeFile(file, bytes);
+
+    TEditorFixture f;
+    f.Editor->LoadFromFile(file);
+    QCOMPARE(f.Editor->GetLines()->SaveToBytes(), bytes);
+    // Where the second line starts (after CR, LF or CR LF).
+    qsizetype at = 0;
+    while (at < bytes.size() && bytes.at(at) != '\n' && bytes.at(at) != '\r')
+        ++at;
+    QVERIFY(at < bytes.size());
+    at += bytes.mid(at, 2) == "\r\n" ? 2 : 1;
+    // Typed at the start of the second line: a space typed and deleted,
+    // then a letter.
+    f.Editor->setFocus();
+    f.Editor->SetCaretPos(QPoint(0, 1));
+    QTest::keyClick(f.Editor.get(), Qt::Key_Space);
+    QTest::keyClick(f.Editor.get(), Qt::Key_Backspace);
+    QTest::keyClicks(f.Editor.get(), QStringLiteral("Y"));
+    QVERIFY(f.Editor->isModified());
+    f.Editor->SaveToFile(file);
+    QByteArray expected = bytes;
+    expected.insert(at, 'Y');
+    QCOMPARE(ReadBytes(file).size(), expected.size());
+    QCOMPARE(ReadBytes(file), expected);
+
+    // And read back as saved.
+    TEditorFixture g;
+    g.Editor->LoadFromFile(file);
+    QCOMPARE(g.Editor->GetLines()->SaveToBytes(), expected);
 }
 
 void tst_codeeditor_files::loneSurrogateIsNotLossless()

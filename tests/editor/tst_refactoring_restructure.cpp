@@ -274,13 +274,14 @@ void tst_refactoring_restructure::extractMethod_data()
                        "    advance($i);", "  }", "}", "", "function advance(&$i)", "{", "   $i++;", "}", "?>"};
 
     // Whole lines selected from the blank line above them: the call stands
-    // where the code stood, not at the line's start.
+    // where the code stood, not at the line's start. The file indents by
+    // four blanks, and so does the new function.
     const QStringList blankFirst{"<?php", "function g($a)", "{", "    $b = 1;", "", "    echo $a;", "    echo $b;",
                                  "}", "?>"};
     QTest::newRow("selection from a blank line")
         << blankFirst << TSelection{4, 0, 6, 12} << QStringLiteral("show")
         << QStringList{"<?php", "function g($a)", "{", "    $b = 1;", "    show($a, $b);", "}", "",
-                       "function show($a, $b)", "{", "   ", "   echo $a;", "   echo $b;", "}", "?>"};
+                       "function show($a, $b)", "{", "    ", "    echo $a;", "    echo $b;", "}", "?>"};
 
     // Global code: the new function works on the same globals.
     const QStringList global{"<?php", "$a = 1;", "$b = $a + 1;", "echo $b;", "?>"};

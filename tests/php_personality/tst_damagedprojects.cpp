@@ -1,6 +1,7 @@
 // Damaged input in the IDE the main block builds: a group that lists
-// itself, desktops claiming huge counts, watch groups whose titles differ
-// only in case, and a damaged packet on the debugger port.
+// itself, project files cut short, of random bytes or empty, desktops
+// claiming huge counts, watch groups whose titles differ only in case, and
+// a damaged packet on the debugger port.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -105,6 +106,55 @@ private slots:
         QCOMPARE(group->projects.at(0)->Filename(), folder + QStringLiteral("/p.phprj"));
         QCOMPARE(script.Asked().size(), 1);
         QVERIFY(script.Asked().at(0).text.endsWith(both + QLatin1Char('\n') + self));
+    }
+
+    // A damaged project file opens as far as it reads, and says so, naming
+    // the files it lists that are missing; a whole one opens without a word.
+    void damagedProjectFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");  // "" for a whole file
+        QTest::addColumn<QStringList>("missing");
+        const QByteArray whole = "[PHPProject]\r\nVersion=3\r\n\r\n[Files]\r\nItem1=index.php\r\nItem2=gone.php\r\n\r\n"
+                                 "[MainScript]\r\nScript=index.php\r\n\r\n[Parameters]\r\nvalue=\r\n";
+        QTest::newRow("whole, a file missing") << whole << QString() << QStringList();
+        QTest::newRow("cut inside a line") << whole.left(whole.indexOf("[MainScript]") + 5) << "line 8 is not a setting"
+                                           << QStringList{"gone.php"};
+        QTest::newRow("cut inside a value") << whole.left(whole.indexOf("gone.php") + 3) << "it was cut short"
+                                            << QStringList{"gon"};
+        QTest::newRow("empty") << QByteArray() << "it is empty" << QStringList();
+        QByteArray noise;
+        for (int i = 0; i < 300; ++i)
+            noise += char((i * 73 + 11) % 256);
+        QTest::newRow("random bytes") << noise << "it is not text" << QStringList();
+    }
+
+    void damagedProjectFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        QFETCH(QStringList, missing);
+        const QString folder = ProjectFolder(QStringLiteral("damaged-file"));
+        testsupport::writeFile(folder + QStringLiteral("/index.php"), "<?php\n");
+        const QString file = testsupport::writeFile(folder + QStringLiteral("/shop.phprj"), bytes);
+        TPromptScript script;
+        script.Answer(mrOk);
+        QVERIFY(FIde->hub->OpenProject(file));
+        if (why.isEmpty()) {
+            QVERIFY(script.Asked().isEmpty());
+            return;
+        }
+        QCOMPARE(script.Asked().size(), 1);
+        QCOMPARE(script.Asked().at(0).type, mtWarning);
+        QString expected = QStringLiteral("The project file %1 is damaged: %2. Only what could be read was opened.")
+                               .arg(file, why);
+        if (!missing.isEmpty()) {
+            QStringList paths;
+            for (const QString &name : missing)
+                paths << folder + u'/' + name;
+            expected += QStringLiteral("\n\nThese files it names are missing:\n") + paths.join(u'\n');
+        }
+        QCOMPARE(script.Asked().at(0).text, expected);
     }
 
     // Counts a desktop claims are not believed: the entries are read until

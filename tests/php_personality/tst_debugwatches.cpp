@@ -7,6 +7,7 @@
 #include "tests/php_personality/IdeFixture.h"
 
 #include "debugger/uDebuggerControl.h"
+#include "debugger/uWatchFrame.h"
 #include "debugger/uWatchList.h"
 #include "debugger/uXDebugger.h"
 #include "editor/uCodeEditor.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -208,6 +210,156 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), kEngineWait);
         QCOMPARE(php.readAllStandardOutput(), QByteArray("01234"));
         BreakpointManager().DeleteAll();
+    }
+
+    // The IDE launched cart.php, but the session runs index.php, which
+    // includes it (the browser asked for another page of the debug run):
+    // the watches are read in the stopped frame of that session, at each
+    // stop, and a watch added at a stop is read there too.
+    void watchesOfAnotherPageOfTheRun()
+    {
+        if (FPhp.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/lib/php/20220829/xdebug.so")))
+            QSKIP("php with Xdebug is not installed");
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        ToolWindows().WatchList->show();
+        ToolWindows().LocalVariables->show();
+        const QString cart = WorkFile(QStringLiteral("watches/shop/cart.php"),
+                                      "<?php\n"
+                                      "$lines = array();\n"
+                                      "function addItem($price)\n"
+                                      "{\n"
+                                      "    global $lines;\n"
+                                      "    $lines[] = $price;\n"
+                                      "    return count($lines);\n"
+                                      "}\n");
+        const QString index = WorkFile(QStringLiteral("watches/shop/index.php"),
+                                       "<?php\n"
+                                       "require_once 'cart.php';\n"
+                                       "addItem(3);\n"
+                                       "echo addItem(4);\n");
+        TBreakpointArgs args;
+        args.FileName = cart;
+        args.Line = 7;
+        BreakpointManager().AddBreakpoint(args);
+        TWatch *price = WatchGroups().AddWatch(0, QStringLiteral("$price"));
+        QVERIFY(price);
+
+        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control->CreateDebugger());
+        // What Run does for cart.php.
+        ide.php->SetDebugScript(cart);
+        QProcess php;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDEBUG_TRIGGER"), QStringLiteral("1"));
+        php.setProcessEnvironment(environment);
+        php.setWorkingDirectory(QFileInfo(index).absolutePath());
+        php.start(FPhp, QStringList(FPhpArgs)
+                            << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
+                            << QStringLiteral("-dxdebug.client_host=127.0.0.1")
+                            << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << index);
+
+        QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 7, kEngineWait);
+        QTRY_VERIFY2_WITH_TIMEOUT(price->Valid && price->Value == QStringLiteral("3"), qPrintable(price->Value),
+                                  kEngineWait);
+        // Added at the stop: read there, in scope.
+        AddWatchExpression(QStringLiteral("$lines"));
+        TWatch *lines = WatchGroups().Group(0)->Watches.Item(1);
+        QVERIFY(lines);
+        QCOMPARE(lines->FullName, QStringLiteral("$lines"));
+        QTRY_VERIFY2_WITH_TIMEOUT(lines->Valid && lines->TypeName == QStringLiteral("array"), qPrintable(lines->Value),
+                                  kEngineWait);
+
+        // The next stop reads both again.
+        control->RunInDebugger(rsRun, nullptr, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && price->Valid && price->Value == QStringLiteral("4"), kEngineWait);
+        QTRY_VERIFY2_WITH_TIMEOUT(lines->Valid && lines->TypeName == QStringLiteral("array"), qPrintable(lines->Value),
+                                  kEngineWait);
+        GrabForReview(ToolWindows().WatchList, QStringLiteral("watches-other-page"));
+
+        control->RunInDebugger(rsRun, nullptr, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, kEngineWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), kEngineWait);
+        QCOMPARE(php.readAllStandardOutput(), QByteArray("2"));
+        BreakpointManager().DeleteAll();
+        WatchGroups().ResetGroups();
+    }
+
+    // A request of the debug run that ends while another one stands at a
+    // breakpoint (the browser asked for a second page meanwhile) leaves the
+    // IDE debugging that one: its watches are read, never "not accessible".
+    void sessionEndingBesideAStoppedOne()
+    {
+        if (FPhp.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/lib/php/20220829/xdebug.so")))
+            QSKIP("php with Xdebug is not installed");
+        EnsureOptionCategories();
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        ToolWindows().WatchList->show();
+        const QString flag = WorkFile(QStringLiteral("watches/pair/go.txt"), "");
+        QFile::remove(flag);
+        // The first page runs until the test lets it end.
+        const QString first = WorkFile(QStringLiteral("watches/pair/first.php"),
+                                       "<?php\n"
+                                       "while (!file_exists(__DIR__ . '/go.txt'))\n"
+                                       "    usleep(20000);\n"
+                                       "echo 'first';\n");
+        const QString second = WorkFile(QStringLiteral("watches/pair/second.php"),
+                                        "<?php\n"
+                                        "$price = 7;\n"
+                                        "echo $price;\n");
+        TBreakpointArgs args;
+        args.FileName = second;
+        args.Line = 3;
+        BreakpointManager().AddBreakpoint(args);
+        TWatch *price = WatchGroups().AddWatch(0, QStringLiteral("$price"));
+        QVERIFY(price);
+        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        TDebuggerControl *control = DebuggerControl();
+        QVERIFY(control->CreateDebugger());
+        ide.php->SetDebugScript(first);
+        auto *debugger = qobject_cast<TXDebugger *>(control->Debugger());
+        QVERIFY(debugger);
+        auto start = [&](QProcess &php, const QString &script) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDEBUG_TRIGGER"), QStringLiteral("1"));
+            php.setProcessEnvironment(environment);
+            php.start(FPhp, QStringList(FPhpArgs)
+                                << QStringLiteral("-dxdebug.mode=debug")
+                                << QStringLiteral("-dxdebug.start_with_request=trigger")
+                                << QStringLiteral("-dxdebug.client_host=127.0.0.1")
+                                << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << script);
+        };
+        QProcess one;
+        start(one, first);
+        QTRY_VERIFY_WITH_TIMEOUT(debugger->Sessions().size() == 1 && debugger->Sessions().first()->State() == 3,
+                                 kEngineWait);
+        QProcess two;
+        start(two, second);
+        QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 3, kEngineWait);
+        QTRY_VERIFY2_WITH_TIMEOUT(price->Valid && price->Value == QStringLiteral("7"), qPrintable(price->Value),
+                                  kEngineWait);
+
+        // The first page ends now: the stopped one stays the IDE's.
+        testsupport::writeFile(flag, "go");
+        QTRY_VERIFY_WITH_TIMEOUT(one.state() == QProcess::NotRunning, kEngineWait);
+        QTRY_VERIFY_WITH_TIMEOUT(debugger->Sessions().size() == 1, kEngineWait);
+        QVERIFY(control->IsDebugging());
+        QVERIFY(control->IsPaused());
+        control->RefreshDebugViews();
+        QTRY_VERIFY2_WITH_TIMEOUT(price->Valid && price->Value == QStringLiteral("7"), qPrintable(price->Value),
+                                  kEngineWait);
+        QCOMPARE(TWatchFrame::ValueText(price, true), QStringLiteral("7"));
+
+        control->RunInDebugger(rsRun, nullptr, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(two.state() == QProcess::NotRunning, kEngineWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), kEngineWait);
+        QCOMPARE(two.readAllStandardOutput(), QByteArray("7"));
+        QCOMPARE(one.readAllStandardOutput(), QByteArray("first"));
+        BreakpointManager().DeleteAll();
+        WatchGroups().ResetGroups();
     }
 
     void watchOutOfScopeThenInScopeInThreeSessions()

@@ -10,6 +10,8 @@
 #include "tests/php_personality/ProjectFixture.h"
 
 #include "editor/CodeEditorServices.h"
+#include "editor/MemoHints.h"
+#include "editor/SyntaxParser.h"
 #include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -552,6 +554,15 @@ private slots:
         QVERIFY(editor->OnTokenHint);
         editor->OnTokenHint(editor->ErrorTokens().first(), hint);
         QCOMPARE(hint, QStringLiteral("syntax error, unexpected ';'"));
+        // Hovering it shows the message in a plain hint window.
+        editor->HideHint();
+        editor->SetCaretPos(editor->StrPosToCaretPos(editor->Parser()->Token(editor->ErrorTokens().first()).Start));
+        editor->ShowHintAtCaret();
+        QVERIFY(editor->HintWindow()->isVisible());
+        QVERIFY(!editor->HintWindow()->IsHTML());
+        QCOMPARE(editor->HintWindow()->Caption(), QStringLiteral("syntax error, unexpected ';'"));
+        GrabForReview(editor->HintWindow(), QStringLiteral("error-hint"));
+        editor->HideHint();
     }
 
     void projectDebuggerPage()

@@ -1,11 +1,16 @@
 // Refactoring in the IDE as the program builds it: a method used in two
 // files renamed from its call, previewed in the Refactorings window (tree
 // text per file) and applied, with both files still passing PHP's syntax
-// check; the window's tree over three files, a stale edit refused from the
-// window, removal with and without confirmation; the dialogs' OK rules.
+// check; a project whose files reach each other through an include chain,
+// renamed and its parameters changed from the declaring file and from a
+// caller, some files open and some not, applied and undone in one step
+// with a history copy of each written file; the window's tree over three
+// files, a stale edit refused from the window, removal with and without
+// confirmation; the dialogs' OK rules.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
+#include "tests/php_personality/ProjectFixture.h"
 
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -19,6 +24,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPRefactorCommands.h"
 #include "php_personality/uPHPSourceModule.h"
+#include "php_personality/uProjectManagement.h"
 #include "php_personality/uRefactorings.h"
 #include "platform/Prompts.h"
 #include "shell/mainwindow/ActionBands.h"
@@ -58,6 +64,45 @@ public:
     bool AskDeclareField(const QString &, QString &, int &) override { return false; }
 };
 
+// The answers of every question the include-chain project asks.
+class TChainDialogs : public TRefactoringDialogs
+{
+public:
+    QString Name;
+    bool ViewReferences = true;
+    TParameterList Parameters;
+    QStringList Unchanged;
+    bool AskRename(TElementInfo *, QString &newName, bool &viewReferences) override
+    {
+        newName = Name;
+        viewReferences = ViewReferences;
+        return true;
+    }
+    bool AskDeclareField(const QString &, QString &, int &) override { return false; }
+    bool ConfirmUnchanged(const QString &, const QStringList &places) override
+    {
+        Unchanged << places;
+        return true;
+    }
+    bool AskChangeParams(TElementInfo *, const QString &, bool, TParameterList &parameters) override
+    {
+        parameters = Parameters;
+        return true;
+    }
+};
+
+// The children's texts of a file node of the Refactorings tree.
+QMap<QString, QStringList> editsByFile(QTreeWidgetItem *refactoring)
+{
+    QMap<QString, QStringList> files;
+    for (int f = 0; f < refactoring->childCount(); ++f) {
+        QTreeWidgetItem *file = refactoring->child(f);
+        for (int e = 0; e < file->childCount(); ++e)
+            files[file->text(0)] << file->child(e)->text(0);
+    }
+    return files;
+}
+
 }  // namespace
 
 class tst_refactoringide : public QObject
@@ -68,6 +113,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void renameMethodUsedInTwoFiles();
+    void includeChainProject();
     void treeOverThreeFiles();
     void staleEditRefusedFromWindow();
     void removeAsksOnlyForUnapplied();
@@ -156,6 +202,144 @@ void tst_refactoringide::renameMethodUsedInTwoFiles()
     QVERIFY(testsupport::phpLint(lib));
     window->RemoveAll();
     QVERIFY(php->FRefactorCommands->FPendingRefactorings.empty());
+}
+
+void tst_refactoringide::includeChainProject()
+{
+    // lib.php declares sum_prices; cart.php includes it, calls it and
+    // declares addItem; index.php require_once's cart.php; report.php
+    // includes cart.php and reaches lib.php through it. lib.php and
+    // cart.php are open, the others are not.
+    const QString folder = ProjectFolder(QStringLiteral("chain"));
+    const QMap<QString, QByteArray> texts{
+        {"lib.php", "<?php\nfunction sum_prices($prices)\n{\n    $total = 0;\n    foreach ($prices as $price) {\n"
+                    "        $total += $price;\n    }\n    return $total;\n}\n"},
+        {"cart.php", "<?php\ninclude 'lib.php';\n\n$lines = array();\n\nfunction addItem($price)\n{\n"
+                     "    global $lines;\n    $lines[] = $price;\n    return sum_prices($lines);\n}\n"},
+        {"index.php", "<?php\nrequire_once 'cart.php';\naddItem(3);\necho count($lines);\n"},
+        {"report.php", "<?php\ninclude 'cart.php';\naddItem(5);\necho sum_prices($lines);\n"},
+    };
+    TProjectManagerIntf &manager = ProjectManagerIntf();
+    TProject *project = manager.createNewProject(&TPHPProject::staticMetaObject, folder + QStringLiteral("/shop.phprj"));
+    manager.projectgroup->SetActiveProject(project);
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
+        project->addFile(testsupport::writeFile(folder + u'/' + it.key(), it.value()));
+    auto path = [&](const char *name) { return folder + u'/' + QString::fromLatin1(name); };
+    auto *cart = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(path("cart.php")));
+    auto *lib = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(path("lib.php")));
+    QVERIFY(cart && lib);
+    TPHPPersonality *php = FIde->php;
+    TAction *rename = php->Action(QStringLiteral("RefactorRenameCommand"));
+    auto caretOn = [&](TPHPSourceModule *module, QPoint caret) {
+        FIde->hub->ActivateModule(module);
+        module->FEditor->SetCaretPos(caret);
+        return QTest::qWaitFor([&] { return php->FLastParsedFile == module->FFileName && !php->FCodeInsight->IsBusy(); },
+                               20000);
+    };
+    TChainDialogs dialogs;
+    php->FRefactorCommands->SetDialogs(&dialogs);
+    auto &pending = php->FRefactorCommands->FPendingRefactorings;
+    pending.clear();
+
+    // Rename from the declaration: each place under its own file, cart.php
+    // with its own call, report.php through cart.php.
+    QVERIFY(caretOn(lib, QPoint(12, 1)));
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    dialogs.Name = QStringLiteral("total_of");
+    rename->trigger();
+    QCOMPARE(int(pending.size()), 1);
+    QCOMPARE(editsByFile(Window()->vtRefactorings->topLevelItem(0)),
+             (QMap<QString, QStringList>{
+                 {"lib.php", {"function sum_prices($prices) -> function total_of($prices)"}},
+                 {"cart.php", {"return sum_prices($lines); -> return total_of($lines);"}},
+                 {"report.php", {"echo sum_prices($lines); -> echo total_of($lines);"}}}));
+    QVERIFY(dialogs.Unchanged.isEmpty());
+    Window()->vtRefactorings->setFocus();
+    Window()->SelectLast();
+    Window()->ApplyRefactoringCommand->trigger();
+    QVERIFY(pending.back()->Applied);
+    // The open files change in their editors and keep their last line
+    // break; the closed one is written after its history copy.
+    QCOMPARE(lib->FEditor->text(), QString::fromUtf8(texts.value("lib.php")).replace("sum_prices", "total_of"));
+    QCOMPARE(cart->FEditor->text(), QString::fromUtf8(texts.value("cart.php")).replace("sum_prices", "total_of"));
+    QCOMPARE(ReadBytes(path("report.php")), QByteArray(texts.value("report.php")).replace("sum_prices", "total_of"));
+    QCOMPARE(ReadBytes(path("__history/report.php.~1~")), texts.value("report.php"));
+    QVERIFY(testsupport::phpLint(path("report.php")));
+    // The Structure window and code insight stay on the active file: the
+    // change of cart.php in its editor did not take them over.
+    QTRY_VERIFY_WITH_TIMEOUT(!FIde->hub->IsDelayedCallArmed() && !php->FCodeInsight->IsBusy(), 20000);
+    QCOMPARE(php->FLastParsedFile, lib->FFileName);
+
+    // Undone in one step: every file is what it was, the closed one after
+    // another history copy; Undo/Redo then applies it again.
+    QVERIFY(Window()->UndoRefactoringCommand->isEnabled());
+    Window()->UndoRefactoringCommand->trigger();
+    QVERIFY(!pending.back()->Applied);
+    QCOMPARE(lib->FEditor->text(), QString::fromUtf8(texts.value("lib.php")));
+    QCOMPARE(cart->FEditor->text(), QString::fromUtf8(texts.value("cart.php")));
+    QCOMPARE(ReadBytes(path("report.php")), texts.value("report.php"));
+    QCOMPARE(ReadBytes(path("__history/report.php.~2~")),
+             QByteArray(texts.value("report.php")).replace("sum_prices", "total_of"));
+    QVERIFY(Window()->UndoRefactoringCommand->isEnabled());
+    Window()->UndoRefactoringCommand->trigger();
+    QVERIFY(pending.back()->Applied);
+    QCOMPARE(ReadBytes(path("report.php")), QByteArray(texts.value("report.php")).replace("sum_prices", "total_of"));
+    // A file changed since: nothing is undone, and the message says which.
+    lib->FEditor->GetLines()->SetStrings(3, QStringLiteral("    $total = 1;"));
+    {
+        TPromptScript script;
+        script.Answer(mrOk);
+        Window()->UndoRefactoringCommand->trigger();
+        QCOMPARE(script.Asked().size(), 1);
+        QVERIFY2(script.Asked().at(0).text.contains(QStringLiteral("lib.php has changed")),
+                 qPrintable(script.Asked().at(0).text));
+    }
+    QVERIFY(pending.back()->Applied);
+    QCOMPARE(ReadBytes(path("report.php")), QByteArray(texts.value("report.php")).replace("sum_prices", "total_of"));
+    lib->FEditor->GetLines()->SetStrings(3, QStringLiteral("    $total = 0;"));
+
+    // Rename from a caller in a closed file's includer: index.php includes
+    // the declaring file, not cart.php's caller, and is changed without a
+    // warning; applied at once, the rename stays in the window, applied,
+    // to be undone there.
+    auto *report = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(path("report.php")));
+    QVERIFY(report);
+    QVERIFY(caretOn(report, QPoint(2, 2)));
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    QCOMPARE(rename->text(), QStringLiteral("&Rename function \"addItem\"..."));
+    dialogs.Name = QStringLiteral("add_item");
+    dialogs.ViewReferences = false;
+    rename->trigger();
+    QVERIFY(dialogs.Unchanged.isEmpty());
+    QCOMPARE(report->FEditor->GetLines()->Strings(2), QStringLiteral("add_item(5);"));
+    QVERIFY(cart->FEditor->text().contains(QStringLiteral("function add_item($price)")));
+    QCOMPARE(ReadBytes(path("index.php")), QByteArray(texts.value("index.php")).replace("addItem", "add_item"));
+    QCOMPARE(int(pending.size()), 2);
+    QVERIFY(pending.back()->Applied);
+
+    // Change Parameters from the declaration reaches report.php through
+    // cart.php.
+    QVERIFY(caretOn(lib, QPoint(12, 1)));
+    TAction *changeParams = php->Action(QStringLiteral("RefactorChangeParamsCommand"));
+    QTRY_VERIFY_WITH_TIMEOUT((changeParams->Update(), changeParams->isEnabled()), 20000);
+    TParameterItem prices;
+    prices.Name = QStringLiteral("$prices");
+    prices.Op = poExisting;
+    TParameterItem rate;
+    rate.Name = QStringLiteral("$rate");
+    rate.Value = QStringLiteral("1");
+    rate.Op = poNew;
+    dialogs.Parameters.Items = {prices, rate};
+    changeParams->trigger();
+    QCOMPARE(int(pending.size()), 3);
+    QCOMPARE(editsByFile(Window()->vtRefactorings->topLevelItem(2)).keys(),
+             (QStringList{"cart.php", "lib.php", "report.php"}));
+    QVERIFY(dialogs.Unchanged.isEmpty());
+
+    php->FRefactorCommands->SetDialogs(nullptr);
+    pending.clear();
+    Window()->RefreshTree();
+    ResetProjects(FIde->hub);
 }
 
 void tst_refactoringide::treeOverThreeFiles()

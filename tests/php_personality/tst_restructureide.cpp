@@ -203,6 +203,12 @@ void tst_restructureide::extractMethodOnSelection()
     QVERIFY(phpLintText(lines));
     // The caret stays on the line the user worked on.
     QCOMPARE(editor->CaretPos().y(), 3);
+    // Undone, the text is what it was and the caret stands where the change
+    // began, not at the end of the file.
+    editor->undo();
+    QCOMPARE(editor->GetLines()->ToStringList(),
+             (QStringList{"<?php", "function total($a)", "{", "  $sum = $a * 2;", "  return $sum;", "}", "?>"}));
+    QCOMPARE(editor->CaretPos(), QPoint(2, 3));
 }
 
 void tst_restructureide::extractMethodDialogOk()

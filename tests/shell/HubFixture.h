@@ -140,6 +140,11 @@ public:
         FFilters << filter;
         return FOpenNames;
     }
+    QStringList AskOpenFileNamesIn(const QString &title, const QString &filter, const QString &folder) override
+    {
+        FFolders << folder;
+        return AskOpenFileNames(title, filter);
+    }
     QString ExecutionPointFile() const override { return FExecutionFile; }
     int ExecutionPointLine() const override { return FExecutionLine; }
     void ClearExecutionPoint() override { ++FExecutionPointCleared; }
@@ -150,6 +155,7 @@ public:
     QStringList FProposed;    // names it proposed
     QStringList FOpenNames;
     QStringList FFilters;
+    QStringList FFolders;  // where the open dialogs started ("" for the last folder)
     QString FExecutionFile;
     int FExecutionLine = 0;
     int FExecutionPointCleared = 0;

@@ -66,6 +66,23 @@ private slots:
         QCOMPARE(log.RowCount(), 1);
     }
 
+    void longLineShowsWhole()
+    {
+        // A line cut at the window's edge shows whole when hovered.
+        TEventLog log;
+        log.resize(300, 120);
+        log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&log));
+        const QString line = QStringLiteral("PHP Warning: include(missing.php): Failed to open stream: No such file "
+                                            "or directory in /srv/www/shop/pages/report.php on line 12");
+        log.AddLine(line, clRed);
+        QVERIFY(log.stringgrid->fontMetrics().horizontalAdvance(line) > log.stringgrid->viewport()->width());
+        const QModelIndex cell = log.stringgrid->model()->index(0, 0);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), line);
+        log.AddLine(QStringLiteral("short"), clBlack);
+        QCOMPARE(log.stringgrid->model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("short"));
+    }
+
     void everyRowKeepsItsColour()
     {
         TEventLog log;

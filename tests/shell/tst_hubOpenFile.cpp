@@ -60,8 +60,13 @@ public:
     void BeginUpdate() override {}
     void EndUpdate() override {}
     void EndTreeEdit() override {}
+    QString ProjectFileName(QObject *project) const override
+    {
+        return project == &FProject ? FProjectFile : QString();
+    }
 
     QObject FProject;
+    QString FProjectFile;
     QStringList FOpened;
     QStringList FOpenedGroups;
     QList<const QMetaObject *> FClasses;
@@ -282,6 +287,10 @@ private slots:
         QObject project2;
         ide.Hub->AddFilesToProject(&project2);
         QCOMPARE(ide.Hub->GetActiveFileName(), page);
+        // Add to Project starts in the project's own folder.
+        projects.FProjectFile = QStringLiteral("/srv/shop/shop.phprj");
+        ide.Hub->AddFilesToProject(&projects.FProject);
+        QCOMPARE(ide.Base.FFolders, (QStringList{QString(), QStringLiteral("/srv/shop")}));
     }
 
     void openDialogFilter()
