@@ -6,6 +6,7 @@
 require_once __DIR__ . '/packager.inc.php';
 
 setPackageTitle('Vorn Standard Components');
+setIconPath('../icons');
 
 registerComponents('Standard', ['Button', 'Label', 'Edit', 'Memo', 'CheckBox', 'ListBox', 'ComboBox'], 'stdctrls.inc.php');
 registerComponents('Additional', ['Panel', 'Image'], 'extctrls.inc.php');

@@ -6,6 +6,7 @@
 require_once __DIR__ . '/packager.inc.php';
 
 setPackageTitle('Vorn Web Services Components');
+setIconPath('../icons');
 
 registerNoVisibleComponents('Web Services', ['Service'], 'webservices.inc.php');
 

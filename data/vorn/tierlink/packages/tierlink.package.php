@@ -6,6 +6,7 @@
 require_once __DIR__ . '/../../packages/packager.inc.php';
 
 setPackageTitle('Vorn Tierlink Components');
+setIconPath('../../icons');
 
 registerNoVisibleComponents('Tierlink', ['VqRestConnection'], 'tierlink/tierlink.inc.php');
 
