@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -29,6 +31,18 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     WebBrowser->setAcceptRichText(true);
     main->addWidget(WebBrowser, 1);
+    SourceNote = new QLabel(QStringLiteral("This text holds markup that the rich text editor cannot keep: "
+                                           "it is edited as HTML."),
+                            this);
+    SourceNote->setObjectName(QStringLiteral("SourceNote"));
+    SourceNote->setWordWrap(true);
+    SourceNote->hide();
+    main->addWidget(SourceNote);
+    SourceEdit = new QPlainTextEdit(this);
+    SourceEdit->setObjectName(QStringLiteral("SourceEdit"));
+    SourceEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SourceEdit->hide();
+    main->addWidget(SourceEdit, 1);
     const TDialogButtons closing = AddDialogButtons(this, main);
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
@@ -145,14 +159,77 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     connect(WebBrowser, &QTextEdit::currentCharFormatChanged, this, &THTMLEditDlg::UpdateCommandStates);
 }
 
+bool THTMLEditDlg::RichTextKeeps(const QString &html)
+{
+    // The elements the rich text control reads and writes back, each with
+    // the attributes it keeps.
+    static const QHash<QString, QStringList> kept = {
+        {QStringLiteral("b"), {}},
+        {QStringLiteral("i"), {}},
+        {QStringLiteral("u"), {}},
+        {QStringLiteral("s"), {}},
+        {QStringLiteral("strong"), {}},
+        {QStringLiteral("em"), {}},
+        {QStringLiteral("sub"), {}},
+        {QStringLiteral("sup"), {}},
+        {QStringLiteral("br"), {}},
+        {QStringLiteral("p"), {QStringLiteral("align"), QStringLiteral("style")}},
+        {QStringLiteral("span"), {QStringLiteral("style")}},
+        {QStringLiteral("font"), {QStringLiteral("color"), QStringLiteral("face"), QStringLiteral("size")}},
+        {QStringLiteral("a"), {QStringLiteral("href")}},
+        {QStringLiteral("ul"), {}},
+        {QStringLiteral("ol"), {}},
+        {QStringLiteral("li"), {}},
+        {QStringLiteral("img"), {QStringLiteral("src"), QStringLiteral("width"), QStringLiteral("height")}},
+    };
+    static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9]*)((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"));
+    static const QRegularExpression attribute(QStringLiteral("([A-Za-z_:][-A-Za-z0-9_:.]*)\\s*(?:=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s\"'>]+))?"));
+    qsizetype end = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        // Anything between the tags that looks like markup (a comment, a
+        // processing instruction, a tag the pattern could not read).
+        if (html.mid(end, m.capturedStart() - end).contains(QLatin1Char('<')))
+            return false;
+        end = m.capturedEnd();
+        const auto element = kept.constFind(m.captured(2).toLower());
+        if (element == kept.constEnd())
+            return false;
+        for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
+            const QString name = a.next().captured(1).toLower();
+            if (!element->contains(name))
+                return false;
+        }
+    }
+    return !html.mid(end).contains(QLatin1Char('<'));
+}
+
 void THTMLEditDlg::EditText(const QString &text)
 {
-    WebBrowser->setHtml(text);
+    FLoaded = text;
+    FSourceMode = !RichTextKeeps(text);
+    WebBrowser->setVisible(!FSourceMode);
+    ToolBar->setEnabled(!FSourceMode);
+    SourceNote->setVisible(FSourceMode);
+    SourceEdit->setVisible(FSourceMode);
+    if (FSourceMode) {
+        SourceEdit->setPlainText(text);
+        SourceEdit->document()->setModified(false);
+    } else {
+        WebBrowser->setHtml(text);
+        WebBrowser->document()->setModified(false);
+    }
     UpdateCommandStates();
 }
 
 QString THTMLEditDlg::getText() const
 {
+    if (FSourceMode)
+        return SourceEdit->document()->isModified() ? SourceEdit->toPlainText() : FLoaded;
+    // The control writes a document of its own: unedited, the text stays
+    // as it was typed.
+    if (!WebBrowser->document()->isModified())
+        return FLoaded;
     const QString html = WebBrowser->toHtml();
     static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
                                          QRegularExpression::DotMatchesEverythingOption);
@@ -167,7 +244,10 @@ QString THTMLEditDlg::getText() const
 void THTMLEditDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    WebBrowser->setFocus();
+    if (FSourceMode)
+        SourceEdit->setFocus();
+    else
+        WebBrowser->setFocus();
 }
 
 void THTMLEditDlg::UpdateCommandStates()

@@ -3,12 +3,20 @@
 // lists, alignment, character styles, colours, clipboard, find, undo, links
 // and images. The text is loaded as HTML and read back as the body's HTML.
 // It edits in memory: no temporary file and no external program.
+//
+// The rich text control knows a small part of HTML. A text that holds
+// other markup (a table, a class or id, a comment, an element it does not
+// keep) is edited as its HTML source instead, with a note saying so, so
+// nothing is dropped; and a text left unedited is given back exactly as it
+// was loaded.
 
 #include "plugins/ulmora/uUlmoraExport.h"
 
 #include <QDialog>
 
 class QAction;
+class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 class QToolBar;
@@ -20,10 +28,18 @@ public:
     explicit THTMLEditDlg(QWidget *owner = nullptr);
 
     void EditText(const QString &text);
-    // The HTML inside the edited body.
+    // The HTML inside the edited body; the loaded text itself while it was
+    // not edited.
     QString getText() const;
+    // Whether the text is edited as HTML source (markup the rich text
+    // control would lose).
+    bool IsSourceMode() const { return FSourceMode; }
+    // Whether the rich text control keeps every piece of markup of the text.
+    static bool RichTextKeeps(const QString &html);
 
     QTextEdit *WebBrowser = nullptr;
+    QPlainTextEdit *SourceEdit = nullptr;
+    QLabel *SourceNote = nullptr;
     QToolBar *ToolBar = nullptr;
     QPushButton *OKButton = nullptr;
     QPushButton *CancelButton = nullptr;
@@ -42,6 +58,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QString FLoaded;
+    bool FSourceMode = false;
     void UpdateCommandStates();
     void ToggleList(bool numbered);
     void Indent(int delta);

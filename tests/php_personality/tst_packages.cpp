@@ -132,6 +132,8 @@ private:
     QString FStandard;
     QString FDatabase;
     QString FZend;
+    QString FWebServices;
+    QString FTierlink;
 };
 
 void tst_packages::initTestCase()
@@ -143,6 +145,8 @@ void tst_packages::initTestCase()
     FStandard = GetInstallRoot() + QStringLiteral("/vorn/packages/standard.package.php");
     FDatabase = GetInstallRoot() + QStringLiteral("/vorn/packages/database.package.php");
     FZend = GetInstallRoot() + QStringLiteral("/vorn/Zend/packages/zf.package.php");
+    FWebServices = GetInstallRoot() + QStringLiteral("/vorn/packages/webservices.package.php");
+    FTierlink = GetInstallRoot() + QStringLiteral("/vorn/tierlink/packages/tierlink.package.php");
 }
 
 void tst_packages::cleanupTestCase()
@@ -160,20 +164,24 @@ void tst_packages::defaultListOverTheShippedPackages()
     QCOMPARE(FPhp->FPackages.ToStringList(),
              QStringList({FStandard + QStringLiteral("=Vorn Standard Components"),
                           FDatabase + QStringLiteral("=Vorn Database Components"),
-                          FZend + QStringLiteral("=Vorn Zend Framework Components")}));
+                          FWebServices + QStringLiteral("=Vorn Web Services Components"),
+                          FZend + QStringLiteral("=Vorn Zend Framework Components"),
+                          FTierlink + QStringLiteral("=Vorn Tierlink Components")}));
     QVERIFY(FPhp->FDisabledPackages.IsEmpty());
-    // The other 20 default packages are not there: one line each, kept in
+    // The other 18 default packages are not there: one line each, kept in
     // the stored list, in the default order.
-    QCOMPARE(FPhp->FMissingPackages.size(), 20);
+    QCOMPARE(FPhp->FMissingPackages.size(), 18);
     const QString missing = GetInstallRoot() + QStringLiteral("/vorn/packages/advanced.package.php");
-    QCOMPARE(LogLines().filter(QStringLiteral("Cannot find package ")).size(), 20);
+    QCOMPARE(LogLines().filter(QStringLiteral("Cannot find package ")).size(), 18);
     QVERIFY(LogLines().contains(QStringLiteral("Cannot find package ") + missing));
     const QStringList stored = StoredList(KPackagesKey);
     QCOMPARE(stored.size(), 23);
     QCOMPARE(stored.value(0), QStringLiteral("package0=") + FStandard);
     QCOMPARE(stored.value(1), QStringLiteral("package1=") + FDatabase);
-    QCOMPARE(stored.value(2), QStringLiteral("package2=") + FZend);
-    QCOMPARE(stored.value(3), QStringLiteral("package3=") + missing);
+    QCOMPARE(stored.value(2), QStringLiteral("package2=") + FWebServices);
+    QCOMPARE(stored.value(3), QStringLiteral("package3=") + FZend);
+    QCOMPARE(stored.value(4), QStringLiteral("package4=") + FTierlink);
+    QCOMPARE(stored.value(5), QStringLiteral("package5=") + missing);
     QVERIFY(TRegistry().KeyExists(KDisabledKey));
     QVERIFY(StoredList(KDisabledKey).isEmpty());
 
@@ -186,7 +194,7 @@ void tst_packages::defaultListOverTheShippedPackages()
     QCOMPARE(visible->ToStringList(), QStringList({"false", "true"}));
     const auto color = TPHPPersonality::ValueList(FPhp->FPropertyInfo, FPhp->FPropertyInfo.IndexOf("Control.Color"));
     QVERIFY(color);
-    QCOMPARE(color->ToStringList(), QStringList({"editor=ColorPropertyEditor", "unitname=native"}));
+    QCOMPARE(color->ToStringList(), QStringList({"editor=TColorPropertyEditor", "unitname=native"}));
     const auto editor = TPHPPersonality::ValueList(FPhp->FComponentEditors, FPhp->FComponentEditors.IndexOf("ListBox"));
     QVERIFY(editor);
     QCOMPARE(editor->ToStringList(), QStringList({"ListEditor", "editors.inc.php"}));
@@ -195,15 +203,16 @@ void tst_packages::defaultListOverTheShippedPackages()
     QVERIFY(components);
     QCOMPARE(components->Count(), 10);
     QCOMPARE(components->Strings(0),
-             QStringLiteral("Button=") + GetInstallRoot() + QStringLiteral("/vorn/packages/Button.bmp"));
+             QStringLiteral("Button=") + GetInstallRoot() + QStringLiteral("/vorn/icons/Button.png"));
 
-    // Palette (the library's no-icon picture for every class), categories,
-    // Data Explorer.
+    // Palette (every class has its picture), categories, Data Explorer.
     QVERIFY(FDesigner.palette.contains(QStringLiteral("Standard|Button|0|1")));
     QVERIFY(FDesigner.palette.contains(QStringLiteral("System|Timer|1|1")));
     QVERIFY(FDesigner.palette.contains(QStringLiteral("Data Access|Database|1|1")));
     QVERIFY(!FDesigner.palette.filter(QStringLiteral("|Page|")).size());
-    QCOMPARE(FDesigner.palette.size(), 17);
+    QVERIFY(FDesigner.palette.contains(QStringLiteral("Tierlink|VqRestConnection|1|1")));
+    QVERIFY(FDesigner.palette.contains(QStringLiteral("Web Services|Service|1|1")));
+    QCOMPARE(FDesigner.palette.size(), 19);
     QCOMPARE(FDesigner.paletteInfo, QStringList({"Components"}));
     QVERIFY(FDesigner.categories.contains(QStringLiteral("Layout|Width")));
     QCOMPARE(FExplorer.datasets, QStringList({"ListBox", "DBGrid"}));
@@ -213,8 +222,8 @@ void tst_packages::defaultListOverTheShippedPackages()
 
     // Once per run.
     FPhp->RegisterPackages();
-    QCOMPARE(FPhp->FPackages.Count(), 3);
-    QCOMPARE(FDesigner.palette.size(), 17);
+    QCOMPARE(FPhp->FPackages.Count(), 5);
+    QCOMPARE(FDesigner.palette.size(), 19);
 }
 
 void tst_packages::uninstallTakesEverythingBack()
