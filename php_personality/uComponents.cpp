@@ -69,6 +69,7 @@ TfrmComponents::TfrmComponents(const QStringList &components, QWidget *owner)
     groupLayout->addWidget(lbComponents);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    BindHelpButton(buttons->button(QDialogButtonBox::Help), QStringLiteral("components"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
     layout->addWidget(buttons);
