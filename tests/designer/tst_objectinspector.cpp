@@ -11,6 +11,9 @@
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
+#include "shell/browser/uHelpBrowser.h"
+#include "shell/browser/uWebBrowser.h"
+#include "shell/commands/uBasePersonality.h"
 
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
@@ -23,6 +26,7 @@
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uPalettes.h"
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -49,6 +53,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QCheckBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -231,6 +239,9 @@ private slots:
 
     void captionEditedInTheGridIsSaved();
     void colorPickedFromThePackageIsSaved();
+    void libraryRowsEditedThroughTheirDialogs_data();
+    void libraryRowsEditedThroughTheirDialogs();
+    void f1OnARowShowsItsReference();
 
 private:
     TObjectInspectorFrm *Frame() const { return ObjectInspectorFrame(); }
@@ -927,6 +938,159 @@ void tst_objectinspector::captionEditedInTheGridIsSaved()
     QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/inspected.php")));
     const QString form = ReadText(FPage->FormFileName());
     QVERIFY2(form.contains(QStringLiteral("Send order")), qPrintable(form));
+}
+
+// The shipped library's own classes reach the plug-in editors through the
+// packages' declarations: a Memo's Lines, a ListBox's Items, a Label's
+// Caption and a Button's Font.Color open their dialogs from the row's "..."
+// button; what the dialog gives is the row's value and is saved.
+void tst_objectinspector::libraryRowsEditedThroughTheirDialogs_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Memo.Lines") << "Memo" << "Lines" << "String List editor"
+                                << "a:2:{i:0;s:3:\"one\";i:1;s:3:\"two\";}";
+    QTest::newRow("ListBox.Items") << "ListBox" << "Items" << "Value List editor" << "a:1:{s:1:\"a\";s:5:\"Alpha\";}";
+    QTest::newRow("Label.Caption") << "Label" << "Caption" << "HTML Editor" << "Welcome";
+    QTest::newRow("Font.Color") << "Button" << "Font.Color" << "Color Selector" << "Blue";
+}
+
+void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QFETCH(QString, expected);
+    TPHPPersonality *php = FIde->php;
+    QVERIFY2(php->FPluginFailures.isEmpty(), qPrintable(php->FPluginFailures.join(u'\n')));
+    auto *component = qobject_cast<TPHPComponent *>(CreatePHPComponent(className));
+    QVERIFY(component);
+    TInspectorList *grid = SelectWithMouse(component);
+    QVERIFY(grid);
+    if (path.contains(u'.')) {
+        QTreeWidgetItem *group = grid->FindItem(path.section(u'.', 0, 0));
+        QVERIFY(group);
+        group->setExpanded(true);
+    }
+    QTreeWidgetItem *item = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (item = grid->FindItem(path)) != nullptr; }, 5000));
+    QCOMPARE(grid->RowAt(item)->EditorKind(), TPropertyEditorKind::Dialog);
+
+    ClickValueCell(grid, item);
+    QToolButton *ellipsis = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [grid, &ellipsis] {
+            for (QToolButton *button : grid->findChildren<QToolButton *>(QStringLiteral("EllipsisButton")))
+                if (button->isVisible())
+                    ellipsis = button;
+            return ellipsis != nullptr;
+        },
+        5000));
+
+    // The dialog is answered as a user would answer it.
+    QString failure = QStringLiteral("no modal dialog opened");
+    AnswerNextModal(grid, [&](QWidget *dialog) {
+        failure.clear();
+        QPushButton *ok = nullptr;
+        for (QPushButton *push : dialog->findChildren<QPushButton *>())
+            if (push->text() == QLatin1String("OK"))
+                ok = push;
+        if (dialog->windowTitle() != title || !ok) {
+            failure = QStringLiteral("not the %1: %2").arg(title, dialog->windowTitle());
+            dialog->close();
+            return;
+        }
+        if (className == QLatin1String("Memo")) {
+            auto *memo = dialog->findChild<QPlainTextEdit *>();
+            QTest::keyClicks(memo, QStringLiteral("one"));
+            QTest::keyClick(memo, Qt::Key_Return);
+            QTest::keyClicks(memo, QStringLiteral("two"));
+        } else if (className == QLatin1String("ListBox")) {
+            QPushButton *add = nullptr;
+            for (QPushButton *push : dialog->findChildren<QPushButton *>())
+                if (push->text() == QLatin1String("&Add"))
+                    add = push;
+            auto *table = dialog->findChild<QTableWidget *>();
+            if (!add || !table) {
+                failure = QStringLiteral("no Add button or no list");
+                dialog->close();
+                return;
+            }
+            add->click();
+            table->item(table->currentRow(), 0)->setText(QStringLiteral("a"));
+            table->item(table->currentRow(), 1)->setText(QStringLiteral("Alpha"));
+        } else if (className == QLatin1String("Label")) {
+            auto *text = dialog->findChild<QTextEdit *>(QStringLiteral("WebBrowser"));
+            text->selectAll();
+            QTest::keyClicks(text, QStringLiteral("Welcome"));
+        } else {
+            auto *named = dialog->findChild<QCheckBox *>(QStringLiteral("cbUseNamedColors"));
+            auto *palette = dialog->findChild<QWidget *>(QStringLiteral("cgWebPalette"));
+            if (!named || !palette) {
+                failure = QStringLiteral("not the colour picker");
+                dialog->close();
+                return;
+            }
+            named->setChecked(true);
+            // Blue: square 0 of row 5 of the web palette (#0000FF).
+            for (const char *field : {"leWebPaletteRed", "leWebPaletteGreen", "leWebPaletteBlue"})
+                if (auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(field)))
+                    edit->clear();
+            if (auto *red = dialog->findChild<QLineEdit *>(QStringLiteral("leWebPaletteRed")))
+                QTest::keyClicks(red, QStringLiteral("0"));
+            if (auto *green = dialog->findChild<QLineEdit *>(QStringLiteral("leWebPaletteGreen")))
+                QTest::keyClicks(green, QStringLiteral("0"));
+            if (auto *blue = dialog->findChild<QLineEdit *>(QStringLiteral("leWebPaletteBlue")))
+                QTest::keyClicks(blue, QStringLiteral("255"));
+        }
+        GrabForReview(dialog, QStringLiteral("objectinspector_") + className + QStringLiteral("_dialog"));
+        ok->click();
+    });
+    QTest::mouseClick(ellipsis, Qt::LeftButton);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const QString value = component->PropertyValue(path);
+    if (className == QLatin1String("Label"))
+        QVERIFY2(value.contains(expected), qPrintable(value));
+    else
+        QCOMPARE(value, expected);
+    GrabForReview(Frame(), QStringLiteral("objectinspector_") + className + QStringLiteral("_row"));
+
+    // Saved: the form file holds the value.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/dialogs_") + className;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/edited.php")));
+    const QString form = ReadText(FPage->FormFileName());
+    QVERIFY2(form.contains(className == QLatin1String("Label") ? expected : expected.toHtmlEscaped().replace(
+                                                                    QStringLiteral("&quot;"), QStringLiteral("\""))),
+             qPrintable(form));
+}
+
+// F1 on an inspector row opens the library's reference page of the
+// component's class at the row's property.
+void tst_objectinspector::f1OnARowShowsItsReference()
+{
+    auto *memo = qobject_cast<TPHPComponent *>(CreatePHPComponent(QStringLiteral("Memo")));
+    QVERIFY(memo);
+    TInspectorList *grid = SelectWithMouse(memo);
+    QVERIFY(grid);
+    QTreeWidgetItem *lines = grid->FindItem(QStringLiteral("Lines"));
+    QVERIFY(lines);
+    grid->setCurrentItem(lines);
+    // What Help > Topic Search (F1) does with the focus in the grid; the
+    // palettes install it (last test: the palettes stay).
+    if (!FIde->base->ContextHelp.Designer)
+        RegisterPalettes(FIde->hub);
+    QVERIFY(FIde->base->ContextHelp.Designer);
+    FIde->base->ContextHelp.Designer(grid);
+    QTRY_VERIFY_WITH_TIMEOUT(HelpBrowser() && HelpBrowser()->isVisible(), 20000);
+    const QString shown = HelpBrowser()->browser->LocationURL();
+    QVERIFY2(shown.endsWith(QStringLiteral("/help/vorn/English/Vorn/Memo.html#methodgetLines")), qPrintable(shown));
+    QTRY_VERIFY_WITH_TIMEOUT(HelpBrowser()->windowTitle().endsWith(QStringLiteral("Memo")), 20000);
+    GrabForReview(HelpBrowser(), QStringLiteral("objectinspector_f1reference"));
+    HelpBrowser()->close();
 }
 
 void tst_objectinspector::colorPickedFromThePackageIsSaved()
