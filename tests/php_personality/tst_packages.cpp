@@ -10,12 +10,14 @@
 
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uComponents.h"
+#include "php_personality/uNewComponent.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPackages.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uHelpIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/hub/uIDEIntf.h"
@@ -27,6 +29,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -123,6 +127,8 @@ private slots:
     void byteOrderMark();
     void packagesDialog();
     void installPackagesCommand();
+    void helpButtons_data();
+    void helpButtons();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -422,6 +428,55 @@ void tst_packages::installPackagesCommand()
     QVERIFY(FPhp->FComponentClasses.IndexOf("Button=stdctrls.inc.php") >= 0);
     QCOMPARE(StoredList(KDisabledKey), QStringList({QStringLiteral("package0=") + FDatabase}));
     QCOMPARE(StoredList(KPackagesKey).value(1), QStringLiteral("package1=") + FDatabase);
+}
+
+// Every Help button of the package dialogs shows its page; without a help
+// viewer it is hidden, never dead.
+void tst_packages::helpButtons_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<bool>("viewer");
+    for (const bool viewer : {true, false})
+        for (const auto &[dialog, topic] : {std::pair{"New Component", "new-component"},
+                                            std::pair{"Install Packages", "install-packages"},
+                                            std::pair{"Components", "components"}})
+            QTest::addRow("%s %s", dialog, viewer ? "with a viewer" : "without a viewer")
+                << QString::fromLatin1(dialog) << QString::fromLatin1(topic) << viewer;
+}
+
+void tst_packages::helpButtons()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, topic);
+    QFETCH(bool, viewer);
+    QStringList shown;
+    if (viewer)
+        SetHelpTopicViewer([&shown](const QString &file) { shown << file; });
+    else
+        SetHelpTopicViewer({});
+    std::unique_ptr<QDialog> window;
+    if (dialog == QLatin1String("New Component"))
+        window = std::make_unique<TNewComponentForm>(FPhp);
+    else if (dialog == QLatin1String("Install Packages"))
+        window = std::make_unique<TfrmPackages>(FPhp);
+    else
+        window = std::make_unique<TfrmComponents>(QStringList{QStringLiteral("Button=") + GetInstallRoot()
+                                                              + QStringLiteral("/vorn/icons/Button.png")});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QPushButton *help = nullptr;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->text().remove(u'&') == QLatin1String("Help"))
+            help = button;
+    QVERIFY(help);
+    QCOMPARE(help->isVisible(), viewer);
+    if (viewer) {
+        help->click();
+        QCOMPARE(shown, QStringList{GetInstallRoot() + QStringLiteral("/help/ide/") + topic + QStringLiteral(".html")});
+        GrabForReview(window.get(), QStringLiteral("help_") + topic);
+    }
+    SetHelpTopicViewer({});
 }
 
 TESSALY_TEST(tst_packages)
