@@ -1,5 +1,6 @@
 #include "plugins/ulmora/uHTMLEdit.h"
 
+#include "plugins/ostratools/Ostraintf.h"
 #include "plugins/ulmora/uDialogButtons.h"
 
 #include <QActionGroup>
@@ -16,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
+#include <QUrl>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -82,23 +84,37 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    add(QStringLiteral("Indent"), [this] { Indent(1); });
-    add(QStringLiteral("Outdent"), [this] { Indent(-1); });
-    actBullets = add(QStringLiteral("Bulleted List"), [this] { ToggleList(false); });
-    actNumbers = add(QStringLiteral("Numbered List"), [this] { ToggleList(true); });
+    // In the web view each button runs the document command of its name.
+    add(QStringLiteral("Indent"), [this] { ViewCommand(QStringLiteral("indent")) || (Indent(1), true); });
+    add(QStringLiteral("Outdent"), [this] { ViewCommand(QStringLiteral("outdent")) || (Indent(-1), true); });
+    actBullets = add(QStringLiteral("Bulleted List"),
+                     [this] { ViewCommand(QStringLiteral("insertUnorderedList")) || (ToggleList(false), true); });
+    actNumbers = add(QStringLiteral("Numbered List"),
+                     [this] { ViewCommand(QStringLiteral("insertOrderedList")) || (ToggleList(true), true); });
     ToolBar->addSeparator();
     auto *alignment = new QActionGroup(this);
-    actLeft = add(QStringLiteral("Left Justify"), [edit] { edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
-    actCenter = add(QStringLiteral("Center"), [edit] { edit->setAlignment(Qt::AlignHCenter); });
-    actRight = add(QStringLiteral("Right Justify"), [edit] { edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
+    actLeft = add(QStringLiteral("Left Justify"), [this, edit] {
+        ViewCommand(QStringLiteral("justifyLeft")) || (edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute), true);
+    });
+    actCenter = add(QStringLiteral("Center"), [this, edit] {
+        ViewCommand(QStringLiteral("justifyCenter")) || (edit->setAlignment(Qt::AlignHCenter), true);
+    });
+    actRight = add(QStringLiteral("Right Justify"), [this, edit] {
+        ViewCommand(QStringLiteral("justifyRight")) || (edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute), true);
+    });
     for (QAction *a : {actLeft, actCenter, actRight}) {
         a->setCheckable(true);
         alignment->addAction(a);
     }
     ToolBar->addSeparator();
-    actBold = add(QStringLiteral("Bold"), [edit](bool on) { edit->setFontWeight(on ? QFont::Bold : QFont::Normal); });
-    actItalic = add(QStringLiteral("Italic"), [edit](bool on) { edit->setFontItalic(on); });
-    actUnderline = add(QStringLiteral("Underscore"), [edit](bool on) { edit->setFontUnderline(on); });
+    actBold = add(QStringLiteral("Bold"), [this, edit](bool on) {
+        ViewCommand(QStringLiteral("bold")) || (edit->setFontWeight(on ? QFont::Bold : QFont::Normal), true);
+    });
+    actItalic = add(QStringLiteral("Italic"),
+                    [this, edit](bool on) { ViewCommand(QStringLiteral("italic")) || (edit->setFontItalic(on), true); });
+    actUnderline = add(QStringLiteral("Underscore"), [this, edit](bool on) {
+        ViewCommand(QStringLiteral("underline")) || (edit->setFontUnderline(on), true);
+    });
     for (QAction *a : {actBold, actItalic, actUnderline, actBullets, actNumbers})
         a->setCheckable(true);
     QFont bold, italic, underline;
@@ -111,34 +127,36 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     ToolBar->addSeparator();
     add(QStringLiteral("Select Background Color"), [this, edit] {
         const QColor color = QColorDialog::getColor(Qt::white, this);
-        if (color.isValid())
+        if (color.isValid() && !ViewCommand(QStringLiteral("hiliteColor"), color.name()))
             edit->setTextBackgroundColor(color);
     });
     add(QStringLiteral("Select Foreground Color"), [this, edit] {
         const QColor color = QColorDialog::getColor(Qt::black, this);
-        if (color.isValid())
+        if (color.isValid() && !ViewCommand(QStringLiteral("foreColor"), color.name()))
             edit->setTextColor(color);
     });
     ToolBar->addSeparator();
-    add(QStringLiteral("Cut"), [edit] { edit->cut(); });
-    add(QStringLiteral("Copy"), [edit] { edit->copy(); });
-    add(QStringLiteral("Paste"), [edit] { edit->paste(); });
+    add(QStringLiteral("Cut"), [this, edit] { ViewCommand(QStringLiteral("cut")) || (edit->cut(), true); });
+    add(QStringLiteral("Copy"), [this, edit] { ViewCommand(QStringLiteral("copy")) || (edit->copy(), true); });
+    add(QStringLiteral("Paste"), [this, edit] { ViewCommand(QStringLiteral("paste")) || (edit->paste(), true); });
     add(QStringLiteral("Find"), [this, edit] {
         bool ok = false;
         const QString text = QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Find what:"),
                                                    QLineEdit::Normal, edit->textCursor().selectedText(), &ok);
+        if (ok && !text.isEmpty() && ViewCommand(QStringLiteral("find"), text))
+            return;
         if (ok && !text.isEmpty() && !edit->find(text)) {
             edit->moveCursor(QTextCursor::Start);
             edit->find(text);
         }
     });
-    add(QStringLiteral("Undo"), [edit] { edit->undo(); });
-    add(QStringLiteral("Redo"), [edit] { edit->redo(); });
+    add(QStringLiteral("Undo"), [this, edit] { ViewCommand(QStringLiteral("undo")) || (edit->undo(), true); });
+    add(QStringLiteral("Redo"), [this, edit] { ViewCommand(QStringLiteral("redo")) || (edit->redo(), true); });
     add(QStringLiteral("Insert Hyperlink"), [this, edit] {
         bool ok = false;
         const QString url = QInputDialog::getText(this, QStringLiteral("Hyperlink"), QStringLiteral("URL:"),
                                                   QLineEdit::Normal, QStringLiteral("http://"), &ok);
-        if (!ok || url.isEmpty())
+        if (!ok || url.isEmpty() || ViewCommand(QStringLiteral("createLink"), url))
             return;
         QTextCursor cursor = edit->textCursor();
         const QString label = cursor.hasSelection() ? cursor.selectedText() : url;
@@ -151,7 +169,7 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     add(QStringLiteral("Insert Image"), [this, edit] {
         const QString file = QFileDialog::getOpenFileName(
             this, QStringLiteral("Image"), QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp);;All files (*)"));
-        if (!file.isEmpty())
+        if (!file.isEmpty() && !ViewCommand(QStringLiteral("insertImage"), QUrl::fromLocalFile(file).toString()))
             edit->textCursor().insertImage(file);
     });
 
@@ -204,18 +222,40 @@ bool THTMLEditDlg::RichTextKeeps(const QString &html)
     return !html.mid(end).contains(QLatin1Char('<'));
 }
 
+THTMLEditDlg::~THTMLEditDlg() = default;
+
+bool THTMLEditDlg::ViewCommand(const QString &command, const QString &value)
+{
+    if (!FView)
+        return false;
+    FView->ExecCommand(command, value);
+    UpdateCommandStates();
+    return true;
+}
+
 void THTMLEditDlg::EditText(const QString &text)
 {
     FLoaded = text;
-    FSourceMode = !RichTextKeeps(text);
-    WebBrowser->setVisible(!FSourceMode);
+    // The IDE's editing view, when it lends one and the text loads in it.
+    if (!FView) {
+        FView.reset(CreateHTMLEditView(this));
+        if (FView) {
+            auto *box = static_cast<QVBoxLayout *>(layout());
+            box->insertWidget(box->indexOf(WebBrowser), FView->Widget(), 1);
+            FView->OnChange = [this] { UpdateCommandStates(); };
+        }
+    }
+    if (FView && !FView->Load(text, QString()))
+        FView.reset();
+    FSourceMode = !FView && !RichTextKeeps(text);
+    WebBrowser->setVisible(!FView && !FSourceMode);
     ToolBar->setEnabled(!FSourceMode);
     SourceNote->setVisible(FSourceMode);
     SourceEdit->setVisible(FSourceMode);
     if (FSourceMode) {
         SourceEdit->setPlainText(text);
         SourceEdit->document()->setModified(false);
-    } else {
+    } else if (!FView) {
         WebBrowser->setHtml(text);
         WebBrowser->document()->setModified(false);
     }
@@ -224,6 +264,13 @@ void THTMLEditDlg::EditText(const QString &text)
 
 QString THTMLEditDlg::getText() const
 {
+    if (FView) {
+        QString html;
+        // Unedited, or without an answer from the page: the text as loaded.
+        if (!FView->Modified() || !FView->BodyHTML(html))
+            return FLoaded;
+        return html;
+    }
     if (FSourceMode)
         return SourceEdit->document()->isModified() ? SourceEdit->toPlainText() : FLoaded;
     // The control writes a document of its own: unedited, the text stays
@@ -244,7 +291,9 @@ QString THTMLEditDlg::getText() const
 void THTMLEditDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (FSourceMode)
+    if (FView)
+        FView->Widget()->setFocus();
+    else if (FSourceMode)
         SourceEdit->setFocus();
     else
         WebBrowser->setFocus();
@@ -252,6 +301,16 @@ void THTMLEditDlg::showEvent(QShowEvent *event)
 
 void THTMLEditDlg::UpdateCommandStates()
 {
+    if (FView) {
+        // The states the page last reported for the caret.
+        const QList<std::pair<QAction *, const char *>> states = {
+            {actBold, "bold"},          {actItalic, "italic"},          {actUnderline, "underline"},
+            {actLeft, "justifyLeft"},   {actCenter, "justifyCenter"},   {actRight, "justifyRight"},
+            {actBullets, "insertUnorderedList"}, {actNumbers, "insertOrderedList"}};
+        for (const auto &[action, command] : states)
+            action->setChecked(FView->CommandState(QLatin1String(command)));
+        return;
+    }
     const QTextCharFormat format = WebBrowser->currentCharFormat();
     actBold->setChecked(format.fontWeight() >= QFont::Bold);
     actItalic->setChecked(format.fontItalic());

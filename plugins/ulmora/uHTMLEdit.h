@@ -4,7 +4,10 @@
 // and images. The text is loaded as HTML and read back as the body's HTML.
 // It edits in memory: no temporary file and no external program.
 //
-// The rich text control knows a small part of HTML. A text that holds
+// The text is edited in place in the HTML editing view the IDE lends the
+// packages (a web page in design mode) when there is one: any markup stays
+// as it is. Without it a rich text control stands in; it knows a small
+// part of HTML. A text that holds
 // other markup (a table, a class or id, a comment, an element it does not
 // keep) is edited as its HTML source instead, with a note saying so, so
 // nothing is dropped; and a text left unedited is given back exactly as it
@@ -13,6 +16,10 @@
 #include "plugins/ulmora/uUlmoraExport.h"
 
 #include <QDialog>
+
+#include <memory>
+
+class TOstraHTMLEditView;
 
 class QAction;
 class QLabel;
@@ -26,6 +33,7 @@ class ULMORA_EXPORT THTMLEditDlg : public QDialog
     Q_OBJECT
 public:
     explicit THTMLEditDlg(QWidget *owner = nullptr);
+    ~THTMLEditDlg() override;
 
     void EditText(const QString &text);
     // The HTML inside the edited body; the loaded text itself while it was
@@ -34,6 +42,9 @@ public:
     // Whether the text is edited as HTML source (markup the rich text
     // control would lose).
     bool IsSourceMode() const { return FSourceMode; }
+    // The IDE's HTML editing view the text is edited in; null when the
+    // rich text control or the source editor stands in.
+    TOstraHTMLEditView *HTMLView() const { return FView.get(); }
     // Whether the rich text control keeps every piece of markup of the text.
     static bool RichTextKeeps(const QString &html);
 
@@ -60,6 +71,9 @@ protected:
 private:
     QString FLoaded;
     bool FSourceMode = false;
+    std::unique_ptr<TOstraHTMLEditView> FView;
+    // Runs the document command in the view; false without a view.
+    bool ViewCommand(const QString &command, const QString &value = QString());
     void UpdateCommandStates();
     void ToggleList(bool numbered);
     void Indent(int delta);

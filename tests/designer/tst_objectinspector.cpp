@@ -20,6 +20,7 @@
 #include "designer/uDesignProperty.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uHTMLEditControl.h"
 #include "designer/uInspectorList.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
@@ -950,11 +951,17 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("initial");
     QTest::newRow("Memo.Lines") << "Memo" << "Lines" << "String List editor"
-                                << "a:2:{i:0;s:3:\"one\";i:1;s:3:\"two\";}";
-    QTest::newRow("ListBox.Items") << "ListBox" << "Items" << "Value List editor" << "a:1:{s:1:\"a\";s:5:\"Alpha\";}";
-    QTest::newRow("Label.Caption") << "Label" << "Caption" << "HTML Editor" << "Welcome";
-    QTest::newRow("Font.Color") << "Button" << "Font.Color" << "Color Selector" << "Blue";
+                                << "a:2:{i:0;s:3:\"one\";i:1;s:3:\"two\";}" << "";
+    QTest::newRow("ListBox.Items") << "ListBox" << "Items" << "Value List editor"
+                                   << "a:1:{s:1:\"a\";s:5:\"Alpha\";}" << "";
+    QTest::newRow("Label.Caption") << "Label" << "Caption" << "HTML Editor" << "<b>Welcome</b>" << "Hello";
+    // OK without an edit gives the caption back byte for byte.
+    const QString markup = QStringLiteral("<table border=\"1\"><tr><td>a</td></tr></table>"
+                                          "<span class=\"note\">x</span> &amp; &eacute;");
+    QTest::newRow("Label.Caption unedited") << "Label" << "Caption" << "HTML Editor" << markup << markup;
+    QTest::newRow("Font.Color") << "Button" << "Font.Color" << "Color Selector" << "Blue" << "";
 }
 
 void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
@@ -963,10 +970,13 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     QFETCH(QString, path);
     QFETCH(QString, title);
     QFETCH(QString, expected);
+    QFETCH(QString, initial);
     TPHPPersonality *php = FIde->php;
     QVERIFY2(php->FPluginFailures.isEmpty(), qPrintable(php->FPluginFailures.join(u'\n')));
     auto *component = qobject_cast<TPHPComponent *>(CreatePHPComponent(className));
     QVERIFY(component);
+    if (!initial.isEmpty())
+        component->SetPropertyValue(path, initial);
     TInspectorList *grid = SelectWithMouse(component);
     QVERIFY(grid);
     if (path.contains(u'.')) {
@@ -1022,9 +1032,18 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
             table->item(table->currentRow(), 0)->setText(QStringLiteral("a"));
             table->item(table->currentRow(), 1)->setText(QStringLiteral("Alpha"));
         } else if (className == QLatin1String("Label")) {
-            auto *text = dialog->findChild<QTextEdit *>(QStringLiteral("WebBrowser"));
-            text->selectAll();
-            QTest::keyClicks(text, QStringLiteral("Welcome"));
+            // The caption is edited in place in the HTML designer's control.
+            auto *view = dialog->findChild<THTMLEditControl *>();
+            if (!view || !view->isVisible()) {
+                failure = QStringLiteral("no HTML editing view");
+                dialog->close();
+                return;
+            }
+            if (initial != expected) {
+                view->SelectAll();
+                view->ExecCommand(QStringLiteral("bold"));
+                view->InsertText(QStringLiteral("Welcome"));
+            }
         } else {
             auto *named = dialog->findChild<QCheckBox *>(QStringLiteral("cbUseNamedColors"));
             auto *palette = dialog->findChild<QWidget *>(QStringLiteral("cgWebPalette"));
@@ -1052,8 +1071,8 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     const QString value = component->PropertyValue(path);
-    if (className == QLatin1String("Label"))
-        QVERIFY2(value.contains(expected), qPrintable(value));
+    if (className == QLatin1String("Label") && initial != expected)
+        QVERIFY2(value.contains(expected) && !value.contains(QLatin1String("Hello")), qPrintable(value));
     else
         QCOMPARE(value, expected);
     GrabForReview(Frame(), QStringLiteral("objectinspector_") + className + QStringLiteral("_row"));
@@ -1063,9 +1082,10 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/edited.php")));
     const QString form = ReadText(FPage->FormFileName());
-    QVERIFY2(form.contains(className == QLatin1String("Label") ? expected : expected.toHtmlEscaped().replace(
-                                                                    QStringLiteral("&quot;"), QStringLiteral("\""))),
-             qPrintable(form));
+    // The file writes "&" as "&amp;" inside its sections.
+    QString saved = value;
+    saved.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    QVERIFY2(form.contains(saved), qPrintable(form));
 }
 
 // F1 on an inspector row opens the library's reference page of the
