@@ -21,6 +21,11 @@ TPackageHTMLEditView::~TPackageHTMLEditView()
     delete FControl.data();
 }
 
+THTMLEditControl *TPackageHTMLEditView::Control() const
+{
+    return FControl;
+}
+
 QWidget *TPackageHTMLEditView::Widget() const
 {
     return FControl;

@@ -22,7 +22,7 @@ public:
     bool ExecCommand(const QString &command, const QString &value) override;
     bool CommandState(const QString &command) const override;
 
-    THTMLEditControl *Control() const { return FControl; }
+    THTMLEditControl *Control() const;
 
 private:
     QPointer<THTMLEditControl> FControl;
