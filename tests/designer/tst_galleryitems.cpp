@@ -278,12 +278,12 @@ private slots:
 
         // A page that uses the client module calls the server through the
         // proxy; the page gives the password at run time.
-        const QRegularExpressionMatch header =
+        const QRegularExpressionMatch classLine =
             QRegularExpression(QStringLiteral("class (\\w+) extends DataModule")).match(editorLines(client).join(u'\n'));
-        QVERIFY(header.hasMatch());
-        const QString folder = QFileInfo(client->FFileName).absolutePath();
+        QVERIFY(classLine.hasMatch());
+        const QString pageFolder = QFileInfo(client->FFileName).absolutePath();
         const QString page = testsupport::writeFile(
-            folder + QStringLiteral("/callorders.php"),
+            pageFolder + QStringLiteral("/callorders.php"),
             QStringLiteral("<?php\nrequire_once '%1';\n$module = $GLOBALS['%2'];\n"
                            "$module->VqRestConnection1->Password = getenv('TIERLINK_PASSWORD');\n"
                            "$answer = $module->OrdersClient->EchoString('hello world');\n"
@@ -291,10 +291,10 @@ private slots:
                            "$module->VqRestConnection1->Password = 'wrong';\n"
                            "$module->OrdersClient = null;\n"
                            "try { $module->OrdersClient->EchoString('x'); } catch (VqRestException $e) { echo $e->getMessage(); }\n")
-                .arg(QFileInfo(client->FFileName).fileName(), header.captured(1))
+                .arg(QFileInfo(client->FFileName).fileName(), classLine.captured(1))
                 .toUtf8());
         QProcess run;
-        run.setWorkingDirectory(folder);
+        run.setWorkingDirectory(pageFolder);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TIERLINK_PASSWORD"), Password);
         run.setProcessEnvironment(environment);

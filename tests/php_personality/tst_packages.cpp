@@ -241,7 +241,7 @@ void tst_packages::uninstallTakesEverythingBack()
     const QStringList propertiesBefore = FPhp->FPropertyInfo.ToStringList();
 
     FPhp->UninstallPackage(FStandard);
-    QCOMPARE(FPhp->FPackages.Count(), 3);
+    QCOMPARE(FPhp->FPackages.Count(), 4);
     QCOMPARE(FPhp->FDisabledPackages.ToStringList(), QStringList({FStandard}));
     QCOMPARE(FPhp->FPackageComponents.IndexOf(FStandard), -1);
     QCOMPARE(FPhp->FComponentClasses.IndexOf("Button=stdctrls.inc.php"), -1);
@@ -265,8 +265,8 @@ void tst_packages::uninstallTakesEverythingBack()
         QVERIFY(FPhp->FComponentClasses.IndexOf(line) >= 0);
     QCOMPARE(FPhp->FPropertyInfo.ToStringList(), propertiesBefore);
     QVERIFY(FPhp->FComponentEditors.IndexOf("ListBox") >= 0);
-    QCOMPARE(FDesigner.palette.size(), 17);
-    QCOMPARE(FPhp->FPackages.Count(), 3);
+    QCOMPARE(FDesigner.palette.size(), 19);
+    QCOMPARE(FPhp->FPackages.Count(), 5);
 }
 
 void tst_packages::installedTwiceAsksFirst()
@@ -282,7 +282,7 @@ void tst_packages::installedTwiceAsksFirst()
                  .arg(FStandard));
     QCOMPARE(prompts.Asked().at(0).buttons, mbYesNo);
     QCOMPARE(FPhp->FComponentClasses.ToStringList(), classes);
-    QCOMPARE(FPhp->FPackages.Count(), 3);
+    QCOMPARE(FPhp->FPackages.Count(), 5);
 
     // A missing file asks the same way; Yes keeps it listed under its name.
     const QString gone = testsupport::sandboxDir() + QStringLiteral("/gone.package.php");
@@ -340,13 +340,13 @@ void tst_packages::byteOrderMark()
 void tst_packages::packagesDialog()
 {
     TfrmPackages dialog(FPhp);
-    QCOMPARE(dialog.clbPackages->count(), 3);
+    QCOMPARE(dialog.clbPackages->count(), 5);
     QCOMPARE(dialog.clbPackages->item(0)->text(), QStringLiteral("Vorn Standard Components"));
     QCOMPARE(dialog.clbPackages->item(0)->checkState(), Qt::Checked);
     QCOMPARE(dialog.PaintBox1->Path(), FStandard);
     QVERIFY(dialog.btnComponents->isEnabled());
 
-    // The components of the selected package, with their (empty) icons.
+    // The components of the selected package, with their icons.
     QStringList shown;
     const auto showComponents = dialog.ShowComponents;
     dialog.ShowComponents = [&](const QString &file) {
@@ -376,9 +376,9 @@ void tst_packages::packagesDialog()
     const QString marked = Fixture(QStringLiteral("marked.package.php"));
     dialog.AskPackageFile = [&] { return marked; };
     dialog.btnAdd->click();
-    QCOMPARE(dialog.clbPackages->count(), 4);
-    QCOMPARE(dialog.clbPackages->currentRow(), 3);
-    QCOMPARE(dialog.clbPackages->item(3)->text(), QStringLiteral("Marked Package"));
+    QCOMPARE(dialog.clbPackages->count(), 6);
+    QCOMPARE(dialog.clbPackages->currentRow(), 5);
+    QCOMPARE(dialog.clbPackages->item(5)->text(), QStringLiteral("Marked Package"));
     dialog.resize(640, 400);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -389,7 +389,7 @@ void tst_packages::packagesDialog()
     prompts.Answer(mrYes);
     dialog.btnRemove->click();
     QCOMPARE(prompts.Asked().value(0).text, QStringLiteral("Remove '%1' from the package list").arg(marked));
-    QCOMPARE(dialog.clbPackages->count(), 3);
+    QCOMPARE(dialog.clbPackages->count(), 5);
     QCOMPARE(FPhp->FPackages.IndexOfName(marked), -1);
     QCOMPARE(FPhp->FComponentClasses.IndexOf("MarkedThing=marked.inc.php"), -1);
     dialog.ShowComponents = showComponents;
@@ -423,7 +423,8 @@ void tst_packages::installPackagesCommand()
     QVERIFY(command->Execute());
     QVERIFY(seen);
     QCOMPARE(titles, QStringList({"Vorn Standard Components", "Vorn Database Components",
-                                  "Vorn Zend Framework Components"}));
+                                  "Vorn Web Services Components", "Vorn Zend Framework Components",
+                                  "Vorn Tierlink Components"}));
     QCOMPARE(FPhp->FComponentClasses.IndexOf("DBGrid=db.inc.php"), -1);
     QVERIFY(FPhp->FComponentClasses.IndexOf("Button=stdctrls.inc.php") >= 0);
     QCOMPARE(StoredList(KDisabledKey), QStringList({QStringLiteral("package0=") + FDatabase}));
