@@ -285,6 +285,9 @@ void RegisterPalettes(TIDEIntf *hub)
                 captions << TComponentRegistry::PageCaption(page);
         return captions;
     };
-    if (auto *base = dynamic_cast<TBasePersonality *>(hub->BasePersonality()))
+    // Help > Topic Search (F1) asks the designers about a focused designer,
+    // palette or object inspector row (the hub keeps only a link to the
+    // base personality, so the personality itself is asked for).
+    if (TBasePersonality *base = ::BasePersonality)
         base->ContextHelp.Designer = designerHelp;
 }

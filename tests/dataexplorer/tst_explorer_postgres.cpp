@@ -541,6 +541,24 @@ void tst_explorer_postgres::inTheMainWindow()
     if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
         form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/explorer-ide.png"));
 
+    // The Design view reads the file's SQL back into the query builder.
+    hub->SetActiveViewIndex(1);
+    QCOMPARE(sql->ActiveViewName(), strsDesign);
+    const auto checkedItems = [](QListWidget *list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                items << list->item(i)->text();
+        return items;
+    };
+    QCOMPARE(checkedItems(sql->FBuilder->lbTables), QStringList{QStringLiteral("orders")});
+    QCOMPARE(checkedItems(sql->FBuilder->lbColumns), (QStringList{"orders.id", "orders.total"}));
+    QCOMPARE(sql->FBuilder->tbConditions->rowCount(), 1);
+    QCOMPARE(sql->FBuilder->tbConditions->item(0, 2)->text(), QStringLiteral("55"));
+    QVERIFY(sql->FBuilder->lbSQLStatus->isHidden());
+    if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+        form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/explorer-sql-readback.png"));
+
     // The SQL window opens on the query builder, with its tab chosen too.
     f->SelectNode(f->FindNode({"POSTGRESQL", "Shop"}));
     f->ConnectionSQLWindowCommandExecute();

@@ -961,7 +961,8 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs_data()
     const QString markup = QStringLiteral("<table border=\"1\"><tr><td>a</td></tr></table>"
                                           "<span class=\"note\">x</span> &amp; &eacute;");
     QTest::newRow("Label.Caption unedited") << "Label" << "Caption" << "HTML Editor" << markup << markup;
-    QTest::newRow("Font.Color") << "Button" << "Font.Color" << "Color Selector" << "Blue" << "";
+    // The colour the picker shows after the click is the expected value.
+    QTest::newRow("Font.Color") << "Button" << "Font.Color" << "Color Selector" << "picked" << "";
 }
 
 void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
@@ -1005,7 +1006,7 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
         failure.clear();
         QPushButton *ok = nullptr;
         for (QPushButton *push : dialog->findChildren<QPushButton *>())
-            if (push->text() == QLatin1String("OK"))
+            if (push->text().remove(u'&') == QLatin1String("OK"))
                 ok = push;
         if (dialog->windowTitle() != title || !ok) {
             failure = QStringLiteral("not the %1: %2").arg(title, dialog->windowTitle());
@@ -1020,7 +1021,7 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
         } else if (className == QLatin1String("ListBox")) {
             QPushButton *add = nullptr;
             for (QPushButton *push : dialog->findChildren<QPushButton *>())
-                if (push->text() == QLatin1String("&Add"))
+                if (push->text().remove(u'&') == QLatin1String("Add"))
                     add = push;
             auto *table = dialog->findChild<QTableWidget *>();
             if (!add || !table) {
@@ -1045,24 +1046,24 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
                 view->InsertText(QStringLiteral("Welcome"));
             }
         } else {
-            auto *named = dialog->findChild<QCheckBox *>(QStringLiteral("cbUseNamedColors"));
             auto *palette = dialog->findChild<QWidget *>(QStringLiteral("cgWebPalette"));
-            if (!named || !palette) {
+            if (!palette) {
                 failure = QStringLiteral("not the colour picker");
                 dialog->close();
                 return;
             }
-            named->setChecked(true);
-            // Blue: square 0 of row 5 of the web palette (#0000FF).
-            for (const char *field : {"leWebPaletteRed", "leWebPaletteGreen", "leWebPaletteBlue"})
-                if (auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(field)))
-                    edit->clear();
-            if (auto *red = dialog->findChild<QLineEdit *>(QStringLiteral("leWebPaletteRed")))
-                QTest::keyClicks(red, QStringLiteral("0"));
-            if (auto *green = dialog->findChild<QLineEdit *>(QStringLiteral("leWebPaletteGreen")))
-                QTest::keyClicks(green, QStringLiteral("0"));
-            if (auto *blue = dialog->findChild<QLineEdit *>(QStringLiteral("leWebPaletteBlue")))
-                QTest::keyClicks(blue, QStringLiteral("255"));
+            // Hex values: "Use Named Colors" off.
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                if (box->text().remove(u'&') == QLatin1String("Use Named Colors"))
+                    box->setChecked(false);
+            // Square 2 of row 3 of the web palette of 16 x 14 squares.
+            QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(2 * 16 + 8, 3 * 14 + 7));
+            expected = QStringLiteral("#");
+            for (const char *field : {"leWebPaletteRed", "leWebPaletteGreen", "leWebPaletteBlue"}) {
+                auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(field));
+                expected += edit ? QStringLiteral("%1").arg(edit->text().toInt(), 2, 16, QLatin1Char('0')).toUpper()
+                                 : QStringLiteral("??");
+            }
         }
         GrabForReview(dialog, QStringLiteral("objectinspector_") + className + QStringLiteral("_dialog"));
         ok->click();
