@@ -241,7 +241,7 @@ void tst_packages::uninstallTakesEverythingBack()
     const QStringList propertiesBefore = FPhp->FPropertyInfo.ToStringList();
 
     FPhp->UninstallPackage(FStandard);
-    QCOMPARE(FPhp->FPackages.Count(), 4);
+    QCOMPARE(FPhp->FPackages.Count(), 5);
     QCOMPARE(FPhp->FDisabledPackages.ToStringList(), QStringList({FStandard}));
     QCOMPARE(FPhp->FPackageComponents.IndexOf(FStandard), -1);
     QCOMPARE(FPhp->FComponentClasses.IndexOf("Button=stdctrls.inc.php"), -1);
