@@ -33,8 +33,10 @@ QWidget *TPackageHTMLEditView::Widget() const
 
 bool TPackageHTMLEditView::Load(const QString &bodyHTML, const QString &baseFolder)
 {
-    if (!FControl || !FControl->HasEngine())
+    if (!FControl)
         return false;
+    // The engine starts with the first document; WaitReady answers false
+    // when it could not.
     FControl->LoadDocument(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + bodyHTML
                                + QStringLiteral("</body></html>"),
                            baseFolder);

@@ -1083,10 +1083,9 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/edited.php")));
     const QString form = ReadText(FPage->FormFileName());
-    // The file writes "&" as "&amp;" inside its sections.
-    QString saved = value;
-    saved.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    QVERIFY2(form.contains(saved), qPrintable(form));
+    // The file writes "&", "<", ">" and quotes as references inside its
+    // sections.
+    QVERIFY2(form.contains(value.toHtmlEscaped()), qPrintable(form));
 }
 
 // F1 on an inspector row opens the library's reference page of the
