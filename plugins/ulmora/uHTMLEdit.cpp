@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QUrl>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -236,7 +237,8 @@ bool THTMLEditDlg::ViewCommand(const QString &command, const QString &value)
 void THTMLEditDlg::EditText(const QString &text)
 {
     FLoaded = text;
-    // The IDE's editing view, when it lends one and the text loads in it.
+    // The IDE's editing view, when it lends one: the text loads in it when
+    // the dialog shows (a page loads only in a shown view).
     if (!FView) {
         FView.reset(CreateHTMLEditView(this));
         if (FView) {
@@ -245,18 +247,29 @@ void THTMLEditDlg::EditText(const QString &text)
             FView->OnChange = [this] { UpdateCommandStates(); };
         }
     }
-    if (FView && !FView->Load(text, QString()))
-        FView.reset();
-    FSourceMode = !FView && !RichTextKeeps(text);
-    WebBrowser->setVisible(!FView && !FSourceMode);
+    FPendingLoad = FView != nullptr;
+    if (FView) {
+        WebBrowser->hide();
+        SourceNote->hide();
+        SourceEdit->hide();
+        ToolBar->setEnabled(true);
+        return;
+    }
+    EditWithoutView();
+}
+
+void THTMLEditDlg::EditWithoutView()
+{
+    FSourceMode = !RichTextKeeps(FLoaded);
+    WebBrowser->setVisible(!FSourceMode);
     ToolBar->setEnabled(!FSourceMode);
     SourceNote->setVisible(FSourceMode);
     SourceEdit->setVisible(FSourceMode);
     if (FSourceMode) {
-        SourceEdit->setPlainText(text);
+        SourceEdit->setPlainText(FLoaded);
         SourceEdit->document()->setModified(false);
-    } else if (!FView) {
-        WebBrowser->setHtml(text);
+    } else {
+        WebBrowser->setHtml(FLoaded);
         WebBrowser->document()->setModified(false);
     }
     UpdateCommandStates();
@@ -265,11 +278,13 @@ void THTMLEditDlg::EditText(const QString &text)
 QString THTMLEditDlg::getText() const
 {
     if (FView) {
+        // Unedited (the page's body as it was written after loading, also
+        // when a last change was not reported yet), or without an answer
+        // from the page: the text as loaded.
         QString html;
-        // Unedited, or without an answer from the page: the text as loaded.
-        if (!FView->Modified() || !FView->BodyHTML(html))
-            return FLoaded;
-        return html;
+        if (FView->BodyHTML(html) && (FView->Modified() || html != FLoadedBody))
+            return html;
+        return FLoaded;
     }
     if (FSourceMode)
         return SourceEdit->document()->isModified() ? SourceEdit->toPlainText() : FLoaded;
@@ -291,6 +306,20 @@ QString THTMLEditDlg::getText() const
 void THTMLEditDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (FPendingLoad) {
+        FPendingLoad = false;
+        // Once the dialog is on the screen; a page that does not become
+        // editable leaves the text to the stand-ins.
+        QTimer::singleShot(0, this, [this] {
+            if (!FView)
+                return;
+            if (!FView->Load(FLoaded, QString()) || !FView->BodyHTML(FLoadedBody)) {
+                FView.reset();
+                EditWithoutView();
+            }
+            UpdateCommandStates();
+        });
+    }
     if (FView)
         FView->Widget()->setFocus();
     else if (FSourceMode)

@@ -72,6 +72,12 @@ private:
     QString FLoaded;
     bool FSourceMode = false;
     std::unique_ptr<TOstraHTMLEditView> FView;
+    bool FPendingLoad = false;
+    // The body as the page wrote it once the text was loaded.
+    QString FLoadedBody;
+    // Shows the text in the rich text control, or as source when the
+    // control cannot keep its markup.
+    void EditWithoutView();
     // Runs the document command in the view; false without a view.
     bool ViewCommand(const QString &command, const QString &value = QString());
     void UpdateCommandStates();

@@ -264,6 +264,9 @@ private:
 
 void tst_objectinspector::initTestCase()
 {
+    // As the program does at its start: the HTML editing view's pages (the
+    // HTML property editor) come from our own scheme.
+    RegisterHTMLEditScheme();
     EnsureOptionCategories();
     RegisterObjectInspector(IDEIntf());
     FIde = new TIdeFixture();
@@ -1002,7 +1005,11 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
 
     // The dialog is answered as a user would answer it.
     QString failure = QStringLiteral("no modal dialog opened");
-    AnswerNextModal(grid, [&](QWidget *dialog) {
+    // An answer that waits for the page comes back later instead of waiting
+    // inside the dialog's own loop.
+    std::function<void(QWidget *)> answer;
+    int attempts = 0;
+    answer = [&](QWidget *dialog) {
         failure.clear();
         QPushButton *ok = nullptr;
         for (QPushButton *push : dialog->findChildren<QPushButton *>())
@@ -1035,7 +1042,16 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
         } else if (className == QLatin1String("Label")) {
             // The caption is edited in place in the HTML designer's control.
             auto *view = dialog->findChild<THTMLEditControl *>();
-            if (!view || !view->isVisible()) {
+            const bool ready = view && view->isVisible() && view->HasEngine() && !view->Busy();
+            if (!ready && ++attempts < 150) {
+                const QPointer<QWidget> shown(dialog);
+                QTimer::singleShot(200, grid, [&answer, shown] {
+                    if (shown)
+                        answer(shown);
+                });
+                return;
+            }
+            if (!ready) {
                 failure = QStringLiteral("no HTML editing view");
                 dialog->close();
                 return;
@@ -1067,7 +1083,8 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
         }
         GrabForReview(dialog, QStringLiteral("objectinspector_") + className + QStringLiteral("_dialog"));
         ok->click();
-    });
+    };
+    AnswerNextModal(grid, answer);
     QTest::mouseClick(ellipsis, Qt::LeftButton);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -1079,7 +1096,9 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     GrabForReview(Frame(), QStringLiteral("objectinspector_") + className + QStringLiteral("_row"));
 
     // Saved: the form file holds the value.
-    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/dialogs_") + className;
+    // A folder of each row's own: a second save there would ask about the file.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/dialogs_")
+        + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z]")), QStringLiteral("_"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/edited.php")));
     const QString form = ReadText(FPage->FormFileName());
