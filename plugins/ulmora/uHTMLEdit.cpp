@@ -4,10 +4,12 @@
 #include "plugins/ulmora/uDialogButtons.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -320,12 +322,57 @@ void THTMLEditDlg::showEvent(QShowEvent *event)
             UpdateCommandStates();
         });
     }
+    // The editing page takes every key; Tab is taken from it first.
+    qApp->installEventFilter(this);
     if (FView)
         FView->Widget()->setFocus();
     else if (FSourceMode)
         SourceEdit->setFocus();
     else
         WebBrowser->setFocus();
+}
+
+void THTMLEditDlg::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool THTMLEditDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !FView)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    auto *target = qobject_cast<QWidget *>(watched);
+    QWidget *page = FView->Widget();
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && target &&
+        (target == page || page->isAncestorOf(target)) &&
+        LeavePage(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool THTMLEditDlg::LeavePage(bool forward)
+{
+    QWidget *page = FView ? FView->Widget() : nullptr;
+    QWidget *from = QApplication::focusWidget();
+    if (!page || !from)
+        return false;
+    // Along the dialog's focus chain, past the page's own widgets (its
+    // browser hands the focus on to the page again).
+    QWidget *next = from;
+    for (;;) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (!next || next == from)
+            return false;
+        if (next == page || page->isAncestorOf(next) || next->window() != this || next->focusProxy())
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled())
+            break;
+    }
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void THTMLEditDlg::UpdateCommandStates()

@@ -12,6 +12,10 @@
 // keep) is edited as its HTML source instead, with a note saying so, so
 // nothing is dropped; and a text left unedited is given back exactly as it
 // was loaded.
+//
+// Tab and Shift+Tab in the editing page move on to the dialog's buttons, as
+// in any dialog (a page in design mode would type a tab instead), so the
+// keyboard alone edits the text and closes the dialog with OK.
 
 #include "plugins/ulmora/uUlmoraExport.h"
 
@@ -67,6 +71,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString FLoaded;
@@ -83,4 +89,7 @@ private:
     void UpdateCommandStates();
     void ToggleList(bool numbered);
     void Indent(int delta);
+    // Moves the focus from the editing page to the dialog's next (or
+    // previous) control that takes it by Tab; false when there is none.
+    bool LeavePage(bool forward);
 };
