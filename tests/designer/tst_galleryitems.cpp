@@ -27,6 +27,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uHelpIntf.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +42,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -397,6 +399,25 @@ private slots:
         TProxyGeneratorRun::StartedHook() = nullptr;
         QVERIFY(!started);
         QVERIFY(newModules(FIde->hub, before).isEmpty());
+    }
+
+    // The wizard's Help button shows its page, or is hidden without a viewer.
+    void wizardHelpShowsItsPage()
+    {
+        SetHelpTopicViewer({});
+        {
+            TTierlinkWizard wizard;
+            QVERIFY(wizard.btnHelp->isHidden());
+        }
+        QStringList shown;
+        SetHelpTopicViewer([&shown](const QString &fileName) { shown << fileName; });
+        TTierlinkWizard wizard;
+        wizard.show();
+        QVERIFY(wizard.btnHelp->isVisible());
+        QTest::mouseClick(wizard.btnHelp, Qt::LeftButton);
+        SetHelpTopicViewer({});
+        QCOMPARE(shown, QStringList{HelpTopicFile(QStringLiteral("tierlink-client-wizard"))});
+        QVERIFY(ReadBytes(shown.first()).contains("<title>New Tierlink REST Client Module</title>"));
     }
 
     void proxyClassNames()
