@@ -166,8 +166,10 @@ void TSQLModule::RefreshQueryBuilder()
 
 void TSQLModule::SQLToQueryBuilder()
 {
-    if (FBuilder && FEditor)
-        FBuilder->SetSQL(FEditor->Lines()->Text());
+    // SQL the builder read back is its own from now on: its next change
+    // replaces the text without asking.
+    if (FBuilder && FEditor && FBuilder->SetSQL(FEditor->Lines()->Text()))
+        FBuilderText = FEditor->Lines()->Text();
 }
 
 void TSQLModule::RunSQL()

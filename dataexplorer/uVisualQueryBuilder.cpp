@@ -1,6 +1,7 @@
 #include "dataexplorer/uVisualQueryBuilder.h"
 
 #include "dataexplorer/uSQLConnection.h"
+#include "dataexplorer/uSQLSelectReader.h"
 #include "platform/Prompts.h"
 
 #include <QComboBox>
@@ -96,6 +97,10 @@ TfrmVisualQueryBuilder::TfrmVisualQueryBuilder(QWidget *parent)
     memoSQL = new QPlainTextEdit;
     memoSQL->setObjectName(QStringLiteral("memoSQL"));
     memoSQL->setReadOnly(true);
+    lbSQLStatus = new QLabel;
+    lbSQLStatus->setObjectName(QStringLiteral("lbSQLStatus"));
+    lbSQLStatus->setWordWrap(true);
+    lbSQLStatus->hide();
     auto *addCondition = new QPushButton(QStringLiteral("Add Condition"));
     auto *removeCondition = new QPushButton(QStringLiteral("Remove Condition"));
     connect(addCondition, &QPushButton::clicked, this, [this] {
@@ -137,6 +142,7 @@ TfrmVisualQueryBuilder::TfrmVisualQueryBuilder(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(all);
+    layout->addWidget(lbSQLStatus);
 
     QueryTree = new QTreeWidget(this);
     QueryTree->setObjectName(QStringLiteral("QueryTree"));
@@ -361,6 +367,7 @@ QString TfrmVisualQueryBuilder::BuildSQL() const
 
 void TfrmVisualQueryBuilder::Changed()
 {
+    lbSQLStatus->hide();
     FillQueryTree();
     const QString sql = BuildSQL();
     memoSQL->setPlainText(sql);
@@ -368,9 +375,148 @@ void TfrmVisualQueryBuilder::Changed()
         OnSQLUpdated(sql);
 }
 
-void TfrmVisualQueryBuilder::SetSQL(const QString &sql)
+bool TfrmVisualQueryBuilder::SetSQL(const QString &sql)
 {
     memoSQL->setPlainText(sql);
+    lbSQLStatus->hide();
+    if (TSQLSelectReader::IsEmpty(sql))
+        return false;
+    TSQLSelectReader reader;
+    QString why;
+    if (reader.Read(sql) && ApplySelect(reader.Select, why))
+        return true;
+    lbSQLStatus->setText(QStringLiteral("The builder cannot show this SQL (%1); it is kept as typed.")
+                             .arg(why.isEmpty() ? reader.Error : why));
+    lbSQLStatus->show();
+    return false;
+}
+
+QString TfrmVisualQueryBuilder::FindTable(const QString &written) const
+{
+    QString schema, name;
+    KeldaSplitObjectName(written, schema, name);
+    for (int i = 0; i < lbTables->count(); ++i) {
+        const QString table = lbTables->item(i)->text();
+        QString tableSchema, tableName;
+        KeldaSplitObjectName(table, tableSchema, tableName);
+        if (KeldaSameText(table, written)
+            || (KeldaSameText(tableName, name) && (schema.isEmpty() || KeldaSameText(tableSchema, schema))))
+            return table;
+    }
+    return QString();
+}
+
+bool TfrmVisualQueryBuilder::ApplySelect(const TSQLSelect &select, QString &why)
+{
+    if (!FConnection->Connected()) {
+        why = QStringLiteral("no connection");
+        return false;
+    }
+    // Every check comes before the choices change.
+    QStringList order;
+    QStringList written{select.FirstTable};
+    for (const TSQLJoin &join : select.Joins)
+        written << join.Table;
+    try {
+        for (const QString &name : std::as_const(written)) {
+            const QString table = FindTable(name);
+            if (table.isEmpty()) {
+                why = QStringLiteral("no table \"%1\"").arg(name);
+                return false;
+            }
+            if (order.contains(table)) {
+                why = QStringLiteral("the table \"%1\" is named twice").arg(table);
+                return false;
+            }
+            Info(table);
+            order << table;
+        }
+    } catch (const EKeldaError &e) {
+        why = e.Message();
+        return false;
+    }
+    // A column reference as "table.column" of the builder's lists.
+    const auto resolve = [&](const TSQLColumnRef &ref, QString &text) {
+        QStringList tables = order;
+        if (!ref.Table.isEmpty()) {
+            const QString table = FindTable(ref.Table);
+            tables = order.contains(table) ? QStringList{table} : QStringList();
+        }
+        QStringList found;
+        for (const QString &table : std::as_const(tables))
+            for (const QString &column : FInfo.value(table).Columns)
+                if (KeldaSameText(column, ref.Column))
+                    found << table + QLatin1Char('.') + column;
+        if (found.size() != 1) {
+            why = QStringLiteral("no single column \"%1\"")
+                      .arg(ref.Table.isEmpty() ? ref.Column : ref.Table + QLatin1Char('.') + ref.Column);
+            return false;
+        }
+        text = found.first();
+        return true;
+    };
+    // A join is the one the builder makes from the catalog's keys.
+    for (int i = 0; i < select.Joins.size(); ++i) {
+        const TSQLJoin &join = select.Joins.at(i);
+        const QString made = JoinCondition(order.at(i + 1), order.mid(0, i + 1));
+        QStringList pairs;
+        for (const auto &[left, right] : join.On) {
+            QString a, b;
+            if (!resolve(left, a) || !resolve(right, b))
+                return false;
+            QStringList pair{quoted(a.section(QLatin1Char('.'), 0, -2), a.section(QLatin1Char('.'), -1)),
+                             quoted(b.section(QLatin1Char('.'), 0, -2), b.section(QLatin1Char('.'), -1))};
+            pair.sort(Qt::CaseInsensitive);
+            pairs << pair.join(QStringLiteral(" = ")).toLower();
+        }
+        QStringList madePairs;
+        for (const QString &part : made.split(QStringLiteral(" AND "), Qt::SkipEmptyParts)) {
+            QStringList pair = part.split(QStringLiteral(" = "));
+            pair.sort(Qt::CaseInsensitive);
+            madePairs << pair.join(QStringLiteral(" = ")).toLower();
+        }
+        pairs.sort();
+        madePairs.sort();
+        if (pairs != madePairs) {
+            why = made.isEmpty() ? QStringLiteral("no foreign key joins \"%1\"").arg(order.at(i + 1))
+                                 : QStringLiteral("\"%1\" is joined by %2").arg(order.at(i + 1), made);
+            return false;
+        }
+    }
+    QStringList columns;
+    for (const TSQLColumnRef &ref : select.Columns) {
+        QString text;
+        if (!resolve(ref, text))
+            return false;
+        columns << text;
+    }
+    QList<QStringList> conditions;
+    for (const TSQLCondition &c : select.Conditions) {
+        QString text;
+        if (!resolve(c.Column, text))
+            return false;
+        conditions << QStringList{text, c.Operator, c.Value};
+    }
+
+    FUpdating = true;
+    for (int i = 0; i < lbTables->count(); ++i)
+        lbTables->item(i)->setCheckState(order.contains(lbTables->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+    FOrder = order;
+    lbColumns->clear();
+    FillColumns();
+    FUpdating = true;
+    for (int i = 0; i < lbColumns->count(); ++i)
+        lbColumns->item(i)->setCheckState(columns.contains(lbColumns->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+    tbConditions->setRowCount(0);
+    for (const QStringList &c : std::as_const(conditions)) {
+        const int row = tbConditions->rowCount();
+        tbConditions->insertRow(row);
+        for (int column = 0; column < 3; ++column)
+            tbConditions->setItem(row, column, new QTableWidgetItem(c.at(column)));
+    }
+    FUpdating = false;
+    FillQueryTree();
+    return true;
 }
 
 QString TfrmVisualQueryBuilder::SQL() const

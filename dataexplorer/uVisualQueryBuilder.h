@@ -3,7 +3,10 @@
 // connection to pick from, their columns, joins found from the catalog's
 // foreign keys, and conditions; every change writes the SELECT statement
 // it makes into the module's editor (through the owner's handler). SQL
-// typed in the editor is shown as it is.
+// typed in the editor is read back into the builder's choices when the
+// builder can make it (tables, columns, joins by the foreign keys, AND-ed
+// conditions); other SQL leaves the choices as they were, with a message,
+// and the typed text is kept.
 
 #include <QHash>
 #include <QList>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
@@ -22,6 +26,7 @@ class QTableWidget;
 class TCodeEditor;
 class TSQLConnection;
 struct TForeignKeyColumn;
+struct TSQLSelect;
 
 class TfrmVisualQueryBuilder : public QWidget {
     Q_OBJECT
@@ -40,6 +45,8 @@ public:
     QListWidget *lbColumns = nullptr;
     QTableWidget *tbConditions = nullptr;
     QPlainTextEdit *memoSQL = nullptr;
+    // Why the SQL of the editor is not shown by the choices (hidden when it is).
+    QLabel *lbSQLStatus = nullptr;
     // The query's structure ("UNIONS" > "FIELDS", "FROM"), shown in the
     // Structure window while the builder is; it goes with the builder
     // wherever it was moved.
@@ -47,8 +54,9 @@ public:
 
     // Reads the tables of the open connection again; the query is cleared.
     void RefreshMetadata();
-    // The editor's text as the builder's SQL.
-    void SetSQL(const QString &sql);
+    // The editor's text as the builder's SQL, read into the choices when
+    // the builder can make it: true then (nothing is written back).
+    bool SetSQL(const QString &sql);
     QString SQL() const;
 
     // Builder steps (also the tests' way in).
@@ -74,6 +82,10 @@ private:
     void FillQueryTree();
     const TTableInfo &Info(const QString &table);
     QString JoinCondition(const QString &table, const QStringList &before) const;
+    // The choices of a read statement; false with the reason when the
+    // connection's tables and keys cannot make it.
+    bool ApplySelect(const TSQLSelect &select, QString &why);
+    QString FindTable(const QString &written) const;
 
     std::unique_ptr<TSQLConnection> FConnection;
     QStringList FOrder;  // chosen tables in the order they were chosen

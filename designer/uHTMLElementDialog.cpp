@@ -1,5 +1,7 @@
 #include "designer/uHTMLElementDialog.h"
 
+#include "shell/services/uHelpIntf.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@ void THTMLElementDialog::AddButtons()
 {
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     Buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    BindHelpButton(Buttons->button(QDialogButtonBox::Help), QStringLiteral("html-element-dialogs"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }

@@ -10,6 +10,7 @@
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
 #include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uPHPPageModule.h"
@@ -299,6 +300,15 @@ THTMLEditControl *editControlOf(TModule *module)
     return frame ? frame->EditControl() : nullptr;
 }
 
+// The editing control the widget lies in (or is).
+THTMLEditControl *editControlAround(QWidget *inside)
+{
+    for (QWidget *widget = inside; widget; widget = widget->parentWidget())
+        if (auto *control = qobject_cast<THTMLEditControl *>(widget))
+            return control;
+    return nullptr;
+}
+
 }  // namespace
 
 QWidget *THTMLDesignAccess::DesignerFrame(TModule *module) const
@@ -345,4 +355,26 @@ bool THTMLDesignAccess::TagGlyphsShown(TModule *module) const
 {
     THTMLEditControl *control = editControlOf(module);
     return control && control->ShowTagGlyphs();
+}
+
+bool THTMLDesignAccess::EditingPageReady(QWidget *inside) const
+{
+    // The engine is there once a document was given to the page.
+    THTMLEditControl *control = editControlAround(inside);
+    return control && control->isVisible() && control->HasEngine() && !control->Busy();
+}
+
+std::optional<QString> THTMLDesignAccess::EditingPageBody(QWidget *inside)
+{
+    THTMLEditControl *control = editControlAround(inside);
+    if (!control || !control->HasEngine() || control->Busy())
+        return std::nullopt;
+    const QList<THTMLElement> bodies = control->ElementsByTagName(QStringLiteral("body"));
+    if (bodies.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const QVariant inner = control->Call(QStringLiteral("inner"), {bodies.first()}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return inner.toString();
 }

@@ -61,6 +61,8 @@ public:
     bool ShowDesign(TModule *module, int timeoutMs) override;
     std::optional<QString> DesignHTML(TModule *module) override;
     bool TagGlyphsShown(TModule *module) const override;
+    bool EditingPageReady(QWidget *inside) const override;
+    std::optional<QString> EditingPageBody(QWidget *inside) override;
 };
 
 class TPageCodeEdits : public TDesignerSourceEditsLink

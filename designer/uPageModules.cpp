@@ -12,6 +12,7 @@
 #include "designer/uPageDesignCommands.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uPackageHTMLEditView.h"
 #include "designer/uPageDesignProbe.h"
 #include "designer/uRepositoryPHPItems.h"
 #include "php_personality/uPHPPageLinks.h"
@@ -238,6 +239,9 @@ TPHPPageModule *NewPage(TIDEIntf *hub, const TModuleClass *moduleClass, const QS
 
 void RegisterPageModules(TIDEIntf *hub)
 {
+    // The packages' HTML editor edits in our HTML designer's control.
+    if (TPHPPersonality *php = PHPPersonality())
+        php->HTMLEditViewFactory = [](QWidget *parent) { return new TPackageHTMLEditView(parent); };
     TPHPPageModuleClasses &classes = PHPPageModuleClasses();
     classes.PageModule = ModuleClass<TPHPPageModule>();
     classes.DataModule = ModuleClass<TPHPDataModule>();

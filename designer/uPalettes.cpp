@@ -6,6 +6,7 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uDesignerManager.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uObjectInspectorFrm.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPaletteToolList.h"
 #include "designer/uToolPalette.h"
@@ -23,6 +24,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uDockToolBar.h"
 #include "shell/services/uConfigurationOptions.h"
+#include "shell/services/uDMLocalization.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -181,14 +183,39 @@ TPHPPageModule *designedPage()
     return page && page->FDesignSurface && page->DesignViewShowing() ? page : nullptr;
 }
 
-// F1 on a designer or on the palette: the reference page of the selected
-// component's class (the palette's selected entry, else the designer's
-// selection), else of the page's own base class.
+// F1 on a designer, the palette or an object inspector row: the reference
+// page of the selected component's class (the palette's selected entry,
+// else the designer's selection), else of the page's own base class; for
+// an inspector row, at the row's property (a JavaScript event with the
+// "js" prefix).
 void designerHelp(QWidget *focused)
 {
     TPHPPersonality *php = PHPPersonality();
     if (!php)
         return;
+    // Class names only: the name becomes part of a file path.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // A row of the object inspector: the property's entry on the reference
+    // page of the selected component's class.
+    for (QWidget *w = focused; w; w = w->parentWidget())
+        if (auto *inspector = qobject_cast<TObjectInspectorFrm *>(w)) {
+            TFormDesigner *designer = inspector->FollowedDesigner();
+            TPHPPageModule *page = designedPage();
+            if (!designer || !page)
+                return;
+            TDesignComponent *selected = designer->SelectedComponent();
+            const QString className = selected ? selected->DesignClassName() : page->GetBaseClass();
+            // "Font.Size": the entry of Font.
+            QString member = inspector->GetPropertyPath().section(QLatin1Char('.'), 0, 0);
+            const bool javaScript =
+                inspector->PageNames().value(inspector->ActivePage()) == strsJavascript;
+            const QString prefix = javaScript ? QStringLiteral("js") : QString();
+            if (javaScript && member.startsWith(prefix))
+                member.remove(0, prefix.size());
+            if (name.match(className).hasMatch() && (member.isEmpty() || name.match(member).hasMatch()))
+                php->ShowLibraryHelp(className, member, prefix);
+            return;
+        }
     QString className;
     for (QWidget *w = focused; w && className.isEmpty(); w = w->parentWidget())
         if (auto *frame = qobject_cast<TToolPaletteFrame *>(w)) {
@@ -204,8 +231,6 @@ void designerHelp(QWidget *focused)
         TDesignComponent *selected = page->FDesignSurface->FormDesigner()->SelectedComponent();
         className = selected ? selected->DesignClassName() : page->GetBaseClass();
     }
-    // Class names only: the name becomes part of a file path.
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (name.match(className).hasMatch())
         php->ShowLibraryHelp(className, QString(), QString());
 }
@@ -260,6 +285,9 @@ void RegisterPalettes(TIDEIntf *hub)
                 captions << TComponentRegistry::PageCaption(page);
         return captions;
     };
-    if (auto *base = dynamic_cast<TBasePersonality *>(hub->BasePersonality()))
+    // Help > Topic Search (F1) asks the designers about a focused designer,
+    // palette or object inspector row (the hub keeps only a link to the
+    // base personality, so the personality itself is asked for).
+    if (TBasePersonality *base = ::BasePersonality)
         base->ContextHelp.Designer = designerHelp;
 }

@@ -37,8 +37,10 @@ TPHPPageModule *NewPageOf(const TModuleClass *moduleClass, const QString &fileNa
 TPHPPageModule *NewDataModuleWith(const QString &className, const QRect &bounds)
 {
     TPHPPageModule *page = NewPageOf(PHPPageModuleClasses().DataModule);
-    if (page)
-        PlaceLibraryComponent(page, className, bounds);
+    // The component (its field and unit) is part of the code the new page
+    // starts with.
+    if (page && PlaceLibraryComponent(page, className, bounds))
+        page->SetTextModified(false);
     return page;
 }
 

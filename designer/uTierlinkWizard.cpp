@@ -1,5 +1,7 @@
 #include "designer/uTierlinkWizard.h"
 
+#include "shell/services/uHelpIntf.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -67,9 +69,7 @@ TTierlinkWizard::TTierlinkWizard(QWidget *owner)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnHelp = new QPushButton(QStringLiteral("Help"), this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    // There is no help page for the wizard: the button stays, doing nothing
-    // is not offered.
-    btnHelp->setEnabled(false);
+    BindHelpButton(btnHelp, QStringLiteral("tierlink-client-wizard"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);

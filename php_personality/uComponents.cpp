@@ -38,6 +38,18 @@ QPixmap TfrmComponents::RowPicture(const QString &iconFile)
     } else {
         icon = QImage();
     }
+    // A picture with its own transparency (the library's PNG icons) is
+    // fitted into the row as it is.
+    if (!icon.isNull() && icon.hasAlphaChannel()) {
+        QImage row(22, 22, QImage::Format_ARGB32_Premultiplied);
+        row.fill(Qt::transparent);
+        const QImage fitted =
+            icon.width() > 22 || icon.height() > 22 ? icon.scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation) : icon;
+        QPainter painter(&row);
+        painter.drawImage((22 - fitted.width()) / 2, (22 - fitted.height()) / 2, fitted);
+        painter.end();
+        return QPixmap::fromImage(row);
+    }
     QImage row(22, 22, QImage::Format_RGB32);
     row.fill(transparent);
     if (!icon.isNull()) {
@@ -69,6 +81,7 @@ TfrmComponents::TfrmComponents(const QStringList &components, QWidget *owner)
     groupLayout->addWidget(lbComponents);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    BindHelpButton(buttons->button(QDialogButtonBox::Help), QStringLiteral("components"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
     layout->addWidget(buttons);

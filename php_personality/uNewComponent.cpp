@@ -147,11 +147,7 @@ TNewComponentForm::TNewComponentForm(TPHPPersonality *personality, QWidget *owne
 
     connect(btnOK, &QPushButton::clicked, this, &TNewComponentForm::btnOKClick);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button2, &QPushButton::clicked, this, [this] {
-        TIDEIntf *hub = FPersonality ? FPersonality->Hub() : nullptr;
-        if (hub && hub->OptionHooks.ShowHelp)
-            hub->OptionHooks.ShowHelp(property("HelpContext").toInt());
-    });
+    BindHelpButton(Button2, QStringLiteral("new-component"));
 }
 
 const QStringList &TNewComponentForm::BaseClasses()

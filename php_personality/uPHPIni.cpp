@@ -94,6 +94,12 @@ QString DatabaseExtensionLines(const QString &extensionDir)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString SoapExtensionLine(const QString &extensionDir)
+{
+    const bool installed = !extensionDir.isEmpty() && QFileInfo(QDir(extensionDir).filePath(QStringLiteral("soap.so"))).isFile();
+    return installed ? QStringLiteral("extension=soap") : QString();
+}
+
 namespace {
 
 // Whether another user can pass through the folder and each folder above it.
@@ -187,6 +193,7 @@ QString ExpandPHPIniTemplate(const QString &templateText, const TPHPIniValues &v
                values.XdebugOutputDir.isEmpty() ? userPath + QStringLiteral("/xdebug")
                                                 : withoutTrailingSeparator(values.XdebugOutputDir));
     replaceAll(text, QStringLiteral("%DBEXTENSIONS%"), DatabaseExtensionLines(values.ExtensionDir));
+    replaceAll(text, QStringLiteral("%SOAPEXTENSION%"), SoapExtensionLine(values.ExtensionDir));
 
     QStringList modes;
     if (values.Xdebug.Debug)

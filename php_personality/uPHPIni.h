@@ -12,7 +12,9 @@
 // and %xdebug.mode%, which load Xdebug with the modes asked for, and only
 // when one is; %XDEBUGOUTPUTDIR%, the folder Xdebug writes profiles into;
 // %DBEXTENSIONS%, one "extension=" line for each database extension of
-// PHP's extension folder (DatabaseExtensions(), in that order).
+// PHP's extension folder (DatabaseExtensions(), in that order);
+// %SOAPEXTENSION%, the line that loads PHP's soap extension when it is
+// installed (the library's SOAP service answers through it).
 //
 // A value from the options that holds a line break is refused: it would
 // add directives of its own to the file.
@@ -78,6 +80,8 @@ const QStringList &MbstringOptionNames();
 const QStringList &DatabaseExtensions();
 // The "extension=" lines of the database extensions that lie in the folder.
 QString DatabaseExtensionLines(const QString &extensionDir);
+// "extension=soap" when the folder holds PHP's soap extension, else nothing.
+QString SoapExtensionLine(const QString &extensionDir);
 // The profiles folder of a server whose workers run as another user: below
 // the temporary folder (the workers cannot reach into this user's home), or
 // below "/tmp" when the workers cannot pass through the temporary folder;

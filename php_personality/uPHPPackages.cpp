@@ -408,7 +408,11 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
                     FComponentClasses.Add(entry);
                 else
                     RemoveLine(FComponentClasses, entry);
-                QString icon = QDir::cleanPath(folder + key + QStringLiteral(".bmp"));
+                // The palette picture: "<class>.png", else "<class>.bmp", of
+                // the icon folder.
+                QString icon = QDir::cleanPath(folder + key + QStringLiteral(".png"));
+                if (!QFileInfo::exists(icon))
+                    icon = QDir::cleanPath(folder + key + QStringLiteral(".bmp"));
                 if (install && components)
                     components->Add(key + QLatin1Char('=') + icon);
                 if (!install) {

@@ -40,6 +40,7 @@
 #include <memory>
 
 class QMetaObject;
+class QWidget;
 class QRect;
 class TAction;
 class TActionList;
@@ -57,6 +58,7 @@ class TImageList;
 class TLanguageTexts;
 class TModule;
 struct TOstraPropertyEditorClass;
+class TOstraHTMLEditView;
 class TPHPEngine;
 class TPHPFileIncluder;
 class TPHPRefactorCommands;
@@ -272,6 +274,9 @@ public:
     QString PluginFolder() const;
     QString FPluginFolder;
     static void ClearPluginServices();
+    // Makes the HTML editing view the packages' HTML editor edits in (the
+    // designers set it; none: the packages edit without one).
+    std::function<TOstraHTMLEditView *(QWidget *parent)> HTMLEditViewFactory;
     void GetNativePropertyEditor(TClassInfoTarget *component, const QString &propertyName, QString &displayText,
                                  int &style) override;
     // The plug-in editor class of a property: the one registered under the

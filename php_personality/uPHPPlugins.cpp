@@ -205,6 +205,9 @@ void TPHPPersonality::LoadPlugins()
         if (manager && FLayoutManagerList.IndexOf(name.trimmed()) < 0)
             FLayoutManagerList.AddObject(name.trimmed(), ClassObject(manager));
     };
+    services.CreateHTMLEditView = [this](QWidget *parent) -> TOstraHTMLEditView * {
+        return HTMLEditViewFactory ? HTMLEditViewFactory(parent) : nullptr;
+    };
     SetSerializeServices(services);
     SetOstraServices(services);
 

@@ -142,11 +142,7 @@ TfrmPackages::TfrmPackages(TPHPPersonality *personality, QWidget *owner)
     connect(btnAdd, &QPushButton::clicked, this, &TfrmPackages::btnAddClick);
     connect(btnRemove, &QPushButton::clicked, this, &TfrmPackages::btnRemoveClick);
     connect(btnComponents, &QPushButton::clicked, this, &TfrmPackages::btnComponentsClick);
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        TIDEIntf *hub = FPersonality ? FPersonality->Hub() : nullptr;
-        if (hub && hub->OptionHooks.ShowHelp)
-            hub->OptionHooks.ShowHelp(property("HelpContext").toInt());
-    });
+    BindHelpButton(btnHelp, QStringLiteral("install-packages"));
     connect(clbPackages, &QListWidget::currentRowChanged, this, &TfrmPackages::SelectEntry);
     connect(clbPackages, &QListWidget::itemChanged, this, &TfrmPackages::entryChanged);
     FormShow();

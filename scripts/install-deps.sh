@@ -22,6 +22,8 @@ PACKAGES=(
   php8.2-cli php8.2-cgi libphp8.2-embed php8.2-dev php-xdebug
   # database extensions of PHP for the data explorer's servers
   php8.2-mysql php8.2-pgsql php8.2-sqlite3
+  # SOAP for the component library's Service
+  php8.2-soap
   # local web server and database peers of the tests
   apache2 libapache2-mod-php8.2 postgresql-15
   # real PHP source that the editor benchmark (bench/) joins into large files

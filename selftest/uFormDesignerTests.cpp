@@ -3,6 +3,7 @@
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uSendKeys.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -21,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <exception>
+#include <memory>
 
 const TAutoTestClass &TFormDesignerTests::Class()
 {
@@ -317,19 +320,25 @@ void TFormDesignerTests::Test_Qrep277729()
         WaitFor([&] { return !timers[0]->isActive(); }, 3000);
     }
     Wait(300);
-    // A double click on a text's value leaves the row current; a click on
-    // the current row's value opens its editor, and the text typed there
-    // is handed to the row when the editor is left.
+    // A double click on the caption's value opens the HTML Editor on it.
+    // Once its page is loaded, a click into the page (the control that has
+    // the focus) and the typed text edit the caption; Tab then leaves the
+    // page and Enter closes the dialog with OK.
+    const QString caption = probe->ComponentProperty(page, label, QStringLiteral("Caption"));
     if (PointAtInspectorRow(QStringLiteral("Caption"), message)) {
+        const auto answered = std::make_shared<bool>(false);
+        AnswerNextModal(
+            this, [this, answered, message](QWidget *box) { AnswerHTMLEditor(box, answered, message); }, 1);
         MouseDoubleClick();
-        Wait(500);
-        PointAtInspectorRow(QStringLiteral("Caption"), message);
-        MouseClick();
-        WaitFor([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }, 2000);
-        SendKeys(QStringLiteral("{END}+{HOME}test{TAB}{ENTER}"));
+        const bool closed = WaitFor([&] { return *answered && !QApplication::activeModalWidget(); }, 60000);
+        Check(closed, message + QStringLiteral(": Tab and Enter did not close the HTML Editor with OK"));
+        if (!closed)
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
     }
-    WaitFor([&] { return probe->ComponentProperty(page, label, QStringLiteral("Caption")) == QLatin1String("test"); },
-            3000);
+    // The click put the caret after the caption's text: the caption ends
+    // in the typed text once the dialog is closed with OK.
+    WaitFor([&] { return probe->ComponentProperty(page, label, QStringLiteral("Caption")) != caption; }, 3000);
     QStringList values;
     for (const QString &property : {QStringLiteral("Caption"), QStringLiteral("Visible"), QStringLiteral("Width"),
                                     QStringLiteral("Height")})
@@ -337,6 +346,55 @@ void TFormDesignerTests::Test_Qrep277729()
     Check(CompareWithReference(values, QStringLiteral("modified.txt")),
           message + QStringLiteral(": the label's values differ from their reference"));
     CloseActiveAnsweringNo(this);
+}
+
+// Answers the HTML Editor as a user does: once its page is loaded and
+// editable, a click at (100, 100) of the control that has the focus (the
+// page) and "test" typed there; once the page holds the text, Tab and
+// Enter. Every step waits on the event loop, never inside the dialog's own
+// waits; a step that does not come about in time fails the test and
+// closes the dialog.
+void TFormDesignerTests::AnswerHTMLEditor(QWidget *box, const std::shared_ptr<bool> &answered, const QString &message)
+{
+    THTMLDesignProbe *html = HTMLDesignProbe();
+    const QPointer<QWidget> dialog(box);
+    const auto fail = [answered, dialog, message](const QString &why) {
+        LogError(message + QStringLiteral(": ") + why);
+        if (dialog)
+            dialog->close();
+        *answered = true;
+    };
+    if (box->windowTitle() != QLatin1String("HTML Editor") || !html) {
+        fail(QStringLiteral("the box up is \"%1\", not the HTML Editor").arg(box->windowTitle()));
+        return;
+    }
+    const auto left = std::make_shared<int>(300);
+    const auto typed = std::make_shared<bool>(false);
+    const auto step = std::make_shared<TDelayedProc>();
+    *step = [this, html, dialog, answered, fail, left, typed, step](void *) {
+        QWidget *focus = QApplication::focusWidget();
+        const bool inDialog = dialog && focus && dialog->isAncestorOf(focus);
+        if (!*typed && inDialog && html->EditingPageReady(focus)) {
+            MoveMouseToControl(focus, 100, 100);
+            MouseClick();
+            SendKeys(QStringLiteral("test"));
+            *typed = true;
+        } else if (*typed && inDialog && !KeysPending() &&
+                   html->EditingPageBody(focus).value_or(QString()).contains(QLatin1String("test"))) {
+            SendKeys(QStringLiteral("{TAB}{ENTER}"));
+            *answered = true;
+            *step = nullptr; // breaks the cycle once done
+            return;
+        }
+        if (!dialog || --*left <= 0) {
+            fail(*typed ? QStringLiteral("the typed text did not reach the HTML Editor's page")
+                        : QStringLiteral("the HTML Editor's page did not become editable"));
+            *step = nullptr;
+            return;
+        }
+        DelayedExecute(100, *step, nullptr, 1);
+    };
+    DelayedExecute(100, *step, nullptr, 1);
 }
 
 // Ctrl+C on a row of the object inspector copies its value.

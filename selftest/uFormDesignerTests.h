@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TModule;
 
@@ -49,4 +50,8 @@ private:
     static int ComponentCount(TModule *page);
     // Runs the step; an exception it raises is logged and gives false.
     static bool Guarded(const std::function<void()> &step, const QString &message);
+    // Edits the text in the HTML Editor box and closes it with OK (timer
+    // slot 1); answered is set once the closing keys are played or the
+    // answer failed.
+    void AnswerHTMLEditor(QWidget *box, const std::shared_ptr<bool> &answered, const QString &message);
 };

@@ -21,8 +21,9 @@
 namespace {
 
 // The packages the component library ships: the standard controls, the
-// database components and the Zend Framework components.
-constexpr int ShippedPackages = 3;
+// database components, the web services, the Zend Framework components
+// and the Tierlink client components.
+constexpr int ShippedPackages = 5;
 
 const QString packagesBox = QStringLiteral("Install Packages");
 const QString packageTitle = QStringLiteral("Put the title of your package here");

@@ -108,6 +108,13 @@ function fill(app) {
             form[link.getAttribute("data-menu")].Click(function () {});
         });
     });
+    // The help pages open in the IDE's help viewer.
+    Array.prototype.forEach.call(document.querySelectorAll("[data-help]"), function (link) {
+        link.addEventListener("click", function (event) {
+            event.preventDefault();
+            app.OpenHelpURL(link.getAttribute("data-help"));
+        });
+    });
     document.getElementById("manage-projects").addEventListener("click", function (event) {
         event.preventDefault();
         app.ManageClosedProjects();

@@ -141,6 +141,13 @@ class FormResourceReader
         // design-time setting of the IDE) is left alone.
         if (method_exists($target, 'set' . $name)) {
             $setter = 'set' . $name;
+            $getter = 'get' . $name;
+            // An array property is kept in the file as serialize() text, as
+            // the designer holds it; objects are never made from it.
+            if (is_string($value) && method_exists($target, $getter) && is_array($target->$getter())) {
+                $array = @unserialize($value, ['allowed_classes' => false]);
+                $value = is_array($array) ? $array : [];
+            }
             $target->$setter($value);
         } elseif (in_array(strtolower($name), array_map('strtolower', $target->readRunTimeSettings()), true)) {
             $writer = 'write' . $name;

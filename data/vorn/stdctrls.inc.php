@@ -77,8 +77,12 @@ class Label extends Control
     public function dumpContents(): void
     {
         $wrap = $this->_wordwrap ? '' : ' white-space: nowrap;';
+        // The caption is the page author's HTML (the HTML editor edits it);
+        // a value read from a data field is text.
+        $bound = $this->_datasource !== '' && $this->_datafield !== '' && !$this->isDesigning();
+        $text = $bound ? html($this->readText()) : $this->_caption;
         echo '<div id="' . html($this->_name) . '" style="' . $this->readBoxStyle() . $wrap . '"'
-            . $this->readJSEvents() . '>' . html($this->readText()) . "</div>\n";
+            . $this->readJSEvents() . '>' . $text . "</div>\n";
     }
 }
 

@@ -73,6 +73,9 @@ bool TOstraPropertyEditor::Execute(const QString &value, QString &newValue)
     return false;
 }
 
+TOstraHTMLEditView::TOstraHTMLEditView() = default;
+TOstraHTMLEditView::~TOstraHTMLEditView() = default;
+
 TOstraLayoutManager::TOstraLayoutManager() = default;
 TOstraLayoutManager::~TOstraLayoutManager() = default;
 
@@ -175,4 +178,9 @@ void GotoPos(int column, int line)
 {
     if (Services().GotoPos)
         Services().GotoPos(column, line);
+}
+
+TOstraHTMLEditView *CreateHTMLEditView(QWidget *parent)
+{
+    return Services().CreateHTMLEditView ? Services().CreateHTMLEditView(parent) : nullptr;
 }

@@ -28,9 +28,10 @@
 #endif
 
 class QPainter;
+class QWidget;
 
 // The version of TOstraServices; raised whenever the table changes shape.
-inline constexpr int OstraServicesVersion = 2;
+inline constexpr int OstraServicesVersion = 3;
 
 // TOstraPropertyEditor::getStyle: the bit asking for a dialog, and the bit
 // asking for a drop-down list of getValues instead.
@@ -124,6 +125,35 @@ struct TOstraLayoutManagerClass
     std::function<TOstraLayoutManager *()> Create;
 };
 
+// An HTML editing view the IDE lends a plug-in: a web page whose body the
+// user edits in place (the document's design mode), with the browser's own
+// editing commands. Its widget belongs to the parent it was made for; the
+// plug-in deletes the view (and with it the widget) when it is done.
+class OSTRATOOLS_EXPORT TOstraHTMLEditView
+{
+public:
+    TOstraHTMLEditView();
+    virtual ~TOstraHTMLEditView();
+    TOstraHTMLEditView(const TOstraHTMLEditView &) = delete;
+    TOstraHTMLEditView &operator=(const TOstraHTMLEditView &) = delete;
+
+    virtual QWidget *Widget() const = 0;
+    // Loads the HTML as the body of a new document (relative addresses read
+    // from the folder) and waits until it is editable; false when it did not
+    // become so.
+    virtual bool Load(const QString &bodyHTML, const QString &baseFolder) = 0;
+    // The body's HTML as the page writes it; false without an answer.
+    virtual bool BodyHTML(QString &html) = 0;
+    // Whether the user changed the document since it was loaded.
+    virtual bool Modified() const = 0;
+    // Runs a document command on the selection ("bold", "createLink", ...).
+    virtual bool ExecCommand(const QString &command, const QString &value = QString()) = 0;
+    // Whether the command is in force at the caret, as the page last said.
+    virtual bool CommandState(const QString &command) const = 0;
+    // Called when the document changed or the caret moved.
+    std::function<void()> OnChange;
+};
+
 // The IDE's services, set by the IDE before any plug-in loads. Editor and
 // layout manager classes are kept by the IDE for the whole run (a plug-in
 // is never unloaded).
@@ -146,6 +176,8 @@ struct TOstraServices
     // The value of a property of a component of the page being designed;
     // false when there is no such component.
     std::function<bool(const QString &component, const QString &property, QString &value)> GetComponentProperty;
+    // A new HTML editing view in the parent; null when the IDE has none.
+    std::function<TOstraHTMLEditView *(QWidget *parent)> CreateHTMLEditView;
 };
 
 // What a plug-in answers from OstraPluginEntry.
@@ -181,3 +213,4 @@ OSTRATOOLS_EXPORT void GetProjectFilenames(QStringList &files);
 OSTRATOOLS_EXPORT void GetExistingEvents(QStringList &events);
 OSTRATOOLS_EXPORT void addEvent(const QString &body, const QString &handlerName, int &column, int &line);
 OSTRATOOLS_EXPORT void GotoPos(int column, int line);
+OSTRATOOLS_EXPORT TOstraHTMLEditView *CreateHTMLEditView(QWidget *parent);

@@ -1,19 +1,26 @@
 #include "plugins/ulmora/uHTMLEdit.h"
 
+#include "plugins/ostratools/Ostraintf.h"
 #include "plugins/ulmora/uDialogButtons.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
+#include <QUrl>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -29,6 +36,18 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     WebBrowser->setAcceptRichText(true);
     main->addWidget(WebBrowser, 1);
+    SourceNote = new QLabel(QStringLiteral("This text holds markup that the rich text editor cannot keep: "
+                                           "it is edited as HTML."),
+                            this);
+    SourceNote->setObjectName(QStringLiteral("SourceNote"));
+    SourceNote->setWordWrap(true);
+    SourceNote->hide();
+    main->addWidget(SourceNote);
+    SourceEdit = new QPlainTextEdit(this);
+    SourceEdit->setObjectName(QStringLiteral("SourceEdit"));
+    SourceEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SourceEdit->hide();
+    main->addWidget(SourceEdit, 1);
     const TDialogButtons closing = AddDialogButtons(this, main);
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
@@ -68,23 +87,37 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    add(QStringLiteral("Indent"), [this] { Indent(1); });
-    add(QStringLiteral("Outdent"), [this] { Indent(-1); });
-    actBullets = add(QStringLiteral("Bulleted List"), [this] { ToggleList(false); });
-    actNumbers = add(QStringLiteral("Numbered List"), [this] { ToggleList(true); });
+    // In the web view each button runs the document command of its name.
+    add(QStringLiteral("Indent"), [this] { ViewCommand(QStringLiteral("indent")) || (Indent(1), true); });
+    add(QStringLiteral("Outdent"), [this] { ViewCommand(QStringLiteral("outdent")) || (Indent(-1), true); });
+    actBullets = add(QStringLiteral("Bulleted List"),
+                     [this] { ViewCommand(QStringLiteral("insertUnorderedList")) || (ToggleList(false), true); });
+    actNumbers = add(QStringLiteral("Numbered List"),
+                     [this] { ViewCommand(QStringLiteral("insertOrderedList")) || (ToggleList(true), true); });
     ToolBar->addSeparator();
     auto *alignment = new QActionGroup(this);
-    actLeft = add(QStringLiteral("Left Justify"), [edit] { edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
-    actCenter = add(QStringLiteral("Center"), [edit] { edit->setAlignment(Qt::AlignHCenter); });
-    actRight = add(QStringLiteral("Right Justify"), [edit] { edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
+    actLeft = add(QStringLiteral("Left Justify"), [this, edit] {
+        ViewCommand(QStringLiteral("justifyLeft")) || (edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute), true);
+    });
+    actCenter = add(QStringLiteral("Center"), [this, edit] {
+        ViewCommand(QStringLiteral("justifyCenter")) || (edit->setAlignment(Qt::AlignHCenter), true);
+    });
+    actRight = add(QStringLiteral("Right Justify"), [this, edit] {
+        ViewCommand(QStringLiteral("justifyRight")) || (edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute), true);
+    });
     for (QAction *a : {actLeft, actCenter, actRight}) {
         a->setCheckable(true);
         alignment->addAction(a);
     }
     ToolBar->addSeparator();
-    actBold = add(QStringLiteral("Bold"), [edit](bool on) { edit->setFontWeight(on ? QFont::Bold : QFont::Normal); });
-    actItalic = add(QStringLiteral("Italic"), [edit](bool on) { edit->setFontItalic(on); });
-    actUnderline = add(QStringLiteral("Underscore"), [edit](bool on) { edit->setFontUnderline(on); });
+    actBold = add(QStringLiteral("Bold"), [this, edit](bool on) {
+        ViewCommand(QStringLiteral("bold")) || (edit->setFontWeight(on ? QFont::Bold : QFont::Normal), true);
+    });
+    actItalic = add(QStringLiteral("Italic"),
+                    [this, edit](bool on) { ViewCommand(QStringLiteral("italic")) || (edit->setFontItalic(on), true); });
+    actUnderline = add(QStringLiteral("Underscore"), [this, edit](bool on) {
+        ViewCommand(QStringLiteral("underline")) || (edit->setFontUnderline(on), true);
+    });
     for (QAction *a : {actBold, actItalic, actUnderline, actBullets, actNumbers})
         a->setCheckable(true);
     QFont bold, italic, underline;
@@ -97,34 +130,36 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     ToolBar->addSeparator();
     add(QStringLiteral("Select Background Color"), [this, edit] {
         const QColor color = QColorDialog::getColor(Qt::white, this);
-        if (color.isValid())
+        if (color.isValid() && !ViewCommand(QStringLiteral("hiliteColor"), color.name()))
             edit->setTextBackgroundColor(color);
     });
     add(QStringLiteral("Select Foreground Color"), [this, edit] {
         const QColor color = QColorDialog::getColor(Qt::black, this);
-        if (color.isValid())
+        if (color.isValid() && !ViewCommand(QStringLiteral("foreColor"), color.name()))
             edit->setTextColor(color);
     });
     ToolBar->addSeparator();
-    add(QStringLiteral("Cut"), [edit] { edit->cut(); });
-    add(QStringLiteral("Copy"), [edit] { edit->copy(); });
-    add(QStringLiteral("Paste"), [edit] { edit->paste(); });
+    add(QStringLiteral("Cut"), [this, edit] { ViewCommand(QStringLiteral("cut")) || (edit->cut(), true); });
+    add(QStringLiteral("Copy"), [this, edit] { ViewCommand(QStringLiteral("copy")) || (edit->copy(), true); });
+    add(QStringLiteral("Paste"), [this, edit] { ViewCommand(QStringLiteral("paste")) || (edit->paste(), true); });
     add(QStringLiteral("Find"), [this, edit] {
         bool ok = false;
         const QString text = QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Find what:"),
                                                    QLineEdit::Normal, edit->textCursor().selectedText(), &ok);
+        if (ok && !text.isEmpty() && ViewCommand(QStringLiteral("find"), text))
+            return;
         if (ok && !text.isEmpty() && !edit->find(text)) {
             edit->moveCursor(QTextCursor::Start);
             edit->find(text);
         }
     });
-    add(QStringLiteral("Undo"), [edit] { edit->undo(); });
-    add(QStringLiteral("Redo"), [edit] { edit->redo(); });
+    add(QStringLiteral("Undo"), [this, edit] { ViewCommand(QStringLiteral("undo")) || (edit->undo(), true); });
+    add(QStringLiteral("Redo"), [this, edit] { ViewCommand(QStringLiteral("redo")) || (edit->redo(), true); });
     add(QStringLiteral("Insert Hyperlink"), [this, edit] {
         bool ok = false;
         const QString url = QInputDialog::getText(this, QStringLiteral("Hyperlink"), QStringLiteral("URL:"),
                                                   QLineEdit::Normal, QStringLiteral("http://"), &ok);
-        if (!ok || url.isEmpty())
+        if (!ok || url.isEmpty() || ViewCommand(QStringLiteral("createLink"), url))
             return;
         QTextCursor cursor = edit->textCursor();
         const QString label = cursor.hasSelection() ? cursor.selectedText() : url;
@@ -137,7 +172,7 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     add(QStringLiteral("Insert Image"), [this, edit] {
         const QString file = QFileDialog::getOpenFileName(
             this, QStringLiteral("Image"), QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp);;All files (*)"));
-        if (!file.isEmpty())
+        if (!file.isEmpty() && !ViewCommand(QStringLiteral("insertImage"), QUrl::fromLocalFile(file).toString()))
             edit->textCursor().insertImage(file);
     });
 
@@ -145,14 +180,120 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     connect(WebBrowser, &QTextEdit::currentCharFormatChanged, this, &THTMLEditDlg::UpdateCommandStates);
 }
 
+bool THTMLEditDlg::RichTextKeeps(const QString &html)
+{
+    // The elements the rich text control reads and writes back, each with
+    // the attributes it keeps.
+    static const QHash<QString, QStringList> kept = {
+        {QStringLiteral("b"), {}},
+        {QStringLiteral("i"), {}},
+        {QStringLiteral("u"), {}},
+        {QStringLiteral("s"), {}},
+        {QStringLiteral("strong"), {}},
+        {QStringLiteral("em"), {}},
+        {QStringLiteral("sub"), {}},
+        {QStringLiteral("sup"), {}},
+        {QStringLiteral("br"), {}},
+        {QStringLiteral("p"), {QStringLiteral("align"), QStringLiteral("style")}},
+        {QStringLiteral("span"), {QStringLiteral("style")}},
+        {QStringLiteral("font"), {QStringLiteral("color"), QStringLiteral("face"), QStringLiteral("size")}},
+        {QStringLiteral("a"), {QStringLiteral("href")}},
+        {QStringLiteral("ul"), {}},
+        {QStringLiteral("ol"), {}},
+        {QStringLiteral("li"), {}},
+        {QStringLiteral("img"), {QStringLiteral("src"), QStringLiteral("width"), QStringLiteral("height")}},
+    };
+    static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9]*)((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"));
+    static const QRegularExpression attribute(QStringLiteral("([A-Za-z_:][-A-Za-z0-9_:.]*)\\s*(?:=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s\"'>]+))?"));
+    qsizetype end = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        // Anything between the tags that looks like markup (a comment, a
+        // processing instruction, a tag the pattern could not read).
+        if (html.mid(end, m.capturedStart() - end).contains(QLatin1Char('<')))
+            return false;
+        end = m.capturedEnd();
+        const auto element = kept.constFind(m.captured(2).toLower());
+        if (element == kept.constEnd())
+            return false;
+        for (auto a = attribute.globalMatch(m.captured(3)); a.hasNext();) {
+            const QString name = a.next().captured(1).toLower();
+            if (!element->contains(name))
+                return false;
+        }
+    }
+    return !html.mid(end).contains(QLatin1Char('<'));
+}
+
+THTMLEditDlg::~THTMLEditDlg() = default;
+
+bool THTMLEditDlg::ViewCommand(const QString &command, const QString &value)
+{
+    if (!FView)
+        return false;
+    FView->ExecCommand(command, value);
+    UpdateCommandStates();
+    return true;
+}
+
 void THTMLEditDlg::EditText(const QString &text)
 {
-    WebBrowser->setHtml(text);
+    FLoaded = text;
+    // The IDE's editing view, when it lends one: the text loads in it when
+    // the dialog shows (a page loads only in a shown view).
+    if (!FView) {
+        FView.reset(CreateHTMLEditView(this));
+        if (FView) {
+            auto *box = static_cast<QVBoxLayout *>(layout());
+            box->insertWidget(box->indexOf(WebBrowser), FView->Widget(), 1);
+            FView->OnChange = [this] { UpdateCommandStates(); };
+        }
+    }
+    FPendingLoad = FView != nullptr;
+    if (FView) {
+        WebBrowser->hide();
+        SourceNote->hide();
+        SourceEdit->hide();
+        ToolBar->setEnabled(true);
+        return;
+    }
+    EditWithoutView();
+}
+
+void THTMLEditDlg::EditWithoutView()
+{
+    FSourceMode = !RichTextKeeps(FLoaded);
+    WebBrowser->setVisible(!FSourceMode);
+    ToolBar->setEnabled(!FSourceMode);
+    SourceNote->setVisible(FSourceMode);
+    SourceEdit->setVisible(FSourceMode);
+    if (FSourceMode) {
+        SourceEdit->setPlainText(FLoaded);
+        SourceEdit->document()->setModified(false);
+    } else {
+        WebBrowser->setHtml(FLoaded);
+        WebBrowser->document()->setModified(false);
+    }
     UpdateCommandStates();
 }
 
 QString THTMLEditDlg::getText() const
 {
+    if (FView) {
+        // Unedited (the page's body as it was written after loading, also
+        // when a last change was not reported yet), or without an answer
+        // from the page: the text as loaded.
+        QString html;
+        if (FView->BodyHTML(html) && (FView->Modified() || html != FLoadedBody))
+            return html;
+        return FLoaded;
+    }
+    if (FSourceMode)
+        return SourceEdit->document()->isModified() ? SourceEdit->toPlainText() : FLoaded;
+    // The control writes a document of its own: unedited, the text stays
+    // as it was typed.
+    if (!WebBrowser->document()->isModified())
+        return FLoaded;
     const QString html = WebBrowser->toHtml();
     static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
                                          QRegularExpression::DotMatchesEverythingOption);
@@ -167,11 +308,85 @@ QString THTMLEditDlg::getText() const
 void THTMLEditDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    WebBrowser->setFocus();
+    if (FPendingLoad) {
+        FPendingLoad = false;
+        // Once the dialog is on the screen; a page that does not become
+        // editable leaves the text to the stand-ins.
+        QTimer::singleShot(0, this, [this] {
+            if (!FView)
+                return;
+            if (!FView->Load(FLoaded, QString()) || !FView->BodyHTML(FLoadedBody)) {
+                FView.reset();
+                EditWithoutView();
+            }
+            UpdateCommandStates();
+        });
+    }
+    // The editing page takes every key; Tab is taken from it first.
+    qApp->installEventFilter(this);
+    if (FView)
+        FView->Widget()->setFocus();
+    else if (FSourceMode)
+        SourceEdit->setFocus();
+    else
+        WebBrowser->setFocus();
+}
+
+void THTMLEditDlg::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool THTMLEditDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !FView)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    auto *target = qobject_cast<QWidget *>(watched);
+    QWidget *page = FView->Widget();
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && target &&
+        (target == page || page->isAncestorOf(target)) &&
+        LeavePage(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool THTMLEditDlg::LeavePage(bool forward)
+{
+    QWidget *page = FView ? FView->Widget() : nullptr;
+    QWidget *from = QApplication::focusWidget();
+    if (!page || !from)
+        return false;
+    // Along the dialog's focus chain, past the page's own widgets (its
+    // browser hands the focus on to the page again).
+    QWidget *next = from;
+    for (;;) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (!next || next == from)
+            return false;
+        if (next == page || page->isAncestorOf(next) || next->window() != this || next->focusProxy())
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled())
+            break;
+    }
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void THTMLEditDlg::UpdateCommandStates()
 {
+    if (FView) {
+        // The states the page last reported for the caret.
+        const QList<std::pair<QAction *, const char *>> states = {
+            {actBold, "bold"},          {actItalic, "italic"},          {actUnderline, "underline"},
+            {actLeft, "justifyLeft"},   {actCenter, "justifyCenter"},   {actRight, "justifyRight"},
+            {actBullets, "insertUnorderedList"}, {actNumbers, "insertOrderedList"}};
+        for (const auto &[action, command] : states)
+            action->setChecked(FView->CommandState(QLatin1String(command)));
+        return;
+    }
     const QTextCharFormat format = WebBrowser->currentCharFormat();
     actBold->setChecked(format.fontWeight() >= QFont::Bold);
     actItalic->setChecked(format.fontItalic());

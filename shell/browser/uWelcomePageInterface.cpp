@@ -98,14 +98,8 @@ TFormInterface::TFormInterface(TIDEIntf *hub, QObject *owner) : QObject(owner)
 
 const char TWelcomePageApplication::GettingStartedURL[] = "qvx:/help/getting-started";
 const char TWelcomePageApplication::WhatsNewURL[] = "qvx:/help/whats-new";
-const char TWelcomePageApplication::GettingStartedKey[] = "IDH_What_is_Corvane_EX";
-const char TWelcomePageApplication::WhatsNewKey[] = "IDH_Whats_New";
-
-std::function<void(int)> &TWelcomePageApplication::ShowHelpContext()
-{
-    static std::function<void(int)> show;
-    return show;
-}
+const char TWelcomePageApplication::GettingStartedTopic[] = "getting-started";
+const char TWelcomePageApplication::WhatsNewTopic[] = "whats-new";
 
 TWelcomePageApplication::TWelcomePageApplication(TIDEIntf *hub, QObject *owner)
     : QObject(owner), FHub(hub), FMainForm(new TFormInterface(hub, this))
@@ -180,13 +174,10 @@ void TWelcomePageApplication::ManageClosedProjects()
 
 void TWelcomePageApplication::OpenHelpURL(const QString &url)
 {
-    const char *key = nullptr;
     if (url.compare(QLatin1String(GettingStartedURL), Qt::CaseInsensitive) == 0)
-        key = GettingStartedKey;
+        ShowHelpTopic(QLatin1String(GettingStartedTopic));
     else if (url.compare(QLatin1String(WhatsNewURL), Qt::CaseInsensitive) == 0)
-        key = WhatsNewKey;
-    if (key && ShowHelpContext())
-        ShowHelpContext()(GetHelpContext(QLatin1String(key)));
+        ShowHelpTopic(QLatin1String(WhatsNewTopic));
 }
 
 // ---- TWelcomePageInterface ------------------------------------------------------

@@ -94,18 +94,16 @@ public:
     // file (a project or group as such).
     Q_INVOKABLE void OpenFile(const QString &filename);
     Q_INVOKABLE void ManageClosedProjects();
-    // Shows the getting-started or the what's-new topic for their two
-    // addresses; any other address does nothing.
+    // Shows the getting-started or the what's-new page of the IDE's help in
+    // the help viewer for their two addresses; any other address does
+    // nothing.
     Q_INVOKABLE void OpenHelpURL(const QString &url);
 
-    // The two addresses OpenHelpURL knows, and its help keys.
+    // The two addresses OpenHelpURL knows, and their help topics.
     static const char GettingStartedURL[];
     static const char WhatsNewURL[];
-    static const char GettingStartedKey[];
-    static const char WhatsNewKey[];
-    // Shows a help topic by its context number; no help viewer is set by
-    // default (nothing happens).
-    static std::function<void(int helpContext)> &ShowHelpContext();
+    static const char GettingStartedTopic[];
+    static const char WhatsNewTopic[];
 
 private:
     TIDEIntf *FHub;

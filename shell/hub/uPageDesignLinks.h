@@ -172,6 +172,13 @@ public:
     // aids; none when there is no designer or the page did not answer.
     virtual std::optional<QString> DesignHTML(TModule *module) = 0;
     virtual bool TagGlyphsShown(TModule *module) const = 0;
+    // An HTML editing control the IDE lent a dialog (the packages' HTML
+    // editor), found from a widget inside it (the one with the focus):
+    // whether its page is loaded and editable, and its body's HTML (none
+    // when the widget is inside no editing control or the page did not
+    // answer).
+    virtual bool EditingPageReady(QWidget *inside) const = 0;
+    virtual std::optional<QString> EditingPageBody(QWidget *inside) = 0;
 };
 
 void SetDesignerSourceEdits(TDesignerSourceEditsLink *link);

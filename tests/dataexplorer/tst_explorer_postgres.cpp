@@ -42,6 +42,9 @@
 #include <QSqlTableModel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -69,6 +72,7 @@ private slots:
     void dataViewRunsTheNonCommentLines();
     void savedScriptKeepsItsConnection();
     void queryBuilderJoinsByForeignKey();
+    void queryBuilderReadsSQLBack();
     void inTheMainWindow();
 
 private:
@@ -382,6 +386,78 @@ void tst_explorer_postgres::queryBuilderJoinsByForeignKey()
     QCOMPARE(written, QString());
 }
 
+void tst_explorer_postgres::queryBuilderReadsSQLBack()
+{
+    TfrmVisualQueryBuilder builder;
+    TSQLConnection *c = builder.SQLConnection();
+    c->SetDriverName(QStringLiteral("DevartPostgreSQL"));
+    c->SetParams(params(m_server.port()));
+    c->Open();
+    builder.RefreshMetadata();
+    int written = 0;
+    builder.OnSQLUpdated = [&written](const QString &) { ++written; };
+    const auto checked = [](QListWidget *list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                items << list->item(i)->text();
+        return items;
+    };
+    const auto conditions = [&builder] {
+        QStringList rows;
+        for (int r = 0; r < builder.tbConditions->rowCount(); ++r)
+            rows << builder.tbConditions->item(r, 0)->text() + QLatin1Char(' ') + builder.tbConditions->item(r, 1)->text()
+                        + QLatin1Char(' ') + builder.tbConditions->item(r, 2)->text();
+        return rows;
+    };
+
+    // SQL the builder can make, typed in any case and quoting.
+    const QString typed = QStringLiteral(
+        "-- Connection: PG \nselect customers.name, \"orders\".\"total\"\n  from customers join orders"
+        " on customers.id = orders.customer_id\n where orders.total > 60 and customers.name like 'Br%' ;");
+    QVERIFY(builder.SetSQL(typed));
+    QCOMPARE(checked(builder.lbTables), (QStringList{"customers", "orders"}));
+    QCOMPARE(checked(builder.lbColumns), (QStringList{"customers.name", "orders.total"}));
+    QCOMPARE(conditions(), (QStringList{"orders.total > 60", "customers.name LIKE Br%"}));
+    QVERIFY(builder.lbSQLStatus->isHidden());
+    QCOMPARE(builder.SQL(), typed);
+    // Reading writes nothing back; the builder's own statement reads as well.
+    QCOMPARE(written, 0);
+    QVERIFY(builder.SetSQL(builder.BuildSQL()));
+    QCOMPARE(conditions().size(), 2);
+
+    // SQL it cannot make leaves the choices as they were, says why, and
+    // keeps the text.
+    const struct
+    {
+        const char *Sql;
+        const char *Why;
+    } refused[] = {
+        {"SELECT c.name FROM customers c", "aliases"},
+        {"SELECT * FROM customers INNER JOIN orders ON orders.id = customers.id", "joined by"},
+        {"SELECT * FROM customers LEFT JOIN orders ON orders.customer_id = customers.id", "inner and cross"},
+        {"SELECT * FROM nowhere", "no table \"nowhere\""},
+        {"SELECT count(*) FROM orders", "functions"},
+        {"SELECT * FROM orders WHERE total > 60 OR total < 10", "OR"},
+        {"SELECT * FROM orders WHERE total = '60'", "as a number"},
+        {"SELECT * FROM orders GROUP BY total", "GROUP"},
+    };
+    for (const auto &row : refused) {
+        QVERIFY2(!builder.SetSQL(QLatin1String(row.Sql)), row.Sql);
+        QCOMPARE(checked(builder.lbTables), (QStringList{"customers", "orders"}));
+        QCOMPARE(checked(builder.lbColumns), (QStringList{"customers.name", "orders.total"}));
+        QCOMPARE(conditions().size(), 2);
+        QVERIFY2(!builder.lbSQLStatus->isHidden(), row.Sql);
+        QVERIFY2(builder.lbSQLStatus->text().contains(QLatin1String(row.Why)), qPrintable(builder.lbSQLStatus->text()));
+        QCOMPARE(builder.SQL(), QLatin1String(row.Sql));
+    }
+    QCOMPARE(written, 0);
+    // A change in the builder takes the message away.
+    builder.SetColumnChecked(QStringLiteral("orders"), QStringLiteral("total"), false);
+    QVERIFY(builder.lbSQLStatus->isHidden());
+    QCOMPARE(written, 1);
+}
+
 void tst_explorer_postgres::inTheMainWindow()
 {
     QFile::remove(ConnectionsFileName());
@@ -464,6 +540,24 @@ void tst_explorer_postgres::inTheMainWindow()
     form->grab().save(testsupport::sandboxDir() + QStringLiteral("/ide.png"));
     if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
         form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/explorer-ide.png"));
+
+    // The Design view reads the file's SQL back into the query builder.
+    hub->SetActiveViewIndex(1);
+    QCOMPARE(sql->ActiveViewName(), strsDesign);
+    const auto checkedItems = [](QListWidget *list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                items << list->item(i)->text();
+        return items;
+    };
+    QCOMPARE(checkedItems(sql->FBuilder->lbTables), QStringList{QStringLiteral("orders")});
+    QCOMPARE(checkedItems(sql->FBuilder->lbColumns), (QStringList{"orders.id", "orders.total"}));
+    QCOMPARE(sql->FBuilder->tbConditions->rowCount(), 1);
+    QCOMPARE(sql->FBuilder->tbConditions->item(0, 2)->text(), QStringLiteral("55"));
+    QVERIFY(sql->FBuilder->lbSQLStatus->isHidden());
+    if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
+        form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/explorer-sql-readback.png"));
 
     // The SQL window opens on the query builder, with its tab chosen too.
     f->SelectNode(f->FindNode({"POSTGRESQL", "Shop"}));

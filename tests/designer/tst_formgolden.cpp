@@ -193,7 +193,8 @@ void tst_formgolden::page()
     QVERIFY2(output.contains("<title>Заказы</title>"), qPrintable(output));
     QVERIFY2(output.contains("id=\"Button1\" name=\"Button1\" value=\"Save &amp; close\""), qPrintable(output));
     QVERIFY2(output.contains("color: #FF0000;"), qPrintable(output));
-    QVERIFY2(output.contains("Total:\nall &lt;b&gt;items&lt;/b&gt;"), qPrintable(output));
+    // A label's caption is HTML (its editor is the HTML editor).
+    QVERIFY2(output.contains("Total:\nall <b>items</b>"), qPrintable(output));
     QVERIFY2(output.contains("id=\"Panel1\""), qPrintable(output));
     QVERIFY2(!output.contains("Warning") && !output.contains("Deprecated"), qPrintable(output));
 }

@@ -5,7 +5,8 @@
 // file that is gone afterwards, opens the proxy under a free
 // "ClientClassUnit" name and puts the client members inside the client
 // module's class; a server with only its administration class gives no
-// members; a refused login is reported with its meaning.
+// members; a refused login is reported with its meaning. The client module
+// gets the library's VqRestConnection, and a page using it calls the server.
 
 #include "tests/Brenvik/FixtureServer.h"
 #include "tests/common/TestSupport.h"
@@ -25,6 +26,8 @@
 #include "shell/gallery/uRepositoryItems.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
+#include "shell/services/uCommon.h"
+#include "shell/services/uHelpIntf.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +40,9 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -262,6 +267,46 @@ private slots:
         // The password is in no file the IDE wrote.
         for (const QString &file : {unit->FFileName, client->FFileName, client->FormFileName()})
             QVERIFY2(!ReadBytes(file).contains(Password.toUtf8()), qPrintable(file));
+
+        // The library's connection component lies on the client module with
+        // the server's host, port and user.
+        const QString form = QString::fromUtf8(ReadBytes(client->FormFileName()));
+        QVERIFY2(form.contains(QStringLiteral("class=\"VqRestConnection\" name=\"VqRestConnection1\"")),
+                 qPrintable(form));
+        QVERIFY2(form.contains(QStringLiteral("<property name=\"Port\">%1</property>").arg(FServer.port())),
+                 qPrintable(form));
+        QVERIFY2(form.contains(QStringLiteral("<property name=\"UserName\">%1</property>").arg(User)),
+                 qPrintable(form));
+
+        // A page that uses the client module calls the server through the
+        // proxy; the page gives the password at run time.
+        const QRegularExpressionMatch classLine =
+            QRegularExpression(QStringLiteral("class (\\w+) extends DataModule")).match(editorLines(client).join(u'\n'));
+        QVERIFY(classLine.hasMatch());
+        const QString pageFolder = QFileInfo(client->FFileName).absolutePath();
+        const QString page = testsupport::writeFile(
+            pageFolder + QStringLiteral("/callorders.php"),
+            QStringLiteral("<?php\nrequire_once '%1';\n$module = $GLOBALS['%2'];\n"
+                           "$module->VqRestConnection1->Password = getenv('TIERLINK_PASSWORD');\n"
+                           "$answer = $module->OrdersClient->EchoString('hello world');\n"
+                           "echo $answer->Value, '|', $answer->result, \"\\n\";\n"
+                           "$module->VqRestConnection1->Password = 'wrong';\n"
+                           "$module->OrdersClient = null;\n"
+                           "try { $module->OrdersClient->EchoString('x'); } catch (VqRestException $e) { echo $e->getMessage(); }\n")
+                .arg(QFileInfo(client->FFileName).fileName(), classLine.captured(1))
+                .toUtf8());
+        QProcess run;
+        run.setWorkingDirectory(pageFolder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TIERLINK_PASSWORD"), Password);
+        run.setProcessEnvironment(environment);
+        run.start(phpProgram(), {QStringLiteral("-d"), QStringLiteral("include_path=.:") + GetInstallRoot(), page});
+        QVERIFY(run.waitForFinished(60000));
+        const QString output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+        QVERIFY2(output.startsWith(QStringLiteral("hello world|GET /tierlink/rest/Orders/EchoString/hello%20world\n")),
+                 qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("refused the login of user \"%1\"").arg(User)), qPrintable(output));
+        QVERIFY2(!output.contains(Password), qPrintable(output));
     }
 
     void adminClassOnlyGivesNoMembers()
@@ -354,6 +399,25 @@ private slots:
         TProxyGeneratorRun::StartedHook() = nullptr;
         QVERIFY(!started);
         QVERIFY(newModules(FIde->hub, before).isEmpty());
+    }
+
+    // The wizard's Help button shows its page, or is hidden without a viewer.
+    void wizardHelpShowsItsPage()
+    {
+        SetHelpTopicViewer({});
+        {
+            TTierlinkWizard wizard;
+            QVERIFY(wizard.btnHelp->isHidden());
+        }
+        QStringList shown;
+        SetHelpTopicViewer([&shown](const QString &fileName) { shown << fileName; });
+        TTierlinkWizard wizard;
+        wizard.show();
+        QVERIFY(wizard.btnHelp->isVisible());
+        QTest::mouseClick(wizard.btnHelp, Qt::LeftButton);
+        SetHelpTopicViewer({});
+        QCOMPARE(shown, QStringList{HelpTopicFile(QStringLiteral("tierlink-client-wizard"))});
+        QVERIFY(ReadBytes(shown.first()).contains("<title>New Tierlink REST Client Module</title>"));
     }
 
     void proxyClassNames()

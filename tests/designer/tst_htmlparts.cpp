@@ -1,7 +1,8 @@
 // The HTML designer's element tools, driven against a stand-in document:
 // the Select URL dialog's URLs, the table, image and input dialogs writing
-// to their element as fields change, the palette's HTML elements in the
-// design and code views, and the tag editor's docking inside designers.
+// to their element as fields change and their Help button, the palette's
+// HTML elements in the design and code views, and the tag editor's docking
+// inside designers.
 
 #include "tests/common/TestSupport.h"
 
@@ -16,15 +17,22 @@
 #include "designer/uSelectURLDialog.h"
 #include "designer/uTagEditor.h"
 #include "editor/uCodeEditor.h"
+#include "shell/services/uHelpIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -93,6 +101,8 @@ private slots:
     void tablePercentWidth();
     void inputTypeSwitchReplacesElement();
     void inputHasNoDefaultMaxLength();
+    void helpButtonShowsThePage_data();
+    void helpButtonShowsThePage();
     void paletteElementsInDesign_data();
     void paletteElementsInDesign();
     void paletteRegistersEveryElement();
@@ -272,6 +282,46 @@ void tst_htmlparts::inputHasNoDefaultMaxLength()
     QCOMPARE(input->Attribute(QStringLiteral("maxlength")), QStringLiteral("40"));
     dialog.leMaxLength->clear();
     QVERIFY(!input->HasAttribute(QStringLiteral("maxlength")));
+}
+
+void tst_htmlparts::helpButtonShowsThePage_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<bool>("viewer");
+    for (const auto &[name, index] : {std::pair{"image", 0}, std::pair{"table", 1}, std::pair{"input", 2}}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 dialog").arg(QLatin1String(name)))) << index << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 dialog, no viewer").arg(QLatin1String(name)))) << index << false;
+    }
+}
+
+// The Help button of each element dialog shows the dialogs' page, or is
+// hidden when there is no viewer to show it in.
+void tst_htmlparts::helpButtonShowsThePage()
+{
+    QFETCH(int, dialog);
+    QFETCH(bool, viewer);
+    QStringList shown;
+    if (viewer)
+        SetHelpTopicViewer([&shown](const QString &fileName) { shown << fileName; });
+    std::unique_ptr<THTMLElementDialog> box;
+    if (dialog == 0)
+        box = std::make_unique<THTMLImageDialog>();
+    else if (dialog == 1)
+        box = std::make_unique<THTMLTableDialog>();
+    else
+        box = std::make_unique<THTMLInputDialog>();
+    box->show();
+    QPushButton *help = box->Buttons->button(QDialogButtonBox::Help);
+    QVERIFY(help);
+    QCOMPARE(help->isVisible(), viewer);
+    if (viewer) {
+        QTest::mouseClick(help, Qt::LeftButton);
+        QCOMPARE(shown, QStringList{HelpTopicFile(QStringLiteral("html-element-dialogs"))});
+        QFile page(shown.first());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().contains("<title>Image, Table and Input dialogs</title>"));
+    }
+    SetHelpTopicViewer({});
 }
 
 void tst_htmlparts::paletteElementsInDesign_data()

@@ -11,18 +11,23 @@
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
+#include "shell/browser/uHelpBrowser.h"
+#include "shell/browser/uWebBrowser.h"
+#include "shell/commands/uBasePersonality.h"
 
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignProperty.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uHTMLEditControl.h"
 #include "designer/uInspectorList.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uPalettes.h"
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -49,6 +54,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QCheckBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -231,6 +240,9 @@ private slots:
 
     void captionEditedInTheGridIsSaved();
     void colorPickedFromThePackageIsSaved();
+    void libraryRowsEditedThroughTheirDialogs_data();
+    void libraryRowsEditedThroughTheirDialogs();
+    void f1OnARowShowsItsReference();
 
 private:
     TObjectInspectorFrm *Frame() const { return ObjectInspectorFrame(); }
@@ -252,6 +264,9 @@ private:
 
 void tst_objectinspector::initTestCase()
 {
+    // As the program does at its start: the HTML editing view's pages (the
+    // HTML property editor) come from our own scheme.
+    RegisterHTMLEditScheme();
     EnsureOptionCategories();
     RegisterObjectInspector(IDEIntf());
     FIde = new TIdeFixture();
@@ -927,6 +942,194 @@ void tst_objectinspector::captionEditedInTheGridIsSaved()
     QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/inspected.php")));
     const QString form = ReadText(FPage->FormFileName());
     QVERIFY2(form.contains(QStringLiteral("Send order")), qPrintable(form));
+}
+
+// The shipped library's own classes reach the plug-in editors through the
+// packages' declarations: a Memo's Lines, a ListBox's Items, a Label's
+// Caption and a Button's Font.Color open their dialogs from the row's "..."
+// button; what the dialog gives is the row's value and is saved.
+void tst_objectinspector::libraryRowsEditedThroughTheirDialogs_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("initial");
+    QTest::newRow("Memo.Lines") << "Memo" << "Lines" << "String List editor"
+                                << "a:2:{i:0;s:3:\"one\";i:1;s:3:\"two\";}" << "";
+    QTest::newRow("ListBox.Items") << "ListBox" << "Items" << "Value List editor"
+                                   << "a:1:{s:1:\"a\";s:5:\"Alpha\";}" << "";
+    QTest::newRow("Label.Caption") << "Label" << "Caption" << "HTML Editor" << "<b>Welcome</b>" << "Hello";
+    // OK without an edit gives the caption back byte for byte.
+    const QString markup = QStringLiteral("<table border=\"1\"><tr><td>a</td></tr></table>"
+                                          "<span class=\"note\">x</span> &amp; &eacute;");
+    QTest::newRow("Label.Caption unedited") << "Label" << "Caption" << "HTML Editor" << markup << markup;
+    // The colour the picker shows after the click is the expected value.
+    QTest::newRow("Font.Color") << "Button" << "Font.Color" << "Color Selector" << "picked" << "";
+}
+
+void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QFETCH(QString, expected);
+    QFETCH(QString, initial);
+    TPHPPersonality *php = FIde->php;
+    QVERIFY2(php->FPluginFailures.isEmpty(), qPrintable(php->FPluginFailures.join(u'\n')));
+    auto *component = qobject_cast<TPHPComponent *>(CreatePHPComponent(className));
+    QVERIFY(component);
+    if (!initial.isEmpty())
+        component->SetPropertyValue(path, initial);
+    TInspectorList *grid = SelectWithMouse(component);
+    QVERIFY(grid);
+    if (path.contains(u'.')) {
+        QTreeWidgetItem *group = grid->FindItem(path.section(u'.', 0, 0));
+        QVERIFY(group);
+        group->setExpanded(true);
+    }
+    QTreeWidgetItem *item = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (item = grid->FindItem(path)) != nullptr; }, 5000));
+    QCOMPARE(grid->RowAt(item)->EditorKind(), TPropertyEditorKind::Dialog);
+
+    ClickValueCell(grid, item);
+    QToolButton *ellipsis = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [grid, &ellipsis] {
+            for (QToolButton *button : grid->findChildren<QToolButton *>(QStringLiteral("EllipsisButton")))
+                if (button->isVisible())
+                    ellipsis = button;
+            return ellipsis != nullptr;
+        },
+        5000));
+
+    // The dialog is answered as a user would answer it.
+    QString failure = QStringLiteral("no modal dialog opened");
+    // An answer that waits for the page comes back later instead of waiting
+    // inside the dialog's own loop.
+    std::function<void(QWidget *)> answer;
+    int attempts = 0;
+    answer = [&](QWidget *dialog) {
+        failure.clear();
+        QPushButton *ok = nullptr;
+        for (QPushButton *push : dialog->findChildren<QPushButton *>())
+            if (push->text().remove(u'&') == QLatin1String("OK"))
+                ok = push;
+        if (dialog->windowTitle() != title || !ok) {
+            failure = QStringLiteral("not the %1: %2").arg(title, dialog->windowTitle());
+            dialog->close();
+            return;
+        }
+        if (className == QLatin1String("Memo")) {
+            auto *memo = dialog->findChild<QPlainTextEdit *>();
+            QTest::keyClicks(memo, QStringLiteral("one"));
+            QTest::keyClick(memo, Qt::Key_Return);
+            QTest::keyClicks(memo, QStringLiteral("two"));
+        } else if (className == QLatin1String("ListBox")) {
+            QPushButton *add = nullptr;
+            for (QPushButton *push : dialog->findChildren<QPushButton *>())
+                if (push->text().remove(u'&') == QLatin1String("Add"))
+                    add = push;
+            auto *table = dialog->findChild<QTableWidget *>();
+            if (!add || !table) {
+                failure = QStringLiteral("no Add button or no list");
+                dialog->close();
+                return;
+            }
+            add->click();
+            table->item(table->currentRow(), 0)->setText(QStringLiteral("a"));
+            table->item(table->currentRow(), 1)->setText(QStringLiteral("Alpha"));
+        } else if (className == QLatin1String("Label")) {
+            // The caption is edited in place in the HTML designer's control.
+            auto *view = dialog->findChild<THTMLEditControl *>();
+            const bool ready = view && view->isVisible() && view->HasEngine() && !view->Busy();
+            if (!ready && ++attempts < 150) {
+                const QPointer<QWidget> shown(dialog);
+                QTimer::singleShot(200, grid, [&answer, shown] {
+                    if (shown)
+                        answer(shown);
+                });
+                return;
+            }
+            if (!ready) {
+                failure = QStringLiteral("no HTML editing view");
+                dialog->close();
+                return;
+            }
+            if (initial != expected) {
+                view->SelectAll();
+                view->ExecCommand(QStringLiteral("bold"));
+                view->InsertText(QStringLiteral("Welcome"));
+            }
+        } else {
+            auto *palette = dialog->findChild<QWidget *>(QStringLiteral("cgWebPalette"));
+            if (!palette) {
+                failure = QStringLiteral("not the colour picker");
+                dialog->close();
+                return;
+            }
+            // Hex values: "Use Named Colors" off.
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                if (box->text().remove(u'&') == QLatin1String("Use Named Colors"))
+                    box->setChecked(false);
+            // Square 2 of row 3 of the web palette of 16 x 14 squares.
+            QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(2 * 16 + 8, 3 * 14 + 7));
+            expected = QStringLiteral("#");
+            for (const char *field : {"leWebPaletteRed", "leWebPaletteGreen", "leWebPaletteBlue"}) {
+                auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(field));
+                expected += edit ? QStringLiteral("%1").arg(edit->text().toInt(), 2, 16, QLatin1Char('0')).toUpper()
+                                 : QStringLiteral("??");
+            }
+        }
+        GrabForReview(dialog, QStringLiteral("objectinspector_") + className + QStringLiteral("_dialog"));
+        ok->click();
+    };
+    AnswerNextModal(grid, answer);
+    QTest::mouseClick(ellipsis, Qt::LeftButton);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const QString value = component->PropertyValue(path);
+    if (className == QLatin1String("Label") && initial != expected)
+        QVERIFY2(value.contains(expected) && !value.contains(QLatin1String("Hello")), qPrintable(value));
+    else
+        QCOMPARE(value, expected);
+    GrabForReview(Frame(), QStringLiteral("objectinspector_") + className + QStringLiteral("_row"));
+
+    // Saved: the form file holds the value.
+    // A folder of each row's own: a second save there would ask about the file.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/dialogs_")
+        + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z]")), QStringLiteral("_"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/edited.php")));
+    const QString form = ReadText(FPage->FormFileName());
+    // The file writes "&", "<", ">" and quotes as references inside its
+    // sections.
+    QVERIFY2(form.contains(value.toHtmlEscaped()), qPrintable(form));
+}
+
+// F1 on an inspector row opens the library's reference page of the
+// component's class at the row's property.
+void tst_objectinspector::f1OnARowShowsItsReference()
+{
+    auto *memo = qobject_cast<TPHPComponent *>(CreatePHPComponent(QStringLiteral("Memo")));
+    QVERIFY(memo);
+    TInspectorList *grid = SelectWithMouse(memo);
+    QVERIFY(grid);
+    QTreeWidgetItem *lines = grid->FindItem(QStringLiteral("Lines"));
+    QVERIFY(lines);
+    grid->setCurrentItem(lines);
+    // What Help > Topic Search (F1) does with the focus in the grid; the
+    // palettes install it (last test: the palettes stay).
+    if (!FIde->base->ContextHelp.Designer)
+        RegisterPalettes(FIde->hub);
+    QVERIFY(FIde->base->ContextHelp.Designer);
+    FIde->base->ContextHelp.Designer(grid);
+    QTRY_VERIFY_WITH_TIMEOUT(HelpBrowser() && HelpBrowser()->isVisible(), 20000);
+    const QString shown = HelpBrowser()->browser->LocationURL();
+    QVERIFY2(shown.endsWith(QStringLiteral("/help/vorn/English/Vorn/Memo.html#methodgetLines")), qPrintable(shown));
+    QTRY_VERIFY_WITH_TIMEOUT(HelpBrowser()->windowTitle().endsWith(QStringLiteral("Memo")), 20000);
+    GrabForReview(HelpBrowser(), QStringLiteral("objectinspector_f1reference"));
+    HelpBrowser()->close();
 }
 
 void tst_objectinspector::colorPickedFromThePackageIsSaved()

@@ -10,12 +10,14 @@
 
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uComponents.h"
+#include "php_personality/uNewComponent.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPackages.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uHelpIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/hub/uIDEIntf.h"
@@ -27,6 +29,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -123,6 +127,8 @@ private slots:
     void byteOrderMark();
     void packagesDialog();
     void installPackagesCommand();
+    void helpButtons_data();
+    void helpButtons();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -132,6 +138,8 @@ private:
     QString FStandard;
     QString FDatabase;
     QString FZend;
+    QString FWebServices;
+    QString FTierlink;
 };
 
 void tst_packages::initTestCase()
@@ -143,6 +151,8 @@ void tst_packages::initTestCase()
     FStandard = GetInstallRoot() + QStringLiteral("/vorn/packages/standard.package.php");
     FDatabase = GetInstallRoot() + QStringLiteral("/vorn/packages/database.package.php");
     FZend = GetInstallRoot() + QStringLiteral("/vorn/Zend/packages/zf.package.php");
+    FWebServices = GetInstallRoot() + QStringLiteral("/vorn/packages/webservices.package.php");
+    FTierlink = GetInstallRoot() + QStringLiteral("/vorn/tierlink/packages/tierlink.package.php");
 }
 
 void tst_packages::cleanupTestCase()
@@ -160,20 +170,24 @@ void tst_packages::defaultListOverTheShippedPackages()
     QCOMPARE(FPhp->FPackages.ToStringList(),
              QStringList({FStandard + QStringLiteral("=Vorn Standard Components"),
                           FDatabase + QStringLiteral("=Vorn Database Components"),
-                          FZend + QStringLiteral("=Vorn Zend Framework Components")}));
+                          FWebServices + QStringLiteral("=Vorn Web Services Components"),
+                          FZend + QStringLiteral("=Vorn Zend Framework Components"),
+                          FTierlink + QStringLiteral("=Vorn Tierlink Components")}));
     QVERIFY(FPhp->FDisabledPackages.IsEmpty());
-    // The other 20 default packages are not there: one line each, kept in
+    // The other 18 default packages are not there: one line each, kept in
     // the stored list, in the default order.
-    QCOMPARE(FPhp->FMissingPackages.size(), 20);
+    QCOMPARE(FPhp->FMissingPackages.size(), 18);
     const QString missing = GetInstallRoot() + QStringLiteral("/vorn/packages/advanced.package.php");
-    QCOMPARE(LogLines().filter(QStringLiteral("Cannot find package ")).size(), 20);
+    QCOMPARE(LogLines().filter(QStringLiteral("Cannot find package ")).size(), 18);
     QVERIFY(LogLines().contains(QStringLiteral("Cannot find package ") + missing));
     const QStringList stored = StoredList(KPackagesKey);
     QCOMPARE(stored.size(), 23);
     QCOMPARE(stored.value(0), QStringLiteral("package0=") + FStandard);
     QCOMPARE(stored.value(1), QStringLiteral("package1=") + FDatabase);
-    QCOMPARE(stored.value(2), QStringLiteral("package2=") + FZend);
-    QCOMPARE(stored.value(3), QStringLiteral("package3=") + missing);
+    QCOMPARE(stored.value(2), QStringLiteral("package2=") + FWebServices);
+    QCOMPARE(stored.value(3), QStringLiteral("package3=") + FZend);
+    QCOMPARE(stored.value(4), QStringLiteral("package4=") + FTierlink);
+    QCOMPARE(stored.value(5), QStringLiteral("package5=") + missing);
     QVERIFY(TRegistry().KeyExists(KDisabledKey));
     QVERIFY(StoredList(KDisabledKey).isEmpty());
 
@@ -186,7 +200,7 @@ void tst_packages::defaultListOverTheShippedPackages()
     QCOMPARE(visible->ToStringList(), QStringList({"false", "true"}));
     const auto color = TPHPPersonality::ValueList(FPhp->FPropertyInfo, FPhp->FPropertyInfo.IndexOf("Control.Color"));
     QVERIFY(color);
-    QCOMPARE(color->ToStringList(), QStringList({"editor=ColorPropertyEditor", "unitname=native"}));
+    QCOMPARE(color->ToStringList(), QStringList({"editor=TColorPropertyEditor", "unitname=native"}));
     const auto editor = TPHPPersonality::ValueList(FPhp->FComponentEditors, FPhp->FComponentEditors.IndexOf("ListBox"));
     QVERIFY(editor);
     QCOMPARE(editor->ToStringList(), QStringList({"ListEditor", "editors.inc.php"}));
@@ -195,15 +209,16 @@ void tst_packages::defaultListOverTheShippedPackages()
     QVERIFY(components);
     QCOMPARE(components->Count(), 10);
     QCOMPARE(components->Strings(0),
-             QStringLiteral("Button=") + GetInstallRoot() + QStringLiteral("/vorn/packages/Button.bmp"));
+             QStringLiteral("Button=") + GetInstallRoot() + QStringLiteral("/vorn/icons/Button.png"));
 
-    // Palette (the library's no-icon picture for every class), categories,
-    // Data Explorer.
+    // Palette (every class has its picture), categories, Data Explorer.
     QVERIFY(FDesigner.palette.contains(QStringLiteral("Standard|Button|0|1")));
     QVERIFY(FDesigner.palette.contains(QStringLiteral("System|Timer|1|1")));
     QVERIFY(FDesigner.palette.contains(QStringLiteral("Data Access|Database|1|1")));
     QVERIFY(!FDesigner.palette.filter(QStringLiteral("|Page|")).size());
-    QCOMPARE(FDesigner.palette.size(), 17);
+    QVERIFY(FDesigner.palette.contains(QStringLiteral("Tierlink|VqRestConnection|1|1")));
+    QVERIFY(FDesigner.palette.contains(QStringLiteral("Web Services|Service|1|1")));
+    QCOMPARE(FDesigner.palette.size(), 19);
     QCOMPARE(FDesigner.paletteInfo, QStringList({"Components"}));
     QVERIFY(FDesigner.categories.contains(QStringLiteral("Layout|Width")));
     QCOMPARE(FExplorer.datasets, QStringList({"ListBox", "DBGrid"}));
@@ -213,8 +228,8 @@ void tst_packages::defaultListOverTheShippedPackages()
 
     // Once per run.
     FPhp->RegisterPackages();
-    QCOMPARE(FPhp->FPackages.Count(), 3);
-    QCOMPARE(FDesigner.palette.size(), 17);
+    QCOMPARE(FPhp->FPackages.Count(), 5);
+    QCOMPARE(FDesigner.palette.size(), 19);
 }
 
 void tst_packages::uninstallTakesEverythingBack()
@@ -226,7 +241,7 @@ void tst_packages::uninstallTakesEverythingBack()
     const QStringList propertiesBefore = FPhp->FPropertyInfo.ToStringList();
 
     FPhp->UninstallPackage(FStandard);
-    QCOMPARE(FPhp->FPackages.Count(), 3);
+    QCOMPARE(FPhp->FPackages.Count(), 5);
     QCOMPARE(FPhp->FDisabledPackages.ToStringList(), QStringList({FStandard}));
     QCOMPARE(FPhp->FPackageComponents.IndexOf(FStandard), -1);
     QCOMPARE(FPhp->FComponentClasses.IndexOf("Button=stdctrls.inc.php"), -1);
@@ -250,8 +265,8 @@ void tst_packages::uninstallTakesEverythingBack()
         QVERIFY(FPhp->FComponentClasses.IndexOf(line) >= 0);
     QCOMPARE(FPhp->FPropertyInfo.ToStringList(), propertiesBefore);
     QVERIFY(FPhp->FComponentEditors.IndexOf("ListBox") >= 0);
-    QCOMPARE(FDesigner.palette.size(), 17);
-    QCOMPARE(FPhp->FPackages.Count(), 3);
+    QCOMPARE(FDesigner.palette.size(), 19);
+    QCOMPARE(FPhp->FPackages.Count(), 5);
 }
 
 void tst_packages::installedTwiceAsksFirst()
@@ -267,7 +282,7 @@ void tst_packages::installedTwiceAsksFirst()
                  .arg(FStandard));
     QCOMPARE(prompts.Asked().at(0).buttons, mbYesNo);
     QCOMPARE(FPhp->FComponentClasses.ToStringList(), classes);
-    QCOMPARE(FPhp->FPackages.Count(), 3);
+    QCOMPARE(FPhp->FPackages.Count(), 5);
 
     // A missing file asks the same way; Yes keeps it listed under its name.
     const QString gone = testsupport::sandboxDir() + QStringLiteral("/gone.package.php");
@@ -325,13 +340,13 @@ void tst_packages::byteOrderMark()
 void tst_packages::packagesDialog()
 {
     TfrmPackages dialog(FPhp);
-    QCOMPARE(dialog.clbPackages->count(), 3);
+    QCOMPARE(dialog.clbPackages->count(), 5);
     QCOMPARE(dialog.clbPackages->item(0)->text(), QStringLiteral("Vorn Standard Components"));
     QCOMPARE(dialog.clbPackages->item(0)->checkState(), Qt::Checked);
     QCOMPARE(dialog.PaintBox1->Path(), FStandard);
     QVERIFY(dialog.btnComponents->isEnabled());
 
-    // The components of the selected package, with their (empty) icons.
+    // The components of the selected package, with their icons.
     QStringList shown;
     const auto showComponents = dialog.ShowComponents;
     dialog.ShowComponents = [&](const QString &file) {
@@ -361,9 +376,9 @@ void tst_packages::packagesDialog()
     const QString marked = Fixture(QStringLiteral("marked.package.php"));
     dialog.AskPackageFile = [&] { return marked; };
     dialog.btnAdd->click();
-    QCOMPARE(dialog.clbPackages->count(), 4);
-    QCOMPARE(dialog.clbPackages->currentRow(), 3);
-    QCOMPARE(dialog.clbPackages->item(3)->text(), QStringLiteral("Marked Package"));
+    QCOMPARE(dialog.clbPackages->count(), 6);
+    QCOMPARE(dialog.clbPackages->currentRow(), 5);
+    QCOMPARE(dialog.clbPackages->item(5)->text(), QStringLiteral("Marked Package"));
     dialog.resize(640, 400);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -374,7 +389,7 @@ void tst_packages::packagesDialog()
     prompts.Answer(mrYes);
     dialog.btnRemove->click();
     QCOMPARE(prompts.Asked().value(0).text, QStringLiteral("Remove '%1' from the package list").arg(marked));
-    QCOMPARE(dialog.clbPackages->count(), 3);
+    QCOMPARE(dialog.clbPackages->count(), 5);
     QCOMPARE(FPhp->FPackages.IndexOfName(marked), -1);
     QCOMPARE(FPhp->FComponentClasses.IndexOf("MarkedThing=marked.inc.php"), -1);
     dialog.ShowComponents = showComponents;
@@ -408,11 +423,61 @@ void tst_packages::installPackagesCommand()
     QVERIFY(command->Execute());
     QVERIFY(seen);
     QCOMPARE(titles, QStringList({"Vorn Standard Components", "Vorn Database Components",
-                                  "Vorn Zend Framework Components"}));
+                                  "Vorn Web Services Components", "Vorn Zend Framework Components",
+                                  "Vorn Tierlink Components"}));
     QCOMPARE(FPhp->FComponentClasses.IndexOf("DBGrid=db.inc.php"), -1);
     QVERIFY(FPhp->FComponentClasses.IndexOf("Button=stdctrls.inc.php") >= 0);
     QCOMPARE(StoredList(KDisabledKey), QStringList({QStringLiteral("package0=") + FDatabase}));
     QCOMPARE(StoredList(KPackagesKey).value(1), QStringLiteral("package1=") + FDatabase);
+}
+
+// Every Help button of the package dialogs shows its page; without a help
+// viewer it is hidden, never dead.
+void tst_packages::helpButtons_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<bool>("viewer");
+    for (const bool viewer : {true, false})
+        for (const auto &[dialog, topic] : {std::pair{"New Component", "new-component"},
+                                            std::pair{"Install Packages", "install-packages"},
+                                            std::pair{"Components", "components"}})
+            QTest::addRow("%s %s", dialog, viewer ? "with a viewer" : "without a viewer")
+                << QString::fromLatin1(dialog) << QString::fromLatin1(topic) << viewer;
+}
+
+void tst_packages::helpButtons()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, topic);
+    QFETCH(bool, viewer);
+    QStringList shown;
+    if (viewer)
+        SetHelpTopicViewer([&shown](const QString &file) { shown << file; });
+    else
+        SetHelpTopicViewer({});
+    std::unique_ptr<QDialog> window;
+    if (dialog == QLatin1String("New Component"))
+        window = std::make_unique<TNewComponentForm>(FPhp);
+    else if (dialog == QLatin1String("Install Packages"))
+        window = std::make_unique<TfrmPackages>(FPhp);
+    else
+        window = std::make_unique<TfrmComponents>(QStringList{QStringLiteral("Button=") + GetInstallRoot()
+                                                              + QStringLiteral("/vorn/icons/Button.png")});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QPushButton *help = nullptr;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->text().remove(u'&') == QLatin1String("Help"))
+            help = button;
+    QVERIFY(help);
+    QCOMPARE(help->isVisible(), viewer);
+    if (viewer) {
+        help->click();
+        QCOMPARE(shown, QStringList{GetInstallRoot() + QStringLiteral("/help/ide/") + topic + QStringLiteral(".html")});
+        GrabForReview(window.get(), QStringLiteral("help_") + topic);
+    }
+    SetHelpTopicViewer({});
 }
 
 TESSALY_TEST(tst_packages)

@@ -249,6 +249,11 @@ void tst_phpini::databaseExtensions()
     QCOMPARE(DatabaseExtensionLines(folder),
              QStringLiteral("extension=mysqlnd\nextension=mysqli\nextension=pgsql\nextension=pdo_pgsql"));
     QCOMPARE(DatabaseExtensionLines(QString()), QString());
+    // SOAP is loaded when installed, on a line of its own.
+    QCOMPARE(SoapExtensionLine(folder), QString());
+    testsupport::writeFile(folder + QStringLiteral("/soap.so"), "");
+    QCOMPARE(SoapExtensionLine(folder), QStringLiteral("extension=soap"));
+    QCOMPARE(SoapExtensionLine(QString()), QString());
     TPHPIniValues v = Values();
     v.ExtensionDir = folder;
     QCOMPARE(ExpandPHPIniTemplate(QStringLiteral("a\n%DBEXTENSIONS%\nb"), v),

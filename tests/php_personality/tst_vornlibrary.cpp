@@ -5,7 +5,10 @@
 // component shown, its properties read back into registered variables)
 // runs in the embedded engine; a value-list script walking a method's
 // answer with each() runs from the command line; a page posted back by a
-// submit button runs that button's click handler, and only then.
+// submit button runs that button's click handler, and only then; a data
+// module's Service answers SOAP calls under a local server with the
+// functions it offers, and says clearly that the soap extension is missing
+// where it is.
 
 #include "tests/common/TestSupport.h"
 
@@ -16,6 +19,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTest>
 
 class tst_vornlibrary : public QObject
@@ -30,8 +34,15 @@ private slots:
     void valueListScript();
     void postedButtonRunsItsClickHandler_data();
     void postedButtonRunsItsClickHandler();
+    void soapServiceAnswers();
+    void soapServiceWithoutTheExtension();
 
 private:
+    // Writes the SOAP data module page and its form file; its folder.
+    QString writeSoapModule();
+    // Starts "php -S" on a free port serving the folder; its port, 0 when
+    // it did not come up.
+    quint16 startServer(QProcess &server, const QString &folder, const QStringList &options);
     // Runs the script with the library on the include path; false (with a
     // failure) when it did not end or printed errors.
     bool runScript(const QString &script, QString &output);
@@ -239,6 +250,121 @@ void tst_vornlibrary::postedButtonRunsItsClickHandler()
     QVERIFY(form >= 0);
     QVERIFY(html.indexOf(QLatin1String("id=\"Button1\""), form) > form);
     QVERIFY(html.indexOf(QLatin1String("</form>"), form) > html.indexOf(QLatin1String("id=\"Button2\""), form));
+}
+
+QString tst_vornlibrary::writeSoapModule()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/soap");
+    testsupport::writeFile(folder + QStringLiteral("/SoapModule.php"),
+                           "<?php\n"
+                           "require_once(\"vorn/vorn.inc.php\");\n"
+                           "use_unit(\"forms.inc.php\");\n"
+                           "use_unit(\"webservices.inc.php\");\n"
+                           "class SoapModule extends DataModule\n"
+                           "{\n"
+                           "    public $Service1 = null;\n"
+                           "    function add($a, $b) { return $a + $b; }\n"
+                           "    function greet($name) { return 'Hello, ' . $name; }\n"
+                           "    function secret() { return 'not offered'; }\n"
+                           "}\n"
+                           "global $application;\n"
+                           "global $SoapModule;\n"
+                           "$SoapModule=new SoapModule($application);\n"
+                           "$SoapModule->loadResource(__FILE__);\n"
+                           "echo 'no SOAP request';\n"
+                           "?>\n");
+    // The form file as the designer writes it: Functions as serialize() text.
+    testsupport::writeFile(folder + QStringLiteral("/SoapModule.xml.php"),
+                           "<?php\n"
+                           "<object class=\"SoapModule\" name=\"SoapModule\" baseclass=\"DataModule\">\n"
+                           "  <property name=\"Name\">SoapModule</property>\n"
+                           "  <object class=\"Service\" name=\"Service1\" >\n"
+                           "    <property name=\"Functions\"><![CDATA[a:2:{i:0;s:3:\"add\";i:1;s:5:\"greet\";}]]></property>\n"
+                           "    <property name=\"Name\">Service1</property>\n"
+                           "  </object>\n"
+                           "</object>\n"
+                           "?>\n");
+    return folder;
+}
+
+quint16 tst_vornlibrary::startServer(QProcess &server, const QString &folder, const QStringList &options)
+{
+    const quint16 port = testsupport::freeLoopbackPort();
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(FPhp, options + QStringList{QStringLiteral("-d"), QStringLiteral("include_path=.:") + FRoot,
+                                             QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port),
+                                             QStringLiteral("-t"), folder});
+    if (!server.waitForStarted(30000))
+        return 0;
+    const auto listening = [port] {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        return socket.waitForConnected(1000);
+    };
+    QTest::qWaitFor([&] { return listening() || server.state() == QProcess::NotRunning; }, 30000);
+    return server.state() == QProcess::Running && listening() ? port : 0;
+}
+
+void tst_vornlibrary::soapServiceAnswers()
+{
+    QProcess probe;
+    probe.start(FPhp, {QStringLiteral("-r"), QStringLiteral("echo class_exists('SoapClient') ? 'yes' : 'no';")});
+    QVERIFY(probe.waitForFinished(30000));
+    if (probe.readAllStandardOutput() != "yes")
+        QSKIP("PHP's soap extension (php8.2-soap) is not installed");
+    const QString folder = writeSoapModule();
+    QProcess server;
+    const quint16 port = startServer(server, folder, {});
+    QVERIFY2(port, server.readAll().constData());
+    const QString client = testsupport::writeFile(
+        testsupport::sandboxDir() + QStringLiteral("/soapclient.php"),
+        QStringLiteral("<?php\n"
+                       "$c = new SoapClient(null, ['location' => 'http://127.0.0.1:%1/SoapModule.php',\n"
+                       "                           'uri' => 'urn:SoapModule', 'exceptions' => true]);\n"
+                       "echo $c->add(2, 3), '|', $c->greet('Ann'), '|';\n"
+                       "try { $c->secret(); } catch (SoapFault $f) { echo $f->getMessage(); }\n")
+            .arg(port)
+            .toUtf8());
+    QProcess php;
+    php.start(FPhp, {client});
+    QVERIFY(php.waitForFinished(60000));
+    const QString output = QString::fromUtf8(php.readAllStandardOutput() + php.readAllStandardError());
+    QCOMPARE(output, QStringLiteral("5|Hello, Ann|The service offers no function \"secret\"."));
+    server.kill();
+    server.waitForFinished(10000);
+}
+
+void tst_vornlibrary::soapServiceWithoutTheExtension()
+{
+    const QString folder = writeSoapModule();
+    QProcess server;
+    // No ini file: PHP's own extensions but soap; the form reader needs dom.
+    const quint16 port = startServer(server, folder,
+                                     {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("extension=xml"),
+                                      QStringLiteral("-d"), QStringLiteral("extension=dom")});
+    QVERIFY2(port, server.readAll().constData());
+    const QString client = testsupport::writeFile(
+        testsupport::sandboxDir() + QStringLiteral("/soappost.php"),
+        QStringLiteral("<?php\n"
+                       "$context = stream_context_create(['http' => ['method' => 'POST', 'ignore_errors' => true,\n"
+                       "    'header' => \"Content-Type: text/xml\\r\\nSOAPAction: \\\"urn:SoapModule#add\\\"\\r\\n\",\n"
+                       "    'content' => '<?xml version=\"1.0\"?><Envelope/>']]);\n"
+                       "$body = file_get_contents('http://127.0.0.1:%1/SoapModule.php', false, $context);\n"
+                       "echo $http_response_header[0], '|', $body, '|';\n"
+                       "echo file_get_contents('http://127.0.0.1:%1/SoapModule.php');\n")
+            .arg(port)
+            .toUtf8());
+    QProcess php;
+    php.start(FPhp, {client});
+    QVERIFY(php.waitForFinished(60000));
+    const QString output = QString::fromUtf8(php.readAllStandardOutput() + php.readAllStandardError());
+    QVERIFY2(output.contains(QStringLiteral(" 500 ")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("The service Service1 cannot answer: PHP's soap extension is not installed")),
+             qPrintable(output));
+    // A plain request is the page's own business.
+    QVERIFY2(output.endsWith(QStringLiteral("|no SOAP request")), qPrintable(output));
+    server.kill();
+    server.waitForFinished(10000);
 }
 
 TESSALY_TEST(tst_vornlibrary)

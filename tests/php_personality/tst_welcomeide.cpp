@@ -1,11 +1,13 @@
 // The IDE's first start shows the welcome page with the recent projects and
-// files; Help > About shows the version information.
+// files and links to its Getting Started and What's New pages, shown in the
+// help viewer; Help > About shows the version information.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
 
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/browser/uAboutDlg.h"
+#include "shell/browser/uHelpBrowser.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
@@ -105,6 +107,21 @@ void tst_welcomeide::firstStartShowsRecentWork()
     };
     QTRY_VERIFY_WITH_TIMEOUT(headerDrawn(), 30000);
     GrabForReview(ide.form, QStringLiteral("welcome-page"));
+
+    // "Getting Started" and "What's New" show the IDE's own pages in the
+    // help viewer.
+    for (const auto &[id, title] : {std::pair{"getting-started", "Getting Started"},
+                                    std::pair{"whats-new", "What's New"}}) {
+        evaluate(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(HelpBrowser() && HelpBrowser()->isVisible()
+                                     && HelpBrowser()->browser->LocationURL().endsWith(
+                                         QStringLiteral("/help/ide/%1.html").arg(QLatin1String(id))),
+                                 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(HelpBrowser()->windowTitle(),
+                                  QStringLiteral("Corvane - Help Browser - ") + QLatin1String(title), 30000);
+        GrabForReview(HelpBrowser(), QStringLiteral("welcome-") + QLatin1String(id));
+    }
+    HelpBrowser()->close();
 
     // A click on a recent file opens it through its Reopen entry.
     evaluate(QStringLiteral("document.querySelector('#recent-files a').click()"));

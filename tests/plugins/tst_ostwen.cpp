@@ -22,10 +22,12 @@
 #include "tests/plugins/PluginTestSupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -56,6 +58,7 @@ class tst_ostwen : public QObject
 
 private slots:
     void shippedPackagesLoad();
+    void shippedLibraryFindsItsEditors();
     void init();
     void colorEditors();
     void colorSquare();
@@ -66,6 +69,9 @@ private slots:
     void actionHandlerByDoubleClick();
     void arrayItemsRoundTrip();
     void htmlCaption();
+    void htmlCaptionUnchanged_data();
+    void htmlCaptionUnchanged();
+    void htmlCaptionSourceEdit();
     void pathEditors();
     void pictureKeepsValue();
 };
@@ -92,10 +98,82 @@ void tst_ostwen::shippedPackagesLoad()
     php->GetNativePropertyEditor(&button, QStringLiteral("Color"), text, style);
     QCOMPARE(style, 0);
     QCOMPARE(text, QString());
-    TClassInfoTestTarget memo(QStringLiteral("Memo"), {QStringLiteral("CustomMemo"), QStringLiteral("Control")});
-    php->GetNativePropertyEditor(&memo, QStringLiteral("Lines"), text, style);
-    QCOMPARE(text, QStringLiteral("(array)"));
-    QCOMPARE(style, psDialog);
+}
+
+namespace {
+
+// A component of the shipped library: its ancestors come from the library.
+class TLibraryComponent : public TClassInfoTestTarget
+{
+public:
+    TLibraryComponent(TPHPPersonality *php, const QString &className)
+        : TClassInfoTestTarget(className)
+        , FUnit(php->ComponentUnit(className))
+    {
+        php->LoadClassInfo(this);
+    }
+    QString Requires() const override { return FUnit; }
+
+private:
+    QString FUnit;
+};
+
+}  // namespace
+
+// Every editor that a shipped package names is one the plug-ins registered,
+// and the library's own classes reach theirs through their real ancestors.
+void tst_ostwen::shippedLibraryFindsItsEditors()
+{
+    auto ide = std::make_unique<TIdeFixture>();
+    TPHPPersonality *php = ide->php;
+    php->LoadPlugins();
+    php->RegisterPackages();
+    QVERIFY2(php->FPluginFailures.isEmpty(), qPrintable(php->FPluginFailures.join('\n')));
+    QVERIFY(php->FPackages.Count() >= 5);
+    int named = 0;
+    for (int i = 0; i < php->FPropertyInfo.Count(); ++i) {
+        const auto list = TPHPPersonality::ValueList(php->FPropertyInfo, i);
+        if (!list || list->Count() != 2 || list->Names(0) != QLatin1String("editor"))
+            continue;
+        ++named;
+        const QString entry = php->FPropertyInfo.Strings(i);
+        QCOMPARE(list->Values(QStringLiteral("unitname")), QStringLiteral("native"));
+        QVERIFY2(php->FEditorClasses.IndexOf(list->Values(QStringLiteral("editor"))) >= 0, qPrintable(entry));
+    }
+    QVERIFY(named >= 8);
+
+    const struct
+    {
+        const char *ClassName;
+        const char *Property;
+        const TOstraPropertyEditorClass *Editor;
+        const char *Display;
+    } rows[] = {
+        {"Memo", "Lines", &StringListPropertyEditorClass(), "(array)"},
+        {"ListBox", "Items", &ValueListPropertyEditorClass(), "(array)"},
+        {"Label", "Caption", &HTMLPropertyEditorClass(), ""},
+        {"Button", "Font.Color", &ColorPropertyEditorClass(), ""},
+        {"Label", "Color", &ColorPropertyEditorClass(), ""},
+        {"Page", "Color", &ColorPropertyEditorClass(), ""},
+        {"Service", "Functions", &StringListPropertyEditorClass(), "(array)"},
+        {"Service", "WSDL", &FilenamePropertyEditorClass(), ""},
+        {"Image", "ImageSource", &ImagePropertyEditorClass(), ""},
+        {"DBGrid", "Columns", &GridColumnsPropertyEditorClass(), "(array)"},
+    };
+    for (const auto &row : rows) {
+        const QString what = QStringLiteral("%1.%2").arg(QLatin1String(row.ClassName), QLatin1String(row.Property));
+        TLibraryComponent component(php, QLatin1String(row.ClassName));
+        QVERIFY2(php->FScriptErrors.isEmpty(), qPrintable(what + QLatin1Char(' ') + php->FScriptErrors));
+        QVERIFY2(!component.Parents().IsEmpty() || what.startsWith(QLatin1String("Page")), qPrintable(what));
+        QVERIFY2(php->NativeEditorClass(&component, QLatin1String(row.Property)) == row.Editor, qPrintable(what));
+        QString text = QStringLiteral("stale");
+        int style = -1;
+        php->GetNativePropertyEditor(&component, QLatin1String(row.Property), text, style);
+        QCOMPARE(text, QLatin1String(row.Display));
+    }
+    // The library has no classes named after the plug-in's registrations.
+    for (const char *name : {"CustomMemo", "CustomListBox", "CustomLabel"})
+        QVERIFY2(php->ComponentUnit(QLatin1String(name)).isEmpty(), name);
 }
 
 void tst_ostwen::init()
@@ -363,6 +441,53 @@ void tst_ostwen::htmlCaption()
              qPrintable(result));
     // Line breaks are stored as a backslash and n: the value stays one line.
     QVERIFY2(!result.contains(QLatin1Char('\n')) && result.contains(QStringLiteral("\\n")), qPrintable(result));
+}
+
+// OK without an edit gives the value back byte for byte, whatever markup
+// it holds; markup the rich text control cannot keep is shown as source.
+void tst_ostwen::htmlCaptionUnchanged_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("source");
+    QTest::newRow("table") << QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td></tr></table>") << true;
+    QTest::newRow("span with a class") << QStringLiteral("Hello <span class=\"note\">world</span>") << true;
+    QTest::newRow("entity") << QStringLiteral("Caf&eacute; &amp; <b>bar</b>&nbsp;&copy;") << false;
+    QTest::newRow("line breaks") << QStringLiteral("one<br />\\ntwo\\n<i>three</i>") << false;
+    QTest::newRow("comment") << QStringLiteral("a<!-- keep -->b") << true;
+    QTest::newRow("plain") << QStringLiteral("Just text") << false;
+}
+
+void tst_ostwen::htmlCaptionUnchanged()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, source);
+    THTMLPropertyEditor editor;
+    QString result;
+    bool sourceMode = !source;
+    bool noteShown = false;
+    QVERIFY(RunEditor(editor, value, result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<THTMLEditDlg *>(w);
+        sourceMode = dialog->IsSourceMode();
+        noteShown = dialog->SourceNote->isVisible();
+        dialog->accept();
+    }));
+    QCOMPARE(sourceMode, source);
+    QCOMPARE(noteShown, source);
+    QCOMPARE(result.toUtf8(), value.toUtf8());
+}
+
+void tst_ostwen::htmlCaptionSourceEdit()
+{
+    THTMLPropertyEditor editor;
+    QString result;
+    QVERIFY(RunEditor(editor, QStringLiteral("<span class=\"note\">a</span>\\n<table><tr><td>b</td></tr></table>"),
+                      result, [&](QWidget *w) {
+                          auto *dialog = qobject_cast<THTMLEditDlg *>(w);
+                          dialog->SourceEdit->moveCursor(QTextCursor::End);
+                          dialog->SourceEdit->insertPlainText(QStringLiteral("<em>c</em>"));
+                          dialog->accept();
+                      }));
+    QCOMPARE(result, QStringLiteral("<span class=\"note\">a</span>\\n<table><tr><td>b</td></tr></table><em>c</em>"));
 }
 
 void tst_ostwen::pathEditors()

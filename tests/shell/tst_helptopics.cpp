@@ -38,7 +38,7 @@ private slots:
             "BindHelpButton\\([^;]*QStringLiteral\\(\"([^\"]+)\"\\)\\)\\s*;"
             "|(?:HelpTopic\\(|\"HelpTopic\",\\s*)QStringLiteral\\(\"([^\"]+)\"\\)"));
         QSet<QString> topics;
-        for (const char *folder : {"shell", "editor", "php_personality", "debugger", "dataexplorer"}) {
+        for (const char *folder : {"shell", "editor", "php_personality", "debugger", "dataexplorer", "designer"}) {
             QDirIterator it(QStringLiteral(TESSALY_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp")},
                             QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {

@@ -6,6 +6,7 @@
 require_once __DIR__ . '/packager.inc.php';
 
 setPackageTitle('Vorn Database Components');
+setIconPath('../icons');
 
 registerNoVisibleComponents('Data Access', ['Database', 'Table', 'Datasource'], 'db.inc.php');
 registerComponents('Data Controls', ['DBGrid'], 'db.inc.php');

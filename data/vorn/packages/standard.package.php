@@ -6,6 +6,7 @@
 require_once __DIR__ . '/packager.inc.php';
 
 setPackageTitle('Vorn Standard Components');
+setIconPath('../icons');
 
 registerComponents('Standard', ['Button', 'Label', 'Edit', 'Memo', 'CheckBox', 'ListBox', 'ComboBox'], 'stdctrls.inc.php');
 registerComponents('Additional', ['Panel', 'Image'], 'extctrls.inc.php');
@@ -32,9 +33,13 @@ registerPropertyValues('Page', 'DocType', ['dtNone', 'dtXHTML_1_0_Strict', 'dtXH
     'dtXHTML_1_0_Frameset', 'dtHTML_4_01_Strict', 'dtHTML_4_01_Transitional', 'dtHTML_4_01_Frameset', 'dtXHTML_1_1']);
 registerPropertyValues('Page', 'Encoding', ['UTF-8', 'ISO-8859-1', 'Windows-1252']);
 
-registerPropertyEditor('Control', 'Color', 'ColorPropertyEditor', 'native');
-registerPropertyEditor('Control', 'Font.Color', 'ColorPropertyEditor', 'native');
-registerPropertyEditor('Page', 'Color', 'ColorPropertyEditor', 'native');
+// The editors of the property editor packages, named by their class.
+registerPropertyEditor('Control', 'Color', 'TColorPropertyEditor', 'native');
+registerPropertyEditor('Control', 'Font.Color', 'TColorPropertyEditor', 'native');
+registerPropertyEditor('Page', 'Color', 'TColorPropertyEditor', 'native');
+registerPropertyEditor('Memo', 'Lines', 'TStringListPropertyEditor', 'native');
+registerPropertyEditor('ListBox', 'Items', 'TValueListPropertyEditor', 'native');
+registerPropertyEditor('Label', 'Caption', 'THTMLPropertyEditor', 'native');
 
 registerComponentEditor('ListBox', 'ListEditor', 'editors.inc.php');
 registerComponentEditor('ComboBox', 'ListEditor', 'editors.inc.php');

@@ -7,5 +7,6 @@
 require_once __DIR__ . '/../../packages/packager.inc.php';
 
 setPackageTitle('Vorn Zend Framework Components');
+setIconPath('../../icons');
 
 registerNoVisibleComponents('Zend', ['ZACL', 'ZFeedWriter', 'ZBarcode'], 'Zend/zf.inc.php');

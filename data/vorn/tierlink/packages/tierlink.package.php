@@ -1,0 +1,14 @@
+<?php
+/**
+ * The Tierlink client components of the Vorn library.
+ */
+
+require_once __DIR__ . '/../../packages/packager.inc.php';
+
+setPackageTitle('Vorn Tierlink Components');
+setIconPath('../../icons');
+
+registerNoVisibleComponents('Tierlink', ['VqRestConnection'], 'tierlink/tierlink.inc.php');
+
+registerPropertyValues('VqRestConnection', 'Protocol', ['http', 'https']);
+registerPasswordProperty('VqRestConnection', 'Password');
