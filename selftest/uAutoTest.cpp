@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,6 +199,7 @@ void TBaseAutoTest::executeTests()
         // A test that raises is recorded and the run goes on with the next.
         QElapsedTimer took;
         took.start();
+        TakeWaitAccount();
         try {
             const TStuckBoxGuard guard(entry);
             executeMethod(t);
@@ -258,8 +260,41 @@ void LogBitmap(const QString &message, const QImage &picture, const QString &nam
     TestLog()->AddBitmap(message, picture, name);
 }
 
+namespace {
+
+TWaitAccount g_account;
+int g_waitDepth = 0;
+
+}  // namespace
+
+TWaitAccount TakeWaitAccount()
+{
+    const TWaitAccount account = g_account;
+    g_account = {};
+    return account;
+}
+
+TConditionWaitScope::TConditionWaitScope()
+{
+    ++g_waitDepth;
+}
+
+TConditionWaitScope::~TConditionWaitScope()
+{
+    --g_waitDepth;
+}
+
+void NoteRanOutWait(const QString &where, qint64 ms)
+{
+    ++g_account.RanOut;
+    g_account.RanOutMs += ms;
+    LogMessage(QStringLiteral("A condition wait at %1 ran out after %2 ms").arg(where).arg(ms));
+}
+
 void Wait(int ms)
 {
+    const bool outermost = g_waitDepth == 0;
+    const TConditionWaitScope depth;
     // A script's fixed wait after typing counts on the keys having arrived;
     // on a loaded machine they arrive late, so the wait starts once they
     // have (for at most a minute; never where they cannot arrive).
@@ -270,12 +305,22 @@ void Wait(int ms)
                 return !KeysPending();
             },
             60000);
+    QElapsedTimer waited;
+    waited.start();
     WaitUntil(
         [] {
             EnsureActiveWindow();
             return false;
         },
         ms);
+    if (outermost)
+        g_account.FixedMs += waited.elapsed();
+}
+
+void ProcessPendingEvents(int ms)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
 }
 
 // ---- Resources

@@ -98,6 +98,34 @@ void LogBitmap(const QString &message, const QImage &picture, const QString &nam
 // when the keys played before it have arrived.
 void Wait(int ms);
 
+// Lets the program handle what the last step posted (the events waiting
+// now), for at most ms; no fixed time.
+void ProcessPendingEvents(int ms = 100);
+
+// Where a test's time went: its fixed waits (the outermost ones; a wait
+// inside an answer that runs inside another wait counts once) and its
+// condition waits that ran out (a condition that never holds on the
+// passing path costs its whole limit).
+struct TWaitAccount
+{
+    qint64 FixedMs = 0;
+    int RanOut = 0;
+    qint64 RanOutMs = 0;
+};
+// The account since the last call, which starts a new one.
+TWaitAccount TakeWaitAccount();
+// While one lives, waits are steps of a condition wait, not fixed waits.
+class TConditionWaitScope
+{
+public:
+    TConditionWaitScope();
+    ~TConditionWaitScope();
+    TConditionWaitScope(const TConditionWaitScope &) = delete;
+    TConditionWaitScope &operator=(const TConditionWaitScope &) = delete;
+};
+// Logs a condition wait that ran out after ms, naming where it waits.
+void NoteRanOutWait(const QString &where, qint64 ms);
+
 // ---- Test resources: "testresources" below the installation root.
 // The relative name may begin with "\" or "/"; both separators are read.
 QString GetTestResourcePath(const QString &name);

@@ -50,6 +50,16 @@ TStructure *structureView()
     return dynamic_cast<TStructure *>(IDEIntf()->StructureView());
 }
 
+// Whether the Structure view shows the parse of the editor's text as it is
+// now: the typed keys have arrived, no pause in typing waits to start a
+// parse and no parse runs.
+bool structureCurrent()
+{
+    TStructure *view = structureView();
+    TCodeExplorerTree *model = view ? view->CodeExplorerTree() : nullptr;
+    return !KeysPending() && !IDEIntf()->IsDelayedCallArmed() && model && !model->Busy();
+}
+
 QString editorText(TCodeEditor *editor)
 {
     QStringList lines;
@@ -343,13 +353,17 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
         return;
     view->show();
     view->resize(420, 600);
-    auto expand = [view](int ms) {
+    // The script's pauses give the view time to follow the text: each waits
+    // (at most its length on a quiet machine) until the view shows the parse
+    // of the text as it is, which ends it at once when nothing is pending.
+    auto settled = [](int ms) { WaitFor(structureCurrent, ms); };
+    auto expand = [view, settled](int ms) {
         if (view->tree)
             view->tree->expandAll();
-        Wait(ms);
+        settled(ms);
     };
     auto settle = [&](int expandMs) {
-        Wait(1000);
+        settled(1000);
         SendKeys(QStringLiteral("{HOME}{ENTER}"));
         expand(expandMs);
     };
@@ -362,15 +376,15 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
                     QStringLiteral("  }"), QStringLiteral("?>")});
     settle(1000);
     CompareStructure(subfolder, QStringLiteral("report512.txt"));
-    Wait(100);
+    settled(100);
     SendKeys(QStringLiteral("{DOWN}{DOWN}{DOWN}{RIGHT 13}A"));
-    Wait(1000);
+    settled(1000);
     CompareStructure(subfolder, QStringLiteral("report512_1.txt"));
-    Wait(1000);
+    settled(1000);
     SendKeys(QStringLiteral("{BACKSPACE}"));
-    Wait(1000);
+    settled(1000);
     CompareStructure(subfolder, QStringLiteral("report512.txt"));
-    Wait(1000);
+    settled(1000);
     CloseActiveAnsweringNo(this);
 
     // 2. A class derived from a library class.
@@ -397,9 +411,9 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
                     QStringLiteral("?>")});
     settle(100);
     SendKeys(QStringLiteral("{DOWN}{DOWN}{DOWN}{RIGHT 17}A"));
-    Wait(1000);
+    settled(1000);
     SendKeys(QStringLiteral("{BACKSPACE}"));
-    Wait(1000);
+    settled(1000);
     CompareStructure(subfolder, QStringLiteral("report485.txt"));
     CloseActiveAnsweringNo(this);
 
@@ -508,7 +522,7 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
     // 10. An unfinished function header.
     LogMessage(QStringLiteral("Report #489"));
     SetEditorLines({});
-    Wait(2000);
+    settled(2000);
     SetEditorLines({QStringLiteral("<?php"), QString(), QStringLiteral("global $a;"), QString(),
                     QStringLiteral("function myf"), QString(), QStringLiteral("?>")});
     settle(100);
@@ -523,18 +537,20 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
         return;
     IDEIntf()->ActivateModule(module);
     QPointer<TModule> guard(module);
-    Wait(100);
-    Wait(2000);
+    settled(100);
+    settled(2000);
     expand(2000);
-    Wait(100);
+    settled(100);
     module->UpdateStructureView();
     expand(1500);
     CompareStructure(subfolder, QStringLiteral("install.txt"));
-    Wait(100);
+    settled(100);
     const QString installTree = StructureText();
+    // Each refresh is handled before the next (its pending events
+    // processed); the view's reparse waits for a pause in the refreshes.
     for (int i = 1; i <= 1000 && guard; ++i) {
         guard->UpdateStructureView();
-        Wait(100);
+        ProcessPendingEvents();
         if (mainWindow)
             mainWindow->setWindowTitle(QString::number(i));
     }
@@ -564,7 +580,7 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
             tree->setCurrentIndex(node);
         if (node.isValid())
             view->treeDblClick(node);
-        Wait(ms);
+        settled(ms);
     };
     if (tree && tree->model()) {
         // The file, its first class, the class's first visibility group and
@@ -593,7 +609,7 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
     LogMessage(QStringLiteral("Report #501"));
     for (int i = 1; i <= 100 && guard && tree && tree->model(); ++i) {
         guard->UpdateStructureView();
-        Wait(100);
+        ProcessPendingEvents();
         QAbstractItemModel *m = tree->model();
         QModelIndex node = m->index(0, 0);
         node = m->index(0, 0, node);
@@ -602,12 +618,12 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
         node = m->index(0, 0, node);
         if (node.isValid())
             view->treeDblClick(node);
-        Wait(100);
+        ProcessPendingEvents();
         node = node.sibling(node.row() + 1, 0);
         node = node.sibling(node.row() + 1, 0);
         if (node.isValid())
             view->treeDblClick(node);
-        Wait(100);
+        ProcessPendingEvents();
         if (mainWindow)
             mainWindow->setWindowTitle(QString::number(i));
     }

@@ -385,13 +385,11 @@ void TBasePersonalityTests::Test_DimensionRecovery()
                               "SearchIDEInsightCommand"};
     for (const char *name : commands) {
         const QString command = QString::fromLatin1(name);
-        const int delay = command == QLatin1String("ToolsPackagesCommand") ? 6000 : 2000;
         for (int round = 0; round < 2; ++round) {
-            DelayedExecute(
-                delay,
-                [round, command](void *) {
-                    QWidget *dialog = QApplication::activeModalWidget();
-                    Check(dialog != nullptr, QStringLiteral("No dialog is open for ") + command);
+            // The dialog is answered once it is up.
+            AnswerNextModal(
+                this,
+                [round, command](QWidget *dialog) {
                     if (dialog && round == 0) {
                         dialog->resize(800, 600);
                     } else if (dialog) {
@@ -404,14 +402,15 @@ void TBasePersonalityTests::Test_DimensionRecovery()
                     }
                     SendKeys(QStringLiteral("{ESCAPE}"));
                 },
-                nullptr, 0);
+                0);
             const bool ran = ExecuteIDEAction(command);
             Check(ran, QStringLiteral("The command %1 is not available").arg(command));
             if (!ran) {
                 timers[0]->stop();
                 break;
             }
-            Wait(1000);
+            Check(WaitFor([] { return !KeysPending() && !QApplication::activeModalWidget(); }, 1000),
+                  QStringLiteral("The dialog of %1 must be closed").arg(command));
         }
     }
 }

@@ -72,6 +72,21 @@ void ConfirmInformation(void *data)
     }
 }
 
+// Answers the box a search without hits shows as soon as it is up: looks
+// every 50 ms until it was answered or the test stops looking.
+void watchForInformation(TBaseAutoTest *suite, TSearchRecord *record)
+{
+    suite->DelayedExecute(
+        50,
+        [suite](void *data) {
+            auto *searched = static_cast<TSearchRecord *>(data);
+            ConfirmInformation(searched);
+            if (!searched->informationAnswered)
+                watchForInformation(suite, searched);
+        },
+        record, 1);
+}
+
 }  // namespace
 
 QList<TFindCounts> TFindInFilesTests::ExpectedCounts()
@@ -122,9 +137,10 @@ void TFindInFilesTests::FindOnce(TSearchRecord &record, const QString &text)
 {
     record.tofind = text;
     record.informationAnswered = false;
-    // The dialog is filled once it is up instead of after a fixed second.
+    // The dialog is filled once it is up, and the "nothing found" box is
+    // answered once it is up, in that order, instead of at fixed times.
     AnswerNextModal(this, [&record](QWidget *) { FillFindDialog(&record); }, 0);
-    DelayedExecute(3000, ConfirmInformation, &record, 1);
+    watchForInformation(this, &record);
     ExecuteIDEAction(QStringLiteral("SearchFindInFilesCommand"));
     // The search runs beside the window: wait for its end (and for the
     // answer to the box a search without hits shows).

@@ -2,6 +2,7 @@
 
 #include "selftest/uAutoTest.h"
 #include "selftest/uSelfTestProfile.h"
+#include "selftest/uSendKeys.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uIDEMenus.h"
 #include "shell/services/uAbort.h"
@@ -65,9 +66,17 @@ void NewRepositoryItem(const QString &caption)
 
 void NewTextItem(TBaseAutoTest *suite)
 {
-    suite->DelayedType(1000, QStringLiteral("%a.txt{ENTER}"), 1, 0);
+    // The extension is typed once the item's box is up; the new file is
+    // there once the box has gone with the keys typed into it.
+    TModule *before = IDEIntf()->GetActiveModule();
+    TypeIntoNextModal(suite, QStringLiteral("%a.txt{ENTER}"), 0);
     RunRepositoryItem(QStringLiteral("Text"), QStringLiteral("Cannot find repository item for Text files"));
-    Wait(1000);
+    WaitFor(
+        [before] {
+            TModule *module = IDEIntf()->GetActiveModule();
+            return module && module != before && !KeysPending() && !QApplication::activeModalWidget();
+        },
+        1000);
 }
 
 void CloseActiveModule()
@@ -360,17 +369,22 @@ TCodeEditor *ActiveEditor()
     return IDEIntf()->GetActiveEditor();
 }
 
-bool WaitFor(const std::function<bool()> &condition, int ms)
+bool WaitFor(const std::function<bool()> &condition, int ms, std::source_location where)
 {
     // The limit a caller names is what the condition takes on a quiet
     // machine; suites run side by side on a loaded one get three times as
     // long. A condition that holds ends the wait at once.
     const qint64 limit = qint64(ms) * ConditionPatience;
+    const TConditionWaitScope scope;
     QElapsedTimer waited;
     waited.start();
     while (!condition()) {
-        if (waited.elapsed() >= limit)
+        if (waited.elapsed() >= limit) {
+            NoteRanOutWait(QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(where.file_name())).fileName())
+                               .arg(where.line()),
+                           waited.elapsed());
             return false;
+        }
         Wait(50);
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <source_location>
 
 class QAction;
 class TBaseAutoTest;
@@ -84,8 +85,10 @@ TCodeEditor *ActiveEditor();
 // Processes events in steps of 50 ms until the condition holds or
 // ms * ConditionPatience have passed; whether it held. ms is what the
 // condition takes on a quiet machine.
+// A wait that runs out is logged with the place it waits at.
 constexpr int ConditionPatience = 3;
-bool WaitFor(const std::function<bool()> &condition, int ms);
+bool WaitFor(const std::function<bool()> &condition, int ms,
+             std::source_location where = std::source_location::current());
 
 // ---- Pages of the form designer
 // The page designers' probe; logs an error and gives null when there is none.

@@ -200,8 +200,13 @@ void RecordTestException(const QString &test, const QString &text)
 
 void RecordTestDuration(const QString &test, qint64 ms)
 {
-    g_durations.append({test, ms});
-    LogMessage(QStringLiteral("Test %1 took %2 ms").arg(test).arg(ms));
+    const TWaitAccount account = TakeWaitAccount();
+    QString line = QStringLiteral("%1 took %2 ms (fixed waits %3 ms").arg(test).arg(ms).arg(account.FixedMs);
+    if (account.RanOut > 0)
+        line += QStringLiteral("; %1 condition waits ran out: %2 ms").arg(account.RanOut).arg(account.RanOutMs);
+    line += QLatin1Char(')');
+    g_durations.append({line, ms});
+    LogMessage(QStringLiteral("Test ") + line);
 }
 
 namespace {
@@ -242,7 +247,7 @@ void logSlowestTests()
         total += entry.second;
     LogMessage(QStringLiteral("The slowest tests of %1 (%2 ms in all):").arg(g_durations.size()).arg(total));
     for (int i = 0; i < qMin(10, int(slowest.size())); ++i)
-        LogMessage(QStringLiteral("Slowest %1: %2 took %3 ms").arg(i + 1).arg(slowest[i].first).arg(slowest[i].second));
+        LogMessage(QStringLiteral("Slowest %1: %2").arg(i + 1).arg(slowest[i].first));
 }
 
 }  // namespace

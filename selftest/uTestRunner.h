@@ -58,7 +58,8 @@ QString DefaultLogOutputFolder();
 // An exception that left a test: an error naming the test, the text in
 // an exception side file.
 void RecordTestException(const QString &test, const QString &text);
-// How long a test took, logged after it ("Test Suite.Test took N ms"); the
+// How long a test took, logged after it ("Test Suite.Test took N ms (fixed
+// waits F ms)", and the condition waits that ran out, when any did); the
 // end of a run logs the ten slowest of the run.
 void RecordTestDuration(const QString &test, qint64 ms);
 // What the program returns: the event loop's result when no run was asked
