@@ -51,6 +51,10 @@ public:
     // Whether the web engine could be loaded (false until the first render).
     bool HasEngine() const;
 
+    // The Event Log's line of a script error of a rendered page.
+    static QString ScriptErrorText(const QString &code, const QString &message, const QString &url, int line,
+                                   int character);
+
     // How long a load may take before it counts as failed (milliseconds).
     static constexpr int LoadTimeLimit = 15000;
 
