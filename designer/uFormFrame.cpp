@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
+#include <QLinearGradient>
 
 TFormFrame::TFormFrame(QWidget *parent)
     : QWidget(parent)
@@ -64,29 +64,50 @@ void TFormFrame::paintEvent(QPaintEvent *)
         painter.drawRect(outer.adjusted(2, 2, -3, -3));
     }
 
-    // The caption bar with the form's caption and its border icons, as
-    // the platform's style draws an active window's title bar.
-    QStyleOptionTitleBar bar;
-    bar.initFrom(this);
-    bar.rect = CaptionRect();
-    bar.text = FForm->FrameCaption();
-    bar.titleBarState = Qt::WindowActive;
-    bar.state |= QStyle::State_Active;
-    bar.palette.setCurrentColorGroup(QPalette::Active);
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+    // The caption bar of an active window: the form's caption after the
+    // system menu's icon, the border icons' buttons at the right.
+    const QRect bar = CaptionRect();
+    QLinearGradient gradient(bar.topLeft(), bar.topRight());
+    const QColor active = pal.color(QPalette::Active, QPalette::Highlight);
+    gradient.setColorAt(0, active);
+    gradient.setColorAt(1, active.lighter(150));
+    painter.fillRect(bar, gradient);
     const int icons = FForm->BorderIcons();
+    int textLeft = bar.left() + 4;
     if (icons & TDesignForm::biSystemMenu) {
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        bar.icon = QApplication::windowIcon();
-        if (bar.icon.isNull())
-            bar.icon = style()->standardIcon(QStyle::SP_TitleBarMenuButton);
+        QIcon menu = QApplication::windowIcon();
+        if (menu.isNull())
+            menu = style()->standardIcon(QStyle::SP_TitleBarMenuButton);
+        menu.paint(&painter, QRect(bar.left() + 3, bar.top() + (bar.height() - 16) / 2, 16, 16));
+        textLeft += 20;
     }
-    if (icons & TDesignForm::biMinimize)
-        flags |= Qt::WindowMinimizeButtonHint;
+    // The buttons from the right: close (with the system menu), maximize,
+    // minimize.
+    QList<QStyle::StandardPixmap> buttons;
+    if (icons & TDesignForm::biSystemMenu)
+        buttons << QStyle::SP_TitleBarCloseButton;
     if (icons & TDesignForm::biMaximize)
-        flags |= Qt::WindowMaximizeButtonHint;
-    bar.titleBarFlags = flags;
-    bar.subControls = QStyle::SC_All;
-    painter.setClipRect(bar.rect);
-    style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, this);
+        buttons << QStyle::SP_TitleBarMaxButton;
+    if (icons & TDesignForm::biMinimize)
+        buttons << QStyle::SP_TitleBarMinButton;
+    int right = bar.right() - 2;
+    for (QStyle::StandardPixmap button : std::as_const(buttons)) {
+        const QRect face(right - 17, bar.top() + (bar.height() - 16) / 2, 18, 16);
+        painter.fillRect(face, pal.color(QPalette::Button));
+        painter.setPen(pal.color(QPalette::Light));
+        painter.drawLine(face.topLeft(), face.topRight());
+        painter.drawLine(face.topLeft(), face.bottomLeft());
+        painter.setPen(pal.color(QPalette::Shadow));
+        painter.drawLine(face.bottomLeft(), face.bottomRight());
+        painter.drawLine(face.topRight(), face.bottomRight());
+        style()->standardIcon(button).paint(&painter, face.adjusted(2, 1, -2, -1));
+        right = face.left() - (button == QStyle::SP_TitleBarCloseButton ? 4 : 1);
+    }
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(pal.color(QPalette::Active, QPalette::HighlightedText));
+    const QRect text(textLeft, bar.top(), std::max(0, right - textLeft - 4), bar.height());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(FForm->FrameCaption(), Qt::ElideRight, text.width()));
 }

@@ -567,7 +567,13 @@ bool TInspectorList::AcceptValue(QTreeWidgetItem *item, const QString &text)
     const TPropertyRow row = RowAt(item);
     if (!row || row->IsReadOnly() || FReadOnly)
         return false;
-    return answer(row->SetValue(text));
+    const QObject *referenced = row->ReferencedObject();
+    const bool taken = answer(row->SetValue(text));
+    // A reference that names another object now shows that one's rows
+    // (read again once the editor that handed the text has closed).
+    if (taken && row->ReferencedObject() != referenced)
+        QMetaObject::invokeMethod(this, &TInspectorList::Refresh, Qt::QueuedConnection);
+    return taken;
 }
 
 bool TInspectorList::EditRow(QTreeWidgetItem *item)

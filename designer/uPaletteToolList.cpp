@@ -81,6 +81,8 @@ TPaletteToolList::TPaletteToolList(QWidget *parent) : QTreeWidget(parent)
                 topLevelItem(i)->setExpanded(false);
     });
     connect(&ComponentRegistry(), &TComponentRegistry::Changed, this, &TPaletteToolList::Rebuild);
+    // The palette options changed what is listed.
+    connect(&DesignerManager(), &TDesignerManager::PalettesRefresh, this, &TPaletteToolList::Rebuild);
     connect(&DesignerManager(), &TDesignerManager::ChosenClassChanged, this,
             &TPaletteToolList::chosenClassChanged);
     Rebuild();
@@ -440,7 +442,8 @@ void TPaletteToolList::drawRow(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(orFallback(groupStyle.Text, palette().color(QPalette::Text)));
         painter->translate(band.left(), band.bottom());
         painter->rotate(-90);
-        painter->drawText(QRect(4, 0, band.height() - 8, band.width()), Qt::AlignLeft | Qt::AlignVCenter,
+        // Read upwards, its end at the top of the band (the part in view).
+        painter->drawText(QRect(4, 0, band.height() - 8, band.width()), Qt::AlignRight | Qt::AlignVCenter,
                           owner->text(0));
         painter->restore();
         QStyleOptionViewItem rest = option;

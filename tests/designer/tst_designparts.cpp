@@ -365,9 +365,13 @@ void tst_designparts::statusPictureAndListEntries()
     QVERIFY(color);
     QCOMPARE(grid.RowAt(color)->GetStatusWidth(), 16);
 
-    // The row's square in front of the value, the value's text after it.
+    // The row's square in front of the value, the value's text after it
+    // (drawn with no row current, whose highlight would tint it).
+    grid.setCurrentItem(nullptr);
+    grid.clearSelection();
     const QImage picture = grid.viewport()->grab().toImage();
-    picture.save(testsupport::sandboxDir() + QStringLiteral("/statusrow.png"));
+    if (const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR"); !dir.isEmpty())
+        picture.save(dir + QStringLiteral("/designparts_statusrow.png"));
     const QRect cell = grid.visualItemRect(color);
     const int valueLeft = grid.columnViewportPosition(1);
     const int squareTop = cell.top() + std::max(0, (cell.height() - 12) / 2);

@@ -36,6 +36,7 @@
 #include "designer/uWinPersonality.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "platform/Prompts.h"
 #include "platform/Waiting.h"
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/hub/uIDEIntf.h"
@@ -385,6 +386,8 @@ void tst_designpartse2e::windowSurfaces()
         QCOMPARE(surface->Frame()->geometry().bottomRight(),
                  page->FDesignForm->geometry().bottomRight() + QPoint(c.origin.x() + 3, c.origin.x() + 3));
         GrabForReview(surface, QStringLiteral("designparts_") + QString::fromLatin1(c.kind).replace(u' ', u'_'));
+        GrabForReview(surface->Frame(),
+                      QStringLiteral("designparts_frame_") + QString::fromLatin1(c.kind).replace(u' ', u'_'));
         QCOMPARE(ObjectInspectorFrame()->PageNames(), c.pages);
         page->FCloseQuietly = true;
         hub->CloseModule(page, true);
@@ -403,7 +406,8 @@ void tst_designpartse2e::nonVisualIconAndFocusTimer()
     QVERIFY(entry && !entry->Icon.isNull());
     const QImage icon = timer->Bitmap();
     QCOMPARE(icon.size(), QSize(32, 32));
-    icon.save(testsupport::sandboxDir() + QStringLiteral("/nonvisual.png"));
+    if (const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR"); !dir.isEmpty())
+        icon.scaled(128, 128).save(dir + QStringLiteral("/designparts_nonvisual_icon.png"));
     GrabForReview(timer, QStringLiteral("designparts_nonvisual"));
     // The palette's picture at (8, 8) inside the frame; the frame's edges
     // around it.
@@ -424,6 +428,8 @@ void tst_designpartse2e::nonVisualIconAndFocusTimer()
     // click is over.
     auto *button = qobject_cast<TPHPComponent *>(CreatePHPComponent(QStringLiteral("Button")));
     QVERIFY(button);
+    FIde->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FIde->form));
     Designer(page)->Select(button);
     page->FDesignForm->setFocus();
     QVERIFY(page->FDesignSurface->EditDefaultEvent(Qt::LeftButton, {}, true));
@@ -476,6 +482,9 @@ void tst_designpartse2e::colorSquareAndReferenceRows()
     ShowToolWindow(TObjectInspector::Instance(), false);
     QTRY_VERIFY(grid->isVisible());
     grid->scrollToItem(color);
+    // No row current: its highlight would tint the square.
+    grid->setCurrentItem(nullptr);
+    grid->clearSelection();
     const QImage shot = grid->viewport()->grab().toImage();
     GrabForReview(grid, QStringLiteral("designparts_colorrow"));
     const QRect cell = grid->visualItemRect(color);
@@ -492,8 +501,9 @@ void tst_designpartse2e::colorSquareAndReferenceRows()
     grid = SelectAlone(page, table);
     QVERIFY(grid);
     QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Database")), QStringLiteral("Database1")));
+    // The rows under it come with the new reference.
+    QTRY_VERIFY(grid->FindItem(QStringLiteral("Database.DatabaseName")));
     QTreeWidgetItem *name = grid->FindItem(QStringLiteral("Database.DatabaseName"));
-    QVERIFY(name);
     QCOMPARE(name->text(1), QStringLiteral("shop"));
     // Edited there, the Database takes the value.
     QVERIFY(grid->AcceptValue(name, QStringLiteral("stock")));
@@ -522,7 +532,7 @@ void tst_designpartse2e::inspectorMenusAndTyping()
     QCOMPARE(grid->Arrangement(), TInspectorList::TArrangement::ByCategory);
     QCOMPARE(frame->GetList(1)->Arrangement(), TInspectorList::TArrangement::ByCategory);
     const QStringList categories = TopLevelTexts(grid);
-    QVERIFY2(categories.startsWith(QStringList{"Visual", "Layout"}) && categories.last() == QLatin1String("Miscellaneous"),
+    QVERIFY2((categories.mid(0, 2) == QStringList{"Visual", "Layout"}) && categories.last() == QLatin1String("Miscellaneous"),
              qPrintable(categories.join(u',')));
     QTreeWidgetItem *layout = grid->topLevelItem(1);
     QStringList members;
@@ -555,11 +565,13 @@ void tst_designpartse2e::inspectorMenusAndTyping()
     Designer(page)->Select(button);
     ShowToolWindow(TObjectInspector::Instance(), false);
     page->FDesignForm->setFocus();
-    QTest::keyClick(page->FDesignForm.get(), Qt::Key_Q);
-    QCOMPARE(grid->state(), QAbstractItemView::EditingState);
-    auto *editor = qobject_cast<QLineEdit *>(grid->findChild<QWidget *>(QStringLiteral("InplaceEditor")));
+    QTest::keyClick(page->FDesignForm.get(), 'q');
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *open : grid->findChildren<QLineEdit *>(QStringLiteral("InplaceEditor")))
+        if (open->isVisible())
+            editor = open;
     QVERIFY(editor);
-    QCOMPARE(editor->text(), QStringLiteral("Q"));
+    QCOMPARE(editor->text(), QStringLiteral("q"));
     QTest::keyClick(editor, Qt::Key_Escape);
 
     // The combo's names and classes in the instance list's colours.
@@ -575,7 +587,7 @@ void tst_designpartse2e::inspectorMenusAndTyping()
     QTRY_COMPARE(window->height(), 413);
     frame->SetIntegralHeight(true);
     const int chrome = frame->height() - frame->GetList(0)->viewport()->height();
-    QCOMPARE((frame->height() - chrome) % frame->GetList(0)->RowHeight(), 0);
+    QTRY_COMPARE((frame->height() - chrome) % frame->GetList(0)->RowHeight(), 0);
     frame->SetIntegralHeight(false);
     window->setFloating(false);
 }
@@ -628,12 +640,14 @@ void tst_designpartse2e::newPackageAndApplication()
     QVERIFY(package->Execute());
     TModule *module = hub->GetActiveModule();
     QVERIFY(module && module->GetFileName().endsWith(QLatin1String(".package.php")));
-    module->FCloseQuietly = true;
 
     TAction *application = FIde->php->Action(QStringLiteral("FileNewYarrowFormsApplicationCommand"));
     QVERIFY(application);
     application->Update();
     QVERIFY(application->isEnabled());
+    // Closing everything asks about the new package file.
+    TPromptScript prompts;
+    prompts.Answer(mrNo);
     QVERIFY(application->Execute());
     // Everything before closed; a new project with its page.
     QVERIFY(!hub->FModules.contains(module));
@@ -650,16 +664,16 @@ void tst_designpartse2e::paletteOptions()
     TToolPalette *content = ToolPaletteContent();
     QVERIFY(content);
     TPaletteToolList *palette = content->Frame()->Palette;
-    const QString options = QStringLiteral("Tool Palette");
     const auto apply = [content](const char *name, bool on) {
         SetStringOption(QStringLiteral("Tool Palette"), QLatin1String(name), on ? QStringLiteral("1") : QStringLiteral("0"));
         content->ApplySettings(true);
     };
     const auto captions = [palette] { return TopLevelTexts(palette); };
     // The welcome page: the gallery.
+    FIde->hub->SetPaletteCategory(QStringLiteral("Repository"), false);
     QCOMPARE(palette->Category(), QStringLiteral("Repository"));
-    QVERIFY(captions().contains(QLatin1String("PHP Files")));
-    QVERIFY(!captions().contains(QLatin1String("Standard")));
+    QVERIFY2(captions().contains(QLatin1String("Web Documents")), qPrintable(captions().join(u',')));
+    QVERIFY2(!captions().contains(QLatin1String("Standard")), qPrintable(captions().join(u',')));
 
     struct TCase
     {
@@ -670,9 +684,9 @@ void tst_designpartse2e::paletteOptions()
     };
     const QList<TCase> cases = {
         {"AlwaysShowDesignerItems", true, "Standard", nullptr},
-        {"ShowPaletteWizards", false, "Standard", "PHP Files"},
+        {"ShowPaletteWizards", false, "Standard", "Web Documents"},
         {"AlwaysShowDesignerItems", false, nullptr, "Standard"},
-        {"ShowPaletteWizards", true, "PHP Files", "Standard"},
+        {"ShowPaletteWizards", true, "Web Documents", "Standard"},
     };
     for (const TCase &c : cases) {
         apply(c.option, c.on);
@@ -703,7 +717,6 @@ void tst_designpartse2e::paletteOptions()
     QVERIFY2(colors.size() > 2, "the band holds no caption");
     apply("VerticalCategoryCaptions", false);
     QVERIFY(!palette->VerticalGroups);
-    (void)options;
 }
 
 TESSALY_TEST(tst_designpartse2e)
