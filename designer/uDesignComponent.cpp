@@ -211,6 +211,10 @@ TDesignComponent::~TDesignComponent()
     FDestroying = true;
     invalidateSiblings();
     UnlinkReferences();
+    // The room of an aligned control deleted from a page that stays goes to
+    // the others.
+    if (FAlign != QLatin1String("alNone") && FOwner && !FOwner->IsClearing())
+        RealignChildren(parentWidget());
     if (FOwner)
         FOwner->RemoveComponent(this);
 }

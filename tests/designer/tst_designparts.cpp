@@ -225,10 +225,14 @@ void tst_designparts::alignedComponentsFollowTheirContainer()
     QCOMPARE(bottom->geometry(), QRect(0, 400 - 25, 500, 25));
     QCOMPARE(bottom->PropertyValue(QStringLiteral("Top")), QStringLiteral("375"));
 
+    // The top control deleted: the client takes its room.
+    delete top;
+    QCOMPARE(client->geometry(), QRect(0, 0, 300, 250));
+
     // Back to none: the control keeps its place.
     client->SetPropertyValue(QStringLiteral("Align"), QStringLiteral("alNone"));
     container->SetBounds(10, 10, 100, 100);
-    QCOMPARE(client->geometry().topLeft(), QPoint(0, 40));
+    QCOMPARE(client->geometry(), QRect(0, 0, 300, 250));
 }
 
 // ---- Object tree ----------------------------------------------------------------------------
