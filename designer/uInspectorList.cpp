@@ -254,15 +254,20 @@ public:
 
 private:
     // The width of the row's own picture in the value column (none for a
-    // Boolean, whose check box the grid draws).
+    // Boolean, whose check box the grid draws). Asked while painting: a row
+    // without a picture is asked nothing else, since some rows (an HTML
+    // element's) answer their editor kind by asking the page, which runs
+    // the event loop, and a refresh of the grid then would pull the items
+    // from under the paint.
     int statusWidth(const QModelIndex &index) const
     {
         if (index.column() != 1)
             return 0;
         const TPropertyRow row = FList->RowAt(FList->itemFromIndex(index));
-        if (!row || row->EditorKind() == TPropertyEditorKind::Boolean || row->IsPassword())
+        const int width = row ? row->GetStatusWidth() : 0;
+        if (width <= 0 || row->EditorKind() == TPropertyEditorKind::Boolean || row->IsPassword())
             return 0;
-        return std::max(0, row->GetStatusWidth());
+        return width;
     }
 
     // The click that opens a row's editor is often the first of a double
