@@ -1,5 +1,6 @@
 #include "designer/uDesignComponent.h"
 
+#include "designer/uAlignLayout.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uEncodeDecode.h"
@@ -9,6 +10,8 @@
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QResizeEvent>
+#include <QSet>
 #include <QRegularExpression>
 
 namespace {
@@ -208,6 +211,10 @@ TDesignComponent::~TDesignComponent()
     FDestroying = true;
     invalidateSiblings();
     UnlinkReferences();
+    // The room of an aligned control deleted from a page that stays goes to
+    // the others.
+    if (FAlign != QLatin1String("alNone") && FOwner && !FOwner->IsClearing())
+        RealignChildren(parentWidget());
     if (FOwner)
         FOwner->RemoveComponent(this);
 }
@@ -365,8 +372,10 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
         static const QStringList alignments = {QStringLiteral("alNone"),  QStringLiteral("alTop"),
                                                QStringLiteral("alBottom"), QStringLiteral("alLeft"),
                                                QStringLiteral("alRight"),  QStringLiteral("alClient")};
-        if (alignments.contains(v))
+        if (alignments.contains(v) && v != FAlign) {
             FAlign = v;
+            RealignChildren(parentWidget());
+        }
     }
     const int languageLine = FProperties->IndexOfName(QStringLiteral("Language"));
     if (languageLine >= 0) {
@@ -458,8 +467,61 @@ void TDesignComponent::SetBounds(int left, int top, int width, int height)
         FInitialized = initialized;
         if (FInitialized && sizeChanged)
             Render();
+        // Children the designer sized meanwhile take their laid-out bounds
+        // (and values) now.
+        RealignChildren(this);
     }
+    // An aligned control sized or moved by hand goes back to its edge; the
+    // siblings after it follow its new size.
+    if (FAlign != QLatin1String("alNone"))
+        RealignChildren(parentWidget());
     invalidateSiblings();
+}
+
+namespace {
+
+// Containers being laid out now: a child's SetBounds does not lay out its
+// container again.
+QSet<const QWidget *> &realigning()
+{
+    static QSet<const QWidget *> containers;
+    return containers;
+}
+
+}  // namespace
+
+void TDesignComponent::RealignChildren(QWidget *container)
+{
+    if (!container || realigning().contains(container))
+        return;
+    QList<TDesignComponent *> children;
+    QList<TAlignedControl> controls;
+    for (QObject *object : container->children()) {
+        auto *child = qobject_cast<TDesignComponent *>(object);
+        // Controls hidden on purpose (another layer's) take no room.
+        const bool hidden = child && child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (!child || child->IsIconic() || hidden || child->IsDestroying())
+            continue;
+        const TControlAlign align = ControlAlignOf(child->FAlign);
+        if (align == TControlAlign::None)
+            continue;
+        children << child;
+        controls << TAlignedControl{align, child->geometry()};
+    }
+    if (children.isEmpty())
+        return;
+    AlignControls(QRect(QPoint(0, 0), container->size()), controls);
+    realigning().insert(container);
+    for (int i = 0; i < children.size(); ++i)
+        if (QPointer<TDesignComponent> child = children[i])
+            child->SetBounds(controls[i].Bounds);
+    realigning().remove(container);
+}
+
+void TDesignComponent::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    RealignChildren(this);
 }
 
 void TDesignComponent::SetParentControl(QWidget *newParent)

@@ -112,6 +112,11 @@ public:
     // The platform alignment the "Align" property gave the control
     // ("alNone" ... "alClient").
     QString Align() const { return FAlign; }
+    // Lays out the aligned design components of a container (a design
+    // form or a container component) in its client area; each takes its
+    // bounds through SetBounds, so the saved bounds are the laid-out ones.
+    // Runs again after every resize of the container.
+    static void RealignChildren(QWidget *container);
     // Makes the control a child of the new parent (a design form or a
     // container component); a "Layer" follows the parent's "ActiveLayer".
     void SetParentControl(QWidget *newParent);
@@ -208,6 +213,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The aligned children follow a new size.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct TLanguageEntry

@@ -176,13 +176,38 @@ void TDesignForm::NotifyModified()
 
 void TDesignForm::InsertComponent(TDesignComponent *component)
 {
-    if (component && !FComponents.contains(component))
+    if (component && !FComponents.contains(component)) {
         FComponents << component;
+        emit ComponentsChanged();
+    }
 }
 
 void TDesignForm::RemoveComponent(TDesignComponent *component)
 {
-    FComponents.removeAll(component);
+    if (FComponents.removeAll(component) > 0)
+        emit ComponentsChanged();
+}
+
+void TDesignForm::SetBorderStyle(TBorderStyle style)
+{
+    if (style == FBorderStyle)
+        return;
+    FBorderStyle = style;
+    emit FrameChanged();
+}
+
+void TDesignForm::SetBorderIcons(int icons)
+{
+    if (icons == FBorderIcons)
+        return;
+    FBorderIcons = icons;
+    emit FrameChanged();
+}
+
+QString TDesignForm::FrameCaption() const
+{
+    const QString caption = FRoot ? FRoot->PropertyValue(QStringLiteral("Caption")) : QString();
+    return caption.isEmpty() ? Name() : caption;
 }
 
 // ---- Size and printing ------------------------------------------------------------------
@@ -191,12 +216,14 @@ void TDesignForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     KeepRootSize();
+    TDesignComponent::RealignChildren(this);
 }
 
 void TDesignForm::SetBounds(const QRect &bounds)
 {
     setGeometry(bounds);
     KeepRootSize();
+    TDesignComponent::RealignChildren(this);
 }
 
 void TDesignForm::KeepRootSize()

@@ -103,6 +103,20 @@ public:
 
     // The space around the form inside its container.
     static constexpr int Margin = 8;
+
+    // ---- The form's window frame
+    // A page has none; a data module is a window with a single border, a
+    // desktop form one with a sizeable border. The design surface draws
+    // the frame (its border, caption bar and border icons) around the form.
+    enum class TBorderStyle { None, Single, Sizeable };
+    enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle style);
+    int BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(int icons);
+    // The caption the frame shows: the root's "Caption", else the form's
+    // name.
+    QString FrameCaption() const;
     // Puts a new component into the parent at the point, in its class's
     // size (a button's when the class gives none), shown and placed.
     static void PlaceNewComponent(TDesignComponent *component, QWidget *parent, const QPoint &point);
@@ -175,6 +189,10 @@ private:
 signals:
     // The design changed (a placed component changed a value).
     void Modified();
+    // The border style or the border icons changed.
+    void FrameChanged();
+    // A component joined or left the form.
+    void ComponentsChanged();
     void SelectRequested(const QList<TDesignComponent *> &components);
 
 private:
@@ -188,6 +206,8 @@ private:
     TComponentFactory FFactory;
     TManyRenderer FManyRenderer;
     QPoint FDropPoint;
+    TBorderStyle FBorderStyle = TBorderStyle::None;
+    int FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     // The name of the last matching component found by a field drop.
     QString FFoundName;
 };

@@ -241,6 +241,41 @@ TPropertyEditorKind TDesignProperty::EditorKind() const
     return TPropertyEditorKind::List;
 }
 
+TOstraPropertyEditor *TDesignProperty::pluginEditor() const
+{
+    if (!FPluginEditorMade) {
+        FPluginEditorMade = true;
+        FPluginEditor = createEditor(PluginEditorClass());
+    }
+    return FComponent ? FPluginEditor.get() : nullptr;
+}
+
+int TDesignProperty::GetStatusWidth() const
+{
+    if (isBoolean())
+        return 16;
+    TOstraPropertyEditor *editor = pluginEditor();
+    return editor ? std::max(0, editor->GetStatusWidth(GetValue())) : 0;
+}
+
+void TDesignProperty::DrawStatus(QPainter &painter, const QRect &rect) const
+{
+    // The grid draws a Boolean's check box itself.
+    if (isBoolean())
+        return;
+    if (TOstraPropertyEditor *editor = pluginEditor())
+        editor->DrawStatus(&painter, rect, GetValue());
+}
+
+bool TDesignProperty::ListDrawValue(const QString &value, QPainter &painter, const QRect &rect, bool selected) const
+{
+    TOstraPropertyEditor *editor = pluginEditor();
+    if (!editor)
+        return false;
+    editor->ListDrawValue(value, &painter, rect, selected);
+    return true;
+}
+
 // ---- Values --------------------------------------------------------------------------------
 
 QStringList TDesignProperty::GetValues() const
@@ -531,6 +566,11 @@ TDesignComponent *TDesignReferenceProperty::GetComponentReference() const
         return nullptr;
     TDesignForm *form = component->Owner();
     return form ? form->FindComponent(value) : nullptr;
+}
+
+QObject *TDesignReferenceProperty::ReferencedObject() const
+{
+    return GetComponentReference();
 }
 
 // ---- Enumeration ---------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class TDesignComponent;
 class TOstraPropertyEditor;
 class TStringList;
@@ -46,6 +48,11 @@ public:
     QString StatusClick() override;
     bool HasSubProperties() const override { return IsGroup(); }
     TPropertyRows GetProperties() const override;
+    // A Boolean's check box (16), else the plug-in editor's picture.
+    int GetStatusWidth() const override;
+    void DrawStatus(QPainter &painter, const QRect &rect) const override;
+    // The plug-in editor draws the entries of its list.
+    bool ListDrawValue(const QString &value, QPainter &painter, const QRect &rect, bool selected) const override;
 
     // ---- The row's place
     TDesignComponent *Component() const;
@@ -71,6 +78,9 @@ protected:
     QString setOn(TDesignComponent *target, const QString &value);
     QString createEventHandler();
     QString runPluginEditor();
+    // The row's plug-in editor, made when first needed and kept for the
+    // row's life (null when the property has none).
+    TOstraPropertyEditor *pluginEditor() const;
     QStringList referenceValues(const QString &className) const;
     QStringList methodValues(const QString &entry) const;
 
@@ -80,6 +90,8 @@ protected:
     int FLine;
     QString FGroupName;
     QList<int> FMembers;
+    mutable std::unique_ptr<TOstraPropertyEditor> FPluginEditor;
+    mutable bool FPluginEditorMade = false;
 };
 
 // A property that names another component of the page (or "Page.Name" of
@@ -91,6 +103,7 @@ public:
     // The component the value names on the component's page; null when the
     // value is empty or names none.
     TDesignComponent *GetComponentReference() const;
+    QObject *ReferencedObject() const override;
 };
 
 // The rows of the selection's first object when it is a design component

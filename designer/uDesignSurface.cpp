@@ -5,6 +5,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignRuler.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uFormFrame.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
 #include "editor/uCodeEditor.h"
@@ -34,6 +35,7 @@ TDesignSurfaceForm::TDesignSurfaceForm(QWidget *parent)
     : QWidget(parent)
     , FFormDesigner(new TFormDesigner(this))
     , FFormOrigin(kMargin, kMargin)
+    , FSpacing(kMargin, kMargin)
 {
     setObjectName(QStringLiteral("DesignSurfaceForm"));
     auto *layout = new QGridLayout(this);
@@ -69,6 +71,7 @@ TDesignSurfaceForm::TDesignSurfaceForm(QWidget *parent)
     FBackgroundImage->setObjectName(QStringLiteral("BackgroundImage"));
     FBackgroundImage->move(0, 0);
     FBackgroundImage->hide();
+    FFrame = new TFormFrame(FContainer);
     for (QScrollBar *bar : {FScrollBox->horizontalScrollBar(), FScrollBox->verticalScrollBar()}) {
         bar->setTracking(true);
         connect(bar, &QScrollBar::valueChanged, this, &TDesignSurfaceForm::ScrollRulers);
@@ -158,13 +161,12 @@ void TDesignSurfaceForm::SetBackground(const QString &picture, const QPoint &ori
     if (pixmap.isNull()) {
         FBackgroundImage->clear();
         FBackgroundImage->hide();
-        FFormOrigin = QPoint(kMargin, kMargin);
     } else {
         FBackgroundImage->setPixmap(pixmap);
         FBackgroundImage->setGeometry(QRect(QPoint(0, 0), pixmap.size()));
         FBackgroundImage->show();
         FBackgroundImage->lower();
-        FFormOrigin = origin;
+        FPictureOrigin = origin;
     }
     fitContainer();
     ScrollRulers();
@@ -182,14 +184,21 @@ void TDesignSurfaceForm::SetDesignForm(TDesignForm *form)
     FFormDesigner->SetForm(nullptr);
     if (FForm) {
         FForm->removeEventFilter(this);
+        disconnect(FFrameConnection);
         FForm->hide();
         FForm->setParent(nullptr);
     }
     FForm = form;
+    FFrame->SetForm(form);
     if (!form)
         return;
     form->setParent(FContainer);
     form->installEventFilter(this);
+    // A new border style moves the form inside its frame.
+    FFrameConnection = connect(form, &TDesignForm::FrameChanged, this, [this] {
+        fitContainer();
+        ScrollRulers();
+    });
     fitContainer();
     form->show();
     FFormDesigner->SetForm(form);
@@ -198,12 +207,27 @@ void TDesignSurfaceForm::SetDesignForm(TDesignForm *form)
     ScrollRulers();
 }
 
+void TDesignSurfaceForm::SetSpacing(int horizontal, int vertical)
+{
+    FSpacing = QPoint(horizontal, vertical);
+    fitContainer();
+    ScrollRulers();
+}
+
 void TDesignSurfaceForm::fitContainer()
 {
     if (!FForm)
         return;
+    // Without a picture behind it the form's frame stands at the spacing
+    // from the surface's edge; the form fills the frame's client area.
+    const QMargins frame = TFormFrame::FrameMargins(FForm->BorderStyle());
+    FFormOrigin = FBackgroundImage->isHidden() ? FSpacing + QPoint(frame.left(), frame.top()) : FPictureOrigin;
     FForm->move(FFormOrigin);
-    QSize size = FForm->size() + QSize(FFormOrigin.x() + kMargin, FFormOrigin.y() + kMargin);
+    const QRect outer = QRect(FFormOrigin, FForm->size()).marginsAdded(frame);
+    FFrame->setGeometry(outer);
+    FFrame->setVisible(!frame.isNull());
+    FFrame->stackUnder(FForm);
+    QSize size(std::max(0, outer.right() + 1 + kMargin), std::max(0, outer.bottom() + 1 + kMargin));
     if (!FBackgroundImage->isHidden())
         size = size.expandedTo(FBackgroundImage->size());
     FContainer->resize(size);
@@ -429,6 +453,10 @@ bool TDesignSurfaceForm::EditDefaultEvent(Qt::MouseButton button, Qt::KeyboardMo
     php->AddEventHandler(page->FFileName, page->FEditor, handler, QString(), page->PageName(), line, col);
     if (page->FEditor->isVisible())
         page->FEditor->setFocus();
+    // The double click's own release still follows: the editor takes the
+    // focus again once it is over.
+    if (auto *phpComponent = qobject_cast<TPHPComponent *>(component))
+        phpComponent->StartFocusTimer();
     return true;
 }
 

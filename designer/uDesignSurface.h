@@ -23,6 +23,7 @@ class TDesignComponent;
 class TDesignForm;
 class TDesignRuler;
 class TFormDesigner;
+class TFormFrame;
 class TPHPPageModule;
 
 class TDesignSurfaceForm : public QWidget
@@ -52,6 +53,16 @@ public:
     // it where the form's top left corner lies; an empty picture puts the
     // form back at the margin.
     void SetBackground(const QString &picture, const QPoint &origin);
+
+    // The room between the surface's edge and the form's frame (the form
+    // itself for a page, which has none), across and down; a mobile
+    // page's picture places the form instead. A negative spacing tucks
+    // the frame's edge under the surface's edge.
+    void SetSpacing(int horizontal, int vertical);
+    QPoint Spacing() const { return FSpacing; }
+    // Where the form stands in the surface's container.
+    QPoint FormOrigin() const { return FFormOrigin; }
+    TFormFrame *Frame() const { return FFrame; }
 
     bool ShowRuler() const { return FShowRuler; }
     void SetShowRuler(bool show);
@@ -112,6 +123,10 @@ private:
     QWidget *FContainer;
     QLabel *FBackgroundImage;
     QWidget *FDockServer = nullptr;
+    TFormFrame *FFrame = nullptr;
     bool FShowRuler = true;
     QPoint FFormOrigin;
+    QPoint FSpacing;
+    QPoint FPictureOrigin;
+    QMetaObject::Connection FFrameConnection;
 };

@@ -1014,8 +1014,15 @@ bool TFormDesigner::keyPress(QKeyEvent *event)
             ClearSelection();
         return true;
     }
-    default:
+    default: {
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).unicode() > 31 && text.at(0) != QChar(0x7F)
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            emit CharTyped(text);
+            return true;
+        }
         return false;
+    }
     }
     if (Selection().isEmpty())
         return false;

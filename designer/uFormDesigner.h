@@ -196,6 +196,9 @@ public:
 
 signals:
     void SelectionChanged();
+    // A printable character typed on the design (no Ctrl or Alt): the
+    // object inspector edits its current row with it.
+    void CharTyped(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

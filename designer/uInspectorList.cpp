@@ -1,5 +1,7 @@
 #include "designer/uInspectorList.h"
 
+#include "designer/uDesignComponent.h"
+#include "designer/uPropertyCategories.h"
 #include "platform/ColorText.h"
 #include "shell/look/uInspectorListLook.h"
 
@@ -15,9 +17,15 @@
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RowRole = Qt::UserRole + 1;
+// A row whose children are the properties of the component it names.
+constexpr int ReferenceRole = Qt::UserRole + 2;
+// An item that stands for a category of rows (no row of its own).
+constexpr int CategoryRole = Qt::UserRole + 3;
 // The width of a Boolean's check box in front of its value.
 constexpr int StatusWidth = 16;
 
@@ -49,6 +57,36 @@ public:
     QToolButton *Button;
 };
 
+// The entries of a row's drop-down list, drawn by the row when it draws
+// them (a colour list's swatches), else as plain entries.
+class TListValueDelegate : public QStyledItemDelegate
+{
+public:
+    TListValueDelegate(TPropertyRow row, QObject *parent) : QStyledItemDelegate(parent), FRow(std::move(row)) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const bool selected = option.state & QStyle::State_Selected;
+        // The background as the list draws it, then the row's entry.
+        const QString value = opt.text;
+        opt.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        painter->save();
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const bool drawn = FRow && FRow->ListDrawValue(value, *painter, option.rect, selected);
+        painter->restore();
+        if (!drawn)
+            QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    TPropertyRow FRow;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(std::shared_ptr<IProperty>)
@@ -73,6 +111,7 @@ public:
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(row->GetValues());
             combo->setFrame(false);
+            combo->setItemDelegate(new TListValueDelegate(row, combo));
             // A value chosen from the list is accepted at once.
             QObject::connect(combo, &QComboBox::activated, combo, [this, combo] {
                 auto *self = const_cast<TInspectorDelegate *>(this);
@@ -174,9 +213,36 @@ public:
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
     {
-        editor->setGeometry(option.rect);
+        // The editor leaves the row's picture in front of the value seen.
+        editor->setGeometry(option.rect.adjusted(statusWidth(index), 0, 0, 0));
+    }
+
+    // A value with a picture of the row's own (a colour square) in front.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int width = statusWidth(index);
+        if (width <= 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        QStyleOptionViewItem text = option;
+        text.rect = option.rect.adjusted(width + 2, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, text, index);
+        const TPropertyRow row = FList->RowAt(FList->itemFromIndex(index));
+        painter->save();
+        painter->setClipRect(option.rect);
+        row->DrawStatus(*painter, QRect(option.rect.left() + 2, option.rect.top() + std::max(0, (option.rect.height() - 12) / 2),
+                                        width, std::min(option.rect.height(), 16)));
+        painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -187,6 +253,23 @@ public:
     }
 
 private:
+    // The width of the row's own picture in the value column (none for a
+    // Boolean, whose check box the grid draws). Asked while painting: a row
+    // without a picture is asked nothing else, since some rows (an HTML
+    // element's) answer their editor kind by asking the page, which runs
+    // the event loop, and a refresh of the grid then would pull the items
+    // from under the paint.
+    int statusWidth(const QModelIndex &index) const
+    {
+        if (index.column() != 1)
+            return 0;
+        const TPropertyRow row = FList->RowAt(FList->itemFromIndex(index));
+        const int width = row ? row->GetStatusWidth() : 0;
+        if (width <= 0 || row->EditorKind() == TPropertyEditorKind::Boolean || row->IsPassword())
+            return 0;
+        return width;
+    }
+
     // The click that opens a row's editor is often the first of a double
     // click, whose second press lands in the editor just opened: on a row
     // with values, an event or a dialog it is the row's double click, as
@@ -268,25 +351,41 @@ QString TInspectorList::pathOf(QTreeWidgetItem *item) const
 {
     QStringList names;
     for (QTreeWidgetItem *i = item; i; i = i->parent())
-        names.prepend(i->text(0));
+        if (!IsCategoryItem(i) || i == item)
+            names.prepend(i->text(0));
     return names.join(QLatin1Char('.'));
+}
+
+bool TInspectorList::IsCategoryItem(const QTreeWidgetItem *item)
+{
+    return item && item->data(0, CategoryRole).toBool();
 }
 
 QTreeWidgetItem *TInspectorList::FindItem(const QString &path) const
 {
     const QStringList names = path.split(QLatin1Char('.'));
+    // Rows arranged by category stand under their categories' items.
+    QList<QTreeWidgetItem *> level;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = topLevelItem(i);
+        if (IsCategoryItem(top) && top->text(0) != names.first())
+            for (int j = 0; j < top->childCount(); ++j)
+                level << top->child(j);
+        else
+            level << top;
+    }
     QTreeWidgetItem *found = nullptr;
     for (const QString &name : names) {
         QTreeWidgetItem *next = nullptr;
-        const int count = found ? found->childCount() : topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *candidate = found ? found->child(i) : topLevelItem(i);
-            if (candidate->text(0) == name)
+        for (QTreeWidgetItem *candidate : std::as_const(level))
+            if (!next && candidate->text(0) == name)
                 next = candidate;
-        }
         if (!next)
             return nullptr;
         found = next;
+        level.clear();
+        for (int i = 0; i < found->childCount(); ++i)
+            level << found->child(i);
     }
     return found;
 }
@@ -316,19 +415,82 @@ void TInspectorList::Refresh()
         return;
     const QString current = currentItem() ? pathOf(currentItem()) : QString();
     QStringList expanded;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (topLevelItem(i)->isExpanded())
-            expanded << topLevelItem(i)->text(0);
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if ((*it)->isExpanded() && !IsCategoryItem(*it))
+            expanded << pathOf(*it);
     clear();
     FHidden = 0;
-    fill(nullptr, EnumerateProperties(selection, FKinds), expanded);
+    TPropertyRows rows = EnumerateProperties(selection, FKinds);
+    // The library's components' properties stand in categories: those of
+    // hidden categories are left out, the others listed by name.
+    const bool categorized =
+        !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
+    if (categorized) {
+        const TPropertyCategories &categories = PropertyCategories();
+        TPropertyRows shown;
+        for (const TPropertyRow &row : std::as_const(rows))
+            if (!row || row->Kind() != pkProperty || categories.IsPropertyVisible(row->GetName()))
+                shown << row;
+            else
+                ++FHidden;
+        rows = shown;
+        std::stable_sort(rows.begin(), rows.end(), [](const TPropertyRow &a, const TPropertyRow &b) {
+            return a && b && QString::compare(a->GetName(), b->GetName(), Qt::CaseInsensitive) < 0;
+        });
+    }
+    if (categorized && FArrangement == TArrangement::ByCategory) {
+        // One item per category in the order they were named, then
+        // Miscellaneous; a row of several categories stands in each.
+        const TPropertyCategories &categories = PropertyCategories();
+        QStringList order = categories.Names();
+        order << TPropertyCategories::Miscellaneous();
+        for (const QString &category : std::as_const(order)) {
+            if (!categories.IsVisible(category))
+                continue;
+            TPropertyRows members;
+            for (const TPropertyRow &row : std::as_const(rows))
+                if (row && (row->Kind() != pkProperty ? category == TPropertyCategories::Miscellaneous()
+                                                      : categories.CategoriesOf(row->GetName()).contains(category)))
+                    members << row;
+            if (members.isEmpty())
+                continue;
+            auto *item = new QTreeWidgetItem(this, {category});
+            item->setData(0, CategoryRole, true);
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setFirstColumnSpanned(true);
+            QFont bold = font();
+            bold.setBold(true);
+            item->setFont(0, bold);
+            if (const QColor caption = colorOf(FSettings.cCategories); caption.isValid())
+                item->setForeground(0, caption);
+            fill(item, members, expanded);
+            item->setExpanded(true);
+        }
+        UpdateValues();
+    } else {
+        fill(nullptr, rows, expanded);
+    }
     if (QTreeWidgetItem *item = current.isEmpty() ? nullptr : FindItem(current))
         setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     emit PropertyListUpdated();
 }
 
+void TInspectorList::SetArrangement(TArrangement arrangement)
+{
+    if (arrangement == FArrangement)
+        return;
+    FArrangement = arrangement;
+    Refresh();
+}
+
+void TInspectorList::SetCategoryNames(const QStringList &names)
+{
+    FCategoryNames = names;
+}
+
 void TInspectorList::fill(QTreeWidgetItem *parent, const TPropertyRows &rows, const QStringList &expanded)
 {
+    const bool topLevel = !parent || IsCategoryItem(parent);
     for (const TPropertyRow &row : rows) {
         if (!row)
             continue;
@@ -341,8 +503,14 @@ void TInspectorList::fill(QTreeWidgetItem *parent, const TPropertyRows &rows, co
         item->setText(0, row->GetName());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         if (row->HasSubProperties()) {
-            fill(item, row->GetProperties(), {});
-            item->setExpanded(expanded.contains(row->GetName()));
+            fill(item, row->GetProperties(), expanded);
+            item->setExpanded(expanded.contains(pathOf(item)));
+        } else if (QObject *referenced = FSettings.ExpandRefs && topLevel ? row->ReferencedObject() : nullptr) {
+            // The referenced component's own properties under the row (one
+            // level: references among them do not open further).
+            item->setData(0, ReferenceRole, true);
+            fill(item, EnumerateProperties({referenced}, pkProperty), expanded);
+            item->setExpanded(expanded.contains(pathOf(item)));
         }
     }
     if (!parent)
@@ -353,6 +521,7 @@ void TInspectorList::UpdateValues()
 {
     const QColor nameColor = colorOf(FSettings.cPropName);
     const QColor valueColor = colorOf(FSettings.cPropValue);
+    const QColor referenceColor = colorOf(FSettings.cPropReference);
     const QColor readOnlyColor = colorOf(FSettings.cPropReadOnly).isValid() ? colorOf(FSettings.cPropReadOnly)
                                                                            : QColor(Qt::gray);
     QTreeWidgetItemIterator it(this);
@@ -373,6 +542,10 @@ void TInspectorList::UpdateValues()
         if (row->IsReadOnly()) {
             item->setForeground(0, readOnlyColor);
             item->setForeground(1, readOnlyColor);
+        } else if (item->data(0, ReferenceRole).toBool() && referenceColor.isValid()) {
+            if (nameColor.isValid())
+                item->setForeground(0, nameColor);
+            item->setForeground(1, referenceColor);
         } else {
             if (nameColor.isValid())
                 item->setForeground(0, nameColor);
@@ -399,7 +572,13 @@ bool TInspectorList::AcceptValue(QTreeWidgetItem *item, const QString &text)
     const TPropertyRow row = RowAt(item);
     if (!row || row->IsReadOnly() || FReadOnly)
         return false;
-    return answer(row->SetValue(text));
+    const QObject *referenced = row->ReferencedObject();
+    const bool taken = answer(row->SetValue(text));
+    // A reference that names another object now shows that one's rows
+    // (read again once the editor that handed the text has closed).
+    if (taken && row->ReferencedObject() != referenced)
+        QMetaObject::invokeMethod(this, &TInspectorList::Refresh, Qt::QueuedConnection);
+    return taken;
 }
 
 bool TInspectorList::EditRow(QTreeWidgetItem *item)
@@ -416,6 +595,28 @@ bool TInspectorList::ToggleRow(QTreeWidgetItem *item)
     if (!row || row->IsReadOnly() || FReadOnly || row->EditorKind() != TPropertyEditorKind::Boolean)
         return false;
     return answer(row->StatusClick());
+}
+
+bool TInspectorList::TypeIntoCurrentRow(const QString &text)
+{
+    auto editable = [this](QTreeWidgetItem *item) {
+        const TPropertyRow row = RowAt(item);
+        return row && !row->HasSubProperties() && !row->IsReadOnly() && !FReadOnly;
+    };
+    QTreeWidgetItem *item = currentItem();
+    if (!editable(item)) {
+        item = nullptr;
+        for (QTreeWidgetItemIterator it(this); *it && !item; ++it)
+            if (editable(*it))
+                item = *it;
+        if (!item)
+            return false;
+        setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    }
+    FPendingText = text;
+    editItem(item, 1);
+    FPendingText.clear();
+    return state() == QAbstractItemView::EditingState;
 }
 
 // ---- Mouse and keys ------------------------------------------------------------------------
@@ -444,7 +645,7 @@ void TInspectorList::mousePressEvent(QMouseEvent *event)
 void TInspectorList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeWidgetItem *item = itemAt(event->position().toPoint());
-    if (item && columnAt(event->position().toPoint().x()) == 1 && !RowAt(item)->HasSubProperties()) {
+    if (item && RowAt(item) && columnAt(event->position().toPoint().x()) == 1 && !RowAt(item)->HasSubProperties()) {
         // The editor the first click opened goes without handing its text.
         if (state() == QAbstractItemView::EditingState)
             if (QWidget *editor = indexWidget(currentIndex()))

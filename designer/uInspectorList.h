@@ -58,6 +58,24 @@ public:
     bool EditRow(QTreeWidgetItem *item);
     // A click on a Boolean's check box.
     bool ToggleRow(QTreeWidgetItem *item);
+    // Text typed elsewhere (on a design) starts the current row's editor
+    // with it (the first row that can be edited when none is current);
+    // false when no row can take it.
+    bool TypeIntoCurrentRow(const QString &text);
+
+    // ---- Arrangement
+    // The rows of the library's components by name, or under the
+    // categories they stand in (a category's item gathering them; a row
+    // of several categories under each). Rows of hidden categories are
+    // never listed.
+    enum class TArrangement { ByName, ByCategory };
+    TArrangement Arrangement() const { return FArrangement; }
+    void SetArrangement(TArrangement arrangement);
+    // The categories the View menu offers for this grid.
+    QStringList CategoryNames() const { return FCategoryNames; }
+    void SetCategoryNames(const QStringList &names);
+    // An item that gathers the rows of a category.
+    static bool IsCategoryItem(const QTreeWidgetItem *item);
 
     // ---- Look
     void SetSplitPos(int pixels);
@@ -100,6 +118,8 @@ private:
     bool answer(const QString &refusal);
 
     TPropertyKinds FKinds = pkProperty;
+    TArrangement FArrangement = TArrangement::ByName;
+    QStringList FCategoryNames;
     QList<QPointer<QObject>> FSelection;
     int FHidden = 0;
     int FRowHeight = 16;

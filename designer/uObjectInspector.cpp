@@ -55,15 +55,15 @@ TObjectInspectorFrm *ObjectInspectorFrame()
     return window ? window->InspectorFrame : nullptr;
 }
 
-void ShowDesignerInInspector(TFormDesigner *designer)
+void ShowDesignerInInspector(TFormDesigner *designer, const QStringList &pages)
 {
     TObjectInspectorFrm *frame = ObjectInspectorFrame();
     if (!frame)
         return;
-    frame->SetPageNames({QStringLiteral("Properties"), QStringLiteral("Events"), QStringLiteral("Javascript")});
-    frame->SetPageTypeKinds(0, pkProperty);
-    frame->SetPageTypeKinds(1, pkEvent);
-    frame->SetPageTypeKinds(2, pkJSEvent);
+    frame->SetPageNames(pages);
+    const TPropertyKind kinds[] = {pkProperty, pkEvent, pkJSEvent};
+    for (int page = 0; page < int(pages.size()) && page < 3; ++page)
+        frame->SetPageTypeKinds(page, kinds[page]);
     frame->ShowInstanceListIfEnabled();
     // Already following it: the grids keep their rows and current row.
     if (frame->FollowedDesigner() == designer && designer)

@@ -7,6 +7,8 @@
 
 #include "shell/toolwindows/uToolWindow.h"
 
+#include <QStringList>
+
 class TFormDesigner;
 class TIDEIntf;
 class TObjectInspectorFrm;
@@ -31,8 +33,11 @@ public:
 TObjectInspectorFrm *ObjectInspectorFrame();
 
 // A form page: the three pages (properties, PHP events, JavaScript events)
-// listing the designer's selection.
-void ShowDesignerInInspector(TFormDesigner *designer);
+// listing the designer's selection; a desktop form names only the first
+// two.
+void ShowDesignerInInspector(TFormDesigner *designer,
+                             const QStringList &pages = {QStringLiteral("Properties"), QStringLiteral("Events"),
+                                                         QStringLiteral("Javascript")});
 
 // Makes the main window's "ObjectInspector" tool window this window and
 // plugs the row providers, the Project Manager, the modules and the option

@@ -4,6 +4,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uInspectorList.h"
+#include "designer/uPropertyCategories.h"
 #include "designer/uPHPComponent.h"
 #include "language/uElementInfo.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -13,10 +14,16 @@
 #include "shell/options/uOISettings.h"
 #include "shell/services/uConfigurationOptions.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -25,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -44,10 +52,91 @@ TOISettings loadedSettings()
     return settings;
 }
 
+// An entry "name: class" of the component combo split into its parts.
+QPair<QString, QString> splitEntry(const QString &text)
+{
+    const int colon = int(text.indexOf(QStringLiteral(": ")));
+    return colon < 0 ? qMakePair(text, QString()) : qMakePair(text.left(colon), text.mid(colon));
+}
+
+// Draws an entry's name and class in their own colours (the class only
+// when class names are shown).
+void drawEntry(QPainter &painter, const QRect &rect, const QString &text, const TComponentComboLook &look,
+               const QColor &plain)
+{
+    const auto [name, className] = splitEntry(text);
+    painter.save();
+    painter.setClipRect(rect);
+    QRect r = rect.adjusted(2, 0, 0, 0);
+    painter.setPen(look.NameColor.isValid() ? look.NameColor : plain);
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (look.ShowClassNames && !className.isEmpty()) {
+        r.setLeft(r.left() + painter.fontMetrics().horizontalAdvance(name));
+        painter.setPen(look.ClassColor.isValid() ? look.ClassColor : plain);
+        painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, className);
+    }
+    painter.restore();
+}
+
+// The combo's drop-down entries.
+class TComponentComboDelegate : public QStyledItemDelegate
+{
+public:
+    TComponentComboDelegate(const TComponentComboLook *look, QObject *parent)
+        : QStyledItemDelegate(parent), FLook(look)
+    {
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
+        const bool selected = option.state & QStyle::State_Selected;
+        TComponentComboLook look = *FLook;
+        if (selected)
+            look.NameColor = look.ClassColor = option.palette.color(QPalette::HighlightedText);
+        drawEntry(*painter, option.rect, text, look, option.palette.color(QPalette::Text));
+    }
+
+private:
+    const TComponentComboLook *FLook;
+};
+
 }  // namespace
+
+// ---- The component combo ---------------------------------------------------------------------
+
+TComponentCombo::TComponentCombo(QWidget *parent) : QComboBox(parent)
+{
+    setItemDelegate(new TComponentComboDelegate(&FLook, this));
+}
+
+void TComponentCombo::SetLook(const TComponentComboLook &look)
+{
+    FLook = look;
+    update();
+}
+
+void TComponentCombo::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QString text = option.currentText;
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    drawEntry(painter, field, text, FLook, palette().color(QPalette::ButtonText));
+}
 
 TObjectInspectorFrm::TObjectInspectorFrm(QWidget *owner) : QWidget(owner)
 {
+    // The categories the packages declared before the window was made.
+    FCategoryNames = PropertyCategories().Names();
     setObjectName(QStringLiteral("ObjectInspectorFrm"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +147,7 @@ TObjectInspectorFrm::TObjectInspectorFrm(QWidget *owner) : QWidget(owner)
     auto *topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->setSpacing(0);
-    CC = new QComboBox(top);
+    CC = new TComponentCombo(top);
     CC->setObjectName(QStringLiteral("CC"));
     CC->setFixedHeight(20);
     CC->setMinimumContentsLength(8);
@@ -179,8 +268,11 @@ void TObjectInspectorFrm::AddInspectorPage()
             if (other != list)
                 other->UpdateValues();
     });
-    if (!FPages.isEmpty())
+    if (!FPages.isEmpty()) {
         list->SetSplitPos(FPages.first()->SplitPos());
+        list->SetArrangement(FPages.first()->Arrangement());
+    }
+    list->SetCategoryNames(FCategoryNames);
     FPages.append(list);
     pcPropertyTypes->addWidget(list);
 
@@ -318,9 +410,12 @@ void TObjectInspectorFrm::FollowDesigner(TFormDesigner *designer)
     disconnect(FFormConnection);
     FDesigner = designer;
     FBound = nullptr;
-    if (designer)
+    disconnect(FTypingConnection);
+    if (designer) {
         FDesignerConnection = connect(designer, &TFormDesigner::SelectionChanged, this,
                                       &TObjectInspectorFrm::DesignerSelectionChanged);
+        FTypingConnection = connect(designer, &TFormDesigner::CharTyped, this, &TObjectInspectorFrm::TypeIntoActiveList);
+    }
     // Values changed on the surface (moved, sized, renamed) show soon.
     if (designer && designer->Form())
         FFormConnection = connect(designer->Form(), &TDesignForm::Modified, &tmValues,
@@ -623,14 +718,24 @@ void TObjectInspectorFrm::ApplySettings()
         HideInstanceList();
     SetShowStatusBar(settings.Switches[TOISettings::swShowStatusBar]);
     FShowOnEventsPage = settings.Switches[TOISettings::swShowOnEventsPage];
-    // Class names in the combo follow their switch.
+    // Class names in the combo follow their switch; names and classes
+    // wear the instance list's colours.
     CC->setProperty("showClassNames", settings.Switches[TOISettings::swShowClassNameInInstanceList]);
+    TComponentComboLook look;
+    look.ShowClassNames = settings.Switches[TOISettings::swShowClassNameInInstanceList];
+    if (settings.Colors[8] != clNone)
+        look.ClassColor = ColorToQColor(settings.Colors[8]);
+    if (settings.Colors[9] != clNone)
+        look.NameColor = ColorToQColor(settings.Colors[9]);
+    CC->SetLook(look);
+    snapHeight();
 }
 
 void TObjectInspectorFrm::SetShowStatusBar(bool show)
 {
     SB->setProperty("wanted", show);
     SB->setVisible(show && !FPages.isEmpty());
+    snapHeight();
 }
 
 bool TObjectInspectorFrm::ReadOnly() const
@@ -666,9 +771,126 @@ void TObjectInspectorFrm::ShowContextMenu(const QPoint &position)
     if (OnHideClick)
         connect(menu.addAction(QStringLiteral("Hide")), &QAction::triggered, this, OnHideClick);
     menu.addSeparator();
+    BuildViewMenu(menu.addMenu(QStringLiteral("View")), list);
+    BuildArrangeMenu(menu.addMenu(QStringLiteral("Arrange")), list);
+    menu.addSeparator();
     connect(menu.addAction(QStringLiteral("Properties")), &QAction::triggered, this, [] {
         if (TIDEIntf *hub = ExistingIDEIntf())
             hub->ShowOptionsDialog(QStringLiteral("Object Inspector"), true, QStringLiteral("IDE"), QString(), QString());
     });
     menu.exec(list->viewport()->mapToGlobal(position));
+}
+
+void TObjectInspectorFrm::BuildViewMenu(QMenu *view, TInspectorList *list)
+{
+    TPropertyCategories &categories = PropertyCategories();
+    // One checked item per category of the grid, then All, Toggle, None.
+    for (const QString &name : list->CategoryNames()) {
+        QAction *item = view->addAction(name);
+        item->setCheckable(true);
+        item->setChecked(categories.IsVisible(name));
+        connect(item, &QAction::triggered, this, [this, name](bool checked) {
+            PropertyCategories().SetVisible(name, checked);
+            UpdateAllLists();
+        });
+    }
+    view->addSeparator();
+    QAction *all = view->addAction(QStringLiteral("All"));
+    all->setEnabled(!categories.AllVisible());
+    connect(all, &QAction::triggered, this, [this] {
+        PropertyCategories().ShowAll();
+        UpdateAllLists();
+    });
+    QAction *toggle = view->addAction(QStringLiteral("Toggle"));
+    connect(toggle, &QAction::triggered, this, [this] {
+        PropertyCategories().ToggleAll();
+        UpdateAllLists();
+    });
+    QAction *none = view->addAction(QStringLiteral("None"));
+    none->setEnabled(!categories.NoneVisible());
+    connect(none, &QAction::triggered, this, [this] {
+        PropertyCategories().HideAll();
+        UpdateAllLists();
+    });
+}
+
+void TObjectInspectorFrm::BuildArrangeMenu(QMenu *arrange, TInspectorList *list)
+{
+    const std::pair<const char *, TInspectorList::TArrangement> choices[] = {
+        {"by Category", TInspectorList::TArrangement::ByCategory}, {"by Name", TInspectorList::TArrangement::ByName}};
+    for (const auto &[caption, arrangement] : choices) {
+        QAction *item = arrange->addAction(QLatin1String(caption));
+        item->setCheckable(true);
+        item->setChecked(list->Arrangement() == arrangement);
+        connect(item, &QAction::triggered, this, [this, arrangement = arrangement] { SetArrangement(arrangement); });
+    }
+}
+
+void TObjectInspectorFrm::SetArrangement(TInspectorList::TArrangement arrangement)
+{
+    for (TInspectorList *list : std::as_const(FPages))
+        list->SetArrangement(arrangement);
+}
+
+void TObjectInspectorFrm::AddCategoryName(const QString &name)
+{
+    if (name.isEmpty() || FCategoryNames.contains(name))
+        return;
+    FCategoryNames << name;
+    for (TInspectorList *list : std::as_const(FPages))
+        list->SetCategoryNames(FCategoryNames);
+}
+
+// ---- Typing on a design -----------------------------------------------------------------------
+
+void TObjectInspectorFrm::TypeIntoActiveList(const QString &text)
+{
+    TInspectorList *list = GetActiveList();
+    if (!list || !isVisible() || !list->isEnabled() || list->focusPolicy() == Qt::NoFocus)
+        return;
+    list->setFocus();
+    list->TypeIntoCurrentRow(text);
+}
+
+// ---- Integral height ----------------------------------------------------------------------------
+
+int TObjectInspectorFrm::IntegralHeightFor(int requested, int chrome, int rowHeight)
+{
+    if (rowHeight <= 0 || rowHeight >= requested - chrome)
+        return -1;
+    return chrome + int(std::lround(double(requested - chrome) / rowHeight)) * rowHeight;
+}
+
+void TObjectInspectorFrm::SetIntegralHeight(bool on)
+{
+    FIntegralHeight = on;
+    snapHeight();
+}
+
+QWidget *TObjectInspectorFrm::snappingForm() const
+{
+    // Only a frame that fills a window of its own (the inspector floating).
+    QWidget *form = parentWidget();
+    return FIntegralHeight && form && form->isWindow() ? form : nullptr;
+}
+
+void TObjectInspectorFrm::snapHeight()
+{
+    QWidget *form = snappingForm();
+    TInspectorList *first = GetList(0);
+    if (!form || !first || FSnapping)
+        return;
+    const int chrome = height() - first->viewport()->height();
+    const int snapped = IntegralHeightFor(height(), chrome, first->RowHeight());
+    if (snapped < 0 || snapped == height())
+        return;
+    FSnapping = true;
+    form->resize(form->width(), form->height() + snapped - height());
+    FSnapping = false;
+}
+
+void TObjectInspectorFrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    snapHeight();
 }

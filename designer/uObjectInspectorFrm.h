@@ -11,7 +11,11 @@
 // (FollowDesigner after ClearComponent). Pages only grow: a module with
 // fewer pages leaves the others without a tab.
 
+#include "designer/uInspectorList.h"
 #include "shell/hub/uPropertyRows.h"
+
+#include <QColor>
+#include <QComboBox>
 
 #include <QList>
 #include <QPointer>
@@ -20,9 +24,9 @@
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
 class QStackedWidget;
 class QStatusBar;
 class QTabBar;
@@ -30,6 +34,31 @@ class QToolButton;
 class TDesignComponent;
 class TFormDesigner;
 class TInspectorList;
+
+// How the component combo draws its entries ("name: class").
+struct TComponentComboLook
+{
+    QColor NameColor;
+    QColor ClassColor;
+    bool ShowClassNames = true;
+};
+
+// The component combo: each entry's name and class in the instance list's
+// colours, the class left out when class names are not shown.
+class TComponentCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit TComponentCombo(QWidget *parent = nullptr);
+    void SetLook(const TComponentComboLook &look);
+    const TComponentComboLook &Look() const { return FLook; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TComponentComboLook FLook;
+};
 
 class TObjectInspectorFrm : public QWidget
 {
@@ -77,7 +106,32 @@ public:
     QString InfoText() const;
     QString DescriptionText() const;
     QStringList VerbCaptions() const;
-    QComboBox *ComponnentCombo() const { return CC; }
+    TComponentCombo *ComponnentCombo() const { return CC; }
+
+    // ---- Categories and arrangement
+    // The property categories the packages declared, offered by every
+    // grid's View menu (a new name is added once).
+    QStringList CategoryNames() const { return FCategoryNames; }
+    void AddCategoryName(const QString &name);
+    // Every grid lists its rows by name or by category.
+    void SetArrangement(TInspectorList::TArrangement arrangement);
+    // The context menu's View and Arrange menus for the grid.
+    void BuildViewMenu(QMenu *view, TInspectorList *list);
+    void BuildArrangeMenu(QMenu *arrange, TInspectorList *list);
+
+    // A character typed on the followed designer: the active grid takes
+    // the focus and its current row starts being edited with it.
+    void TypeIntoActiveList(const QString &text);
+
+    // ---- Integral height
+    // While on and the frame fills a window of its own, the window's
+    // height snaps so that the grids show whole rows.
+    bool IntegralHeight() const { return FIntegralHeight; }
+    void SetIntegralHeight(bool on);
+    // The height a requested one snaps to, with chrome the frame's height
+    // beside the first grid's rows; -1 when the request is refused (not
+    // more than one row).
+    static int IntegralHeightFor(int requested, int chrome, int rowHeight);
 
     // The property path of the active grid's current row ("Font.Size").
     QString GetPropertyPath() const;
@@ -92,7 +146,12 @@ signals:
     // A value was refused by its row (also shown to the user).
     void ValueRefused(const QString &message);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QWidget *snappingForm() const;
+    void snapHeight();
     void AddInspectorPage();
     void ShowPropertyInfo();
     void RestartTimers();
@@ -109,7 +168,7 @@ private:
     TDesignComponent *SelectedComponent() const;
 
     QWidget *FTopBar = nullptr;
-    QComboBox *CC = nullptr;
+    TComponentCombo *CC = nullptr;
     QToolButton *btnDropDown = nullptr;
     QTabBar *tsPropertyTypes = nullptr;
     QStackedWidget *pcPropertyTypes = nullptr;
@@ -126,7 +185,10 @@ private:
     bool FPageNamesSet = false;
     QPointer<QObject> FBound;
     QPointer<TFormDesigner> FDesigner;
-    QMetaObject::Connection FDesignerConnection, FFormConnection;
+    QMetaObject::Connection FDesignerConnection, FFormConnection, FTypingConnection;
+    QStringList FCategoryNames;
+    bool FIntegralHeight = false;
+    bool FSnapping = false;
     QPointer<TDesignComponent> FVerbComponent;
     bool FShowInstanceList = true;
     bool FShowOnEventsPage = false;

@@ -1,5 +1,6 @@
 #include "designer/uOffscreenRenderer.h"
 
+#include "php_personality/uPHPPersonalityElements.h"
 #include "shell/browser/uWebBrowser.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
@@ -93,6 +94,19 @@ void TOffscreenRenderer::ensureBrowser()
         if (progress == 0 && maximum == 0)
             loadCompleted();
     });
+    // A rendered page's script errors go to the Event Log in red (the
+    // engine reports no error code or column).
+    connect(FBrowser, &TWebBrowser::ScriptError, this, [](const QString &message, int line, const QString &source) {
+        if (TPHPPersonality *php = PHPPersonality())
+            php->LogScriptErrors(ScriptErrorText(QStringLiteral("0"), message, source, line, 0));
+    });
+}
+
+QString TOffscreenRenderer::ScriptErrorText(const QString &code, const QString &message, const QString &url, int line,
+                                            int character)
+{
+    return QStringLiteral("script error (%1):%2 %3, Line:%4 Character:%5")
+        .arg(code, message, url, QString::number(line), QString::number(character));
 }
 
 bool TOffscreenRenderer::HasEngine() const

@@ -85,6 +85,10 @@ public:
     // renderer used before.
     TRenderMark NewMark(const QPoint &position);
 
+    // The Event Log's line of a script error of a rendered page.
+    static QString ScriptErrorText(const QString &code, const QString &message, const QString &url, int line,
+                                   int character);
+
     // How long a load may take before it counts as failed (milliseconds).
     static constexpr int LoadTimeLimit = 15000;
 

@@ -1,6 +1,7 @@
 #include "designer/uPHPComponent.h"
 
 #include "designer/uComponentCaption.h"
+#include "designer/uComponentRegistry.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uOffscreenRenderer.h"
@@ -87,6 +88,14 @@ void TPHPComponent::initPHPComponent()
     connect(&FCleanupTimer, &QTimer::timeout, this, [this] {
         if (!RenderPending())
             DeleteTempFiles();
+    });
+    FFocusTimer.setSingleShot(true);
+    FFocusTimer.setInterval(100);
+    connect(&FFocusTimer, &QTimer::timeout, this, [this] {
+        TPHPPageModule *page = GetSourceModule();
+        TCodeEditor *editor = page ? page->FEditor : nullptr;
+        if (editor && editor->isVisible() && editor->isEnabled() && editor->focusPolicy() != Qt::NoFocus)
+            editor->setFocus();
     });
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -277,9 +286,27 @@ void TPHPComponent::makeIcon()
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawLine(31, 0, 31, 31);
     painter.drawLine(0, 31, 31, 31);
+    // The palette's picture of the class inside the frame.
+    if (const TPaletteEntry *entry = ComponentRegistry().Find(DesignClassName(), QStringLiteral("TPHPComponent"));
+        entry && !entry->Icon.isNull())
+        painter.drawImage(QPoint(8, 8), PaletteIconPicture(entry->Icon));
     painter.end();
     FBitmap = icon;
     update();
+}
+
+QImage TPHPComponent::PaletteIconPicture(const QIcon &icon)
+{
+    // Palette pictures are bitmaps whose magenta is see-through.
+    QImage picture = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb magenta = qRgb(0xFF, 0x00, 0xFF);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if ((line[x] & 0x00FFFFFF) == (magenta & 0x00FFFFFF))
+                line[x] = 0;
+    }
+    return picture;
 }
 
 void TPHPComponent::SetBitmap(const QImage &bitmap)

@@ -24,6 +24,7 @@
 #include "designer/uDesignComponent.h"
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
@@ -90,6 +91,11 @@ public:
     QString GetFormName() const;
     QString GetDocType() const;
     void UpdateFormCaption();
+    // Puts the focus into the page's code editor (when it can take it)
+    // 100 ms from now: after a double click that opened a handler, once
+    // the click's own handling is over.
+    void StartFocusTimer() { FFocusTimer.start(); }
+    bool FocusTimerActive() const { return FFocusTimer.isActive(); }
     // Shows the page's code and puts the caret into the handler method of
     // that name (made with the body when missing); answers where the caret
     // went (column and line). False when the page has no code to edit.
@@ -139,6 +145,9 @@ public:
     void ApplyProperties() override;
     void IconicChanged() override;
     void Render() override;
+    // A palette picture of at most 16 x 16 with its magenta see-through,
+    // as the non-visual icon shows it at (8, 8) inside its frame.
+    static QImage PaletteIconPicture(const QIcon &icon);
     void ApplyDesignControlStyle() override;
     void Renamed(const QString &oldName) override;
     bool SaveRenderCache(const QString &fileName) override;
@@ -182,6 +191,7 @@ private:
 
     QStringList FTempFiles;
     QTimer FCleanupTimer;
+    QTimer FFocusTimer;
     QElapsedTimer FRenderClock;
     qint64 FRenderTime = -1;
     bool FPendingCapture = false;

@@ -13,6 +13,7 @@
 #include "designer/uTagEditor.h"
 #include "designer/uMobileDevices.h"
 #include "designer/uObjectInspector.h"
+#include "designer/uObjectTreeFrame.h"
 #include "designer/uPHPComponent.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -24,6 +25,8 @@
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
+#include "platform/ImageList.h"
+#include "shell/toolwindows/uStructure.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -291,10 +294,23 @@ void TPHPPageModule::NotebookPageChanged()
         CreateDesigner(false);
         LoadDesigner(FormFileName());
     }
-    // The designer may be new: the inspector follows it.
+    // The designer may be new: the inspector and the object tree follow it.
     if (Hub() && Hub()->GetActiveModule() == this) {
         UpdateObjectInspector();
+        UpdateStructureView();
         DockTagEditor();
+    }
+}
+
+void TPHPPageModule::UpdateStructureView()
+{
+    TPHPSourceModule::UpdateStructureView();
+    if (!FDesignSurface || !DesignViewShowing())
+        return;
+    auto *structure = dynamic_cast<TStructure *>(Hub() ? Hub()->StructureView() : nullptr);
+    if (TObjectTreeFrame *tree = ObjectTreeFrame(structure)) {
+        tree->SetDesigner(FDesignSurface->FormDesigner());
+        structure->ShowObjectTree();
     }
 }
 
@@ -570,9 +586,20 @@ void TPHPDataModule::WriteNewPageCode(TCodeEditor *editor)
 void TPHPDataModule::InitNewForm()
 {
     TPHPPageModule::InitNewForm();
+    // A data module is designed as a window of its own.
     if (FDesignForm) {
         FDesignForm->setAutoFillBackground(true);
-        FDesignForm->setStyleSheet(QStringLiteral("TDesignForm { border: 1px solid palette(mid); }"));
+        FDesignForm->SetBorderStyle(TDesignForm::TBorderStyle::Single);
+    }
+}
+
+void TPHPDataModule::SetupDesignSurface()
+{
+    TPHPPageModule::SetupDesignSurface();
+    // No rulers; the window's frame lies close to the surface's edge.
+    if (FDesignSurface) {
+        FDesignSurface->SetShowRuler(false);
+        FDesignSurface->SetSpacing(-3, 0);
     }
 }
 

@@ -83,6 +83,8 @@ public:
     void NotebookPageChanged() override;
     // The object inspector lists the designer's selection.
     void UpdateObjectInspector() override;
+    // The Design view shows the page's object tree in the Structure window.
+    void UpdateStructureView() override;
     void SaveFile() override;
     void RevertTo(const QString &fileName) override;
     bool CanPrint() override;
@@ -154,6 +156,8 @@ public:
     QString GetBaseClass() const override;
     void WriteNewPageCode(TCodeEditor *editor) override;
     void InitNewForm() override;
+    // No rulers; the form's window frame at spacing -3, 0.
+    void SetupDesignSurface() override;
     // Its Design view shows the non-visual components only.
     void UpdateToolPalette() override;
 };

@@ -1,5 +1,7 @@
 #include "designer/uPageModules.h"
 
+#include "designer/uObjectTreeFrame.h"
+
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
@@ -145,7 +147,16 @@ public:
         TPHPPageModule *p = activePage();
         return IsDesignerActive() && p->FDesignSurface && p->FDesignSurface->isAncestorOf(CommandFocusWidget());
     }
-    bool CanEditDesignerSelection() const override { return HasDesignerSelection(); }
+    // On the object tree (while it has the focus) its own Delete decides;
+    // elsewhere a selection of the designer.
+    bool CanEditDesignerSelection() const override
+    {
+        TObjectTreeFrame *tree = ExistingObjectTreeFrame();
+        QWidget *focused = CommandFocusWidget();
+        if (IsDesignerActive() && tree && focused && tree->isAncestorOf(focused))
+            return tree->Designer() == designer() && tree->UpdateDeleteAction();
+        return HasDesignerSelection();
+    }
     bool CanPasteInDesigner() const override
     {
         TFormDesigner *d = designer();

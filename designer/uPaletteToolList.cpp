@@ -81,6 +81,8 @@ TPaletteToolList::TPaletteToolList(QWidget *parent) : QTreeWidget(parent)
                 topLevelItem(i)->setExpanded(false);
     });
     connect(&ComponentRegistry(), &TComponentRegistry::Changed, this, &TPaletteToolList::Rebuild);
+    // The palette options changed what is listed.
+    connect(&DesignerManager(), &TDesignerManager::PalettesRefresh, this, &TPaletteToolList::Rebuild);
     connect(&DesignerManager(), &TDesignerManager::ChosenClassChanged, this,
             &TPaletteToolList::chosenClassChanged);
     Rebuild();
@@ -101,6 +103,15 @@ void TPaletteToolList::SetCategory(const QString &category, bool nonVisualOnly)
 bool TPaletteToolList::ShowsContext(const QString &context) const
 {
     return FContexts.contains(context, Qt::CaseInsensitive);
+}
+
+bool TPaletteToolList::ListsContext(const QString &context) const
+{
+    if (context.compare(QLatin1String("Repository"), Qt::CaseInsensitive) == 0 && !ShowWizards)
+        return false;
+    if (context.compare(QLatin1String("Components"), Qt::CaseInsensitive) == 0 && AlwaysShowDesignerItems)
+        return true;
+    return ShowsContext(context);
 }
 
 void TPaletteToolList::SetFiltered(bool filtered)
@@ -172,7 +183,7 @@ void TPaletteToolList::Rebuild()
     clear();
     const TComponentRegistry &registry = ComponentRegistry();
     for (const QString &page : registry.Pages()) {
-        if (!ShowsContext(TComponentRegistry::PageContext(page)))
+        if (!ListsContext(TComponentRegistry::PageContext(page)))
             continue;
         auto *category = new QTreeWidgetItem(this);
         category->setText(0, TComponentRegistry::PageCaption(page));
@@ -403,9 +414,50 @@ void TPaletteToolList::dropEvent(QDropEvent *event)
     }
 }
 
+QRect TPaletteToolList::groupBand(const QTreeWidgetItem *category) const
+{
+    if (!VerticalGroups || !category || !category->isExpanded() || category->childCount() == 0)
+        return QRect();
+    const QRect first = visualItemRect(category->child(0));
+    const QRect last = visualItemRect(category->child(category->childCount() - 1));
+    return QRect(QPoint(0, first.top()), QPoint(GroupBandWidth - 1, last.bottom()));
+}
+
 void TPaletteToolList::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QTreeWidgetItem *item = itemFromIndex(index);
+    const bool category = IsCategory(item);
+    // An open category's caption stands upright beside its buttons: each
+    // button row draws its slice of the band.
+    if (const QRect band = category ? QRect() : groupBand(item ? item->parent() : nullptr); band.isValid()) {
+        QTreeWidgetItem *owner = item->parent();
+        const TPaletteItemStyle &groupStyle = rowStyle(owner, false, false);
+        painter->save();
+        painter->setClipRect(band.intersected(option.rect));
+        const QColor base = rowBackground(owner, groupStyle);
+        painter->fillRect(band, base.isValid() ? base : palette().color(QPalette::Button));
+        QFont font = groupStyle.HasFont ? groupStyle.Font : this->font();
+        font.setBold(groupStyle.Bold);
+        painter->setFont(font);
+        painter->setPen(orFallback(groupStyle.Text, palette().color(QPalette::Text)));
+        painter->translate(band.left(), band.bottom());
+        painter->rotate(-90);
+        // Read upwards, its end at the top of the band (the part in view).
+        painter->drawText(QRect(4, 0, band.height() - 8, band.width()), Qt::AlignRight | Qt::AlignVCenter,
+                          owner->text(0));
+        painter->restore();
+        QStyleOptionViewItem rest = option;
+        rest.rect.setLeft(band.right() + 1);
+        drawRowContent(painter, rest, item, false);
+        return;
+    }
+    drawRowContent(painter, option, item, category && groupBand(item).isValid());
+}
+
+void TPaletteToolList::drawRowContent(QPainter *painter, const QStyleOptionViewItem &option, QTreeWidgetItem *item,
+                                      bool captionInBand) const
+{
+    const QModelIndex index = indexFromItem(item);
     const bool category = IsCategory(item);
     const bool selected = selectionModel() && selectionModel()->isSelected(index);
     const TPaletteItemStyle &style = rowStyle(item, selected, rowHot(option.rect));
@@ -458,7 +510,8 @@ void TPaletteToolList::drawRow(QPainter *painter, const QStyleOptionViewItem &op
             left += size.width() + 4;
         }
     }
-    painter->drawText(QRect(left, r.top(), r.right() - left, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                      item->text(0));
+    if (!captionInBand)
+        painter->drawText(QRect(left, r.top(), r.right() - left, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                          item->text(0));
     painter->restore();
 }

@@ -55,6 +55,10 @@ public:
     void SetCategory(const QString &category, bool nonVisualOnly);
     QStringList Contexts() const { return FContexts; }
     bool ShowsContext(const QString &context) const;
+    // Whether the list holds the pages of a context: the shown contexts,
+    // the designer's components too while designer items are always
+    // shown, the New-gallery items ("Repository") only while wizards are.
+    bool ListsContext(const QString &context) const;
 
     bool Filtered() const { return FFiltered; }
     void SetFiltered(bool filtered);
@@ -64,7 +68,11 @@ public:
     bool AutoCollapse = true;
     bool AllowArrange() const { return FAllowArrange; }
     void SetAllowArrange(bool allow);
+    // An open category's caption stands upright in a band beside its
+    // buttons instead of in its row.
     bool VerticalGroups = false;
+    // The width of that band.
+    static constexpr int GroupBandWidth = 18;
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool show);
     int ItemHeight() const { return FItemHeight; }
@@ -72,7 +80,8 @@ public:
     // Buttons carry their name as a hint; changing it rebuilds the rows.
     bool ShowHints() const { return FShowHints; }
     void SetShowHints(bool show);
-    // Options of the gallery entries of the "Repository" context.
+    // The designer's components listed in every context (also beside the
+    // code), and the New-gallery items ("wizards") listed at all.
     bool AlwaysShowDesignerItems = false;
     bool ShowWizards = true;
 
@@ -123,7 +132,14 @@ protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // A row in its style within the option's rectangle; a category whose
+    // caption stands in the band beside its buttons shows its glyph only.
+    void drawRowContent(QPainter *painter, const QStyleOptionViewItem &option, QTreeWidgetItem *item,
+                        bool captionInBand) const;
     bool entryShown(const TPaletteEntry *entry) const;
+    // The band beside an open category's buttons, in viewport pixels
+    // (empty while the category is folded or has no buttons).
+    QRect groupBand(const QTreeWidgetItem *category) const;
     bool rowHot(const QRect &rect) const;
     const TPaletteItemStyle &rowStyle(const QTreeWidgetItem *item, bool selected, bool hot) const;
     QColor rowBackground(const QTreeWidgetItem *item, const TPaletteItemStyle &style) const;

@@ -3,12 +3,15 @@
 #include "designer/uClassicPaletteFrame.h"
 #include "designer/uComponentRegistry.h"
 #include "designer/uDesignComponent.h"
+#include "designer/uDesignForm.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uDesignerManager.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPaletteToolList.h"
+#include "designer/uPropertyCategories.h"
 #include "designer/uToolPalette.h"
 #include "designer/uToolPaletteFrame.h"
 #include "php_personality/uNewComponent.h"
@@ -83,8 +86,15 @@ public:
     {
         ComponentRegistry().ReadSettings(QString::fromLatin1(OptionsRegistryKey));
     }
-    void ReloadFormDesigners() override {}
-    void AddPropertyToCategory(const QString &, const QString &) override {}
+    void ReloadFormDesigners() override;
+    void AddPropertyToCategory(const QString &category, const QString &propertyName) override
+    {
+        // Filed for the design components' properties; the inspector
+        // offers the category in its View menu.
+        PropertyCategories().AddProperty(category, propertyName);
+        if (TObjectInspectorFrm *frame = ObjectInspectorFrame())
+            frame->AddCategoryName(category);
+    }
     void RegisterHTMLPaletteItem(const QString &page, const QString &name, int pageOrder, bool iconic,
                                  const QImage *bitmap) override
     {
@@ -117,6 +127,8 @@ public:
     {
         ComponentRegistry().Unregister(ComponentRegistry().FindAttached(item));
     }
+    QList<TDesignedComponent> ActivePageComponents() const override;
+    void SelectDesignedComponent(QObject *component) override;
 
     QString PaletteCategory() const override
     {
@@ -181,6 +193,69 @@ TPHPPageModule *designedPage()
     TIDEIntf *hub = ExistingIDEIntf();
     TPHPPageModule *page = hub ? TPHPPageModule::PageOf(hub->GetActiveModule()) : nullptr;
     return page && page->FDesignSurface && page->DesignViewShowing() ? page : nullptr;
+}
+
+QList<TDesignerLibraryLink::TDesignedComponent> TPaletteLibrary::ActivePageComponents() const
+{
+    QList<TDesignedComponent> list;
+    TPHPPageModule *page = designedPage();
+    TDesignForm *form = page ? page->FDesignForm.get() : nullptr;
+    if (!form)
+        return list;
+    auto add = [&list](QObject *object, const TDesignComponent *component) {
+        TDesignedComponent designed;
+        designed.Component = object;
+        designed.Name = component->Name();
+        designed.ClassName = component->DesignClassName();
+        if (const TPaletteEntry *entry = ComponentRegistry().Find(designed.ClassName, phpComponent);
+            entry && !entry->Icon.isNull())
+            designed.Icon = entry->Icon.pixmap(16, 16).toImage();
+        list << designed;
+    };
+    // The page itself stands for its root component.
+    if (const TDesignComponent *root = form->RootComponent())
+        add(form, root);
+    for (TDesignComponent *component : form->Components())
+        add(component, component);
+    return list;
+}
+
+void TPaletteLibrary::ReloadFormDesigners()
+{
+    // Every page is saved and shows its code; its designer is dropped and
+    // made again from the form files when its Design view shows next, with
+    // the component classes the packages give then. A page whose save did
+    // not happen (refused, cancelled) keeps its designer: dropping it would
+    // lose the design.
+    if (FHub && TPHPPageModule::PageOf(FHub->GetActiveModule()))
+        FHub->SetActiveViewIndex(0);
+    const QList<TModule *> modules = FHub ? FHub->FModules : QList<TModule *>();
+    for (TModule *module : modules) {
+        QPointer<TPHPPageModule> page = TPHPPageModule::PageOf(module);
+        if (!page || !page->FDesignForm)
+            continue;
+        if (page->FNotebook && page->FNotebook->PageIndex() != 0)
+            page->FNotebook->SetPageIndex(0);
+        try {
+            page->Save();
+        } catch (...) {
+            continue;
+        }
+        if (page && !page->FIsNew && !page->IsModified())
+            page->FreeDesigner();
+    }
+}
+
+void TPaletteLibrary::SelectDesignedComponent(QObject *component)
+{
+    TPHPPageModule *page = designedPage();
+    if (!page || !component)
+        return;
+    TFormDesigner *designer = page->FDesignSurface->FormDesigner();
+    if (component == page->FDesignForm.get())
+        designer->ClearSelection();
+    else if (auto *design = qobject_cast<TDesignComponent *>(component); design && design->Owner() == page->FDesignForm.get())
+        designer->Select(design);
 }
 
 // F1 on a designer, the palette or an object inspector row: the reference

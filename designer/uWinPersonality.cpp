@@ -3,6 +3,7 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignSurface.h"
+#include "designer/uObjectInspector.h"
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
@@ -71,6 +72,9 @@ void TWinFormModule::InitNewForm()
     palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     FDesignForm->setPalette(palette);
     FDesignForm->setAutoFillBackground(true);
+    // A sizeable window with the system menu, minimize and maximize.
+    FDesignForm->SetBorderStyle(TDesignForm::TBorderStyle::Sizeable);
+    FDesignForm->SetBorderIcons(TDesignForm::biSystemMenu | TDesignForm::biMinimize | TDesignForm::biMaximize);
     if (FRootComponent)
         FRootComponent->hide();
 }
@@ -78,8 +82,18 @@ void TWinFormModule::InitNewForm()
 void TWinFormModule::SetupDesignSurface()
 {
     TPHPPageModule::SetupDesignSurface();
-    if (FDesignSurface)
-        FDesignSurface->ScrollBox()->setBackgroundRole(QPalette::Base);
+    if (!FDesignSurface)
+        return;
+    FDesignSurface->ScrollBox()->setBackgroundRole(QPalette::Base);
+    FDesignSurface->SetShowRuler(false);
+    FDesignSurface->SetSpacing(-3, 0);
+}
+
+void TWinFormModule::UpdateObjectInspector()
+{
+    // A desktop form has no browser-side events: properties and events.
+    ShowDesignerInInspector(FDesignSurface ? FDesignSurface->FormDesigner() : nullptr,
+                            {QStringLiteral("Properties"), QStringLiteral("Events")});
 }
 
 // ---- The personality --------------------------------------------------------------------------

@@ -23,7 +23,10 @@ public:
     QString GetPageClassName() const override;
     void WriteNewPageCode(TCodeEditor *editor) override;
     void InitNewForm() override;
+    // No rulers; the form's window frame at spacing -3, 0.
     void SetupDesignSurface() override;
+    // Two pages: the properties and the events of the selection.
+    void UpdateObjectInspector() override;
 };
 
 class TWinPersonality : public QObject

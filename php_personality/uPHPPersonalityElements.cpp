@@ -647,6 +647,15 @@ void TPHPPersonality::createImages()
         treeImages->Add(picture);
 }
 
+void TPHPPersonality::RunRepositoryItem(const QString &caption)
+{
+    TRepositoryItem *item = FHub ? FHub->FindRepositoryItem(caption) : nullptr;
+    if (!item)
+        return;
+    item->ReuseProjectGroup = false;
+    item->Execute();
+}
+
 void TPHPPersonality::bindCommands()
 {
     auto live = [this](const char *name, TAction::THandler execute, TAction::THandler update) {
@@ -658,6 +667,18 @@ void TPHPPersonality::bindCommands()
         a->SetShortCutScope(TAction::TShortCutScope::Live);
     };
     live("FileNewUnitCommand", [this](TAction *) { NewUnit(); }, [](TAction *a) { a->setEnabled(true); });
+    // A new package file and a new application project: the New gallery's
+    // items of the same names run (a project closes everything first).
+    live("FileNewPackageCommand", [this](TAction *) { RunRepositoryItem(strsPackage); },
+         [](TAction *a) { a->setEnabled(true); });
+    live(
+        "FileNewYarrowFormsApplicationCommand",
+        [this](TAction *) {
+            if (FHub)
+                FHub->CloseAll();
+            RunRepositoryItem(strsYarrowApplication);
+        },
+        [](TAction *a) { a->setEnabled(true); });
     live("ToolsPackagesCommand", [this](TAction *) { ToolsPackagesCommandExecute(); },
          [](TAction *a) { a->setEnabled(true); });
     // Component authoring: a new component unit (and its package), and the

@@ -247,6 +247,9 @@ public:
     static QStringList PackageOutputLines(const QString &output);
     // Script errors in red in the Event Log, which is brought up.
     void LogScriptErrors(const QString &errors);
+    // Runs the New gallery's item of that caption (nothing when there is
+    // none).
+    void RunRepositoryItem(const QString &caption);
 
     // ---- Class information (uPHPClassInfo.cpp)
     QString ComponentUnit(const QString &className) const override;

@@ -2,6 +2,8 @@
 
 #include "editor/TextCoding.h"
 #include "editor/uCodeEditor.h"
+#include "php_personality/uProjectManager.h"
+#include "platform/ImageList.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -1119,6 +1121,20 @@ QList<QObject *> TProjectManagerIntf::GroupProjects() const
         for (TProject *project : projectgroup->projects)
             list << project;
     return list;
+}
+
+QStringList TProjectManagerIntf::GroupFormList() const
+{
+    QStringList forms;
+    if (projectgroup)
+        projectgroup->getFormList(forms);
+    return forms;
+}
+
+QPixmap TProjectManagerIntf::ProjectManagerImage(int index) const
+{
+    TProjectManager *window = ProjectManager();
+    return window && window->imProjectManager ? window->imProjectManager->Image(index) : QPixmap();
 }
 
 void TProjectManagerIntf::SetActiveProject(QObject *project)

@@ -309,6 +309,8 @@ public:
     void NewProjectGroup() override { createNewProjectGroup(); }
     QList<QObject *> GroupProjects() const override;
     void SetActiveProject(QObject *project) override;
+    QStringList GroupFormList() const override;
+    QPixmap ProjectManagerImage(int index) const override;
 
 private:
     const QMetaObject *FProjectClass = nullptr;

@@ -14,7 +14,7 @@ const TAutoTestClass &TDesignSurfaceTests::Class()
     return suiteClass;
 }
 
-void TDesignSurfaceTests::CheckNewDesign(TModule *module, const QString &kind, bool rulers, QSize size)
+void TDesignSurfaceTests::CheckNewDesign(TModule *module, const QString &kind, bool rulers, QSize size, QPoint origin)
 {
     // A new page opens on its code: the Design view is shown as its tab is.
     QWidget *form = ShowPageDesign(module);
@@ -27,21 +27,27 @@ void TDesignSurfaceTests::CheckNewDesign(TModule *module, const QString &kind, b
         10000);
     Check(shown, QStringLiteral("The design of the new ") + kind + QStringLiteral(" is not shown"));
     if (shown) {
-        // The form stands at the surface's origin: the margin of 8 around it
-        // (no device picture behind a new mobile page), in its size.
+        // The form stands at the surface's origin: a page at the margin of 8
+        // around it (no device picture behind a new mobile page), a window
+        // (data module, Windows form) inside its frame, whose left edge
+        // lies 3 pixels under the surface's edge and whose caption bar
+        // touches its top.
         const QPoint at = form->pos();
-        Check(at == QPoint(8, 8),
-              QStringLiteral("The %1's form must stand at (8, 8) of its surface, but stands at (%2, %3)")
+        Check(at == origin,
+              QStringLiteral("The %1's form must stand at (%2, %3) of its surface, but stands at (%4, %5)")
                   .arg(kind)
+                  .arg(origin.x())
+                  .arg(origin.y())
                   .arg(at.x())
                   .arg(at.y()));
-        Check(form->size() == size, QStringLiteral("The %1's form must be %2 x %3, but is %4 x %5")
+        Check(!size.isValid() || form->size() == size, QStringLiteral("The %1's form must be %2 x %3, but is %4 x %5")
                                         .arg(kind)
                                         .arg(size.width())
                                         .arg(size.height())
                                         .arg(form->width())
                                         .arg(form->height()));
-        // The rulers frame a form page and a Windows form, not a mobile page.
+        // The rulers frame a form page, not a mobile page, a data module or
+        // a Windows form.
         for (const char *name : {"horzRuler", "vertRuler"}) {
             auto *ruler = surface->findChild<QWidget *>(QLatin1String(name));
             const QString state = rulers ? QStringLiteral("shown") : QStringLiteral("hidden");
@@ -59,9 +65,14 @@ void TDesignSurfaceTests::CheckNewDesign(TModule *module, const QString &kind, b
 void TDesignSurfaceTests::Test_Origins()
 {
     ExecuteIDEAction(QStringLiteral("PHPPersonality.FileNewFormCommand"));
-    CheckNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("form page"), true, QSize(640, 480));
+    CheckNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("form page"), true, QSize(640, 480), QPoint(8, 8));
+    // A sizeable border of 4 and a caption bar of 22 above the form.
     ExecuteIDEAction(QStringLiteral("WinPersonality.FileNewWinFormCommand"));
-    CheckNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("Windows form"), true, QSize(640, 480));
+    CheckNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("Windows form"), false, QSize(640, 480),
+                   QPoint(1, 26));
+    // A single border of 3.
+    ExecuteIDEAction(QStringLiteral("PHPPersonality.FileNewDataModuleCommand"));
+    CheckNewDesign(IDEIntf()->GetActiveModule(), QStringLiteral("data module"), false, QSize(), QPoint(0, 25));
     TPageDesignProbe *probe = PageDesign();
     const TModuleClass *mobile = probe ? probe->PageModuleClass(QStringLiteral("TPHPMobilePageModule")) : nullptr;
     Check(mobile != nullptr, QStringLiteral("No mobile page class"));
@@ -70,7 +81,7 @@ void TDesignSurfaceTests::Test_Origins()
     TModule *page = IDEIntf()->CreateModule(DefaultProjectsDir() + QStringLiteral("/unit1.php"), mobile, true);
     IDEIntf()->ActivateModule(page);
     // The first device profile's screen.
-    CheckNewDesign(page, QStringLiteral("mobile page"), false, QSize(320, 480));
+    CheckNewDesign(page, QStringLiteral("mobile page"), false, QSize(320, 480), QPoint(8, 8));
 }
 
 void TDesignSurfaceTests::SaveAndCompare(const QString &unitReference, const QString &formReference)

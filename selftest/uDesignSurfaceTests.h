@@ -25,5 +25,5 @@ private:
     void SaveAndCompare(const QString &unitReference, const QString &formReference);
     // Shows the new module's design, checks where its form stands on the
     // design surface, its size and the rulers, and closes the module unsaved.
-    void CheckNewDesign(TModule *module, const QString &kind, bool rulers, QSize size);
+    void CheckNewDesign(TModule *module, const QString &kind, bool rulers, QSize size, QPoint origin);
 };

@@ -1,5 +1,7 @@
 #include "plugins/ostratools/Ostraintf.h"
 
+#include <QPainter>
+
 namespace {
 
 TOstraServices &Services()
@@ -55,10 +57,14 @@ void TOstraPropertyEditor::DrawStatus(QPainter *canvas, const QRect &rect, const
 
 void TOstraPropertyEditor::ListDrawValue(const QString &value, QPainter *canvas, const QRect &rect, bool selected)
 {
-    (void)value;
-    (void)canvas;
-    (void)rect;
+    // The plain entry: the value's text.
     (void)selected;
+    if (!canvas)
+        return;
+    canvas->save();
+    canvas->setClipRect(rect);
+    canvas->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, value);
+    canvas->restore();
 }
 
 TOstraPropertyEditorStyles TOstraPropertyEditor::getStyle()

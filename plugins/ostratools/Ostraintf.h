@@ -86,6 +86,8 @@ public:
     // The width in pixels of the status picture drawn before the value.
     virtual int GetStatusWidth(const QString &value);
     virtual void DrawStatus(QPainter *canvas, const QRect &rect, const QString &value);
+    // Draws one entry of the property's drop-down list; the base draws the
+    // value's text.
     virtual void ListDrawValue(const QString &value, QPainter *canvas, const QRect &rect, bool selected);
     virtual TOstraPropertyEditorStyles getStyle();
     // Edits the value; true when newValue is to be stored.

@@ -164,6 +164,9 @@ TWebBrowser::TWebBrowser(QWidget *parent, const TWebEngineViewSettings &settings
     events.TitleChanged = [this](const QString &title) { emit TitleChange(title); };
     events.UrlChanged = [this](const QUrl &url) { emit NavigateComplete(url.toString()); };
     events.HistoryChanged = [this] { emit CommandStateChange(); };
+    events.ScriptError = [this](const QString &message, int line, const QString &source) {
+        emit ScriptError(message, line, source);
+    };
     events.AcceptNavigation = std::move(acceptNavigation);
     FView = create(this, events, settings);
     layout->addWidget(FView->Widget());

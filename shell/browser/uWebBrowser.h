@@ -74,6 +74,8 @@ signals:
     void NavigateComplete(const QString &url);
     // Going back or forward may have become possible or impossible.
     void CommandStateChange();
+    // A script of the page failed (see TWebEngineViewEvents::ScriptError).
+    void ScriptError(const QString &message, int line, const QString &source);
 
 private:
     TWebEngineView *FView = nullptr;

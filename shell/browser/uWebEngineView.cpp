@@ -155,6 +155,17 @@ protected:
         return true;
     }
 
+    // The page's script errors go to the view's owner; other console
+    // messages are left to the engine's own log.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                  const QString &sourceID) override
+    {
+        if (level == ErrorMessageLevel && FEvents.ScriptError)
+            FEvents.ScriptError(message, lineNumber, sourceID);
+        else
+            QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+    }
+
 private:
     TWebEngineViewEvents FEvents;
     bool FBridge;

@@ -35,6 +35,10 @@ struct TWebEngineViewEvents
     // Whether the view may follow a navigation to url (a link, a form, a
     // script or a load); unset, every navigation is followed.
     std::function<bool(const QUrl &url, bool mainFrame)> AcceptNavigation;
+    // A script of the page failed: the message the engine reports, the
+    // line and the address of the script (the page's own for an inline
+    // one). No dialog is shown.
+    std::function<void(const QString &message, int line, const QString &source)> ScriptError;
 };
 
 // How a view's pages behave, fixed when the view is made.

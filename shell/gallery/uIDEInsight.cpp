@@ -160,6 +160,61 @@ bool TComponentIDEInsightItem::IsVisible() const
     return !FHTMLElement && CanCreatePHPComponent();
 }
 
+// ---- Components of the designed page and forms of the group -----------------------
+
+void TDesignComponentIDEInsightItem::SetComponent(QObject *component, const QString &name, const QString &className,
+                                                  const QImage &icon)
+{
+    FComponent = component;
+    Caption = name;
+    FClassName = className;
+    FPicture = icon.isNull() ? QPixmap()
+                             : QPixmap::fromImage(icon.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TDesignComponentIDEInsightItem::Execute()
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    if (FComponent && hub && hub->DesignerLibrary())
+        hub->DesignerLibrary()->SelectDesignedComponent(FComponent);
+}
+
+bool TDesignComponentIDEInsightItem::IsVisible() const
+{
+    return !FComponent.isNull() && CanCreatePHPComponent();
+}
+
+QPixmap TDesignComponentIDEInsightItem::Picture() const
+{
+    return FPicture.isNull() ? mainImage(62) : FPicture;
+}
+
+void TProjectGroupFormIDEInsightItem::SetForm(const QString &formName, const QString &fileName)
+{
+    Caption = formName;
+    FFileName = fileName;
+}
+
+void TProjectGroupFormIDEInsightItem::Execute()
+{
+    TIDEIntf *hub = IDEIntf();
+    if (TModule *module = hub->OpenFile(FFileName, true)) {
+        hub->ActivateModule(module);
+        hub->SetActiveViewIndex(1);
+    }
+}
+
+QString TProjectGroupFormIDEInsightItem::Detail() const
+{
+    return QFileInfo(FFileName).fileName();
+}
+
+QPixmap TProjectGroupFormIDEInsightItem::Picture() const
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    return hub && hub->ProjectManager() ? hub->ProjectManager()->ProjectManagerImage(3) : QPixmap();
+}
+
 // ---- Open files -------------------------------------------------------------------
 
 void TModuleIDEInsightItem::SetModule(TModule *module)

@@ -4,9 +4,9 @@
 // choosing it does. The hub keeps the catalogue of entries (uIDEIntf) and
 // owns them; the search window (uIDEInsightForm) lists them.
 //
-// The hub files an entry for every palette component it registers; the
-// other entries of the form designer (components of the designed form,
-// forms of the project group) come with the designer.
+// The hub files an entry for every palette component it registers, and
+// rebuilds the entries of the components of the page shown in its Design
+// view and of the forms of the project group each time IDE Insight opens.
 
 #include <QImage>
 #include <QPixmap>
@@ -88,6 +88,47 @@ public:
 private:
     bool FHTMLElement = false;
     QPixmap FPicture;
+};
+
+// A component of the page shown in its Design view (the page itself among
+// them): listed while a page is so shown; running it selects the
+// component in the page's designer.
+class TDesignComponentIDEInsightItem : public TIDEInsightItem
+{
+public:
+    TDesignComponentIDEInsightItem() { Category = QStringLiteral("Components"); }
+    // The caption is the name; the detail the library class; the picture
+    // the palette's for the class, else the form picture of the IDE.
+    void SetComponent(QObject *component, const QString &name, const QString &className, const QImage &icon);
+    QObject *Component() const { return FComponent; }
+    QString ClassName() const { return FClassName; }
+    void Execute() override;
+    bool IsVisible() const override;
+    QString Detail() const override { return FClassName; }
+    QPixmap Picture() const override;
+
+private:
+    QPointer<QObject> FComponent;
+    QString FClassName;
+    QPixmap FPicture;
+};
+
+// A form of the project group: running it opens its unit in the Design
+// view.
+class TProjectGroupFormIDEInsightItem : public TIDEInsightItem
+{
+public:
+    TProjectGroupFormIDEInsightItem() { Category = QStringLiteral("Forms"); }
+    // The caption is the form's name.
+    void SetForm(const QString &formName, const QString &fileName);
+    QString FileName() const { return FFileName; }
+    void Execute() override;
+    // The unit's file name.
+    QString Detail() const override;
+    QPixmap Picture() const override;
+
+private:
+    QString FFileName;
 };
 
 class TModuleIDEInsightItem : public TIDEInsightItem

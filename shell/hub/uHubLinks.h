@@ -11,8 +11,11 @@
 // Structure window's views, the New gallery, the debugger's evaluation, the
 // off-screen renderers, the mobile device profiles).
 
+#include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -176,6 +179,16 @@ public:
     virtual void NewProjectGroup() {}
     virtual QList<QObject *> GroupProjects() const { return {}; }
     virtual void SetActiveProject(QObject *project) { (void)project; }
+    // The forms of every project of the group, in group order, as lines
+    // of the form's name, "=" and its unit's full path.
+    virtual QStringList GroupFormList() const { return {}; }
+    // A picture of the Project Manager's node images (none when the
+    // window has none).
+    virtual QPixmap ProjectManagerImage(int index) const
+    {
+        (void)index;
+        return QPixmap();
+    }
 };
 
 // The breakpoint list shared by the editors and the debugger.
@@ -454,6 +467,22 @@ public:
     // A New-gallery item on the "Repository" page of its category.
     virtual void RegisterRepositoryItem(TRepositoryItem *) {}
     virtual void UnregisterRepositoryItem(TRepositoryItem *) {}
+
+    // The components of the page shown in its Design view, the page
+    // itself among them (none while no page is shown so), each with its
+    // name, its library class and the palette's picture of that class
+    // (none for a class the palette does not list).
+    struct TDesignedComponent
+    {
+        QPointer<QObject> Component;
+        QString Name;
+        QString ClassName;
+        QImage Icon;
+    };
+    virtual QList<TDesignedComponent> ActivePageComponents() const { return {}; }
+    // The active page's designer selects the component (the page itself:
+    // no component selected).
+    virtual void SelectDesignedComponent(QObject *component) { (void)component; }
 };
 
 // The Tool Palette's shown contexts as the hub sets them. The designers

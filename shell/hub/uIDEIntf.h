@@ -411,6 +411,8 @@ public:
     QList<TIDEInsightItem *> FInsightRecentItems;
     QList<TIDEInsightItem *> FInsightProjectItems;
     QList<TIDEInsightItem *> FInsightLayoutItems;
+    QList<TIDEInsightItem *> FInsightComponentItems;
+    QList<TIDEInsightItem *> FInsightFormItems;
     // Files the entry by its category and caption; the hub owns it.
     void AddInsightItem(TIDEInsightItem *item);
     // Takes the entry out of the catalogue (it is not freed); raises
@@ -426,6 +428,10 @@ public:
     void RefreshInsightRecentFiles();
     void RefreshInsightProjects();
     void RefreshInsightLayouts();
+    // The components of the page shown in its Design view ("Components"),
+    // the forms of the project group ("Forms").
+    void RefreshInsightFormComponents();
+    void RefreshInsightProjectForms();
     // Every group, as IDE Insight does before it shows.
     void RefreshInsight();
 

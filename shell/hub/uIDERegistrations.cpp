@@ -239,7 +239,8 @@ void TIDEIntf::FreeInsightCatalogue()
         qDeleteAll(category.Items);
     FInsightCategories.clear();
     for (QList<TIDEInsightItem *> *list : {&FInsightModuleItems, &FInsightRecentItems, &FInsightProjectItems,
-                                          &FInsightLayoutItems, &FInsightCommandItems, &FInsightPreferenceItems})
+                                          &FInsightLayoutItems, &FInsightCommandItems, &FInsightPreferenceItems,
+                                          &FInsightComponentItems, &FInsightFormItems})
         list->clear();
 }
 
@@ -394,6 +395,38 @@ void TIDEIntf::RefreshInsightLayouts()
     }
 }
 
+void TIDEIntf::RefreshInsightFormComponents()
+{
+    ClearInsightItems(FInsightComponentItems);
+    if (!FDesignerLibrary)
+        return;
+    for (const TDesignerLibraryLink::TDesignedComponent &designed : FDesignerLibrary->ActivePageComponents()) {
+        if (!designed.Component)
+            continue;
+        auto *entry = new TDesignComponentIDEInsightItem;
+        entry->SetComponent(designed.Component, designed.Name, designed.ClassName, designed.Icon);
+        AddInsightItem(entry);
+        FInsightComponentItems << entry;
+    }
+}
+
+void TIDEIntf::RefreshInsightProjectForms()
+{
+    ClearInsightItems(FInsightFormItems);
+    TProjectManagerLink *projects = ProjectManager();
+    if (!projects || !projects->HasProjectGroup())
+        return;
+    QStringList forms = projects->GroupFormList();
+    forms.sort(Qt::CaseInsensitive);
+    for (const QString &form : forms) {
+        const int equals = int(form.indexOf(QLatin1Char('=')));
+        auto *entry = new TProjectGroupFormIDEInsightItem;
+        entry->SetForm(equals < 0 ? form : form.left(equals), equals < 0 ? QString() : form.mid(equals + 1));
+        AddInsightItem(entry);
+        FInsightFormItems << entry;
+    }
+}
+
 void TIDEIntf::RefreshInsight()
 {
     RefreshInsightCommands();
@@ -402,4 +435,6 @@ void TIDEIntf::RefreshInsight()
     RefreshInsightRecentFiles();
     RefreshInsightProjects();
     RefreshInsightLayouts();
+    RefreshInsightFormComponents();
+    RefreshInsightProjectForms();
 }

@@ -13,6 +13,7 @@
 // A row that cannot take the text answers why, and the old value stays.
 
 #include <QList>
+#include <QRect>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,7 @@ enum class TPropertyEditorKind {
 };
 
 class IProperty;
+class QPainter;
 using TPropertyRow = std::shared_ptr<IProperty>;
 using TPropertyRows = QList<TPropertyRow>;
 
@@ -78,6 +80,32 @@ public:
     // ---- Sub-rows (a group such as Font: its members)
     virtual bool HasSubProperties() const { return false; }
     virtual TPropertyRows GetProperties() const { return {}; }
+
+    // ---- An editor's own drawing (a colour row's square)
+    // The width of the picture drawn in front of the value (0: none).
+    virtual int GetStatusWidth() const { return 0; }
+    // Draws that picture; the rectangle starts where the value starts and
+    // is GetStatusWidth wide.
+    virtual void DrawStatus(QPainter &painter, const QRect &rect) const
+    {
+        (void)painter;
+        (void)rect;
+    }
+    // Draws one entry of the row's drop-down list (a colour's swatch and
+    // name); false leaves the entry to the grid's own drawing.
+    virtual bool ListDrawValue(const QString &value, QPainter &painter, const QRect &rect, bool selected) const
+    {
+        (void)value;
+        (void)painter;
+        (void)rect;
+        (void)selected;
+        return false;
+    }
+
+    // ---- A reference to another object (a component naming another)
+    // The object the value names, whose own rows the grid may show under
+    // this row; null when none.
+    virtual QObject *ReferencedObject() const { return nullptr; }
 };
 
 // Who makes the rows of a selection. The first provider that answers true

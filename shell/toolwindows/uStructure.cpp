@@ -170,6 +170,13 @@ void TStructure::ShowStructureTree(bool clear)
         raise();
 }
 
+void TStructure::ShowObjectTree()
+{
+    pages->setCurrentWidget(objectTree);
+    if (!isHidden())
+        raise();
+}
+
 void TStructure::ShowForeignTree(QWidget *tree)
 {
     if (!tree)

@@ -48,6 +48,9 @@ public:
     // the window and comes to the front; the window holds it until its
     // maker deletes it.
     void ShowForeignTree(QWidget *tree);
+    // Brings the form designer's object tree view to the front (what the
+    // designers put into objectTree).
+    void ShowObjectTree();
 
     // ---- TStructureViewLink
     void ShowSyntaxTree(TCodeEditor *editor) override;
