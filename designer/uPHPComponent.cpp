@@ -91,7 +91,10 @@ TPHPComponent *TPHPComponent::CreateDesign(TDesignForm *form, QObject *, const Q
     auto *component = new TPHPComponent(form);
     component->SetDesignClassName(className);
     component->SetRequires(DesignServices().ComponentUnit(className));
-    DesignServices().LoadClassInfo(component);
+    // A class no installed package registers has no information to ask
+    // for (the form file reader makes the component a placeholder).
+    if (!component->Requires().isEmpty())
+        DesignServices().LoadClassInfo(component);
     const TStringList &parents = component->Parents();
     if (parents.IndexOf(QStringLiteral("Control")) < 0 && parents.IndexOf(QStringLiteral("Component")) >= 0) {
         component->SetIsIconic(true);
@@ -379,6 +382,11 @@ void TPHPComponent::SetWebKit(bool webKit)
 
 void TPHPComponent::Render()
 {
+    // A component of an unknown class has no code to print it.
+    if (IsPlaceholder()) {
+        update();
+        return;
+    }
     if (IsIconic() || IsRoot() || !Owner()) {
         ApplyProperties();
         return;
@@ -487,7 +495,7 @@ void TPHPComponent::ReadBackProperties()
     bool anyValue = false;
     for (int i = 0; i < props.Count(); ++i) {
         const QString property = props.Names(i);
-        if (property.isEmpty() || property == QLatin1String("Name"))
+        if (property.isEmpty() || SamePropertyName(property, QLatin1String("Name")))
             continue;
         const QByteArray raw = php->phpexec->VariableValue(RenderOutputVariable(Name(), property).toUtf8());
         QString value = QString::fromUtf8(raw);

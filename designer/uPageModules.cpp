@@ -117,10 +117,12 @@ public:
         : FHub(hub)
     {
     }
+    // A read-only design (its form file could not be read) offers the
+    // commands nothing.
     bool IsDesignerActive() const override
     {
         TPHPPageModule *p = activePage();
-        return p && p->FNotebook && p->FNotebook->PageIndex() == 1 && p->FDesignForm;
+        return p && p->FNotebook && p->FNotebook->PageIndex() == 1 && p->FDesignForm && !p->FormFileDamaged();
     }
     bool HasDesignerSelection() const override
     {
