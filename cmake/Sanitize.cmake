@@ -5,9 +5,17 @@
 
 option(TESSALY_SANITIZE "Build everything with -fsanitize=address,undefined" OFF)
 option(TESSALY_FUZZ "Build the libFuzzer targets of tests/fuzz (clang, with TESSALY_SANITIZE)" OFF)
+# "address,undefined", or "undefined" alone for the build that runs the
+# tests whose process loads PHP's embed library: that library opens its
+# extensions with RTLD_DEEPBIND, which AddressSanitizer's run-time refuses.
+set(TESSALY_SANITIZERS "address,undefined" CACHE STRING
+  "The sanitizers of the checked build (TESSALY_SANITIZE)")
 
 if(TESSALY_SANITIZE)
-  set(_sanitize -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=address)
+  set(_sanitize -fsanitize=${TESSALY_SANITIZERS} -fno-omit-frame-pointer)
+  if(TESSALY_SANITIZERS MATCHES "address")
+    list(APPEND _sanitize -fno-sanitize-recover=address)
+  endif()
   add_compile_options(${_sanitize})
   add_link_options(${_sanitize})
 endif()

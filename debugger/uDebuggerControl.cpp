@@ -16,6 +16,7 @@
 #include "shell/commands/uApacheController.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uFailureGuard.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
@@ -68,12 +69,7 @@ bool visible(QDockWidget *dock)
 // it quietly.
 void guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const EAbort &) {
-    } catch (const ESilentException &e) {
-        MessageDlg(e.Message(), mtError, mbOK);
-    }
+    RunGuarded(work);
 }
 
 }  // namespace

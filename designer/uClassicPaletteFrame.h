@@ -68,19 +68,21 @@ public:
     bool FFiltered = false;
     QString FFilterText;
 
-    TIDETabset *TabSet;
-    QWidget *topPanel;
-    QLineEdit *beFilter;
-    QWidget *container;
-    QToolButton *tbScrollLeft;
-    QWidget *scrollpanel;
-    QToolButton *tbDropDown;
-    QToolButton *tbScrollRight;
-    TPalettePanel *palettePanel;
-    QMenu *pmCategories;
-    QMenu *pmHiddenComponents;
-    QAction *actDeselect;
-    QAction *actFilter;
+    // Null until the constructor makes them: the event filter sees events
+    // of the search box while the rest is still being built.
+    TIDETabset *TabSet = nullptr;
+    QWidget *topPanel = nullptr;
+    QLineEdit *beFilter = nullptr;
+    QWidget *container = nullptr;
+    QToolButton *tbScrollLeft = nullptr;
+    QWidget *scrollpanel = nullptr;
+    QToolButton *tbDropDown = nullptr;
+    QToolButton *tbScrollRight = nullptr;
+    TPalettePanel *palettePanel = nullptr;
+    QMenu *pmCategories = nullptr;
+    QMenu *pmHiddenComponents = nullptr;
+    QAction *actDeselect = nullptr;
+    QAction *actFilter = nullptr;
 
     void SetPaletteSelection(const QString &text);
     void SetFiltered(bool filtered);

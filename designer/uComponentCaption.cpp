@@ -18,6 +18,7 @@ TComponentCaption::TComponentCaption(TDesignComponent *component)
     QFont small = font();
     small.setPointSizeF(qMax(6.0, small.pointSizeF() - 1));
     setFont(small);
+    FWatched = component;
     component->installEventFilter(this);
     connect(component, &QObject::objectNameChanged, this, [this] { Place(); });
     connect(component, &QObject::destroyed, this, &QObject::deleteLater);
@@ -59,7 +60,15 @@ void TComponentCaption::Place()
 
 bool TComponentCaption::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FComponent.data()) {
+    if (watched == FWatched) {
+        // While the component is destroyed, its widget part still sends
+        // events; by then it is no design component any more (the cast
+        // answers null) and nothing of it is read.
+        if (!qobject_cast<TDesignComponent *>(watched)) {
+            if (event->type() == QEvent::Hide)
+                hide();
+            return QLabel::eventFilter(watched, event);
+        }
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:

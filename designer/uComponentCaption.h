@@ -28,4 +28,7 @@ protected:
 private:
     explicit TComponentCaption(TDesignComponent *component);
     QPointer<TDesignComponent> FComponent;
+    // The component as the object whose events the label filters, compared
+    // without reading it as a component.
+    QObject *FWatched = nullptr;
 };

@@ -14,12 +14,14 @@
 #include <QSet>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool IsBoundsName(const QString &name)
 {
-    return name == QLatin1String("Left") || name == QLatin1String("Top") || name == QLatin1String("Width")
-        || name == QLatin1String("Height");
+    return SamePropertyName(name, QLatin1String("Left")) || SamePropertyName(name, QLatin1String("Top"))
+        || SamePropertyName(name, QLatin1String("Width")) || SamePropertyName(name, QLatin1String("Height"));
 }
 
 void AddOnce(TStringList &list, const QString &text)
@@ -41,13 +43,25 @@ QString Unescape(const QString &value)
     return text;
 }
 
+// An attribute's text as XML reads it back unchanged: besides the markup
+// characters, a tab, line feed or carriage return is a reference (raw, the
+// reader would turn each into a space).
 QString XmlAttribute(const QString &text)
 {
-    QString t = text;
-    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': t += QLatin1String("&amp;"); break;
+        case u'<': t += QLatin1String("&lt;"); break;
+        case u'>': t += QLatin1String("&gt;"); break;
+        case u'"': t += QLatin1String("&quot;"); break;
+        case u'\t': t += QLatin1String("&#9;"); break;
+        case u'\n': t += QLatin1String("&#10;"); break;
+        case u'\r': t += QLatin1String("&#13;"); break;
+        default: t += c;
+        }
+    }
     return t;
 }
 
@@ -197,6 +211,8 @@ TDesignComponent::TDesignComponent(TDesignForm *owner)
     , FOwner(owner)
     , FLanguage(DefaultLanguage())
 {
+    static quint64 lastId = 0;
+    FDesignId = ++lastId;
     FLanguages.push_back({DefaultLanguage(), std::make_unique<TStringList>()});
     FProperties = FLanguages.front().List.get();
     FLinkedProperties.SetSorted(true);
@@ -332,7 +348,10 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
     const QString current = index >= 0 ? FProperties->ValueFromIndex(index) : QString();
     SetLineValue(FPreviousProperties, name, current);
 
-    if (index < 0) {
+    if (index < 0 && FPlaceholder) {
+        // A component of an unknown class has the values its file gave it
+        // (AddReadValue), no others.
+    } else if (index < 0) {
         // Not a property of the class: a page-level setting of the module.
         if (!IsBoundsName(name)) {
             TDesignForm *form = PageForm();
@@ -342,7 +361,7 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
     } else {
         SetLineValue(*FProperties, index, v);
         if (v != current && !FDestroying) {
-            if (name == QLatin1String("Name")) {
+            if (SamePropertyName(name, QLatin1String("Name"))) {
                 try {
                     if (FOwner && v.compare(FOwner->Name(), Qt::CaseInsensitive) == 0)
                         throw ESilentException(DuplicateNameMessage(v));
@@ -364,11 +383,11 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
         }
     }
 
-    if (name == QLatin1String("Layout.Type")) {
+    if (SamePropertyName(name, QLatin1String("Layout.Type"))) {
         UpdateLayoutInfo();
         SetBounds(geometry());
     }
-    if (name == QLatin1String("Align")) {
+    if (SamePropertyName(name, QLatin1String("Align"))) {
         static const QStringList alignments = {QStringLiteral("alNone"),  QStringLiteral("alTop"),
                                                QStringLiteral("alBottom"), QStringLiteral("alLeft"),
                                                QStringLiteral("alRight"),  QStringLiteral("alClient")};
@@ -385,6 +404,14 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
             && !DesignServices().IsLoadingForm())
             SwitchLanguage(language);
     }
+}
+
+void TDesignComponent::AddReadValue(const QString &name, const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    v.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    FProperties->Add(name + QLatin1Char('=') + v);
 }
 
 // ---- Bounds -----------------------------------------------------------------------------
@@ -404,7 +431,7 @@ void TDesignComponent::ApplyBoundsFromProperties()
     read("Height", height);
     SetBounds(left, top, width, height);
     if (FDesignForm)
-        FDesignForm->resize(width, height);
+        FDesignForm->resize(std::clamp(width, 0, kDesignExtent), std::clamp(height, 0, kDesignExtent));
 }
 
 TDesignComponent *TDesignComponent::parentComponent() const
@@ -414,6 +441,11 @@ TDesignComponent *TDesignComponent::parentComponent() const
 
 void TDesignComponent::SetBounds(int left, int top, int width, int height)
 {
+    // Within what the surface draws: no sum below can overflow.
+    left = std::clamp(left, -kDesignExtent, kDesignExtent);
+    top = std::clamp(top, -kDesignExtent, kDesignExtent);
+    width = std::clamp(width, 0, kDesignExtent);
+    height = std::clamp(height, 0, kDesignExtent);
     const QRect old = geometry();
     TDesignComponent *parent = parentComponent();
     QString parentLayout, containerLayout;
@@ -447,7 +479,7 @@ void TDesignComponent::SetBounds(int left, int top, int width, int height)
         DesignServices().RealignParentLayout(parentLayout, this);
         FRealigning = false;
     }
-    if (!IsDesignerBusy() && FProperties) {
+    if (!IsDesignerBusy() && FProperties && !FPlaceholder) {
         if (!containerLayout.isEmpty() && !FRealigning) {
             FRealigning = true;
             DesignServices().RealignContainerLayout(containerLayout, this, old);
@@ -711,7 +743,7 @@ void TDesignComponent::SetLanguage(const QString &language)
             // Properties not translated follow the default language.
             for (int i = 0; snapshot && i < FProperties->Count() && i < snapshot->Count() && i < defaults->Count();
                  ++i) {
-                if (FProperties->Names(i) == QLatin1String("Name"))
+                if (SamePropertyName(FProperties->Names(i), QLatin1String("Name")))
                     continue;
                 const QString was = snapshot->ValueFromIndex(i);
                 const QString now = defaults->ValueFromIndex(i);
@@ -901,7 +933,7 @@ void TDesignComponent::WriteProperties(QStringList &lines, int indentation, cons
         const QString name = line.left(sep);
         const QString value = line.mid(sep + 1);
         if (isOtherLanguage) {
-            if (name == QLatin1String("Name"))
+            if (SamePropertyName(name, QLatin1String("Name")))
                 continue;
             if (defaultLanguage) {
                 const int d = defaultLanguage->IndexOfName(name);
@@ -999,8 +1031,30 @@ bool TDesignComponent::LoadRenderCache(const QString &)
     return false;
 }
 
+void TDesignComponent::SetPlaceholder(bool placeholder)
+{
+    FPlaceholder = placeholder;
+    update();
+}
+
 void TDesignComponent::paintEvent(QPaintEvent *event)
 {
+    if (FPlaceholder) {
+        // A marked box: hatched, with the name and the class not found.
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xFF, 0xF0, 0xF0));
+        painter.fillRect(rect(), QBrush(QColor(0xD0, 0x20, 0x20, 0x60), Qt::BDiagPattern));
+        painter.setPen(QColor(0xD0, 0x20, 0x20));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QRect text = rect().adjusted(4, 2, -4, -2);
+        const QFontMetrics metrics = fontMetrics();
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(Name(), Qt::ElideRight, text.width()));
+        painter.drawText(text.adjusted(0, metrics.lineSpacing(), 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                         metrics.elidedText(QStringLiteral("%1 not found").arg(DesignClassName()), Qt::ElideRight,
+                                            text.width()));
+        return;
+    }
     QFrame::paintEvent(event);
     // Until the component renders itself: a frame with its name.
     QPainter painter(this);

@@ -88,6 +88,14 @@ public:
     QString BaseClass() const { return FBaseClass; }
     void SetBaseClass(const QString &baseClass) { FBaseClass = baseClass; }
 
+    // ---- Identity
+    // A number no other component of this run has, kept while the
+    // component lives; a component that an undo step brings back takes
+    // the number of the one it stands for, so later steps find it whatever
+    // its name.
+    quint64 DesignId() const { return FDesignId; }
+    void SetDesignId(quint64 id) { FDesignId = id; }
+
     // ---- Name
     QString Name() const { return objectName(); }
     // Refuses (ESilentException, nothing changes) a name that is not a
@@ -153,6 +161,16 @@ public:
     bool CaptionFromName() const { return FCaptionFromName; }
     void SetCaptionFromName(bool fromName) { FCaptionFromName = fromName; }
     bool AcceptsControls() const { return FAcceptsControls; }
+    // A component whose class the library does not know (its class
+    // information is empty): it keeps the values its form file gave it,
+    // in their order, events among them, and writes them back unchanged;
+    // nothing of the designer changes them (a move shows, it is not kept).
+    // It is drawn as a marked box and never rendered.
+    bool IsPlaceholder() const { return FPlaceholder; }
+    void SetPlaceholder(bool placeholder);
+    // A placeholder's value as its file gives it (line breaks kept as
+    // "\n", nothing trimmed), after those read before.
+    void AddReadValue(const QString &name, const QString &value);
     void SetAcceptsControls(bool accepts) { FAcceptsControls = accepts; }
     // The property the object inspector is setting right now.
     QString PropertyUnderEdit() const { return FPropertyUnderEdit; }
@@ -229,6 +247,7 @@ private:
     TDesignComponent *parentComponent() const;
 
     TDesignForm *FOwner = nullptr;
+    quint64 FDesignId = 0;
     QPointer<TDesignForm> FDesignForm;
     TStringList *FProperties = nullptr;
     TStringList FEvents, FJSEvents, FDefaults, FParents, FDesignControlStyle, FPreviousProperties;
@@ -246,16 +265,34 @@ private:
     bool FSwitchingLanguage = false;
     bool FDestroying = false;
     bool FAcceptsControls = false;
+    bool FPlaceholder = false;
     QString FPreviousActiveLayer;
     QString FPropertyUnderEdit;
     QString FLastHTML;
     QString FAlign = QStringLiteral("alNone");
 };
 
+// The one rule for comparing property names: without regard to case, as
+// the name=value lists find them, so a form file's "name" is the Name
+// property in every check and never slips past one.
+inline bool SamePropertyName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+inline bool SamePropertyName(const QString &a, QLatin1String b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 // Sets the value of a name=value line keeping the line also for an empty
 // value (by index; by name, adding the line when missing).
 void SetLineValue(TStringList &list, int index, const QString &value);
 void SetLineValue(TStringList &list, const QString &name, const QString &value);
+
+// The largest distance from the design form's origin, and the largest
+// size, that the design surface draws (its painter works in 16-bit
+// coordinates): bounds are kept within it.
+constexpr int kDesignExtent = 32767;
 
 // A PHP identifier made of ASCII letters, digits and underscores, not
 // starting with a digit: the names the page's source, the name=value lists

@@ -92,6 +92,14 @@ TDesignComponent *TDesignForm::FindComponent(const QString &name) const
     return nullptr;
 }
 
+TDesignComponent *TDesignForm::FindComponentById(quint64 id) const
+{
+    for (TDesignComponent *component : FComponents)
+        if (component->DesignId() == id)
+            return component;
+    return nullptr;
+}
+
 QString TDesignForm::UniqueName(const QString &baseName) const
 {
     for (int number = 1;; ++number) {

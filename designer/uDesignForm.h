@@ -61,6 +61,9 @@ public:
     int ComponentCount() const { return int(FComponents.size()); }
     // The owned component of that name, ignoring case; null when none.
     TDesignComponent *FindComponent(const QString &name) const;
+    // The component with the design identity (TDesignComponent::DesignId);
+    // null when none.
+    TDesignComponent *FindComponentById(quint64 id) const;
     // The design components placed directly on the form, in control order.
     QList<TDesignComponent *> ChildComponents() const;
     // The base name followed by the first number from 1 that no component

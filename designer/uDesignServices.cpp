@@ -69,6 +69,17 @@ public:
     {
         return GFinder ? GFinder(from, pageName) : nullptr;
     }
+    QString ClassSearchPlaces() override
+    {
+        TPHPPersonality *php = PHPPersonality();
+        if (!php || php->FPackages.Count() == 0)
+            return TDesignServices::ClassSearchPlaces();
+        QStringList files;
+        for (int i = 0; i < php->FPackages.Count(); ++i)
+            files << php->FPackages.Names(i);
+        return QStringLiteral("the installed component packages (%1; Component > Install Packages adds one)")
+            .arg(files.join(QStringLiteral(", ")));
+    }
 
 private:
     bool FLoading = false;

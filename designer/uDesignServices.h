@@ -41,6 +41,9 @@ public:
     // The design form of an open page, among those the page of from
     // includes, whose name is pageName; null when none.
     virtual TDesignForm *FindIncludedDesignForm(TDesignForm *from, const QString &pageName) = 0;
+    // Where a component class is looked for, for a message about a class
+    // that was not found (the installed packages' files).
+    virtual QString ClassSearchPlaces() { return QStringLiteral("the installed component packages"); }
 };
 
 // The installed services: the installed ones, else the PHP personality's.

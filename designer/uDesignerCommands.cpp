@@ -18,7 +18,7 @@ void TBoundsCommand::apply(bool toNew)
         return;
     QList<TDesignComponent *> changed;
     for (const TBoundsChange &change : FChanges)
-        if (TDesignComponent *component = form->FindComponent(change.Name)) {
+        if (TDesignComponent *component = form->FindComponentById(change.Id)) {
             component->SetBounds(toNew ? change.New : change.Old);
             changed << component;
         }
@@ -39,11 +39,11 @@ void TBoundsCommand::redo()
     apply(true);
 }
 
-TComponentsCommand::TComponentsCommand(TFormDesigner *designer, const QStringList &names, bool present,
+TComponentsCommand::TComponentsCommand(TFormDesigner *designer, const QList<quint64> &ids, bool present,
                                        const QList<TComponentsSnapshot> &snapshots, const QString &text)
     : QUndoCommand(text)
     , FDesigner(designer)
-    , FNames(names)
+    , FIds(ids)
     , FPresent(present)
     , FSnapshots(snapshots)
 {
@@ -56,8 +56,8 @@ void TComponentsCommand::bringBack()
 
 void TComponentsCommand::takeAway()
 {
-    FSnapshots = FDesigner->Snapshot(FNames);
-    FDesigner->RemoveComponents(FNames);
+    FSnapshots = FDesigner->Snapshot(FIds);
+    FDesigner->RemoveComponents(FIds);
 }
 
 void TComponentsCommand::undo()

@@ -1,9 +1,11 @@
 #pragma once
 // The undoable steps of a form designer, on its undo stack: a change of
 // bounds (move, resize, alignment, sizing) and the arrival or removal of
-// components (paste, delete). Components are found again by name,
-// so a step still applies after a removed component came back; a step
-// whose components are gone does nothing.
+// components (paste, delete). Components are found again by their design
+// identity (TDesignComponent::DesignId), which a removed component keeps
+// when a step brings it back, whatever name it then gets: a step never
+// acts on another component that took a name over. A step whose
+// components are gone does nothing.
 
 #include <QList>
 #include <QRect>
@@ -15,19 +17,20 @@ class TFormDesigner;
 
 struct TBoundsChange
 {
-    QString Name;
+    quint64 Id = 0;
     QRect Old;
     QRect New;
 };
 
-// Components as text, to bring them back: the name of the parent they had
-// (empty for the form), the form-file text of the top-level ones and their
-// names.
+// A component as text, to bring it back: the identity of the parent it had
+// (0 for the form), its form-file text with what it holds, and the
+// identities of every component of that text in the order the text names
+// them.
 struct TComponentsSnapshot
 {
-    QString ParentName;
+    quint64 ParentId = 0;
     QString Text;
-    QStringList Names;
+    QList<quint64> Ids;
 };
 
 class TBoundsCommand : public QUndoCommand
@@ -50,7 +53,7 @@ class TComponentsCommand : public QUndoCommand
 public:
     // present: the components arrived (paste) and are there now;
     // otherwise they were removed (delete) and the snapshots hold them.
-    TComponentsCommand(TFormDesigner *designer, const QStringList &names, bool present,
+    TComponentsCommand(TFormDesigner *designer, const QList<quint64> &ids, bool present,
                        const QList<TComponentsSnapshot> &snapshots, const QString &text);
     void undo() override;
     void redo() override;
@@ -59,7 +62,7 @@ private:
     void bringBack();
     void takeAway();
     TFormDesigner *FDesigner;
-    QStringList FNames;
+    QList<quint64> FIds;
     bool FPresent;
     QList<TComponentsSnapshot> FSnapshots;
     bool FFirst = true;

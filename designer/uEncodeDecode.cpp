@@ -47,6 +47,36 @@ QString HexReference(char32_t code)
     return QStringLiteral("&#x%1;").arg(uint(code), 0, 16);
 }
 
+// The code points of a text, and one code point appended to a text. Not
+// through QString's UCS-4 conversions: those take a U+FEFF at the start of
+// what they convert for a byte-order mark and drop it, and a value may hold
+// one anywhere.
+QList<char32_t> CodePoints(const QString &text)
+{
+    QList<char32_t> points;
+    points.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            points << QChar::surrogateToUcs4(c, text.at(i + 1));
+            ++i;
+        } else {
+            points << c.unicode();
+        }
+    }
+    return points;
+}
+
+void Append(QString &text, char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        text += QChar(QChar::highSurrogate(c));
+        text += QChar(QChar::lowSurrogate(c));
+    } else {
+        text += QChar(char16_t(c));
+    }
+}
+
 QString WrapCData(const QString &text)
 {
     QString body = text;
@@ -92,7 +122,7 @@ QString TEncodeDecode::Encode(const QString &value, bool keepCharacters, bool al
     QString result;
     result.reserve(value.size() + 16);
     bool wrap = false;
-    for (const char32_t c : value.toUcs4()) {
+    for (const char32_t c : CodePoints(value)) {
         // No reference stands for NUL (reading one gives it as text).
         if (c == 0)
             continue;
@@ -112,7 +142,7 @@ QString TEncodeDecode::Encode(const QString &value, bool keepCharacters, bool al
         if (keepCharacters) {
             if (c == u'<' || c == u'>' || c >= 0x80 || c == u'\\')
                 wrap = true;
-            result += QString::fromUcs4(&c, 1);
+            Append(result, c);
             continue;
         }
         int entity = -1;
@@ -154,7 +184,7 @@ QString TEncodeDecode::Encode(const QString &value, bool keepCharacters, bool al
         }
         if (c == u'\\')
             wrap = true;
-        result += QString::fromUcs4(&c, 1);
+        Append(result, c);
     }
     if (wrap && allowCData)
         return WrapCData(result);
@@ -194,8 +224,7 @@ QString TEncodeDecode::Decode(const QString &text) const
             if (ok && code >= 0x80 && code <= 0x9F && body.at(1) != u'x' && body.at(1) != u'X')
                 code = Windows1252Character(uchar(code));
             if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                const char32_t ch = code;
-                result += QString::fromUcs4(&ch, 1);
+                Append(result, char32_t(code));
                 decoded = true;
             }
         } else {

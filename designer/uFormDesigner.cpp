@@ -295,7 +295,7 @@ void TFormDesigner::applyBounds(const QList<QPair<TDesignComponent *, QRect>> &b
         const QRect old = component->Bounds();
         component->SetBounds(rect);
         if (component->Bounds() != old) {
-            changes << TBoundsChange{component->Name(), old, component->Bounds()};
+            changes << TBoundsChange{component->DesignId(), old, component->Bounds()};
             changed << component;
         }
     }
@@ -527,28 +527,43 @@ void TFormDesigner::SendToBack()
 
 // ---- Removing, clipboard ------------------------------------------------------------------
 
-QList<TComponentsSnapshot> TFormDesigner::Snapshot(const QStringList &names) const
+namespace {
+
+// The identities of a component and of everything it holds, in the order
+// the form file writes them (and so reads them back).
+void collectIds(TDesignComponent *component, QList<quint64> &ids)
+{
+    ids << component->DesignId();
+    for (TDesignComponent *child : component->ChildComponents())
+        collectIds(child, ids);
+}
+
+}  // namespace
+
+QList<TComponentsSnapshot> TFormDesigner::Snapshot(const QList<quint64> &ids) const
 {
     QList<TComponentsSnapshot> snapshots;
     if (!FForm)
         return snapshots;
-    for (const QString &name : names) {
-        TDesignComponent *c = FForm->FindComponent(name);
+    for (const quint64 id : ids) {
+        TDesignComponent *c = FForm->FindComponentById(id);
         if (!c)
             continue;
         auto *parent = qobject_cast<TDesignComponent *>(c->parentWidget());
-        snapshots << TComponentsSnapshot{parent ? parent->Name() : QString(), TFormFile::ComponentsText({c}), {name}};
+        TComponentsSnapshot snapshot{parent ? parent->DesignId() : 0, TFormFile::ComponentsText({c}), {}};
+        collectIds(c, snapshot.Ids);
+        snapshots << snapshot;
     }
     return snapshots;
 }
 
-void TFormDesigner::RemoveComponents(const QStringList &names)
+void TFormDesigner::RemoveComponents(const QList<quint64> &ids)
 {
     if (!FForm)
         return;
     QList<TDesignComponent *> doomed;
-    for (const QString &name : names)
-        if (TDesignComponent *c = FForm->FindComponent(name))
+    for (const quint64 id : ids)
+        if (TDesignComponent *c = FForm->FindComponentById(id))
             doomed << c;
     FSelection.removeIf([&doomed](const QPointer<TDesignComponent> &c) {
         if (!c)
@@ -572,7 +587,8 @@ QWidget *TFormDesigner::pasteParent() const
     return FForm.data();
 }
 
-QList<TDesignComponent *> TFormDesigner::insertText(const QString &text, QWidget *parent)
+QList<TDesignComponent *> TFormDesigner::insertText(const QString &text, QWidget *parent,
+                                                   QList<TDesignComponent *> *read)
 {
     TDesignForm *form = FForm.data();
     // A name the form has (or a copy of the page's own) gives way to the
@@ -584,6 +600,8 @@ QList<TDesignComponent *> TFormDesigner::insertText(const QString &text, QWidget
     };
     QList<TDesignComponent *> all;
     const QList<TDesignComponent *> topLevel = TFormFile::ReadComponents(form, text, parent, namer, &all);
+    if (read)
+        *read = all;
     for (TDesignComponent *c : all) {
         watch(c);
         if (OnAfterPaste)
@@ -605,12 +623,17 @@ QList<TDesignComponent *> TFormDesigner::RestoreComponents(const QList<TComponen
     if (!FForm)
         return restored;
     for (const TComponentsSnapshot &s : snapshots) {
-        QWidget *parent = s.ParentName.isEmpty() ? nullptr : FForm->FindComponent(s.ParentName);
+        QWidget *parent = s.ParentId ? FForm->FindComponentById(s.ParentId) : nullptr;
+        QList<TDesignComponent *> read;
         try {
-            restored += insertText(s.Text, parent ? parent : FForm.data());
+            restored += insertText(s.Text, parent ? parent : FForm.data(), &read);
         } catch (const ESilentException &) {
             // A text that no longer reads brings nothing back.
+            continue;
         }
+        // The reader makes the components in the order of the text.
+        for (int i = 0; i < read.size() && i < s.Ids.size(); ++i)
+            read.at(i)->SetDesignId(s.Ids.at(i));
     }
     SetSelection(restored);
     return restored;
@@ -618,14 +641,14 @@ QList<TDesignComponent *> TFormDesigner::RestoreComponents(const QList<TComponen
 
 void TFormDesigner::DeleteSelection()
 {
-    QStringList names;
+    QList<quint64> ids;
     for (TDesignComponent *c : TopLevelSelection())
-        names << c->Name();
-    if (names.isEmpty())
+        ids << c->DesignId();
+    if (ids.isEmpty())
         return;
-    const QList<TComponentsSnapshot> snapshots = Snapshot(names);
-    RemoveComponents(names);
-    FUndo->push(new TComponentsCommand(this, names, false, snapshots, tr("Delete")));
+    const QList<TComponentsSnapshot> snapshots = Snapshot(ids);
+    RemoveComponents(ids);
+    FUndo->push(new TComponentsCommand(this, ids, false, snapshots, tr("Delete")));
 }
 
 void TFormDesigner::CopySelection()
@@ -666,10 +689,10 @@ void TFormDesigner::Paste()
     if (pasted.isEmpty())
         return;
     SetSelection(pasted);
-    QStringList names;
+    QList<quint64> ids;
     for (TDesignComponent *c : pasted)
-        names << c->Name();
-    FUndo->push(new TComponentsCommand(this, names, true, {}, tr("Paste")));
+        ids << c->DesignId();
+    FUndo->push(new TComponentsCommand(this, ids, true, {}, tr("Paste")));
 }
 
 // ---- Mouse and keyboard -------------------------------------------------------------------
@@ -977,7 +1000,7 @@ void TFormDesigner::finishBoundsChange(const QString &text)
         const QRect now = c->Bounds();
         c->SetBounds(now);
         if (now != start) {
-            changes << TBoundsChange{c->Name(), start, now};
+            changes << TBoundsChange{c->DesignId(), start, now};
             changed << c.data();
         }
     }

@@ -154,8 +154,11 @@ public:
     // The components were placed or changed: ComponentUpdated for each,
     // then the form is told.
     void ComponentsChanged(const QList<TDesignComponent *> &components);
-    QList<TComponentsSnapshot> Snapshot(const QStringList &names) const;
-    void RemoveComponents(const QStringList &names);
+    QList<TComponentsSnapshot> Snapshot(const QList<quint64> &ids) const;
+    void RemoveComponents(const QList<quint64> &ids);
+    // Reads the snapshots back (a name taken meanwhile gives way to the
+    // class's next free one); each component read takes the identity it
+    // had.
     QList<TDesignComponent *> RestoreComponents(const QList<TComponentsSnapshot> &snapshots);
 
     // ---- Events
@@ -219,7 +222,8 @@ private:
     void applyBounds(const QList<QPair<TDesignComponent *, QRect>> &bounds, const QString &text);
     void updateGuides();
     void selectionChanged();
-    QList<TDesignComponent *> insertText(const QString &text, QWidget *parent);
+    QList<TDesignComponent *> insertText(const QString &text, QWidget *parent,
+                                         QList<TDesignComponent *> *all = nullptr);
     QWidget *pasteParent() const;
 
     QPointer<TDesignForm> FForm;

@@ -4,8 +4,10 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uEncodeDecode.h"
+#include "php_personality/uNewComponent.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
+#include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "platform/TextEncoding.h"
 #include "shell/services/uAbort.h"
@@ -18,6 +20,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +42,60 @@ QString ReplaceLastExtension(const QString &fileName, const QString &extension)
 bool IsDefault(const QString &language)
 {
     return language.isEmpty() || language == DefaultLanguage();
+}
+
+// How deep the elements of a form file may nest, as in the IDE's other
+// readers of outside XML.
+constexpr int kMaxNesting = 512;
+
+// A text for a message: control characters as escapes, so a damaged
+// name shows what it holds.
+QString Visible(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\r')
+            out += QLatin1String("\\r");
+        else if (c == u'\n')
+            out += QLatin1String("\\n");
+        else if (c == u'\t')
+            out += QLatin1String("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() == 0xFEFF)
+            out += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Refuses a text whose elements nest deeper than kMaxNesting, before a
+// document tree is built of it (building, walking and freeing one go by
+// recursion). Other faults are left to the parser's message.
+void CheckNesting(const QString &xml)
+{
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxNesting)
+                throw ESilentException(QStringLiteral("The elements nest deeper than %1 levels (line %2).")
+                                           .arg(kMaxNesting)
+                                           .arg(reader.lineNumber()));
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool IsBoundsProperty(const QString &name)
+{
+    return SamePropertyName(name, QLatin1String("Left")) || SamePropertyName(name, QLatin1String("Top"))
+        || SamePropertyName(name, QLatin1String("Width")) || SamePropertyName(name, QLatin1String("Height"));
 }
 
 // ---- Reading ----------------------------------------------------------------------------
@@ -110,6 +169,11 @@ private:
         const QString name = element.attribute(QStringLiteral("name"));
         TDesignComponent *component = nullptr;
         bool found = true;
+        // The class goes into PHP code as it stands (the render script
+        // creates the component with it): nothing but a PHP identifier.
+        if (FMain && !className.isEmpty() && !IsPHPIdentifier(className))
+            throw ESilentException(QStringLiteral("The class \"%1\" of the object \"%2\" is not a PHP identifier.")
+                                       .arg(Visible(className), Visible(name)));
         if (!FRootSeen) {
             FRootSeen = true;
             component = FForm->RootComponent();
@@ -136,6 +200,12 @@ private:
                     QWidget *parent =
                         (!enclosing || enclosing == root) ? (FParent ? FParent : static_cast<QWidget *>(FForm)) : enclosing;
                     component->SetParentControl(parent);
+                    // The library knows nothing of the class: the
+                    // component keeps what its file says, as it says it.
+                    if (component->Parents().Count() == 0) {
+                        component->SetPlaceholder(true);
+                        FUnknown << qMakePair(component->Name(), className);
+                    }
                 }
                 FRead << component;
             } else {
@@ -183,8 +253,14 @@ private:
         apply(component, prefix, name, value);
     }
 
-    void apply(TDesignComponent *component, const QString &prefix, const QString &name, const QString &value)
+    void apply(TDesignComponent *component, const QString &prefix, const QString &name, const QString &rawValue)
     {
+        const QString value = prefix.isEmpty() && IsBoundsProperty(name) ? boundedValue(component, name, rawValue)
+                                                                         : rawValue;
+        if (component->IsPlaceholder()) {
+            component->AddReadValue(prefix + name, value);
+            return;
+        }
         if (prefix.isEmpty() && name.startsWith(QLatin1String("On"))) {
             SetDesignComponentEvent(component, name, value);
             return;
@@ -194,9 +270,9 @@ private:
             return;
         }
         if (prefix.isEmpty() && component->IsIconic()
-            && (name == QLatin1String("Left") || name == QLatin1String("Top"))) {
+            && (SamePropertyName(name, QLatin1String("Left")) || SamePropertyName(name, QLatin1String("Top")))) {
             const int position = value.trimmed().toInt();
-            if (name == QLatin1String("Left"))
+            if (SamePropertyName(name, QLatin1String("Left")))
                 component->move(position, component->y());
             else
                 component->move(component->x(), position);
@@ -204,15 +280,44 @@ private:
         }
         // Names are never translated: a translation's Name renames nothing;
         // its language is the one it is read into.
-        if (!FMain && prefix.isEmpty() && (name == QLatin1String("Name") || name == QLatin1String("Language")))
+        if (!FMain && prefix.isEmpty()
+            && (SamePropertyName(name, QLatin1String("Name")) || SamePropertyName(name, QLatin1String("Language"))))
             return;
         // Components read beside a page keep the names they were given.
-        if (FNameFor && prefix.isEmpty() && name == QLatin1String("Name"))
+        if (FNameFor && prefix.isEmpty() && SamePropertyName(name, QLatin1String("Name")))
             return;
         // The bounds follow once the whole file is read (Read).
         component->SetPropertyValue(prefix + name, value);
     }
 
+    // A place or size beyond what the surface draws is read as the nearest
+    // one it draws, with a note.
+    QString boundedValue(TDesignComponent *component, const QString &name, const QString &value)
+    {
+        bool ok = false;
+        const qlonglong number = value.trimmed().toLongLong(&ok);
+        if (!ok)
+            return value;
+        const bool size = SamePropertyName(name, QLatin1String("Width")) || SamePropertyName(name, QLatin1String("Height"));
+        const qlonglong low = size ? 0 : -kDesignExtent;
+        if (number >= low && number <= kDesignExtent)
+            return value;
+        const QString bounded = QString::number(std::clamp<qlonglong>(number, low, kDesignExtent));
+        FNotes << QStringLiteral("%1.%2 is %3, beyond what the design surface shows (%4 to %5); read as %6.")
+                      .arg(component->Name(), name, value.trimmed())
+                      .arg(low)
+                      .arg(kDesignExtent)
+                      .arg(bounded);
+        return bounded;
+    }
+
+public:
+    // What the reading changed (bounds brought within the surface).
+    QStringList FNotes;
+    // The components of unknown classes read: name and class.
+    QList<QPair<QString, QString>> FUnknown;
+
+private:
     TDesignForm *FForm;
     bool FMain;
     bool FRootSeen = false;
@@ -234,7 +339,7 @@ void ResetRoot(TDesignComponent *root)
     const TStringList &defaults = root->Defaults();
     for (int i = 0; i < props.Count(); ++i) {
         const int d = defaults.IndexOfName(props.Names(i));
-        if (d >= 0 && props.Names(i) != QLatin1String("Name"))
+        if (d >= 0 && !SamePropertyName(props.Names(i), QLatin1String("Name")))
             SetLineValue(props, i, defaults.ValueFromIndex(d));
     }
     for (TStringList *events : {&root->Events(), &root->JSEvents()})
@@ -411,10 +516,16 @@ void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool is
     lines.removeFirst();
     lines.removeLast();
 
+    const QString xml = lines.join(QLatin1Char('\n'));
+    try {
+        CheckNesting(xml);
+    } catch (const ESilentException &e) {
+        throw EFormFileError(fileName, e.Message());
+    }
     QDomDocument document;
     QString message;
     int line = 0, column = 0;
-    if (!document.setContent(lines.join(QLatin1Char('\n')), false, &message, &line, &column))
+    if (!document.setContent(xml, false, &message, &line, &column))
         throw EFormFileError(fileName, QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line + 1).arg(column));
     const QDomElement rootElement = document.documentElement();
     if (rootElement.tagName() != QLatin1String("object"))
@@ -427,10 +538,19 @@ void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool is
         form->ClearComponents();
         ResetRoot(root);
     }
+    TFormReader reader(form, isMain);
     try {
-        TFormReader(form, isMain).Read(rootElement);
+        reader.Read(rootElement);
     } catch (const ESilentException &e) {
         throw EFormFileError(fileName, e.Message());
+    }
+    for (const QString &note : std::as_const(reader.FNotes))
+        OnReadNote()(QStringLiteral("%1: %2").arg(fileName, note));
+    if (!reader.FUnknown.isEmpty()) {
+        QStringList components;
+        for (const auto &[name, className] : std::as_const(reader.FUnknown))
+            components << QStringLiteral("%1 (class %2)").arg(name, className);
+        OnUnknownClasses()(UnknownClassesMessage(fileName, components, DesignServices().ClassSearchPlaces()));
     }
     if (!isMain)
         return;
@@ -466,11 +586,12 @@ QList<TDesignComponent *> TFormFile::ReadComponents(TDesignForm *form, const QSt
 {
     if (!form || !form->RootComponent())
         return {};
+    const QString xml = QStringLiteral("<components>") + text + QStringLiteral("</components>");
+    CheckNesting(xml);
     QDomDocument document;
     QString message;
     int line = 0, column = 0;
-    if (!document.setContent(QStringLiteral("<components>") + text + QStringLiteral("</components>"), false,
-                             &message, &line, &column))
+    if (!document.setContent(xml, false, &message, &line, &column))
         throw ESilentException(QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line + 1).arg(column));
     TLoadingFormGuard loading;
     TFormReader reader(form, true);
@@ -479,6 +600,15 @@ QList<TDesignComponent *> TFormFile::ReadComponents(TDesignForm *form, const QSt
     if (all)
         *all = reader.Components();
     return topLevel;
+}
+
+void TFormFile::ClearPage(TDesignForm *form)
+{
+    if (!form || !form->RootComponent())
+        return;
+    TLoadingFormGuard loading;
+    form->ClearComponents();
+    ResetRoot(form->RootComponent());
 }
 
 void TFormFile::LoadPage(TDesignForm *form, const QString &unitFileName)
@@ -558,6 +688,32 @@ std::function<void(const QString &)> &TFormFile::OnMissingComponent()
 {
     static std::function<void(const QString &)> handler = [](const QString &message) { ShowMessage(message); };
     return handler;
+}
+
+std::function<void(const QString &)> &TFormFile::OnReadNote()
+{
+    static std::function<void(const QString &)> handler = [](const QString &note) {
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            hub->LogEvent(note, int(clRed));
+    };
+    return handler;
+}
+
+std::function<void(const QString &)> &TFormFile::OnUnknownClasses()
+{
+    static std::function<void(const QString &)> handler = [](const QString &message) {
+        MessageDlg(message, mtWarning, mbOK, 0);
+    };
+    return handler;
+}
+
+QString TFormFile::UnknownClassesMessage(const QString &fileName, const QStringList &components,
+                                         const QString &searchPlaces)
+{
+    return QStringLiteral("The form file \"%1\" holds components whose class the component library does not "
+                          "have: %2. A class is looked for in %3. Each is shown as a marked placeholder and kept "
+                          "as it was read: saving writes it back unchanged.")
+        .arg(fileName, components.join(QStringLiteral(", ")), searchPlaces);
 }
 
 QString TFormFile::MissingComponentMessage()

@@ -76,10 +76,18 @@ public:
     // form first and creates the components it names; a language file sets
     // the values of the components the page has, in the language the root
     // is switched to. Raises EFormFileError for a file that cannot be read
-    // or parsed.
+    // or parsed, that nests its elements deeper than 512 levels, or whose
+    // main file names a class that is not a PHP identifier. A component of
+    // a class the library does not have becomes a placeholder
+    // (TDesignComponent::IsPlaceholder, OnUnknownClasses); a place or size
+    // beyond what the surface shows is read as the nearest one it shows
+    // (OnReadNote).
     static void LoadFormFile(TDesignForm *form, const QString &fileName, bool isMain);
     // The text of a form file as the reader decodes it.
     static QString ReadFormText(TDesignForm *form, const QString &fileName);
+    // Empties a page's design: no components, the root's values back to
+    // their class defaults, its handlers cleared, only the default language.
+    static void ClearPage(TDesignForm *form);
     // Loads a page: its main file, then every translation file beside the
     // unit (switching the root to each language), then back to the default
     // language; the loading flag is set throughout.
@@ -117,4 +125,13 @@ public:
     // does not hold; shows the message by default.
     static std::function<void(const QString &message)> &OnMissingComponent();
     static QString MissingComponentMessage();
+    // A value the reader changed (a place or size beyond what the surface
+    // shows, brought within it), with the file's name: a red Event Log
+    // line by default.
+    static std::function<void(const QString &note)> &OnReadNote();
+    // Once per main file that holds components of classes the library
+    // does not have (shown as placeholders): a warning by default.
+    static std::function<void(const QString &message)> &OnUnknownClasses();
+    static QString UnknownClassesMessage(const QString &fileName, const QStringList &components,
+                                         const QString &searchPlaces);
 };

@@ -3,6 +3,18 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace {
+
+// Parameter entities may refer to others this deep, and a declaration may
+// grow to this many characters by their expansion (the XHTML DTD's largest
+// needs a few levels and a few thousand). A declaration past either is
+// refused: a few hundred bytes of entities referring to each other four
+// times over would otherwise grow to gigabytes.
+constexpr int kMaxEntityDepth = 16;
+constexpr qsizetype kMaxExpandedSize = 64 * 1024;
+
+}  // namespace
+
 bool THTMLDTD::LoadFromFile(const QString &fileName)
 {
     Clear();
@@ -45,27 +57,39 @@ void THTMLDTD::readDeclarations(const QString &text)
             FEntities.insert(m.captured(1), value);
     }
     static const QRegularExpression attlist(QStringLiteral("<!ATTLIST\\s+([^>]*)>"));
-    for (auto it = attlist.globalMatch(body); it.hasNext();)
-        readAttributeList(expand(it.next().captured(1)));
+    for (auto it = attlist.globalMatch(body); it.hasNext();) {
+        QString declaration = it.next().captured(1);
+        if (expand(declaration))
+            readAttributeList(declaration);
+    }
 }
 
-QString THTMLDTD::expand(const QString &text, int depth) const
+bool THTMLDTD::expand(QString &text) const
 {
-    if (depth > 16)
-        return text;
     static const QRegularExpression reference(QStringLiteral("%([\\w.-]+);"));
-    QString result;
-    int last = 0;
-    bool replaced = false;
-    for (auto it = reference.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        result += text.mid(last, m.capturedStart() - last);
-        result += u' ' + FEntities.value(m.captured(1)) + u' ';
-        last = m.capturedEnd();
-        replaced = true;
+    // One level of references per pass; a pass that replaces nothing ends.
+    for (int depth = 0;; ++depth) {
+        QString result;
+        qsizetype last = 0;
+        bool replaced = false;
+        for (auto it = reference.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            result += QStringView(text).mid(last, m.capturedStart() - last);
+            result += u' ' + FEntities.value(m.captured(1)) + u' ';
+            last = m.capturedEnd();
+            replaced = true;
+            if (result.size() > kMaxExpandedSize)
+                return false;
+        }
+        if (!replaced)
+            return true;
+        if (depth == kMaxEntityDepth)
+            return false;
+        result += QStringView(text).mid(last);
+        if (result.size() > kMaxExpandedSize)
+            return false;
+        text = result;
     }
-    result += text.mid(last);
-    return replaced ? expand(result, depth + 1) : result;
 }
 
 void THTMLDTD::readAttributeList(const QString &body)

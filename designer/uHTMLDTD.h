@@ -7,7 +7,8 @@
 // reads what the object inspector needs: per element, the declared
 // attribute names in declaration order, and per attribute its enumerated
 // values. Parameter entities (%attrs; and the like) are expanded from their
-// declarations in the same file; external entity files are not read.
+// declarations in the same file, within bounds of depth and size (a
+// declaration past them is skipped); external entity files are not read.
 //
 // The attribute-editor block is a comment that starts with a line
 // "<!--AttributeEditors" and ends with a line "-->"; each line between is
@@ -41,7 +42,10 @@ private:
     void readDeclarations(const QString &text);
     void readAttributeList(const QString &body);
     void readEditors(const QString &text);
-    QString expand(const QString &text, int depth = 0) const;
+    // Replaces the parameter-entity references of the text by their values,
+    // level by level; false (the declaration is refused) when references
+    // remain past 16 levels or the text grows past 64 Ki characters.
+    bool expand(QString &text) const;
 
     QHash<QString, QString> FEntities;
     // element -> attribute names in order; element.attribute -> values.

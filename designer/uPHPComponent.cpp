@@ -105,7 +105,10 @@ TPHPComponent *TPHPComponent::CreateDesign(TDesignForm *form, QObject *, const Q
     auto *component = new TPHPComponent(form);
     component->SetDesignClassName(className);
     component->SetRequires(DesignServices().ComponentUnit(className));
-    DesignServices().LoadClassInfo(component);
+    // A class no installed package registers has no information to ask
+    // for (the form file reader makes the component a placeholder).
+    if (!component->Requires().isEmpty())
+        DesignServices().LoadClassInfo(component);
     const TStringList &parents = component->Parents();
     if (parents.IndexOf(QStringLiteral("Control")) < 0 && parents.IndexOf(QStringLiteral("Component")) >= 0) {
         component->SetIsIconic(true);
@@ -428,6 +431,11 @@ void TPHPComponent::SetWebKit(bool webKit)
 
 void TPHPComponent::Render()
 {
+    // A component of an unknown class has no code to print it.
+    if (IsPlaceholder()) {
+        update();
+        return;
+    }
     if (IsIconic() || IsRoot() || !Owner()) {
         ApplyProperties();
         return;
@@ -655,7 +663,7 @@ void TPHPComponent::ReadBackProperties(const std::function<QByteArray(const QStr
     bool anyValue = false;
     for (int i = 0; i < props.Count(); ++i) {
         const QString property = props.Names(i);
-        if (property.isEmpty() || property == QLatin1String("Name"))
+        if (property.isEmpty() || SamePropertyName(property, QLatin1String("Name")))
             continue;
         QString value = QString::fromUtf8(valueOf(property));
         if (DesignServices().IsBooleanProperty(this, property)) {

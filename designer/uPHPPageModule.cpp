@@ -7,6 +7,7 @@
 #include "designer/uFormDesigner.h"
 #include "designer/uFormFile.h"
 #include "designer/uHTMLDesignerFrame.h"
+#include "designer/uFormFileDamageBar.h"
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uHTMLToolbar.h"
 #include "designer/uMobileDesignSelector.h"
@@ -29,6 +30,7 @@
 #include "shell/toolwindows/uStructure.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUndoStack>
@@ -264,6 +266,7 @@ void TPHPPageModule::CreateDesigner(bool isNew)
 
 void TPHPPageModule::FreeDesigner()
 {
+    delete FDamageBar.data();
     if (FDesignSurface) {
         if (TTagEditor *editor = TTagEditor::Existing())
             editor->UndockFrom(FDesignSurface->DockServer());
@@ -316,7 +319,77 @@ void TPHPPageModule::UpdateStructureView()
 
 void TPHPPageModule::UpdateObjectInspector()
 {
-    ShowDesignerInInspector(FDesignSurface ? FDesignSurface->FormDesigner() : nullptr);
+    // A read-only design offers nothing to change.
+    ShowDesignerInInspector(FDesignSurface && !FormFileDamaged() ? FDesignSurface->FormDesigner() : nullptr);
+}
+
+void TPHPPageModule::SetFormDamage(const QString &reason)
+{
+    if (reason == FFormDamage)
+        return;
+    FFormDamage = reason;
+    if (FDesignSurface)
+        FDesignSurface->FormDesigner()->ClearSelection();
+    if (FDesignForm)
+        FDesignForm->setEnabled(reason.isEmpty());
+    if (reason.isEmpty()) {
+        delete FDamageBar.data();
+    } else if (QWidget *view = GetView(1)) {
+        if (!FDamageBar) {
+            FDamageBar = new TFormFileDamageBar(view);
+            if (auto *layout = qobject_cast<QBoxLayout *>(view->layout()))
+                layout->insertWidget(0, FDamageBar);
+            connect(FDamageBar, &TFormFileDamageBar::StartNewDesign, this, [this] { StartNewDesign(); });
+        }
+        FDamageBar->SetReason(reason);
+        FDamageBar->show();
+    }
+    if (Hub() && Hub()->GetActiveModule() == this)
+        UpdateObjectInspector();
+}
+
+QString TPHPPageModule::StartNewDesign()
+{
+    if (!FormFileDamaged() || !FDesignForm || !FRootComponent)
+        return QString();
+    const QString file = FormFileName();
+    QString backup;
+    if (QFileInfo::exists(file)) {
+        const QString stem = file + QStringLiteral(".damaged-")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        backup = stem;
+        for (int n = 2; QFileInfo::exists(backup); ++n)
+            backup = stem + QStringLiteral("-%1").arg(n);
+        if (!QFile::rename(file, backup)) {
+            MessageDlg(QStringLiteral("Cannot rename the form file \"%1\" to \"%2\": the design stays read-only.")
+                           .arg(file, backup),
+                       mtError, mbOK);
+            return QString();
+        }
+    }
+    // An empty design of the page's class (the code names it).
+    {
+        TLoadingFormGuard loading;
+        TFormFile::ClearPage(FDesignForm.get());
+        const QRegularExpression classLine(
+            QStringLiteral("\\bclass\\s+([A-Za-z_\\x{80}-\\x{10FFFF}][A-Za-z0-9_\\x{80}-\\x{10FFFF}]*)\\s+extends\\s+")
+            + QRegularExpression::escape(GetBaseClass()) + QStringLiteral("\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match =
+            FEditor ? classLine.match(FEditor->GetLines()->Text()) : QRegularExpressionMatch();
+        const QString name = match.hasMatch() ? match.captured(1) : GetPageClassName();
+        FRootComponent->SetDesignClassName(name);
+        if (IsValidComponentName(name) && FRootComponent->Name() != name)
+            FRootComponent->SetName(name);
+        InitNewForm();
+    }
+    if (FDesignSurface)
+        FDesignSurface->FormDesigner()->UndoStack()->clear();
+    SetFormDamage(QString());
+    FFormFileTime = QDateTime();
+    SetTextModified(true);
+    RepaintTab();
+    return backup;
 }
 
 void TPHPPageModule::Activated()
@@ -363,9 +436,22 @@ void TPHPPageModule::LoadDesigner(const QString &formFileName)
     } catch (const EFormFileError &e) {
         FRootComponent->SwitchLanguage(DefaultLanguage());
         FFormLoaded = true;
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+        const QString reason = QString::fromUtf8(e.what());
+        // The page's own form file: what was read of it goes, and the
+        // design stays read-only so no save writes over the file. (A
+        // revision that cannot be read is only reported.)
+        if (formFileName.compare(FormFileName(), Qt::CaseInsensitive) == 0) {
+            TFormFile::ClearPage(FDesignForm.get());
+            SetFormDamage(reason);
+            MessageDlg(reason + QStringLiteral("\n\nThe design is read-only until you choose Start a New Design "
+                                               "above it; saving keeps the form file as it is."),
+                       mtError, mbOK);
+        } else {
+            MessageDlg(reason, mtError, mbOK);
+        }
         return;
     }
+    SetFormDamage(QString());
     FRootComponent->SwitchLanguage(DefaultLanguage());
     FFormFileTime = FileAge(FormFileName());
     // What was undoable belonged to the design read over; the icons of
@@ -410,9 +496,22 @@ void TPHPPageModule::CleanEvents()
 
 void TPHPPageModule::SaveFile()
 {
-    CleanEvents();
+    // The handlers of a design that could not be read are not known: the
+    // code keeps every one of them.
+    if (!FormFileDamaged())
+        CleanEvents();
     TPHPSourceModule::SaveFile();
     if (!FDesignForm || !FRootComponent || !FFormLoaded)
+        return;
+    FFormFileTime = FileAge(FormFileName());
+    if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory)
+        RefreshHistory();
+}
+
+void TPHPPageModule::WriteCompanionFiles()
+{
+    // A form file that could not be read is kept as it is.
+    if (!FDesignForm || !FRootComponent || !FFormLoaded || FormFileDamaged())
         return;
     // The unit's coding may have changed with the save (UTF-8 asked for).
     SyncFormCoding();
@@ -422,12 +521,16 @@ void TPHPPageModule::SaveFile()
             Hub()->BackupFile(file);
         QString error;
         if (!TFormFile::WriteFormFile(FDesignForm.get(), file, language, &error))
-            throw EFormFileError(file, error);
+            throw ESilentException(FormFileWriteFailure(file, error));
         TFormFile::SaveRenderCache(FDesignForm.get(), language);
     }
-    FFormFileTime = FileAge(FormFileName());
-    if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory)
-        RefreshHistory();
+}
+
+QString TPHPPageModule::FormFileWriteFailure(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Cannot write the form file \"%1\". %2 The page keeps its changes; save it again "
+                          "once the file can be written.")
+        .arg(fileName, reason.endsWith(QLatin1Char('.')) ? reason : reason + QLatin1Char('.'));
 }
 
 // ---- The palette -------------------------------------------------------------------------
@@ -555,7 +658,8 @@ void TPHPPageModule::DetachViews()
 TDesignComponent *TPHPPageModule::PlaceComponent(const QString &className, TDesignComponent *parent,
                                                  std::optional<QPoint> at)
 {
-    return FDesignSurface ? FDesignSurface->PlaceComponent(className, parent, at) : nullptr;
+    // A read-only design takes nothing.
+    return FDesignSurface && !FormFileDamaged() ? FDesignSurface->PlaceComponent(className, parent, at) : nullptr;
 }
 
 void TPHPPageModule::AddComponentSource(TDesignComponent *component)
@@ -745,13 +849,13 @@ void TPHPMobilePageModule::InitNewForm()
 
 void TPHPMobilePageModule::ReadDesignProperty(QObject *, const QString &name, const QString &value)
 {
-    if (name == QLatin1String("DesignConfigName"))
+    if (SamePropertyName(name, QLatin1String("DesignConfigName")))
         FDesignConfigName = value;
-    else if (name == QLatin1String("DesignConfigWidth"))
+    else if (SamePropertyName(name, QLatin1String("DesignConfigWidth")))
         FDesignConfigWidth = value;
-    else if (name == QLatin1String("DesignConfigHeight"))
+    else if (SamePropertyName(name, QLatin1String("DesignConfigHeight")))
         FDesignConfigHeight = value;
-    else if (name == QLatin1String("UseBackground"))
+    else if (SamePropertyName(name, QLatin1String("UseBackground")))
         FUseBackground = value;
 }
 

@@ -37,6 +37,7 @@
 
 class TDesignSurfaceForm;
 class TCodeEditor;
+class TFormFileDamageBar;
 class TDesignComponent;
 class TDesignForm;
 class TMobileDesignSelectorFrame;
@@ -59,6 +60,22 @@ public:
     QDateTime FFormFileTime;
     bool FDesignerCreated = false;
     bool FFormLoaded = true;
+
+    // ---- A form file that could not be read
+    // The page opens with an empty design that is read-only (nothing can
+    // be placed, changed or pasted, the inspector shows nothing) and the
+    // bar above it says why; saving writes the unit only and leaves the
+    // form file as it is, so nothing of it is lost. Reading the file again
+    // (an outside edit) ends this when it succeeds, and so does starting a
+    // new design.
+    bool FormFileDamaged() const { return !FFormDamage.isEmpty(); }
+    QString FormFileDamage() const { return FFormDamage; }
+    // Renames the damaged form file to "<name>.damaged-<time>" beside it
+    // (the backup), and gives the page an empty design of its class, which
+    // the next save writes. Answers the backup's name (empty when there
+    // was no file); a rename that fails is reported and nothing changes.
+    QString StartNewDesign();
+    QPointer<TFormFileDamageBar> FDamageBar;
 
     // ---- Own virtual operations
     // Reads a form file into the design form: the main file with component
@@ -86,6 +103,11 @@ public:
     // The Design view shows the page's object tree in the Structure window.
     void UpdateStructureView() override;
     void SaveFile() override;
+    // One form file per language, each backed up first, with the render
+    // cache; a file that cannot be written raises ESilentException with
+    // FormFileWriteFailure's message.
+    void WriteCompanionFiles() override;
+    static QString FormFileWriteFailure(const QString &fileName, const QString &reason);
     void RevertTo(const QString &fileName) override;
     bool CanPrint() override;
     // The Design view prints the design form; the Code view the code.
@@ -145,6 +167,10 @@ protected:
     void DetachViews() override;
     // The design form is kept as UTF-8 when the unit is.
     void SyncFormCoding();
+    // Enters (a reason) or leaves (empty) the read-only state of a form
+    // file that could not be read.
+    void SetFormDamage(const QString &reason);
+    QString FFormDamage;
     bool FSavingEvents = false;
 };
 

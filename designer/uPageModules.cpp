@@ -126,11 +126,13 @@ public:
     }
     // A templated form's Design view is its designed template: the Edit
     // commands act there through the HTML designer (with the components of
-    // the tags they touch), not on the form behind it.
+    // the tags they touch), not on the form behind it. A read-only design
+    // (its form file could not be read) offers the commands nothing.
     bool IsDesignerActive() const override
     {
         TPHPPageModule *p = activePage();
-        return p && p->FNotebook && p->FNotebook->PageIndex() == 1 && p->FDesignForm && p->ShowsDesignSurface();
+        return p && p->FNotebook && p->FNotebook->PageIndex() == 1 && p->FDesignForm && p->ShowsDesignSurface()
+            && !p->FormFileDamaged();
     }
     bool HasDesignerSelection() const override
     {

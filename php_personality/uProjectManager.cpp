@@ -10,6 +10,7 @@
 #include "shell/services/Translations.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uFailureGuard.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
 #include "shell/commands/uBasePersonality.h"
@@ -64,14 +65,7 @@ QString noGroupText()
 // abort ends it quietly.
 void guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const EAbort &) {
-    } catch (const ESilentException &error) {
-        MessageDlg(error.Message(), mtError, mbOK, 0);
-    } catch (const std::exception &error) {
-        MessageDlg(QString::fromUtf8(error.what()), mtError, mbOK, 0);
-    }
+    RunGuarded(work);
 }
 
 bool projectAlive(const TProject *project)

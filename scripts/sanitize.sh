@@ -3,17 +3,24 @@
 # -fsanitize=address,undefined, in its own build folder (beside the
 # ordinary one), together with the fuzz programs of tests/fuzz/, runs every
 # test with UndefinedBehaviorSanitizer stopping at the first error, and
-# prints what the sanitizers found. Exits non-zero when they found anything
-# or a test failed. Not part of CI; run it before closing work that touches
-# readers, threads or object lifetimes.
+# prints what the sanitizers found. The tests labelled "phpembed" run PHP's
+# embed library in their process, which AddressSanitizer's run-time cannot
+# host (the library opens its extensions with RTLD_DEEPBIND): they run in a
+# second build with -fsanitize=undefined alone, made only for their
+# programs. Exits non-zero when the sanitizers found anything or a test
+# failed. Not part of CI; run it before closing work that touches readers,
+# threads or object lifetimes.
 #
 #   scripts/sanitize.sh [-jN] [ctest arguments...]
 #
 # -jN (default -j3) is used for building and testing. TESSALY_SANITIZE_DIR
-# names the build folder (default: build-sanitize beside build).
+# names the build folder (default: build-sanitize beside build), and
+# TESSALY_SANITIZE_UB_DIR the undefined-behaviour-only one (default:
+# build-sanitize-ub).
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TESSALY_SANITIZE_DIR:-$ROOT/build-sanitize}"
+UBBUILD="${TESSALY_SANITIZE_UB_DIR:-$ROOT/build-sanitize-ub}"
 JOBS=3
 if [[ "${1:-}" =~ ^-j([0-9]+)$ ]]; then
   JOBS="${BASH_REMATCH[1]}"
@@ -45,6 +52,29 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DTESSALY_SANITIZE=ON -DTESSALY_FUZZ=ON || exit 1
 cmake --build "$BUILD" -j "$JOBS" || exit 1
 
+# The programs of the tests that run the embedded engine (and the IDE,
+# which the self-test suites start), built with -fsanitize=undefined alone.
+cmake -S "$ROOT" -B "$UBBUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTESSALY_SANITIZE=ON -DTESSALY_SANITIZERS=undefined || exit 1
+# A test <folder>_<Name> is a class of the program tests_<folder>.
+FOLDERS=()
+for dir in "$ROOT"/tests/*/; do
+  FOLDERS+=("$(basename "$dir")")
+done
+EMBED_TARGETS=()
+while read -r name; do
+  best=""
+  for folder in "${FOLDERS[@]}"; do
+    if [[ "$name" == "${folder}_"* && ${#folder} -gt ${#best} ]]; then
+      best="$folder"
+    fi
+  done
+  [ -n "$best" ] && [[ ! " ${EMBED_TARGETS[*]} " == *" tests_$best "* ]] && EMBED_TARGETS+=("tests_$best")
+done < <(cd "$UBBUILD" && ctest -N -L phpembed | sed -n 's/^ *Test *#[0-9]*: *//p')
+cmake --build "$UBBUILD" -j "$JOBS" --target Tessaly "${EMBED_TARGETS[@]}" || exit 1
+
 # Every report goes to a file of its own (the tests capture their output),
 # and the first undefined behaviour stops the program. Leaks are not
 # looked for: the Qt and font libraries keep what they allocate until exit.
@@ -59,25 +89,21 @@ export QT_QPA_PLATFORM=offscreen
 # one in this build).
 export QTEST_FUNCTION_TIMEOUT=1500000
 
-# The tests that run PHP inside the test process (libphp8.2-embed) are left
-# out: PHP's embed library opens its extensions (mysqlnd, pdo) with
-# RTLD_DEEPBIND, which AddressSanitizer's run-time refuses. They run in every
-# ordinary build.
-LEFT_OUT='^php_personality_(phpengine|phppersonality|packages|classinfo|vornlibrary)$'
-echo "sanitize: left out, since PHP's embed library cannot load its extensions under AddressSanitizer:" \
-  "php_personality_phpengine php_personality_phppersonality php_personality_packages" \
-  "php_personality_classinfo php_personality_vornlibrary"
-
 cd "$BUILD" || exit 1
-ctest -j "$JOBS" --output-on-failure --timeout 1800 -LE browser -E "$LEFT_OUT" "$@" >"$BUILD/sanitize-tests.log" 2>&1
+ctest -j "$JOBS" --output-on-failure --timeout 1800 -LE 'browser|phpembed' "$@" >"$BUILD/sanitize-tests.log" 2>&1
 tests=$?
 # The browser's engine (Chromium inside Qt WebEngine, not built here) frees
 # some objects through a base of another size, which AddressSanitizer reports
 # as a new/delete type mismatch; for the tests that run it, that one check
 # is off.
 ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
-  ctest -j "$JOBS" --output-on-failure --timeout 1800 -L browser -E "$LEFT_OUT" "$@" >>"$BUILD/sanitize-tests.log" 2>&1
+  ctest -j "$JOBS" --output-on-failure --timeout 1800 -L browser -LE phpembed "$@" >>"$BUILD/sanitize-tests.log" 2>&1
 browser=$?
+# The tests that run the embedded engine, in the undefined-behaviour build.
+cd "$UBBUILD" || exit 1
+ctest -j "$JOBS" --output-on-failure --timeout 1800 -L phpembed "$@" >>"$BUILD/sanitize-tests.log" 2>&1
+embedded=$?
+[ "$browser" -eq 0 ] && browser=$embedded
 [ "$tests" -eq 0 ] && tests=$browser
 
 found=0

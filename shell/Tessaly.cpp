@@ -26,6 +26,7 @@
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/services/uDMLocalization.h"
+#include "shell/services/uFailureGuard.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/look/uOrb2010Theme.h"
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
     InitVirtualSite();
     RegisterWelcomePageScheme();
     RegisterHTMLEditScheme();
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tessaly"));
     app.setQuitOnLastWindowClosed(false);
     StartupTimes::Phase(QStringLiteral("application object"));

@@ -13,6 +13,7 @@
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uFailureGuard.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
@@ -61,16 +62,11 @@ QList<TModule *> tabModules(const TIDEIntf *hub)
     return modules;
 }
 
-// Runs a command's work: a failure is shown by its message, a cancelled
-// question ends the command quietly.
+// Runs a command's work inside the failure guard: a failure is shown by
+// its message, a cancelled question ends the command quietly.
 void guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const EAbort &) {
-    } catch (const ESilentException &e) {
-        MessageDlg(e.Message(), mtError, mbOK);
-    }
+    RunGuarded(work);
 }
 
 // Changes only the letters a to z and A to Z.

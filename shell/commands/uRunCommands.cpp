@@ -5,6 +5,7 @@
 #include "platform/StringList.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uFailureGuard.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/Translations.h"
 #include "shell/services/uDMLocalization.h"
@@ -27,16 +28,11 @@ constexpr TColor clBlueText = 0xFF0000;
 constexpr TColor clRedText = 0x0000FF;
 constexpr TColor clBlackText = 0x000000;
 
-// A command's failure is shown by its message; a cancelled question ends
-// it quietly.
+// A command's failure is shown by its message (the failure guard); a
+// cancelled question ends it quietly.
 void guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const EAbort &) {
-    } catch (const ESilentException &e) {
-        MessageDlg(e.Message(), mtError, mbOK);
-    }
+    RunGuarded(work);
 }
 
 // A text of the base personality's own table (English built in).

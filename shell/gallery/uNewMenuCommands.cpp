@@ -5,6 +5,7 @@
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uFailureGuard.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/commands/uBasePersonality.h"
@@ -26,12 +27,7 @@ namespace {
 
 void guardedRun(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const EAbort &) {
-    } catch (const ESilentException &e) {
-        MessageDlg(e.Message(), mtError, mbOK);
-    }
+    RunGuarded(work);
 }
 
 QWidget *mainWindow(TIDEIntf *hub)

@@ -6,6 +6,7 @@
 #include "editor/TemplatePopup.h"
 #include "editor/TextSource.h"
 #include "editor/uCodeEditor.h"
+#include "platform/ColorText.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
@@ -16,6 +17,7 @@
 #include "shell/hub/uComponentText.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
+#include "shell/services/uFailureGuard.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/services/uGetSystemIcon.h"
 #include "shell/services/uHelpIntf.h"
@@ -145,6 +147,9 @@ TIDEIntf::TIDEIntf(QObject *owner)
     if (!theHub) {
         theHub = this;
         hubCreatedOnDemand = false;
+        // What the failure guard catches unexpectedly is seen in the Event
+        // Log, in red.
+        SetFailureLog([this](const QString &line) { LogEvent(line, int(clRed)); });
     }
     FDelayTimer = new QTimer(this);
     FDelayTimer->setInterval(500);
@@ -156,6 +161,7 @@ TIDEIntf::~TIDEIntf()
     FDelayTimer->stop();
     FreeInsightCatalogue();
     if (theHub == this) {
+        SetFailureLog({});
         theHub = nullptr;
         hubCreatedOnDemand = false;
     }

@@ -317,8 +317,16 @@ void TSourceModule::SaveFile()
         Abort();
     }
     Hub()->BackupFile(FFileName);
-    if (FEditor)
-        FEditor->SaveToFile(FFileName);
+    try {
+        if (FEditor)
+            FEditor->SaveToFile(FFileName);
+        WriteCompanionFiles();
+    } catch (...) {
+        // Writing the editor's file already cleared its flag: the document
+        // is still not saved as a whole, and nothing may close it unasked.
+        SetTextModified(true);
+        throw;
+    }
     SetTextModified(false);
     TModule::SaveFile();
     FIsNew = false;
@@ -326,6 +334,10 @@ void TSourceModule::SaveFile()
     UpdateFileStamp();
     if (!ActiveViewName().isEmpty() && ActiveViewName() == strsHistory)
         RefreshHistory(true);
+}
+
+void TSourceModule::WriteCompanionFiles()
+{
 }
 
 void TSourceModule::RevertTo(const QString &fileName)

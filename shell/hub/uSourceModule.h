@@ -76,7 +76,9 @@ public:
     void SaveAs() override;
     // Writes the file (after a backup copy). A read-only file is not
     // written: the user is told (unless the editor itself is read-only) and
-    // EAbort ends the operation, so nothing counts it as saved.
+    // EAbort ends the operation, so nothing counts it as saved. A file
+    // (the unit or a companion file) that cannot be written raises
+    // ESilentException naming it and why, and the module stays modified.
     void SaveFile() override;
     void RevertTo(const QString &fileName) override;
     bool CanPrint() override;
@@ -97,6 +99,11 @@ public:
     virtual void AddHistoryFiles();
     // Runs once per pause in typing (the hub's delay timer); stops the timer.
     virtual void DelayedUpdate();
+    // Writes the files that belong to the document besides its own (a
+    // page's form files), right after the document's file and before
+    // anything counts as saved; raises ESilentException naming a file that
+    // cannot be written and why. Nothing by default.
+    virtual void WriteCompanionFiles();
 
     // ---- Other operations ----
     // Marks the text modified (or not) apart from the editor's own edits,

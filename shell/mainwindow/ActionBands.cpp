@@ -2,6 +2,7 @@
 
 #include "platform/CommandFocus.h"
 #include "shell/mainwindow/MenuAccelerators.h"
+#include "shell/services/uFailureGuard.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -176,8 +177,9 @@ TAction::~TAction()
 
 void TAction::onTriggered()
 {
+    // The command boundary: nothing a command's work throws goes further.
     if (OnExecute)
-        OnExecute(this);
+        RunGuarded([this] { OnExecute(this); }, qPrintable(QStringLiteral("command ") + objectName()));
 }
 
 void TAction::SetHint(const QString &hint)
@@ -1351,6 +1353,18 @@ void applyItems(TActionClientItem *parent, const QList<ItemData> &items, const T
     }
 }
 
+// The items of a bar worth a control: a top-level item without command,
+// caption or entries is a blank button that nothing writes; it is left
+// out.
+QList<ItemData> realItems(const QList<ItemData> &items)
+{
+    QList<ItemData> real;
+    for (const ItemData &item : items)
+        if (!item.action.isEmpty() || !item.caption.isEmpty() || !item.items.isEmpty())
+            real << item;
+    return real;
+}
+
 }  // namespace
 
 // ---- TActionManager --------------------------------------------------------
@@ -1679,8 +1693,13 @@ bool TActionManager::LoadFromText(const QString &text, QString *error)
         TActionBarItem *bar = d.tag != 0 ? FindActionBarByTag(d.tag) : nullptr;
         if (!bar || !bar->ActionBar() || bar->ActionBar()->IsMainMenu())
             continue;
+        // A bar whose items are all blank is no saved arrangement (a
+        // damaged file): the bar keeps what it has.
+        const QList<ItemData> items = realItems(d.items);
+        if (items.isEmpty() && !d.items.isEmpty())
+            continue;
         bar->Items()->Clear();
-        applyItems(bar->Items(), d.items, this);
+        applyItems(bar->Items(), items, this);
         bar->BandRow = d.row;
         bar->BandLeft = d.left;
         bar->FCaptionOptions = TCaptionOptions(d.captions);

@@ -74,14 +74,20 @@ void TDockToolBar::changeEvent(QEvent *event)
 QWidget *TDockToolBar::CreateControl(TActionClientItem *item)
 {
     QWidget *control = TActionToolBar::CreateControl(item);
-    fitWidth();
+    // While all controls are made again the bar is fitted once, at the end:
+    // fitting after each one would size the bar once per item, each time
+    // over all its items.
+    if (!FRecreating)
+        fitWidth();
     return control;
 }
 
 void TDockToolBar::RecreateControls()
 {
     layout()->setSpacing(Spacing());
+    FRecreating = true;
     TActionToolBar::RecreateControls();
+    FRecreating = false;
     fitWidth();
 }
 

@@ -30,6 +30,7 @@ private:
     void fitWidth();
 
     QStyle *FStyle;
+    bool FRecreating = false;
 };
 
 // Twice the bar's border width plus, for every visible item that has a

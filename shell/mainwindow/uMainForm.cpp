@@ -8,6 +8,7 @@
 #include "shell/services/Translations.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uFailureGuard.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uStartupTimes.h"
@@ -382,6 +383,11 @@ bool TMainForm::FormCloseQuery()
     try {
         hub->CloseAll();
     } catch (const EAbort &) {
+        return false;
+    } catch (...) {
+        // A page that could not be saved keeps the IDE open, with the
+        // reason shown.
+        ReportFailure(std::current_exception(), "closing the IDE");
         return false;
     }
     // 3. The tool bars and the palette settings.

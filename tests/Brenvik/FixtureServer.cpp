@@ -10,6 +10,10 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 QString fixturePath(const QString &name)
 {
     return QStringLiteral(BRENVIK_FIXTURES "/") + name;
@@ -53,6 +57,16 @@ bool TFixtureServer::start(const QString &metadata, const QString &user, const Q
         FProcess.setWorkingDirectory(dir);
         FProcess.setStandardOutputFile(dir + QStringLiteral("/server.out"));
         FProcess.setStandardErrorFile(dir + QStringLiteral("/server.err"));
+        // The server ends with the test process, however that ends (killed
+        // by a time-out too): the kernel sends it SIGKILL when its parent
+        // goes. A parent that went before the request took hold is caught
+        // by the parent check.
+        const pid_t parent = ::getpid();
+        FProcess.setChildProcessModifier([parent] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(1);
+        });
         FProcess.start(php, {QStringLiteral("-n"), QStringLiteral("-S"),
                              QStringLiteral("127.0.0.1:%1").arg(FPort), fixturePath(QStringLiteral("server.php"))});
         if (!FProcess.waitForStarted(10000))

@@ -2,7 +2,9 @@
 // The fixture Tierlink server of the proxy generator's tests: the PHP
 // script fixtures/server.php under "php -S" on a free loopback port,
 // answering the metadata requests from a fixture file and recording every
-// request it gets.
+// request it gets. The server never outlives the test process: it is
+// stopped with the fixture, and the kernel ends it when the process ends
+// any other way.
 
 #include <QJsonObject>
 #include <QList>
@@ -24,6 +26,7 @@ public:
     void stop();
 
     quint16 port() const { return FPort; }
+    qint64 processId() const { return FProcess.processId(); }
     // Every request so far: {"verb", "path", "body", "authorized"}.
     QList<QJsonObject> requests() const;
     void clearRequests() const;

@@ -1,16 +1,22 @@
 // The Tierlink client layer: the server address made from the connection
 // parameters, opening a connection (reachability and login), and loading
-// the class metadata, against the fixture server.
+// the class metadata, against the fixture server; the fixture server ends
+// with a test process that is killed.
 
 #include "tests/Brenvik/FixtureServer.h"
 #include "tests/common/TestSupport.h"
 
 #include "Brenvik/uTierlinkConnection.h"
 #include "Brenvik/uTierlinkMetadataLoader.h"
+#include "platform/ChildProcesses.h"
+#include "platform/Waiting.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -273,6 +279,42 @@ private slots:
         } catch (const ETierlinkError &e) {
             QVERIFY2(e.Message().endsWith(QStringLiteral(": bad [2Jthing here")), qPrintable(e.Message()));
         }
+    }
+
+    // A test process killed mid-run (a time-out) leaves no server behind.
+    // The same test run in a process of its own (named by the variable)
+    // starts a server, writes its process id and waits to be killed.
+    void serverEndsWithTheTestProcess()
+    {
+        const QString holdFile = qEnvironmentVariable("TESSALY_HOLD_FIXTURE_SERVER");
+        if (!holdFile.isEmpty()) {
+            TFixtureServer held;
+            QString why;
+            QVERIFY2(held.start(metadataFile, User, Password, &why), qPrintable(why));
+            testsupport::writeFile(holdFile + QStringLiteral(".part"), QByteArray::number(held.processId()));
+            QVERIFY(QFile::rename(holdFile + QStringLiteral(".part"), holdFile));
+            WaitUntil([] { return false; }, 600000);
+            return;
+        }
+        const QString pidFile = testsupport::sandboxDir() + QStringLiteral("/held-server.pid");
+        QProcess test;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TESSALY_HOLD_FIXTURE_SERVER"), pidFile);
+        test.setProcessEnvironment(env);
+        test.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        test.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("tst_connection"), QStringLiteral("serverEndsWithTheTestProcess")});
+        QVERIFY(test.waitForStarted());
+        QVERIFY(WaitUntil([&] { return QFile::exists(pidFile) || test.state() == QProcess::NotRunning; }, 120000));
+        QVERIFY2(QFile::exists(pidFile), "the test process started no server");
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const qint64 server = file.readAll().toLongLong();
+        QVERIFY(server > 0);
+        QVERIFY(ProcessAlive(server));
+        test.kill();
+        QVERIFY(test.waitForFinished(30000));
+        QVERIFY(WaitUntil([&] { return !ProcessAlive(server); }, 30000));
     }
 };
 

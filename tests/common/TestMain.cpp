@@ -6,6 +6,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Prompts.h"
+#include "shell/services/uFailureGuard.h"
 
 #include <QApplication>
 #include <QTest>
@@ -119,7 +120,10 @@ int main(int argc, char **argv)
         only = argv[1];
         first = 2;
     }
-    QApplication app(argc, argv);
+    // Events are delivered inside the IDE's failure guard, as in the
+    // program: a failure that reaches it shows its message, which a test
+    // that did not script it fails on.
+    TGuardedApplication app(argc, argv);
     TUnscriptedPromptService unscripted;
     SetPromptService(&unscripted);
     QStringList args{QString::fromLocal8Bit(argv[0])};

@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QMimeData>
 #include <QTest>
+#include <QPointer>
 #include <QUndoStack>
 
 namespace {
@@ -73,6 +74,7 @@ private slots:
     void gridSnap();
     void rubberBandSelects();
     void deleteAndUndo();
+    void undoFollowsTheComponentNotItsName();
     void nonVisualHint();
     void iconCaptionFollowsMove_data();
     void iconCaptionFollowsMove();
@@ -410,6 +412,60 @@ void tst_designsurface::deleteAndUndo()
     QVERIFY(!Designer(page)->UndoStack()->canUndo());
     QVERIFY(Run("EditRedoCommand"));
     QVERIFY(!page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+}
+
+// Steps find their components by identity: a name taken over by a newly
+// placed component never leads a step to it.
+void tst_designsurface::undoFollowsTheComponentNotItsName()
+{
+    // Move, delete, place another under the same name, then undo and redo.
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    QPointer<TDesignComponent> old = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(old);
+    DragWithMouse(old, QPoint(5, 5), QPoint(5 + 24, 5 + 32));
+    QCOMPARE(old->pos(), QPoint(40, 48));
+    QVERIFY(Run("EditDeleteCommand"));
+    QVERIFY(!old);
+    QPointer<TDesignComponent> placed = Place(page, QStringLiteral("Button"), QPoint(200, 48));
+    QVERIFY(placed);
+    QCOMPARE(placed->Name(), QStringLiteral("Button1"));
+    QVERIFY(Run("EditUndoCommand"));
+    TDesignComponent *back = page->FDesignForm->FindComponent(QStringLiteral("Button2"));
+    QVERIFY(back);
+    QCOMPARE(back->pos(), QPoint(40, 48));
+    QCOMPARE(placed->pos(), QPoint(200, 48));
+    // The move before the deletion belongs to the one that came back.
+    QVERIFY(Run("EditUndoCommand"));
+    QCOMPARE(back->pos(), QPoint(16, 16));
+    QCOMPARE(placed->pos(), QPoint(200, 48));
+    QVERIFY(Run("EditRedoCommand"));
+    QCOMPARE(back->pos(), QPoint(40, 48));
+    // Redoing the deletion takes the one that came back, not Button1.
+    QVERIFY(Run("EditRedoCommand"));
+    QVERIFY(placed);
+    QVERIFY(!page->FDesignForm->FindComponent(QStringLiteral("Button2")));
+    QCOMPARE(page->FDesignForm->FindComponent(QStringLiteral("Button1")), placed.data());
+    QVERIFY(EditorText(page).contains(QStringLiteral("public $Button1 = null;")));
+    QVERIFY(!EditorText(page).contains(QStringLiteral("$Button2")));
+
+    // Move, rename, place another under the old name, then undo.
+    page = NewDesignPage();
+    QVERIFY(page);
+    QPointer<TDesignComponent> renamed = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(renamed);
+    DragWithMouse(renamed, QPoint(5, 5), QPoint(5 + 24, 5 + 32));
+    QCOMPARE(renamed->pos(), QPoint(40, 48));
+    renamed->SetPropertyValue(QStringLiteral("Name"), QStringLiteral("OkButton"));
+    QPointer<TDesignComponent> second = Place(page, QStringLiteral("Button"), QPoint(200, 120));
+    QVERIFY(second);
+    QCOMPARE(second->Name(), QStringLiteral("Button1"));
+    QVERIFY(Run("EditUndoCommand"));
+    QCOMPARE(renamed->pos(), QPoint(16, 16));
+    QCOMPARE(second->pos(), QPoint(200, 120));
+    QVERIFY(Run("EditRedoCommand"));
+    QCOMPARE(renamed->pos(), QPoint(40, 48));
+    QCOMPARE(second->pos(), QPoint(200, 120));
 }
 
 void tst_designsurface::nonVisualHint()

@@ -63,6 +63,12 @@ void tst_encodedecode::encode_data()
     QTest::newRow("no-break space") << QString(QChar(0xA0)) << false << true << "<![CDATA[&#160;]]>";
     QTest::newRow("no-break space, keep") << QString(QChar(0xA0)) << true << true << QString("<![CDATA[") + QChar(0xA0) + "]]>";
     QTest::newRow("carriage return") << "a\rb" << true << true << "<![CDATA[a&#13;b]]>";
+    // U+FEFF is a character like any other, also first in a value.
+    QTest::newRow("U+FEFF") << QStringLiteral("a\uFEFFb") << false << true << "<![CDATA[a&#65279;b]]>";
+    QTest::newRow("U+FEFF first, keep") << QStringLiteral("\uFEFFa") << true << true
+                                        << QStringLiteral("<![CDATA[\uFEFFa]]>");
+    QTest::newRow("U+FEFF alone, keep") << QStringLiteral("\uFEFF") << true << true
+                                        << QStringLiteral("<![CDATA[\uFEFF]]>");
 }
 
 void tst_encodedecode::encode()
@@ -89,6 +95,7 @@ void tst_encodedecode::decode_data()
     QTest::newRow("amp then number") << "&amp;#65;" << "&#65;";
     QTest::newRow("code page byte") << "&#133;" << QString(QChar(0x2026));
     QTest::newRow("hexadecimal") << "&#x416;" << QString(QChar(0x416));
+    QTest::newRow("U+FEFF") << "&#65279;" << QStringLiteral("\uFEFF");
     QTest::newRow("above the basic plane") << "&#128512;" << QString::fromUcs4(U"\U0001F600");
     QTest::newRow("case-sensitive") << "&Eacute;&EACUTE;" << QString(QChar(0xC9)) + "&EACUTE;";
 }

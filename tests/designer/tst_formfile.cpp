@@ -3,8 +3,10 @@
 // module lines, translation files), the bytes (CR LF, UTF-8 without
 // byte-order mark or the legacy code page with entities), and reading back:
 // a table of values that must come back unchanged in both encodings,
-// translations, unknown components of a translation, reading again without
-// duplicates, and damaged files.
+// attributes that come back unchanged, translations, unknown components of
+// a translation, components of classes the library does not have (kept as
+// read), reading again without duplicates, damaged and hostile files (the
+// reproducers in fixtures/damaged, nesting beyond the limit).
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -13,8 +15,10 @@
 #include "php_personality/uPHPSourceModule.h"
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
+#include "shell/services/uCommon.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -91,6 +95,7 @@ private slots:
     void iconsGroupsAndModuleLines();
     void roundTrip_data();
     void roundTrip();
+    void handlerRoundTrip();
     void translations();
     void unknownComponentOfATranslation();
     void readAgainWithoutDuplicates();
@@ -98,17 +103,30 @@ private slots:
     void handlersBeforeSaving();
     void damagedFiles_data();
     void damagedFiles();
+    void reproducers_data();
+    void reproducers();
+    void attributesRoundTrip_data();
+    void attributesRoundTrip();
+    void nestingLimit_data();
+    void nestingLimit();
+    void unknownClassKeptAsRead();
 
 private:
     std::unique_ptr<TFakeLibrary> FLibrary;
     QStringList FMessages;
+    QStringList FNotes;
+    QStringList FUnknownClasses;
 };
 
 void tst_formfile::init()
 {
     FLibrary = std::make_unique<TFakeLibrary>();
     FMessages.clear();
+    FNotes.clear();
+    FUnknownClasses.clear();
     TFormFile::OnMissingComponent() = [this](const QString &message) { FMessages << message; };
+    TFormFile::OnReadNote() = [this](const QString &note) { FNotes << note; };
+    TFormFile::OnUnknownClasses() = [this](const QString &message) { FUnknownClasses << message; };
 }
 
 void tst_formfile::cleanup()
@@ -277,6 +295,9 @@ void tst_formfile::roundTrip_data()
     QTest::newRow("numeric text") << "Caption" << "&#65;" << "&#65;";
     QTest::newRow("dotted") << "Font.Color" << "#00FF00" << "#00FF00";
     QTest::newRow("empty without default") << "Default" << "" << "";
+    QTest::newRow("U+FEFF inside") << "Caption" << QStringLiteral("a\uFEFFb") << QStringLiteral("a\uFEFFb");
+    QTest::newRow("U+FEFF first") << "Hint" << QStringLiteral("\uFEFFab") << QStringLiteral("\uFEFFab");
+    QTest::newRow("U+FEFF alone") << "Caption" << QStringLiteral("\uFEFF") << QStringLiteral("\uFEFF");
 }
 
 void tst_formfile::roundTrip()
@@ -303,6 +324,26 @@ void tst_formfile::roundTrip()
         QCOMPARE(read->Properties().ToStringList(), button->Properties().ToStringList());
         QCOMPARE(read->Bounds(), button->Bounds());
         QVERIFY(read->Initialized());
+    }
+}
+
+// What an event holds comes back as written, U+FEFF too (the name of a
+// handler the user typed is not checked).
+void tst_formfile::handlerRoundTrip()
+{
+    const QString handler = QStringLiteral("\uFEFFButton1\uFEFFClick");
+    for (const bool utf8 : {true, false}) {
+        TPage page("Unit1", "Page", utf8);
+        TDesignComponent *button = page.Add("Button", "Button1");
+        SetDesignComponentEvent(button, "OnClick", handler);
+        SetDesignComponentJSEvent(button, "jsOnClick", handler);
+        const QString file = Sandbox(QStringLiteral("handlers/unit%1.xml.php").arg(utf8));
+        QVERIFY(TFormFile::WriteFormFile(page.Form.get(), file, "(default)"));
+        TPage again("Unit1", "Page", utf8);
+        TFormFile::LoadFormFile(again.Form.get(), file, true);
+        TDesignComponent *read = again.Form->FindComponent("Button1");
+        QCOMPARE(read->Events().Values("OnClick"), handler);
+        QCOMPARE(read->JSEvents().Values("jsOnClick"), handler);
     }
 }
 
@@ -511,6 +552,212 @@ void tst_formfile::damagedFiles()
     QVERIFY_THROWS_EXCEPTION(EFormFileError, TFormFile::LoadFormFile(page.Form.get(), file, true));
     QVERIFY(!FLibrary->Loading);
     QVERIFY_THROWS_EXCEPTION(EFormFileError, TFormFile::LoadFormFile(page.Form.get(), Sandbox("none.xml.php"), true));
+}
+
+// The reproducers of damaged and hostile form files, each read as a
+// page's main file: refused with a message naming the fault, or read (and
+// written and read again into the same text), with what the reader noted.
+void tst_formfile::reproducers_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("baseClass");
+    QTest::addColumn<QString>("refusal");      // empty: the file is read
+    QTest::addColumn<QString>("component");    // a component read, its
+    QTest::addColumn<QString>("property");     // property's value,
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QPoint>("position");      // and its place
+    QTest::addColumn<QString>("note");         // what the reader noted
+    QTest::newRow("formfile-caption-feff-roundtrip") << "formfile-caption-feff-roundtrip.xml.php" << "Page" << ""
+                                                     << "Button1" << "Caption" << QStringLiteral("a\uFEFFb")
+                                                     << QPoint(0, 0) << "";
+    QTest::newRow("formfile-class-attribute-cr-roundtrip")
+        << "formfile-class-attribute-cr-roundtrip.xml.php" << "Page"
+        << "The class \"Page\\r1\" of the object \"Page1\" is not a PHP identifier." << "" << "" << ""
+        << QPoint() << "";
+    QTest::newRow("formfile-lowercase-name-property")
+        << "formfile-lowercase-name-property.xml.php" << "Page" << "'not a name' is not a valid component name"
+        << "" << "" << "" << QPoint() << "";
+    QTest::newRow("formfile-qrect-left-2147483647")
+        << "formfile-qrect-left-2147483647.xml.php" << "Page" << "" << "Button1" << "Left" << "32767"
+        << QPoint(32767, 0)
+        << "Button1.Left is 2147483647, beyond what the design surface shows (-32767 to 32767); read as 32767.";
+    QTest::newRow("formfile-qrect-iconic-top-2147483647")
+        << "formfile-qrect-iconic-top-2147483647.xml.php" << "DataModule" << "" << "Timer1" << "Name" << "Timer1"
+        << QPoint(0, 32767)
+        << "Timer1.Top is 2147483647, beyond what the design surface shows (-32767 to 32767); read as 32767.";
+}
+
+void tst_formfile::reproducers()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, baseClass);
+    QFETCH(QString, refusal);
+    QFETCH(QString, component);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QFETCH(QPoint, position);
+    QFETCH(QString, note);
+    const QString fixture = QStringLiteral(DESIGNER_FIXTURES "/damaged/") + file;
+    QVERIFY(QFile::exists(fixture));
+    for (const bool utf8 : {true, false}) {
+        const QString copy = testsupport::writeFile(Sandbox(QStringLiteral("reproducers/%1/").arg(utf8) + file),
+                                                    ReadAll(fixture));
+        TPage page(baseClass == QLatin1String("Page") ? "Page1" : "DataModule1", baseClass, utf8);
+        FNotes.clear();
+        if (!refusal.isEmpty()) {
+            try {
+                TFormFile::LoadFormFile(page.Form.get(), copy, true);
+                QFAIL("the file was read");
+            } catch (const EFormFileError &e) {
+                QVERIFY2(e.Message().contains(refusal), qPrintable(e.Message()));
+            }
+            QVERIFY(!FLibrary->Loading);
+            continue;
+        }
+        TFormFile::LoadFormFile(page.Form.get(), copy, true);
+        TDesignComponent *read = page.Form->FindComponent(component);
+        QVERIFY(read);
+        QCOMPARE(read->PropertyValue(property), value);
+        QCOMPARE(read->pos(), position);
+        QCOMPARE(FNotes, note.isEmpty() ? QStringList() : QStringList{copy + QStringLiteral(": ") + note});
+        // Written, read again, written again: the same text, the same value.
+        const QStringList first = TFormFile::GetFormText(page.Form.get(), "(default)");
+        const QString written = Sandbox(QStringLiteral("reproducers/%1/again.xml.php").arg(utf8));
+        QVERIFY(TFormFile::WriteFormFile(page.Form.get(), written, "(default)"));
+        TPage again(page.Root->Name(), baseClass, utf8);
+        TFormFile::LoadFormFile(again.Form.get(), written, true);
+        QCOMPARE(TFormFile::GetFormText(again.Form.get(), "(default)"), first);
+        QCOMPARE(again.Form->FindComponent(component)->PropertyValue(property), value);
+        QCOMPARE(again.Form->FindComponent(component)->pos(), position);
+    }
+}
+
+// The writer's attributes read back as they were: tabs, line breaks and
+// carriage returns are references, never raw (a reader turns raw ones into
+// spaces).
+void tst_formfile::attributesRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("carriage return") << QStringLiteral("Page\r1");
+    QTest::newRow("line feed") << QStringLiteral("Page\n1");
+    QTest::newRow("tab") << QStringLiteral("Page\t1");
+    QTest::newRow("all three and blanks") << QStringLiteral(" a\r\n\tb ");
+    QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFPage1\uFEFF");
+    QTest::newRow("markup") << QStringLiteral("<a href=\"x\">&amp;</a>'");
+}
+
+void tst_formfile::attributesRoundTrip()
+{
+    QFETCH(QString, text);
+    for (const bool utf8 : {true, false}) {
+        TPage page("Page1", "Page", utf8);
+        page.Root->SetDesignClassName(text);
+        page.Root->SetBaseClass(text);
+        const QStringList lines = TFormFile::GetFormText(page.Form.get(), "(default)");
+        const QString header = lines.at(1);
+        for (const QChar raw : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')})
+            QVERIFY2(!header.contains(raw), qPrintable(header));
+        // As the file holds it (the legacy code page's file is ASCII).
+        const QString stored = QString::fromUtf8(TFormFile::FormBytes(page.Form.get(), {header + "</object>"}));
+        QDomDocument document;
+        QVERIFY2(document.setContent(stored), qPrintable(stored));
+        QCOMPARE(document.documentElement().attribute("class"), text);
+        QCOMPARE(document.documentElement().attribute("baseclass"), text);
+        QCOMPARE(document.documentElement().attribute("name"), QStringLiteral("Page1"));
+    }
+}
+
+// Elements nest 512 deep at most, as in the IDE's other readers; a deeper
+// file is refused before any tree is built of it, however deep it goes.
+void tst_formfile::nestingLimit_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("512") << 512 << true;
+    QTest::newRow("513") << 513 << false;
+    QTest::newRow("200000") << 200000 << false;
+}
+
+void tst_formfile::nestingLimit()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, read);
+    // The page's object, then property groups inside each other.
+    QByteArray text = "<?php\r\n<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">\r\n";
+    for (int i = 1; i < depth; ++i)
+        text += "<property name=\"G\">";
+    text += "x";
+    for (int i = 1; i < depth; ++i)
+        text += "</property>";
+    text += "\r\n</object>\r\n?>\r\n";
+    const QString file = testsupport::writeFile(Sandbox("nesting/unit1.xml.php"), text);
+    TPage page("Page1", "Page");
+    if (read) {
+        TFormFile::LoadFormFile(page.Form.get(), file, true);
+        return;
+    }
+    try {
+        TFormFile::LoadFormFile(page.Form.get(), file, true);
+        QFAIL("the file was read");
+    } catch (const EFormFileError &e) {
+        QVERIFY2(e.Message().startsWith(QStringLiteral("The elements nest deeper than 512 levels (line 2)")),
+                 qPrintable(e.Message()));
+    }
+    // Pasted text is held to the same limit.
+    QVERIFY_THROWS_EXCEPTION(ESilentException,
+                             TFormFile::ReadComponents(page.Form.get(), QString::fromUtf8(text.mid(7)), nullptr, {}));
+}
+
+// A component of a class the library does not have: a marked placeholder
+// that keeps every value of its file, events and groups among them, in
+// their order, and is written back unchanged; the message names the class
+// and where classes are looked for.
+void tst_formfile::unknownClassKeptAsRead()
+{
+    const QStringList object = {
+        "  <object class=\"XButton\" name=\"X1\" >",
+        "    <property name=\"Caption\"><![CDATA[  spaced &amp; <b>bold</b>  ]]></property>",
+        "    <property name=\"Left\">16</property>",
+        "    <property name=\"Font\">",
+        "    <property name=\"Color\">#FF0000</property>",
+        "    </property>",
+        "    <property name=\"Width\">120</property>",
+        "    <property name=\"Flag\">0</property>",
+        "    <property name=\"OnClick\">X1Click</property>",
+        "    <property name=\"jsOnClick\">X1JSClick</property>",
+        "    <object class=\"Button\" name=\"Inner\" >",
+        "    </object>",
+        "  </object>",
+    };
+    const QStringList lines = QStringList{"<?php", "<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">",
+                                          "  <property name=\"Name\">Page1</property>"}
+        + object + QStringList{"</object>", "?>"};
+    const QString file = testsupport::writeFile(Sandbox("unknownclass/unit1.xml.php"),
+                                                (lines.join("\r\n") + "\r\n").toUtf8());
+    TPage page("Page1", "Page");
+    TFormFile::LoadFormFile(page.Form.get(), file, true);
+    TDesignComponent *x = page.Form->FindComponent("X1");
+    QVERIFY(x);
+    QVERIFY(x->IsPlaceholder());
+    QCOMPARE(x->PropertyValue("Caption"), QStringLiteral("  spaced & <b>bold</b>  "));
+    QCOMPARE(x->PropertyValue("Font.Color"), QStringLiteral("#FF0000"));
+    QCOMPARE(x->pos().x(), 16);
+    QCOMPARE(x->width(), 120);
+    TDesignComponent *inner = page.Form->FindComponent("Inner");
+    QVERIFY(inner && !inner->IsPlaceholder());
+    QCOMPARE(inner->parentWidget(), x);
+    QCOMPARE(FUnknownClasses.size(), 1);
+    QVERIFY2(FUnknownClasses.first().contains(QStringLiteral("X1 (class XButton)")), qPrintable(FUnknownClasses.first()));
+    QVERIFY2(FUnknownClasses.first().contains(QStringLiteral("the installed component packages")),
+             qPrintable(FUnknownClasses.first()));
+    // A move on the surface shows, the file keeps what it said: every line
+    // of the object up to the known component inside it.
+    x->SetBounds(40, 40, 10, 10);
+    QCOMPARE(x->Bounds(), QRect(40, 40, 10, 10));
+    const QStringList written = TFormFile::GetFormText(page.Form.get(), "(default)");
+    const int own = int(lines.indexOf("    <object class=\"Button\" name=\"Inner\" >"));
+    QCOMPARE(written.mid(0, own + 1), lines.mid(0, own + 1));
+    QCOMPARE(written.mid(written.size() - 4), lines.mid(lines.size() - 4));
 }
 
 TESSALY_TEST(tst_formfile)

@@ -1,4 +1,5 @@
-// The HTML designer's own units: the DTD reader on the installed XHTML DTD,
+// The HTML designer's own units: the DTD reader on the installed XHTML DTD
+// and on entities that would grow past its bounds,
 // the HTML clipboard text, the toolbar without a designer, and the editing
 // control over a real web page (document source without our editing aids,
 // elements inserted, a cancelled table taken out again).
@@ -44,6 +45,8 @@ private slots:
     void dtdValuesAndEditors_data();
     void dtdValuesAndEditors();
     void dtdWithoutFile();
+    void dtdEntityBounds_data();
+    void dtdEntityBounds();
     void clipboardHeader_data();
     void clipboardHeader();
     void fontSizeItems_data();
@@ -148,6 +151,39 @@ void tst_htmldesigner::dtdWithoutFile()
     QVERIFY(dtd.IsEmpty());
     QVERIFY(dtd.ElementAttributes(QStringLiteral("td")).isEmpty());
     QVERIFY(dtd.AttributeEditor(QStringLiteral("body"), QStringLiteral("bgcolor")).isEmpty());
+}
+
+void tst_htmldesigner::dtdEntityBounds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("attributes");
+    // A chain of entities each naming the one before: 16 levels are read,
+    // a 17th is refused.
+    auto chain = [](int levels) {
+        QString text = QStringLiteral("<!ENTITY % a0 \"x CDATA #IMPLIED\">\n");
+        for (int i = 1; i < levels; ++i)
+            text += QStringLiteral("<!ENTITY % a%1 \"%a%2;\">\n").arg(i).arg(i - 1);
+        return text + QStringLiteral("<!ATTLIST e %a%1;>\n").arg(levels - 1);
+    };
+    QTest::newRow("16 levels") << chain(16) << QStringList{"x"};
+    QTest::newRow("17 levels") << chain(17) << QStringList();
+    // Each entity four times the one before, 12 levels: refused once the
+    // declaration passes the size bound, long before it reaches its 70
+    // million characters.
+    QFile file(QStringLiteral(DESIGNER_FIXTURES "/damaged/dtd-entity-expansion-4x11.dtd"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTest::newRow("dtd-entity-expansion-4x11") << QString::fromLatin1(file.readAll()) << QStringList();
+}
+
+void tst_htmldesigner::dtdEntityBounds()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, attributes);
+    THTMLDTD dtd;
+    // A declaration after the refused one is still read.
+    dtd.LoadFromText(text + QStringLiteral("<!ATTLIST f y CDATA #IMPLIED>\n"));
+    QCOMPARE(dtd.ElementAttributes(QStringLiteral("e")), attributes);
+    QCOMPARE(dtd.ElementAttributes(QStringLiteral("f")), QStringList{"y"});
 }
 
 void tst_htmldesigner::clipboardHeader_data()

@@ -3,16 +3,24 @@
 // save that removes an empty handler clears the event naming it; a Spanish
 // translation is read into its language and written back; an outside edit
 // of the form file is reloaded without duplicates; placing and renaming a
-// component edit the code; a Windows form's fixed class.
+// component edit the code; a Windows form's fixed class; a save that cannot
+// write the unit or a form file (Save, Save All, Close) says which file and
+// why, and the page stays open, modified, with its design; a component of a
+// class the library does not have is a placeholder written back unchanged;
+// a form file that cannot be read leaves the design read-only until a new
+// design is started, which keeps the damaged file.
 
 #include "tests/common/TestSupport.h"
 #include "platform/Waiting.h"
 #include "tests/php_personality/IdeFixture.h"
+#include "tests/php_personality/ProjectFixture.h"
 
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uFormFile.h"
+#include "designer/uFormFileDamageBar.h"
+#include "designer/uFormDesigner.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "designer/uWinPersonality.h"
@@ -23,6 +31,8 @@
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
@@ -31,8 +41,11 @@
 #include <QPointer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -85,6 +98,10 @@ private slots:
     void revertToFormRevision();
     void placeAndRenameComponent();
     void closeAsksAndSaves();
+    void saveFailureKeepsThePage_data();
+    void saveFailureKeepsThePage();
+    void unknownClassKeptOnSave();
+    void damagedFormFileReadOnly();
     void windowsForm();
 
 private:
@@ -480,6 +497,191 @@ void tst_pagemodules::closeAsksAndSaves()
     QCOMPARE(prompts.Asked().size(), 1);
     QVERIFY(readBytes(FormFileName(unit)).contains("name=\"Button2\""));
     QVERIFY(readBytes(unit).contains("public $Button2 = null;"));
+}
+
+void tst_pagemodules::saveFailureKeepsThePage_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("failedFile");
+    for (const char *command : {"FileSaveCommand", "FileSaveAllCommand", "FileCloseCommand"}) {
+        QTest::addRow("folder in place of the form file, %s", command) << "folder" << command << "unit1.xml.php";
+        QTest::addRow("read-only folder, %s", command) << "read-only" << command << "unit1.php";
+    }
+}
+
+void tst_pagemodules::saveFailureKeepsThePage()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, command);
+    QFETCH(QString, failedFile);
+    static int serial = 0;
+    const QString unit = CopyPage(QStringLiteral("savefail%1").arg(++serial));
+    const QString folder = QFileInfo(unit).path();
+    // Another page with unsaved changes beside it.
+    const QString other = WorkFile(QStringLiteral("savefail-other%1.php").arg(serial), "<?php\n");
+    QPointer<TSourceModule> otherModule = qobject_cast<TSourceModule *>(FIde->hub->OpenAndActivateFile(other));
+    QVERIFY(otherModule && otherModule->FEditor);
+    otherModule->FEditor->setText(QStringLiteral("<?php\necho 'kept';\n"));
+
+    QPointer<TPHPPageModule> page = OpenPage(unit);
+    QVERIFY(page);
+    page->FNotebook->SetPageIndex(1);
+    QVERIFY(page->PlaceComponent(QStringLiteral("Button")));
+    QVERIFY(page->IsModified());
+    const QByteArray formBefore = readBytes(FormFileName(unit));
+
+    if (damage == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(FormFileName(unit)));
+        QVERIFY(QDir().mkdir(FormFileName(unit)));
+    }
+    {
+        std::unique_ptr<TNoWriteAccess> readOnly;
+        if (damage == QLatin1String("read-only"))
+            readOnly = std::make_unique<TNoWriteAccess>(folder);
+        TPromptScript prompts;
+        if (command == QLatin1String("FileCloseCommand"))
+            prompts.Answer(mrYes);  // Save changes?
+        prompts.Answer(mrOk);
+        QVERIFY(FIde->base->Action(command)->Execute());
+        QCOMPARE(prompts.Remaining(), 0);
+        const QString message = prompts.Asked().last().text;
+        // (A unit that this user may not write is a read-only file, a
+        // warning.)
+        QVERIFY(prompts.Asked().last().type == mtError || prompts.Asked().last().type == mtWarning);
+        QVERIFY2(message.contains(folder + QLatin1Char('/') + failedFile), qPrintable(message));
+    }
+    // The page is still there, modified, with what was placed; the other
+    // page is untouched.
+    QVERIFY(page);
+    QVERIFY(page->IsModified());
+    QVERIFY(FIde->hub->CurrentEditWindow()->TabSet()->IndexOfModule(page) >= 0);
+    QVERIFY(page->FDesignForm->FindComponent(QStringLiteral("Button2")));
+    QVERIFY(otherModule);
+    QVERIFY(otherModule->FEditor->text().contains(QStringLiteral("echo 'kept';")));
+
+    // Once the file can be written, the same page saves everything.
+    if (damage == QLatin1String("folder")) {
+        QVERIFY(QDir().rmdir(FormFileName(unit)));
+    } else {
+        QCOMPARE(readBytes(FormFileName(unit)), formBefore);
+    }
+    page->Save();
+    QVERIFY(!page->IsModified());
+    QVERIFY(readBytes(FormFileName(unit)).contains("name=\"Button2\""));
+    QVERIFY(readBytes(unit).contains("public $Button2 = null;"));
+    FIde->hub->CloseModule(page, true);
+    FIde->hub->CloseModule(otherModule, true);
+    QVERIFY(WaitUntil([&] { return !page && !otherModule; }, 10000));
+}
+
+void tst_pagemodules::unknownClassKeptOnSave()
+{
+    const QString unit = CopyPage(QStringLiteral("unknownclass"));
+    // The button's class renamed in the form file to one no package has.
+    QByteArray form = readBytes(FormFileName(unit));
+    form.replace("<object class=\"Button\" name=\"Button1\" >",
+                 "<object class=\"FancyButton\" name=\"Button1\" >\r\n"
+                 "    <property name=\"Left\">24</property>\r\n"
+                 "    <property name=\"Top\">32</property>\r\n"
+                 "    <property name=\"Width\">160</property>\r\n"
+                 "    <property name=\"Height\">40</property>");
+    testsupport::writeFile(FormFileName(unit), form);
+    const QByteArray objectBefore = form.mid(form.indexOf("  <object class=\"FancyButton\""));
+
+    TPromptScript prompts;
+    prompts.Answer(mrOk);
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    QCOMPARE(prompts.Asked().size(), 1);
+    const QString message = prompts.Asked().first().text;
+    QVERIFY2(message.contains(QStringLiteral("Button1 (class FancyButton)")), qPrintable(message));
+    // Where a class is looked for: the installed packages' files.
+    QVERIFY2(message.contains(QStringLiteral("standard.package.php")), qPrintable(message));
+    TDesignComponent *placeholder = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
+    QVERIFY(placeholder);
+    QVERIFY(placeholder->IsPlaceholder());
+    QCOMPARE(placeholder->geometry(), QRect(24, 32, 160, 40));
+    page->FNotebook->SetPageIndex(1);
+    GrabForReview(page->FDesignSurface, QStringLiteral("unknownclass_placeholder"));
+
+    // Another component placed, the page saved: the object is written back
+    // as it was read.
+    QVERIFY(page->PlaceComponent(QStringLiteral("Label")));
+    page->Save();
+    QVERIFY(!page->IsModified());
+    const QByteArray saved = readBytes(FormFileName(unit));
+    QVERIFY2(saved.contains(objectBefore.left(objectBefore.indexOf("  </object>") + 11)), saved.constData());
+    QVERIFY(saved.contains("<object class=\"Label\" name=\"Label1\" >"));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::damagedFormFileReadOnly()
+{
+    const QString unit = CopyPage(QStringLiteral("damagedform"));
+    const QByteArray damaged = "<?php\r\n<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">\r\n"
+                               "  <object class=\"Button\" name=\"Button1\" >\r\n?>\r\n";
+    testsupport::writeFile(FormFileName(unit), damaged);
+
+    // Opening says what is wrong and that the design is read-only.
+    QPointer<TPHPPageModule> page;
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrOk);
+        page = OpenPage(unit);
+        QVERIFY(page);
+        QCOMPARE(prompts.Asked().size(), 1);
+        QVERIFY2(prompts.Asked().first().text.contains(FormFileName(unit)), qPrintable(prompts.Asked().first().text));
+        QVERIFY(prompts.Asked().first().text.contains(QStringLiteral("read-only")));
+    }
+    QVERIFY(page->FormFileDamaged());
+    page->FNotebook->SetPageIndex(1);
+    QVERIFY(page->FDamageBar && page->FDamageBar->isVisible());
+    QVERIFY(page->FDamageBar->Text().contains(FormFileName(unit)));
+    QVERIFY(!page->FDesignForm->isEnabled());
+    GrabForReview(FIde->form, QStringLiteral("damagedform_readonly"));
+    // Nothing can be placed or pasted; the Edit commands offer nothing.
+    QVERIFY(!page->PlaceComponent(QStringLiteral("Button")));
+    QCOMPARE(page->FDesignForm->ComponentCount(), 0);
+    FIde->base->Action(QStringLiteral("EditSelectAllCommand"))->Execute();
+    QVERIFY(page->FDesignSurface->FormDesigner()->Selection().isEmpty());
+
+    // The code stays editable; saving writes it and keeps the form file,
+    // handlers and all.
+    page->FNotebook->SetPageIndex(0);
+    page->FEditor->setText(page->FEditor->text().replace(QStringLiteral("echo $this->Button1->Caption;"),
+                                                         QStringLiteral("echo 'edited';")));
+    QVERIFY(page->IsModified());
+    QVERIFY(FIde->base->Action(QStringLiteral("FileSaveCommand"))->Execute());
+    QVERIFY(!page->IsModified());
+    QVERIFY(readBytes(unit).contains("echo 'edited';"));
+    QVERIFY(readBytes(unit).contains("function Button1Click($sender, $params)"));
+    QCOMPARE(readBytes(FormFileName(unit)), damaged);
+
+    // Starting a new design keeps the damaged file beside the unit.
+    page->FNotebook->SetPageIndex(1);
+    QTest::mouseClick(page->FDamageBar->StartNewDesignButton, Qt::LeftButton);
+    QVERIFY(!page->FormFileDamaged());
+    QVERIFY(!page->FDamageBar);
+    QVERIFY(page->FDesignForm->isEnabled());
+    QVERIFY(page->IsModified());
+    const QStringList backups =
+        QDir(QFileInfo(unit).path()).entryList({QStringLiteral("unit1.xml.php.damaged-*")}, QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(readBytes(QFileInfo(unit).path() + QLatin1Char('/') + backups.first()), damaged);
+    QVERIFY(page->PlaceComponent(QStringLiteral("Button")));
+    QVERIFY(FIde->base->Action(QStringLiteral("FileSaveCommand"))->Execute());
+    const QByteArray form = readBytes(FormFileName(unit));
+    QVERIFY2(form.contains("<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">"), form.constData());
+    QVERIFY(form.contains("<object class=\"Button\" name=\"Button1\" >"));
+    FIde->hub->CloseModule(page, true);
+
+    // The new design opens as any page.
+    page = OpenPage(unit);
+    QVERIFY(page);
+    QVERIFY(!page->FormFileDamaged());
+    QVERIFY(page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+    FIde->hub->CloseModule(page, true);
 }
 
 void tst_pagemodules::windowsForm()

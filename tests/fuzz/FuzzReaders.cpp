@@ -248,7 +248,9 @@ void fuzzSerialize(const uint8_t *data, size_t size)
 // ---- form files and their values ----------------------------------------------------
 
 // Every class has the same few properties, so values of any name in a
-// damaged file find a line or go to the (absent) page module.
+// damaged file find a line or go to the (absent) page module; but a class
+// whose name starts with "X" is one the library does not have (the
+// component becomes a placeholder that keeps what it read).
 class TFuzzLibrary : public TDesignServices
 {
 public:
@@ -268,6 +270,8 @@ public:
     QString ComponentUnit(const QString &) override { return QString(); }
     void LoadClassInfo(TDesignComponent *component) override
     {
+        if (component->DesignClassName().startsWith(QLatin1Char('X')))
+            return;
         component->SetProperties(TStringList(QStringList{"Caption=", "Font.Color=", "Height=25", "Layer=", "Left=0",
                                                          "Link=", "Name=", "Top=0", "Visible=true", "Width=75"}));
         component->SetDefaults(TStringList(QStringList{"Caption=", "Visible=true"}));
@@ -295,6 +299,8 @@ void fuzzFormFile(const uint8_t *data, size_t size)
     TFuzzLibrary library;
     SetDesignServices(&library);
     TFormFile::OnMissingComponent() = [](const QString &) {};
+    TFormFile::OnUnknownClasses() = [](const QString &) {};
+    TFormFile::OnReadNote() = [](const QString &) {};
     for (const bool utf8 : {true, false}) {
         TDesignForm form;
         form.SetUtf8(utf8);

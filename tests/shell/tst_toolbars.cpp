@@ -1,5 +1,5 @@
 // The eight default tool bars, their toggle commands, the saved arrangement
-// in "toolbars.txt" and its reset after a new build.
+// in "toolbars.txt" (damaged ones too) and its reset after a new build.
 
 #include "tests/common/TestSupport.h"
 
@@ -27,6 +27,8 @@ private slots:
     void hiddenBarAndMovedButtonSurviveRestart();
     void loadRebuildsToolbarsMenu();
     void damagedFileKeepsBuiltInArrangement();
+    void blankItemsLeftOut_data();
+    void blankItemsLeftOut();
     void newBuildDeletesToolbarsFile();
     void resetLayoutOnExit();
     void runButtonsFoundAgain();
@@ -272,6 +274,35 @@ void tst_toolbars::damagedFileKeepsBuiltInArrangement()
     f.hub.LoadToolbars();
     QVERIFY(f.hub.FindToolbar(2000)->ActionClient()->Visible());
     QCOMPARE(buttonNames(f.hub.FindToolbar(2000)).size(), 5);
+}
+
+void tst_toolbars::blankItemsLeftOut_data()
+{
+    QTest::addColumn<QString>("file");
+    // A second line for the Standard bar holding nothing but blank items.
+    QTest::newRow("40 blank items") << "toolbars-duplicate-bar-tag-40-blank-items.txt";
+    QTest::newRow("80 blank items") << "toolbars-duplicate-bar-tag-80-blank-items.txt";
+}
+
+void tst_toolbars::blankItemsLeftOut()
+{
+    QFETCH(QString, file);
+    QFile fixture(QStringLiteral(TESSALY_SOURCE_DIR "/tests/shell/fixtures/toolbars/") + file);
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    testsupport::writeFile(TIDEMenus::ToolbarsFileName(), fixture.readAll());
+    TMenusFixture f;
+    f.hub.LoadToolbars();
+    // The bar of blank items is dropped: the first line's arrangement holds.
+    TDockToolBar *standard = f.hub.FindToolbar(1000);
+    QCOMPARE(buttonNames(standard), QStringList{"FileOpenCommand"});
+    QCOMPARE(standard->ActionClient()->BandRow, 2);
+    // Fitted once its controls were made.
+    QCOMPARE(standard->maximumWidth(), std::max(standard->FittedWidth(), standard->minimumWidth()));
+    // Saved and loaded again, it stays so.
+    const QString saved = f.manager()->SaveToText();
+    QVERIFY(!saved.split(u'\n').contains(QStringLiteral("\titem")));
+    QVERIFY(f.manager()->LoadFromText(saved));
+    QCOMPARE(buttonNames(f.hub.FindToolbar(1000)), QStringList{"FileOpenCommand"});
 }
 
 void tst_toolbars::newBuildDeletesToolbarsFile()
