@@ -281,7 +281,8 @@ void tst_designpartse2e::objectTreeInTheStructureWindow()
     QVERIFY(structure);
     TObjectTreeFrame *frame = ExistingObjectTreeFrame();
     QVERIFY(frame);
-    QCOMPARE(structure->pages->currentWidget(), structure->objectTree);
+    // The Structure window follows the page once its update comes round.
+    QTRY_COMPARE(structure->pages->currentWidget(), structure->objectTree);
     QTreeWidget *tree = frame->Tree();
     QTRY_COMPARE(AllTexts(tree), (QStringList{page->PageName(), "Panel1", "Button1"}));
     ShowToolWindow(qobject_cast<QDockWidget *>(structure), false);
