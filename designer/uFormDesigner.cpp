@@ -38,14 +38,36 @@ QRect Moved(const QRect &r, int left, int top)
 
 }  // namespace
 
+namespace {
+
+QList<TFormDesigner *> &allDesigners()
+{
+    static QList<TFormDesigner *> designers;
+    return designers;
+}
+
+}  // namespace
+
 TFormDesigner::TFormDesigner(QObject *parent)
     : QObject(parent)
     , FUndo(new QUndoStack(this))
 {
+    allDesigners().append(this);
+}
+
+TFormDesigner *TFormDesigner::Of(const TDesignForm *form)
+{
+    if (!form)
+        return nullptr;
+    for (TFormDesigner *designer : std::as_const(allDesigners()))
+        if (designer->FForm == form)
+            return designer;
+    return nullptr;
 }
 
 TFormDesigner::~TFormDesigner()
 {
+    allDesigners().removeAll(this);
     // The undo steps refer to this designer: they go first.
     FUndo->clear();
     delete FOverlay.data();
@@ -665,6 +687,29 @@ void TFormDesigner::Paste()
     }
     if (pasted.isEmpty())
         return;
+    // A copy pasted where its original (or an earlier copy) lies is set off
+    // by a grid step, so that it can be seen and taken.
+    const QList<TDesignComponent *> pastedList = pasted;
+    auto covers = [&pastedList](TDesignComponent *copy) {
+        const QWidget *parent = copy->parentWidget();
+        if (!parent)
+            return false;
+        for (QObject *child : parent->children()) {
+            auto *other = qobject_cast<TDesignComponent *>(child);
+            if (other && other != copy && !pastedList.contains(other) && other->pos() == copy->pos())
+                return true;
+        }
+        return false;
+    };
+    bool moved = false;
+    for (TDesignComponent *copy : pastedList) {
+        for (int steps = 0; steps < 100 && covers(copy); ++steps) {
+            copy->SetBounds(copy->geometry().translated(std::max(FGridX, 1), std::max(FGridY, 1)));
+            moved = true;
+        }
+    }
+    if (moved)
+        ComponentsChanged(pastedList);
     SetSelection(pasted);
     QStringList names;
     for (TDesignComponent *c : pasted)

@@ -140,6 +140,8 @@ public:
     // Pastes into the single selected container, else onto the form.
     void Paste();
     QUndoStack *UndoStack() const { return FUndo; }
+    // The designer bound to the form; null when none is.
+    static TFormDesigner *Of(const TDesignForm *form);
     // The base name followed by the first free number on the form.
     QString UniqueName(const QString &baseName) const;
     // Tells the form (and so the page) that the design changed.

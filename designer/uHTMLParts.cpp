@@ -167,10 +167,9 @@ void RegisterHTMLParts()
             return;
         if (auto *tag = qobject_cast<THTMLTag *>(frame->TagList().first())) {
             tag->SetElement(access->Wrap(selected));
-            if (TObjectInspectorFrm *inspector = ObjectInspectorFrame()) {
-                inspector->SetComponent(tag);
-                inspector->ShowInstanceListIfEnabled();
-            }
+            // The inspector gets its pages here too: an HTML page may be
+            // the first designer the user opens.
+            ShowObjectInInspector(tag);
             if (TTagEditor *editor = TTagEditor::Existing(); editor && tag->Element()) {
                 // The designer in use takes the tag editor (when the user
                 // asked for it).

@@ -1,5 +1,7 @@
 #include "designer/uHTMLToolbar.h"
 
+#include "designer/uWrapLayout.h"
+
 #include "designer/uHTMLColorChoice.h"
 #include "designer/uHTMLPersonality.h"
 #include "shell/hub/uEditWindowIntf.h"
@@ -87,9 +89,9 @@ THTMLToolbar::THTMLToolbar(QObject *parent) : QObject(parent)
     htmlcontrolbar->setObjectName(QStringLiteral("htmlcontrolbar"));
     // The bar may go with the window it was placed in.
     connect(htmlcontrolbar, &QObject::destroyed, this, [this] { htmlcontrolbar = nullptr; });
-    auto *layout = new QHBoxLayout(htmlcontrolbar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    // The bars wrap onto further rows in a narrow window rather than hide
+    // their commands behind an extension button.
+    auto *layout = new TWrapLayout(htmlcontrolbar, 2);
     ActionToolBar1 = new QToolBar(QStringLiteral("HTML Design"), htmlcontrolbar);
     ActionToolBar3 = new QToolBar(QStringLiteral("HTML Table"), htmlcontrolbar);
     ActionToolBar4 = new QToolBar(QStringLiteral("HTML Format"), htmlcontrolbar);
@@ -98,7 +100,6 @@ THTMLToolbar::THTMLToolbar(QObject *parent) : QObject(parent)
         bar->setIconSize(QSize(16, 16));
         layout->addWidget(bar);
     }
-    layout->addStretch(1);
     createActions();
     htmlcontrolbar->hide();
 

@@ -304,6 +304,35 @@ TPropertyRow TInspectorList::RowAt(QTreeWidgetItem *item) const
     return item->data(0, RowRole).value<TPropertyRow>();
 }
 
+// What a row answered, read before any item is made: a row may ask a page
+// that runs events while it answers (an HTML element asks the designer's
+// page), and those events may read the rows afresh.
+struct TInspectorList::TRowNode {
+    TPropertyRow Row;
+    QString Name;
+    bool ReadOnly = false;
+    bool Group = false;
+    QList<TRowNode> Children;
+};
+
+QList<TInspectorList::TRowNode> TInspectorList::readRows(const TPropertyRows &rows) const
+{
+    QList<TRowNode> nodes;
+    for (const TPropertyRow &row : rows) {
+        if (!row)
+            continue;
+        TRowNode node;
+        node.Row = row;
+        node.Name = row->GetName();
+        node.ReadOnly = row->IsReadOnly();
+        node.Group = row->HasSubProperties();
+        if (node.Group)
+            node.Children = readRows(row->GetProperties());
+        nodes.append(node);
+    }
+    return nodes;
+}
+
 void TInspectorList::Refresh()
 {
     if (state() == QAbstractItemView::EditingState)
@@ -319,30 +348,36 @@ void TInspectorList::Refresh()
     for (int i = 0; i < topLevelItemCount(); ++i)
         if (topLevelItem(i)->isExpanded())
             expanded << topLevelItem(i)->text(0);
+    // The rows first; a newer reading that ran meanwhile (events while a
+    // row answered) stands, and this one stops.
+    const quint64 generation = ++FGeneration;
+    const QList<TRowNode> nodes = readRows(EnumerateProperties(selection, FKinds));
+    if (generation != FGeneration)
+        return;
     clear();
     FHidden = 0;
-    fill(nullptr, EnumerateProperties(selection, FKinds), expanded);
+    fill(nullptr, nodes, expanded);
+    if (generation != FGeneration)
+        return;
     if (QTreeWidgetItem *item = current.isEmpty() ? nullptr : FindItem(current))
         setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     emit PropertyListUpdated();
 }
 
-void TInspectorList::fill(QTreeWidgetItem *parent, const TPropertyRows &rows, const QStringList &expanded)
+void TInspectorList::fill(QTreeWidgetItem *parent, const QList<TRowNode> &nodes, const QStringList &expanded)
 {
-    for (const TPropertyRow &row : rows) {
-        if (!row)
-            continue;
-        if (row->IsReadOnly() && !FSettings.ShowReadOnly) {
+    for (const TRowNode &node : nodes) {
+        if (node.ReadOnly && !FSettings.ShowReadOnly) {
             ++FHidden;
             continue;
         }
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-        item->setData(0, RowRole, QVariant::fromValue(row));
-        item->setText(0, row->GetName());
+        item->setData(0, RowRole, QVariant::fromValue(node.Row));
+        item->setText(0, node.Name);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        if (row->HasSubProperties()) {
-            fill(item, row->GetProperties(), {});
-            item->setExpanded(expanded.contains(row->GetName()));
+        if (node.Group) {
+            fill(item, node.Children, {});
+            item->setExpanded(expanded.contains(node.Name));
         }
     }
     if (!parent)
@@ -355,22 +390,34 @@ void TInspectorList::UpdateValues()
     const QColor valueColor = colorOf(FSettings.cPropValue);
     const QColor readOnlyColor = colorOf(FSettings.cPropReadOnly).isValid() ? colorOf(FSettings.cPropReadOnly)
                                                                            : QColor(Qt::gray);
-    QTreeWidgetItemIterator it(this);
-    for (; *it; ++it) {
-        QTreeWidgetItem *item = *it;
+    // The items as they are now: a row's answer may run events that read
+    // the rows afresh (and free these items); then the newer reading has
+    // shown its own values and this pass ends.
+    QList<QTreeWidgetItem *> items;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        items << *it;
+    const quint64 generation = FGeneration;
+    for (QTreeWidgetItem *item : std::as_const(items)) {
         const TPropertyRow row = RowAt(item);
         if (!row)
             continue;
-        item->setText(1, row->DisplayValue());
-        if (row->EditorKind() == TPropertyEditorKind::Boolean) {
-            const QString value = row->GetValue().toLower();
+        const QString display = row->DisplayValue();
+        const bool boolean = row->EditorKind() == TPropertyEditorKind::Boolean;
+        const QString value = boolean ? row->GetValue().toLower() : QString();
+        const bool isDefault = row->GetIsDefault();
+        const bool readOnly = row->IsReadOnly();
+        const bool password = row->IsPassword();
+        if (generation != FGeneration)
+            return;
+        item->setText(1, display);
+        if (boolean) {
             const bool on = value == QLatin1String("true") || value == QLatin1String("1");
             item->setData(1, Qt::CheckStateRole, on ? Qt::Checked : Qt::Unchecked);
         }
         QFont valueFont = font();
-        valueFont.setBold(FSettings.MarkNonDefault && !row->GetIsDefault());
+        valueFont.setBold(FSettings.MarkNonDefault && !isDefault);
         item->setFont(1, valueFont);
-        if (row->IsReadOnly()) {
+        if (readOnly) {
             item->setForeground(0, readOnlyColor);
             item->setForeground(1, readOnlyColor);
         } else {
@@ -379,7 +426,7 @@ void TInspectorList::UpdateValues()
             if (valueColor.isValid())
                 item->setForeground(1, valueColor);
         }
-        item->setToolTip(1, row->IsPassword() ? QString() : row->DisplayValue());
+        item->setToolTip(1, password ? QString() : display);
     }
 }
 
@@ -492,8 +539,25 @@ void TInspectorList::keyPressEvent(QKeyEvent *event)
         if (!text.isEmpty() && text.at(0).unicode() > 31 && !(event->modifiers() & Qt::ControlModifier)
             && !row->HasSubProperties() && !row->IsReadOnly()) {
             FPendingText = text;
+            const quint64 generation = FGeneration;
             editItem(item, 1);
             FPendingText.clear();
+            // The view selects the whole text of an editor it opens: the
+            // next key would replace the character just typed.
+            QWidget *editor = generation == FGeneration ? indexWidget(indexFromItem(item, 1)) : nullptr;
+            if (editor) {
+                QWidget *focus = editor;
+                while (focus->focusProxy())
+                    focus = focus->focusProxy();
+                auto *line = qobject_cast<QLineEdit *>(focus);
+                if (!line)
+                    if (auto *combo = qobject_cast<QComboBox *>(focus))
+                        line = combo->lineEdit();
+                if (line) {
+                    line->deselect();
+                    line->end(false);
+                }
+            }
             return;
         }
     }

@@ -55,15 +55,34 @@ TObjectInspectorFrm *ObjectInspectorFrame()
     return window ? window->InspectorFrame : nullptr;
 }
 
+namespace {
+
+void designPages(TObjectInspectorFrm *frame)
+{
+    frame->SetPageNames({QStringLiteral("Properties"), QStringLiteral("Events"), QStringLiteral("Javascript")});
+    frame->SetPageTypeKinds(0, pkProperty);
+    frame->SetPageTypeKinds(1, pkEvent);
+    frame->SetPageTypeKinds(2, pkJSEvent);
+}
+
+}  // namespace
+
+void ShowObjectInInspector(QObject *object)
+{
+    TObjectInspectorFrm *frame = ObjectInspectorFrame();
+    if (!frame)
+        return;
+    designPages(frame);
+    frame->SetComponent(object);
+    frame->ShowInstanceListIfEnabled();
+}
+
 void ShowDesignerInInspector(TFormDesigner *designer)
 {
     TObjectInspectorFrm *frame = ObjectInspectorFrame();
     if (!frame)
         return;
-    frame->SetPageNames({QStringLiteral("Properties"), QStringLiteral("Events"), QStringLiteral("Javascript")});
-    frame->SetPageTypeKinds(0, pkProperty);
-    frame->SetPageTypeKinds(1, pkEvent);
-    frame->SetPageTypeKinds(2, pkJSEvent);
+    designPages(frame);
     frame->ShowInstanceListIfEnabled();
     // Already following it: the grids keep their rows and current row.
     if (frame->FollowedDesigner() == designer && designer)

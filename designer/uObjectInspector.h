@@ -7,6 +7,7 @@
 
 #include "shell/toolwindows/uToolWindow.h"
 
+class QObject;
 class TFormDesigner;
 class TIDEIntf;
 class TObjectInspectorFrm;
@@ -33,6 +34,9 @@ TObjectInspectorFrm *ObjectInspectorFrame();
 // A form page: the three pages (properties, PHP events, JavaScript events)
 // listing the designer's selection.
 void ShowDesignerInInspector(TFormDesigner *designer);
+// The same three pages listing one object (an element of the HTML
+// designer), also before any form page was shown.
+void ShowObjectInInspector(QObject *object);
 
 // Makes the main window's "ObjectInspector" tool window this window and
 // plugs the row providers, the Project Manager, the modules and the option

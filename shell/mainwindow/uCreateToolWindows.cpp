@@ -284,8 +284,15 @@ void TToolWindowsHubLink::ShowStructureTree(bool clear)
 
 void TToolWindowsHubLink::LogEvent(const QString &text, int kind)
 {
-    if (GWindows.EventLog)
-        GWindows.EventLog->AddLine(text, TColor(kind));
+    if (!GWindows.EventLog)
+        return;
+    GWindows.EventLog->AddLine(text, TColor(kind));
+    // An error comes forward (its tab over the others), without taking
+    // the keyboard from where the user works.
+    if (TColor(kind) == clRed) {
+        GWindows.EventLog->show();
+        GWindows.EventLog->raise();
+    }
 }
 
 void TToolWindowsHubLink::ClearEventLog()

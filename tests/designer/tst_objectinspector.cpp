@@ -609,22 +609,31 @@ void tst_objectinspector::pluginEditorBeatsValueList()
     const TPropertyRow row = RowNamed(RowsOf({button}), QStringLiteral("Hint"));
     QVERIFY(row);
     QCOMPARE(row->EditorKind(), TPropertyEditorKind::Dialog);
-    // Stored when the editor says so, with the page's file.
+    // Stored when the editor says so. A page never saved has no folder of
+    // its own yet: the editor gets no page file (it keeps paths whole).
     GEditor.Store = true;
     QCOMPARE(row->Edit(), QString());
     QCOMPARE(GEditor.Runs, 1);
     QCOMPARE(GEditor.SeenValue, QStringLiteral("before"));
-    QCOMPARE(GEditor.SeenFile, FPage->GetFileName());
+    QCOMPARE(GEditor.SeenFile, QString());
     QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+    // Once saved, the editor gets the page's file.
+    FPage->SaveFile();
+    QVERIFY(!FPage->FIsNew);
+    GEditor.NewValue = QStringLiteral("edited again");
+    QCOMPARE(row->Edit(), QString());
+    QCOMPARE(GEditor.SeenFile, FPage->GetFileName());
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited again"));
+    GEditor.NewValue = QStringLiteral("edited");
     // Not stored when it says no.
     GEditor.Store = false;
     GEditor.NewValue = QStringLiteral("dropped");
     QCOMPARE(row->Edit(), QString());
-    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited again"));
     // An editor that fails is reported; the value stays.
     GEditor.Throw = true;
     QVERIFY(row->Edit().contains(QStringLiteral("editor broke")));
-    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited again"));
 }
 
 void tst_objectinspector::passwordShowsBullets()
