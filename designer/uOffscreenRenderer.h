@@ -2,7 +2,8 @@
 // Off-screen page renderers: hidden web views that turn a small HTML file
 // into a picture of a component.
 //
-// A renderer is a window that is never shown on screen, holding one of the
+// A renderer is a window that is never shown on screen (kept far outside
+// every screen where the window system maps it anyway), holding one of the
 // IDE's browsers (TWebBrowser, so the web engine module is loaded only
 // when the first render asks for it). Loading a file reports completion
 // once the page has been drawn: the load has finished and the view's
@@ -19,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +55,8 @@ public:
 
     // How long a load may take before it counts as failed (milliseconds).
     static constexpr int LoadTimeLimit = 15000;
+    // Where the window lies: outside any screen.
+    static constexpr QPoint OffScreen{-32000, -32000};
 
 private:
     void ensureBrowser();

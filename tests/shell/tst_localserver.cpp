@@ -62,6 +62,12 @@ void letServerRead(const QString &folder)
     }
 }
 
+QByteArray ReadAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Whether a process lives (a zombie nobody reaped does not).
 bool alive(qint64 pid)
 {
@@ -285,7 +291,8 @@ private slots:
             arguments << QStringLiteral("-D") << QStringLiteral("TESSALY_AS_ROOT");
         qint64 launched = 0;
         QVERIFY(QProcess::startDetached(FApache, arguments, QString(), &launched));
-        QVERIFY(QTest::qWaitFor([port] { return TApacheController::PortAnswers(port); }, 20000));
+        QVERIFY2(QTest::qWaitFor([port] { return TApacheController::PortAnswers(port); }, 30000),
+                 qPrintable(QString::fromLocal8Bit(ReadAll(serverFolder + QStringLiteral("logs/error.log")))));
         QCOMPARE(httpGet(port, "/index.php"), QByteArray("old"));
 
         // The next session serves another folder: the old server is found
@@ -304,10 +311,12 @@ private slots:
 
         // A stop without a server of its own ends a leftover one too.
         QVERIFY(QProcess::startDetached(FApache, arguments, QString(), &launched));
-        QVERIFY(QTest::qWaitFor([port] { return TApacheController::PortAnswers(port); }, 20000));
+        QVERIFY(QTest::qWaitFor([port] { return TApacheController::PortAnswers(port); }, 30000));
         TApacheController later;
         later.ApacheBinary = FApache;
         later.ApacheConfiguration = serverFolder;
+        // (The server writes its pid file once it listens.)
+        QTRY_VERIFY_WITH_TIMEOUT(later.LeftoverServer() > 0, 20000);
         QVERIFY2(later.stop(), qPrintable(later.LastError()));
         QVERIFY(!TApacheController::PortAnswers(port));
     }
