@@ -717,6 +717,21 @@ void TFormDesigner::Paste()
     FUndo->push(new TComponentsCommand(this, names, true, {}, tr("Paste")));
 }
 
+TDesignComponent *TFormDesigner::DropComponent(const QString &className, const QPoint &globalPos)
+{
+    if (!FForm || className.isEmpty())
+        return nullptr;
+    // Into the container under the point, else onto the page; on the grid.
+    QWidget *under = FForm->childAt(FForm->mapFromGlobal(globalPos));
+    TDesignComponent *component = under ? componentOf(under) : nullptr;
+    while (component && !component->AcceptsControls())
+        component = qobject_cast<TDesignComponent *>(component->parentWidget());
+    QWidget *parent = component ? static_cast<QWidget *>(component) : FForm.data();
+    const QPoint at = parent->mapFromGlobal(globalPos);
+    DesignerManager().ClearChosenClass();
+    return CreateComponent(className, parent, QPoint(SnapX(at.x()), SnapY(at.y())));
+}
+
 // ---- Mouse and keyboard -------------------------------------------------------------------
 
 bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
@@ -762,6 +777,14 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::DragEnter:
     case QEvent::DragMove:
+        // A palette entry dragged over the page is placed where it drops.
+        if (watched == FForm
+            && static_cast<QDropEvent *>(event)->mimeData()->hasFormat(TDesignerManager::PaletteClassMimeType())) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+            return true;
+        }
         if (watched == FForm && OnCustomDragOver) {
             auto *drag = static_cast<QDragMoveEvent *>(event);
             if (OnCustomDragOver(drag))
@@ -772,6 +795,16 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::Drop:
+        if (watched == FForm && static_cast<QDropEvent *>(event)->mimeData()->hasFormat(
+                                    TDesignerManager::PaletteClassMimeType())) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QString className =
+                QString::fromUtf8(drop->mimeData()->data(TDesignerManager::PaletteClassMimeType()));
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            DropComponent(className, FForm->mapToGlobal(drop->position().toPoint()));
+            return true;
+        }
         if (watched == FForm && OnCustomDragDrop) {
             auto *drop = static_cast<QDropEvent *>(event);
             if (!OnCustomDragOver || OnCustomDragOver(drop)) {

@@ -143,6 +143,17 @@ void TPHPPageModule::WriteNewPageCode(TCodeEditor *editor)
 
 void TPHPPageModule::InitNewForm()
 {
+    // The page is as large as its class makes it (not the size a new
+    // window happens to have): the form takes the root's size, which a
+    // form file read later sets again.
+    if (!FDesignForm || !FRootComponent)
+        return;
+    bool wide = false;
+    bool high = false;
+    const int width = FRootComponent->PropertyValue(QStringLiteral("Width")).toInt(&wide);
+    const int height = FRootComponent->PropertyValue(QStringLiteral("Height")).toInt(&high);
+    if (wide && high && width > 0 && height > 0)
+        FDesignForm->resize(width, height);
 }
 
 void TPHPPageModule::SetupDesignSurface()

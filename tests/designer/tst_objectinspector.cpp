@@ -50,6 +50,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUndoStack>
 #include <QTimer>
 #include <QToolButton>
 
@@ -231,6 +232,9 @@ private slots:
 
     void captionEditedInTheGridIsSaved();
     void colorPickedFromThePackageIsSaved();
+    void typingOnARowKeepsEveryCharacter();
+    void gridChangesAreUndoSteps();
+    void newPageSizeIsTheSurfaces();
 
 private:
     TObjectInspectorFrm *Frame() const { return ObjectInspectorFrame(); }
@@ -1013,6 +1017,89 @@ void tst_objectinspector::colorPickedFromThePackageIsSaved()
     QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/colored.php")));
     const QString form = ReadText(FPage->FormFileName());
     QVERIFY2(form.contains(picked), qPrintable(form));
+}
+
+// Typing on a selected row opens its editor with the character typed; the
+// characters that follow are added to it, none lost.
+void tst_objectinspector::typingOnARowKeepsEveryCharacter()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *caption = grid->FindItem(QStringLiteral("Caption"));
+    QVERIFY(caption);
+    grid->setCurrentItem(caption);
+    grid->setFocus();
+    const QString typed = QStringLiteral("Order now");
+    // Each key goes where the keyboard is, as the user's keys do.
+    for (const QChar c : typed) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QTest::keyClick(target, c.toLatin1());
+    }
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), typed);
+}
+
+// A value set in the grid is a step of the designer's undo history, as a
+// move is: Edit > Undo gives the old value back, Redo the new one.
+void tst_objectinspector::gridChangesAreUndoSteps()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *caption = grid->FindItem(QStringLiteral("Caption"));
+    QVERIFY(caption);
+    const QString before = button->PropertyValue(QStringLiteral("Caption"));
+    QUndoStack *undo = FDesigner->UndoStack();
+    const int steps = undo->index();
+    QVERIFY(grid->AcceptValue(caption, QStringLiteral("Pay")));
+    QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Width")), QStringLiteral("140")));
+    QCOMPARE(button->width(), 140);
+    QCOMPARE(undo->index(), steps + 2);
+    undo->undo();
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QStringLiteral("75"));
+    QCOMPARE(button->width(), 75);
+    undo->undo();
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), before);
+    // The grid shows the value the undo gave back.
+    QVERIFY(QTest::qWaitFor([&] { return grid->FindItem(QStringLiteral("Caption"))->text(1) == before; }, 5000));
+    undo->redo();
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Pay"));
+    // A renamed component is renamed back, in the code too.
+    QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Name")), QStringLiteral("PayButton")));
+    QCOMPARE(button->Name(), QStringLiteral("PayButton"));
+    QVERIFY(RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    QCOMPARE(button->Name(), QStringLiteral("Button1"));
+    const QString code = FPage->FEditor->GetLines()->Text();
+    QVERIFY2(code.contains(QStringLiteral("public $Button1 = null;")) && !code.contains(QStringLiteral("PayButton")),
+             qPrintable(code));
+}
+
+// A new page is as large in the grid as it is on the surface: the size its
+// class gives it.
+void tst_objectinspector::newPageSizeIsTheSurfaces()
+{
+    TDesignComponent *root = FPage->FDesignForm->RootComponent();
+    QVERIFY(root);
+    // Also once the page has been drawn and a component placed on it.
+    QVERIFY(CreatePHPComponent(QStringLiteral("Label")));
+    if (auto *rendered = qobject_cast<TPHPComponent *>(root))
+        QVERIFY(QTest::qWaitFor([rendered] { return !rendered->RenderPending(); }, 30000));
+    QCoreApplication::processEvents();
+    const QSize surface = FPage->FDesignForm->size();
+    // The size of the library's page.
+    QCOMPARE(surface, QSize(400, 300));
+    QCOMPARE(root->PropertyValue(QStringLiteral("Width")), QString::number(surface.width()));
+    QCOMPARE(root->PropertyValue(QStringLiteral("Height")), QString::number(surface.height()));
+    FDesigner->ClearSelection();
+    TInspectorList *grid = Frame()->GetList(0);
+    QVERIFY(QTest::qWaitFor([&] { return grid->FindItem(QStringLiteral("Width")); }, 5000));
+    QCOMPARE(grid->FindItem(QStringLiteral("Width"))->text(1), QString::number(surface.width()));
+    QCOMPARE(grid->FindItem(QStringLiteral("Height"))->text(1), QString::number(surface.height()));
 }
 
 TESSALY_TEST(tst_objectinspector)
