@@ -353,11 +353,21 @@ void THTMLToolbar::UpdateActions()
         return;
     THTMLEditControl *c = Control();
     const bool designer = c && c->HasEngine() && !c->Busy();
+    // The lists are set once below, never disabled on the way: a list
+    // disabled for a moment closes the drop-down the user just opened.
+    const QList<QAction *> lists{Action(QStringLiteral("HTMLStyleListCommand")),
+                                 Action(QStringLiteral("HTMLFontListCommand")),
+                                 Action(QStringLiteral("HTMLFontSizeListCommand"))};
     for (QAction *action : std::as_const(FActions)) {
+        if (lists.contains(action))
+            continue;
         action->setEnabled(false);
         if (action->isCheckable())
             action->setChecked(false);
     }
+    if (!designer)
+        for (QAction *list : lists)
+            list->setEnabled(false);
     // Lock Element and the alignment commands have no handler and are
     // always enabled.
     for (const char *name : {"LockElementCommand", "AlignLeftEdgesCommand", "AlignRightEdgesCommand",

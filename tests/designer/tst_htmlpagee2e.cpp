@@ -45,6 +45,8 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
+#include <QLayout>
+#include <QToolBar>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -153,6 +155,22 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     QWidget *bar = GetHTMLToolbarControlBar();
     QVERIFY(bar->isVisible());
     THTMLToolbar *toolbar = THTMLToolbar::Instance();
+    // In a narrow window the bars wrap onto more rows: every command shows,
+    // none hides behind a bar's extension button.
+    const QSize wide = FIde->form->size();
+    const int oneRow = bar->layout()->sizeHint().width();
+    FIde->form->resize(std::max(FIde->form->minimumSizeHint().width(), 900), wide.height());
+    QVERIFY(QTest::qWaitFor([&] { return bar->width() < oneRow; }, 5000));
+    QCoreApplication::processEvents();
+    for (QToolBar *part : bar->findChildren<QToolBar *>()) {
+        for (QWidget *extension : part->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+            QVERIFY2(!extension->isVisible(), qPrintable(part->windowTitle()));
+        QVERIFY2(part->geometry().right() < bar->width(), qPrintable(part->windowTitle()));
+    }
+    QWidget *boldButton = toolbar->ActionToolBar4->widgetForAction(toolbar->Action(QStringLiteral("BoldCommand")));
+    QVERIFY(boldButton && boldButton->isVisible());
+    GrabForReview(FIde->form, QStringLiteral("html-toolbar-narrow"));
+    FIde->form->resize(wide);
 
     // A heading: typed, then made "Heading 1" through the style list.
     QVERIFY(control->PlaceCaretAtEnd());
@@ -161,6 +179,18 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     toolbar->UpdateActions();
     const int heading = toolbar->StyleList->findText(QStringLiteral("Heading 1"));
     QVERIFY(heading >= 0 && toolbar->StyleList->isEnabled());
+    // The list opens and stays open while the bar follows the page (the
+    // page loses the keyboard to the list meanwhile).
+    toolbar->StyleList->showPopup();
+    QVERIFY(QTest::qWaitFor([toolbar] { return toolbar->StyleList->view()->isVisible(); }, 5000));
+    // The bar's idle updates while it is open.
+    int updates = 0;
+    QObject::connect(toolbar->Action(QStringLiteral("BoldCommand")), &QAction::changed, toolbar,
+                     [&updates] { ++updates; });
+    QVERIFY(QTest::qWaitFor([&updates] { return updates >= 4; }, 10000));
+    QVERIFY(toolbar->StyleList->view()->isVisible());
+    QVERIFY(toolbar->StyleList->isEnabled() && bar->isVisible());
+    toolbar->StyleList->hidePopup();
     emit toolbar->StyleList->activated(heading);
     QVERIFY(control->DocumentSource().value_or(QString()).contains(QLatin1String("<h1>Welcome</h1>")));
 
