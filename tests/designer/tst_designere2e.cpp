@@ -80,7 +80,7 @@ private slots:
 
 private:
     bool Run(const char *command);
-    QByteArray Fetch(const QString &url, const QByteArray &posted = {});
+    QByteArray Fetch(const QString &url, const QByteArray &posted = {}, QString *contentType = nullptr);
     TIdeFixture *FIde = nullptr;
     QString FUrlFile;
     int FPort = 0;
@@ -112,7 +112,7 @@ bool tst_designere2e::Run(const char *command)
     return RunDesignCommand(FIde->hub, command);
 }
 
-QByteArray tst_designere2e::Fetch(const QString &url, const QByteArray &posted)
+QByteArray tst_designere2e::Fetch(const QString &url, const QByteArray &posted, QString *contentType)
 {
     QNetworkAccessManager network;
     QNetworkRequest request{QUrl(url)};
@@ -123,6 +123,8 @@ QByteArray tst_designere2e::Fetch(const QString &url, const QByteArray &posted)
     const QByteArray body = reply->error() == QNetworkReply::NoError
                                 ? reply->readAll()
                                 : reply->errorString().toUtf8() + '\n' + reply->readAll();
+    if (contentType)
+        *contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     return body;
 }
 
@@ -286,7 +288,10 @@ void tst_designere2e::postedValuesComeBack()
     form.addQueryItem(QStringLiteral("ListBox1"), QStringLiteral("1"));
     form.addQueryItem(QStringLiteral("Memo1"), QStringLiteral("first line\r\nsecond line"));
     form.addQueryItem(QStringLiteral("Button1"), QString());
-    const QString answered = QString::fromUtf8(Fetch(url, form.query(QUrl::FullyEncoded).toUtf8()));
+    QString contentType;
+    const QString answered = QString::fromUtf8(Fetch(url, form.query(QUrl::FullyEncoded).toUtf8(), &contentType));
+    // The server says the page is UTF-8, as the page does.
+    QVERIFY2(contentType.contains(QLatin1String("charset=UTF-8"), Qt::CaseInsensitive), qPrintable(contentType));
     const QString typed = QStringLiteral("Typed &lt;text&gt; &amp; more");
     QVERIFY2(answered.contains(QStringLiteral("id=\"Edit1\" name=\"Edit1\" value=\"%1\"").arg(typed)),
              qPrintable(answered));
