@@ -258,6 +258,7 @@ private slots:
         QVERIFY(!server.stop());
         QVERIFY2(server.LastError().contains(QLatin1String("in use by another program")),
                  qPrintable(server.LastError()));
+        QFile::remove(server.ApacheConfiguration + QStringLiteral("logs/httpd.pid"));
         QVERIFY(other.isListening());
         QVERIFY(TApacheController::PortAnswers(other.serverPort()));
     }
