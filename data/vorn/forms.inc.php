@@ -214,8 +214,9 @@ class Page extends FocusControl
         }
         // The document says in its header which encoding it is printed in,
         // as its meta element does (a server default must not override it).
-        if (!headers_sent() && !$this->isDesigning()) {
-            header('Content-Type: text/html; charset=' . preg_replace('/[^A-Za-z0-9_.:-]/', '', $this->_encoding));
+        $charset = preg_replace('/[^A-Za-z0-9_.:-]/', '', $this->_encoding);
+        if (!headers_sent() && !$this->isDesigning() && $charset !== '') {
+            header('Content-Type: text/html; charset=' . $charset);
         }
         $xhtml = false;
         if (isset(self::DOCTYPES[$this->_doctype])) {
