@@ -685,11 +685,13 @@ void TProject::beforeclose()
     }
     // The project's open files close with it: each one still modified (a
     // "No" above saved nothing) is asked about as any closing page is, so
-    // that no design or text is dropped unasked.
+    // that no design or text is dropped unasked. A new page nobody changed
+    // holds nothing to lose and goes with its project unasked.
     if (TIDEIntf *h = hub()) {
         QList<QPointer<TModule>> modules;
         for (const QString &file : std::as_const(files))
-            if (TSourceModule *module = openModule(file))
+            if (TSourceModule *module = openModule(file);
+                module && module->IsModified() && (module->IsTextModified() || !module->FIsNew))
                 modules << module;
         h->QuerySaveModules(modules, true);
     }
