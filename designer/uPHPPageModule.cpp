@@ -143,17 +143,13 @@ void TPHPPageModule::WriteNewPageCode(TCodeEditor *editor)
 
 void TPHPPageModule::InitNewForm()
 {
-    // The page is as large as its class makes it (not the size a new
-    // window happens to have): the form takes the root's size, which a
-    // form file read later sets again.
+    // The page's Width and Height are those of the form it is designed on,
+    // from the start (the object inspector shows what the surface shows and
+    // the form file writes); a form file read later sets both again.
     if (!FDesignForm || !FRootComponent)
         return;
-    bool wide = false;
-    bool high = false;
-    const int width = FRootComponent->PropertyValue(QStringLiteral("Width")).toInt(&wide);
-    const int height = FRootComponent->PropertyValue(QStringLiteral("Height")).toInt(&high);
-    if (wide && high && width > 0 && height > 0)
-        FDesignForm->resize(width, height);
+    FRootComponent->SetPropertyValue(QStringLiteral("Width"), QString::number(FDesignForm->width()));
+    FRootComponent->SetPropertyValue(QStringLiteral("Height"), QString::number(FDesignForm->height()));
 }
 
 void TPHPPageModule::SetupDesignSurface()

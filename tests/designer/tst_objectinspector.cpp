@@ -1091,8 +1091,8 @@ void tst_objectinspector::newPageSizeIsTheSurfaces()
         QVERIFY(QTest::qWaitFor([rendered] { return !rendered->RenderPending(); }, 30000));
     QCoreApplication::processEvents();
     const QSize surface = FPage->FDesignForm->size();
-    // The size of the library's page.
-    QCOMPARE(surface, QSize(400, 300));
+    // The size a new page is designed at.
+    QCOMPARE(surface, QSize(640, 480));
     QCOMPARE(root->PropertyValue(QStringLiteral("Width")), QString::number(surface.width()));
     QCOMPARE(root->PropertyValue(QStringLiteral("Height")), QString::number(surface.height()));
     FDesigner->ClearSelection();
