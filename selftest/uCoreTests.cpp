@@ -1737,8 +1737,11 @@ void TBasePersonalityTests::Test_Qrep278973()
     if (!tree)
         return;
     const QStringList drivers = tree->DriverNames();
-    Check(drivers.size() == 10, QStringLiteral("ERROR Qrep 278973, 278974 --> ten drivers must be listed, but are ") +
-                                    drivers.join(QLatin1String(", ")));
+    // The ten server drivers; SQLite files follow where the system's SQL
+    // framework has their driver.
+    const bool listed = drivers.size() == 10 || (drivers.size() == 11 && drivers.last() == QLatin1String("SQLITE"));
+    Check(listed, QStringLiteral("ERROR Qrep 278973, 278974 --> ten drivers must be listed, but are ") +
+                      drivers.join(QLatin1String(", ")));
     for (const QString &driver : drivers) {
         tree->FocusNode(driver);
         Wait(100);
