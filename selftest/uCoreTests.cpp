@@ -79,12 +79,9 @@ const TAutoTestClass &TBasePersonalityTests::Class()
     // the proposed name). After the suite's earlier tests the save question
     // stays open: the Enter armed for it does not close it, and the close
     // waits in the question's loop until the run is stopped.
-    // Not run yet either: Test_Qrep277939, Test_Qrep279326, Test_Qrep279546,
-    // Test_Qrep279616 and Test_Qrep280033. Each passes run alone. In the
-    // whole run the double click on the inspector's OnClick value writes no
-    // handler in Test_Qrep277939, and with the other four in the run
-    // Test_Qrep278176 finds the deployment wizard's file list empty; the
-    // cause of either is not found yet.
+    // Not run yet either: Test_Qrep277939. Run alone it passes; in the
+    // whole run the double click on the object inspector's OnClick value
+    // writes no handler, and why is not found yet.
     // Not built: Test_Qrep278223 and Test_Qrep283663 reproduce faults of a
     // pop-up menu's item editor and of a main menu's control bar; our
     // component library has neither component, so there is nothing to drop.
@@ -117,12 +114,16 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
                                      {"Test_Modules", &T::Test_Modules},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
+                                     {"Test_Qrep280033", &T::Test_Qrep280033},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
+                                     {"Test_Qrep279616", &T::Test_Qrep279616},
                                      {"Test_Qrep279593", &T::Test_Qrep279593},
+                                     {"Test_Qrep279546", &T::Test_Qrep279546},
                                      {"Test_Qrep279525", &T::Test_Qrep279525},
                                      {"Test_Qrep279507", &T::Test_Qrep279507},
                                      {"Test_Qrep279486", &T::Test_Qrep279486},
+                                     {"Test_Qrep279326", &T::Test_Qrep279326},
                                      {"Test_Qrep279003", &T::Test_Qrep279003},
                                      {"Test_Qrep278976", &T::Test_Qrep278976},
                                      {"Test_Qrep278973", &T::Test_Qrep278973},
