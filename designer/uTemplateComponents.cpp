@@ -165,9 +165,14 @@ void TTemplateComponents::CheckTags()
                 gone << component->Name();
     if (!gone.isEmpty()) {
         if (designer) {
-            for (const TComponentsSnapshot &snapshot : designer->Snapshot(gone))
-                FFreed.insert(snapshot.Names.value(0).toLower(), snapshot);
-            designer->RemoveComponents(gone);
+            QList<quint64> ids;
+            for (const QString &name : std::as_const(gone)) {
+                const quint64 id = form->FindComponent(name)->DesignId();
+                if (const QList<TComponentsSnapshot> snapshot = designer->Snapshot({id}); !snapshot.isEmpty())
+                    FFreed.insert(name.toLower(), snapshot.first());
+                ids << id;
+            }
+            designer->RemoveComponents(ids);
         } else {
             for (const QString &name : std::as_const(gone))
                 delete form->FindComponent(name);

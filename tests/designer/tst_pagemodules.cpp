@@ -696,6 +696,8 @@ void tst_pagemodules::damagedFormFileReadOnly()
     QVERIFY(!page->FormFileDamaged());
     QVERIFY(page->FDesignForm->FindComponent(QStringLiteral("Button1")));
     FIde->hub->CloseModule(page, true);
+}
+
 void tst_pagemodules::closeAllAsksAboutProjectPages()
 {
     // A saved project of two pages, each changed in its design.
