@@ -455,29 +455,32 @@ void TInspectorList::Refresh()
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if ((*it)->isExpanded() && !IsCategoryItem(*it))
             expanded << pathOf(*it);
-    TPropertyRows rows = EnumerateProperties(selection, FKinds);
-    // The library's components' properties stand in categories: those of
-    // hidden categories are left out, the others listed by name.
-    const bool categorized =
-        !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
-    int hidden = 0;
-    if (categorized) {
-        const TPropertyCategories &categories = PropertyCategories();
-        TPropertyRows shown;
-        for (const TPropertyRow &row : std::as_const(rows))
-            if (!row || row->Kind() != pkProperty || categories.IsPropertyVisible(row->GetName()))
-                shown << row;
-            else
-                ++hidden;
-        rows = shown;
-        std::stable_sort(rows.begin(), rows.end(), [](const TPropertyRow &a, const TPropertyRow &b) {
-            return a && b && QString::compare(a->GetName(), b->GetName(), Qt::CaseInsensitive) < 0;
-        });
-    }
     // The rows first; a newer reading that ran meanwhile (events while a
-    // row answered) stands, and this one stops.
+    // row answered) stands, and this one stops. Only what they answered is
+    // kept past the reading.
     const quint64 generation = ++FGeneration;
-    const QList<TRowNode> nodes = readRows(rows, true);
+    bool categorized = false;
+    int hidden = 0;
+    const QList<TRowNode> nodes = [&] {
+        TPropertyRows rows = EnumerateProperties(selection, FKinds);
+        // The library's components' properties stand in categories: those of
+        // hidden categories are left out, the others listed by name.
+        categorized = !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
+        if (categorized) {
+            const TPropertyCategories &categories = PropertyCategories();
+            TPropertyRows shown;
+            for (const TPropertyRow &row : std::as_const(rows))
+                if (!row || row->Kind() != pkProperty || categories.IsPropertyVisible(row->GetName()))
+                    shown << row;
+                else
+                    ++hidden;
+            rows = shown;
+            std::stable_sort(rows.begin(), rows.end(), [](const TPropertyRow &a, const TPropertyRow &b) {
+                return a && b && QString::compare(a->GetName(), b->GetName(), Qt::CaseInsensitive) < 0;
+            });
+        }
+        return readRows(rows, true);
+    }();
     if (generation != FGeneration)
         return;
     clear();

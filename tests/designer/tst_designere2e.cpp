@@ -254,13 +254,14 @@ void tst_designere2e::postedValuesComeBack()
     }
     placed["ListBox"]->SetPropertyValue(QStringLiteral("Items"),
                                         QStringLiteral("a:3:{i:0;s:5:\"Apple\";i:1;s:6:\"Banana\";i:2;s:6:\"Cherry\";}"));
-    // The button's handler copies the typed text into the label.
+    // The button's handler copies the typed text into the label (a
+    // caption is HTML, so the page escapes what the user typed).
     QTest::mouseDClick(placed["Button"], Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(placed["Button"]->Events().Values(QStringLiteral("OnClick")), QStringLiteral("Button1Click"));
     const int header = page->FEditor->GetLines()->ToStringList().indexOf(
         QRegularExpression(QStringLiteral(".*function Button1Click\\(.*")));
     QVERIFY(header > 0);
-    page->FEditor->insertAt(QStringLiteral("        $this->Label1->Caption = $this->Edit1->Text;"), header + 2, 0);
+    page->FEditor->insertAt(QStringLiteral("        $this->Label1->Caption = htmlspecialchars($this->Edit1->Text);"), header + 2, 0);
 
     const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/posted site");
     QVERIFY(QDir().mkpath(folder));
