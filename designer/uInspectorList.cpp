@@ -461,11 +461,13 @@ void TInspectorList::Refresh()
     const quint64 generation = ++FGeneration;
     bool categorized = false;
     int hidden = 0;
+    // The library's components' properties stand in categories: those of
+    // hidden categories are left out, the others listed by name. Known
+    // before the rows are asked for: the selection may be freed while they
+    // answer.
+    categorized = !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
     const QList<TRowNode> nodes = [&] {
         TPropertyRows rows = EnumerateProperties(selection, FKinds);
-        // The library's components' properties stand in categories: those of
-        // hidden categories are left out, the others listed by name.
-        categorized = !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
         if (categorized) {
             const TPropertyCategories &categories = PropertyCategories();
             TPropertyRows shown;
