@@ -39,6 +39,8 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -50,6 +52,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -184,10 +188,14 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     toolbar->StyleList->showPopup();
     QVERIFY(QTest::qWaitFor([toolbar] { return toolbar->StyleList->view()->isVisible(); }, 5000));
     // The bar's idle updates while it is open.
-    int updates = 0;
-    QObject::connect(toolbar->Action(QStringLiteral("BoldCommand")), &QAction::changed, toolbar,
-                     [&updates] { ++updates; });
-    QVERIFY(QTest::qWaitFor([&updates] { return updates >= 4; }, 10000));
+    // The bar outlives this test: the count is shared with the handler, and
+    // the handler is gone before the test ends.
+    const auto updates = std::make_shared<int>(0);
+    const QMetaObject::Connection counting = QObject::connect(
+        toolbar->Action(QStringLiteral("BoldCommand")), &QAction::changed, toolbar, [updates] { ++*updates; });
+    const bool followed = QTest::qWaitFor([updates] { return *updates >= 4; }, 10000);
+    QObject::disconnect(counting);
+    QVERIFY(followed);
     QVERIFY(toolbar->StyleList->view()->isVisible());
     QVERIFY(toolbar->StyleList->isEnabled() && bar->isVisible());
     toolbar->StyleList->hidePopup();
