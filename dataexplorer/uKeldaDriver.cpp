@@ -1,5 +1,7 @@
 #include "dataexplorer/uKeldaDriver.h"
 
+#include <QSqlDatabase>
+
 TKeldaDriver::~TKeldaDriver()
 {
     ClearConnections();
@@ -123,6 +125,7 @@ KELDA_CONNECTION_CLASS(TMSSQLDriver, TMSSQLConnection)
 KELDA_CONNECTION_CLASS(TMySQLDriver, TKldSQLConnection)
 KELDA_CONNECTION_CLASS(TOracleDriver, TOracleSQLConnection)
 KELDA_CONNECTION_CLASS(TPostgreSQLDriver, TKldSQLConnection)
+KELDA_CONNECTION_CLASS(TSQLiteDriver, TKldSQLConnection)
 
 #undef KELDA_CONNECTION_CLASS
 
@@ -156,6 +159,8 @@ void TKeldaDrivers::RegisterDrivers()
     FDrivers.push_back(std::make_unique<TMySQLDriver>());
     FDrivers.push_back(std::make_unique<TOracleDriver>());
     FDrivers.push_back(std::make_unique<TPostgreSQLDriver>());
+    if (QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        FDrivers.push_back(std::make_unique<TSQLiteDriver>());
 }
 
 TKeldaDriver *TKeldaDrivers::GetDriver(int index) const

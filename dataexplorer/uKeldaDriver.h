@@ -1,6 +1,8 @@
 #pragma once
-// The ten database drivers of the data explorer, one per kind of server, each
-// owning its named connections, and the ordered set of all ten.
+// The database drivers of the data explorer, one per kind of server, each
+// owning its named connections, and the ordered set of them: the ten
+// servers, and SQLite database files when the system's SQL framework has
+// its SQLite driver.
 
 #include "dataexplorer/uKldSQLConnection.h"
 
@@ -94,18 +96,20 @@ KELDA_DRIVER(TMSSQLDriver, "MSSQL", "MSSQL", )
 KELDA_DRIVER(TMySQLDriver, "MYSQL", "MYSQL", )
 KELDA_DRIVER(TOracleDriver, "ORACLE", "ORACLE", )
 KELDA_DRIVER(TPostgreSQLDriver, "POSTGRESQL", "DevartPostgreSQL", KELDA_OWN_DEFAULT_NAME)
+KELDA_DRIVER(TSQLiteDriver, "SQLITE", "Sqlite", )
 
 #undef KELDA_OWN_DEFAULT_NAME
 #undef KELDA_DRIVER
 
-// The ten drivers in registration order, owned.
+// The drivers in registration order, owned.
 class TKeldaDrivers {
 public:
     TKeldaDrivers() = default;
     TKeldaDrivers(const TKeldaDrivers &) = delete;
     TKeldaDrivers &operator=(const TKeldaDrivers &) = delete;
 
-    // Creates the ten drivers in order (replacing any earlier ones).
+    // Creates the drivers in order (replacing any earlier ones): the ten
+    // servers, then SQLite when the SQL framework can open its files.
     void RegisterDrivers();
     int Count() const { return int(FDrivers.size()); }
     TKeldaDriver *GetDriver(int index) const;

@@ -40,6 +40,9 @@ int indexOfParam(const QStringList &params, const QString &name)
 
 QStringList TModifyConnection::DefaultParams(const QString &driverName)
 {
+    // A SQLite database is a file: nothing but its name.
+    if (KeldaSameText(driverName, QStringLiteral("Sqlite")))
+        return {QStringLiteral("database=")};
     QStringList params = {QStringLiteral("hostname="), QStringLiteral("database="),
                           QStringLiteral("user_name="), QStringLiteral("Password="),
                           QStringLiteral("blobsize=-1"), QStringLiteral("connecttimeout=30")};
@@ -88,6 +91,16 @@ TModifyConnection::TModifyConnection(QWidget *parent)
         if (page == 9)
             add("Port:", "Port", false);
         FPages.append(edits);
+        PageControlConn->addWidget(widget);
+    }
+    // SQLite (the driver after the ten servers): the database file.
+    {
+        auto *widget = new QWidget(PageControlConn);
+        auto *form = new QFormLayout(widget);
+        auto *edit = new QLineEdit(widget);
+        edit->setObjectName(QStringLiteral("database"));
+        form->addRow(QStringLiteral("Database File:"), edit);
+        FPages.append({TPageEdit{QStringLiteral("database"), edit}});
         PageControlConn->addWidget(widget);
     }
 

@@ -3,6 +3,8 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
+#include "designer/uDesignerCommands.h"
+#include "designer/uFormDesigner.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
 #include "editor/uCodeEditor.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -432,13 +435,34 @@ QString TDesignProperty::SetValue(const QString &value)
             return QStringLiteral("'%1' is not a valid method name").arg(handler);
         oldHandler = GetValue().trimmed();
     }
+    // A property set here is a step of the designer's undo history.
+    QList<TPropertyChange> changes;
+    TFormDesigner *designer = nullptr;
+    auto pushChanges = [&changes, &designer, this] {
+        if (designer && !changes.isEmpty())
+            designer->UndoStack()->push(
+                new TPropertyCommand(designer, changes, QCoreApplication::translate("TDesignProperty", "Change %1").arg(LineName())));
+    };
     for (const QPointer<TDesignComponent> &target : std::as_const(FSelection)) {
         if (!target)
             continue;
+        const QString name = target->Name();
+        const QString before = FKind == pkProperty ? target->PropertyValue(LineName()) : QString();
         const QString refusal = setOn(target.data(), FKind == pkProperty ? value : handler);
-        if (!refusal.isEmpty())
+        if (!refusal.isEmpty()) {
+            pushChanges();
             return refusal;
+        }
+        if (FKind != pkProperty || !target)
+            continue;
+        const QString after = target->PropertyValue(LineName());
+        if (after != before) {
+            changes.append({name, LineName(), before, after});
+            if (!designer)
+                designer = TFormDesigner::Of(target->PageForm());
+        }
     }
+    pushChanges();
     // A handler renamed in the grid is renamed in the page's code, unless
     // the new name is a method that exists already (then it is bound).
     if (FKind != pkProperty && !oldHandler.isEmpty() && !handler.isEmpty() && oldHandler != handler) {
@@ -500,7 +524,10 @@ QString TDesignProperty::runPluginEditor()
         return QString();
     TIDEIntf *hub = ExistingIDEIntf();
     TModule *active = hub ? hub->GetActiveModule() : nullptr;
-    editor->SetScriptFilename(active ? active->GetFileName() : QString());
+    // A page never saved has no folder yet (its name is only proposed): the
+    // editors then keep paths whole rather than relative to a folder the
+    // page may never be saved in.
+    editor->SetScriptFilename(active && !active->FIsNew ? active->GetFileName() : QString());
     QString newValue;
     bool store = false;
     try {

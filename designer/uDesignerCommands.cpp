@@ -79,3 +79,55 @@ void TComponentsCommand::redo()
     else
         takeAway();
 }
+
+TPropertyCommand::TPropertyCommand(TFormDesigner *designer, const QList<TPropertyChange> &changes, const QString &text)
+    : QUndoCommand(text)
+    , FDesigner(designer)
+    , FChanges(changes)
+{
+}
+
+void TPropertyCommand::apply(bool toNew)
+{
+    TDesignForm *form = FDesigner->Form();
+    if (!form)
+        return;
+    QList<TDesignComponent *> changed;
+    for (const TPropertyChange &change : std::as_const(FChanges)) {
+        // Where the component is now: renamed by this step, it goes by the
+        // name the step gave it.
+        const bool renamed = change.Property == QLatin1String("Name");
+        const QString now = renamed && !toNew ? change.New : change.Component;
+        TDesignComponent *component = form->FindComponent(now);
+        if (!component && form->RootComponent() && form->RootComponent()->Name() == now)
+            component = form->RootComponent();
+        if (!component)
+            continue;
+        try {
+            component->SetPropertyUnderEdit(change.Property);
+            component->SetPropertyValue(change.Property, toNew ? change.New : change.Old);
+            component->SetPropertyUnderEdit(QString());
+            component->Render();
+        } catch (...) {
+            // A value the component refuses now stays as it is.
+            component->SetPropertyUnderEdit(QString());
+        }
+        if (!component->IsRoot())
+            changed << component;
+    }
+    FDesigner->ComponentsChanged(changed);
+}
+
+void TPropertyCommand::undo()
+{
+    apply(false);
+}
+
+void TPropertyCommand::redo()
+{
+    if (FFirst) {
+        FFirst = false;
+        return;
+    }
+    apply(true);
+}

@@ -1,11 +1,12 @@
 #pragma once
 // The undoable steps of a form designer, on its undo stack: a change of
-// bounds (move, resize, alignment, sizing) and the arrival or removal of
-// components (paste, delete). Components are found again by their design
-// identity (TDesignComponent::DesignId), which a removed component keeps
-// when a step brings it back, whatever name it then gets: a step never
-// acts on another component that took a name over. A step whose
-// components are gone does nothing.
+// bounds (move, resize, alignment, sizing), the arrival or removal of
+// components (paste, delete) and a property value set in the object
+// inspector. Components are found again by their design identity
+// (TDesignComponent::DesignId), which a removed component keeps when a step
+// brings it back, whatever name it then gets: a step never acts on another
+// component that took a name over. A step whose components are gone does
+// nothing.
 
 #include <QList>
 #include <QRect>
@@ -65,5 +66,29 @@ private:
     QList<quint64> FIds;
     bool FPresent;
     QList<TComponentsSnapshot> FSnapshots;
+    bool FFirst = true;
+};
+
+struct TPropertyChange
+{
+    QString Component;  // its name before the change
+    QString Property;
+    QString Old;
+    QString New;
+};
+
+class TPropertyCommand : public QUndoCommand
+{
+public:
+    // The values are set already; the first redo does nothing. A change of
+    // "Name" finds the component under its new name to undo it.
+    TPropertyCommand(TFormDesigner *designer, const QList<TPropertyChange> &changes, const QString &text);
+    void undo() override;
+    void redo() override;
+
+private:
+    void apply(bool toNew);
+    TFormDesigner *FDesigner;
+    QList<TPropertyChange> FChanges;
     bool FFirst = true;
 };

@@ -19,6 +19,9 @@ public:
     void ClearChosenClass() { SetChosenClass(QString()); }
     // Every palette rebuilds (after the shown contexts changed).
     void RefreshPalettes() { emit PalettesRefresh(); }
+    // The drag format of a palette entry dragged onto a page: the class
+    // name, as UTF-8.
+    static QString PaletteClassMimeType() { return QStringLiteral("application/x-tessaly-palette-class"); }
 
 signals:
     void ChosenClassChanged(const QString &className);

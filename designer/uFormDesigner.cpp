@@ -38,14 +38,36 @@ QRect Moved(const QRect &r, int left, int top)
 
 }  // namespace
 
+namespace {
+
+QList<TFormDesigner *> &allDesigners()
+{
+    static QList<TFormDesigner *> designers;
+    return designers;
+}
+
+}  // namespace
+
 TFormDesigner::TFormDesigner(QObject *parent)
     : QObject(parent)
     , FUndo(new QUndoStack(this))
 {
+    allDesigners().append(this);
+}
+
+TFormDesigner *TFormDesigner::Of(const TDesignForm *form)
+{
+    if (!form)
+        return nullptr;
+    for (TFormDesigner *designer : std::as_const(allDesigners()))
+        if (designer->FForm == form)
+            return designer;
+    return nullptr;
 }
 
 TFormDesigner::~TFormDesigner()
 {
+    allDesigners().removeAll(this);
     // The undo steps refer to this designer: they go first.
     FUndo->clear();
     delete FOverlay.data();
@@ -688,11 +710,49 @@ void TFormDesigner::Paste()
     }
     if (pasted.isEmpty())
         return;
+    // A copy pasted where its original (or an earlier copy) lies is set off
+    // by a grid step, so that it can be seen and taken.
+    const QList<TDesignComponent *> pastedList = pasted;
+    auto covers = [&pastedList](TDesignComponent *copy) {
+        const QWidget *parent = copy->parentWidget();
+        if (!parent)
+            return false;
+        for (QObject *child : parent->children()) {
+            auto *other = qobject_cast<TDesignComponent *>(child);
+            if (other && other != copy && !pastedList.contains(other) && other->pos() == copy->pos())
+                return true;
+        }
+        return false;
+    };
+    bool moved = false;
+    for (TDesignComponent *copy : pastedList) {
+        for (int steps = 0; steps < 100 && covers(copy); ++steps) {
+            copy->SetBounds(copy->geometry().translated(std::max(FGridX, 1), std::max(FGridY, 1)));
+            moved = true;
+        }
+    }
+    if (moved)
+        ComponentsChanged(pastedList);
     SetSelection(pasted);
     QList<quint64> ids;
     for (TDesignComponent *c : pasted)
         ids << c->DesignId();
     FUndo->push(new TComponentsCommand(this, ids, true, {}, tr("Paste")));
+}
+
+TDesignComponent *TFormDesigner::DropComponent(const QString &className, const QPoint &globalPos)
+{
+    if (!FForm || className.isEmpty())
+        return nullptr;
+    // Into the container under the point, else onto the page; on the grid.
+    QWidget *under = FForm->childAt(FForm->mapFromGlobal(globalPos));
+    TDesignComponent *component = under ? componentOf(under) : nullptr;
+    while (component && !component->AcceptsControls())
+        component = qobject_cast<TDesignComponent *>(component->parentWidget());
+    QWidget *parent = component ? static_cast<QWidget *>(component) : FForm.data();
+    const QPoint at = parent->mapFromGlobal(globalPos);
+    DesignerManager().ClearChosenClass();
+    return CreateComponent(className, parent, QPoint(SnapX(at.x()), SnapY(at.y())));
 }
 
 // ---- Mouse and keyboard -------------------------------------------------------------------
@@ -740,6 +800,14 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::DragEnter:
     case QEvent::DragMove:
+        // A palette entry dragged over the page is placed where it drops.
+        if (watched == FForm
+            && static_cast<QDropEvent *>(event)->mimeData()->hasFormat(TDesignerManager::PaletteClassMimeType())) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+            return true;
+        }
         if (watched == FForm && OnCustomDragOver) {
             auto *drag = static_cast<QDragMoveEvent *>(event);
             if (OnCustomDragOver(drag))
@@ -750,6 +818,16 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::Drop:
+        if (watched == FForm && static_cast<QDropEvent *>(event)->mimeData()->hasFormat(
+                                    TDesignerManager::PaletteClassMimeType())) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QString className =
+                QString::fromUtf8(drop->mimeData()->data(TDesignerManager::PaletteClassMimeType()));
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            DropComponent(className, FForm->mapToGlobal(drop->position().toPoint()));
+            return true;
+        }
         if (watched == FForm && OnCustomDragDrop) {
             auto *drop = static_cast<QDropEvent *>(event);
             if (!OnCustomDragOver || OnCustomDragOver(drop)) {

@@ -139,7 +139,12 @@ public:
     bool CanPaste() const;
     // Pastes into the single selected container, else onto the form.
     void Paste();
+    // A component of the class dropped at the point (of the screen): in the
+    // container under it, else on the form, on the grid; undoable.
+    TDesignComponent *DropComponent(const QString &className, const QPoint &globalPos);
     QUndoStack *UndoStack() const { return FUndo; }
+    // The designer bound to the form; null when none is.
+    static TFormDesigner *Of(const TDesignForm *form);
     // The base name followed by the first free number on the form.
     QString UniqueName(const QString &baseName) const;
     // Tells the form (and so the page) that the design changed.

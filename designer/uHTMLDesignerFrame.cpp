@@ -218,6 +218,27 @@ void THTMLDesignerFrame::BuildTagList()
 void THTMLDesignerFrame::selectionTimer()
 {
     selectiontimer.stop();
+    if (FSelectionPass) {
+        FSelectionDue = true;
+        return;
+    }
+    // The frame may go while the page answers (its module closed by an
+    // event meanwhile): then nothing of it is touched again.
+    QPointer<THTMLDesignerFrame> self(this);
+    FSelectionPass = true;
+    FSelectionDue = false;
+    showSelection();
+    if (!self)
+        return;
+    FSelectionPass = false;
+    if (FSelectionDue) {
+        FSelectionDue = false;
+        RestartSelectionTimer();
+    }
+}
+
+void THTMLDesignerFrame::showSelection()
+{
     if (htmldesigner->Busy() || !htmldesigner->HasEngine())
         return;
     const THTMLElement selected = htmldesigner->SelectedElement();
@@ -234,9 +255,11 @@ void THTMLDesignerFrame::selectionTimer()
         return;
     }
     BuildTagList();
+    QPointer<THTMLDesignerFrame> self(this);
     if (selectionHandler())
         selectionHandler()(this, selected);
-    emit SelectionShown(selected);
+    if (self)
+        emit SelectionShown(selected);
 }
 
 void THTMLDesignerFrame::behaviorsTimer()

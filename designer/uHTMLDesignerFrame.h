@@ -118,6 +118,7 @@ signals:
 private:
     void designerChange();
     void selectionTimer();
+    void showSelection();
     void behaviorsTimer();
     QStringList phpIds();
 
@@ -126,6 +127,11 @@ private:
     bool FModifiedMark = false;
     bool FTagListDirty = true;
     bool FMouseDown = false;
+    // A selection pass asks the page (waits that run events): one that
+    // falls due meanwhile runs after it, never inside it, where it would
+    // free the tags the running pass still uses.
+    bool FSelectionPass = false;
+    bool FSelectionDue = false;
     std::function<void(THTMLDesignerFrame *)> FOnChange;
     QList<QObject *> FTagList;
     QList<THTMLElement> FTagElements;

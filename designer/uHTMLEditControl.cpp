@@ -355,6 +355,15 @@ std::optional<QString> THTMLEditControl::DocumentSource(int timeoutMs)
     return source.toString();
 }
 
+std::optional<QString> THTMLEditControl::OriginalSource(int timeoutMs)
+{
+    bool ok = false;
+    const QVariant source = Call(QStringLiteral("originalSource"), {}, &ok, timeoutMs);
+    if (!ok || source.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return source.toString();
+}
+
 void THTMLEditControl::SetModified(bool modified)
 {
     FModified = modified;

@@ -95,6 +95,8 @@ public:
     // empty elements terminated), without our editing aids; none when the
     // page did not answer in time.
     std::optional<QString> DocumentSource(int timeoutMs = QueryTimeout);
+    // The same, of the document as it was loaded (before any edit).
+    std::optional<QString> OriginalSource(int timeoutMs = QueryTimeout);
     bool IsModified() const { return FModified; }
     void SetModified(bool modified);
 

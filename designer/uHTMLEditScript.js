@@ -97,6 +97,25 @@
     return parts.join('\n');
   }
 
+  // ---- PHP blocks
+  // The IDE hands the page every PHP block of the file as a comment that
+  // holds a marker; each gets a sign beside it (an editing aid, never part
+  // of the source), so the user sees where the code runs.
+  var PHP_MARKER = /^\uE000\d+\uE001$/;
+  function markPHP() {
+    var walker = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+    var found = [];
+    for (var n = walker.nextNode(); n; n = walker.nextNode())
+      if (PHP_MARKER.test(n.data) && n.parentNode && n.parentNode.nodeType === 1) found.push(n);
+    found.forEach(function (comment) {
+      var sign = document.createElement('tessaly-php');
+      sign.setAttribute(AID, '');
+      sign.setAttribute('contenteditable', 'false');
+      sign.title = 'PHP';
+      comment.parentNode.insertBefore(sign, comment.nextSibling);
+    });
+  }
+
   // ---- Editing aids
   var GLYPH_TAGS = 'a b body div em form h1 h2 h3 h4 h5 h6 i label li ol p pre span strong table td th tr u ul'.split(' ');
   function aidStyle() {
@@ -118,6 +137,8 @@
         'background-size:' + aids.gridX + 'px ' + aids.gridY + 'px !important}\n';
     }
     css += 'td:empty,th:empty{min-width:1em;height:1.2em}\n';
+    css += 'tessaly-php[' + AID + ']::before{content:"PHP";font:bold 9px monospace;color:#fff;background:#6a5a9a;' +
+      'padding:0 2px;margin:0 1px;border-radius:2px}\n';
     css += '[' + AID + '-selected]{outline:1px dashed #3060c0 !important}\n';
     return css;
   }
@@ -426,6 +447,8 @@
   // ---- The calls of the editing control
   var api = {
     source: source,
+    originalSource: function () { return original; },
+    phpSigns: function () { return document.querySelectorAll('tessaly-php[' + AID + ']').length; },
     ready: function () { return !!bridge; },
     setAids: function (a) { Object.keys(a).forEach(function (k) { aids[k] = a[k]; }); return applyAids(); },
     exec: function (cmd, value) {
@@ -731,6 +754,11 @@
   document.addEventListener('click', function (ev) { if (!aids.browse) ev.preventDefault(); }, true);
   document.addEventListener('submit', function (ev) { ev.preventDefault(); }, true);
 
+  // The page as it was loaded, written before any edit: what the IDE
+  // compares the edited page with.
+  var original = source();
+  ignoreMutations++;
+  try { markPHP(); } finally { ignoreMutations--; }
   applyAids();
   phpTagsChanged();
   // A page being designed takes the caret at the start of its body, as an

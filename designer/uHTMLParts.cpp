@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -156,6 +157,7 @@ void RegisterHTMLParts()
         return tag;
     });
     THTMLDesignerFrame::SetSelectionHandler([](THTMLDesignerFrame *frame, THTMLElement selected) {
+        const QPointer<THTMLDesignerFrame> alive(frame);
         // Properties edits a table or an image: it is enabled only while one
         // is the selected element.
         if (THTMLPersonality *html = THTMLPersonality::Instance())
@@ -163,19 +165,23 @@ void RegisterHTMLParts()
                 const QString tag = selected ? frame->EditControl()->TagName(selected) : QString();
                 properties->setEnabled(tag == QLatin1String("TABLE") || tag == QLatin1String("IMG"));
             }
+        if (!alive)
+            return;
         THTMLEditControlAccess *access = THTMLEditControlAccess::Of(frame->EditControl());
         if (frame->TagList().isEmpty() || !access)
             return;
-        if (auto *tag = qobject_cast<THTMLTag *>(frame->TagList().first())) {
+        // Each step may wait for the page, and events meanwhile may close
+        // the designer with its tags: the tag is looked at again after each.
+        if (QPointer<THTMLTag> tag = qobject_cast<THTMLTag *>(frame->TagList().first())) {
             tag->SetElement(access->Wrap(selected));
-            if (TObjectInspectorFrm *inspector = ObjectInspectorFrame()) {
+            if (TObjectInspectorFrm *inspector = ObjectInspectorFrame(); inspector && tag) {
                 // An element's attributes on the one page of an HTML module
                 // (a templated form's inspector may show a component's).
                 THTMLSourceModule::ShowElementPageInInspector();
                 inspector->SetComponent(tag);
                 inspector->ShowInstanceListIfEnabled();
             }
-            if (TTagEditor *editor = TTagEditor::Existing(); editor && tag->Element()) {
+            if (TTagEditor *editor = TTagEditor::Existing(); editor && alive && tag && tag->Element()) {
                 // The designer in use takes the tag editor (when the user
                 // asked for it).
                 editor->DockInto(frame->htmldockserver);

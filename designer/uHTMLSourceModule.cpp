@@ -96,12 +96,16 @@ bool THTMLSourceModule::UpdateCodeFromDesigner()
         return true;
     if (control->Busy() && !control->WaitReady(THTMLEditControl::QueryTimeout))
         return false;
+    const std::optional<QString> original = control->OriginalSource();
     const std::optional<QString> source = control->DocumentSource();
-    if (!source)
+    if (!original || !source)
         return false;
+    // Only what the user changed in the design goes into the code; the
+    // rest, PHP blocks above all, stays as it was written.
+    const QString merged = FDesignSource.Merge(*original, *source);
     const QString code = FEditor->GetLines()->Text();
-    if (*source != code)
-        FEditor->ChangeText(*source);
+    if (merged != code)
+        FEditor->ChangeText(merged);
     return true;
 }
 
@@ -111,7 +115,7 @@ void THTMLSourceModule::UpdateDesignerFromCode()
         return;
     const QString folder = GetFileName().isEmpty() ? QString() : QFileInfo(GetFileName()).absolutePath();
     THTMLEditControl *control = FDesignerFrame->EditControl();
-    control->LoadDocument(FEditor->GetLines()->Text(), folder);
+    control->LoadDocument(FDesignSource.Load(FEditor->GetLines()->Text()), folder);
     FDesignerFrame->ResetModifiedMark();
 }
 

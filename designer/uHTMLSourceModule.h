@@ -3,9 +3,10 @@
 // view (0), a Design view (1, the WYSIWYG designer THTMLDesignerFrame) and
 // the History view.
 //
-// The two views are kept in step by copying the whole document: code to
-// design when the Design view is shown, design to code when the Code view
-// is shown and before every save. The copy from the design waits for the
+// The two views are kept in step: code to design when the Design view is
+// shown (PHP blocks handed over as markers, see THTMLDesignSource), design
+// to code when the Code view is shown and before every save (only what
+// the design changed goes into the code). The copy from the design waits for the
 // page's answer; when none comes in time the save is refused with a
 // message (and a switch to the Code view goes back to the Design view), so
 // the file never gets older text than the user sees.
@@ -14,6 +15,7 @@
 // HostModule is the form's module, whose notebook decides which view is
 // shown (the template's code is the form's view 2).
 
+#include "designer/uHTMLDesignSource.h"
 #include "shell/hub/uStructureSourceModule.h"
 
 #include <QPointer>
@@ -87,4 +89,6 @@ private:
     QTimer FLoadTimer;
     // The host's notebook showed the design view at the last change.
     bool FDesignShown = false;
+    // The code the Design view was last loaded from.
+    THTMLDesignSource FDesignSource;
 };

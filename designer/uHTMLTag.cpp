@@ -72,8 +72,14 @@ void THTMLTag::SetElement(const THTMLElementPtr &element)
     FElement = element;
     FAttributeNames.clear();
     if (FElement && HTMLAttributeCatalog().ElementAttributes) {
-        FAttributeNames = HTMLAttributeCatalog().ElementAttributes(FElement->TagName());
-        FAttributeNames.sort();
+        // The tag name is asked of the page, which runs events meanwhile:
+        // this tag may be freed by then.
+        const QPointer<THTMLTag> self(this);
+        QStringList names = HTMLAttributeCatalog().ElementAttributes(element->TagName());
+        if (!self || FElement != element)
+            return;
+        names.sort();
+        FAttributeNames = names;
     }
 }
 

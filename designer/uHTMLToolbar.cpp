@@ -1,5 +1,7 @@
 #include "designer/uHTMLToolbar.h"
 
+#include "designer/uWrapLayout.h"
+
 #include "designer/uHTMLColorChoice.h"
 #include "designer/uHTMLPersonality.h"
 #include "shell/hub/uEditWindowIntf.h"
@@ -87,9 +89,9 @@ THTMLToolbar::THTMLToolbar(QObject *parent) : QObject(parent)
     htmlcontrolbar->setObjectName(QStringLiteral("htmlcontrolbar"));
     // The bar may go with the window it was placed in.
     connect(htmlcontrolbar, &QObject::destroyed, this, [this] { htmlcontrolbar = nullptr; });
-    auto *layout = new QHBoxLayout(htmlcontrolbar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    // The bars wrap onto further rows in a narrow window rather than hide
+    // their commands behind an extension button.
+    auto *layout = new TWrapLayout(htmlcontrolbar, 2);
     ActionToolBar1 = new QToolBar(QStringLiteral("HTML Design"), htmlcontrolbar);
     ActionToolBar3 = new QToolBar(QStringLiteral("HTML Table"), htmlcontrolbar);
     ActionToolBar4 = new QToolBar(QStringLiteral("HTML Format"), htmlcontrolbar);
@@ -98,7 +100,6 @@ THTMLToolbar::THTMLToolbar(QObject *parent) : QObject(parent)
         bar->setIconSize(QSize(16, 16));
         layout->addWidget(bar);
     }
-    layout->addStretch(1);
     createActions();
     htmlcontrolbar->hide();
 
@@ -309,7 +310,7 @@ void THTMLToolbar::createActions()
             &QAction::triggered, this, [exec] { exec(QStringLiteral("insertUnorderedList")); });
     connect(addAction(b, QStringLiteral("DecreaseIndent"), QStringLiteral("Decrease indent")), &QAction::triggered,
             this, [exec] { exec(QStringLiteral("outdent")); });
-    connect(addAction(b, QStringLiteral("IncreaseIndent"), QStringLiteral("Increse indent")), &QAction::triggered,
+    connect(addAction(b, QStringLiteral("IncreaseIndent"), QStringLiteral("Increase indent")), &QAction::triggered,
             this, [exec] { exec(QStringLiteral("indent")); });
 
     // The alignment commands of the form designer, on no bar.
@@ -352,11 +353,21 @@ void THTMLToolbar::UpdateActions()
         return;
     THTMLEditControl *c = Control();
     const bool designer = c && c->HasEngine() && !c->Busy();
+    // The lists are set once below, never disabled on the way: a list
+    // disabled for a moment closes the drop-down the user just opened.
+    const QList<QAction *> lists{Action(QStringLiteral("HTMLStyleListCommand")),
+                                 Action(QStringLiteral("HTMLFontListCommand")),
+                                 Action(QStringLiteral("HTMLFontSizeListCommand"))};
     for (QAction *action : std::as_const(FActions)) {
+        if (lists.contains(action))
+            continue;
         action->setEnabled(false);
         if (action->isCheckable())
             action->setChecked(false);
     }
+    if (!designer)
+        for (QAction *list : lists)
+            list->setEnabled(false);
     // Lock Element and the alignment commands have no handler and are
     // always enabled.
     for (const char *name : {"LockElementCommand", "AlignLeftEdgesCommand", "AlignRightEdgesCommand",

@@ -403,6 +403,43 @@ TPropertyRow TInspectorList::RowAt(QTreeWidgetItem *item) const
     return item->data(0, RowRole).value<TPropertyRow>();
 }
 
+// What a row answered, read before any item is made: a row may ask a page
+// that runs events while it answers (an HTML element asks the designer's
+// page), and those events may read the rows afresh.
+struct TInspectorList::TRowNode {
+    TPropertyRow Row;
+    QString Name;
+    bool ReadOnly = false;
+    bool Group = false;
+    // A reference row: the referenced component's own properties under it.
+    bool Reference = false;
+    QList<TRowNode> Children;
+};
+
+QList<TInspectorList::TRowNode> TInspectorList::readRows(const TPropertyRows &rows, bool topLevel) const
+{
+    QList<TRowNode> nodes;
+    for (const TPropertyRow &row : rows) {
+        if (!row)
+            continue;
+        TRowNode node;
+        node.Row = row;
+        node.Name = row->GetName();
+        node.ReadOnly = row->IsReadOnly();
+        node.Group = row->HasSubProperties();
+        if (node.Group) {
+            node.Children = readRows(row->GetProperties(), false);
+        } else if (QObject *referenced = FSettings.ExpandRefs && topLevel ? row->ReferencedObject() : nullptr) {
+            // One level: references among the referenced component's
+            // properties do not open further.
+            node.Reference = true;
+            node.Children = readRows(EnumerateProperties({referenced}, pkProperty), false);
+        }
+        nodes.append(node);
+    }
+    return nodes;
+}
+
 void TInspectorList::Refresh()
 {
     if (state() == QAbstractItemView::EditingState)
@@ -418,26 +455,38 @@ void TInspectorList::Refresh()
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if ((*it)->isExpanded() && !IsCategoryItem(*it))
             expanded << pathOf(*it);
-    clear();
-    FHidden = 0;
-    TPropertyRows rows = EnumerateProperties(selection, FKinds);
+    // The rows first; a newer reading that ran meanwhile (events while a
+    // row answered) stands, and this one stops. Only what they answered is
+    // kept past the reading.
+    const quint64 generation = ++FGeneration;
+    bool categorized = false;
+    int hidden = 0;
     // The library's components' properties stand in categories: those of
-    // hidden categories are left out, the others listed by name.
-    const bool categorized =
-        !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
-    if (categorized) {
-        const TPropertyCategories &categories = PropertyCategories();
-        TPropertyRows shown;
-        for (const TPropertyRow &row : std::as_const(rows))
-            if (!row || row->Kind() != pkProperty || categories.IsPropertyVisible(row->GetName()))
-                shown << row;
-            else
-                ++FHidden;
-        rows = shown;
-        std::stable_sort(rows.begin(), rows.end(), [](const TPropertyRow &a, const TPropertyRow &b) {
-            return a && b && QString::compare(a->GetName(), b->GetName(), Qt::CaseInsensitive) < 0;
-        });
-    }
+    // hidden categories are left out, the others listed by name. Known
+    // before the rows are asked for: the selection may be freed while they
+    // answer.
+    categorized = !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
+    const QList<TRowNode> nodes = [&] {
+        TPropertyRows rows = EnumerateProperties(selection, FKinds);
+        if (categorized) {
+            const TPropertyCategories &categories = PropertyCategories();
+            TPropertyRows shown;
+            for (const TPropertyRow &row : std::as_const(rows))
+                if (!row || row->Kind() != pkProperty || categories.IsPropertyVisible(row->GetName()))
+                    shown << row;
+                else
+                    ++hidden;
+            rows = shown;
+            std::stable_sort(rows.begin(), rows.end(), [](const TPropertyRow &a, const TPropertyRow &b) {
+                return a && b && QString::compare(a->GetName(), b->GetName(), Qt::CaseInsensitive) < 0;
+            });
+        }
+        return readRows(rows, true);
+    }();
+    if (generation != FGeneration)
+        return;
+    clear();
+    FHidden = hidden;
     if (categorized && FArrangement == TArrangement::ByCategory) {
         // One item per category in the order they were named, then
         // Miscellaneous; a row of several categories stands in each.
@@ -447,11 +496,11 @@ void TInspectorList::Refresh()
         for (const QString &category : std::as_const(order)) {
             if (!categories.IsVisible(category))
                 continue;
-            TPropertyRows members;
-            for (const TPropertyRow &row : std::as_const(rows))
-                if (row && (row->Kind() != pkProperty ? category == TPropertyCategories::Miscellaneous()
-                                                      : categories.CategoriesOf(row->GetName()).contains(category)))
-                    members << row;
+            QList<TRowNode> members;
+            for (const TRowNode &node : nodes)
+                if (node.Row->Kind() != pkProperty ? category == TPropertyCategories::Miscellaneous()
+                                                   : categories.CategoriesOf(node.Name).contains(category))
+                    members << node;
             if (members.isEmpty())
                 continue;
             auto *item = new QTreeWidgetItem(this, {category});
@@ -468,8 +517,10 @@ void TInspectorList::Refresh()
         }
         UpdateValues();
     } else {
-        fill(nullptr, rows, expanded);
+        fill(nullptr, nodes, expanded);
     }
+    if (generation != FGeneration)
+        return;
     if (QTreeWidgetItem *item = current.isEmpty() ? nullptr : FindItem(current))
         setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     emit PropertyListUpdated();
@@ -488,28 +539,21 @@ void TInspectorList::SetCategoryNames(const QStringList &names)
     FCategoryNames = names;
 }
 
-void TInspectorList::fill(QTreeWidgetItem *parent, const TPropertyRows &rows, const QStringList &expanded)
+void TInspectorList::fill(QTreeWidgetItem *parent, const QList<TRowNode> &nodes, const QStringList &expanded)
 {
-    const bool topLevel = !parent || IsCategoryItem(parent);
-    for (const TPropertyRow &row : rows) {
-        if (!row)
-            continue;
-        if (row->IsReadOnly() && !FSettings.ShowReadOnly) {
+    for (const TRowNode &node : nodes) {
+        if (node.ReadOnly && !FSettings.ShowReadOnly) {
             ++FHidden;
             continue;
         }
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-        item->setData(0, RowRole, QVariant::fromValue(row));
-        item->setText(0, row->GetName());
+        item->setData(0, RowRole, QVariant::fromValue(node.Row));
+        item->setText(0, node.Name);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        if (row->HasSubProperties()) {
-            fill(item, row->GetProperties(), expanded);
-            item->setExpanded(expanded.contains(pathOf(item)));
-        } else if (QObject *referenced = FSettings.ExpandRefs && topLevel ? row->ReferencedObject() : nullptr) {
-            // The referenced component's own properties under the row (one
-            // level: references among them do not open further).
-            item->setData(0, ReferenceRole, true);
-            fill(item, EnumerateProperties({referenced}, pkProperty), expanded);
+        if (node.Group || node.Reference) {
+            if (node.Reference)
+                item->setData(0, ReferenceRole, true);
+            fill(item, node.Children, expanded);
             item->setExpanded(expanded.contains(pathOf(item)));
         }
     }
@@ -524,22 +568,34 @@ void TInspectorList::UpdateValues()
     const QColor referenceColor = colorOf(FSettings.cPropReference);
     const QColor readOnlyColor = colorOf(FSettings.cPropReadOnly).isValid() ? colorOf(FSettings.cPropReadOnly)
                                                                            : QColor(Qt::gray);
-    QTreeWidgetItemIterator it(this);
-    for (; *it; ++it) {
-        QTreeWidgetItem *item = *it;
+    // The items as they are now: a row's answer may run events that read
+    // the rows afresh (and free these items); then the newer reading has
+    // shown its own values and this pass ends.
+    QList<QTreeWidgetItem *> items;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        items << *it;
+    const quint64 generation = FGeneration;
+    for (QTreeWidgetItem *item : std::as_const(items)) {
         const TPropertyRow row = RowAt(item);
         if (!row)
             continue;
-        item->setText(1, row->DisplayValue());
-        if (row->EditorKind() == TPropertyEditorKind::Boolean) {
-            const QString value = row->GetValue().toLower();
+        const QString display = row->DisplayValue();
+        const bool boolean = row->EditorKind() == TPropertyEditorKind::Boolean;
+        const QString value = boolean ? row->GetValue().toLower() : QString();
+        const bool isDefault = row->GetIsDefault();
+        const bool readOnly = row->IsReadOnly();
+        const bool password = row->IsPassword();
+        if (generation != FGeneration)
+            return;
+        item->setText(1, display);
+        if (boolean) {
             const bool on = value == QLatin1String("true") || value == QLatin1String("1");
             item->setData(1, Qt::CheckStateRole, on ? Qt::Checked : Qt::Unchecked);
         }
         QFont valueFont = font();
-        valueFont.setBold(FSettings.MarkNonDefault && !row->GetIsDefault());
+        valueFont.setBold(FSettings.MarkNonDefault && !isDefault);
         item->setFont(1, valueFont);
-        if (row->IsReadOnly()) {
+        if (readOnly) {
             item->setForeground(0, readOnlyColor);
             item->setForeground(1, readOnlyColor);
         } else if (item->data(0, ReferenceRole).toBool() && referenceColor.isValid()) {
@@ -552,7 +608,7 @@ void TInspectorList::UpdateValues()
             if (valueColor.isValid())
                 item->setForeground(1, valueColor);
         }
-        item->setToolTip(1, row->IsPassword() ? QString() : row->DisplayValue());
+        item->setToolTip(1, password ? QString() : display);
     }
 }
 
@@ -693,8 +749,25 @@ void TInspectorList::keyPressEvent(QKeyEvent *event)
         if (!text.isEmpty() && text.at(0).unicode() > 31 && !(event->modifiers() & Qt::ControlModifier)
             && !row->HasSubProperties() && !row->IsReadOnly()) {
             FPendingText = text;
+            const quint64 generation = FGeneration;
             editItem(item, 1);
             FPendingText.clear();
+            // The view selects the whole text of an editor it opens: the
+            // next key would replace the character just typed.
+            QWidget *editor = generation == FGeneration ? indexWidget(indexFromItem(item, 1)) : nullptr;
+            if (editor) {
+                QWidget *focus = editor;
+                while (focus->focusProxy())
+                    focus = focus->focusProxy();
+                auto *line = qobject_cast<QLineEdit *>(focus);
+                if (!line)
+                    if (auto *combo = qobject_cast<QComboBox *>(focus))
+                        line = combo->lineEdit();
+                if (line) {
+                    line->deselect();
+                    line->end(false);
+                }
+            }
             return;
         }
     }

@@ -113,13 +113,18 @@ protected:
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
 
 private:
-    void fill(QTreeWidgetItem *parent, const TPropertyRows &rows, const QStringList &expanded);
+    struct TRowNode;
+    QList<TRowNode> readRows(const TPropertyRows &rows, bool topLevel) const;
+    void fill(QTreeWidgetItem *parent, const QList<TRowNode> &nodes, const QStringList &expanded);
     QString pathOf(QTreeWidgetItem *item) const;
     bool answer(const QString &refusal);
 
     TPropertyKinds FKinds = pkProperty;
     TArrangement FArrangement = TArrangement::ByName;
     QStringList FCategoryNames;
+    // Counts the readings of the rows (Refresh): a pass that finds it
+    // changed after a row answered stops, its items may be gone.
+    quint64 FGeneration = 0;
     QList<QPointer<QObject>> FSelection;
     int FHidden = 0;
     int FRowHeight = 16;

@@ -64,10 +64,18 @@ bool TRenderMark::ShownIn(const QImage &picture) const
 TOffscreenRenderer::TOffscreenRenderer(QWidget *parent)
     : QWidget(parent)
 {
-    // Drawn, but never on screen.
+    // Drawn, but never on screen. The web view's page widget makes the
+    // window a native one that the window system shows all the same: it is
+    // kept far outside every screen, out of the window manager's hands,
+    // never taking the focus or the mouse.
     setAttribute(Qt::WA_DontShowOnScreen);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowFlag(Qt::Tool);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus
+                   | Qt::WindowTransparentForInput);
+    move(OffScreen);
+    // Made before it is shown: a window the page widget makes it create
+    // later, while it counts as shown, is mapped.
+    winId();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FDrawnTimer.setInterval(PollInterval);
@@ -144,6 +152,7 @@ void TOffscreenRenderer::Render(const QString &fileName, const QSize &size, bool
     FPicture = QImage();
     ++FRenderNumber;
     resize(qMax(size.width(), 1), qMax(size.height(), 1));
+    move(OffScreen);
     if (!isVisible())
         show();
     if (!FBrowser->HasEngine()) {

@@ -2,7 +2,8 @@
 // Off-screen page renderers: hidden web views that turn a small HTML file
 // into a picture.
 //
-// A renderer is a window that is never shown on screen, holding one of the
+// A renderer is a window that is never shown on screen (kept far outside
+// every screen where the window system maps it anyway), holding one of the
 // IDE's browsers (TWebBrowser, so the web engine module is loaded only
 // when the first render asks for it). Loading a file reports completion
 // once the page has been drawn, and the picture that completed it is kept
@@ -91,6 +92,8 @@ public:
 
     // How long a load may take before it counts as failed (milliseconds).
     static constexpr int LoadTimeLimit = 15000;
+    // Where the window lies: outside any screen.
+    static constexpr QPoint OffScreen{-32000, -32000};
 
 private:
     void ensureBrowser();

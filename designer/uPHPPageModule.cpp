@@ -150,6 +150,13 @@ void TPHPPageModule::WriteNewPageCode(TCodeEditor *editor)
 
 void TPHPPageModule::InitNewForm()
 {
+    // The page's Width and Height are those of the form it is designed on,
+    // from the start (the object inspector shows what the surface shows and
+    // the form file writes); a form file read later sets both again.
+    if (!FDesignForm || !FRootComponent)
+        return;
+    FRootComponent->SetPropertyValue(QStringLiteral("Width"), QString::number(FDesignForm->width()));
+    FRootComponent->SetPropertyValue(QStringLiteral("Height"), QString::number(FDesignForm->height()));
 }
 
 void TPHPPageModule::SetupDesignSurface()

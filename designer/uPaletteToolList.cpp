@@ -4,7 +4,9 @@
 #include "designer/uDesignerManager.h"
 
 #include <QCursor>
+#include <QDrag>
 #include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -133,9 +135,39 @@ void TPaletteToolList::SetFilterString(const QString &text)
 void TPaletteToolList::SetAllowArrange(bool allow)
 {
     FAllowArrange = allow;
-    setDragEnabled(allow);
+    // A component is dragged onto a page in any case; within the list a
+    // drag arranges only when that is allowed.
+    setDragEnabled(true);
     setAcceptDrops(allow);
-    setDragDropMode(allow ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    setDragDropMode(allow ? QAbstractItemView::InternalMove : QAbstractItemView::DragOnly);
+}
+
+QMimeData *TPaletteToolList::DragData(QTreeWidgetItem *item) const
+{
+    if (!item)
+        return nullptr;
+    const TPaletteEntry *entry = IsCategory(item) ? nullptr : ItemEntry(item);
+    if (!FAllowArrange && !entry)
+        return nullptr;
+    QMimeData *data = FAllowArrange ? mimeData({item}) : nullptr;
+    if (!data)
+        data = new QMimeData;
+    // A page takes the class (as a copy: the entry stays on the palette).
+    if (entry && !entry->ClassName.isEmpty())
+        data->setData(TDesignerManager::PaletteClassMimeType(), entry->ClassName.toUtf8());
+    return data;
+}
+
+void TPaletteToolList::startDrag(Qt::DropActions)
+{
+    QTreeWidgetItem *item = currentItem();
+    QMimeData *data = DragData(item);
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(viewport()->grab(visualItemRect(item)));
+    drag->exec(Qt::CopyAction | (FAllowArrange ? Qt::MoveAction : Qt::IgnoreAction), Qt::CopyAction);
 }
 
 void TPaletteToolList::SetShowHints(bool show)
@@ -198,7 +230,8 @@ void TPaletteToolList::Rebuild()
             button->setIcon(0, entry->Icon);
             button->setData(0, rolePage, page);
             button->setData(0, roleEntry, QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
-            button->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            // A button is dragged onto a page (never dropped on).
+            button->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
             if (FShowHints)
                 button->setToolTip(0, entry->DisplayName);
         }

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QTreeWidget>
 
+class QMimeData;
+
 struct TPaletteEntry;
 
 // How one kind of row is drawn.
@@ -96,6 +98,10 @@ public:
     // The page text of a category row, or of a button row's category.
     static QString ItemPage(const QTreeWidgetItem *item);
     TPaletteEntry *ItemEntry(const QTreeWidgetItem *item) const;
+    // What a drag of the row carries (the caller owns it): a component's
+    // class for a page it is dropped on, and the row for arranging when
+    // that is allowed; null for a row that cannot be dragged.
+    QMimeData *DragData(QTreeWidgetItem *item) const;
     QTreeWidgetItem *CategoryItem(const QString &page) const;
     QTreeWidgetItem *EntryItem(const TPaletteEntry *entry) const;
     // The button rows, in order.
@@ -129,6 +135,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // A component entry carries its class to a page it is dropped on.
+    void startDrag(Qt::DropActions supportedActions) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:

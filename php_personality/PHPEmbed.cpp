@@ -22,6 +22,7 @@
 // The engine's C headers.
 #include <sapi/embed/php_embed.h>
 #include <Zend/zend_exceptions.h>
+#include <Zend/zend_execute.h>
 #include <Zend/zend_stream.h>
 #include <main/php_variables.h>
 
@@ -110,13 +111,31 @@ std::atomic_bool GActive{false};
 QString GLoadedIni;
 QMutex GStartLock;
 
+// Set when the running script is to stop at its next statement.
+std::atomic_bool GInterruptRequested{false};
+void (*GOriginalInterrupt)(zend_execute_data *) = nullptr;
+
 // Asks the running script to stop at its next statement with the engine's
-// own time-out error (what the engine's timer would do); a script blocked
-// inside one call (a sleep, a socket read) stops once that call returns.
+// time-out error; a script blocked inside one call (a sleep, a socket
+// read) stops once that call returns. The engine's own time-out flag is
+// left alone: a profiling signal arriving while it is set makes the engine
+// end the whole process, and the IDE must outlive any script.
 void InterruptRun()
 {
-    zend_atomic_bool_store_ex(&EG(timed_out), true);
+    GInterruptRequested = true;
     zend_atomic_bool_store_ex(&EG(vm_interrupt), true);
+}
+
+// The engine's check at its next statement (engine thread).
+void EngineInterrupt(zend_execute_data *execute)
+{
+    if (GInterruptRequested.exchange(false)) {
+        const zend_long seconds = EG(timeout_seconds);
+        zend_error_noreturn(E_ERROR, "Maximum execution time of " ZEND_LONG_FMT " second%s exceeded", seconds,
+                            seconds == 1 ? "" : "s");
+    }
+    if (GOriginalInterrupt)
+        GOriginalInterrupt(execute);
 }
 
 // Runs work on the engine thread and returns when it is done. The main
@@ -177,7 +196,10 @@ char GIniEntries[] =
     "implicit_flush=1\n"
     "output_buffering=0\n"
     "max_execution_time=0\n"
-    "max_input_time=-1\n";
+    "max_input_time=-1\n"
+    // A script's own set_time_limit() ends the script, never the process:
+    // without a hard time-out the engine arms no second timer that would.
+    "hard_timeout=0\n";
 QByteArray GIniFolder;
 
 size_t EngineWrite(const char *text, size_t length)
@@ -274,6 +296,8 @@ bool StartEngine(QString &failure)
     }
     GOriginalErrorCb = zend_error_cb;
     zend_error_cb = EngineError;
+    GOriginalInterrupt = zend_interrupt_function;
+    zend_interrupt_function = EngineInterrupt;
     const char *ini = php_ini_opened_path;
     GLoadedIni = ini ? QString::fromLocal8Bit(ini) : QString();
     return true;
@@ -334,6 +358,7 @@ void RunScript(const QByteArray &path, const QList<TPHPVariable> &variables, TPH
             // What the time-out message names.
             EG(timeout_seconds) = timeLimitMs > 0 ? qMax(1, (timeLimitMs + 999) / 1000) : 0;
             zend_atomic_bool_store_ex(&EG(timed_out), false);
+            GInterruptRequested = false;
             SG(headers_sent) = 1;
             SG(request_info).no_headers = 1;
             zend_file_handle handle;
@@ -347,6 +372,9 @@ void RunScript(const QByteArray &path, const QList<TPHPVariable> &variables, TPH
         ReadGlobals(variables, result);
     result.ExitStatus = EG(exit_status);
     php_request_shutdown(nullptr);
+    // Nothing of the run's time-out is left set between runs.
+    zend_atomic_bool_store_ex(&EG(timed_out), false);
+    GInterruptRequested = false;
     GCurrent = nullptr;
     GVariables = nullptr;
 }

@@ -182,9 +182,30 @@ QString TExportProcess::fetch(const QString &url, const QString &fileName)
             .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     if (reply->error() != QNetworkReply::NoError)
         return reply->errorString();
-    if (!writeBytes(fileName, reply->readAll()))
+    const QByteArray body = reply->readAll();
+    // A page that stopped on a PHP error is no page of the application.
+    const QString error = PHPErrorOf(body);
+    if (!error.isEmpty())
+        return error;
+    if (!writeBytes(fileName, body))
         return QStringLiteral("cannot write %1").arg(fileName);
     return QString();
+}
+
+QString TExportProcess::PHPErrorOf(const QByteArray &page)
+{
+    // PHP prints "Fatal error: ..." (in bold with HTML errors on) where the
+    // script ended, also "Parse error" for a unit it could not read.
+    static const QRegularExpression error(
+        QStringLiteral("(?:<b>)?(?:PHP )?(Fatal error|Parse error)(?:</b>)?:\\s*(.*?)(?:<br\\s*/?>|\\n|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = error.match(QString::fromUtf8(page));
+    if (!m.hasMatch())
+        return QString();
+    QString text = m.captured(2);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    text.remove(tags);
+    return QStringLiteral("PHP %1: %2").arg(m.captured(1).toLower(), text.trimmed());
 }
 
 void TExportProcess::Generate(const TExportSettings &settings)
@@ -236,11 +257,15 @@ void TExportProcess::Generate(const TExportSettings &settings)
     }
     if (Progress)
         Progress(int(pages.size()), int(pages.size()));
+    // "Completed" only when every page was exported.
     if (FCancelled)
         report(QStringLiteral("Export cancelled"));
     else if (!FailedPages.isEmpty())
-        report(QStringLiteral("%1 of %2 pages could not be exported").arg(FailedPages.size()).arg(pages.size()));
-    report(QStringLiteral("Export process completed"));
+        report(QStringLiteral("Export process failed: %1 of %2 pages could not be exported")
+                   .arg(FailedPages.size())
+                   .arg(pages.size()));
+    else
+        report(QStringLiteral("Export process completed"));
 }
 
 void TiOSTemplate::Generate(const TExportSettings &settings)

@@ -9,8 +9,9 @@
 // TExportProcess does the pages; TiOSTemplate and TAndroidTemplate add the
 // template and the pictures of their platform. What reaches the IDE (the
 // page's export mark, the local server, the page's URL) comes through
-// hooks. Paths keep their case. A page that cannot be fetched is reported
-// and listed; the export goes on with the next one.
+// hooks. Paths keep their case. A page that cannot be fetched, or that
+// stopped on a PHP error, is reported and listed; the export goes on with
+// the next one, and ends saying it failed rather than completed.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -87,6 +88,9 @@ public:
     static QString RewriteLinks(const QString &html, const QString &indexPageName);
     // Replaces every placeholder of the table (without case).
     static QString FillPlaceholders(QString text, const QList<QPair<QString, QString>> &values);
+    // The PHP error a fetched page ended on ("PHP fatal error: ..."); empty
+    // for a page without one.
+    static QString PHPErrorOf(const QByteArray &page);
 
 protected:
     void report(const QString &line);

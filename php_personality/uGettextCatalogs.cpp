@@ -68,6 +68,21 @@ bool TGettextCatalogs::runTool(const QString &program, const QStringList &argume
     return false;
 }
 
+// Whether xgettext is to read the file as UTF-8: the IDE writes UTF-8 with
+// a byte-order mark, or without one beside a marker file, or plainly; only
+// a file whose bytes are no UTF-8 is of the legacy code page.
+bool TGettextCatalogs::isUtf8File(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = file.readAll();
+    int length = 0;
+    if (TextCoding::CodingOfSignature(bytes, &length) == tcUTF8)
+        return true;
+    return TextCoding::EncodingFromBomFile(fileName) == tcUTF8 || TextCoding::IsValidUtf8(bytes);
+}
+
 bool TGettextCatalogs::extract(const QString &templateFile)
 {
     // One list per coding: xgettext reads all files of a run in one.
@@ -78,7 +93,7 @@ bool TGettextCatalogs::extract(const QString &templateFile)
             report(QStringLiteral("Skipped %1: the name holds a line break").arg(file));
             continue;
         }
-        (TextCoding::EncodingFromBomFile(file) == tcUTF8 ? utf8 : legacy) << file;
+        (isUtf8File(file) ? utf8 : legacy) << file;
     }
     // Without any file one run still writes the (empty) template.
     QList<std::pair<QStringList, QString>> runs;
@@ -149,6 +164,6 @@ bool TGettextCatalogs::Run(const QStringList &codes)
                 return false;
         }
     }
-    report(QStringLiteral("Finished!!"));
+    report(QStringLiteral("Finished."));
     return true;
 }

@@ -7,8 +7,9 @@
 // compiled by msgfmt into messages.mo beside it, where PHP's gettext finds
 // it at run time (bindtextdomain("messages", <base>/locale)).
 //
-// Files are read in their own coding: UTF-8 when the file's ".bom" marker
-// says so, else the legacy code page; the catalogs are UTF-8. Every tool
+// Files are read in their own coding: UTF-8 when the file starts with
+// UTF-8's byte-order mark, its ".bom" marker says so or its bytes are valid
+// UTF-8, else the legacy code page; the catalogs are UTF-8. Every tool
 // runs without a shell, with a time limit, and can be cancelled.
 
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // A new catalog from the template's text: its header names the
     // language and UTF-8, and is no longer marked fuzzy.
     static QString NewCatalogText(const QString &templateText, const QString &code);
+    // Whether xgettext reads the file as UTF-8 (see above).
+    static bool isUtf8File(const QString &fileName);
 
 private:
     void report(const QString &line) const;

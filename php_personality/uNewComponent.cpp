@@ -224,7 +224,7 @@ QStringList TNewComponentForm::UnitLines(const QString &className, const QString
           << QStringLiteral("class ") + className + QStringLiteral(" extends ") + ancestor << QStringLiteral("{")
           << QStringLiteral("    function __construct($aowner = null)") << QStringLiteral("    {")
           << QStringLiteral("        parent::__construct($aowner);") << QStringLiteral("    }") << QString()
-          << QStringLiteral("    function dumpContents()") << QStringLiteral("    {")
+          << QStringLiteral("    function dumpContents(): void") << QStringLiteral("    {")
           << QStringLiteral("        parent::dumpContents();") << QStringLiteral("    }") << QStringLiteral("}")
           << QString() << QStringLiteral("?>");
     return lines;

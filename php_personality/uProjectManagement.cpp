@@ -720,17 +720,30 @@ void TProject::savedsk()
 
 void TProject::beforeclose()
 {
-    if (!Modified())
-        return;
-    const QString question = FormatHubText(HubText("IDS_16", "Save changes to project %s?"), {baseNameOf(FFilename)});
-    switch (MessageDlg(question, mtConfirmation, mbYesNoCancel, 0)) {
-    case mrYes:
-        save();
-        break;
-    case mrNo:
-        break;
-    default:
-        Abort();
+    if (Modified()) {
+        const QString question =
+            FormatHubText(HubText("IDS_16", "Save changes to project %s?"), {baseNameOf(FFilename)});
+        switch (MessageDlg(question, mtConfirmation, mbYesNoCancel, 0)) {
+        case mrYes:
+            save();
+            break;
+        case mrNo:
+            break;
+        default:
+            Abort();
+        }
+    }
+    // The project's open files close with it: each one still modified (a
+    // "No" above saved nothing) is asked about as any closing page is, so
+    // that no design or text is dropped unasked. A new page nobody changed
+    // holds nothing to lose and goes with its project unasked.
+    if (TIDEIntf *h = hub()) {
+        QList<QPointer<TModule>> modules;
+        for (const QString &file : std::as_const(files))
+            if (TSourceModule *module = openModule(file);
+                module && module->IsModified() && (module->IsTextModified() || !module->FIsNew))
+                modules << module;
+        h->QuerySaveModules(modules, true);
     }
 }
 

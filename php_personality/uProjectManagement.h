@@ -187,7 +187,8 @@ public:
     void savefiles();
     void saveprojectfile();
     void savedsk();
-    // The save question for a modified project; Cancel raises EAbort.
+    // The save question for a modified project, then for each of its open
+    // files still modified; Cancel raises EAbort.
     void beforeclose();
     void close(bool ask);
 

@@ -406,7 +406,10 @@ void CaptureWindowArea(QWidget *window, QImage &picture, int x, int y, int width
     picture = screen ? screen->grabWindow(0, x, y, width, height).toImage() : QImage();
 }
 
-double BitmapDifference(const QImage &first, const QImage &second)
+namespace {
+
+// The two pictures as 32-bit pixels, cut to their common top left part.
+std::pair<QImage, QImage> commonPart(const QImage &first, const QImage &second)
 {
     QImage a = first.convertToFormat(QImage::Format_RGB32);
     QImage b = second.convertToFormat(QImage::Format_RGB32);
@@ -416,6 +419,14 @@ double BitmapDifference(const QImage &first, const QImage &second)
         a = a.copy(0, 0, w, h);
         b = b.copy(0, 0, w, h);
     }
+    return {a, b};
+}
+
+double differenceValue(const QImage &first, const QImage &second)
+{
+    const auto [a, b] = commonPart(first, second);
+    const int w = a.width();
+    const int h = a.height();
     qint64 sum = 0;
     for (int y = 0; y < h; ++y) {
         const QRgb *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
@@ -428,52 +439,181 @@ double BitmapDifference(const QImage &first, const QImage &second)
         }
     }
     // No pixels: nothing differs.
-    const double value = w * h == 0 ? 0.0 : std::sqrt(double(sum) / (double(w) * h));
-    if (!(value <= 5 && value >= -5))
-        LogError(QStringLiteral("Compared images doesn't match (") + QString::number(value) + QLatin1Char(')'));
-    return value;
+    return w * h == 0 ? 0.0 : std::sqrt(double(sum) / (double(w) * h));
 }
 
-bool CompareControlWithBitmap(QWidget *control, const QImage &reference, int width, int height,
-                              const QString &name)
+bool withinFive(double value)
 {
-    QImage capture;
-    CaptureControl(control, capture, width, height);
-    const double value = BitmapDifference(capture, reference);
-    if (value <= 5 && value >= -5)
+    return value <= 5 && value >= -5;
+}
+
+QString differenceText(double value)
+{
+    return QStringLiteral("Compared images doesn't match (") + QString::number(value) + QLatin1Char(')');
+}
+
+// Whether the capture matches its reference; a mismatch is logged with
+// both pictures.
+bool comparePictures(const QImage &capture, const QImage &reference, const QString &name, double tolerance)
+{
+    const double value = differenceValue(capture, reference);
+    const double share = DifferingPixelShare(capture, reference);
+    const bool match = tolerance >= 0 ? share <= tolerance : withinFive(value);
+    if (match)
         return true;
+    const QString differing = QStringLiteral("%1% of the pixels differ").arg(share * 100, 0, 'f', 2);
+    if (tolerance >= 0) {
+        LogError(QStringLiteral("Compared images doesn't match (%1, %2% may)")
+                     .arg(differing)
+                     .arg(tolerance * 100, 0, 'f', 2));
+    } else {
+        LogError(differenceText(value));
+        LogMessage(differing);
+    }
+    if (capture.size() != reference.size())
+        LogMessage(QStringLiteral("The picture is %1 x %2, its reference %3 x %4")
+                       .arg(capture.width())
+                       .arg(capture.height())
+                       .arg(reference.width())
+                       .arg(reference.height()));
     LogBitmap(QStringLiteral("Original"), reference, QString());
     LogBitmap(QStringLiteral("Current"), capture, name);
     return false;
 }
 
-bool CompareControlBitmap(QWidget *control, const QString &name, int width, int height)
+// The reference picture of the test resources of that name (null, logged,
+// when there is none).
+QImage referencePicture(const QString &name)
 {
     const QString path = GetTestResourcePath(name);
     QImage reference;
     if (!QFileInfo::exists(path) || !reference.load(path)) {
         LogError(QStringLiteral("Cannot find resource bitmap ") + path);
-        return false;
+        return {};
     }
-    return CompareControlWithBitmap(control, reference, width, height, name);
+    return reference;
 }
 
-bool CompareActiveFormBitmap(const QString &name, int width, int height)
+// The point (x, y) of the control's parent in the window's coordinates
+// (the screen's for no window), and the control's size for -1.
+QRect controlArea(QWidget *window, QWidget *control, int x, int y, int width, int height)
 {
-    return CompareControlBitmap(QApplication::activeWindow(), name, width, height);
+    QPoint point(x, y);
+    if (control)
+        point = control->parentWidget() ? control->parentWidget()->mapToGlobal(point) : control->mapToGlobal(point);
+    if (window)
+        point = window->mapFromGlobal(point);
+    if (control) {
+        width = width == -1 ? control->width() : width;
+        height = height == -1 ? control->height() : height;
+    }
+    return QRect(point, QSize(width, height));
 }
 
-void SaveControlBitmap(QWidget *control, const QString &name, int width, int height)
+// Stores the picture as the reference of that name, creating its folder.
+void storeReference(const QImage &picture, const QString &name)
 {
-    QImage capture;
-    CaptureControl(control, capture, width, height);
     const QString path = GetTestResourcePath(name);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         LogError(QStringLiteral("Cannot create folder to store bitmap ") + folder);
         return;
     }
-    capture.save(path, "BMP");
+    const bool png = QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+    if (!picture.save(path, png ? "PNG" : "BMP"))
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\".").arg(path).toStdString());
+}
+
+}  // namespace
+
+double BitmapDifference(const QImage &first, const QImage &second)
+{
+    const double value = differenceValue(first, second);
+    if (!withinFive(value))
+        LogError(differenceText(value));
+    return value;
+}
+
+double DifferingPixelShare(const QImage &first, const QImage &second, int channelTolerance)
+{
+    const auto [a, b] = commonPart(first, second);
+    const int w = a.width();
+    const int h = a.height();
+    if (w * h == 0)
+        return 0.0;
+    qint64 differing = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            differing += qAbs(qBlue(ra[x]) - qBlue(rb[x])) > channelTolerance ||
+                         qAbs(qGreen(ra[x]) - qGreen(rb[x])) > channelTolerance ||
+                         qAbs(qRed(ra[x]) - qRed(rb[x])) > channelTolerance;
+    }
+    return double(differing) / (double(w) * h);
+}
+
+bool CompareControlWithBitmap(QWidget *control, const QImage &reference, int width, int height,
+                              const QString &name, double tolerance)
+{
+    QImage capture;
+    CaptureControl(control, capture, width, height);
+    return comparePictures(capture, reference, name, tolerance);
+}
+
+bool CompareWindowAreaWithBitmap(QWidget *window, const QImage &reference, int x, int y, int width, int height,
+                                 const QString &name, double tolerance)
+{
+    QImage capture;
+    CaptureWindowArea(window, capture, x, y, width, height);
+    return comparePictures(capture, reference, name, tolerance);
+}
+
+bool CompareControlBitmap(QWidget *control, const QString &name, int width, int height, double tolerance)
+{
+    const QImage reference = referencePicture(name);
+    return !reference.isNull() && CompareControlWithBitmap(control, reference, width, height, name, tolerance);
+}
+
+bool CompareActiveFormBitmap(const QString &name, int width, int height, double tolerance)
+{
+    return CompareControlBitmap(QApplication::activeWindow(), name, width, height, tolerance);
+}
+
+bool CompareWindowBitmap(QWidget *window, const QString &name, int x, int y, int width, int height,
+                         double tolerance)
+{
+    const QImage reference = referencePicture(name);
+    return !reference.isNull() &&
+           CompareWindowAreaWithBitmap(window, reference, x, y, width, height, name, tolerance);
+}
+
+bool CompareControlAreaBitmap(QWidget *window, QWidget *control, const QString &name, int x, int y, int width,
+                              int height, double tolerance)
+{
+    const QRect area = controlArea(window, control, x, y, width, height);
+    return CompareWindowBitmap(window, name, area.x(), area.y(), area.width(), area.height(), tolerance);
+}
+
+void SaveControlBitmap(QWidget *control, const QString &name, int width, int height)
+{
+    QImage capture;
+    CaptureControl(control, capture, width, height);
+    storeReference(capture, name);
+}
+
+void SaveWindowBitmap(QWidget *window, const QString &name, int x, int y, int width, int height)
+{
+    QImage capture;
+    CaptureWindowArea(window, capture, x, y, width, height);
+    storeReference(capture, name);
+}
+
+void SaveControlAreaBitmap(QWidget *window, QWidget *control, const QString &name, int x, int y, int width,
+                           int height)
+{
+    const QRect area = controlArea(window, control, x, y, width, height);
+    SaveWindowBitmap(window, name, area.x(), area.y(), area.width(), area.height());
 }
 
 // ---- Mouse

@@ -136,17 +136,42 @@ bool CompareTextFiles(const QString &produced, const QString &expected);
 bool CompareBinaryFiles(const QString &file1, const QString &file2);
 
 // ---- Pictures (-1: the whole width or height)
+// A window of null is the screen (its coordinates are the screen's). A
+// picture named ".png" is stored and logged as a PNG, any other as a
+// bitmap.
 void CaptureControl(QWidget *control, QImage &picture, int width, int height);
-// An area of a window (null: the screen, in screen coordinates).
+// An area of a window's client area.
 void CaptureWindowArea(QWidget *window, QImage &picture, int x, int y, int width, int height);
 // sqrt(sum of squared channel differences / pixels) over the common top
 // left part; above 5 (or not a number) is logged as a mismatch.
 double BitmapDifference(const QImage &a, const QImage &b);
+// The share (0 to 1) of the pixels of the common top left part in which
+// some channel differs by more than channelTolerance.
+double DifferingPixelShare(const QImage &a, const QImage &b, int channelTolerance = 0);
+// The comparisons: a capture matches its reference when their difference
+// value lies within 5, or, with a tolerance (a share from 0 to 1), when no
+// more than that share of its pixels differ. A mismatch logs the value and
+// the share of differing pixels as errors and both pictures ("Original",
+// "Current" under the reference's name); true for a match.
 bool CompareControlWithBitmap(QWidget *control, const QImage &reference, int width, int height,
-                              const QString &name);
-bool CompareControlBitmap(QWidget *control, const QString &name, int width, int height);
-bool CompareActiveFormBitmap(const QString &name, int width, int height);
+                              const QString &name, double tolerance = -1);
+bool CompareWindowAreaWithBitmap(QWidget *window, const QImage &reference, int x, int y, int width, int height,
+                                 const QString &name, double tolerance = -1);
+// The same with the reference picture of the test resources of that name
+// ("Cannot find resource bitmap " and its path when there is none).
+bool CompareControlBitmap(QWidget *control, const QString &name, int width, int height, double tolerance = -1);
+bool CompareActiveFormBitmap(const QString &name, int width, int height, double tolerance = -1);
+bool CompareWindowBitmap(QWidget *window, const QString &name, int x, int y, int width, int height,
+                         double tolerance = -1);
+// The area at (x, y) of the control's parent (-1: the control's width or
+// height) in the window.
+bool CompareControlAreaBitmap(QWidget *window, QWidget *control, const QString &name, int x, int y, int width,
+                              int height, double tolerance = -1);
+// Records a new reference picture of the test resources under that name.
 void SaveControlBitmap(QWidget *control, const QString &name, int width, int height);
+void SaveWindowBitmap(QWidget *window, const QString &name, int x, int y, int width, int height);
+void SaveControlAreaBitmap(QWidget *window, QWidget *control, const QString &name, int x, int y, int width,
+                           int height);
 
 // ---- Mouse (screen pixels unless a control is named)
 void MoveMouseTo(QPoint point);

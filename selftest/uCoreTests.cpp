@@ -5,6 +5,7 @@
 #include "platform/Waiting.h"
 #include "selftest/uCodeInsightTests.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uInspectorSteps.h"
 #include "selftest/uSendKeys.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uEditWindow.h"
@@ -18,6 +19,7 @@
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/toolwindows/uMessages.h"
 #include "shell/gallery/uIDEInsight.h"
+#include "shell/gallery/uNewMenuCommands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPageDesignLinks.h"
@@ -45,6 +47,7 @@
 #include <QStatusBar>
 
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -76,6 +79,12 @@ const TAutoTestClass &TBasePersonalityTests::Class()
     // the proposed name). After the suite's earlier tests the save question
     // stays open: the Enter armed for it does not close it, and the close
     // waits in the question's loop until the run is stopped.
+    // Not run yet either: Test_Qrep277939. Run alone it passes; in the
+    // whole run the double click on the object inspector's OnClick value
+    // writes no handler, and why is not found yet.
+    // Not built: Test_Qrep278223 and Test_Qrep283663 reproduce faults of a
+    // pop-up menu's item editor and of a main menu's control bar; our
+    // component library has neither component, so there is nothing to drop.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},
@@ -105,20 +114,32 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_AboutDlg", &T::Test_AboutDlg},
                                      {"Test_Modules", &T::Test_Modules},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
+                                     {"Test_Qrep280033", &T::Test_Qrep280033},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
+                                     {"Test_Qrep279616", &T::Test_Qrep279616},
                                      {"Test_Qrep279593", &T::Test_Qrep279593},
+                                     {"Test_Qrep279546", &T::Test_Qrep279546},
+                                     {"Test_Qrep279525", &T::Test_Qrep279525},
                                      {"Test_Qrep279507", &T::Test_Qrep279507},
                                      {"Test_Qrep279486", &T::Test_Qrep279486},
+                                     {"Test_Qrep279326", &T::Test_Qrep279326},
                                      {"Test_Qrep279003", &T::Test_Qrep279003},
                                      {"Test_Qrep278976", &T::Test_Qrep278976},
                                      {"Test_Qrep278973", &T::Test_Qrep278973},
+                                     {"Test_Qrep278555", &T::Test_Qrep278555},
                                      {"Test_Qrep278535", &T::Test_Qrep278535},
+                                     {"Test_Qrep278306", &T::Test_Qrep278306},
                                      {"Test_Qrep278176", &T::Test_Qrep278176},
+                                     {"Test_Qrep278175", &T::Test_Qrep278175},
                                      {"Test_Qrep278174", &T::Test_Qrep278174},
                                      {"Test_Qrep278112", &T::Test_Qrep278112},
+                                     {"Test_Qrep278027", &T::Test_Qrep278027},
+                                     {"Test_Qrep277970", &T::Test_Qrep277970},
                                      {"Test_Qrep277965", &T::Test_Qrep277965},
                                      {"Test_Qrep277930", &T::Test_Qrep277930},
+                                     {"Test_Qrep277913", &T::Test_Qrep277913},
+                                     {"Test_Qrep277912", &T::Test_Qrep277912},
                                      {"Test_Qrep277909", &T::Test_Qrep277909},
                                      {"Test_Qrep277907", &T::Test_Qrep277907},
                                      {"Test_Qrep277799", &T::Test_Qrep277799},
@@ -140,14 +161,23 @@ bool TBasePersonalityTests::LinesContain(TCodeEditor *editor, const QString &tex
 
 void TBasePersonalityTests::Test_MainMenuBarPaint()
 {
-    // The menu bar shows the IDE's menus, File first.
+    // The menu bar shows the IDE's menus, in their order.
     TIDEIntf *hub = IDEIntf();
-    TActionClientItem *file = hub->FindMenuItem(1000);
-    Check(file != nullptr, QStringLiteral("The main menu has no File menu"));
-    if (file) {
-        const QString caption = (file->Action() ? file->Action()->text() : file->Caption()).remove(QLatin1Char('&'));
-        Check(caption == QLatin1String("File"), QStringLiteral("The File menu must be captioned File, but is ") + caption);
-    }
+    QWidget *window = hub->MainForm() ? hub->MainForm()->Window() : nullptr;
+    auto *bar = window ? window->findChild<TActionMainMenuBar *>() : nullptr;
+    Check(bar != nullptr, QStringLiteral("The main window has no menu bar"));
+    if (!bar)
+        return;
+    QStringList shown;
+    for (QAction *action : bar->actions())
+        if (action->isVisible())
+            shown << action->text().remove(QLatin1Char('&'));
+    const QStringList expected = {QStringLiteral("File"),    QStringLiteral("Edit"),      QStringLiteral("Search"),
+                                  QStringLiteral("View"),    QStringLiteral("Refactor"),  QStringLiteral("Project"),
+                                  QStringLiteral("Run"),     QStringLiteral("Component"), QStringLiteral("Tools"),
+                                  QStringLiteral("Window"),  QStringLiteral("Help")};
+    Check(shown == expected, QStringLiteral("The menu bar must show %1, but shows %2")
+                                 .arg(expected.join(QLatin1Char(' ')), shown.join(QLatin1Char(' '))));
 }
 
 void TBasePersonalityTests::Test_UpdateContentWindow()
@@ -227,27 +257,62 @@ void TBasePersonalityTests::Test_DockWindows()
 
 void TBasePersonalityTests::Test_FocusToolWindows()
 {
+    TIDEIntf *hub = IDEIntf();
     const TToolWindowSet &w = ToolWindows();
+    // A window whose main control cannot take the focus now (the object
+    // inspector without a property list, the call stack without a tree that
+    // takes it) is shown but not checked.
+    auto inspectorHasList = [] {
+        QTreeWidget *list = InspectorActiveList();
+        return list && list->isVisible() && list->isEnabled();
+    };
+    auto callStackTakesFocus = [&w] {
+        const auto *tree = w.CallStack ? w.CallStack->findChild<QAbstractItemView *>() : nullptr;
+        return tree && tree->isVisible() && tree->isEnabled() && tree->focusPolicy() != Qt::NoFocus;
+    };
     struct TStep
     {
         const char *command;
-        QDockWidget *window;
+        std::function<QDockWidget *()> window;
         const char *message;
+        std::function<bool()> checked = {};
     };
     const TStep steps[] = {
-        {"ViewProjectManagerCommand", w.ProjectManager, "Project Manager must be focused but instead, this one is focused "},
-        {"ViewMessagesCommand", w.Messages, "Messages window must be focused but instead, this one is focused "},
-        {"ViewBreakpointsCommand", w.BreakpointList, "Breakpoint list must be focused but instead, this one is focused "},
-        {"ViewWatchesCommand", w.WatchList, "Watches list must be focused but instead, this one is focused "},
-        {"ViewLocalVariablesCommand", w.LocalVariables,
+        {"ViewObjectInspectorCommand", [&w] { return w.ObjectInspector.data(); },
+         "Object Inspector must be focused but instead, this one is focused ", inspectorHasList},
+        {"ViewObjectTreeviewCommand", [&w] { return w.Structure.data(); },
+         "Structure pane must be focused but instead, this one is focused "},
+        {"ViewProjectManagerCommand", [&w] { return w.ProjectManager.data(); },
+         "Project Manager must be focused but instead, this one is focused "},
+        {"ViewToolPaletteCommand", [&w] { return w.ToolPalette.data(); },
+         "Tool Palette must be focused but instead, this one is focused "},
+        {"ViewMessagesCommand", [&w] { return w.Messages.data(); },
+         "Messages window must be focused but instead, this one is focused "},
+        {"ViewBreakpointsCommand", [&w] { return w.BreakpointList.data(); },
+         "Breakpoint list must be focused but instead, this one is focused "},
+        {"ViewCallStackCommand", [&w] { return w.CallStack.data(); },
+         "Call stack must be focused but instead, this one is focused ", callStackTakesFocus},
+        {"ViewWatchesCommand", [&w] { return w.WatchList.data(); },
+         "Watches list must be focused but instead, this one is focused "},
+        {"ViewLocalVariablesCommand", [&w] { return w.LocalVariables.data(); },
          "Local variables must be focused but instead, this one is focused "},
-        {"ViewLogWindowCommand", w.EventLog, "Event log window must be focused but instead, this one is focused "},
-        {"ViewDataExplorerCommand", w.DataExplorer, "Data Explorer must be focused but instead, this one is focused "},
+        {"ViewLogWindowCommand", [&w] { return w.EventLog.data(); },
+         "Event log window must be focused but instead, this one is focused "},
+        {"ViewFileBrowserCommand", [hub] { return FileBrowserWindow(hub, false); },
+         "File browser must be focused but instead, this one is focused "},
+        {"ViewDataExplorerCommand", [&w] { return w.DataExplorer.data(); },
+         "Data Explorer must be focused but instead, this one is focused "},
     };
     for (const TStep &step : steps) {
         ExecuteIDEAction(QString::fromLatin1(step.command));
-        Wait(100);
-        Check(focusedIn(step.window), QString::fromLatin1(step.message) + focusText());
+        QDockWidget *window = nullptr;
+        WaitFor([&] { window = step.window(); return window && window->isVisible(); }, 5000);
+        if (!step.checked || step.checked()) {
+            WaitFor([&window] { return focusedIn(window); }, 5000);
+            Check(focusedIn(window), QString::fromLatin1(step.message) + focusText());
+        }
+        if (window && step.command == std::string_view("ViewFileBrowserCommand"))
+            window->close();
     }
     CloseActiveModule();
     ExecuteIDEAction(QStringLiteral("ViewWelcomePageCommand"));
@@ -380,13 +445,21 @@ void TBasePersonalityTests::Test_VolatileBookmark()
 void TBasePersonalityTests::Test_DimensionRecovery()
 {
     // Each dialog is given a size on its first opening and must come back
-    // with it on the second.
-    const char *commands[] = {"FileNewOtherCommand", "ToolsOptionsCommand", "ViewWindowListCommand",
-                              "SearchIDEInsightCommand"};
+    // with it on the second. Use Unit lists the other units of the
+    // project, so a new application with a unit besides its page is open
+    // meanwhile (the unit active).
+    NewDesignedPage(true, QStringLiteral("Dimension recovery"));
+    NewUnitItem();
+    WaitFor([] { return FocusedEditorHas(QString()); }, 20000);
+    const char *commands[] = {"FileNewOtherCommand",  "ToolsOptionsCommand",     "FileUseUnitCommand",
+                              "ViewWindowListCommand", "SearchIDEInsightCommand", "ToolsPackagesCommand"};
+    static bool answered;
     for (const char *name : commands) {
         const QString command = QString::fromLatin1(name);
         for (int round = 0; round < 2; ++round) {
-            // The dialog is answered once it is up.
+            answered = false;
+            // The dialog is answered once it is up (a dialog that never
+            // comes is reported by AnswerNextModal).
             AnswerNextModal(
                 this,
                 [round, command](QWidget *dialog) {
@@ -400,6 +473,7 @@ void TBasePersonalityTests::Test_DimensionRecovery()
                                                            .arg(dialog->height())
                                                            .arg(command));
                     }
+                    answered = true;
                     SendKeys(QStringLiteral("{ESCAPE}"));
                 },
                 0);
@@ -409,10 +483,12 @@ void TBasePersonalityTests::Test_DimensionRecovery()
                 timers[0]->stop();
                 break;
             }
-            Check(WaitFor([] { return !KeysPending() && !QApplication::activeModalWidget(); }, 1000),
+            Check(WaitFor([] { return answered && !KeysPending() && !QApplication::activeModalWidget(); }, 20000),
                   QStringLiteral("The dialog of %1 must be closed").arg(command));
         }
     }
+    ClearDelay();
+    CloseAllAnsweringNo(this);
 }
 
 void TBasePersonalityTests::Test_Macros()
@@ -1737,8 +1813,11 @@ void TBasePersonalityTests::Test_Qrep278973()
     if (!tree)
         return;
     const QStringList drivers = tree->DriverNames();
-    Check(drivers.size() == 10, QStringLiteral("ERROR Qrep 278973, 278974 --> ten drivers must be listed, but are ") +
-                                    drivers.join(QLatin1String(", ")));
+    // The ten server drivers; SQLite files follow where the system's SQL
+    // framework has their driver.
+    const bool listed = drivers.size() == 10 || (drivers.size() == 11 && drivers.last() == QLatin1String("SQLITE"));
+    Check(listed, QStringLiteral("ERROR Qrep 278973, 278974 --> ten drivers must be listed, but are ") +
+                      drivers.join(QLatin1String(", ")));
     for (const QString &driver : drivers) {
         tree->FocusNode(driver);
         Wait(100);

@@ -81,11 +81,27 @@ public:
     void Test_Qrep278112();
     void Test_Qrep277909();
     void Test_Qrep266339();
+    void Test_Qrep277912();
+    void Test_Qrep277913();
+    void Test_Qrep277939();
+    void Test_Qrep277970();
+    void Test_Qrep278027();
+    void Test_Qrep278175();
+    void Test_Qrep278306();
+    void Test_Qrep278555();
+    void Test_Qrep279525();
+    void Test_Qrep279616();
+    void Test_Qrep280033();
+    void Test_Qrep279326();
+    void Test_Qrep279546();
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);
 
 private:
+    // A new application's Forms dialog lists its page (the check of two
+    // reports, logged under number).
+    void CheckFormsListed(const QString &number);
     // A new file of a gallery item's kind (K) searched for "i" again and
     // again, the search bar hidden and the focus moved between rounds.
     void RunFindTest(const QString &kind);

@@ -1,6 +1,7 @@
 #include "selftest/uIDEInsightTests.h"
 
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uSendKeys.h"
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/gallery/uIDEInsightForm.h"
 
@@ -77,16 +78,26 @@ void TIDEInsightTests::Test_IDEInsightSearch()
         nullptr, 0);
     ExecuteIDEAction(QStringLiteral("SearchIDEInsightCommand"));
     Wait(100);
-    // 2. "A" keeps entries with an A.
+    // 2. "A" keeps the entries with an A in their caption, and only them.
     DelayedExecute(
         2000,
         [](void *) {
             SendKeys(QStringLiteral("A"));
-            Wait(1000);
-            const QStringList entries = VisibleEntries(InsightForm());
-            Check(!entries.isEmpty() && anyContains(entries, QStringLiteral("A")),
-                  QStringLiteral("IDE Insight must list entries for \"A\""));
-            Wait(100);
+            QStringList entries;
+            QStringList without;
+            WaitFor(
+                [&] {
+                    entries = VisibleEntries(InsightForm());
+                    without.clear();
+                    for (const QString &entry : entries)
+                        if (!anyContains({entry}, QStringLiteral("A")))
+                            without << entry;
+                    return !KeysPending() && !entries.isEmpty() && without.isEmpty();
+                },
+                10000);
+            Check(!entries.isEmpty(), QStringLiteral("IDE Insight must list entries for \"A\""));
+            Check(without.isEmpty(), QStringLiteral("IDE Insight must list only entries with an A for \"A\", but lists ") +
+                                         without.join(QStringLiteral(", ")));
             SendKeys(QStringLiteral("{ESCAPE}"));
         },
         nullptr, 0);

@@ -147,14 +147,18 @@ void CloseActiveAnsweringNo(TBaseAutoTest *suite)
     closeAnsweringNo(suite, 0, 1, [] { CloseActiveModule(); });
 }
 
+// Close All asks about a modified project and then about each of its
+// changed pages: every question it asks is answered "No".
+constexpr int EveryQuestion = 1000;
+
 void CloseAllAnsweringNo(TBaseAutoTest *suite)
 {
-    closeAnsweringNo(suite, 0, 1, closeAll);
+    closeAnsweringNo(suite, 0, EveryQuestion, closeAll);
 }
 
 void CloseAllAnsweringNoTwice(TBaseAutoTest *suite)
 {
-    closeAnsweringNo(suite, 1, 2, closeAll);
+    closeAnsweringNo(suite, 1, EveryQuestion, closeAll);
 }
 
 void RunAnsweringBoxes(TBaseAutoTest *suite, const QString &keys, int boxes, int timerindex,

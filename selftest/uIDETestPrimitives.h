@@ -30,6 +30,8 @@ bool RunRepositoryItem(const QString &caption, const QString &error);
 
 void CloseActiveModule();
 void CloseActiveAnsweringNo(TBaseAutoTest *suite);
+// Close All, answering "No" to every question it asks (the project's, then
+// each changed page's); the second form looks for the boxes in timer slot 1.
 void CloseAllAnsweringNo(TBaseAutoTest *suite);
 void CloseAllAnsweringNoTwice(TBaseAutoTest *suite);
 // Runs the step while typing the keys into each of up to boxes modal boxes

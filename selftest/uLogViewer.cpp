@@ -9,18 +9,18 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace {
 
@@ -32,6 +32,89 @@ QString fixedFont()
 {
     return QStringLiteral("Courier New");
 }
+
+// The lines of a side file; false when it is gone or cannot be read.
+bool readSideFile(const QString &fileName, QStringList &lines)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    lines.clear();
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine();
+    return true;
+}
+
+// Draws the comparison grid's cells: the background the viewer gave the
+// cell, its text 3 pixels from the left and 2 from the top, and, while a
+// file is loaded, the column lines that set the two files apart (white
+// after each line-number column, dark grey after file 1's lines, silver
+// before each file's lines).
+class TResultGridDelegate : public QStyledItemDelegate
+{
+public:
+    TResultGridDelegate(TLogViewer *viewer) : QStyledItemDelegate(viewer), FViewer(viewer) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QRect cell = option.rect;
+        const QVariant background = index.data(Qt::BackgroundRole);
+        painter->save();
+        painter->fillRect(cell, background.canConvert<QBrush>() ? background.value<QBrush>() : QBrush(Qt::white));
+        painter->setClipRect(cell);
+        painter->setPen(Qt::black);
+        painter->setFont(option.font);
+        painter->drawText(cell.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+        const int column = index.column();
+        if (FViewer->HasLines()) {
+            painter->save();
+            if (column == 0 || column == 2) {
+                painter->setPen(Qt::white);
+                painter->drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            }
+            if (column == 1) {
+                painter->setPen(QColor(51, 51, 51));
+                painter->drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            }
+            if (column == 1 || column == 3) {
+                painter->setPen(QColor(192, 192, 192));
+                painter->drawLine(cell.left(), cell.top(), cell.left(), cell.bottom());
+            }
+            painter->restore();
+        }
+    }
+
+private:
+    TLogViewer *FViewer;
+};
+
+// The comparison grid: its selected row is marked by a focus rectangle from
+// the grid's left edge to the end of file 2's column, drawn over the row's
+// cells.
+class TResultGrid : public QTableWidget
+{
+public:
+    TResultGrid() : QTableWidget(0, 4) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableWidget::paintEvent(event);
+        const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+        if (ranges.isEmpty() || columnCount() < 4)
+            return;
+        // A dotted rectangle, as the window system draws a focus rectangle
+        // (styles draw theirs only after keyboard use).
+        const int row = ranges.first().topRow();
+        const QRect rect(0, rowViewportPosition(row), columnViewportPosition(3) + columnWidth(3), rowHeight(row));
+        QPainter painter(viewport());
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+};
 
 }  // namespace
 
@@ -87,7 +170,7 @@ TLogViewer::TLogViewer(TTestLog *log, QWidget *parent) : QDialog(parent), FLog(l
     panelLayout->addWidget(SpeedButton2);
     panelLayout->addWidget(lblFile1, 1);
     panelLayout->addWidget(lblFile2, 1);
-    ResultGrid = new QTableWidget(0, 4);
+    ResultGrid = new TResultGrid;
     ResultGrid->horizontalHeader()->hide();
     ResultGrid->verticalHeader()->hide();
     ResultGrid->verticalHeader()->setDefaultSectionSize(17);
@@ -97,6 +180,7 @@ TLogViewer::TLogViewer(TTestLog *log, QWidget *parent) : QDialog(parent), FLog(l
     ResultGrid->setShowGrid(false);
     ResultGrid->setFont(QFont(fixedFont()));
     ResultGrid->setWordWrap(false);
+    ResultGrid->setItemDelegate(new TResultGridDelegate(this));
     StatusBar1 = new QStatusBar;
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
@@ -115,6 +199,9 @@ TLogViewer::TLogViewer(TTestLog *log, QWidget *parent) : QDialog(parent), FLog(l
     sbStatusPanel0 = new QLabel;
     sbStatusPanel0->setMinimumWidth(200);
     sbStatus->addWidget(sbStatusPanel0);
+    sbStatusPanel1 = new QLabel;
+    sbStatusPanel1->setMinimumWidth(50);
+    sbStatus->addWidget(sbStatusPanel1);
     layout->addWidget(sbStatus);
 
     Diff = new TDiff(this);
@@ -172,16 +259,22 @@ void TLogViewer::lvItemsSelectItem(int row)
     if (row < 0 || row >= FLog->items.size())
         return;
     const TTestRecord *record = FLog->items.at(row);
+    // A side file that is gone or cannot be read shows nothing.
     if (record->atype == QLatin1String("BITMAP")) {
         nbData->setCurrentIndex(pgBitmaps);
         QPixmap picture;
-        if (!picture.load(record->data))
-            throw std::runtime_error(QStringLiteral("Cannot open file \"%1\".").arg(record->data).toStdString());
-        imLeft->setPixmap(picture);
+        if (picture.load(record->data))
+            imLeft->setPixmap(picture);
+        else
+            imLeft->clear();
         imLeft->adjustSize();
     } else if (record->atype == QLatin1String("EXCEPTION")) {
         nbData->setCurrentIndex(pgExceptions);
-        meLog->setPlainText(ReadLogLines(record->data).join(QLatin1Char('\n')));
+        QStringList text;
+        if (readSideFile(record->data, text))
+            meLog->setPlainText(text.join(QLatin1Char('\n')));
+        else
+            meLog->clear();
     } else if (record->atype == QLatin1String("FILECMP")) {
         nbData->setCurrentIndex(pgDiff);
         const int at = record->data.indexOf(QStringLiteral("@#@"));
@@ -218,12 +311,14 @@ void TLogViewer::Clear(int side)
 
 void TLogViewer::OpenFile(int side, const QString &fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    // A file that is gone or cannot be read leaves the side as it was.
+    QStringList read;
+    if (!readSideFile(fileName, read))
         return;
     Clear(side);
     QStringList &lines = side == 1 ? source1 : source2;
     QList<quint32> &hashes = side == 1 ? hashlist1 : hashlist2;
-    lines = ReadLogLines(fileName);
+    lines = read;
     (side == 1 ? lblFile1 : lblFile2)->setText((side == 1 ? QStringLiteral(" File1: ") : QStringLiteral(" File2: ")) +
                                                QFileInfo(fileName).fileName());
     for (const QString &line : std::as_const(lines))

@@ -3,6 +3,8 @@
 // attachment of the selected entry below it: a picture, an exception text,
 // a multi-line text, or the two files of a comparison side by side with
 // the changed lines coloured and buttons that step from change to change.
+// A side file that is gone or cannot be read shows nothing; the viewer
+// stays open.
 
 #include "editor/Diff.h"
 
@@ -45,7 +47,8 @@ public:
     QStatusBar *StatusBar1;
     QList<QLabel *> StatusPanels;   // the four panels of StatusBar1
     QStatusBar *sbStatus;
-    QLabel *sbStatusPanel0;
+    QLabel *sbStatusPanel0;   // the error count
+    QLabel *sbStatusPanel1;
 
     TDiff *Diff;
     QStringList source1;
@@ -64,6 +67,9 @@ public:
     // The top row of the grid's selection (0 when none).
     int SelectedRow() const;
     void SelectRow(int row);
+    // Whether either side of the comparison has lines (the grid then draws
+    // its column lines).
+    bool HasLines() const { return !source1.isEmpty() || !source2.isEmpty(); }
 
 protected:
     void showEvent(QShowEvent *event) override;

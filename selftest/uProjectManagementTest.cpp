@@ -672,7 +672,14 @@ void TProjectManagementTests::Test_ProjectOperations()
     Check(changed && changed->IsModified(), QStringLiteral("The active page should be modified"));
     Select({QStringLiteral("1")});
     CheckOutline(QStringLiteral("ProjectGroup1|.Project1*|..unit1.php"), QStringLiteral("Before the modified project is removed"));
-    RunCommandAnswering(QStringLiteral("ProjectRemoveProjectCommand"), {QStringLiteral("n")});
+    // No to saving the project, then No to saving the changed page: the
+    // page is asked about before it closes with its project.
+    auto answered = AnswerInTurn({QStringLiteral("n"), QStringLiteral("n")}, 0);
+    RunCommand(QStringLiteral("ProjectRemoveProjectCommand"));
+    answered->Stopped = true;
+    Check(answered->Answered == 2 && answered->Messages.value(1).startsWith(QLatin1String("Save changes to ")),
+          QStringLiteral("Removing a project with a changed page asks about the project, then the page; asked: ") +
+              answered->Messages.join(QLatin1String(" | ")));
     CheckOutline(QStringLiteral("ProjectGroup1"), QStringLiteral("After the modified project is removed"));
     CloseEverything();
 }

@@ -23,6 +23,8 @@
 
 void RegisterSelfTests(TIDEIntf *hub)
 {
+    // The suites run in this order: a run of every suite goes through them
+    // as this list names them (`-list` shows it).
     if (RegisteredTests().isEmpty()) {
         RegisterTest(&TBasePersonalityTests::Class());
         RegisterTest(&TBreakpointTests::Class());
@@ -32,15 +34,15 @@ void RegisterSelfTests(TIDEIntf *hub)
         RegisterTest(&TReopenTests::Class());
         RegisterTest(&THistoryFrameTests::Class());
         RegisterTest(&TPackagesTests::Class());
+        RegisterTest(&TDesignSurfaceTests::Class());
         RegisterTest(&TIDEInsightTests::Class());
         RegisterTest(&TToolPaletteTests::Class());
         RegisterTest(&THTMLFrameTests::Class());
         RegisterTest(&TProjectManagementTests::Class());
         RegisterTest(&TDebuggerTests::Class());
+        RegisterTest(&TFormDesignerTests::Class());
         RegisterTest(&TRefactoringTests::Class());
         RegisterTest(&TCodeFormatterTests::Class());
-        RegisterTest(&TFormDesignerTests::Class());
-        RegisterTest(&TDesignSurfaceTests::Class());
         RegisterTest(&TVornTests::Class());
     }
     (void)hub;

@@ -104,56 +104,51 @@ TTestRecord *TTestLog::AddMultiline(const QString &msg, const QString &multiline
     return record;
 }
 
+// The entries with a side file are added only once their file is written:
+// an entry never names a file that is not there (the log viewer shows it).
+
 TTestRecord *TTestLog::AddException(const QString &str)
 {
-    ++exceptions;
-    TTestRecord *record = add(QStringLiteral("Check exception details below"));
-    record->atype = QStringLiteral("EXCEPTION");
-    const QString name = fullName(QStringLiteral("exception%1.txt").arg(exceptions));
-    record->data = name;
+    const QString name = fullName(QStringLiteral("exception%1.txt").arg(exceptions + 1));
     QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(str.toUtf8()) < 0)
         throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
                                      .arg(name, file.errorString())
                                      .toStdString());
-    file.write(str.toUtf8());
+    ++exceptions;
+    TTestRecord *record = add(QStringLiteral("Check exception details below"));
+    record->atype = QStringLiteral("EXCEPTION");
+    record->data = name;
     return record;
 }
 
 TTestRecord *TTestLog::AddFileComparison(const QString &str, const QString &file1, const QString &file2,
                                          const QString &filename)
 {
-    TTestRecord *record = add(str);
-    record->atype = QStringLiteral("FILECMP");
-    QString first;
-    if (!filename.isEmpty()) {
-        first = fullName(filename);
-    } else {
-        ++files;
-        first = fullName(QStringLiteral("file%1.txt").arg(files));
-    }
-    ++files;
-    const QString second = fullName(QStringLiteral("file%1.txt").arg(files));
+    const QString first =
+        filename.isEmpty() ? fullName(QStringLiteral("file%1.txt").arg(++files)) : fullName(filename);
+    const QString second = fullName(QStringLiteral("file%1.txt").arg(++files));
     writeText(first, file1);
     writeText(second, file2);
+    TTestRecord *record = add(str);
+    record->atype = QStringLiteral("FILECMP");
     record->data = first + QStringLiteral("@#@") + second;
     return record;
 }
 
 TTestRecord *TTestLog::AddBitmap(const QString &str, const QImage &bmp, const QString &bmpname)
 {
+    const QString name =
+        bmpname.isEmpty() ? fullName(QStringLiteral("bitmap%1.bmp").arg(bitmaps + 1)) : fullName(bmpname);
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    // A picture named after a PNG reference is a PNG, any other a bitmap.
+    const bool png = QFileInfo(name).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+    if (!bmp.save(name, png ? "PNG" : "BMP"))
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\".").arg(name).toStdString());
+    if (bmpname.isEmpty())
+        ++bitmaps;
     TTestRecord *record = add(str);
     record->atype = QStringLiteral("BITMAP");
-    QString name;
-    if (!bmpname.isEmpty()) {
-        name = fullName(bmpname);
-    } else {
-        ++bitmaps;
-        name = fullName(QStringLiteral("bitmap%1.bmp").arg(bitmaps));
-    }
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    if (!bmp.save(name, "BMP"))
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\".").arg(name).toStdString());
     record->data = name;
     return record;
 }

@@ -592,7 +592,9 @@ void TToolPaletteTests::Test_PaletteBehaviourOptions()
           QStringLiteral("The palette's rows must be movable by dragging"));
     LogMessage(QStringLiteral("Prevent element reordering"));
     SetPaletteBehaviourOptions(16);
-    Check(palette->dragDropMode() == QAbstractItemView::NoDragDrop && !palette->dragEnabled(),
+    // Locked, a component is still dragged out onto a page, but the list
+    // takes no drop: its rows stay where they are.
+    Check(palette->dragDropMode() == QAbstractItemView::DragOnly && !palette->acceptDrops(),
           QStringLiteral("Locked, the palette's rows must not move by dragging"));
     RestorePalette();
 }

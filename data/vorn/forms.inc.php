@@ -85,6 +85,37 @@ class Page extends FocusControl
     }
 
     /**
+     * The hidden field of the page's form that names the page: a request
+     * that carries it was posted by this page's own form, so its fields
+     * are the values the user gave the page's controls.
+     */
+    public const POSTED_FIELD = 'vorn_posted_page';
+
+    /** Whether the request is this page's own form posted back. */
+    protected function isPostedBack(): bool
+    {
+        return ($_SERVER['REQUEST_METHOD'] ?? '') === 'POST' && !$this->isDesigning() && $this->_name !== ''
+            && ($_POST[self::POSTED_FIELD] ?? null) === $this->_name;
+    }
+
+    /**
+     * Every control takes the value the user gave it from the posted
+     * fields, before any event runs: the events see what was typed and the
+     * page is printed with it.
+     */
+    protected function restorePostedValues(): void
+    {
+        if (!$this->isPostedBack()) {
+            return;
+        }
+        foreach ($this->_components as $component) {
+            if ($component instanceof Control) {
+                $component->restorePostedValue($_POST);
+            }
+        }
+    }
+
+    /**
      * A page posted back by one of its submit buttons (the button's name is
      * among the posted fields) runs that button's PHP click handler.
      */
@@ -275,6 +306,7 @@ class Page extends FocusControl
      */
     public function show(): void
     {
+        $this->restorePostedValues();
         $this->processPostedClick();
         $this->callEvent($this->_onbeforeshow);
         $template = $this->readTemplateFile();
@@ -294,6 +326,12 @@ class Page extends FocusControl
             }
             $part === 'js' ? $this->dumpPageJavascript() : $this->dumpPageCSS();
             return;
+        }
+        // The document says in its header which encoding it is printed in,
+        // as its meta element does (a server default must not override it).
+        $charset = preg_replace('/[^A-Za-z0-9_.:-]/', '', $this->_encoding);
+        if (!headers_sent() && !$this->isDesigning() && $charset !== '') {
+            header('Content-Type: text/html; charset=' . $charset);
         }
         $xhtml = false;
         if (isset(self::DOCTYPES[$this->_doctype])) {
@@ -324,6 +362,7 @@ class Page extends FocusControl
         $form = !$this->isDesigning();
         if ($form) {
             echo '<form id="' . html($this->_name) . '_form" method="post" action="" style="margin: 0;">' . "\n";
+            echo '<input type="hidden" name="' . self::POSTED_FIELD . '" value="' . html($this->_name) . '" />' . "\n";
         }
         $this->dumpChildren();
         if ($form) {

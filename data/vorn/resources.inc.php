@@ -141,18 +141,26 @@ class FormResourceReader
         // design-time setting of the IDE) is left alone.
         if (method_exists($target, 'set' . $name)) {
             $setter = 'set' . $name;
-            $getter = 'get' . $name;
-            // An array property is kept in the file as serialize() text, as
-            // the designer holds it; objects are never made from it.
-            if (is_string($value) && method_exists($target, $getter) && is_array($target->$getter())) {
-                $array = @unserialize($value, ['allowed_classes' => false]);
-                $value = is_array($array) ? $array : [];
-            }
-            $target->$setter($value);
+            $target->$setter(self::arrayValue($target, $name, $value));
         } elseif (in_array(strtolower($name), array_map('strtolower', $target->readRunTimeSettings()), true)) {
             $writer = 'write' . $name;
             $target->$writer($value);
         }
+    }
+
+    /**
+     * The value of an array property (Items, Lines) is kept in the file in
+     * PHP's serialize() form: read back as the array it stands for. Objects
+     * are never created from the file's text.
+     */
+    private static function arrayValue(VornObject $target, string $name, string $value): mixed
+    {
+        $getter = 'get' . $name;
+        if (!method_exists($target, $getter) || !is_array($target->$getter()) || !str_starts_with($value, 'a:')) {
+            return $value;
+        }
+        $array = @unserialize($value, ['allowed_classes' => false]);
+        return is_array($array) ? $array : $value;
     }
 
     /** The UTF-8 bytes of a code point. */

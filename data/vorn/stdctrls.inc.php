@@ -118,6 +118,13 @@ class Edit extends Control
     public function setReadOnly($value): void { $this->_readonly = self::toBool($value); }
     public function defaultReadOnly(): bool { return false; }
 
+    public function restorePostedValue(array $posted): void
+    {
+        if ($this->postsValue() && isset($posted[$this->_name]) && is_string($posted[$this->_name])) {
+            $this->_text = $posted[$this->_name];
+        }
+    }
+
     public function dumpContents(): void
     {
         $type = $this->_ispassword ? 'password' : 'text';
@@ -153,6 +160,15 @@ class Memo extends Control
     public function setWordWrap($value): void { $this->_wordwrap = self::toBool($value); }
     public function defaultWordWrap(): bool { return true; }
 
+    /** The posted text, one line per line break the browser sent. */
+    public function restorePostedValue(array $posted): void
+    {
+        if ($this->postsValue() && isset($posted[$this->_name]) && is_string($posted[$this->_name])) {
+            $text = $posted[$this->_name];
+            $this->_lines = $text === '' ? [] : preg_split('/\r\n|\n|\r/', $text);
+        }
+    }
+
     public function dumpContents(): void
     {
         $wrap = $this->_wordwrap ? '' : ' wrap="off"';
@@ -180,6 +196,14 @@ class CheckBox extends Control
     public function setChecked($value): void { $this->_checked = self::toBool($value); }
     public function defaultChecked(): bool { return false; }
 
+    /** A browser posts a check box only while it is checked. */
+    public function restorePostedValue(array $posted): void
+    {
+        if ($this->postsValue()) {
+            $this->_checked = array_key_exists($this->_name, $posted);
+        }
+    }
+
     public function dumpContents(): void
     {
         $checked = $this->_checked ? ' checked="checked"' : '';
@@ -196,13 +220,74 @@ abstract class CustomListControl extends Control
     /** @var array<string|int, string> */
     protected array $_items = [];
     protected int $_itemindex = -1;
+    /** @var int[] Positions of the chosen items of a list that lets several be chosen. */
+    protected array $_selected = [];
 
     public function getItems(): array { return $this->_items; }
     public function setItems($value): void { $this->_items = is_array($value) ? array_map('strval', $value) : []; }
     public function defaultItems(): array { return []; }
     public function getItemIndex(): int { return $this->_itemindex; }
-    public function setItemIndex($value): void { $this->_itemindex = (int)$value; }
+    public function setItemIndex($value): void
+    {
+        $this->_itemindex = (int)$value;
+        $this->_selected = $this->_itemindex >= 0 ? [$this->_itemindex] : [];
+    }
     public function defaultItemIndex(): int { return -1; }
+
+    /**
+     * The positions of the chosen items: several where the list lets the
+     * user choose several, else the one at ItemIndex (none at -1).
+     */
+    public function readSelected(): array
+    {
+        if ($this->readMultiChoice()) {
+            $count = count($this->_items);
+            return array_values(array_filter($this->_selected, fn(int $position) => $position < $count));
+        }
+        return $this->_itemindex >= 0 && $this->_itemindex < count($this->_items) ? [$this->_itemindex] : [];
+    }
+
+    public function writeSelected($value): void
+    {
+        $positions = [];
+        foreach (is_array($value) ? $value : [] as $position) {
+            $position = (int)$position;
+            if ($position >= 0 && $position < count($this->_items) && !in_array($position, $positions, true)) {
+                $positions[] = $position;
+            }
+        }
+        sort($positions);
+        $this->_selected = $positions;
+        $this->_itemindex = $positions === [] ? -1 : $positions[0];
+    }
+
+    /** Whether the user may choose several items at once. */
+    public function readMultiChoice(): bool
+    {
+        return false;
+    }
+
+    /**
+     * The posted choice: the keys of the chosen options (an option's value
+     * is its item's key). A list with nothing chosen posts no field.
+     */
+    public function restorePostedValue(array $posted): void
+    {
+        if (!$this->postsValue()) {
+            return;
+        }
+        $chosen = $posted[$this->_name] ?? [];
+        $chosen = array_map('strval', array_filter(is_array($chosen) ? $chosen : [$chosen], 'is_scalar'));
+        $positions = [];
+        $position = 0;
+        foreach (array_keys($this->_items) as $key) {
+            if (in_array((string)$key, $chosen, true)) {
+                $positions[] = $position;
+            }
+            $position++;
+        }
+        $this->writeSelected($this->readMultiChoice() ? $positions : array_slice($positions, 0, 1));
+    }
 
     public function readCount(): int
     {
@@ -218,6 +303,7 @@ abstract class CustomListControl extends Control
     {
         $this->_items = [];
         $this->_itemindex = -1;
+        $this->_selected = [];
     }
 
     public function sortItems(): void
@@ -229,7 +315,7 @@ abstract class CustomListControl extends Control
     {
         $position = 0;
         foreach ($this->_items as $key => $item) {
-            $selected = $position === $this->_itemindex ? ' selected="selected"' : '';
+            $selected = in_array($position, $this->readSelected(), true) ? ' selected="selected"' : '';
             echo '<option value="' . html((string)$key) . '"' . $selected . '>' . html($item) . "</option>\n";
             $position++;
         }
@@ -253,6 +339,7 @@ class ListBox extends CustomListControl
     public function getMultiSelect(): bool { return $this->_multiselect; }
     public function setMultiSelect($value): void { $this->_multiselect = self::toBool($value); }
     public function defaultMultiSelect(): bool { return false; }
+    public function readMultiChoice(): bool { return $this->_multiselect; }
 
     public function dumpContents(): void
     {

@@ -459,6 +459,39 @@ class Control extends Component
         return $this->_jsonclick !== '' ? ' onclick="return ' . html($this->_jsonclick) . '(event)"' : '';
     }
 
+    /**
+     * Whether the browser shows the control, so that its form posts its
+     * field: it and every control around it are visible.
+     */
+    public function readShownOnPage(): bool
+    {
+        for ($control = $this; $control !== null; $control = $control->_parent) {
+            if (!$control->_visible) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /**
+     * Whether the fields its page's form posted back hold the control's
+     * value: a named control the browser showed and let the user change
+     * (a disabled field is never posted, so it keeps its own value).
+     */
+    protected function postsValue(): bool
+    {
+        return $this->_name !== '' && $this->_enabled && $this->readShownOnPage();
+    }
+
+    /**
+     * Takes the value the user gave the control from the fields its page's
+     * form posted back (field names are control names). Controls without a
+     * value of their own take nothing.
+     */
+    public function restorePostedValue(array $posted): void
+    {
+    }
+
     /** Prints the control when it is visible (always in the designer). */
     public function show(): void
     {

@@ -12,9 +12,37 @@
 #include <QStandardPaths>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+// Whether a process lives (a zombie nobody reaped does not).
+bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() && text.at(close + 2) != 'Z';
+}
+
+// The arguments a process was started with.
+QStringList processArguments(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray &part : file.readAll().split('\0'))
+        arguments << QFile::decodeName(part);
+    return arguments;
+}
+
+}  // namespace
 
 TApacheController::TApacheController(QObject *owner) : QObject(owner)
 {
@@ -103,6 +131,48 @@ QString TApacheController::LastErrorLogLine(const QString &containing) const
     return QString();
 }
 
+QString TApacheController::ConfigurationFile() const
+{
+    return QDir(ApacheConfiguration).filePath(QStringLiteral("conf/httpd.conf"));
+}
+
+qint64 TApacheController::LeftoverServer() const
+{
+    if (ApacheConfiguration.isEmpty())
+        return 0;
+    QFile pidFile(QDir(ApacheConfiguration).filePath(QStringLiteral("logs/httpd.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    bool number = false;
+    const qint64 pid = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong(&number);
+    if (!number || pid <= 1 || pid == ::getpid() || (FExec && FExec->ProcessId() == pid) || !processAlive(pid))
+        return 0;
+    // A process id is used again once its process ended: only apache2 run
+    // with this very configuration is the server of an earlier session.
+    const QStringList arguments = processArguments(pid);
+    const qsizetype config = arguments.indexOf(QStringLiteral("-f"));
+    if (arguments.isEmpty() || QFileInfo(arguments.first()).fileName() != QLatin1String("apache2") || config < 0
+        || config + 1 >= arguments.size() || QDir::cleanPath(arguments.at(config + 1)) != QDir::cleanPath(ConfigurationFile()))
+        return 0;
+    return pid;
+}
+
+bool TApacheController::endLeftoverServer()
+{
+    const qint64 pid = LeftoverServer();
+    if (pid == 0)
+        return false;
+    // The server's workers belong to its process group (it was started as
+    // one) or end with it.
+    const bool group = ::getpgid(pid_t(pid)) == pid_t(pid);
+    ::kill(group ? -pid_t(pid) : pid_t(pid), SIGTERM);
+    const int port = FPort ? FPort : ConfiguredPort();
+    if (!WaitUntil([pid, port] { return !processAlive(pid) && !PortAnswers(port); }, StopTimeoutMs))
+        ::kill(group ? -pid_t(pid) : pid_t(pid), SIGKILL);
+    WaitUntil([pid, port] { return !processAlive(pid) && !PortAnswers(port); }, StopTimeoutMs);
+    return true;
+}
+
 bool TApacheController::start()
 {
     FLastError.clear();
@@ -117,6 +187,10 @@ bool TApacheController::start()
         return true;
     if (IsRunning())
         FExec->CloseAllProcesses();
+    // A server this IDE started in a session that ended without stopping it
+    // would serve the old configuration: it is ended first.
+    if (!IsRunning())
+        endLeftoverServer();
     if (PortAnswers(port)) {
         FLastError = QStringLiteral("Port %1 is in use by another program.").arg(port);
         return false;
@@ -124,8 +198,7 @@ bool TApacheController::start()
     if (!FExec)
         FExec = new TAplExec(this);
     FExec->AplName = ApacheBinary;
-    FExec->AplParams = {QStringLiteral("-DFOREGROUND"), QStringLiteral("-f"),
-                        QDir(ApacheConfiguration).filePath(QStringLiteral("conf/httpd.conf"))};
+    FExec->AplParams = {QStringLiteral("-DFOREGROUND"), QStringLiteral("-f"), ConfigurationFile()};
     // As root the server's workers run as www-data (the configuration says
     // so under this name).
     if (::geteuid() == 0)
@@ -163,10 +236,15 @@ bool TApacheController::stop()
         FExec = nullptr;
     }
     const int port = FPort ? FPort : ConfiguredPort();
-    // Without a server of ours there is nothing to wait for: a program that
-    // holds the port is not ours to end.
-    if (!ours)
-        return !PortAnswers(port);
+    // Without a server of ours there is nothing to wait for but the one an
+    // earlier session left running: a program that holds the port is not
+    // ours to end.
+    if (!ours && !endLeftoverServer()) {
+        if (!PortAnswers(port))
+            return true;
+        FLastError = QStringLiteral("Port %1 is in use by another program.").arg(port);
+        return false;
+    }
     if (WaitUntil([port] { return !PortAnswers(port); }, StopTimeoutMs))
         return true;
     FLastError = QStringLiteral("Port %1 still answers after the web server was stopped.").arg(port);

@@ -6,8 +6,11 @@
 // running and have a time limit.
 //
 // A port that already answers before the server is started belongs to
-// another program: that is reported, never taken for our server. Stopping
-// ends only the server this controller started.
+// another program: that is reported, never taken for our server. The one
+// exception is the server this IDE started in an earlier session that
+// ended without stopping it (a crash): the process the server's pid file
+// names, when it is apache2 run with this configuration, is ended before a
+// start and by a stop. Nothing else is ever ended.
 
 #include <QObject>
 #include <QString>
@@ -56,8 +59,16 @@ public:
     // The last line of the server's error log that holds the text (the
     // last line at all for an empty text); empty when none.
     QString LastErrorLogLine(const QString &containing = QString()) const;
+    // The configuration file the server runs with.
+    QString ConfigurationFile() const;
+    // The process id of the server an earlier session left running (see
+    // above); 0 when there is none.
+    qint64 LeftoverServer() const;
 
 private:
+    // Ends LeftoverServer() and waits until it is gone and the port free;
+    // false when there was none.
+    bool endLeftoverServer();
     QString serverLogTail() const;
 
     TAplExec *FExec = nullptr;

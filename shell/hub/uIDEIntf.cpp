@@ -1195,6 +1195,14 @@ void TIDEIntf::CloseAllOther(TModule *keep)
 void TIDEIntf::QuerySaveThenClose(const QList<QPointer<TModule>> &modules, bool closingAll)
 {
     // Every question first: a Cancel leaves every tab open.
+    QuerySaveModules(modules, closingAll);
+    for (auto it = modules.crbegin(); it != modules.crend(); ++it)
+        if (TModule *module = it->data())
+            CloseModule(module, true);
+}
+
+void TIDEIntf::QuerySaveModules(const QList<QPointer<TModule>> &modules, bool closingAll)
+{
     for (auto it = modules.crbegin(); it != modules.crend(); ++it) {
         TModule *module = it->data();
         if (!module)
@@ -1210,9 +1218,6 @@ void TIDEIntf::QuerySaveThenClose(const QList<QPointer<TModule>> &modules, bool 
         }
         module->FClosingAll = false;
     }
-    for (auto it = modules.crbegin(); it != modules.crend(); ++it)
-        if (TModule *module = it->data())
-            CloseModule(module, true);
 }
 
 void TIDEIntf::UpdateContentWindowWhenNoPages()

@@ -326,6 +326,10 @@ public:
     void CloseEditWindowModules();
     void CloseModulesOpenedWhileDebugging();
     void CloseAll();
+    // Asks about every modified module of the list (last first) whether to
+    // save it, before anything closes: Yes saves, No leaves it, Cancel
+    // raises EAbort. A project closing its files asks this way too.
+    void QuerySaveModules(const QList<QPointer<TModule>> &modules, bool closingAll);
     bool CloseAllBeforeOpeningProjects(const QStringList &fileNames);
     void AfterProjectChange();
     void SaveAll();

@@ -36,6 +36,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 TToolWindowSet GWindows;
@@ -197,6 +199,13 @@ void ApplyDefaultLayout(QMainWindow *mainForm, const TToolWindowSet &w)
 
     mainForm->resizeDocks({w.BreakpointList}, {145}, Qt::Vertical);
     mainForm->resizeDocks({w.ObjectInspector, w.ProjectManager}, {273, 288}, Qt::Horizontal);
+    // The Object Inspector and the Tool Palette get a fair share of their
+    // side's height (not the few rows a window asks for at least): the
+    // inspector two thirds under the Structure window, the palette half
+    // under the Project Manager.
+    const int side = std::max(mainForm->height(), 400);
+    mainForm->resizeDocks({w.Structure, w.ObjectInspector}, {side / 3, side * 2 / 3}, Qt::Vertical);
+    mainForm->resizeDocks({w.ProjectManager, w.ToolPalette}, {side / 2, side / 2}, Qt::Vertical);
     ShowWholeTabCaptions(mainForm);
 }
 
@@ -284,8 +293,15 @@ void TToolWindowsHubLink::ShowStructureTree(bool clear)
 
 void TToolWindowsHubLink::LogEvent(const QString &text, int kind)
 {
-    if (GWindows.EventLog)
-        GWindows.EventLog->AddLine(text, TColor(kind));
+    if (!GWindows.EventLog)
+        return;
+    GWindows.EventLog->AddLine(text, TColor(kind));
+    // An error comes forward (its tab over the others), without taking
+    // the keyboard from where the user works.
+    if (TColor(kind) == clRed) {
+        GWindows.EventLog->show();
+        GWindows.EventLog->raise();
+    }
 }
 
 void TToolWindowsHubLink::ClearEventLog()

@@ -135,7 +135,8 @@ void RegisterOptionCategories(TOptionsManager *manager)
     }
 
     registerCategory(manager, "PHP Charset", {
-        {"OutputCharset", "iso-8859-1"},
+        // The IDE writes its files in UTF-8: the local server says so.
+        {"OutputCharset", "utf-8"},
         {"mboptionsenabled", "0"},
         {"mbstring.language", "\"neutral\""},
         {"mbstring.detect_order", "NULL"},

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -82,8 +83,12 @@ void tst_connections::defaultsWrittenAsTenBlocks()
     const QByteArray bytes = readAll(file);
     QVERIFY(bytes.startsWith("[Connection_1]\r\nTASADriver\r\nASACONNECTION\r\n\r\n"
                              "[Connection_2]\r\nTASEDriver\r\nASECONNECTION\r\n\r\n"));
-    QVERIFY(bytes.endsWith("[Connection_10]\r\nTPostgreSQLDriver\r\nPGSQLCONNECTION\r\n\r\n"));
-    QCOMPARE(bytes.count("[Connection_"), 10);
+    QVERIFY(bytes.contains("[Connection_10]\r\nTPostgreSQLDriver\r\nPGSQLCONNECTION\r\n\r\n"));
+    // The SQLite files' driver, when the framework has it, comes last.
+    const bool sqlite = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
+    if (sqlite)
+        QVERIFY(bytes.endsWith("[Connection_11]\r\nTSQLiteDriver\r\nSQLITECONNECTION\r\n\r\n"));
+    QCOMPARE(bytes.count("[Connection_"), sqlite ? 11 : 10);
     QVERIFY(!bytes.contains("\n\n"));  // every line ends in CR LF
 }
 
@@ -217,7 +222,7 @@ void tst_connections::noFileKeepsTheDefaults()
     TKeldaDrivers drivers;
     drivers.RegisterDrivers();
     LoadConnections(drivers, m_dir + QStringLiteral("/connections.xml"));
-    QCOMPARE(summary(drivers).size(), 10);
+    QCOMPARE(summary(drivers).size(), QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")) ? 11 : 10);
     QCOMPARE(summary(drivers).first(), QStringLiteral("TASADriver/ASACONNECTION"));
 }
 
@@ -229,7 +234,7 @@ void tst_connections::unreadableFileKeepsTheConnections()
     TKeldaDrivers drivers;
     drivers.RegisterDrivers();
     QVERIFY_THROWS_EXCEPTION(EConnectionsFileError, LoadConnections(drivers, file));
-    QCOMPARE(summary(drivers).size(), 10);
+    QCOMPARE(summary(drivers).size(), QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")) ? 11 : 10);
 }
 
 void tst_connections::writtenOwnerOnlyAndInOneStep()

@@ -1,12 +1,28 @@
-// The ten drivers, their connections, the connection classes and the parts
-// of the database framework that need no server.
+// The drivers (the ten servers, and SQLite files where the framework has
+// its driver), their connections, the connection classes and the parts of
+// the database framework that need no server.
 
 #include "dataexplorer/uKeldaDriver.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QTest>
+
+namespace {
+
+bool sqliteAvailable()
+{
+    return QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
+}
+
+int driverCount()
+{
+    return sqliteAvailable() ? 11 : 10;
+}
+
+}  // namespace
 
 class tst_drivers : public QObject {
     Q_OBJECT
@@ -55,6 +71,9 @@ void tst_drivers::driverTable_data()
     QTest::newRow("MYSQL") << 7 << "TMySQLDriver" << "MYSQL" << "MYSQL" << "MYSQLCONNECTION" << "TKldSQLConnection" << false;
     QTest::newRow("ORACLE") << 8 << "TOracleDriver" << "ORACLE" << "ORACLE" << "ORACLECONNECTION" << "TOracleSQLConnection" << true;
     QTest::newRow("POSTGRESQL") << 9 << "TPostgreSQLDriver" << "POSTGRESQL" << "DevartPostgreSQL" << "PGSQLCONNECTION" << "TKldSQLConnection" << false;
+    // After the ten servers, SQLite files when the framework can open them.
+    if (sqliteAvailable())
+        QTest::newRow("SQLITE") << 10 << "TSQLiteDriver" << "SQLITE" << "Sqlite" << "SQLITECONNECTION" << "TKldSQLConnection" << false;
 }
 
 void tst_drivers::driverTable()
@@ -69,7 +88,7 @@ void tst_drivers::driverTable()
 
     TKeldaDrivers drivers;
     drivers.RegisterDrivers();
-    QCOMPARE(drivers.Count(), 10);
+    QCOMPARE(drivers.Count(), driverCount());
     TKeldaDriver *driver = drivers.GetDriver(index);
     QVERIFY(driver);
     QCOMPARE(driver->ClassName(), className);
@@ -94,7 +113,7 @@ void tst_drivers::driverTable()
     QStringList names;
     drivers.GetDriverNames(names);
     QCOMPARE(names.value(index), name);
-    QCOMPARE(names.size(), 10);
+    QCOMPARE(names.size(), driverCount());
 }
 
 void tst_drivers::newDriverHasOneConnection()
@@ -163,7 +182,7 @@ void tst_drivers::duplicateNameRefused()
     QCOMPARE(drivers.FindConnection(QStringLiteral("SHOP")), c);
     QCOMPARE(drivers.AddNewConnection(2, QStringLiteral("shop")), nullptr);
     QCOMPARE(drivers.GetDriver(2)->ConnectionCount(), 1);
-    QCOMPARE(drivers.AddNewConnection(10, QStringLiteral("Other")), nullptr);
+    QCOMPARE(drivers.AddNewConnection(driverCount(), QStringLiteral("Other")), nullptr);
 }
 
 void tst_drivers::isParamSupported_data()

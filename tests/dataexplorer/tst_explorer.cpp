@@ -20,6 +20,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyleOptionViewItem>
@@ -33,6 +35,7 @@ class tst_explorer : public QObject {
 
 private slots:
     void tenDriversWithTheirDefaultConnections();
+    void sqliteFileBrowsed();
     void duplicateNameInAnotherCaseIsRefused();
     void deletingTheMiddleOfThree();
     void renameRefusesEmptyAndUsedNames();
@@ -84,11 +87,15 @@ void tst_explorer::tenDriversWithTheirDefaultConnections()
     TExplorer e;
     const QModelIndex root = e.frame->Model()->index(0, 0);
     QCOMPARE(e.frame->Model()->Text(root), QStringLiteral("Kelda"));
-    QCOMPARE(e.frame->Model()->rowCount(root), 10);
-    const QStringList defaults = {"ASACONNECTION", "ASECONNECTION", "DB2CONNECTION", "FBCONNECTION",
-                                  "INFORMIXCONNECTION", "AMBRCONNECTION", "MSSQLCONNECTION", "MYSQLCONNECTION",
-                                  "ORACLECONNECTION", "PGSQLCONNECTION"};
-    for (int d = 0; d < 10; ++d)
+    // The ten servers, and SQLite files where the framework opens them.
+    const bool sqlite = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
+    QCOMPARE(e.frame->Model()->rowCount(root), sqlite ? 11 : 10);
+    QStringList defaults = {"ASACONNECTION", "ASECONNECTION", "DB2CONNECTION", "FBCONNECTION",
+                            "INFORMIXCONNECTION", "AMBRCONNECTION", "MSSQLCONNECTION", "MYSQLCONNECTION",
+                            "ORACLECONNECTION", "PGSQLCONNECTION"};
+    if (sqlite)
+        defaults << QStringLiteral("SQLITECONNECTION");
+    for (int d = 0; d < defaults.size(); ++d)
         QCOMPARE(e.connectionTexts(d), QStringList{defaults.at(d)});
     QCOMPARE(e.frame->Model()->Text(e.frame->GetDriverNode(9)), QStringLiteral("POSTGRESQL"));
     // Popup menus follow the selection.
@@ -100,6 +107,65 @@ void tst_explorer::tenDriversWithTheirDefaultConnections()
     e.frame->SelectNode(root);
     QVERIFY(!e.frame->CurrentPopupMenu());
     QVERIFY(!e.frame->IsSelectionDroppable());
+}
+
+// A SQLite database file: its connection names the file in the Modify
+// Connection dialog's one field, and the tree lists its tables.
+void tst_explorer::sqliteFileBrowsed()
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        QSKIP("the SQL framework has no SQLite driver");
+    const QString file = testsupport::sandboxDir() + QStringLiteral("/shop.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shopfixture"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE orders (id INTEGER PRIMARY KEY, total REAL)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("shopfixture"));
+    QFile::remove(ConnectionsFileName());
+    TExplorer e;
+    TDataExplorerFrame *f = e.frame;
+    const QModelIndex node = f->FindNode({"SQLITE", "SQLITECONNECTION"});
+    QVERIFY(node.isValid());
+    f->SelectNode(node);
+    bool onePage = false;
+    f->ExecDialog = [&](QDialog *dialog) {
+        auto *modify = qobject_cast<TModifyConnection *>(dialog);
+        if (!modify)
+            return int(QDialog::Rejected);
+        QWidget *page = modify->PageControlConn->currentWidget();
+        const QList<QLineEdit *> edits = page->findChildren<QLineEdit *>();
+        onePage = edits.size() == 1 && edits.first()->objectName() == QLatin1String("database");
+        if (!onePage)
+            return int(QDialog::Rejected);
+        edits.first()->setText(file);
+        modify->btnOK->click();
+        return int(QDialog::Accepted);
+    };
+    f->ConnectionModifyCommandExecute();
+    QVERIFY(onePage);
+    QVERIFY(f->Worker()->WaitIdle(10000));
+    TKldSQLConnection *c = f->FindConnection(QStringLiteral("SQLITECONNECTION"));
+    QVERIFY(c);
+    QCOMPARE(c->ParamValue(QStringLiteral("database")), file);
+    f->drivertree->expand(f->FindNode({"SQLITE"}));
+    f->drivertree->expand(f->FindNode({"SQLITE", "SQLITECONNECTION"}));
+    const QModelIndex folder = f->FindNode({"SQLITE", "SQLITECONNECTION", "Tables"});
+    QVERIFY(folder.isValid());
+    f->drivertree->expand(folder);
+    TDataExplorerModel *m = f->Model();
+    QTRY_COMPARE_WITH_TIMEOUT(m->rowCount(folder), 2, 20000);
+    QCOMPARE(m->Text(m->index(0, 0, folder)), QStringLiteral("customers"));
+    QCOMPARE(m->Text(m->index(1, 0, folder)), QStringLiteral("orders"));
+    // The file keeps the connection.
+    QVERIFY(f->Worker()->WaitIdle(10000));
+    TKeldaDrivers read;
+    read.RegisterDrivers();
+    LoadConnections(read, ConnectionsFileName());
+    QCOMPARE(read.FindConnection(QStringLiteral("SQLITECONNECTION"))->ParamValue(QStringLiteral("database")), file);
 }
 
 void tst_explorer::duplicateNameInAnotherCaseIsRefused()
@@ -314,7 +380,7 @@ void tst_explorer::treeAsTheSuitesDriveIt()
     TDataExplorerTreeLink *tree = explorer.TreeAccess();
     // Asking loads the explorer as its first showing would.
     const QStringList drivers = tree->DriverNames();
-    QCOMPARE(drivers.size(), 10);
+    QCOMPARE(drivers.size(), QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")) ? 11 : 10);
     QCOMPARE(drivers.value(7), QStringLiteral("MYSQL"));
     QCOMPARE(tree->ConnectionNames(QStringLiteral("MYSQL")), QStringList{QStringLiteral("MYSQLCONNECTION")});
     QVERIFY(tree->ConnectionNames(QStringLiteral("NOSUCH")).isEmpty());

@@ -3,7 +3,10 @@
 // the mouse (the move undone and redone), two of them lined up on their left
 // edges, a double click that writes the button's click handler, Save, and
 // Run Without Debugging on the real local server; the page fetched over HTTP
-// holds each component at the place it was given on the surface.
+// holds each component at the place it was given on the surface. A second
+// page with an edit, a check box, a list box and a memo is posted back to
+// the server as a browser posts its form: every control comes back with the
+// value the user gave it, and the click handler sees the typed text.
 
 #include "tests/common/TestSupport.h"
 #include "platform/Waiting.h"
@@ -37,12 +40,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -71,10 +76,11 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void designSaveAndRun();
+    void postedValuesComeBack();
 
 private:
     bool Run(const char *command);
-    QByteArray Fetch(const QString &url);
+    QByteArray Fetch(const QString &url, const QByteArray &posted = {}, QString *contentType = nullptr);
     TIdeFixture *FIde = nullptr;
     QString FUrlFile;
     int FPort = 0;
@@ -106,15 +112,19 @@ bool tst_designere2e::Run(const char *command)
     return RunDesignCommand(FIde->hub, command);
 }
 
-QByteArray tst_designere2e::Fetch(const QString &url)
+QByteArray tst_designere2e::Fetch(const QString &url, const QByteArray &posted, QString *contentType)
 {
     QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply = posted.isNull() ? network.get(request) : network.post(request, posted);
     if (!WaitUntil([reply] { return reply->isFinished(); }, 30000))
         return QByteArrayLiteral("<no answer>");
     const QByteArray body = reply->error() == QNetworkReply::NoError
                                 ? reply->readAll()
                                 : reply->errorString().toUtf8() + '\n' + reply->readAll();
+    if (contentType)
+        *contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     return body;
 }
 
@@ -222,6 +232,87 @@ void tst_designere2e::designSaveAndRun()
     QVERIFY2(html.contains(QStringLiteral("id=\"Button1\"")), qPrintable(html));
     QVERIFY2(html.contains(QStringLiteral("id=\"Edit1\"")), qPrintable(html));
     QVERIFY2(html.contains(QStringLiteral("id=\"Label1\"")), qPrintable(html));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_designere2e::postedValuesComeBack()
+{
+    if (TApacheController::FindApacheProgram().isEmpty() || !QFile::exists(QString::fromLatin1(ApachePHPModule)))
+        QSKIP("apache2 with its PHP module is not installed");
+
+    TAction *newForm = FIde->php->Action(QStringLiteral("FileNewFormCommand"));
+    QVERIFY(newForm && newForm->Execute());
+    TPHPPageModule *page = TPHPPageModule::PageOf(FIde->hub->GetActiveModule());
+    QVERIFY(page);
+    page->FNotebook->SetPageIndex(1);
+    QMap<QString, TDesignComponent *> placed;
+    for (const QString &className : {QStringLiteral("Edit"), QStringLiteral("Label"), QStringLiteral("Button"),
+                                     QStringLiteral("CheckBox"), QStringLiteral("ListBox"), QStringLiteral("Memo")}) {
+        auto *component = qobject_cast<TDesignComponent *>(CreatePHPComponent(className));
+        QVERIFY2(component, qPrintable(className));
+        placed[className] = component;
+    }
+    placed["ListBox"]->SetPropertyValue(QStringLiteral("Items"),
+                                        QStringLiteral("a:3:{i:0;s:5:\"Apple\";i:1;s:6:\"Banana\";i:2;s:6:\"Cherry\";}"));
+    // The button's handler copies the typed text into the label (a
+    // caption is HTML, so the page escapes what the user typed).
+    QTest::mouseDClick(placed["Button"], Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(placed["Button"]->Events().Values(QStringLiteral("OnClick")), QStringLiteral("Button1Click"));
+    const int header = page->FEditor->GetLines()->ToStringList().indexOf(
+        QRegularExpression(QStringLiteral(".*function Button1Click\\(.*")));
+    QVERIFY(header > 0);
+    page->FEditor->insertAt(QStringLiteral("        $this->Label1->Caption = htmlspecialchars($this->Edit1->Text);"), header + 2, 0);
+
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/posted site");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/posted.php")));
+    for (const QString &file : {page->FFileName, page->FormFileName()})
+        LetServerRead(file);
+    QFile::remove(FUrlFile);
+    QVERIFY(FIde->base->Action(QStringLiteral("RunRunCommand"))->Execute());
+    QVERIFY(WaitUntil([this] { return !ReadText(FUrlFile).trimmed().isEmpty(); }, 30000));
+    const QString url = ReadText(FUrlFile).trimmed();
+
+    // The first request shows the designed values: the list's items, nothing chosen.
+    const QString pageName = page->FDesignForm->RootComponent()->Name();
+    const QString first = QString::fromUtf8(Fetch(url));
+    QVERIFY2(first.contains(QStringLiteral("<option value=\"1\">Banana</option>")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("name=\"vorn_posted_page\" value=\"%1\"").arg(pageName)), qPrintable(first));
+    QVERIFY2(!first.contains(QStringLiteral("checked=")), qPrintable(first));
+
+    // The form posted as a browser posts it: typed text, the box checked,
+    // the second item chosen, two lines in the memo, the button pressed.
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("vorn_posted_page"), pageName);
+    form.addQueryItem(QStringLiteral("Edit1"), QStringLiteral("Typed <text> & more"));
+    form.addQueryItem(QStringLiteral("CheckBox1"), QStringLiteral("on"));
+    form.addQueryItem(QStringLiteral("ListBox1"), QStringLiteral("1"));
+    form.addQueryItem(QStringLiteral("Memo1"), QStringLiteral("first line\r\nsecond line"));
+    form.addQueryItem(QStringLiteral("Button1"), QString());
+    QString contentType;
+    const QString answered = QString::fromUtf8(Fetch(url, form.query(QUrl::FullyEncoded).toUtf8(), &contentType));
+    // The server says the page is UTF-8, as the page does.
+    QVERIFY2(contentType.contains(QLatin1String("charset=UTF-8"), Qt::CaseInsensitive), qPrintable(contentType));
+    const QString typed = QStringLiteral("Typed &lt;text&gt; &amp; more");
+    QVERIFY2(answered.contains(QStringLiteral("id=\"Edit1\" name=\"Edit1\" value=\"%1\"").arg(typed)),
+             qPrintable(answered));
+    QVERIFY2(answered.contains(QRegularExpression(QStringLiteral("<div id=\"Label1\"[^>]*>%1</div>")
+                                                      .arg(QRegularExpression::escape(typed)))),
+             qPrintable(answered));
+    QVERIFY2(answered.contains(QStringLiteral("id=\"CheckBox1\" name=\"CheckBox1\" checked=\"checked\"")),
+             qPrintable(answered));
+    QVERIFY2(answered.contains(QStringLiteral("<option value=\"1\" selected=\"selected\">Banana</option>")),
+             qPrintable(answered));
+    QVERIFY2(answered.contains(QStringLiteral(">first line\nsecond line</textarea>")), qPrintable(answered));
+
+    // Posted again with the box cleared and nothing chosen: both come back empty.
+    QUrlQuery cleared;
+    cleared.addQueryItem(QStringLiteral("vorn_posted_page"), pageName);
+    cleared.addQueryItem(QStringLiteral("Edit1"), QStringLiteral("again"));
+    const QString second = QString::fromUtf8(Fetch(url, cleared.query(QUrl::FullyEncoded).toUtf8()));
+    QVERIFY2(second.contains(QStringLiteral("value=\"again\"")), qPrintable(second));
+    QVERIFY2(!second.contains(QStringLiteral("checked=")) && !second.contains(QStringLiteral("selected=")),
+             qPrintable(second));
     FIde->hub->CloseModule(page, true);
 }
 

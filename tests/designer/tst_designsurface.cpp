@@ -252,8 +252,22 @@ void tst_designsurface::copyAndPaste()
     QVERIFY(copy && copy != button);
     QCOMPARE(copy->Name(), QStringLiteral("Button2"));
     QCOMPARE(copy->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Send"));
-    QCOMPARE(copy->pos(), button->pos());
+    // Set off by a grid step from the original it would cover; a second
+    // copy by two.
+    const QPoint step(Designer(page)->GridX(), Designer(page)->GridY());
+    QVERIFY(step.x() > 0 && step.y() > 0);
+    QCOMPARE(copy->pos(), button->pos() + step);
+    QCOMPARE(copy->PropertyValue(QStringLiteral("Left")), QString::number(button->x() + step.x()));
+    QCOMPARE(copy->PropertyValue(QStringLiteral("Top")), QString::number(button->y() + step.y()));
     QVERIFY2(EditorText(page).contains(QStringLiteral("public $Button2 = null;")), qPrintable(EditorText(page)));
+    QVERIFY(Run("EditPasteCommand"));
+    TDesignComponent *second = Designer(page)->SelectedComponent();
+    QVERIFY(second && second != copy && second != button);
+    QCOMPARE(second->pos(), button->pos() + 2 * step);
+    // Undone, the second copy goes; the first stays where it was put.
+    QVERIFY(Run("EditUndoCommand"));
+    QVERIFY(!page->FDesignForm->FindComponent(QStringLiteral("Button3")));
+    QCOMPARE(copy->pos(), button->pos() + step);
 
     // On a page without a Button1 the name stays.
     TPHPPageModule *other = NewDesignPage();
@@ -263,6 +277,8 @@ void tst_designsurface::copyAndPaste()
     QVERIFY(pasted);
     QCOMPARE(pasted->Name(), QStringLiteral("Button1"));
     QCOMPARE(pasted->Owner(), other->FDesignForm.get());
+    // Nothing lies there: it keeps its place.
+    QCOMPARE(pasted->pos(), button->pos());
     QVERIFY(EditorText(other).contains(QStringLiteral("public $Button1 = null;")));
     QVERIFY(EditorText(other).contains(QStringLiteral("use_unit(\"stdctrls.inc.php\");")));
 }

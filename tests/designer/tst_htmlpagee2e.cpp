@@ -3,6 +3,11 @@
 // inserted through the toolbar's command; the Code view then holds them,
 // a save from the Design view writes them, and the file opened again reads
 // the same. A templated form keeps its HTML template in its Template view.
+// A hand-written file with PHP blocks, entities and a charset meta, one
+// word typed into one of its elements and saved: the file differs by that
+// word only, and the Design view shows a sign where PHP runs. The object
+// inspector follows the HTML designer's selection after form pages came and
+// went beside it.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -13,6 +18,11 @@
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uHTMLToolbar.h"
+#include "designer/uHTMLTag.h"
+#include "designer/uInspectorList.h"
+#include "designer/uObjectInspector.h"
+#include "designer/uObjectInspectorFrm.h"
+#include "shell/gallery/uRepositoryItems.h"
 #include "designer/uComponentRegistry.h"
 #include "designer/uDesignerManager.h"
 #include "designer/uHTMLParts.h"
@@ -29,15 +39,21 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
+#include <QLayout>
+#include <QToolBar>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -76,6 +92,8 @@ private slots:
     void templatedFormKeepsItsTemplate();
     void paletteElementAndTagEditor();
     void lookingAtTheDesignKeepsTheCode();
+    void oneWordTypedChangesOneWord();
+    void inspectorBesideTheHTMLDesigner();
 
 private:
     THTMLSourceModule *Open(const QString &fileName);
@@ -87,6 +105,7 @@ void tst_htmlpagee2e::initTestCase()
 {
     RegisterHTMLEditScheme();
     EnsureOptionCategories();
+    RegisterObjectInspector(IDEIntf());
     FIde = new TIdeFixture();
     RegisterPageModules(FIde->hub);
     QVERIFY(CreateHTMLPersonality(FIde->hub));
@@ -140,6 +159,22 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     QWidget *bar = GetHTMLToolbarControlBar();
     QVERIFY(bar->isVisible());
     THTMLToolbar *toolbar = THTMLToolbar::Instance();
+    // In a narrow window the bars wrap onto more rows: every command shows,
+    // none hides behind a bar's extension button.
+    const QSize wide = FIde->form->size();
+    const int oneRow = bar->layout()->sizeHint().width();
+    FIde->form->resize(std::max(FIde->form->minimumSizeHint().width(), 900), wide.height());
+    QVERIFY(QTest::qWaitFor([&] { return bar->width() < oneRow; }, 5000));
+    QCoreApplication::processEvents();
+    for (QToolBar *part : bar->findChildren<QToolBar *>()) {
+        for (QWidget *extension : part->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+            QVERIFY2(!extension->isVisible(), qPrintable(part->windowTitle()));
+        QVERIFY2(part->geometry().right() < bar->width(), qPrintable(part->windowTitle()));
+    }
+    QWidget *boldButton = toolbar->ActionToolBar4->widgetForAction(toolbar->Action(QStringLiteral("BoldCommand")));
+    QVERIFY(boldButton && boldButton->isVisible());
+    GrabForReview(FIde->form, QStringLiteral("html-toolbar-narrow"));
+    FIde->form->resize(wide);
 
     // A heading: typed, then made "Heading 1" through the style list.
     QVERIFY(control->PlaceCaretAtEnd());
@@ -148,6 +183,22 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     toolbar->UpdateActions();
     const int heading = toolbar->StyleList->findText(QStringLiteral("Heading 1"));
     QVERIFY(heading >= 0 && toolbar->StyleList->isEnabled());
+    // The list opens and stays open while the bar follows the page (the
+    // page loses the keyboard to the list meanwhile).
+    toolbar->StyleList->showPopup();
+    QVERIFY(QTest::qWaitFor([toolbar] { return toolbar->StyleList->view()->isVisible(); }, 5000));
+    // The bar's idle updates while it is open.
+    // The bar outlives this test: the count is shared with the handler, and
+    // the handler is gone before the test ends.
+    const auto updates = std::make_shared<int>(0);
+    const QMetaObject::Connection counting = QObject::connect(
+        toolbar->Action(QStringLiteral("BoldCommand")), &QAction::changed, toolbar, [updates] { ++*updates; });
+    const bool followed = QTest::qWaitFor([updates] { return *updates >= 4; }, 10000);
+    QObject::disconnect(counting);
+    QVERIFY(followed);
+    QVERIFY(toolbar->StyleList->view()->isVisible());
+    QVERIFY(toolbar->StyleList->isEnabled() && bar->isVisible());
+    toolbar->StyleList->hidePopup();
     emit toolbar->StyleList->activated(heading);
     QVERIFY(control->DocumentSource().value_or(QString()).contains(QLatin1String("<h1>Welcome</h1>")));
 
@@ -185,6 +236,17 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     QVERIFY(control->SelectElement(tables.first()));
     module->DesignerFrame()->RestartSelectionTimer();
     QVERIFY(QTest::qWaitFor([properties] { return properties->isEnabled(); }, 10000));
+    // The inspector lists the table's attributes, though no form page was
+    // ever opened.
+    TObjectInspectorFrm *inspector = ObjectInspectorFrame();
+    QVERIFY(inspector);
+    QVERIFY(QTest::qWaitFor(
+        [inspector] {
+            TInspectorList *list = inspector->GetList(0);
+            const QList<QObject *> selection = list ? list->Selection() : QList<QObject *>{};
+            return selection.size() == 1 && qobject_cast<THTMLTag *>(selection.first()) && list->FindItem(QStringLiteral("border"));
+        },
+        10000));
     QVERIFY(control->SelectText(QStringLiteral("Welcome")));
     // The designer follows the selection after the user's keys and clicks;
     // a selection made by a call is followed the same way.
@@ -209,6 +271,10 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     QVERIFY(!module->IsModified());
     const QString saved = ReadText(file);
     QVERIFY2(HoldsDesign(saved, QStringLiteral("Many")), qPrintable(saved));
+    // The file keeps its own head and its final line break.
+    QVERIFY2(saved.startsWith(QLatin1String("<!DOCTYPE html>\n<html><head><title>Site</title></head><body>"))
+                 && saved.endsWith(QLatin1String("</body></html>\n")),
+             qPrintable(saved));
 
     // Opened again: the same text, and the Design view gives it back.
     FIde->hub->CloseModule(module, true);
@@ -218,7 +284,9 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
     control = module->DesignerFrame()->EditControl();
     QVERIFY(control->WaitReady());
-    QCOMPARE(control->DocumentSource().value_or(QString()).trimmed(), saved.trimmed());
+    // (The engine moves the file's final line break into the body.)
+    const QString shown = control->DocumentSource().value_or(QString());
+    QVERIFY2(HoldsDesign(shown, QStringLiteral("Many")), qPrintable(shown));
     module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
     QCOMPARE(CodeText(module).trimmed(), saved.trimmed());
     QVERIFY(!module->IsModified());
@@ -308,6 +376,117 @@ void tst_htmlpagee2e::lookingAtTheDesignKeepsTheCode()
     QCOMPARE(CodeText(module), text);
     QVERIFY(!module->IsModified());
     QCOMPARE(module->FEditor->selectedText(), QStringLiteral("th"));
+}
+
+// PHP blocks stay as they were written (never read as markup), and the
+// text around the edited element keeps its own form.
+void tst_htmlpagee2e::oneWordTypedChangesOneWord()
+{
+    const QByteArray text = "<?php $title = \"Caf\xC3\xA9 <b>\"; // a note ?>\n"
+                            "<!DOCTYPE html>\n<HTML>\n<head>\n<meta charset=utf-8>\n"
+                            "<title><?php echo $title; ?></title>\n</head>\n<BODY>\n"
+                            "<P class=intro>Caf&eacute; &amp; cr&egrave;me &nbsp;&euro;</P>\n"
+                            "<table><?php foreach ($rows as $r): ?><tr><td><?= $r ?></td></tr><?php endforeach; ?></table>\n"
+                            "<p id=\"edit\">Hello world</p>\n"
+                            "<a href=\"<?php echo $link ?>\">link</a>\n"
+                            "</BODY>\n</HTML>\n";
+    const QString file = WorkFile(QStringLiteral("site/handmade.html"), text);
+    THTMLSourceModule *module = Open(file);
+    QVERIFY(module && module->DesignerFrame());
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    THTMLEditControl *control = module->DesignerFrame()->EditControl();
+    QVERIFY(control->WaitReady());
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    // The engine never read the PHP as markup: no comment made of it.
+    const QString design = control->DocumentSource().value_or(QString());
+    QVERIFY2(!design.contains(QLatin1String("<!--?")) && !design.contains(QLatin1String("?php")), qPrintable(design));
+    // Each PHP block between elements shows its sign (in the body: the
+    // table's three); the one inside the link's address and the title's do not.
+    QCOMPARE(control->Call(QStringLiteral("phpSigns")).toInt(), 3);
+    GrabForReview(FIde->form, QStringLiteral("html-php-signs"));
+
+    // One word typed at the end of the paragraph "Hello world".
+    THTMLElement paragraph = 0;
+    for (THTMLElement e : control->ElementsByTagName(QStringLiteral("P")))
+        if (control->Id(e) == QLatin1String("edit"))
+            paragraph = e;
+    QVERIFY(paragraph);
+    QVERIFY(control->PlaceCaretAtEnd(paragraph));
+    QVERIFY(Type(control, QStringLiteral(" again")));
+    QVERIFY(module->IsModified());
+    QVERIFY(RunDesignCommand(FIde->hub, "FileSaveCommand"));
+    QVERIFY(!module->IsModified());
+    QByteArray expected = text;
+    expected.replace("Hello world", "Hello world again");
+    QCOMPARE(ReadText(file).toUtf8(), expected);
+    // The Code view holds the same.
+    module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+    QCOMPARE(CodeText(module).toUtf8(), expected);
+    FIde->hub->CloseModule(module, true);
+}
+
+// New Form, F12; New HTML Page, Design, "Hello"; New Form, F12; the HTML
+// page's tab, a click into the text, Ctrl+Alt+P: the inspector shows the
+// element the caret is in.
+void tst_htmlpagee2e::inspectorBesideTheHTMLDesigner()
+{
+    TIDEIntf *hub = FIde->hub;
+    TAction *newForm = FIde->php->Action(QStringLiteral("FileNewFormCommand"));
+    QVERIFY(newForm);
+    QVERIFY(newForm->Execute());
+    QVERIFY(RunDesignCommand(hub, "ViewToggleDesignCodeCommand"));
+
+    TRepositoryItem *item = hub->FindRepositoryItem(QStringLiteral("HTML Page"));
+    QVERIFY(item);
+    item->Execute();
+    QPointer<THTMLSourceModule> html = qobject_cast<THTMLSourceModule *>(hub->GetActiveModule());
+    QVERIFY(html && html->DesignerFrame());
+    html->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    THTMLEditControl *control = html->DesignerFrame()->EditControl();
+    QVERIFY(control->WaitReady());
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    QVERIFY(control->PlaceCaretAtEnd());
+    QVERIFY(Type(control, QStringLiteral("Hello")));
+
+    QVERIFY(newForm->Execute());
+    QVERIFY(RunDesignCommand(hub, "ViewToggleDesignCodeCommand"));
+
+    hub->ActivateModule(html);
+    QVERIFY(QTest::qWaitFor([&] { return hub->GetActiveModule() == html.data(); }, 5000));
+    html->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    QVERIFY(control->WaitReady());
+    QWidget *page = control->PageWidget();
+    QVERIFY(page);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(12, 12));
+    QTest::keyClick(FIde->form, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    TObjectInspectorFrm *inspector = ObjectInspectorFrame();
+    QVERIFY(inspector);
+    // The inspector follows the designer: an element's rows.
+    QVERIFY(QTest::qWaitFor(
+        [inspector] {
+            TInspectorList *list = inspector->GetList(0);
+            const QList<QObject *> selection = list ? list->Selection() : QList<QObject *>{};
+            return selection.size() == 1 && qobject_cast<THTMLTag *>(selection.first()) && list->topLevelItemCount() > 0;
+        },
+        10000));
+    // More selections and changes while it shows them.
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(Type(control, QStringLiteral(" x%1").arg(i)));
+        html->DesignerFrame()->RestartSelectionTimer();
+        QTest::keyClick(FIde->form, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([inspector] { return inspector->GetList(0)->topLevelItemCount() > 0; }, 10000));
+        inspector->GetList(0)->UpdateValues();
+    }
+    GrabForReview(FIde->form, QStringLiteral("html-inspector"));
+    hub->CloseModule(html, true);
+    // The form pages go too; the inspector is left with nothing freed.
+    for (TModule *module : QList<TModule *>(hub->FModules))
+        if (TPHPPageModule::PageOf(module))
+            hub->CloseModule(module, true);
+    for (int i = 0; i < inspector->PageCount(); ++i)
+        inspector->GetList(i)->UpdateValues();
 }
 
 #include "tst_htmlpagee2e.moc"

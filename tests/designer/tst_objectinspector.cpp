@@ -59,6 +59,7 @@
 #include <QTextEdit>
 #include <QCheckBox>
 #include <QTest>
+#include <QUndoStack>
 #include <QTimer>
 #include <QToolButton>
 
@@ -243,6 +244,9 @@ private slots:
     void libraryRowsEditedThroughTheirDialogs_data();
     void libraryRowsEditedThroughTheirDialogs();
     void f1OnARowShowsItsReference();
+    void typingOnARowKeepsEveryCharacter();
+    void gridChangesAreUndoSteps();
+    void newPageSizeIsTheSurfaces();
 
 private:
     TObjectInspectorFrm *Frame() const { return ObjectInspectorFrame(); }
@@ -624,22 +628,31 @@ void tst_objectinspector::pluginEditorBeatsValueList()
     const TPropertyRow row = RowNamed(RowsOf({button}), QStringLiteral("Hint"));
     QVERIFY(row);
     QCOMPARE(row->EditorKind(), TPropertyEditorKind::Dialog);
-    // Stored when the editor says so, with the page's file.
+    // Stored when the editor says so. A page never saved has no folder of
+    // its own yet: the editor gets no page file (it keeps paths whole).
     GEditor.Store = true;
     QCOMPARE(row->Edit(), QString());
     QCOMPARE(GEditor.Runs, 1);
     QCOMPARE(GEditor.SeenValue, QStringLiteral("before"));
-    QCOMPARE(GEditor.SeenFile, FPage->GetFileName());
+    QCOMPARE(GEditor.SeenFile, QString());
     QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+    // Once saved, the editor gets the page's file.
+    FPage->SaveFile();
+    QVERIFY(!FPage->FIsNew);
+    GEditor.NewValue = QStringLiteral("edited again");
+    QCOMPARE(row->Edit(), QString());
+    QCOMPARE(GEditor.SeenFile, FPage->GetFileName());
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited again"));
+    GEditor.NewValue = QStringLiteral("edited");
     // Not stored when it says no.
     GEditor.Store = false;
     GEditor.NewValue = QStringLiteral("dropped");
     QCOMPARE(row->Edit(), QString());
-    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited again"));
     // An editor that fails is reported; the value stays.
     GEditor.Throw = true;
     QVERIFY(row->Edit().contains(QStringLiteral("editor broke")));
-    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited"));
+    QCOMPARE(button->PropertyValue(QStringLiteral("Hint")), QStringLiteral("edited again"));
 }
 
 void tst_objectinspector::passwordShowsBullets()
@@ -1207,6 +1220,89 @@ void tst_objectinspector::colorPickedFromThePackageIsSaved()
     QVERIFY(SaveNewFileAs(FIde->hub, folder + QStringLiteral("/colored.php")));
     const QString form = ReadText(FPage->FormFileName());
     QVERIFY2(form.contains(picked), qPrintable(form));
+}
+
+// Typing on a selected row opens its editor with the character typed; the
+// characters that follow are added to it, none lost.
+void tst_objectinspector::typingOnARowKeepsEveryCharacter()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *caption = grid->FindItem(QStringLiteral("Caption"));
+    QVERIFY(caption);
+    grid->setCurrentItem(caption);
+    grid->setFocus();
+    const QString typed = QStringLiteral("Order now");
+    // The first key opens the editor; the others go to it, as the user's
+    // keys go to the editor that took the keyboard.
+    QTest::keyClick(grid, typed.at(0).toLatin1());
+    auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("InplaceEditor"));
+    QVERIFY(editor && editor->isVisible());
+    QTest::keyClicks(editor, typed.mid(1));
+    QCOMPARE(editor->text(), typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), typed);
+}
+
+// A value set in the grid is a step of the designer's undo history, as a
+// move is: Edit > Undo gives the old value back, Redo the new one.
+void tst_objectinspector::gridChangesAreUndoSteps()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *caption = grid->FindItem(QStringLiteral("Caption"));
+    QVERIFY(caption);
+    const QString before = button->PropertyValue(QStringLiteral("Caption"));
+    QUndoStack *undo = FDesigner->UndoStack();
+    const int steps = undo->index();
+    QVERIFY(grid->AcceptValue(caption, QStringLiteral("Pay")));
+    QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Width")), QStringLiteral("140")));
+    QCOMPARE(button->width(), 140);
+    QCOMPARE(undo->index(), steps + 2);
+    undo->undo();
+    QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QStringLiteral("75"));
+    QCOMPARE(button->width(), 75);
+    undo->undo();
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), before);
+    // The grid shows the value the undo gave back.
+    QVERIFY(QTest::qWaitFor([&] { return grid->FindItem(QStringLiteral("Caption"))->text(1) == before; }, 5000));
+    undo->redo();
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Pay"));
+    // A renamed component is renamed back, in the code too.
+    QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Name")), QStringLiteral("PayButton")));
+    QCOMPARE(button->Name(), QStringLiteral("PayButton"));
+    QVERIFY(RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    QCOMPARE(button->Name(), QStringLiteral("Button1"));
+    const QString code = FPage->FEditor->GetLines()->Text();
+    QVERIFY2(code.contains(QStringLiteral("public $Button1 = null;")) && !code.contains(QStringLiteral("PayButton")),
+             qPrintable(code));
+}
+
+// A new page is as large in the grid as it is on the surface: the size its
+// class gives it.
+void tst_objectinspector::newPageSizeIsTheSurfaces()
+{
+    TDesignComponent *root = FPage->FDesignForm->RootComponent();
+    QVERIFY(root);
+    // Also once the page has been drawn and a component placed on it.
+    QVERIFY(CreatePHPComponent(QStringLiteral("Label")));
+    if (auto *rendered = qobject_cast<TPHPComponent *>(root))
+        QVERIFY(QTest::qWaitFor([rendered] { return !rendered->RenderPending(); }, 30000));
+    QCoreApplication::processEvents();
+    const QSize surface = FPage->FDesignForm->size();
+    // The size a new page is designed at.
+    QCOMPARE(surface, QSize(640, 480));
+    QCOMPARE(root->PropertyValue(QStringLiteral("Width")), QString::number(surface.width()));
+    QCOMPARE(root->PropertyValue(QStringLiteral("Height")), QString::number(surface.height()));
+    FDesigner->ClearSelection();
+    TInspectorList *grid = Frame()->GetList(0);
+    QVERIFY(QTest::qWaitFor([&] { return grid->FindItem(QStringLiteral("Width")); }, 5000));
+    QCOMPARE(grid->FindItem(QStringLiteral("Width"))->text(1), QString::number(surface.width()));
+    QCOMPARE(grid->FindItem(QStringLiteral("Height"))->text(1), QString::number(surface.height()));
 }
 
 TESSALY_TEST(tst_objectinspector)

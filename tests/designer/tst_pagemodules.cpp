@@ -8,10 +8,12 @@
 // why, and the page stays open, modified, with its design; a component of a
 // class the library does not have is a placeholder written back unchanged;
 // a form file that cannot be read leaves the design read-only until a new
-// design is started, which keeps the damaged file.
+// design is started, which keeps the damaged file; Close All with a project
+// asks about each modified page of the project.
 
 #include "tests/common/TestSupport.h"
 #include "platform/Waiting.h"
+#include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
 #include "tests/php_personality/ProjectFixture.h"
 
@@ -28,6 +30,7 @@
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManagement.h"
 #include "platform/Prompts.h"
 #include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
@@ -102,6 +105,7 @@ private slots:
     void saveFailureKeepsThePage();
     void unknownClassKeptOnSave();
     void damagedFormFileReadOnly();
+    void closeAllAsksAboutProjectPages();
     void windowsForm();
 
 private:
@@ -231,6 +235,16 @@ void tst_pagemodules::newPagesOfEachKind()
     QString lint;
     QVERIFY2(testsupport::phpLint(page->FFileName, &lint), qPrintable(lint));
     QCOMPARE(TPHPSourceModule::GetFormBaseClass(page->FormFileName()), page->GetBaseClass());
+    // The new page runs: every unit it names is shipped.
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    if (!php.isEmpty()) {
+        QProcess run;
+        run.start(php, {QStringLiteral("-d"), QStringLiteral("include_path=.:") + GetInstallRoot(), page->FFileName});
+        QVERIFY(run.waitForFinished(30000));
+        const QByteArray output = run.readAllStandardOutput() + run.readAllStandardError();
+        QVERIFY2(run.exitCode() == 0 && !output.contains("rror"), output.constData());
+        QCOMPARE(output.contains("<html>"), shows);
+    }
     FIde->hub->CloseModule(page, true);
 }
 
@@ -682,6 +696,70 @@ void tst_pagemodules::damagedFormFileReadOnly()
     QVERIFY(!page->FormFileDamaged());
     QVERIFY(page->FDesignForm->FindComponent(QStringLiteral("Button1")));
     FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::closeAllAsksAboutProjectPages()
+{
+    // A saved project of two pages, each changed in its design.
+    const QString first = CopyPage(QStringLiteral("closeall/first"));
+    const QString second = CopyPage(QStringLiteral("closeall/second"));
+    const QString projectFile = testsupport::sandboxDir() + QStringLiteral("/home/work/closeall/site.phprj");
+    TProjectManagerIntf &manager = ProjectManagerIntf();
+    TProject *project = manager.createNewProject(&TPHPProject::staticMetaObject, projectFile);
+    manager.projectgroup->SetActiveProject(project);
+    project->addFile(first);
+    project->addFile(second);
+    project->saveprojectfile();
+    QList<QPointer<TPHPPageModule>> pages;
+    for (const QString &unit : {first, second}) {
+        QPointer<TPHPPageModule> page = OpenPage(unit);
+        QVERIFY(page);
+        page->FNotebook->SetPageIndex(1);
+        QVERIFY(page->PlaceComponent(QStringLiteral("Button")));
+        QVERIFY(page->IsModified());
+        pages << page;
+    }
+    QVERIFY(project->Modified());
+
+    // File > Close All: "No" for the project, then each page is asked
+    // about (the last one first): the second is saved, the first is not.
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrNo).Answer(mrYes).Answer(mrNo);
+        QVERIFY(RunDesignCommand(FIde->hub, "FileCloseAllCommand"));
+        QVERIFY(WaitUntil([&] { return pages.at(0).isNull() && pages.at(1).isNull(); }, 10000));
+        QCOMPARE(prompts.Remaining(), 0);
+        QStringList asked;
+        for (const TPromptScript::TAsked &question : prompts.Asked())
+            asked << question.text;
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(0), QStringLiteral("Save changes to project site?"));
+        QVERIFY2(asked.at(1).startsWith(QLatin1String("Save changes to ")) && asked.at(1).contains(QLatin1String("unit1")),
+                 qPrintable(asked.join(u'\n')));
+        QVERIFY2(asked.at(2).startsWith(QLatin1String("Save changes to ")), qPrintable(asked.join(u'\n')));
+    }
+    QVERIFY(!manager.projectgroup);
+    QVERIFY(readBytes(FormFileName(second)).contains("name=\"Button2\""));
+    QVERIFY(!readBytes(FormFileName(first)).contains("name=\"Button2\""));
+    QVERIFY(!readBytes(first).contains("public $Button2 = null;"));
+
+    // Cancel on a page's question closes nothing.
+    project = manager.createNewProject(&TPHPProject::staticMetaObject, projectFile);
+    manager.projectgroup->SetActiveProject(project);
+    project->addFile(first);
+    QPointer<TPHPPageModule> page = OpenPage(first);
+    QVERIFY(page);
+    page->FNotebook->SetPageIndex(1);
+    QVERIFY(page->PlaceComponent(QStringLiteral("Button")));
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrNo).Answer(mrCancel);
+        RunDesignCommand(FIde->hub, "FileCloseAllCommand");
+        QCOMPARE(prompts.Asked().size(), 2);
+    }
+    QVERIFY(page && page->IsModified());
+    QVERIFY(manager.projectgroup);
+    ResetProjects(FIde->hub);
 }
 
 void tst_pagemodules::windowsForm()

@@ -4,7 +4,8 @@
 // Button1 with its field in the unit; the classic palette follows the same
 // contexts and choice, IDE Insight lists the library's components while
 // the page is designed, and F1 on the palette's selection shows the
-// component's reference page.
+// component's reference page. A component dragged from the palette and
+// dropped on the page is placed where it drops.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -28,6 +29,10 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/hub/uIDEIntf.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <memory>
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
@@ -129,6 +134,34 @@ void tst_palettee2e::newFormFilledFromThePalette()
     QVERIFY(search->text().isEmpty());
     QVERIFY(ToolPaletteContent()->Frame()->actDeselect->isChecked());
     GrabForReview(FIde->form, QStringLiteral("palettee2e_placed"));
+
+    // A Label dragged from the palette and dropped on the page lands there
+    // (what the palette's drag carries, handed to the page as a drop).
+    QTreeWidgetItem *label = nullptr;
+    for (QTreeWidgetItem *item : palette->ButtonItems())
+        if (item->text(0) == QLatin1String("Label"))
+            label = item;
+    QVERIFY(label);
+    QVERIFY(label->flags() & Qt::ItemIsDragEnabled);
+    QVERIFY(palette->dragEnabled());
+    std::unique_ptr<QMimeData> dragged(palette->DragData(label));
+    QVERIFY(dragged);
+    const QPoint dropAt(200, 160);
+    QDragEnterEvent enter(dropAt, Qt::CopyAction | Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(dropAt), Qt::CopyAction | Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    TDesignComponent *dropped = form->FindComponent(QStringLiteral("Label1"));
+    QVERIFY(dropped);
+    TFormDesigner *designer = page->FDesignSurface->FormDesigner();
+    QCOMPARE(dropped->pos(), QPoint(designer->SnapX(dropAt.x()), designer->SnapY(dropAt.y())));
+    QCOMPARE(designer->SelectedComponent(), dropped);
+    QVERIFY(page->FEditor->GetLines()->ToStringList().join(u'\n').contains(QStringLiteral("public $Label1 = null;")));
+    // The entry stays on the palette.
+    QVERIFY(palette->ButtonItems().contains(label));
 
     // The Code view goes back to the gallery.
     page->FNotebook->SetPageIndex(0);

@@ -25,6 +25,8 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -129,6 +131,21 @@ void tst_phprender::buttonShowsItsCaption()
     const QImage picture = button->Bitmap();
     QCOMPARE(picture.size(), QSize(120, 30));
     GrabForReview(page->FDesignForm.get(), QStringLiteral("renderedbutton"));
+    // The renderer that drew it keeps its window off every screen and out
+    // of the window manager's and the user's hands.
+    int renderers = 0;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *renderer = qobject_cast<TOffscreenRenderer *>(window);
+        if (!renderer || !renderer->isVisible())
+            continue;
+        ++renderers;
+        for (QScreen *screen : QGuiApplication::screens())
+            QVERIFY(!renderer->frameGeometry().intersects(screen->virtualGeometry()));
+        for (Qt::WindowType flag : {Qt::X11BypassWindowManagerHint, Qt::FramelessWindowHint, Qt::WindowDoesNotAcceptFocus,
+                                    Qt::WindowTransparentForInput})
+            QVERIFY(renderer->windowFlags().testFlag(flag));
+    }
+    QVERIFY(renderers > 0);
     // The caption's letters stand out from the button's face.
     const QRect caption(30, 10, 60, 10);
     QVERIFY2(PixelsDifferentFrom(picture, caption, QPoint(10, 15)) > 20, "no caption drawn");

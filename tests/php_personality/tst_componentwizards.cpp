@@ -2,11 +2,12 @@
 // dialog writes the golden unit for an ancestor with and without a
 // registered unit, with and without a package, both pass PHP's syntax
 // check, and the package installs through the Install Packages dialog so
-// that the class reaches the palette; names that are no identifier are
+// that the class reaches the palette and loads; names that are no identifier are
 // refused. The new-property dialog writes the golden block of each of its
 // three modes above the caret and refuses missing or wrong fields.
 
 #include "tests/common/TestSupport.h"
+#include "tests/php_personality/ClassInfoTestTarget.h"
 #include "tests/php_personality/IdeFixture.h"
 
 #include "editor/MemoLines.h"
@@ -32,6 +33,17 @@
 #include <QTimer>
 
 namespace {
+
+// A component of a class with its unit, for the class-information lookup.
+class TUnitClassInfoTarget : public TClassInfoTestTarget
+{
+public:
+    TUnitClassInfoTarget(const QString &className, const QString &unit) : TClassInfoTestTarget(className), FUnit(unit) {}
+    QString Requires() const override { return FUnit; }
+
+private:
+    QString FUnit;
+};
 
 const QString Fixtures = QStringLiteral(COMPONENT_FIXTURES "/");
 
@@ -191,8 +203,16 @@ private slots:
         const QString packageFile = packageModule->FFileName;
         packages.AskPackageFile = [packageFile] { return packageFile; };
         packages.btnAddClick();
-        QVERIFY2(FIde->php->FComponentClasses.IndexOf(className + QLatin1Char('=') + QFileInfo(unit->FFileName).fileName()) >= 0,
+        // The unit lies beside the package, not below the library: the
+        // package names it by its full path.
+        QCOMPARE(QFileInfo(unit->FFileName).absolutePath(), QFileInfo(packageFile).absolutePath());
+        QVERIFY2(FIde->php->FComponentClasses.IndexOf(className + QLatin1Char('=') + unit->FFileName) >= 0,
                  qPrintable(FIde->php->FComponentClasses.ToStringList().join(u'\n')));
+        // The class loads: the designer reads its class information.
+        TUnitClassInfoTarget target(className, FIde->php->ComponentUnit(className));
+        FIde->php->LoadClassInfo(&target);
+        QVERIFY2(target.Properties().IndexOfName(QStringLiteral("Name")) >= 0,
+                 qPrintable(target.Properties().ToStringList().join(u'\n')));
         QVERIFY2(FPalette.palette.contains(QStringLiteral("My Page|") + className),
                  qPrintable(FPalette.palette.join(u'\n')));
         QVERIFY(FIde->php->FPackageComponents.IndexOf(packageFile) >= 0);

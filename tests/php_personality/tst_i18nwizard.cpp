@@ -64,16 +64,18 @@ private slots:
         if (testsupport::findProgram(QStringLiteral("xgettext")).isEmpty())
             QSKIP("gettext (Debian package gettext) is not installed");
         const QString folder = ProjectFolder(QStringLiteral("i18n"));
+        // The IDE's own UTF-8 (no byte-order mark, no marker file).
         const QString page = testsupport::writeFile(folder + QStringLiteral("/index.php"),
-                                                    "<?php\necho _(\"Hello\");\n");
+                                                    "<?php\necho _(\"Hello\");\necho _(\"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC\");\n");
         const QString base = folder + QLatin1Char('/');
         const QString report = runWizard({page}, base, {QStringLiteral("de_DE")});
-        QVERIFY2(report.endsWith(QStringLiteral("Finished!!")), qPrintable(report));
+        QVERIFY2(report.endsWith(QStringLiteral("Finished.")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("Executing: xgettext")), qPrintable(report));
         const QString catalog = folder + QStringLiteral("/locale/de_DE/LC_MESSAGES/messages.po");
         QString po = readText(catalog);
         QVERIFY2(po.contains(QStringLiteral("msgid \"Hello\"")), qPrintable(po));
         QVERIFY2(po.contains(QStringLiteral("\"Language: de_DE\\n\"")), qPrintable(po));
+        QVERIFY2(po.contains(QStringLiteral("msgid \"Gr\u00FC\u00DFe \u20AC\"")), qPrintable(po));
         QVERIFY2(po.contains(QStringLiteral("charset=UTF-8")), qPrintable(po));
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/locale/de_DE/LC_MESSAGES/messages.mo")));
 
@@ -116,7 +118,7 @@ private slots:
         wizard.btnNext->click();
         QVERIFY(wizard.TickedCodes().isEmpty());
         wizard.btnNext->click();
-        QCOMPARE(wizard.meReport->toPlainText(), QStringLiteral("Finished!!"));
+        QCOMPARE(wizard.meReport->toPlainText(), QStringLiteral("Finished."));
         QCOMPARE(wizard.btnNext->text(), QStringLiteral("&Finish"));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/locale")));
     }

@@ -119,7 +119,8 @@ class tst_mobileexport : public QObject
     // The project: unit1.php (the main script, with a form file holding the
     // mark at 0), unit2.php (a mobile page of the component library whose
     // form file has no mark),
-    // myunit1.php, a page that fails with 500, and a style sheet.
+    // myunit1.php, a page that fails with 500, one that ends on a PHP error
+    // (the server still answers 200), and a style sheet.
     TProject *makeProject(const QString &name)
     {
         FFolder = ProjectFolder(name);
@@ -133,14 +134,16 @@ class tst_mobileexport : public QObject
                                                     pageSource(QStringLiteral("myunit1"), QString()));
         const QString broken = testsupport::writeFile(FFolder + QStringLiteral("/broken.php"),
                                                       "<?php http_response_code(500); echo 'boom';");
+        const QString fatal = testsupport::writeFile(FFolder + QStringLiteral("/fatal.php"),
+                                                     "<?php echo 'start'; no_such_function();");
         const QString css = testsupport::writeFile(FFolder + QStringLiteral("/site.css"), "body {}");
         testsupport::writeFile(FFolder + QStringLiteral("/unit1.xml.php"), MarkedForm);
         testsupport::writeFile(FFolder + QStringLiteral("/unit2.xml.php"), MobileForm);
-        for (const QString &file : {unit1, unit2, mine, broken, css, FFolder + QStringLiteral("/unit1.xml.php"),
+        for (const QString &file : {unit1, unit2, mine, broken, fatal, css, FFolder + QStringLiteral("/unit1.xml.php"),
                                     FFolder + QStringLiteral("/unit2.xml.php")})
             LetServerRead(file);
         TProject *project = newProject(FFolder + QStringLiteral("/My App.phprj"));
-        for (const QString &file : {mine, unit1, unit2, broken, css})
+        for (const QString &file : {mine, unit1, unit2, broken, fatal, css})
             project->addFile(file);
         project->SetMainScript(unit1);
         return project;
@@ -173,12 +176,16 @@ class tst_mobileexport : public QObject
         QCOMPARE(readText(web + QStringLiteral("unit2.js")),
                  QStringLiteral("window.setInterval(function () { tick(null); }, 1000);\n"));
         QVERIFY(!QFileInfo::exists(web + QStringLiteral("unit1.html")));
-        // The failing page is reported and left out; the rest is there.
+        // The failing pages are reported and left out; the rest is there.
         QVERIFY(!QFileInfo::exists(web + QStringLiteral("broken.html")));
+        QVERIFY(!QFileInfo::exists(web + QStringLiteral("fatal.html")));
         if (process) {
-            QCOMPARE(process->FailedPages.size(), 1);
+            QCOMPARE(process->FailedPages.size(), 2);
             QVERIFY2(process->FailedPages.first().startsWith(QLatin1String("broken.php: HTTP 500")),
                      qPrintable(process->FailedPages.first()));
+            QVERIFY2(process->FailedPages.last().startsWith(
+                         QLatin1String("fatal.php: PHP fatal error: Uncaught Error: Call to undefined function no_such_function()")),
+                     qPrintable(process->FailedPages.last()));
         }
         // The form files are as they were.
         QCOMPARE(ReadBytes(FFolder + QStringLiteral("/unit1.xml.php")), QByteArray(MarkedForm));
@@ -442,8 +449,12 @@ private slots:
         QCOMPARE(wizard.PageIndex(), int(TfrmPhonegapWizard::pgFinishedAndReport));
         GrabForReview(&wizard, QStringLiteral("phonegap-6-report"));
         const QString report = wizard.meReport->toPlainText();
-        QVERIFY2(report.endsWith(QLatin1String("Export process completed")), qPrintable(report));
+        // Pages failed: the export says so, never "completed".
+        QVERIFY2(report.endsWith(QLatin1String("Export process failed: 2 of 5 pages could not be exported")),
+                 qPrintable(report));
+        QVERIFY(!report.contains(QLatin1String("completed")));
         QVERIFY(report.contains(QLatin1String("ERROR! Page ") + FFolder + QStringLiteral("/broken.php was not exported: HTTP 500")));
+        QVERIFY(report.contains(QLatin1String("ERROR! Page ") + FFolder + QStringLiteral("/fatal.php was not exported: PHP fatal error")));
         QVERIFY(wizard.btnNext->isEnabled());
         verifyExport(destination);
         verifyIcons(destination);
@@ -631,7 +642,7 @@ private slots:
         std::unique_ptr<TExportProcess> process = CreateExportProcess(true, project);
         process->Progress = [&progress](int done, int total) { progress << QStringLiteral("%1/%2").arg(done).arg(total); };
         process->Generate(settings);
-        QCOMPARE(progress, QStringList({"0/4", "1/4", "2/4", "3/4", "4/4"}));
+        QCOMPARE(progress, QStringList({"0/5", "1/5", "2/5", "3/5", "4/5", "5/5"}));
         verifyExport(destination, process.get());
         verifyIcons(destination);
     }

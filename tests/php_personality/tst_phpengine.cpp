@@ -204,6 +204,11 @@ void tst_phpengine::timeLimitEndsEndlessRun_data()
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("busy loop") << QByteArray("while (true) { }");
     QTest::newRow("short sleeps") << QByteArray("while (true) { usleep(1000); }");
+    // Past the IDE's limit inside one long call, and past the script's own
+    // limit (a profiling timer of the process): the run fails once the
+    // call returns; the engine never ends the IDE.
+    QTest::newRow("one long call past its own limit")
+        << QByteArray("set_time_limit(1);\nwhile (true) { password_hash('x', PASSWORD_BCRYPT, ['cost' => 15]); }");
 }
 
 void tst_phpengine::timeLimitEndsEndlessRun()

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -141,6 +142,91 @@ private slots:
         QVERIFY(viewer.grab().save(dir + QStringLiteral("/logviewer.png")));
         // The viewer, shown, fills itself from the log.
         QCOMPARE(viewer.lvItems->topLevelItemCount(), 1);
+    }
+
+    // A picture or an exception text that is gone shows nothing, and the
+    // viewer stays open; the rows are chosen as the user chooses them.
+    void missingSideFilesShowNothing()
+    {
+        TTestLog *log = TestLog();
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        log->AddBitmap(QStringLiteral("Current"), picture, QStringLiteral("\\Shots\\gone.bmp"));
+        log->AddException(QStringLiteral("gone too"));
+        log->AddBitmap(QStringLiteral("Original"), picture);
+        log->AddMultiline(QStringLiteral("Source code"), QStringLiteral("<?php"));
+        QVERIFY(QFile::remove(log->items.at(0)->data));
+        QVERIFY(QFile::remove(log->items.at(1)->data));
+        TLogViewer viewer(log);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        const auto choose = [&viewer](int row) {
+            viewer.lvItems->setCurrentItem(viewer.lvItems->topLevelItem(row));
+            QCoreApplication::processEvents();
+        };
+        choose(2);
+        QCOMPARE(viewer.nbData->currentIndex(), int(TLogViewer::pgBitmaps));
+        QCOMPARE(viewer.imLeft->pixmap().size(), QSize(8, 8));
+        choose(0);
+        QCOMPARE(viewer.nbData->currentIndex(), int(TLogViewer::pgBitmaps));
+        QVERIFY(viewer.imLeft->pixmap().isNull());
+        choose(3);
+        QCOMPARE(viewer.meLog->toPlainText(), QStringLiteral("<?php"));
+        choose(1);
+        QCOMPARE(viewer.nbData->currentIndex(), int(TLogViewer::pgExceptions));
+        QVERIFY(viewer.meLog->toPlainText().isEmpty());
+        QVERIFY(viewer.isVisible());
+        // The status bar: the error count, and a second panel.
+        QCOMPARE(viewer.sbStatusPanel0->minimumWidth(), 200);
+        QCOMPARE(viewer.sbStatusPanel1->minimumWidth(), 50);
+        QVERIFY(viewer.sbStatusPanel1->isVisible());
+    }
+
+    // The grid's column lines while files are loaded, and the focus
+    // rectangle over the selected row from the grid's left edge.
+    void gridDrawsColumnLinesAndFocusRectangle()
+    {
+        TTestLog *log = TestLog();
+        log->AddFileComparison(QStringLiteral("one changed"), lines(1, 4), lines(1, 1, QStringLiteral("two\n")) + lines(3, 4));
+        TLogViewer viewer(log);
+        viewer.resize(800, 500);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.lvItems->setCurrentItem(viewer.lvItems->topLevelItem(0));
+        QCoreApplication::processEvents();
+        QTableWidget *grid = viewer.ResultGrid;
+        QCOMPARE(grid->rowCount(), 4);
+        viewer.SelectRow(3);
+        QCoreApplication::processEvents();
+        const QImage before = grid->viewport()->grab().toImage();
+        const int y = grid->rowViewportPosition(0) + 8;
+        const auto left = [grid](int column) { return grid->columnViewportPosition(column); };
+        const auto right = [grid](int column) {
+            return grid->columnViewportPosition(column) + grid->columnWidth(column) - 1;
+        };
+        QCOMPARE(before.pixelColor(right(0), y), QColor(Qt::white));
+        QCOMPARE(before.pixelColor(right(2), y), QColor(Qt::white));
+        QCOMPARE(before.pixelColor(right(1), y), QColor(51, 51, 51));
+        QCOMPARE(before.pixelColor(left(1), y), QColor(192, 192, 192));
+        QCOMPARE(before.pixelColor(left(3), y), QColor(192, 192, 192));
+        // Between the lines, the cell's own colour: white for an unchanged
+        // line, green for the changed one.
+        QCOMPARE(before.pixelColor(left(1) + 2, grid->rowViewportPosition(0) + 1), QColor(Qt::white));
+        QCOMPARE(before.pixelColor(left(3) + 2, grid->rowViewportPosition(1) + 1), QColor(170, 255, 170));
+
+        // Row 1 selected: its focus rectangle runs over the line-number
+        // column too; row 3 loses it.
+        viewer.SelectRow(1);
+        QCoreApplication::processEvents();
+        const QImage after = grid->viewport()->grab().toImage();
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
+        QDir().mkpath(dir);
+        QVERIFY(grid->grab().save(dir + QStringLiteral("/logviewer-grid.png")));
+        const QRect row1(0, grid->rowViewportPosition(1), right(3) + 1, grid->rowHeight(1));
+        const QRect row3(0, grid->rowViewportPosition(3), right(3) + 1, grid->rowHeight(3));
+        const QRect lineNumbers1(0, row1.top(), grid->columnWidth(0) - 1, row1.height());
+        QVERIFY(before.copy(lineNumbers1) != after.copy(lineNumbers1));
+        QVERIFY(before.copy(row3) != after.copy(row3));
     }
 
     void oneEmptyFileListsTheOtherWithoutColours()

@@ -1,5 +1,6 @@
-// The primitives suites are written with: picture difference, the points of
-// a mouse line, text and binary file comparisons and the test resources.
+// The primitives suites are written with: picture difference and the
+// comparisons and references of pictures, the points of a mouse line, text
+// and binary file comparisons and the test resources.
 
 #include "tests/common/TestSupport.h"
 
@@ -8,9 +9,58 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
+
+namespace {
+
+// A window of known colours: red left half, blue right half, and a green
+// child 30 x 20 at (10, 10).
+class TPainted : public QWidget
+{
+public:
+    TPainted()
+    {
+        resize(100, 60);
+        child = new QWidget(this);
+        child->setGeometry(10, 10, 30, 20);
+        child->setAutoFillBackground(true);
+        QPalette palette = child->palette();
+        palette.setColor(QPalette::Window, Qt::green);
+        child->setPalette(palette);
+    }
+    QWidget *child;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(0, 0, 50, 60, Qt::red);
+        painter.fillRect(50, 0, 50, 60, Qt::blue);
+    }
+};
+
+// A copy of the picture with every tenth pixel of each row made white.
+QImage tenthChanged(const QImage &picture)
+{
+    QImage changed = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < changed.height(); ++y)
+        for (int x = 0; x < changed.width(); x += 10)
+            changed.setPixelColor(x, y, Qt::white);
+    return changed;
+}
+
+QByteArray head(const QString &fileName, int bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
+}  // namespace
 
 class tst_primitives : public QObject
 {
@@ -58,6 +108,99 @@ private slots:
         QCOMPARE(TestLog()->errorcount, errors);
         if (errors)
             QCOMPARE(TestLog()->items.last()->msg, QStringLiteral("Compared images doesn't match (6)"));
+    }
+
+    void differingPixelShare()
+    {
+        QImage grey(4, 1, QImage::Format_RGB32);
+        grey.fill(QColor(100, 100, 100));
+        QImage one = grey;
+        one.setPixelColor(2, 0, QColor(100, 103, 100));
+        QCOMPARE(DifferingPixelShare(grey, grey), 0.0);
+        QCOMPARE(DifferingPixelShare(grey, one), 0.25);
+        // Within the channel tolerance the pixel counts as the same.
+        QCOMPARE(DifferingPixelShare(grey, one, 3), 0.0);
+        // Only the common top left part counts.
+        QImage wider(8, 2, QImage::Format_RGB32);
+        wider.fill(Qt::black);
+        wider.setPixelColor(0, 0, QColor(100, 100, 100));
+        QCOMPARE(DifferingPixelShare(grey, wider), 0.75);
+        QCOMPARE(TestLog()->errorcount, 0);
+    }
+
+    void comparisonsWithATolerance()
+    {
+        TPainted window;
+        QImage picture;
+        CaptureControl(&window, picture, -1, -1);
+        QCOMPARE(picture.size(), QSize(100, 60));
+        QVERIFY(CompareControlWithBitmap(&window, picture, -1, -1, QStringLiteral("\\Pictures\\same.png")));
+        QCOMPARE(TestLog()->items.size(), 0);
+
+        // A tenth of the pixels differ: too far for the difference value,
+        // within a tolerance of a fifth, beyond one of a twentieth.
+        const QImage changed = tenthChanged(picture);
+        QVERIFY(!CompareControlWithBitmap(&window, changed, -1, -1, QStringLiteral("\\Pictures\\changed.png")));
+        QCOMPARE(TestLog()->errorcount, 1);
+        QVERIFY(TestLog()->items.at(0)->msg.startsWith(QStringLiteral("Compared images doesn't match (")));
+        QCOMPARE(TestLog()->items.at(1)->msg, QStringLiteral("10.00% of the pixels differ"));
+        QCOMPARE(TestLog()->items.at(2)->atype, QStringLiteral("BITMAP"));
+        QCOMPARE(TestLog()->items.at(2)->msg, QStringLiteral("Original"));
+        QCOMPARE(TestLog()->items.at(3)->msg, QStringLiteral("Current"));
+        // The capture is kept under the reference's name, as a PNG.
+        const QString current = TestLog()->items.at(3)->data;
+        QCOMPARE(current, FFolder->filePath(QStringLiteral("Pictures/changed.png")));
+        QCOMPARE(head(current, 4), QByteArray("\x89PNG"));
+        QCOMPARE(QImage(current).size(), QSize(100, 60));
+
+        TestLog()->clear();
+        QVERIFY(CompareControlWithBitmap(&window, changed, -1, -1, QString(), 0.2));
+        QCOMPARE(TestLog()->items.size(), 0);
+        QVERIFY(!CompareControlWithBitmap(&window, changed, -1, -1, QString(), 0.05));
+        QCOMPARE(TestLog()->errorcount, 1);
+        QCOMPARE(TestLog()->items.at(0)->msg,
+                 QStringLiteral("Compared images doesn't match (10.00% of the pixels differ, 5.00% may)"));
+    }
+
+    void referencePicturesOfWindowAreas()
+    {
+        TPainted window;
+        // Recorded below the test resources, in a folder of this test's own.
+        const QString folder = QStringLiteral("SelfTestPictures%1").arg(QCoreApplication::applicationPid());
+        const QString area = QStringLiteral("\\%1\\area.png").arg(folder);
+        const QString child = QStringLiteral("\\%1\\child.png").arg(folder);
+        struct TRemove {
+            QString folder;
+            ~TRemove() { QDir(folder).removeRecursively(); }
+        } remove{GetTestResourcePath(folder)};
+
+        SaveWindowBitmap(&window, area, 45, 0, 10, 5);
+        QCOMPARE(head(GetTestResourcePath(area), 4), QByteArray("\x89PNG"));
+        const QImage saved(GetTestResourcePath(area));
+        QCOMPARE(saved.size(), QSize(10, 5));
+        QCOMPARE(saved.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(saved.pixelColor(9, 4), QColor(Qt::blue));
+        QVERIFY(CompareWindowBitmap(&window, area, 45, 0, 10, 5));
+        // The same area one pixel to the left holds one red column more.
+        QVERIFY(!CompareWindowBitmap(&window, area, 44, 0, 10, 5, 0.05));
+        QCOMPARE(TestLog()->errorcount, 1);
+        QCOMPARE(TestLog()->items.at(0)->msg,
+                 QStringLiteral("Compared images doesn't match (10.00% of the pixels differ, 5.00% may)"));
+        TestLog()->clear();
+
+        // A control's area: its place in its parent, its size for -1.
+        SaveControlAreaBitmap(&window, window.child, child, window.child->x(), window.child->y(), -1, -1);
+        const QImage green(GetTestResourcePath(child));
+        QCOMPARE(green.size(), QSize(30, 20));
+        QCOMPARE(green.pixelColor(15, 10), QColor(Qt::green));
+        QVERIFY(CompareControlAreaBitmap(&window, window.child, child, 10, 10, -1, -1));
+        QVERIFY(CompareControlBitmap(window.child, child, -1, -1));
+        QCOMPARE(TestLog()->items.size(), 0);
+
+        // A reference that is not there.
+        QVERIFY(!CompareWindowBitmap(&window, QStringLiteral("\\%1\\none.png").arg(folder), 0, 0, 5, 5));
+        QCOMPARE(TestLog()->items.last()->msg,
+                 QStringLiteral("Cannot find resource bitmap ") + GetTestResourcePath(folder + QStringLiteral("/none.png")));
     }
 
     void linePoints()

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace {
 
 QString readText(const QString &name)
@@ -95,6 +97,42 @@ private slots:
         // Clearing keeps the file counter.
         log->clear();
         QCOMPARE(log->GetFileName(QStringLiteral("tree")), folder + QStringLiteral("/tree5.txt"));
+    }
+
+    // An entry with a side file comes only with its file: a picture or an
+    // exception text that cannot be written adds no entry (and takes no
+    // number), and the failure is raised.
+    void failedSideFilesAddNoEntry()
+    {
+        TTestLog *log = TestLog();
+        const QString folder = FFolder->path();
+        // A file where the picture's folder would have to be.
+        testsupport::writeFile(folder + QStringLiteral("/blocker"), "not a folder");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 log->AddBitmap(QStringLiteral("Current"), picture, QStringLiteral("\\blocker\\x.bmp")));
+        QCOMPARE(log->items.size(), 0);
+        // A folder where the exception text would have to be.
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("exception1.txt")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, log->AddException(QStringLiteral("it broke")));
+        QCOMPARE(log->items.size(), 0);
+        QCOMPARE(log->exceptions, 0);
+        // A comparison whose produced text cannot be written.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 log->AddFileComparison(QStringLiteral("differ"), QStringLiteral("a"),
+                                                        QStringLiteral("b"), QStringLiteral("\\blocker\\unit.php")));
+        QCOMPARE(log->items.size(), 0);
+
+        // Written pictures and texts add their entries as before; a picture
+        // named ".png" is a PNG.
+        TTestRecord *png = log->AddBitmap(QStringLiteral("Current"), picture, QStringLiteral("\\Shots\\a.png"));
+        QCOMPARE(png->data, folder + QStringLiteral("/Shots/a.png"));
+        QFile written(png->data);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(4), QByteArray("\x89PNG"));
+        QCOMPARE(log->AddBitmap(QStringLiteral("Original"), picture)->data, folder + QStringLiteral("/bitmap1.bmp"));
+        QCOMPARE(log->items.size(), 2);
     }
 
 private:

@@ -94,7 +94,7 @@ const Registered registeredOptions[] = {
         {6, "Web Server", "DebugYarrow", "0"},
         {6, "Web Server", "ConvertUTF", "0"},
         {6, "Web Server", "ConvertEncoding", "0"},
-        {7, "PHP Charset", "OutputCharset", "iso-8859-1"},
+        {7, "PHP Charset", "OutputCharset", "utf-8"},
         {7, "PHP Charset", "mboptionsenabled", "0"},
         {7, "PHP Charset", "mbstring.language", "\"neutral\""},
         {7, "PHP Charset", "mbstring.detect_order", "NULL"},

@@ -1,6 +1,7 @@
 // The Event Log window: rows and their colours, the file-and-line parsing of
 // log lines (Windows-style and this platform's paths), opening a file from
-// a double-click, saving and commenting.
+// a double-click, saving and commenting; an error line brings the log
+// forward from behind another tab.
 
 #include "tests/common/TestSupport.h"
 
@@ -13,6 +14,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMainWindow>
 #include <QTest>
 
 class tst_eventlog : public QObject
@@ -244,6 +246,40 @@ private slots:
         QVERIFY(module);
         QCOMPARE(module->GetFileName(), path);
         QCOMPARE(module->FEditor->CaretPos(), QPoint(0, line - 1));
+    }
+
+    void errorBringsTheLogForward()
+    {
+        PrepareOptions();
+        THubFixture ide;
+        QMainWindow window;
+        auto *log = new TEventLog(&window);
+        auto *other = new QDockWidget(QStringLiteral("Other"), &window);
+        other->setObjectName(QStringLiteral("Other"));
+        other->setWidget(new QWidget(other));
+        window.addDockWidget(Qt::BottomDockWidgetArea, log);
+        window.tabifyDockWidget(log, other);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other->raise();
+        QTRY_VERIFY(log->visibleRegion().isEmpty());
+        TToolWindowsHubLink link;
+        ide.Hub->SetToolWindows(&link);
+        ToolWindows().EventLog = log;
+        QWidget *focus = other->widget();
+        focus->setFocusPolicy(Qt::StrongFocus);
+        focus->setFocus();
+        // An ordinary line leaves it where it is.
+        ide.Hub->LogEvent(QStringLiteral("Started"), clWindowText);
+        QCoreApplication::processEvents();
+        QVERIFY(log->visibleRegion().isEmpty());
+        // An error comes forward.
+        ide.Hub->LogEvent(QStringLiteral("Cannot start the apache server"), clRed);
+        QTRY_VERIFY(!log->visibleRegion().isEmpty());
+        ToolWindows().EventLog = nullptr;
+        ide.Hub->SetToolWindows(nullptr);
+        QCOMPARE(log->Line(1), QStringLiteral("Cannot start the apache server"));
     }
 
     void windowsPathMissingHereIsReported()

@@ -1,6 +1,9 @@
 // The local web server: real apache2 with its PHP module on a free loopback
 // port serves a page; a port another program holds is reported and that
-// program left alone; the URL of a run for awkward names and parameters;
+// program left alone (also when the server's pid file names it); the server
+// an earlier session left running (the IDE ended without stopping it) is
+// found through its pid file and ended before the next start; the URL of a
+// run for awkward names and parameters;
 // the syntax check's judgement of PHP's output.
 
 #include "tests/common/TestSupport.h"
@@ -16,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -56,6 +60,12 @@ void letServerRead(const QString &folder)
         if (dir.absolutePath() == QDir::rootPath())
             break;
     }
+}
+
+QByteArray ReadAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Whether a process lives (a zombie nobody reaped does not).
@@ -236,14 +246,80 @@ private slots:
         TApacheController server;
         server.ApacheBinary = FApache;
         server.ApacheConfiguration = ide.Hub->WriteApacheConfig(page);
+        // A pid file naming another program (here: this one) changes nothing.
+        testsupport::writeFile(server.ApacheConfiguration + QStringLiteral("logs/httpd.pid"),
+                               QByteArray::number(qint64(::getpid())) + '\n');
+        QCOMPARE(server.LeftoverServer(), 0);
         QVERIFY(!server.start());
         QVERIFY2(server.LastError().contains(QLatin1String("in use by another program")),
                  qPrintable(server.LastError()));
         QCOMPARE(server.ProcessId(), 0);
-        // Stopping leaves the other program alone.
+        // Stopping leaves the other program alone, and says why it failed.
         QVERIFY(!server.stop());
+        QVERIFY2(server.LastError().contains(QLatin1String("in use by another program")),
+                 qPrintable(server.LastError()));
+        QFile::remove(server.ApacheConfiguration + QStringLiteral("logs/httpd.pid"));
         QVERIFY(other.isListening());
         QVERIFY(TApacheController::PortAnswers(other.serverPort()));
+    }
+
+    void serverLeftByAnEarlierSessionIsEnded()
+    {
+        if (FApache.isEmpty())
+            QSKIP("apache2 is not installed");
+        if (!QFile::exists(QString::fromLatin1(ApachePHPModule)))
+            QSKIP("the PHP module of apache2 (libapache2-mod-php8.2) is not installed");
+        THubFixture ide;
+        const int port = testsupport::freeLoopbackPort();
+        SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(port));
+        QDir().mkpath(GetUserDataDir() + QStringLiteral("php"));
+        auto sitePage = [](const QString &name, const QByteArray &text) {
+            const QString site = TestFolder(name);
+            const QString page = testsupport::writeFile(site + QStringLiteral("/index.php"), text);
+            letServerRead(site);
+            ::chmod(QFile::encodeName(page).constData(), 0644);
+            return page;
+        };
+        const QString oldPage = sitePage(QStringLiteral("old project"), "<?php echo 'old';");
+        const QString newPage = sitePage(QStringLiteral("new project"), "<?php echo 'new';");
+
+        // The server of a session that ended without stopping it: started
+        // as the IDE starts it, then left behind.
+        const QString serverFolder = ide.Hub->WriteApacheConfig(oldPage);
+        QStringList arguments{QStringLiteral("-DFOREGROUND"), QStringLiteral("-f"),
+                              serverFolder + QStringLiteral("conf/httpd.conf")};
+        if (::geteuid() == 0)
+            arguments << QStringLiteral("-D") << QStringLiteral("TESSALY_AS_ROOT");
+        qint64 launched = 0;
+        QVERIFY(QProcess::startDetached(FApache, arguments, QString(), &launched));
+        QVERIFY2(QTest::qWaitFor([port] { return TApacheController::PortAnswers(port); }, 30000),
+                 qPrintable(QString::fromLocal8Bit(ReadAll(serverFolder + QStringLiteral("logs/error.log")))));
+        QCOMPARE(httpGet(port, "/index.php"), QByteArray("old"));
+
+        // The next session serves another folder: the old server is found
+        // through its pid file and ended, the new one serves.
+        TApacheController server;
+        server.ApacheBinary = FApache;
+        server.ApacheConfiguration = ide.Hub->WriteApacheConfig(newPage);
+        const qint64 leftover = server.LeftoverServer();
+        QVERIFY(leftover > 0);
+        QVERIFY2(server.start(), qPrintable(server.LastError()));
+        QTRY_VERIFY_WITH_TIMEOUT(!alive(leftover), 10000);
+        QVERIFY(server.ProcessId() != leftover);
+        QCOMPARE(httpGet(port, "/index.php"), QByteArray("new"));
+        QVERIFY2(server.stop(), qPrintable(server.LastError()));
+        QVERIFY(!TApacheController::PortAnswers(port));
+
+        // A stop without a server of its own ends a leftover one too.
+        QVERIFY(QProcess::startDetached(FApache, arguments, QString(), &launched));
+        QVERIFY(QTest::qWaitFor([port] { return TApacheController::PortAnswers(port); }, 30000));
+        TApacheController later;
+        later.ApacheBinary = FApache;
+        later.ApacheConfiguration = serverFolder;
+        // (The server writes its pid file once it listens.)
+        QTRY_VERIFY_WITH_TIMEOUT(later.LeftoverServer() > 0, 20000);
+        QVERIFY2(later.stop(), qPrintable(later.LastError()));
+        QVERIFY(!TApacheController::PortAnswers(port));
     }
 
     void badConfigurationEndsTheWait()

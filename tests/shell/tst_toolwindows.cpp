@@ -126,6 +126,14 @@ private slots:
         QCOMPARE(w.BreakpointList->geometry().united(bottom->geometry()).height(), 145);
         QCOMPARE(w.ObjectInspector->width(), 273);
         QCOMPARE(w.ProjectManager->width(), 288);
+        // The Object Inspector and the Tool Palette start with a fair share
+        // of their side's height, not the few rows a window asks for.
+        const int left = w.ObjectInspector->geometry().bottom() - w.Structure->geometry().top();
+        QVERIFY2(w.ObjectInspector->height() >= left / 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(w.ObjectInspector->height()).arg(left)));
+        const int right = w.ToolPalette->geometry().bottom() - w.ProjectManager->geometry().top();
+        QVERIFY2(w.ToolPalette->height() >= right / 3,
+                 qPrintable(QStringLiteral("%1 of %2").arg(w.ToolPalette->height()).arg(right)));
         QVERIFY(w.Templates->isHidden());
         QCOMPARE(form->dockWidgetArea(w.Messages), Qt::BottomDockWidgetArea);
 

@@ -22,9 +22,31 @@ function setIconPath(string $path): void
     package_line('iconPath', $path);
 }
 
+/**
+ * A unit as the library finds it when a page loads it: a unit below the
+ * library or on the include path keeps its name; a unit that lies beside
+ * the package script (a package written with its components in a folder of
+ * their own) is named by its full path.
+ */
+function package_unit(string $unit): string
+{
+    if ($unit === '' || $unit[0] === '/' || is_file(dirname(__DIR__) . '/' . $unit)
+        || stream_resolve_include_path($unit) !== false) {
+        return $unit;
+    }
+    foreach (debug_backtrace(DEBUG_BACKTRACE_IGNORE_ARGS) as $frame) {
+        if (isset($frame['file']) && $frame['file'] !== __FILE__) {
+            $beside = dirname($frame['file']) . '/' . $unit;
+            return is_file($beside) ? $beside : $unit;
+        }
+    }
+    return $unit;
+}
+
 /** Components on a palette page, all defined in one unit. */
 function registerComponents(string $page, array $classes, string $unit): void
 {
+    $unit = package_unit($unit);
     package_line('page', $page);
     foreach ($classes as $class) {
         package_line($class, $unit);
@@ -34,6 +56,7 @@ function registerComponents(string $page, array $classes, string $unit): void
 /** Components that have no picture on the page (shown as an icon in the designer). */
 function registerNoVisibleComponents(string $page, array $classes, string $unit): void
 {
+    $unit = package_unit($unit);
     package_line('page', $page);
     foreach ($classes as $class) {
         package_line($class, $unit . ',1');
@@ -43,6 +66,7 @@ function registerNoVisibleComponents(string $page, array $classes, string $unit)
 /** Classes known to the designer without a place on the palette. */
 function registerClasses(array $classes, string $unit): void
 {
+    $unit = package_unit($unit);
     package_line('page', 'no');
     foreach ($classes as $class) {
         package_line($class, $unit);
