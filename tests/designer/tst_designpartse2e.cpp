@@ -36,6 +36,7 @@
 #include "designer/uWinPersonality.h"
 #include "editor/uCodeEditor.h"
 #include "language/uCodeExplorerTree.h"
+#include "php_personality/uCodeInsightLink.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Prompts.h"
 #include "platform/Waiting.h"
