@@ -10,6 +10,7 @@
 #include "shell/services/uDMLocalization.h"
 #include "shell/services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uSourceModule.h"
 #include "shell/look/uThemingSupport.h"
@@ -221,10 +222,25 @@ void TStructure::SyntaxTreeViewDblClick(QTreeWidgetItem *item)
     FSyntaxEditor->setFocus();
 }
 
+bool TStructure::DesignHoldsWindow() const
+{
+    if (pages->currentWidget() != objectTree)
+        return false;
+    TIDEIntf *hub = IDEIntf();
+    TModule *active = hub ? hub->GetActiveModule() : nullptr;
+    return active && active->ActiveViewName() == strsDesign;
+}
+
+void TStructure::ShowCodeTreeUnlessDesign()
+{
+    if (!DesignHoldsWindow())
+        pages->setCurrentWidget(tree);
+}
+
 void TStructure::ShowCodeExplorer(std::function<void(TStructureNodeData *node)> doubleClick)
 {
     FDoubleClick = std::move(doubleClick);
-    pages->setCurrentWidget(tree);
+    ShowCodeTreeUnlessDesign();
 }
 
 void TStructure::SetCodeExplorerImages(TImageList *images, std::function<int(const TExplorerNode *node)> imageIndex)
@@ -274,7 +290,7 @@ void TStructure::ShowErrors(const QString &title, const QString &errorText, int 
     line->mark = errorMark;
     FModel->SetHidden(errors, false);
     FModel->SetExpanded(errors, true);
-    pages->setCurrentWidget(tree);
+    ShowCodeTreeUnlessDesign();
 }
 
 void TStructure::HideErrors()

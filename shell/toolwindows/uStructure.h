@@ -8,7 +8,9 @@
 // It is the hub's Structure view (TStructureViewLink). The code explorer's
 // tree reads code elements only through the tree, which gives none while a
 // parse runs; a double click while a parse runs does nothing. The window
-// shows the nodes the tree shows and follows their expansion.
+// shows the nodes the tree shows and follows their expansion. A parse
+// result that arrives while the active page shows its design fills the code
+// explorer's tree behind the object tree.
 
 #include "shell/hub/uHubLinks.h"
 #include "shell/toolwindows/uToolWindow.h"
@@ -68,6 +70,12 @@ public:
     TImageList *Images() const { return FImages; }
 
 private:
+    // A parse of the page's code ends at its own time, often after the page
+    // has switched to its design. Its result fills the code explorer's tree
+    // but leaves the object tree in front while the active page shows its
+    // design; the code tree comes back when the page's code is shown.
+    bool DesignHoldsWindow() const;
+    void ShowCodeTreeUnlessDesign();
     void SyncExpansion();
     void ApplyExpansion(const QModelIndex &index);
 

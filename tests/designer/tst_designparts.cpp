@@ -1,5 +1,6 @@
-// The designer's parts that work without the IDE around them: control
-// alignment and aligned components following their container, the object
+// The designer's parts that work without the IDE's window around them:
+// control alignment and aligned components (the shipped library's Panel and
+// Button, through the PHP personality) following their container, the object
 // tree kept in step with a designer, the property categories, the
 // inspector grid's own drawing of a row (status picture, list entries) and
 // a referenced component's rows, the integral height, the Event Log line of
@@ -8,6 +9,7 @@
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
+#include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uAlignLayout.h"
 #include "designer/uDesignComponent.h"
@@ -20,6 +22,7 @@
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPaletteToolList.h"
 #include "designer/uPropertyCategories.h"
+#include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uPropertyRows.h"
 
 #include <QAction>
@@ -184,15 +187,15 @@ void tst_designparts::alignControls()
 
 void tst_designparts::alignedComponentsFollowTheirContainer()
 {
-    TFakeLibrary library;
-    // Every control of the library carries Align.
-    for (auto it = library.Classes.begin(); it != library.Classes.end(); ++it)
-        if (it->Parents.contains(QStringLiteral("Control"))) {
-            it->Properties << QStringLiteral("Align=alNone");
-            it->Defaults << QStringLiteral("Align=alNone");
-        }
+    // The shipped library's Panel and Button, as its class-information
+    // script reports them: every control carries Align, alNone by default.
+    TIdeFixture ide;
+    ide.php->RegisterPackages();
     TPage page;
     TDesignComponent *container = page.Add(QStringLiteral("Panel"), QStringLiteral("Panel1"));
+    QVERIFY2(ide.php->FScriptErrors.isEmpty(), qPrintable(ide.php->FScriptErrors));
+    QCOMPARE(container->PropertyValue(QStringLiteral("Align")), QStringLiteral("alNone"));
+    QCOMPARE(container->Defaults().Values(QStringLiteral("Align")), QStringLiteral("alNone"));
     container->SetBounds(10, 10, 200, 150);
     TDesignComponent *client = page.Add(QStringLiteral("Panel"), QStringLiteral("Panel2"), container);
     TDesignComponent *top = page.Add(QStringLiteral("Button"), QStringLiteral("Button1"), container);
@@ -222,8 +225,9 @@ void tst_designparts::alignedComponentsFollowTheirContainer()
     TDesignComponent *bottom = page.Add(QStringLiteral("Panel"), QStringLiteral("Panel3"));
     bottom->SetPropertyValue(QStringLiteral("Align"), QStringLiteral("alBottom"));
     page.Form->SetBounds(QRect(0, 0, 500, 400));
-    QCOMPARE(bottom->geometry(), QRect(0, 400 - 25, 500, 25));
-    QCOMPARE(bottom->PropertyValue(QStringLiteral("Top")), QStringLiteral("375"));
+    // A new Panel is 41 pixels high.
+    QCOMPARE(bottom->geometry(), QRect(0, 400 - 41, 500, 41));
+    QCOMPARE(bottom->PropertyValue(QStringLiteral("Top")), QStringLiteral("359"));
 
     // The top control deleted: the client takes its room.
     delete top;

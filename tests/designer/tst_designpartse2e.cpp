@@ -35,6 +35,8 @@
 #include "designer/uToolPaletteFrame.h"
 #include "designer/uWinPersonality.h"
 #include "editor/uCodeEditor.h"
+#include "language/uCodeExplorerTree.h"
+#include "php_personality/uCodeInsightLink.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Prompts.h"
 #include "platform/Waiting.h"
@@ -288,6 +290,23 @@ void tst_designpartse2e::objectTreeInTheStructureWindow()
     ShowToolWindow(qobject_cast<QDockWidget *>(structure), false);
     QTRY_VERIFY(tree->isVisible());
     GrabForReview(structure, QStringLiteral("designparts_objecttree"));
+
+    // A parse of the page's code that ends while its design is shown (the
+    // pause after opening it comes round late under load) fills the code
+    // tree behind the object tree, and so does its error check.
+    TPHPPersonality *php = FIde->php;
+    QTRY_VERIFY_WITH_TIMEOUT(!php->FCodeInsight->IsBusy() && !hub->IsDelayedCallArmed(), 20000);
+    TCodeExplorerTree *code = structure->CodeExplorerTree();
+    code->Clear();
+    php->FLastParsedFile.clear();
+    QVERIFY(page->ParseIfChanged());
+    QCOMPARE(structure->pages->currentWidget(), structure->objectTree);
+    QTRY_VERIFY_WITH_TIMEOUT(!php->FCodeInsight->IsBusy() && code->RootCount() > 0, 20000);
+    QCOMPARE(structure->pages->currentWidget(), structure->objectTree);
+    structure->ShowErrors(QStringLiteral("Errors"), QStringLiteral("syntax error"), -1);
+    QCOMPARE(structure->pages->currentWidget(), structure->objectTree);
+    QVERIFY(tree->isVisible());
+    structure->HideErrors();
 
     // Both ways.
     Designer(page)->Select(button);

@@ -1,14 +1,17 @@
 // PHP components on a page of the table-described library: the render
 // script (the property under edit assigned last, values as PHP literals
-// that php8.2 reads back exactly, arrays through serialize(), containers
+// that php8.2 reads back exactly, arrays through serialize() on the shipped
+// library's ListBox, containers
 // from the outermost down, dotted and Boolean properties), the page around
 // the HTML by document type, the non-visual icon and the layer verbs.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
+#include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPRender.h"
+#include "php_personality/uPHPPersonalityElements.h"
 
 #include <QProcess>
 #include <QTest>
@@ -151,12 +154,13 @@ void tst_phpcomponent::literalsReachPHPExactly()
 
 void tst_phpcomponent::arraysThroughSerialize()
 {
-    TFakeLibrary library;
-    TFakeClass list = library.Classes.value("Label");
-    list.Properties << QStringLiteral("Items=");
-    library.Classes["ListBox"] = list;
+    // The shipped library's ListBox, whose Items is an array.
+    TIdeFixture ide;
+    ide.php->RegisterPackages();
     TPHPPage page;
     TPHPComponent *box = page.Add("ListBox", "ListBox1");
+    QVERIFY2(ide.php->FScriptErrors.isEmpty(), qPrintable(ide.php->FScriptErrors));
+    QCOMPARE(box->PropertyValue(QStringLiteral("Items")), QStringLiteral("a:0:{}"));
     const QString items = QStringLiteral("a:2:{i:0;s:3:\"one\";i:1;s:4:\"t$wo\";}");
     SetLineValue(box->Properties(), QStringLiteral("Items"), items);
     const QStringList lines = Lines(box->BuildRenderScript(true));
