@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
+#include "shell/services/uHelpIntf.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -337,11 +338,7 @@ TfrmPhonegapWizard::TfrmPhonegapWizard(QWidget *parent)
     connect(btnBack, &QPushButton::clicked, this, &TfrmPhonegapWizard::Back);
     connect(btnNext, &QPushButton::clicked, this, &TfrmPhonegapWizard::Next);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmPhonegapWizard::reject);
-    connect(btnHelp, &QPushButton::clicked, this, [] {
-        ShowMessage(QStringLiteral("The wizard saves every page of the project as static HTML inside a PhoneGap "
-                                   "project. Pages that need the PHP server at run time (PHP events, data access "
-                                   "components) must call it through Ajax."));
-    });
+    BindHelpButton(btnHelp, QStringLiteral("mobile-export-wizard"));
     resize(640, 470);
     goTo(pgDefault);
 }

@@ -42,6 +42,9 @@ TWizardForm::TWizardForm(QWidget *owner) : QDialog(owner)
     btnHelp = NewDialogButton(this, QStringLiteral("&Help"), QStringLiteral("btnHelp"));
     for (QPushButton *button : {btnBack, btnNext, btnCancel, btnHelp})
         FButtonRow->addWidget(button);
+    // Shown once the wizard names its page (SetHelpTopic): a wizard
+    // without one has no Help button rather than one that does nothing.
+    btnHelp->setVisible(false);
     layout->addLayout(FButtonRow);
 
     connect(btnNext, &QPushButton::clicked, this, [this] {

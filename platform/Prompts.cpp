@@ -67,6 +67,15 @@ public:
                 Qt::BlockingQueuedConnection);
             return result;
         }
+        // A Help button with nothing to show would do nothing: it is left
+        // out while no help handler is installed.
+        bool hasHelpHandler = false;
+        {
+            QMutexLocker lock(&g_mutex);
+            hasHelpHandler = bool(g_helpHandler);
+        }
+        if (!hasHelpHandler)
+            buttons &= ~TMsgDlgButtons(mbHelp);
         if ((buttons & ~TMsgDlgButtons(mbHelp)) == 0)
             buttons |= mbOK;
 

@@ -77,7 +77,8 @@ TPromptService *SetPromptService(TPromptService *service);
 TPromptService *PromptService();
 
 // Called with the help context when the user presses the Help button of a
-// message dialog; the dialog stays open. Empty by default.
+// message dialog; the dialog stays open. Empty by default; while it is
+// empty a message dialog shows no Help button (never one that does nothing).
 void SetPromptHelpHandler(std::function<void(int helpContext)> handler);
 
 TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons,

@@ -247,6 +247,8 @@ private slots:
     void typingOnARowKeepsEveryCharacter();
     void gridChangesAreUndoSteps();
     void newPageSizeIsTheSurfaces();
+    void f1PressedInTheGrid_data();
+    void f1PressedInTheGrid();
 
 private:
     TObjectInspectorFrm *Frame() const { return ObjectInspectorFrame(); }
@@ -1143,6 +1145,53 @@ void tst_objectinspector::f1OnARowShowsItsReference()
     QTRY_VERIFY_WITH_TIMEOUT(HelpBrowser()->windowTitle().endsWith(QStringLiteral("Memo")), 20000);
     GrabForReview(HelpBrowser(), QStringLiteral("objectinspector_f1reference"));
     HelpBrowser()->close();
+}
+
+// F1 pressed with the focus in the grid (Help > Topic Search): the
+// reference page of the selected component's class, at the row's property;
+// a member row at its group, a JavaScript event with the "js" prefix.
+void tst_objectinspector::f1PressedInTheGrid_data()
+{
+    QTest::addColumn<int>("inspectorPage");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("anchor");
+    QTest::newRow("property") << 0 << "Caption" << "methodgetCaption";
+    QTest::newRow("member of a group") << 0 << "Font.Size" << "methodgetFont";
+    QTest::newRow("event") << 1 << "OnClick" << "methodgetOnClick";
+    QTest::newRow("JavaScript event") << 2 << "OnClick" << "methodgetjsOnClick";
+}
+
+void tst_objectinspector::f1PressedInTheGrid()
+{
+    QFETCH(int, inspectorPage);
+    QFETCH(QString, row);
+    QFETCH(QString, anchor);
+    if (!FIde->base->ContextHelp.Designer)
+        RegisterPalettes(FIde->hub);
+    auto *button = qobject_cast<TPHPComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    QVERIFY(SelectWithMouse(button));
+    Frame()->SetActivePage(inspectorPage);
+    TInspectorList *grid = Frame()->GetActiveList();
+    QVERIFY(grid);
+    QTreeWidgetItem *item = grid->FindItem(row);
+    if (!item && inspectorPage == 2)
+        item = grid->FindItem(QStringLiteral("js") + row);
+    QVERIFY(item);
+    grid->setCurrentItem(item);
+    grid->window()->activateWindow();
+    QTRY_VERIFY(grid->window()->isActiveWindow());
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    if (HelpBrowser())
+        HelpBrowser()->close();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QTRY_VERIFY_WITH_TIMEOUT(HelpBrowser() && HelpBrowser()->isVisible(), 20000);
+    const QString shown = HelpBrowser()->browser->LocationURL();
+    QVERIFY2(shown.endsWith(QStringLiteral("/help/vorn/English/Vorn/Button.html#") + anchor), qPrintable(shown));
+    GrabForReview(HelpBrowser(), QStringLiteral("objectinspector_f1_") + anchor);
+    HelpBrowser()->close();
+    Frame()->SetActivePage(0);
 }
 
 void tst_objectinspector::colorPickedFromThePackageIsSaved()
