@@ -5,6 +5,7 @@
 #include "editor/uFileSearch.h"
 #include "editor/uFindDlg.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uSendKeys.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/gallery/uRepositoryItems.h"
 #include "shell/hub/uHubLinks.h"
@@ -20,6 +21,8 @@
 #include <QSet>
 #include <QTextStream>
 #include <QTimer>
+
+#include <memory>
 
 const TAutoTestClass &TFindInFilesTests::Class()
 {
@@ -62,27 +65,36 @@ void FillFindDialog(void *data)
     SendKeys(QStringLiteral("{ENTER}"));
 }
 
-// Closes the "nothing found" box when it is open.
-void ConfirmInformation(void *data)
+// Closes the "nothing found" box when it is open. A box still up two
+// seconds after its Enter, with no key left to play, got the key before it
+// took input: it is answered again.
+void ConfirmInformation(TSearchRecord *record, QElapsedTimer &since)
 {
     QWidget *box = QApplication::activeModalWidget();
-    if (box && box->windowTitle() == QLatin1String("Information")) {
-        static_cast<TSearchRecord *>(data)->informationAnswered = true;
-        SendKeys(QStringLiteral("{ENTER}"));
-    }
+    if (!box || box->windowTitle() != QLatin1String("Information"))
+        return;
+    if (record->informationAnswered && (KeysPending() || since.elapsed() < 2000))
+        return;
+    record->informationAnswered = true;
+    since.start();
+    SendKeys(QStringLiteral("{ENTER}"));
 }
 
 // Answers the box a search without hits shows as soon as it is up: looks
-// every 50 ms until it was answered or the test stops looking.
-void watchForInformation(TBaseAutoTest *suite, TSearchRecord *record)
+// every 50 ms until the box was answered and is gone, or the test stops
+// looking.
+void watchForInformation(TBaseAutoTest *suite, TSearchRecord *record,
+                         std::shared_ptr<QElapsedTimer> since = std::make_shared<QElapsedTimer>())
 {
     suite->DelayedExecute(
         50,
-        [suite](void *data) {
+        [suite, since](void *data) {
             auto *searched = static_cast<TSearchRecord *>(data);
-            ConfirmInformation(searched);
-            if (!searched->informationAnswered)
-                watchForInformation(suite, searched);
+            ConfirmInformation(searched, *since);
+            QWidget *box = QApplication::activeModalWidget();
+            const bool boxUp = box && box->windowTitle() == QLatin1String("Information");
+            if (!searched->informationAnswered || boxUp)
+                watchForInformation(suite, searched, since);
         },
         record, 1);
 }

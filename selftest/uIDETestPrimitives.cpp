@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -90,6 +91,11 @@ void CloseActiveModule()
 
 namespace {
 
+// How long a question box may stay up after its answer before it is
+// answered again, and how often.
+constexpr int kAnswerAgainMs = 2000;
+constexpr int kAnswerRetries = 3;
+
 // Runs step while answering up to boxes modal boxes, each once it is up (a
 // slow machine puts it up late); stops looking when step returns, so no key
 // reaches a window after it.
@@ -99,8 +105,10 @@ void runAnswering(TBaseAutoTest *suite, int slot, int boxes, const std::function
     auto done = std::make_shared<bool>(false);
     auto answered = std::make_shared<int>(0);
     auto last = std::make_shared<QPointer<QWidget>>();
+    auto since = std::make_shared<QElapsedTimer>();
+    auto retries = std::make_shared<int>(0);
     auto look = std::make_shared<TDelayedProc>();
-    *look = [suite, slot, boxes, answer, done, answered, last, look](void *) {
+    *look = [suite, slot, boxes, answer, done, answered, last, since, retries, look](void *) {
         if (*done) {
             *look = nullptr; // breaks the cycle once done
             return;
@@ -108,11 +116,22 @@ void runAnswering(TBaseAutoTest *suite, int slot, int boxes, const std::function
         QWidget *box = QApplication::activeModalWidget();
         if (box && box != last->data()) {
             *last = box;
+            since->start();
+            *retries = 0;
             answer();
             if (++*answered >= boxes) {
                 *look = nullptr;
                 return;
             }
+        } else if (box && qobject_cast<QMessageBox *>(box) && !KeysPending() && since->isValid() &&
+                   since->elapsed() > kAnswerAgainMs && *retries < kAnswerRetries) {
+            // A question box still up long after its answer was typed, with
+            // no key left to play: the key went to the box before it took
+            // input. A box's answer is one key, so typing it again is safe.
+            since->start();
+            ++*retries;
+            LogMessage(QStringLiteral("The box \"%1\" is answered again").arg(box->windowTitle()));
+            answer();
         }
         suite->DelayedExecute(50, *look, nullptr, slot);
     };
