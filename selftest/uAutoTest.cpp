@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -139,9 +140,16 @@ private:
         }
         if (!modal || FSince.elapsed() < g_stuckBoxMs)
             return;
-        LogError(QStringLiteral("Test %1: the box \"%2\" stayed open for %3 s with nothing to answer it; it is closed")
+        // What the box said and where the keys would go tell why nothing
+        // answered it.
+        const auto *box = qobject_cast<QMessageBox *>(modal);
+        QWidget *focus = QApplication::focusWidget();
+        LogError(QStringLiteral("Test %1: the box \"%2\" stayed open for %3 s with nothing to answer it; it is closed "
+                                "(it says \"%4\"; keys waiting: %5; focus on %6)")
                      .arg(FTest, modal->windowTitle())
-                     .arg(FSince.elapsed() / 1000));
+                     .arg(FSince.elapsed() / 1000)
+                     .arg(box ? box->text() : QString(), KeysPending() ? QStringLiteral("yes") : QStringLiteral("no"),
+                          focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing")));
         FSince.start();
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();

@@ -1,5 +1,6 @@
 #include "shell/commands/uApacheController.h"
 
+#include "platform/ChildProcesses.h"
 #include "platform/Waiting.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
@@ -18,17 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Whether a process lives (a zombie nobody reaped does not).
-bool processAlive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && close + 2 < text.size() && text.at(close + 2) != 'Z';
-}
 
 // The arguments a process was started with.
 QStringList processArguments(qint64 pid)
@@ -145,7 +135,7 @@ qint64 TApacheController::LeftoverServer() const
         return 0;
     bool number = false;
     const qint64 pid = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong(&number);
-    if (!number || pid <= 1 || pid == ::getpid() || (FExec && FExec->ProcessId() == pid) || !processAlive(pid))
+    if (!number || pid <= 1 || pid == ::getpid() || (FExec && FExec->ProcessId() == pid) || !ProcessAlive(pid))
         return 0;
     // A process id is used again once its process ended: only apache2 run
     // with this very configuration is the server of an earlier session.
@@ -167,9 +157,9 @@ bool TApacheController::endLeftoverServer()
     const bool group = ::getpgid(pid_t(pid)) == pid_t(pid);
     ::kill(group ? -pid_t(pid) : pid_t(pid), SIGTERM);
     const int port = FPort ? FPort : ConfiguredPort();
-    if (!WaitUntil([pid, port] { return !processAlive(pid) && !PortAnswers(port); }, StopTimeoutMs))
+    if (!WaitUntil([pid, port] { return !ProcessAlive(pid) && !PortAnswers(port); }, StopTimeoutMs))
         ::kill(group ? -pid_t(pid) : pid_t(pid), SIGKILL);
-    WaitUntil([pid, port] { return !processAlive(pid) && !PortAnswers(port); }, StopTimeoutMs);
+    WaitUntil([pid, port] { return !ProcessAlive(pid) && !PortAnswers(port); }, StopTimeoutMs);
     return true;
 }
 

@@ -7,6 +7,7 @@
 // the syntax check's judgement of PHP's output.
 
 #include "tests/common/TestSupport.h"
+#include "platform/ChildProcesses.h"
 #include "tests/shell/HubFixture.h"
 
 #include "shell/services/uCommon.h"
@@ -68,16 +69,6 @@ QByteArray ReadAll(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Whether a process lives (a zombie nobody reaped does not).
-bool alive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && close + 2 < text.size() && text.at(close + 2) != 'Z';
-}
 
 }  // namespace
 
@@ -185,10 +176,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!exec.Output().trimmed().isEmpty(), 10000);
         const int child = exec.Output().trimmed().toInt();
         QVERIFY(child > 0);
-        QVERIFY(alive(child));
+        QVERIFY(ProcessAlive(child));
         QVERIFY(exec.Close(3000));
         QVERIFY(!exec.IsRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!alive(child), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(child), 10000);
     }
 
     void missingProgramIsReported()
@@ -230,7 +221,7 @@ private slots:
         QVERIFY2(server.stop(), qPrintable(server.LastError()));
         QVERIFY(!server.IsRunning());
         QVERIFY(!TApacheController::PortAnswers(port));
-        QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
     }
 
     void portHeldByAnotherProgram()
@@ -304,7 +295,7 @@ private slots:
         const qint64 leftover = server.LeftoverServer();
         QVERIFY(leftover > 0);
         QVERIFY2(server.start(), qPrintable(server.LastError()));
-        QTRY_VERIFY_WITH_TIMEOUT(!alive(leftover), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(leftover), 10000);
         QVERIFY(server.ProcessId() != leftover);
         QCOMPARE(httpGet(port, "/index.php"), QByteArray("new"));
         QVERIFY2(server.stop(), qPrintable(server.LastError()));
