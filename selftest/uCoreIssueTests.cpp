@@ -154,8 +154,37 @@ void TBasePersonalityTests::Test_Qrep277939()
         WaitFor([events] { return events && events->isVisible(); }, StepTimeout);
         if (PointAtInspectorRow(QStringLiteral("OnClick"), message)) {
             MouseDoubleClick();
-            Check(WaitFor([] { return LinesContain(ActiveEditor(), QStringLiteral("($sender, $params)")); }, StepTimeout),
-                  message + QStringLiteral(": a double click on OnClick must write the click handler"));
+            const bool written =
+                WaitFor([] { return LinesContain(ActiveEditor(), QStringLiteral("($sender, $params)")); }, StepTimeout);
+            Check(written, message + QStringLiteral(": a double click on OnClick must write the click handler"));
+            if (!written && events) {
+                // Where the double click went, for the log.
+                const QPoint at = InspectorValuePoint(events, QStringLiteral("OnClick"));
+                const QPoint global = events->viewport()->mapToGlobal(at);
+                QWidget *under = QApplication::widgetAt(global);
+                QWidget *dock = events->window();
+                LogMessage(QStringLiteral("The events grid: visible %1, viewport %2x%3, value column at %4 width %5, "
+                                          "point (%6,%7), under it %8, window %9 active %10, modal %11, popup %12, "
+                                          "focus %13, selected %14")
+                               .arg(events->isVisible())
+                               .arg(events->viewport()->width())
+                               .arg(events->viewport()->height())
+                               .arg(events->columnViewportPosition(1))
+                               .arg(events->columnWidth(1))
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(under ? under->objectName() + QLatin1Char(':') + QString::fromLatin1(under->metaObject()->className())
+                                          : QStringLiteral("nothing"))
+                               .arg(QString::fromLatin1(dock->metaObject()->className()))
+                               .arg(dock->isActiveWindow())
+                               .arg(QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle()
+                                                                      : QStringLiteral("none"))
+                               .arg(QApplication::activePopupWidget() ? QString::fromLatin1(QApplication::activePopupWidget()->metaObject()->className())
+                                                                      : QStringLiteral("none"))
+                               .arg(QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                                                : QStringLiteral("none"))
+                               .arg(PageDesign() ? PageDesign()->SelectedComponentName() : QString()));
+            }
         }
         SetInspectorPage(0);
     }

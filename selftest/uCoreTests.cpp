@@ -80,9 +80,6 @@ const TAutoTestClass &TBasePersonalityTests::Class()
     // the proposed name). After the suite's earlier tests the save question
     // stays open: the Enter armed for it does not close it, and the close
     // waits in the question's loop until the run is stopped.
-    // Not run yet either: Test_Qrep277939. Run alone it passes; in the
-    // whole run the double click on the object inspector's OnClick value
-    // writes no handler, and why is not found yet.
     // Not built: Test_Qrep278223 and Test_Qrep283663 reproduce faults of a
     // pop-up menu's item editor and of a main menu's control bar; our
     // component library has neither component, so there is nothing to drop.
@@ -140,6 +137,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep278027", &T::Test_Qrep278027},
                                      {"Test_Qrep277970", &T::Test_Qrep277970},
                                      {"Test_Qrep277965", &T::Test_Qrep277965},
+                                     {"Test_Qrep277939", &T::Test_Qrep277939},
                                      {"Test_Qrep277930", &T::Test_Qrep277930},
                                      {"Test_Qrep277913", &T::Test_Qrep277913},
                                      {"Test_Qrep277912", &T::Test_Qrep277912},
