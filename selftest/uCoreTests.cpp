@@ -80,6 +80,10 @@ const TAutoTestClass &TBasePersonalityTests::Class()
     // the proposed name). After the suite's earlier tests the save question
     // stays open: the Enter armed for it does not close it, and the close
     // waits in the question's loop until the run is stopped.
+    // Not built yet: Test_Qrep278111. Its one check is a duration (more
+    // than 2.8 s between the end of a new application's save and the end of
+    // Close All, which stands for a question Close All asks); the state
+    // that question stands for is to be found before it becomes a check.
     // Not built: Test_Qrep278223 and Test_Qrep283663 reproduce faults of a
     // pop-up menu's item editor and of a main menu's control bar; our
     // component library has neither component, so there is nothing to drop.
