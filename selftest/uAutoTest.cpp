@@ -638,6 +638,15 @@ Qt::MouseButtons g_buttons;
 void sendMouse(QEvent::Type type, Qt::MouseButton button)
 {
     QPointer<QWidget> target = QApplication::activePopupWidget();
+    if (target) {
+        // As the window system does: an open pop-up takes the mouse, and
+        // within it the widget under the pointer gets it (a combo box's
+        // list, say).
+        const QPoint inside = target->mapFromGlobal(g_mouse);
+        if (target->rect().contains(inside))
+            if (QWidget *child = target->childAt(inside))
+                target = child;
+    }
     if (!target && g_control && g_control->isVisible()) {
         const QPoint local = g_control->mapFromGlobal(g_mouse);
         if (g_control->rect().contains(local)) {

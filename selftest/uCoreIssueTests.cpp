@@ -10,6 +10,7 @@
 #include "selftest/uIDETestPrimitives.h"
 #include "selftest/uInspectorSteps.h"
 #include "selftest/uSendKeys.h"
+#include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPageDesignLinks.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,12 +154,94 @@ void TBasePersonalityTests::Test_Qrep277939()
         WaitFor([events] { return events && events->isVisible(); }, StepTimeout);
         if (PointAtInspectorRow(QStringLiteral("OnClick"), message)) {
             MouseDoubleClick();
-            Check(WaitFor([] { return LinesContain(ActiveEditor(), QStringLiteral("($sender, $params)")); }, StepTimeout),
-                  message + QStringLiteral(": a double click on OnClick must write the click handler"));
+            const bool written =
+                WaitFor([] { return LinesContain(ActiveEditor(), QStringLiteral("($sender, $params)")); }, StepTimeout);
+            Check(written, message + QStringLiteral(": a double click on OnClick must write the click handler"));
+            if (!written && events) {
+                // Where the double click went, for the log.
+                const QPoint at = InspectorValuePoint(events, QStringLiteral("OnClick"));
+                const QPoint global = events->viewport()->mapToGlobal(at);
+                QWidget *under = QApplication::widgetAt(global);
+                QWidget *dock = events->window();
+                LogMessage(QStringLiteral("The events grid: visible %1, viewport %2x%3, value column at %4 width %5, "
+                                          "point (%6,%7), under it %8, window %9 active %10, modal %11, popup %12, "
+                                          "focus %13, selected %14")
+                               .arg(events->isVisible())
+                               .arg(events->viewport()->width())
+                               .arg(events->viewport()->height())
+                               .arg(events->columnViewportPosition(1))
+                               .arg(events->columnWidth(1))
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(under ? under->objectName() + QLatin1Char(':') + QString::fromLatin1(under->metaObject()->className())
+                                          : QStringLiteral("nothing"))
+                               .arg(QString::fromLatin1(dock->metaObject()->className()))
+                               .arg(dock->isActiveWindow())
+                               .arg(QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle()
+                                                                      : QStringLiteral("none"))
+                               .arg(QApplication::activePopupWidget() ? QString::fromLatin1(QApplication::activePopupWidget()->metaObject()->className())
+                                                                      : QStringLiteral("none"))
+                               .arg(QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                                                : QStringLiteral("none"))
+                               .arg(PageDesign() ? PageDesign()->SelectedComponentName() : QString()));
+            }
         }
         SetInspectorPage(0);
     }
     StopAnswers(this);
+    CloseAllAnsweringNo(this);
+}
+
+// Use Unit on a new application's page includes a unit of its project by
+// the unit's path relative to the page.
+void TBasePersonalityTests::Test_Qrep279809()
+{
+    const QString message = QStringLiteral("ERROR Qrep279809");
+    LogMessage(QStringLiteral("Qrep 279809"));
+    TIDEIntf *hub = IDEIntf();
+    TModule *page = NewApplicationPage(message);
+    TProjectManagerLink *projects = hub->ProjectManager();
+    QObject *project = projects ? projects->GroupProjects().value(0) : nullptr;
+    Check(project != nullptr, message + QStringLiteral(": the new application has no project"));
+    if (!page || !project) {
+        CloseAllAnsweringNo(this);
+        return;
+    }
+    const QString unit = GetTestResourcePath(QStringLiteral("Core\\tempForm.php"));
+    projects->AddFileToProject(project, unit);
+    const bool added = WaitFor([projects, unit] { return projects->ActiveProjectFiles().contains(unit); }, StepTimeout);
+    Check(added, message + QStringLiteral(": the project must hold ") + unit);
+    static bool picked;
+    picked = false;
+    AnswerNextModal(
+        this,
+        [](QWidget *box) {
+            // The filter picks the first matching row; Enter takes it.
+            if (auto *filter = box->findChild<QLineEdit *>())
+                filter->setFocus();
+            SendKeys(QStringLiteral("tempForm"));
+            auto *files = box->findChild<QListWidget *>();
+            WaitFor([files] {
+                return !KeysPending() && files && files->currentItem() && !files->currentItem()->isHidden() &&
+                       files->currentItem()->text().contains(QLatin1String("tempForm"));
+            }, StepTimeout);
+            picked = true;
+            SendKeys(QStringLiteral("{ENTER}"));
+        },
+        0);
+    ExecuteIDEAction(QStringLiteral("FileUseUnitCommand"));
+    WaitFor([] { return picked && !KeysPending() && !QApplication::activeModalWidget(); }, StepTimeout);
+    StopAnswers(this);
+    hub->SetActiveViewIndex(0);
+    QString written = unit;
+    if (QFileInfo(page->GetFileName()).isAbsolute())
+        written = QDir(QFileInfo(page->GetFileName()).absolutePath()).relativeFilePath(unit);
+    const QString expected = QStringLiteral("require_once(\"%1\");").arg(written);
+    const bool included = WaitFor(
+        [expected] { return ActiveEditor() && ActiveEditor()->lines() > 2 && ActiveEditor()->LineText(2).trimmed() == expected; },
+        StepTimeout);
+    Check(included, message + QStringLiteral(": line 2 of the page must be %1, but is %2")
+                                  .arg(expected, ActiveEditor() ? ActiveEditor()->LineText(2).trimmed() : QString()));
     CloseAllAnsweringNo(this);
 }
 

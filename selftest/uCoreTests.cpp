@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <functional>
 #include <string_view>
@@ -79,9 +80,10 @@ const TAutoTestClass &TBasePersonalityTests::Class()
     // the proposed name). After the suite's earlier tests the save question
     // stays open: the Enter armed for it does not close it, and the close
     // waits in the question's loop until the run is stopped.
-    // Not run yet either: Test_Qrep277939. Run alone it passes; in the
-    // whole run the double click on the object inspector's OnClick value
-    // writes no handler, and why is not found yet.
+    // Not built yet: Test_Qrep278111. Its one check is a duration (more
+    // than 2.8 s between the end of a new application's save and the end of
+    // Close All, which stands for a question Close All asks); the state
+    // that question stands for is to be found before it becomes a check.
     // Not built: Test_Qrep278223 and Test_Qrep283663 reproduce faults of a
     // pop-up menu's item editor and of a main menu's control bar; our
     // component library has neither component, so there is nothing to drop.
@@ -107,6 +109,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_DimensionRecovery", &T::Test_DimensionRecovery},
                                      {"Test_Macros", &T::Test_Macros},
                                      {"Test_VirtualObjectInspector", &T::Test_VirtualObjectInspector},
+                                     {"Test_OpenFileAtCursor", &T::Test_OpenFileAtCursor},
                                      {"Test_Bookmarks", &T::Test_Bookmarks},
                                      {"Test_ToggleComment", &T::Test_ToggleComment},
                                      {"Test_Structure", &T::Test_Structure},
@@ -116,6 +119,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
                                      {"Test_Qrep280033", &T::Test_Qrep280033},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
+                                     {"Test_Qrep279809", &T::Test_Qrep279809},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
                                      {"Test_Qrep279616", &T::Test_Qrep279616},
                                      {"Test_Qrep279593", &T::Test_Qrep279593},
@@ -137,6 +141,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep278027", &T::Test_Qrep278027},
                                      {"Test_Qrep277970", &T::Test_Qrep277970},
                                      {"Test_Qrep277965", &T::Test_Qrep277965},
+                                     {"Test_Qrep277939", &T::Test_Qrep277939},
                                      {"Test_Qrep277930", &T::Test_Qrep277930},
                                      {"Test_Qrep277913", &T::Test_Qrep277913},
                                      {"Test_Qrep277912", &T::Test_Qrep277912},
@@ -1277,6 +1282,89 @@ int bookmarkLine(TCodeEditor *editor, int n)
 }
 
 }  // namespace
+
+// Open File at Cursor opens the library unit named under the caret, again
+// and again, from each of a new page's inclusions; each unit closes back to
+// the page. A name it could not place would open the Open dialog instead:
+// that dialog is closed and reported.
+void TBasePersonalityTests::Test_OpenFileAtCursor()
+{
+    constexpr int StepTimeout = 15000;
+    TIDEIntf *hub = IDEIntf();
+    NewFormItem();
+    TModule *page = nullptr;
+    WaitFor(
+        [hub, &page] {
+            page = hub->GetActiveModule();
+            return page && ActiveEditor() && ActiveEditor()->lines() > 5;
+        },
+        StepTimeout);
+    Check(page && ActiveEditor(), QStringLiteral("A new form page has no code editor"));
+    if (!page || !ActiveEditor())
+        return;
+    hub->SetActiveViewIndex(0);
+    bool failed = false;
+    for (const QPoint caret : {QPoint(17, 3), QPoint(18, 4), QPoint(19, 5)}) {
+        TCodeEditor *editor = ActiveEditor();
+        if (!editor || failed)
+            break;
+        const QString line = editor->LineText(caret.y());
+        const QString unit = line.section(QLatin1Char('"'), 1, 1);
+        Check(!unit.isEmpty(), QStringLiteral("Line %1 of a new form page must name a unit, but is \"%2\"")
+                                   .arg(caret.y())
+                                   .arg(line));
+        if (unit.isEmpty())
+            break;
+        editor->SetCaretPos(caret);
+        for (int round = 1; round <= 11 && !failed; ++round) {
+            const QString step = QStringLiteral("Open File at Cursor on \"%1\" (round %2)").arg(line).arg(round);
+            static QString unplaced;
+            unplaced.clear();
+            // Only a name the command cannot place brings up a box.
+            AnswerNextModal(
+                this,
+                [](QWidget *box) {
+                    unplaced = box->windowTitle();
+                    SendKeys(QStringLiteral("{ESCAPE}"));
+                },
+                0, StepTimeout);
+            ExecuteIDEAction(QStringLiteral("FileOpenFileAtCursorCommand"));
+            TModule *opened = nullptr;
+            WaitFor(
+                [hub, page, &opened] {
+                    opened = hub->GetActiveModule();
+                    return (opened && opened != page) || !unplaced.isEmpty();
+                },
+                StepTimeout);
+            for (QTimer *timer : timers)
+                timer->stop();
+            ClearDelay();
+            const QString name = opened && opened != page ? QFileInfo(opened->GetFileName()).fileName() : QString();
+            if (name != unit) {
+                failed = true;
+                LogError(step + QStringLiteral(" must open %1, but opened \"%2\"%3")
+                                    .arg(unit, name,
+                                         unplaced.isEmpty() ? QString()
+                                                            : QStringLiteral(" and showed \"%1\"").arg(unplaced)));
+            }
+            WaitFor([] { return !QApplication::activeModalWidget(); }, StepTimeout);
+            if (opened && opened != page) {
+                CloseActiveModule();
+                const bool back = WaitFor([hub, page] { return hub->GetActiveModule() == page; }, StepTimeout);
+                if (!back) {
+                    failed = true;
+                    LogError(step + QStringLiteral(": closing %1 must bring back the page").arg(name));
+                }
+            }
+            if (ActiveEditor() && ActiveEditor()->CaretPos() != caret) {
+                failed = true;
+                LogError(step + QStringLiteral(": the page's caret must stay at %1, but is at %2")
+                                    .arg(caretText(caret), caretText(ActiveEditor()->CaretPos())));
+            }
+        }
+    }
+    CloseActiveAnsweringNo(this);
+}
 
 void TBasePersonalityTests::Test_Bookmarks()
 {

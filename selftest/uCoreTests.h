@@ -52,6 +52,7 @@ public:
     void Test_VolatileBookmark();
     void Test_DimensionRecovery();
     void Test_Macros();
+    void Test_OpenFileAtCursor();
     void Test_Bookmarks();
     void Test_ToggleComment();
     void Test_Structure();
@@ -94,6 +95,7 @@ public:
     void Test_Qrep280033();
     void Test_Qrep279326();
     void Test_Qrep279546();
+    void Test_Qrep279809();
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);

@@ -1,5 +1,7 @@
 #include "selftest/uDesktopTests.h"
 
+#include "editor/MemoLines.h"
+#include "editor/uCodeEditor.h"
 #include "selftest/uIDETestPrimitives.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
@@ -8,13 +10,20 @@
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
+#include "shell/hub/uPageDesignLinks.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QPointer>
 
+#include <exception>
+#include <utility>
+
 namespace {
+
+constexpr int StepTimeout = 5000;
 
 const QStringList LayoutNames = {QStringLiteral("Classic Undocked"), QStringLiteral("Debug Layout"),
                                  QStringLiteral("Default Layout")};
@@ -53,6 +62,8 @@ const TAutoTestClass &TDesktopTests::Class()
                              {"Test_SaveLayout", &TDesktopTests::Test_SaveLayout},
                              {"Test_Qrep279751", &TDesktopTests::Test_Qrep279751},
                              {"Test_Qrep278930", &TDesktopTests::Test_Qrep278930},
+                             {"Test_Qrep278632", &TDesktopTests::Test_Qrep278632},
+                             {"Test_Qrep278374", &TDesktopTests::Test_Qrep278374},
                          });
     return suiteClass;
 }
@@ -82,16 +93,37 @@ void TDesktopTests::EnsureLayouts()
 
 void TDesktopTests::ChooseLayout(int n)
 {
-    // The user opens the combo box and clicks the n-th name: the combo box
-    // reports that choice.
+    // As a user does: a click on the combo box's arrow opens its list, a
+    // click on the n-th name chooses it.
     QComboBox *combo = desktopCombo();
     Check(combo && combo->count() >= n, QStringLiteral("The desktop combo box has no layout %1").arg(n));
     if (!combo || combo->count() < n)
         return;
-    Wait(100);
-    combo->setCurrentIndex(n - 1);
-    emit combo->activated(n - 1);
-    Wait(100);
+    QAbstractItemView *list = combo->view();
+    MoveMouseToControl(combo, combo->width() - 10, combo->height() / 2);
+    MouseClick();
+    const bool open = WaitFor([list] { return list->isVisible(); }, StepTimeout);
+    Check(open, QStringLiteral("A click on the desktop combo box must open its list of layouts"));
+    if (!open)
+        return;
+    const QRect row = list->visualRect(combo->model()->index(n - 1, combo->modelColumn()));
+    MoveMouseToControl(list->viewport(), row.center().x(), row.center().y());
+    // The list ignores a release that comes within a double click's time
+    // of its opening (it belongs to the opening click): the click is
+    // repeated until the list takes it and closes.
+    WaitFor(
+        [list] {
+            // Only into the open list: a click after it closed would land
+            // on the window beneath.
+            if (list->isVisible() && QApplication::activePopupWidget() == list->window())
+                MouseClick();
+            return !list->isVisible();
+        },
+        StepTimeout);
+    Check(!list->isVisible() && combo->currentIndex() == n - 1,
+          QStringLiteral("A click on the layout %1 must choose it and close the list, but %2 is chosen")
+              .arg(n)
+              .arg(combo->currentIndex() + 1));
 }
 
 void TDesktopTests::Test_FocusToolWindow()
@@ -306,4 +338,83 @@ void TDesktopTests::Test_Qrep278930()
     Wait(200);
     QDockWidget *watches = ToolWindows().WatchList;
     Check(!raised && watches && watches->isVisible(), QStringLiteral("ERROR Qrep 278930"));
+}
+
+// A click handler written while the classic (undocked) layout is active
+// stays in the page's code when the default layout comes back.
+void TDesktopTests::Test_Qrep278632()
+{
+    const QString message = QStringLiteral("ERROR Qrep 278632");
+    LogMessage(QStringLiteral("Qrep 278632"));
+    TIDEIntf *hub = IDEIntf();
+    EnsureLayouts();
+    ChooseLayout(1);
+    WaitFor([hub] { return !hub->IsEditWindowDocked(); }, StepTimeout);
+    TModule *page = NewDesignedPage(true, message);
+    TPageDesignProbe *probe = page ? PageDesign() : nullptr;
+    if (probe) {
+        const qsizetype before = probe->ComponentNames(page).size();
+        DropComponentOnPage(page, QStringLiteral("Button"), 10, 10);
+        const bool dropped =
+            WaitFor([probe, page, before] { return probe->ComponentNames(page).size() > before; }, StepTimeout);
+        Check(dropped, message + QStringLiteral(": dropping a Button must add it to the page"));
+        if (dropped)
+            OpenClickHandler(page, QStringLiteral("Button1Click"), 15, 12, message);
+    }
+    ChooseLayout(3);
+    WaitFor([hub] { return hub->IsEditWindowDocked() && hub->GetCurrentDesktopName() == LayoutNames.last(); },
+            StepTimeout);
+    hub->SetActiveViewIndex(0);
+    TCodeEditor *editor = ActiveEditor();
+    Check(editor && editor->GetLines()->ToStringList().join(QLatin1Char('\n')).contains(QStringLiteral("Button1Click")),
+          message + QStringLiteral(": the page's code must keep the handler Button1Click after the layout changed"));
+    CloseAllAnsweringNo(this);
+}
+
+// Choosing a layout while the object inspector and the tool palette float
+// raises nothing and puts them back where the layout has them.
+void TDesktopTests::Test_Qrep278374()
+{
+    const QString message = QStringLiteral("ERROR Qrep278374");
+    LogMessage(QStringLiteral("Qrep 278374"));
+    TIDEIntf *hub = IDEIntf();
+    EnsureLayouts();
+    NewFormItem();
+    WaitFor([hub] { return hub->GetActiveModule() && hub->GetActiveModule() != hub->FWelcomePage; }, StepTimeout);
+    const TToolWindowSet &w = ToolWindows();
+    const QList<std::pair<QDockWidget *, QRect>> floated = {
+        {w.ObjectInspector, QRect(QPoint(20, 60), QPoint(250, 200))},
+        {w.ToolPalette, QRect(QPoint(300, 120), QPoint(650, 320))}};
+    for (const auto &[window, area] : floated) {
+        Check(window != nullptr, message + QStringLiteral(": a tool window is missing"));
+        if (!window)
+            continue;
+        window->show();
+        window->setFloating(true);
+        window->setGeometry(area);
+        WaitFor([window] { return window->isFloating() && window->isVisible(); }, StepTimeout);
+    }
+    bool raised = false;
+    try {
+        ChooseLayout(3);
+        WaitFor(
+            [&floated] {
+                for (const auto &[window, area] : floated)
+                    if (window && window->isFloating())
+                        return false;
+                return true;
+            },
+            StepTimeout);
+    } catch (const std::exception &e) {
+        raised = true;
+        LogError(message + QStringLiteral(": choosing the layout raised ") + QString::fromUtf8(e.what()));
+    }
+    QStringList floating;
+    for (const auto &[window, area] : floated)
+        if (window && window->isFloating())
+            floating << window->windowTitle();
+    Check(!raised && floating.isEmpty() && hub->GetCurrentDesktopName() == LayoutNames.last(),
+          message + QStringLiteral(": the default layout must dock the windows again; still floating: %1, layout: %2")
+                        .arg(floating.join(QStringLiteral(", ")), hub->GetCurrentDesktopName()));
+    CloseAllAnsweringNo(this);
 }

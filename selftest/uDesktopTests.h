@@ -20,6 +20,8 @@ public:
     void Test_SaveLayout();
     void Test_Qrep279751();
     void Test_Qrep278930();
+    void Test_Qrep278632();
+    void Test_Qrep278374();
 
     // Chooses the n-th layout (from 1) of the desktop combo box.
     static void ChooseLayout(int n);

@@ -41,9 +41,10 @@ bool SetInspectorPage(int index)
 }
 
 // The point in the value cell of the row of that name in the active grid
-// (scrolled into view), relative to the grid's viewport; the inspector's
-// rows differ with the library, so the tests find them by name rather than
-// by a fixed position. Null when the grid has no such row.
+// (scrolled into view, within the shown part of the cell), relative to the
+// grid's viewport; the inspector's rows differ with the library, so the
+// tests find them by name rather than by a fixed position. Null when the
+// grid has no such row.
 QPoint InspectorValuePoint(QTreeWidget *list, const QString &row)
 {
     if (!list)
@@ -53,7 +54,11 @@ QPoint InspectorValuePoint(QTreeWidget *list, const QString &row)
         return {};
     list->scrollToItem(found.first());
     const QRect cell = list->visualItemRect(found.first());
-    const int x = list->columnViewportPosition(1) + qMin(50, qMax(4, list->columnWidth(1) / 2));
+    // Within the part of the value cell the grid shows: a narrow inspector
+    // cuts the column off at its right edge.
+    const int left = list->columnViewportPosition(1);
+    const int right = qMin(left + list->columnWidth(1), list->viewport()->width());
+    const int x = left + qMin(50, qMax(1, (right - left) / 2));
     return {x, cell.center().y()};
 }
 

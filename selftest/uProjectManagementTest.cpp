@@ -284,11 +284,18 @@ bool TProjectManagementTests::RunCommand(const QString &name)
 std::shared_ptr<TProjectManagementTests::TAnswers> TProjectManagementTests::AnswerInTurn(const QStringList &keys,
                                                                                        int slot)
 {
+    return AnswerInTurn(this, keys, slot);
+}
+
+std::shared_ptr<TProjectManagementTests::TAnswers> TProjectManagementTests::AnswerInTurn(TBaseAutoTest *suite,
+                                                                                       const QStringList &keys,
+                                                                                       int slot)
+{
     auto answers = std::make_shared<TAnswers>();
     answers->Keys = keys;
     auto last = std::make_shared<QPointer<QWidget>>();
     auto look = std::make_shared<TDelayedProc>();
-    *look = [this, slot, answers, last, look](void *) {
+    *look = [suite, slot, answers, last, look](void *) {
         if (answers->Stopped || answers->Answered >= answers->Keys.size()) {
             *look = nullptr;  // breaks the cycle once done
             return;
@@ -305,9 +312,9 @@ std::shared_ptr<TProjectManagementTests::TAnswers> TProjectManagementTests::Answ
             const bool group = files && files->nameFilters().join(QLatin1Char(' ')).contains(QLatin1String(".groupproj"));
             SendKeys(group && !answers->GroupKeys.isEmpty() ? answers->GroupKeys : keys);
         }
-        DelayedExecute(100, *look, nullptr, slot);
+        suite->DelayedExecute(100, *look, nullptr, slot);
     };
-    DelayedExecute(100, *look, nullptr, slot);
+    suite->DelayedExecute(100, *look, nullptr, slot);
     return answers;
 }
 

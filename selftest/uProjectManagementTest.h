@@ -83,6 +83,8 @@ public:
         bool Stopped = false;
     };
     std::shared_ptr<TAnswers> AnswerInTurn(const QStringList &keys, int slot);
+    // The same for any suite (its timer slot looks for the boxes).
+    static std::shared_ptr<TAnswers> AnswerInTurn(TBaseAutoTest *suite, const QStringList &keys, int slot);
 
 private:
     // Makes the nodes at the positions the selection, the first focused;
