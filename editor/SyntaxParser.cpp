@@ -6,6 +6,10 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -13,6 +17,28 @@ constexpr int MaxNesting = 6;
 constexpr int MaxNodes = 16;        // node numbers fit in four bits of a token
 constexpr int MaxStoredState = 0x7FFF;
 constexpr int RangeCheckpointEvery = 4096;
+
+// The pages of a list's room past its last element, up to `count` more
+// elements, are mapped in one system call, before they are written. Writing
+// into fresh pages one by one costs a page fault each, which under a
+// hypervisor takes many times as long as mapping them in one go. Pages
+// already mapped are left as they are; without the call (an older kernel)
+// the pages come with the writes, as before.
+template <typename T>
+void MapRoomAhead(const std::vector<T> &list, size_t count)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const size_t ahead = std::min(count, list.capacity() - list.size());
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(list.data() + list.size()) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(list.data() + list.size() + ahead) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(list);
+    Q_UNUSED(count);
+#endif
+}
 
 bool IsContinuation(char c) { return (uchar(c) & 0xC0) == 0x80; }
 
@@ -579,12 +605,22 @@ void TSyntaxParser::ParseBytes(int upTo)
     const int n = src->Length();
     if (upTo < 0 || upTo > n)
         upTo = n;
-    // Room for the tokens of a long stretch at once (about one per six
-    // bytes), rather than copying the list each time it grows.
-    const size_t expected = FTokens.size() + size_t(std::max(0, upTo - ParsedToByte()) / 6);
-    if (expected > FTokens.capacity() && upTo - ParsedToByte() > 1 << 20)
+    // A long stretch to lex (a large file shown whole, a jump far ahead) is
+    // often followed by the rest of the text: room is made for the tokens of
+    // all of it at once (about one per six bytes) rather than copying the
+    // list each time it grows, and the room is mapped a block ahead of the
+    // tokens written into it.
+    const bool bulk = upTo - ParsedToByte() > 64 * 1024;
+    const size_t expected = FTokens.size() + size_t(std::max(0, n - ParsedToByte()) / 6);
+    if (bulk && expected > FTokens.capacity())
         FTokens.reserve(expected);
+    constexpr size_t MapTokensAhead = 16 * 1024;
+    size_t mappedTo = 0;
     for (;;) {
+        if (bulk && FTokens.size() >= mappedTo) {
+            MapRoomAhead(FTokens, MapTokensAhead);
+            mappedTo = FTokens.size() + MapTokensAhead;
+        }
         if (!FCursorLive) {
             // What the valid tokens cover is known; beyond it, lex.
             if (FValid > 0 && int(FTokens[size_t(FValid - 1)].End) >= upTo && upTo < n)
@@ -959,7 +995,19 @@ void TSyntaxParser::BuildRanges(int upToToken)
     // A token is taken once the one after it is known (names follow "<",
     // "function" and property names).
     const int last = std::min(upToToken, FDone ? FValid : FValid - 1);
+    // Room for the ranges of many tokens at once (about one per six
+    // tokens), mapped a block ahead, as for the tokens.
+    const bool bulk = last - FRangeState.TokenIndex > 8 * 1024;
+    const size_t expected = FRanges.size() + size_t(std::max(0, last - FRangeState.TokenIndex) / 6);
+    if (bulk && expected > FRanges.capacity())
+        FRanges.reserve(expected);
+    constexpr size_t MapRangesAhead = 4 * 1024;
+    size_t mappedTo = 0;
     for (int i = FRangeState.TokenIndex; i < last; ++i) {
+        if (bulk && FRanges.size() >= mappedTo) {
+            MapRoomAhead(FRanges, MapRangesAhead);
+            mappedTo = FRanges.size() + MapRangesAhead;
+        }
         if (i % RangeCheckpointEvery == 0) {
             FRangeState.RangeCount = int(FRanges.size());
             FRangeState.TokenIndex = i;
