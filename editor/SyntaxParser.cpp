@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -217,6 +218,34 @@ void TSyntaxParser::AddNode(TSyntaxAnalyzer *analyzer, int parent, int rule, int
         node.Blocks.push_back(TBlockPrep{prepare(br.Open), prepare(br.Close)});
     for (const TLexerBlock &b : analyzer->LexerBlocks)
         node.LexerBlocks.push_back(TLexerBlockPrep{b.OpenText.toLower().toUtf8(), b.CloseText.toLower().toUtf8()});
+    // Which block rules a token's type and first byte may concern.
+    node.RulesOfFirstByte.back() = ~quint64(0);
+    for (size_t r = 0; r < node.Blocks.size() && r < 64; ++r) {
+        const quint64 bit = quint64(1) << r;
+        for (const TCondition *c : {&node.Blocks[r].Open, &node.Blocks[r].Close}) {
+            for (int type = 0; type < 32; ++type)
+                if (c->TypeMask & (1u << type))
+                    node.RulesOfType[size_t(type)] |= bit;
+            if (c->AnyText) {
+                for (quint64 &m : node.RulesOfFirstByte)
+                    m |= bit;
+                continue;
+            }
+            for (const QByteArray &tag : c->Tags) {
+                // A tag that is empty or begins beyond ASCII is left to
+                // the whole comparison.
+                const uchar first = tag.isEmpty() ? 0x80 : uchar(tag.at(0));
+                if (first >= 0x80) {
+                    for (quint64 &m : node.RulesOfFirstByte)
+                        m |= bit;
+                    break;
+                }
+                node.RulesOfFirstByte[first] |= bit;
+                if (c->IgnoreCase)
+                    node.RulesOfFirstByte[uchar(QChar::toUpper(char16_t(first))) & 0x7F] |= bit;
+            }
+        }
+    }
     FNodes.push_back(node);
     for (int r = 0; r < analyzer->SubAnalyzers.size(); ++r) {
         TSyntaxAnalyzer *child = analyzer->SubAnalyzers.at(r).Analyzer;
@@ -228,6 +257,14 @@ void TSyntaxParser::AddNode(TSyntaxAnalyzer *analyzer, int parent, int rule, int
         FNodes[index].Children.push_back(childIndex);
         AddNode(child, index, r, depth + 1);
     }
+}
+
+quint64 TSyntaxParser::TNode::CandidateBlockRules(int type, QByteArrayView text) const
+{
+    if (type < 0 || type > 31)
+        return 0;
+    const uchar first = text.isEmpty() ? 0x80 : std::min(uchar(text.front()), uchar(0x80));
+    return RulesOfType[size_t(type)] & RulesOfFirstByte[first];
 }
 
 int TSyntaxParser::TypeOf(const TTok &t) const
@@ -1089,7 +1126,22 @@ void TSyntaxParser::StepRanges(int i)
             }
         }
     }
-    for (int r = 0; r < a->BlockRules.size(); ++r) {
+    // Most tokens can neither open nor close a block of most rules: only
+    // the rules that the token's type and first byte may concern are asked
+    // (all of them when there are more than the filter holds).
+    const int ruleCount = int(a->BlockRules.size());
+    const bool filtered = ruleCount <= 64;
+    quint64 pending = filtered ? node.CandidateBlockRules(tType, text) : 0;
+    auto nextRule = [&](int r) {
+        if (!filtered)
+            return r + 1;
+        if (!pending)
+            return ruleCount;
+        const int k = std::countr_zero(pending);
+        pending &= pending - 1;
+        return k;
+    };
+    for (int r = nextRule(-1); r < ruleCount; r = nextRule(r)) {
         const TBlockRule &br = a->BlockRules.at(r);
         const TBlockPrep &prep = node.Blocks[size_t(r)];
         switch (br.Kind) {
