@@ -1103,8 +1103,11 @@ void TSyntaxParser::StepRanges(int i)
     const TNode &node = FNodes[size_t(tNode)];
     const TSyntaxAnalyzer *a = node.Analyzer;
     const QByteArrayView text = TokenBytes(t);
-    // A ">" ends the tags that wait for it.
-    if (text == QByteArrayView(">")) {
+    // A ">" ends the tags that wait for it. (Compared by its bytes: this
+    // runs for every token.)
+    const bool angle = text.size() == 1 && text.front() == '>';
+    const bool emptyElementEnd = text.size() == 2 && text.front() == '/' && text.back() == '>';
+    if (angle) {
         auto pending = st.PendingAngle.find(tNode);
         if (pending != st.PendingAngle.end()) {
             for (const int ri : pending.value())
@@ -1114,7 +1117,7 @@ void TSyntaxParser::StepRanges(int i)
         st.OpenStartTag.remove(tNode);
     }
     // "/>" ends a start tag and its element with it (XML's empty element).
-    if (text == QByteArrayView("/>")) {
+    if (emptyElementEnd) {
         if (auto open = st.OpenStartTag.find(tNode); open != st.OpenStartTag.end()) {
             const int ri = open.value();
             st.OpenStartTag.erase(open);
