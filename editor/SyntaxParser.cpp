@@ -3,9 +3,14 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <functional>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -13,6 +18,28 @@ constexpr int MaxNesting = 6;
 constexpr int MaxNodes = 16;        // node numbers fit in four bits of a token
 constexpr int MaxStoredState = 0x7FFF;
 constexpr int RangeCheckpointEvery = 4096;
+
+// The pages of a list's room past its last element, up to `count` more
+// elements, are mapped in one system call, before they are written. Writing
+// into fresh pages one by one costs a page fault each, which under a
+// hypervisor takes many times as long as mapping them in one go. Pages
+// already mapped are left as they are; without the call (an older kernel)
+// the pages come with the writes, as before.
+template <typename T>
+void MapRoomAhead(const std::vector<T> &list, size_t count)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const size_t ahead = std::min(count, list.capacity() - list.size());
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(list.data() + list.size()) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(list.data() + list.size() + ahead) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(list);
+    Q_UNUSED(count);
+#endif
+}
 
 bool IsContinuation(char c) { return (uchar(c) & 0xC0) == 0x80; }
 
@@ -191,6 +218,34 @@ void TSyntaxParser::AddNode(TSyntaxAnalyzer *analyzer, int parent, int rule, int
         node.Blocks.push_back(TBlockPrep{prepare(br.Open), prepare(br.Close)});
     for (const TLexerBlock &b : analyzer->LexerBlocks)
         node.LexerBlocks.push_back(TLexerBlockPrep{b.OpenText.toLower().toUtf8(), b.CloseText.toLower().toUtf8()});
+    // Which block rules a token's type and first byte may concern.
+    node.RulesOfFirstByte.back() = ~quint64(0);
+    for (size_t r = 0; r < node.Blocks.size() && r < 64; ++r) {
+        const quint64 bit = quint64(1) << r;
+        for (const TCondition *c : {&node.Blocks[r].Open, &node.Blocks[r].Close}) {
+            for (int type = 0; type < 32; ++type)
+                if (c->TypeMask & (1u << type))
+                    node.RulesOfType[size_t(type)] |= bit;
+            if (c->AnyText) {
+                for (quint64 &m : node.RulesOfFirstByte)
+                    m |= bit;
+                continue;
+            }
+            for (const QByteArray &tag : c->Tags) {
+                // A tag that is empty or begins beyond ASCII is left to
+                // the whole comparison.
+                const uchar first = tag.isEmpty() ? 0x80 : uchar(tag.at(0));
+                if (first >= 0x80) {
+                    for (quint64 &m : node.RulesOfFirstByte)
+                        m |= bit;
+                    break;
+                }
+                node.RulesOfFirstByte[first] |= bit;
+                if (c->IgnoreCase)
+                    node.RulesOfFirstByte[uchar(QChar::toUpper(char16_t(first))) & 0x7F] |= bit;
+            }
+        }
+    }
     FNodes.push_back(node);
     for (int r = 0; r < analyzer->SubAnalyzers.size(); ++r) {
         TSyntaxAnalyzer *child = analyzer->SubAnalyzers.at(r).Analyzer;
@@ -202,6 +257,14 @@ void TSyntaxParser::AddNode(TSyntaxAnalyzer *analyzer, int parent, int rule, int
         FNodes[index].Children.push_back(childIndex);
         AddNode(child, index, r, depth + 1);
     }
+}
+
+quint64 TSyntaxParser::TNode::CandidateBlockRules(int type, QByteArrayView text) const
+{
+    if (type < 0 || type > 31)
+        return 0;
+    const uchar first = text.isEmpty() ? 0x80 : std::min(uchar(text.front()), uchar(0x80));
+    return RulesOfType[size_t(type)] & RulesOfFirstByte[first];
 }
 
 int TSyntaxParser::TypeOf(const TTok &t) const
@@ -579,12 +642,22 @@ void TSyntaxParser::ParseBytes(int upTo)
     const int n = src->Length();
     if (upTo < 0 || upTo > n)
         upTo = n;
-    // Room for the tokens of a long stretch at once (about one per six
-    // bytes), rather than copying the list each time it grows.
-    const size_t expected = FTokens.size() + size_t(std::max(0, upTo - ParsedToByte()) / 6);
-    if (expected > FTokens.capacity() && upTo - ParsedToByte() > 1 << 20)
+    // A long stretch to lex (a large file shown whole, a jump far ahead) is
+    // often followed by the rest of the text: room is made for the tokens of
+    // all of it at once (about one per six bytes) rather than copying the
+    // list each time it grows, and the room is mapped a block ahead of the
+    // tokens written into it.
+    const bool bulk = upTo - ParsedToByte() > 64 * 1024;
+    const size_t expected = FTokens.size() + size_t(std::max(0, n - ParsedToByte()) / 6);
+    if (bulk && expected > FTokens.capacity())
         FTokens.reserve(expected);
+    constexpr size_t MapTokensAhead = 16 * 1024;
+    size_t mappedTo = 0;
     for (;;) {
+        if (bulk && FTokens.size() >= mappedTo) {
+            MapRoomAhead(FTokens, MapTokensAhead);
+            mappedTo = FTokens.size() + MapTokensAhead;
+        }
         if (!FCursorLive) {
             // What the valid tokens cover is known; beyond it, lex.
             if (FValid > 0 && int(FTokens[size_t(FValid - 1)].End) >= upTo && upTo < n)
@@ -959,7 +1032,19 @@ void TSyntaxParser::BuildRanges(int upToToken)
     // A token is taken once the one after it is known (names follow "<",
     // "function" and property names).
     const int last = std::min(upToToken, FDone ? FValid : FValid - 1);
+    // Room for the ranges of many tokens at once (about one per six
+    // tokens), mapped a block ahead, as for the tokens.
+    const bool bulk = last - FRangeState.TokenIndex > 8 * 1024;
+    const size_t expected = FRanges.size() + size_t(std::max(0, last - FRangeState.TokenIndex) / 6);
+    if (bulk && expected > FRanges.capacity())
+        FRanges.reserve(expected);
+    constexpr size_t MapRangesAhead = 4 * 1024;
+    size_t mappedTo = 0;
     for (int i = FRangeState.TokenIndex; i < last; ++i) {
+        if (bulk && FRanges.size() >= mappedTo) {
+            MapRoomAhead(FRanges, MapRangesAhead);
+            mappedTo = FRanges.size() + MapRangesAhead;
+        }
         if (i % RangeCheckpointEvery == 0) {
             FRangeState.RangeCount = int(FRanges.size());
             FRangeState.TokenIndex = i;
@@ -1018,8 +1103,11 @@ void TSyntaxParser::StepRanges(int i)
     const TNode &node = FNodes[size_t(tNode)];
     const TSyntaxAnalyzer *a = node.Analyzer;
     const QByteArrayView text = TokenBytes(t);
-    // A ">" ends the tags that wait for it.
-    if (text == QByteArrayView(">")) {
+    // A ">" ends the tags that wait for it. (Compared by its bytes: this
+    // runs for every token.)
+    const bool angle = text.size() == 1 && text.front() == '>';
+    const bool emptyElementEnd = text.size() == 2 && text.front() == '/' && text.back() == '>';
+    if (angle) {
         auto pending = st.PendingAngle.find(tNode);
         if (pending != st.PendingAngle.end()) {
             for (const int ri : pending.value())
@@ -1029,7 +1117,7 @@ void TSyntaxParser::StepRanges(int i)
         st.OpenStartTag.remove(tNode);
     }
     // "/>" ends a start tag and its element with it (XML's empty element).
-    if (text == QByteArrayView("/>")) {
+    if (emptyElementEnd) {
         if (auto open = st.OpenStartTag.find(tNode); open != st.OpenStartTag.end()) {
             const int ri = open.value();
             st.OpenStartTag.erase(open);
@@ -1041,7 +1129,22 @@ void TSyntaxParser::StepRanges(int i)
             }
         }
     }
-    for (int r = 0; r < a->BlockRules.size(); ++r) {
+    // Most tokens can neither open nor close a block of most rules: only
+    // the rules that the token's type and first byte may concern are asked
+    // (all of them when there are more than the filter holds).
+    const int ruleCount = int(a->BlockRules.size());
+    const bool filtered = ruleCount <= 64;
+    quint64 pending = filtered ? node.CandidateBlockRules(tType, text) : 0;
+    auto nextRule = [&](int r) {
+        if (!filtered)
+            return r + 1;
+        if (!pending)
+            return ruleCount;
+        const int k = std::countr_zero(pending);
+        pending &= pending - 1;
+        return k;
+    };
+    for (int r = nextRule(-1); r < ruleCount; r = nextRule(r)) {
         const TBlockRule &br = a->BlockRules.at(r);
         const TBlockPrep &prep = node.Blocks[size_t(r)];
         switch (br.Kind) {

@@ -28,6 +28,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <array>
 #include <vector>
 
 struct TSyntaxToken
@@ -200,6 +201,12 @@ private:
         std::vector<int> Children;     // per sub-analyzer rule of this analyzer
         std::vector<TBlockPrep> Blocks;
         std::vector<TLexerBlockPrep> LexerBlocks;
+        // The block rules (the first 64, one bit each) that a token may
+        // open or close, by its type and by its first byte (the last entry:
+        // a non-ASCII first byte or none, which may concern every rule).
+        std::array<quint64, 32> RulesOfType{};
+        std::array<quint64, 129> RulesOfFirstByte{};
+        quint64 CandidateBlockRules(int type, QByteArrayView text) const;
     };
     struct TSavedFrame
     {
