@@ -302,7 +302,8 @@ bool TCodeInsightTests::OpenList(const QString &keys, int ms)
 void TCodeInsightTests::CloseList()
 {
     SendKeys(QStringLiteral("{ESCAPE}"));
-    Wait(100);
+    // Closed once Escape has arrived and the list has gone.
+    WaitFor([] { return !KeysPending() && !listShowing(); }, 100);
 }
 
 bool TCodeInsightTests::CompareStructure(const QString &subfolder, const QString &name)
@@ -665,15 +666,21 @@ void TCodeInsightTests::Test_CodeInsightPopupList()
     SetEditorLines({QStringLiteral("<?php"), QStringLiteral("   "), QStringLiteral("  function test($param1, $param2)"),
                     QStringLiteral("  {"), QStringLiteral("   "), QStringLiteral("  }"), QStringLiteral("   "),
                     QStringLiteral("?>")});
-    Wait(600);
-    auto step = [this](const QString &down, const std::function<void()> &checks, int before = 0) {
+    // Each pause of the script waits (at most its length on a quiet
+    // machine) until the code is parsed as it is now: the list is built from
+    // that parse.
+    const auto parsed = [](int ms) {
+        ProcessPendingEvents();
+        WaitFor(structureCurrent, ms);
+    };
+    parsed(600);
+    auto step = [this, parsed](const QString &down, const std::function<void()> &checks, int before = 0) {
         SendKeys(down);
         if (before)
-            Wait(before);
+            parsed(before);
         OpenList(QStringLiteral("^ "));
         Wait(300);
         checks();
-        Wait(300);
         CloseList();
     };
     const QString p1 = QStringLiteral("$param1"), p2 = QStringLiteral("$param2");
@@ -696,7 +703,7 @@ void TCodeInsightTests::Test_CodeInsightPopupList()
 
     LogMessage(QStringLiteral("Bug #648"));
     SetEditorLines({QStringLiteral("<?php"), QStringLiteral("   "), QStringLiteral("?>")});
-    Wait(2000);
+    parsed(2000);
     step(QStringLiteral("{DOWN}"), [&] {
         checkSuperglobals();
         CheckPopupItem(P + 0, p1, true);
@@ -708,7 +715,7 @@ void TCodeInsightTests::Test_CodeInsightPopupList()
     SetEditorLines({QStringLiteral("<?php"), QStringLiteral("   "), QStringLiteral("  function test($param1, $param2)"),
                     QStringLiteral("  {"), QStringLiteral("    global $testvar;"), QStringLiteral("   "),
                     QStringLiteral("   "), QStringLiteral("  }"), QStringLiteral("   "), QStringLiteral("?>")});
-    Wait(2000);
+    parsed(2000);
     const QString testvar = QStringLiteral("$testvar");
     step(QStringLiteral("{DOWN}"), [&] {
         checkSuperglobals();
@@ -737,7 +744,7 @@ void TCodeInsightTests::Test_CodeInsightPopupList()
                     QStringLiteral("   "), QStringLiteral("   "), QStringLiteral("  }"), QStringLiteral("   "),
                     QStringLiteral("?>")});
     LogMessage(QStringLiteral("Bug #660"));
-    Wait(2000);
+    parsed(2000);
     const QString constant = QStringLiteral("CONSTANT");
     step(QStringLiteral("{DOWN}"), [&] { CheckPopupItem(P + 0, constant); });
     step(QStringLiteral("{DOWN 2}"), [&] { CheckPopupItem(P + 0, constant); }, 2000);

@@ -4,6 +4,7 @@
 // time.
 #include "selftest/uCoreTests.h"
 
+#include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 
 #include "selftest/uAutoTest.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -423,7 +425,10 @@ bool NewApplicationFromPalette(const QString &message)
     Check(palette != nullptr, message + QStringLiteral(": there is no tool palette"));
     if (!palette)
         return false;
-    auto *filter = palette->parentWidget() ? palette->window()->findChild<QLineEdit *>(QStringLiteral("beFilter")) : nullptr;
+    // The palette's own search field: dialogs of the main window have a
+    // field of that name too, whose text never changes here.
+    QWidget *frame = PaletteProbe() ? PaletteProbe()->PaletteFrame() : nullptr;
+    auto *filter = frame ? frame->findChild<QLineEdit *>(QStringLiteral("beFilter")) : nullptr;
     SendKeys(QStringLiteral("Vorn App"));
     WaitFor([filter] { return !KeysPending() && (!filter || filter->text() == QLatin1String("Vorn App")); }, StepTimeout);
     SendKeys(QStringLiteral("{ENTER}"));
@@ -557,7 +562,16 @@ void TBasePersonalityTests::Test_Qrep279616()
         WaitFor([form] { return !KeysPending() && form && form->isVisible(); }, StepTimeout);
         if (OpenClickHandler(page, handler, 15, 12, message)) {
             SendKeys(QStringLiteral("{END};"));
-            WaitFor([statement] { return TypedInEditor(statement + QLatin1Char(';')); }, StepTimeout);
+            // The semicolon ends the statement whether the handler opens with
+            // the caret on the statement's line or on the line below it.
+            const QRegularExpression ended(QRegularExpression::escape(statement) + QStringLiteral("\\s*;"));
+            WaitFor(
+                [&ended] {
+                    TCodeEditor *editor = ActiveEditor();
+                    return !KeysPending() && editor &&
+                           ended.match(editor->GetLines()->ToStringList().join(QLatin1Char('\n'))).hasMatch();
+                },
+                StepTimeout);
             RunSyntaxCheck(this);
             Check(EventLogHas(QStringLiteral("No syntax errors")),
                   message + QStringLiteral(": the syntax check must report no syntax errors once the semicolon is typed"));

@@ -820,24 +820,44 @@ bool TBasePersonalityTests::NewFileOfKind(const QString &kind)
 void TBasePersonalityTests::FindRound(const QString &where)
 {
     ExecuteIDEAction(QStringLiteral("SearchFindCommand"));
-    Wait(100);
+    // The text is typed once the search bar is up and holds the focus.
+    WaitFor(
+        [] {
+            QWidget *bar = searchBarWidget();
+            QWidget *focus = QApplication::focusWidget();
+            return bar && bar->isVisible() && focus && bar->isAncestorOf(focus);
+        },
+        100);
     SendKeys(QStringLiteral("i{ENTER}"));
-    Wait(100);
-    // The search ran: an "i" of "this is a test" is the selected match.
+    // The search ran once the keys have arrived: an "i" of "this is a test"
+    // is the selected match (an earlier round leaves one selected too, so
+    // the keys must have arrived first).
+    WaitFor(
+        [] {
+            TCodeEditor *active = ActiveEditor();
+            return !KeysPending() && active &&
+                   active->selectedText().compare(QLatin1String("i"), Qt::CaseInsensitive) == 0 &&
+                   selectionStart(active).y() == 1;
+        },
+        100);
     TCodeEditor *editor = ActiveEditor();
     const QString selected = editor ? editor->selectedText() : QString();
     const QPoint start = editor ? selectionStart(editor) : QPoint(-1, -1);
     Check(selected.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0 && start.y() == 1,
           QStringLiteral("%1: the search for \"i\" must select an \"i\" on line 1, but selects \"%2\" at %3")
               .arg(where, selected, caretText(start)));
-    Wait(100);
 }
 
 void TBasePersonalityTests::EscapeRound(const QString &where, bool typeEscape)
 {
     if (typeEscape) {
         SendKeys(QStringLiteral("{ESCAPE}"));
-        Wait(100);
+        WaitFor(
+            [] {
+                QWidget *shown = searchBarWidget();
+                return !KeysPending() && (!shown || !shown->isVisible());
+            },
+            100);
         QWidget *bar = searchBarWidget();
         Check(!bar || !bar->isVisible(), where + QStringLiteral(": Escape must hide the search bar"));
     }
@@ -873,7 +893,13 @@ void TBasePersonalityTests::RunFindTest(const QString &kind)
     editor->SetCaretPos(QPoint(0, 0));
     Wait(100);
     TypeThreeLines();
-    Wait(1000);
+    // The three lines are there and the caret is back on the first.
+    WaitFor(
+        [editor] {
+            return !KeysPending() && editor->LineText(1) == QLatin1String("this is a test") &&
+                   editor->CaretPos().y() == 0;
+        },
+        1000);
     const QString where = QStringLiteral("Find on ") + kind;
     FindRound(where);
     EscapeRound(where, true);
@@ -1745,17 +1771,22 @@ void TBasePersonalityTests::Test_Modules()
         Check(!ran || (module && module != previous && module != hub->FWelcomePage),
               QStringLiteral("Round %1: %2 must open a new module").arg(round).arg(caption));
     };
+    // Each item runs to its end before it returns (the Text item's box
+    // answered); what a module posted when it opened or closed is handled
+    // before the next step.
     for (int round = 1; round <= 40; ++round) {
         opens(QStringLiteral("Text"), QStringLiteral("Cannot find repository item for Text files"), round);
-        Wait(100);
+        ProcessPendingEvents();
         opens(QStringLiteral("Form"), QStringLiteral("Cannot find repository item for Forms"), round);
-        Wait(100);
+        ProcessPendingEvents();
         opens(QStringLiteral("HTML Page"), QStringLiteral("Cannot find repository item for Pages"), round);
         for (int i = 0; i < 3; ++i) {
-            Wait(100);
+            ProcessPendingEvents();
             CloseActiveAnsweringNo(this);
         }
-        Wait(100);
+        // A close may end on a step it posted: the count is read once it is
+        // back, or at the limit.
+        WaitFor([hub, before] { return int(hub->FModules.size()) == before; }, 100);
         const int open = int(hub->FModules.size());
         Check(open == before, QStringLiteral("Round %1: %2 modules must be open again, but %3 are")
                                   .arg(round)

@@ -2,12 +2,15 @@
 
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
+#include "language/uCodeExplorerTree.h"
 #include "platform/Waiting.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uSendKeys.h"
 #include "selftest/uTestLog.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/toolwindows/uStructure.h"
 #include "shell/toolwindows/uToolWindow.h"
 
 #include <QAction>
@@ -40,6 +43,19 @@ QWidget *refactoringsContent()
     if (QDockWidget *dock = ToolWindows().Refactorings)
         return dock->widget();
     return nullptr;
+}
+
+// Whether the code in the editor is analysed as it is now: the typed keys
+// have arrived, no pause after a change waits to start a parse and no parse
+// runs. A refactoring reads what the analysis found (the class around the
+// caret, the uses of a name).
+bool codeAnalysed()
+{
+    if (KeysPending() || IDEIntf()->IsDelayedCallArmed())
+        return false;
+    auto *view = dynamic_cast<TStructure *>(IDEIntf()->StructureView());
+    TCodeExplorerTree *model = view ? view->CodeExplorerTree() : nullptr;
+    return !model || !model->Busy();
 }
 
 // Both texts as one string, every line followed by a line break.
@@ -234,13 +250,19 @@ bool TRefactoringTests::RunCommand(const QString &keys, const QString &command, 
 {
     // A refactoring is enabled once the code around the caret is analysed,
     // which a loaded machine does later: the keys are armed after that.
-    WaitFor([&command] { return IDEActionEnabled(command); }, 10000);
-    DelayedType(2000, keys, 1, 0);
+    WaitFor([&command] { return codeAnalysed() && IDEActionEnabled(command); }, 10000);
+    // The answer is typed once the command's dialog is up, however late a
+    // loaded machine puts it up.
+    TypeIntoNextModal(this, keys, 0, waitBefore + 8000);
     // Keys that miss their dialog must not leave it open for ever.
     CloseLeftDialog(waitBefore + 8000, 2);
-    Wait(waitBefore);
-    if (ExecuteIDEAction(command))
+    if (ExecuteIDEAction(command)) {
+        // The dialog was answered and has gone: the guard against one left
+        // open must not close a later box of the test.
+        if (!QApplication::activeModalWidget())
+            timers[2]->stop();
         return true;
+    }
     // Keys meant for a dialog must not reach the editor; the guard against
     // a dialog left open has nothing to guard.
     timers[0]->stop();
@@ -307,22 +329,25 @@ void TRefactoringTests::CheckParses(TCodeEditor *editor, const QString &message)
 
 void TRefactoringTests::CatchMessageBox(int delay, QString *text)
 {
-    DelayedExecute(
-        delay,
-        [text](void *) {
-            QMessageBox *box = nullptr;
-            WaitUntil(
-                [&box] {
-                    box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                    return box != nullptr;
-                },
-                5000, nullptr);
-            if (!box)
-                return;
+    // Looks every 100 ms, for delay and five seconds more, and answers the
+    // first message box as soon as it is up. Each look returns at once: the
+    // box comes only after the dialog below it has ended its own loop.
+    auto left = std::make_shared<int>(std::max(1, (delay + 5000) / 100));
+    auto look = std::make_shared<TDelayedProc>();
+    *look = [this, text, left, look](void *) {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *look = nullptr; // breaks the cycle once done
             *text = box->text();
             SendKeys(QStringLiteral("{ENTER}"));
-        },
-        nullptr, 1);
+            return;
+        }
+        if (--*left <= 0) {
+            *look = nullptr;
+            return;
+        }
+        DelayedExecute(100, *look, nullptr, 1);
+    };
+    DelayedExecute(100, *look, nullptr, 1);
 }
 
 void TRefactoringTests::CloseLeftDialog(int delay, int slot)
@@ -357,8 +382,34 @@ std::function<bool(const QStringList &)> TRefactoringTests::Containing(const QSt
 TCodeEditor *TRefactoringTests::OpenSample(const TCase &c)
 {
     TCodeEditor *editor = NewUnitWith(Resource(c.Input), c.WaitAfterNew);
-    Wait(c.WaitAfterOpen);
+    // A command run on the sample waits until it is enabled, which it is once
+    // the code around the caret is analysed; an answer of the test's own
+    // paces itself.
+    if (c.Answer)
+        Wait(c.WaitAfterOpen);
+    else
+        ProcessPendingEvents();
     return editor;
+}
+
+bool TRefactoringTests::ResultKnown(const TCase &c)
+{
+    return c.Holds || (c.Compare && !c.Expected.isEmpty());
+}
+
+bool TRefactoringTests::ResultHolds(const TCase &c, TCodeEditor *editor)
+{
+    const QStringList lines = editorLines(editor);
+    if (c.Holds)
+        return c.Holds(lines);
+    return c.Compare && !c.Expected.isEmpty() && joined(lines) == joined(Resource(c.Expected));
+}
+
+bool TRefactoringTests::ApplyEnabled()
+{
+    QWidget *content = refactoringsContent();
+    QAction *apply = content ? content->findChild<QAction *>(QStringLiteral("ApplyRefactoringCommand")) : nullptr;
+    return apply && apply->isEnabled();
 }
 
 TCodeEditor *TRefactoringTests::RefactorAt(TCodeEditor *editor, const TCase &c)
@@ -367,15 +418,27 @@ TCodeEditor *TRefactoringTests::RefactorAt(TCodeEditor *editor, const TCase &c)
         SelectLines(editor, c.Caret.y(), c.SelectTo);
     else
         PlaceCaret(editor, c.Caret);
-    Wait(c.WaitAfterCaret);
+    if (c.Answer)
+        Wait(c.WaitAfterCaret);
     if (c.Answer)
         c.Answer();
     else
         RunCommand(c.Keys, c.Command, c.WaitBeforeCommand);
-    Wait(c.WaitAfterCommand);
+    // Done when the refactoring is queued in the Refactorings window, or,
+    // for one applied at once, when the text shows its result.
+    const bool known = ResultKnown(c);
+    if (c.Apply || known)
+        WaitFor([&c, known] { return (c.Apply && ApplyEnabled()) || (known && ResultHolds(c, activeEditor())); },
+                c.WaitAfterCommand);
+    else
+        Wait(c.WaitAfterCommand);
     if (c.Apply) {
         ApplySelectedRefactoring();
-        Wait(c.WaitAfterApply);
+        if (known && WaitFor([&c] { return ResultHolds(c, activeEditor()); }, c.WaitAfterApply))
+            // Applied: no refusal box is up to be closed later.
+            timers[3]->stop();
+        else if (!known)
+            Wait(c.WaitAfterApply);
         if (c.RemoveAll)
             RemoveAllRefactorings();
     }
@@ -440,17 +503,19 @@ void TRefactoringTests::Test_Qrep279954()
     LogMessage(QStringLiteral("Qrep279954"));
     const QStringList input = Resource(QStringLiteral("Palmito.php"));
     TCodeEditor *editor = NewUnitWith(input);
-    Wait(800);
+    ProcessPendingEvents();
     PlaceCaret(editor, {13, 3});
-    Wait(1800);
+    const QString command = QStringLiteral("RefactorChangeParamsCommand");
+    Check(WaitFor([&command] { return codeAnalysed() && IDEActionEnabled(command); }, 2600),
+          QStringLiteral("ERROR Qrep279954: Change Parameters is not enabled on the method"));
     bool raised = false;
     QString what;
     try {
-        DelayedType(2000, QStringLiteral("{ESCAPE}"), 1, 0);
-        ExecuteIDEAction(QStringLiteral("RefactorChangeParamsCommand"));
-        Wait(2000);
+        TypeIntoNextModal(this, QStringLiteral("{ESCAPE}"), 0, 10000);
+        ExecuteIDEAction(command);
+        ProcessPendingEvents();
         ApplySelectedRefactoring();
-        Wait(2000);
+        ProcessPendingEvents();
         RemoveAllRefactorings();
     } catch (const std::exception &e) {
         raised = true;
@@ -660,9 +725,9 @@ void TRefactoringTests::Test_Bug743()
     Wait(100);
     SelectLines(editor, 7, 7);
     Wait(100);
-    DelayedType(2000, QStringLiteral("{ESCAPE}"), 1, 0);
+    TypeIntoNextModal(this, QStringLiteral("{ESCAPE}"), 0, 10000);
     ExecuteIDEAction(QStringLiteral("RefactorExtractMethodCommand"));
-    Wait(2000);
+    ProcessPendingEvents();
     // Cancelled: nothing changed.
     Check(editorLines(activeEditor()) == input, QStringLiteral("The cancelled Extract Method changed the text"));
     CloseActiveAnsweringNo(this);
@@ -794,11 +859,14 @@ void TRefactoringTests::Test_RefactorDeclareField()
     };
     TCodeEditor *editor = NewUnitWith(Resource(QStringLiteral("SampleA.php")));
     Wait(100);
+    int number = 0;
     for (const TPass &pass : passes) {
         PlaceCaret(activeEditor(), pass.Caret);
-        Wait(100);
+        ProcessPendingEvents();
         RunCommand(QString::fromLatin1(pass.Keys), QStringLiteral("RefactorDeclareFieldCommand"));
-        Wait(pass.WaitAfter);
+        // Declared at once: the field's name is in the code.
+        const QString field = QStringLiteral("$newfield%1").arg(++number);
+        WaitFor([&field] { return LinesContain(editorLines(activeEditor()), field); }, std::max(pass.WaitAfter, 1500));
     }
     editor = activeEditor();
     CompareText(editor, Resource(QStringLiteral("DeclareField.expected.php")),
@@ -819,7 +887,6 @@ void TRefactoringTests::Test_Bug740()
     Wait(1500);
     Check(!IDEActionEnabled(QStringLiteral("RefactorPullMembersUpCommand")),
           QStringLiteral("Pull Members should not be enabled"));
-    Wait(2000);
     CloseActiveAnsweringNo(this);
 }
 
@@ -870,10 +937,11 @@ void TRefactoringTests::Test_Qrep278365()
     TCase c{QStringLiteral("Qrep278365.php"), {13, 6}, QString(), QString(), QString(),
             QStringLiteral("ERROR Qrep 278365")};
     c.Answer = [this] {
-        Wait(1500);
-        DelayedExecute(2000, AnswerPullMembersUpDialog, nullptr, 0);
+        const QString command = QStringLiteral("RefactorPullMembersUpCommand");
+        WaitFor([&command] { return codeAnalysed() && IDEActionEnabled(command); }, 1500);
+        AnswerNextModal(this, [](QWidget *) { AnswerPullMembersUpDialog(nullptr); }, 0, 10000);
         CloseLeftDialog(8000, 2);
-        ExecuteIDEAction(QStringLiteral("RefactorPullMembersUpCommand"));
+        ExecuteIDEAction(command);
     };
     c.WaitAfterApply = 1500;
     c.Holds = [](const QStringList &lines) {
@@ -891,10 +959,11 @@ void TRefactoringTests::Test_Qrep278364()
     RunRefusedPushDown(
         QStringLiteral("Qrep278364.php"),
         [this] {
-            DelayedExecute(2000, AnswerPushMembersDownDialog, nullptr, 0);
+            const QString command = QStringLiteral("RefactorPushMembersDownCommand");
+            AnswerNextModal(this, [](QWidget *) { AnswerPushMembersDownDialog(nullptr); }, 0, 11500);
             CloseLeftDialog(9500, 2);
-            Wait(1500);
-            ExecuteIDEAction(QStringLiteral("RefactorPushMembersDownCommand"));
+            WaitFor([&command] { return codeAnalysed() && IDEActionEnabled(command); }, 1500);
+            ExecuteIDEAction(command);
         },
         QStringLiteral("method2"), QStringLiteral("ERROR Qrep 278364"));
 }
@@ -980,10 +1049,13 @@ void TRefactoringTests::RunSourceEdit(const QStringList &input, const TSourceEdi
                                       const QString &message)
 {
     TCodeEditor *editor = NewUnitWith(input);
-    Wait(1500);
+    // The edit works on the editor's lines as they are: nothing to wait for
+    // but what the new unit posted.
+    ProcessPendingEvents();
     if (editor)
         edit(IDEIntf()->GetActiveFileName(), IDEIntf()->GetActiveEditor());
-    Wait(1500);
+    const QString wanted = joined(expected);
+    WaitFor([&wanted] { return joined(editorLines(activeEditor())) == wanted; }, 1500);
     CompareText(activeEditor(), expected, message, true);
     Wait(100);
     CloseActiveAnsweringNo(this);

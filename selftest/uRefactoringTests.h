@@ -156,6 +156,13 @@ private:
     // The Refactorings window's Apply on the selected refactoring.
     void ApplySelectedRefactoring();
     static void RemoveAllRefactorings();
+    // Whether the case names the text it must end with, and whether the
+    // active editor shows it.
+    static bool ResultKnown(const TCase &c);
+    static bool ResultHolds(const TCase &c, TCodeEditor *editor);
+    // Whether the Refactorings window's Apply is on: a refactoring is queued
+    // and selected.
+    static bool ApplyEnabled();
     // Compares the editor's text with the expected lines (Check with the
     // message) and logs both texts.
     void CompareText(TCodeEditor *editor, const QStringList &expected, const QString &message, bool logComparison);
