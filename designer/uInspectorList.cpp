@@ -459,13 +459,13 @@ void TInspectorList::Refresh()
     // row answered) stands, and this one stops. Only what they answered is
     // kept past the reading.
     const quint64 generation = ++FGeneration;
-    bool categorized = false;
-    int hidden = 0;
     // The library's components' properties stand in categories: those of
     // hidden categories are left out, the others listed by name. Known
     // before the rows are asked for: the selection may be freed while they
     // answer.
-    categorized = !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
+    const bool categorized =
+        !selection.isEmpty() && GetDesignComponent(selection.first()) && (FKinds & pkProperty);
+    int hidden = 0;
     const QList<TRowNode> nodes = [&] {
         TPropertyRows rows = EnumerateProperties(selection, FKinds);
         if (categorized) {

@@ -5,7 +5,6 @@
 #include "editor/uFileSearch.h"
 #include "editor/uFindDlg.h"
 #include "selftest/uIDETestPrimitives.h"
-#include "selftest/uSendKeys.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/gallery/uRepositoryItems.h"
 #include "shell/hub/uHubLinks.h"
@@ -65,15 +64,14 @@ void FillFindDialog(void *data)
     SendKeys(QStringLiteral("{ENTER}"));
 }
 
-// Closes the "nothing found" box when it is open. A box still up two
-// seconds after its Enter, with no key left to play, got the key before it
-// took input: it is answered again.
+// Closes the "nothing found" box when it is open; again when it missed its
+// Enter.
 void ConfirmInformation(TSearchRecord *record, QElapsedTimer &since)
 {
     QWidget *box = QApplication::activeModalWidget();
     if (!box || box->windowTitle() != QLatin1String("Information"))
         return;
-    if (record->informationAnswered && (KeysPending() || since.elapsed() < 2000))
+    if (record->informationAnswered && !AnswerLost(since))
         return;
     record->informationAnswered = true;
     since.start();

@@ -91,9 +91,7 @@ void CloseActiveModule()
 
 namespace {
 
-// How long a question box may stay up after its answer before it is
-// answered again, and how often.
-constexpr int kAnswerAgainMs = 2000;
+// How often a question box is answered again.
 constexpr int kAnswerRetries = 3;
 
 // Runs step while answering up to boxes modal boxes, each once it is up (a
@@ -123,11 +121,8 @@ void runAnswering(TBaseAutoTest *suite, int slot, int boxes, const std::function
                 *look = nullptr;
                 return;
             }
-        } else if (box && qobject_cast<QMessageBox *>(box) && !KeysPending() && since->isValid() &&
-                   since->elapsed() > kAnswerAgainMs && *retries < kAnswerRetries) {
-            // A question box still up long after its answer was typed, with
-            // no key left to play: the key went to the box before it took
-            // input. A box's answer is one key, so typing it again is safe.
+        } else if (box && qobject_cast<QMessageBox *>(box) && AnswerLost(*since) && *retries < kAnswerRetries) {
+            // A question box's answer is one key, so typing it again is safe.
             since->start();
             ++*retries;
             LogMessage(QStringLiteral("The box \"%1\" is answered again").arg(box->windowTitle()));
@@ -178,6 +173,12 @@ void CloseAllAnsweringNo(TBaseAutoTest *suite)
 void CloseAllAnsweringNoTwice(TBaseAutoTest *suite)
 {
     closeAnsweringNo(suite, 1, EveryQuestion, closeAll);
+}
+
+bool AnswerLost(const QElapsedTimer &since)
+{
+    constexpr int answerAgainMs = 2000;
+    return since.isValid() && !KeysPending() && since.elapsed() > answerAgainMs;
 }
 
 void RunAnsweringBoxes(TBaseAutoTest *suite, const QString &keys, int boxes, int timerindex,

@@ -3,6 +3,7 @@
 // gallery, closing what a test opened without saving it, cleaning the
 // default projects folder, and finding the IDE's commands by name.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -34,6 +35,10 @@ void CloseActiveAnsweringNo(TBaseAutoTest *suite);
 // each changed page's); the second form looks for the boxes in timer slot 1.
 void CloseAllAnsweringNo(TBaseAutoTest *suite);
 void CloseAllAnsweringNoTwice(TBaseAutoTest *suite);
+// Whether a box answered when since was started, and still up, missed its
+// answer: two seconds have passed and no typed key is left to play. Such a
+// box is answered again.
+bool AnswerLost(const QElapsedTimer &since);
 // Runs the step while typing the keys into each of up to boxes modal boxes
 // that come up during it, once it is up; stops looking when the step
 // returns (also by an exception), so no key reaches a window after it.
