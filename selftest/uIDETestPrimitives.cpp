@@ -393,7 +393,7 @@ TCodeEditor *ActiveEditor()
     return IDEIntf()->GetActiveEditor();
 }
 
-bool WaitFor(const std::function<bool()> &condition, int ms, std::source_location where)
+bool WaitFor(const std::function<bool()> &condition, int ms, const char *file, int line)
 {
     // The limit a caller names is what the condition takes on a quiet
     // machine; suites run side by side on a loaded one get three times as
@@ -404,8 +404,7 @@ bool WaitFor(const std::function<bool()> &condition, int ms, std::source_locatio
     waited.start();
     while (!condition()) {
         if (waited.elapsed() >= limit) {
-            NoteRanOutWait(QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(where.file_name())).fileName())
-                               .arg(where.line()),
+            NoteRanOutWait(QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(file)).fileName()).arg(line),
                            waited.elapsed());
             return false;
         }

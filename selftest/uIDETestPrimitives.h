@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <functional>
-#include <source_location>
 
 class QAction;
 class TBaseAutoTest;
@@ -92,10 +91,12 @@ TCodeEditor *ActiveEditor();
 // Processes events in steps of 50 ms until the condition holds or
 // ms * ConditionPatience have passed; whether it held. ms is what the
 // condition takes on a quiet machine.
-// A wait that runs out is logged with the place it waits at.
+// A wait that runs out is logged with the place it waits at, which the
+// compiler fills in at the caller (by builtins: the checked build's clang
+// has no std::source_location).
 constexpr int ConditionPatience = 3;
 bool WaitFor(const std::function<bool()> &condition, int ms,
-             std::source_location where = std::source_location::current());
+             const char *file = __builtin_FILE(), int line = __builtin_LINE());
 
 // ---- Pages of the form designer
 // The page designers' probe; logs an error and gives null when there is none.
