@@ -385,7 +385,9 @@ void TDesktopTests::Test_Qrep278374()
     const QList<std::pair<QDockWidget *, QRect>> floated = {
         {w.ObjectInspector, QRect(QPoint(20, 60), QPoint(250, 200))},
         {w.ToolPalette, QRect(QPoint(300, 120), QPoint(650, 320))}};
-    for (const auto &[window, area] : floated) {
+    for (const auto &entry : floated) {
+        QDockWidget *const window = entry.first;
+        const QRect area = entry.second;
         Check(window != nullptr, message + QStringLiteral(": a tool window is missing"));
         if (!window)
             continue;
