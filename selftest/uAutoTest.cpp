@@ -299,10 +299,27 @@ void NoteRanOutWait(const QString &where, qint64 ms)
     LogMessage(QStringLiteral("A condition wait at %1 ran out after %2 ms").arg(where).arg(ms));
 }
 
+namespace {
+
+// A user's IDE goes back to its event loop between two keys, and what the
+// program gave up with deleteLater() goes then. A test runs inside one
+// timer event and only processes events while it waits, so what the steps
+// it calls directly give up would stay until the test ends, and every pass
+// over the posted events would walk it again: it goes whenever the test
+// waits. Only what was given up at the waiting code's own level goes
+// (Qt keeps what code still running below it gave up).
+void deleteGivenUp()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
 void Wait(int ms)
 {
     const bool outermost = g_waitDepth == 0;
     const TConditionWaitScope depth;
+    deleteGivenUp();
     // A script's fixed wait after typing counts on the keys having arrived;
     // on a loaded machine they arrive late, so the wait starts once they
     // have (for at most a minute; never where they cannot arrive).
@@ -327,6 +344,7 @@ void Wait(int ms)
 
 void ProcessPendingEvents(int ms)
 {
+    deleteGivenUp();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
 }
