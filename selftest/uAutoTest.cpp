@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <stdexcept>
 
@@ -80,8 +81,18 @@ void TBaseAutoTest::DelayedType(int delay, const QString &keys, int times, int t
     timers[timerindex]->start();
 }
 
+namespace {
+
+// Delayed steps running now (they run inside the waits of the test, often
+// inside a box's own event loop).
+int g_delayedSteps = 0;
+
+}  // namespace
+
 void TBaseAutoTest::timerOnTimer(int slot)
 {
+    ++g_delayedSteps;
+    const std::unique_ptr<int, void (*)(int *)> done(&g_delayedSteps, [](int *steps) { --*steps; });
     if (slot < 0 || slot >= SlotCount)
         slot = 0;
     --repeats[slot];
@@ -307,9 +318,13 @@ namespace {
 // it calls directly give up would stay until the test ends, and every pass
 // over the posted events would walk it again: it goes whenever the test
 // waits. Only what was given up at the waiting code's own level goes
-// (Qt keeps what code still running below it gave up).
+// (Qt keeps what code still running below it gave up), and only in the
+// test's own steps: a delayed step, or a wait inside an open box or menu,
+// leaves it to the box's own loop as before.
 void deleteGivenUp()
 {
+    if (g_delayedSteps > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
