@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QDialogButtonBox>
@@ -46,6 +47,9 @@ TWatchProperties::TWatchProperties(QWidget *owner) : QDialog(owner)
     // The box's own completion from the history, off while the list shows.
     FCompleter = cbExpression->completer();
     cbExpression->lineEdit()->installEventFilter(this);
+    // The focus comes to the box itself, which hands its focus event to
+    // its edit directly (past the edit's filters): entering is seen here.
+    cbExpression->installEventFilter(this);
     cbGroupName = new QComboBox(this);
     cbGroupName->setObjectName(QStringLiteral("cbGroupName"));
     cbGroupName->setEditable(true);
@@ -204,6 +208,16 @@ bool TWatchProperties::ListKey(int key)
 
 bool TWatchProperties::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cbExpression && event->type() == QEvent::FocusIn) {
+        // Entering the box selects its whole text, so what is typed
+        // replaces it: at once when the dialog opens or a key moves the
+        // focus (keys typed ahead arrive right after), and after a click
+        // has placed the cursor.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, cbExpression->lineEdit(), &QLineEdit::selectAll);
+        else
+            cbExpression->lineEdit()->selectAll();
+    }
     if (watched == cbExpression->lineEdit()) {
         switch (event->type()) {
         case QEvent::ShortcutOverride: {
@@ -223,7 +237,8 @@ bool TWatchProperties::eventFilter(QObject *watched, QEvent *event)
                 ExpressionKeyUp();
             break;
         case QEvent::FocusIn:
-            // After a click has placed the cursor.
+            // The edit itself focused (without the box): after a click has
+            // placed the cursor, its whole text is selected.
             QTimer::singleShot(0, cbExpression->lineEdit(), &QLineEdit::selectAll);
             break;
         default:

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <stdexcept>
 
@@ -80,8 +81,18 @@ void TBaseAutoTest::DelayedType(int delay, const QString &keys, int times, int t
     timers[timerindex]->start();
 }
 
+namespace {
+
+// Delayed steps running now (they run inside the waits of the test, often
+// inside a box's own event loop).
+int g_delayedSteps = 0;
+
+}  // namespace
+
 void TBaseAutoTest::timerOnTimer(int slot)
 {
+    ++g_delayedSteps;
+    const std::unique_ptr<int, void (*)(int *)> done(&g_delayedSteps, [](int *steps) { --*steps; });
     if (slot < 0 || slot >= SlotCount)
         slot = 0;
     --repeats[slot];
@@ -299,10 +310,31 @@ void NoteRanOutWait(const QString &where, qint64 ms)
     LogMessage(QStringLiteral("A condition wait at %1 ran out after %2 ms").arg(where).arg(ms));
 }
 
+namespace {
+
+// A user's IDE goes back to its event loop between two keys, and what the
+// program gave up with deleteLater() goes then. A test runs inside one
+// timer event and only processes events while it waits, so what the steps
+// it calls directly give up would stay until the test ends, and every pass
+// over the posted events would walk it again: it goes whenever the test
+// waits. Only what was given up at the waiting code's own level goes
+// (Qt keeps what code still running below it gave up), and only in the
+// test's own steps: a delayed step, or a wait inside an open box or menu,
+// leaves it to the box's own loop as before.
+void deleteGivenUp()
+{
+    if (g_delayedSteps > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
 void Wait(int ms)
 {
     const bool outermost = g_waitDepth == 0;
     const TConditionWaitScope depth;
+    deleteGivenUp();
     // A script's fixed wait after typing counts on the keys having arrived;
     // on a loaded machine they arrive late, so the wait starts once they
     // have (for at most a minute; never where they cannot arrive).
@@ -327,6 +359,7 @@ void Wait(int ms)
 
 void ProcessPendingEvents(int ms)
 {
+    deleteGivenUp();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
 }

@@ -363,10 +363,22 @@ void TCodeInsightTests::RunCodeExplorerScenarios(int sorting, const QString &sub
             view->tree->expandAll();
         settled(ms);
     };
+    // The Enter changes the text, so the view follows it only after the
+    // editor's pause before a parse, which is longer than the short pauses
+    // after it: that pause is the tree's, to expand, and ends once the keys
+    // are in and the tree has expanded. The comparisons after it wait for
+    // the view to show the parse.
     auto settle = [&](int expandMs) {
         settled(1000);
         SendKeys(QStringLiteral("{HOME}{ENTER}"));
-        expand(expandMs);
+        if (expandMs >= 1000) {
+            expand(expandMs);
+            return;
+        }
+        WaitFor([] { return !KeysPending(); }, expandMs);
+        if (view->tree)
+            view->tree->expandAll();
+        ProcessPendingEvents();
     };
 
     // 1. Renaming a method and back.

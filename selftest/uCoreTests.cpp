@@ -47,6 +47,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -861,13 +862,21 @@ void TBasePersonalityTests::EscapeRound(const QString &where, bool typeEscape)
         QWidget *bar = searchBarWidget();
         Check(!bar || !bar->isVisible(), where + QStringLiteral(": Escape must hide the search bar"));
     }
-    if (QDockWidget *projects = ToolWindows().ProjectManager) {
+    QPointer<QDockWidget> projects = ToolWindows().ProjectManager.data();
+    if (projects) {
         projects->show();
         projects->setFocus();
         if (projects->widget())
             projects->widget()->setFocus();
     }
-    Wait(100);
+    // The pause lasts until the Project Manager holds the focus.
+    WaitFor(
+        [projects] {
+            QWidget *focus = QApplication::focusWidget();
+            return !projects || (focus && (focus == projects || projects->isAncestorOf(focus)));
+        },
+        100);
+    ProcessPendingEvents();
     // The found match stays selected while the focus is elsewhere.
     TCodeEditor *editor = ActiveEditor();
     const QString selected = editor ? editor->selectedText() : QString();
@@ -906,18 +915,23 @@ void TBasePersonalityTests::RunFindTest(const QString &kind)
     FindRound(where);
     EscapeRound(where, false);
     FindRound(where);
+    // Each switch's pause lasts until the view shows.
     hub->SetActiveViewIndex(1);
-    Wait(100);
+    WaitFor([hub] { return hub->GetActiveViewIndex() == 1; }, 100);
+    ProcessPendingEvents();
     hub->SetActiveViewIndex(0);
-    Wait(100);
+    WaitFor([hub] { return hub->GetActiveViewIndex() == 0; }, 100);
+    ProcessPendingEvents();
     EscapeRound(where + QStringLiteral(" (views switched)"), false);
     FindRound(where + QStringLiteral(" (views switched)"));
     // A second file of the kind comes and goes; the first keeps its match.
     QPointer<TModule> first = hub->GetActiveModule();
     if (NewFileOfKind(kind)) {
-        Wait(100);
+        ProcessPendingEvents();
         CloseActiveAnsweringNo(this);
-        Wait(100);
+        // Closed once the first file is active again.
+        WaitFor([hub, &first] { return hub->GetActiveModule() == first; }, 100);
+        ProcessPendingEvents();
     }
     Check(first && hub->GetActiveModule() == first,
           where + QStringLiteral(": the first file must be active again after the second closed"));
@@ -1040,7 +1054,9 @@ void TBasePersonalityTests::Test_IDETabSet()
         hub->ActivateModule(module);
         modules << module;
     }
-    Wait(1000);
+    // The pause lasts until the hundred tabs show.
+    WaitFor([tabs, before] { return tabs->TabCount() == before + 100; }, 1000);
+    ProcessPendingEvents();
     Check(tabs->TabCount() == before + 100,
           QStringLiteral("100 more tabs must show, but there are %1 for %2").arg(tabs->TabCount()).arg(before));
     int withIcon = 0;
@@ -1050,7 +1066,14 @@ void TBasePersonalityTests::Test_IDETabSet()
     Check(withIcon == 0, QStringLiteral("The tabs of the blank modules show no icon, but %1 do").arg(withIcon));
     for (int i = 0; i < 100; ++i)
         CloseActiveAnsweringNo(this);
-    Wait(1000);
+    // The pause lasts until every module has gone and its tab with it.
+    WaitFor(
+        [&modules, tabs, before] {
+            return tabs->TabCount() == before &&
+                   std::all_of(modules.cbegin(), modules.cend(), [](const QPointer<TModule> &m) { return m.isNull(); });
+        },
+        1000);
+    ProcessPendingEvents();
     int open = 0;
     for (const QPointer<TModule> &module : std::as_const(modules))
         open += !module.isNull();
@@ -1496,13 +1519,17 @@ void TBasePersonalityTests::Test_ViewNextViewPrevious()
     TIDEIntf *hub = IDEIntf();
     // Next then previous comes back to the module it started from, and next
     // alone leaves it when another one is open.
+    // Each command's pause lasts until the tab it goes to is active (what
+    // the user sees) and what the switch posted has been handled.
     const auto nextAndBack = [hub](const QString &step) {
         TModule *start = hub->GetActiveModule();
         ExecuteIDEAction(QStringLiteral("ViewNextSource"));
-        Wait(100);
+        WaitFor([hub, start] { return hub->FModules.size() < 2 || hub->GetActiveModule() != start; }, 100);
+        ProcessPendingEvents();
         TModule *next = hub->GetActiveModule();
         ExecuteIDEAction(QStringLiteral("ViewPreviousSource"));
-        Wait(100);
+        WaitFor([hub, start] { return hub->GetActiveModule() == start; }, 100);
+        ProcessPendingEvents();
         Check(hub->FModules.size() < 2 || next != start,
               step + QStringLiteral(": View Next Source must leave the active module"));
         Check(hub->GetActiveModule() == start,
@@ -1522,7 +1549,9 @@ void TBasePersonalityTests::Test_ViewNextViewPrevious()
                 continue;
             hub->ActivateModule(module);
             CloseActiveAnsweringNo(this);
-            Wait(100);
+            // Closed once its tab is gone.
+            WaitFor([hub, &module] { return !module || !hub->FModules.contains(module.data()); }, 100);
+            ProcessPendingEvents();
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "selftest/uTestSelector.h"
 #include "selftest/uTestStatus.h"
 #include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/services/uConfigurationOptions.h"
 
@@ -118,19 +119,80 @@ bool IsSelfTestRun(const QStringList &parameters)
     return true;
 }
 
+namespace {
+
+// How often the runner looks whether the IDE's start has finished, and how
+// long it waits for that at most before it runs all the same.
+constexpr int kStartLookMs = 100;
+constexpr qint64 kLongestStartMs = 60000;
+
+}  // namespace
+
 TdmAutoTest::TdmAutoTest(QObject *owner) : QObject(owner)
 {
     tmTests = new QTimer(this);
-    tmTests->setInterval(5000);
+    tmTests->setInterval(kStartLookMs);
     tmClose = new QTimer(this);
     tmClose->setInterval(2000);
     connect(tmTests, &QTimer::timeout, this, &TdmAutoTest::tmTestsTimer);
     connect(tmClose, &QTimer::timeout, this, &TdmAutoTest::tmCloseTimer);
+    FWaiting.start();
     tmTests->start();
+    WatchPaint();
+}
+
+void TdmAutoTest::WatchPaint()
+{
+    if (FWatchingPaint)
+        return;
+    TIDEIntf *hub = ExistingIDEIntf();
+    TMainFormIntf *form = hub ? hub->MainForm() : nullptr;
+    if (QWidget *window = form ? form->Window() : nullptr) {
+        FWatchingPaint = true;
+        window->installEventFilter(this);
+        // Drawn already when the watch came late: it is drawn again.
+        if (window->isVisible())
+            window->update();
+    }
+}
+
+bool TdmAutoTest::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        FPainted = true;
+        watched->removeEventFilter(this);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TdmAutoTest::StartFinished()
+{
+    TIDEIntf *hub = ExistingIDEIntf();
+    TMainFormIntf *form = hub ? hub->MainForm() : nullptr;
+    QWidget *window = form ? form->Window() : nullptr;
+    if (!window || !window->isVisible())
+        return false;
+    WatchPaint();
+    // The window has been drawn, no box waits for an answer, and the
+    // welcome page has made its web engine and shown its first page.
+    if (!FPainted || QApplication::activeModalWidget())
+        return false;
+    const auto *welcome = dynamic_cast<const TWelcomePageIntf *>(hub->FWelcomePage);
+    return !welcome || !welcome->FirstPageLoading();
 }
 
 void TdmAutoTest::tmTestsTimer()
 {
+    // The run begins once the start has finished and the IDE has stayed
+    // idle for one more look (two looks in a row find it finished).
+    const bool finished = StartFinished();
+    FFinishedLooks = finished ? FFinishedLooks + 1 : 0;
+    const bool overdue = FWaiting.elapsed() >= kLongestStartMs;
+    if (FFinishedLooks < 2 && !overdue)
+        return;
+    if (overdue && FFinishedLooks < 2)
+        qWarning("self-test run: the IDE's start did not finish within %lld ms; the run begins all the same",
+                 kLongestStartMs);
     tmTests->stop();
     RunSelfTests();
 }

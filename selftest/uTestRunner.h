@@ -1,12 +1,14 @@
 #pragma once
 // The self-test runner. Started with "-selftest" first on the command line,
-// the IDE starts as usual and, five seconds after its main window was first
-// shown, runs the registered suites inside its own process: every test, the
+// the IDE starts as usual and, once its start has finished (main window
+// shown and drawn, the welcome page's first page loaded), runs the
+// registered suites inside its own process: every test, the
 // tests whose "Suite.Test" name contains a filter, or those chosen in the
 // selector ("-select"); "-list" only logs their names. The log goes to
 // "-logoutput <folder>" or a folder named after the time beside the
 // program; "-silent" closes the IDE at the end instead of showing the log.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -28,10 +30,13 @@ int SelfTestParameterCount();
 bool IsRunnerOption(const QString &parameter);
 
 // Whether this is a self-test start; when it is, the timer that starts the
-// run 5000 ms later is running and the selector exists.
+// run once the start has finished is running and the selector exists.
 bool IsSelfTestRun(const QStringList &parameters);
 
-// The two timers of a run.
+// The two timers of a run. tmTests looks every 100 ms whether the IDE's
+// start has finished and starts the run once two looks in a row find it so
+// (at the latest a minute after the first showing); tmClose closes the IDE
+// after a silent run.
 class TdmAutoTest : public QObject
 {
     Q_OBJECT
@@ -41,9 +46,20 @@ public:
     QTimer *tmClose;
     void tmTestsTimer();
     void tmCloseTimer();
+    // The main window shown and drawn, no modal box open, and the welcome
+    // page's first page loaded when the page is in view.
+    bool StartFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void WatchPaint();
     QObject *FLastModal = nullptr;
+    QElapsedTimer FWaiting;
+    int FFinishedLooks = 0;
+    bool FWatchingPaint = false;
+    bool FPainted = false;
 };
 
 TdmAutoTest *dmAutoTest();

@@ -78,6 +78,11 @@ void TWelcomePageModule::Home()
     FTools->BrowserHomeCommand->trigger();
 }
 
+bool TWelcomePageModule::FirstPageLoading() const
+{
+    return FTools->FirstPageLoading();
+}
+
 TWebBrowser *TWelcomePageModule::Browser() const
 {
     return FTools->browser();

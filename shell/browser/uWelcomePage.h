@@ -25,6 +25,7 @@ public:
     QString BrowserURL() const override;
     QString AddressText() const override;
     void Home() override;
+    bool FirstPageLoading() const override;
 
     // TModule
     int GetImageIndex() override { return FImageIndex; }

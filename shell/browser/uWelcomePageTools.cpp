@@ -299,6 +299,13 @@ TAPPWebBrowser *TfrmWelcomePageTools::browser()
     return b;
 }
 
+bool TfrmWelcomePageTools::FirstPageLoading() const
+{
+    if (FFirstPageComplete)
+        return false;
+    return FBrowser || (FAwaitingPaint && pnContent && pnContent->isVisible());
+}
+
 bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
 {
     // Made once the page stays in view and has been drawn: the main

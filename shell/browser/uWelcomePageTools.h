@@ -56,6 +56,8 @@ public:
     // The browser, made on first use.
     TAPPWebBrowser *browser();
     bool HasBrowser() const { return FBrowser != nullptr; }
+    // Shown and waiting to make its browser, or its first page loading.
+    bool FirstPageLoading() const;
     void FreeBrowser();
     void Navigate(const QString &url);
     QString AddressText() const;

@@ -265,6 +265,9 @@ public:
     virtual QString AddressText() const = 0;
     // Loads the start page again.
     virtual void Home() = 0;
+    // True from the page's first showing until its first page has loaded:
+    // the web engine is made then, which holds the window for a while.
+    virtual bool FirstPageLoading() const = 0;
 };
 
 // The steps of the option pages whose effect lands in parts of the IDE that

@@ -26,6 +26,7 @@
 #include "tests/debugger/FakeDebugger.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -568,6 +569,22 @@ private slots:
         grab(evaluate, QStringLiteral("win-evaluate"), QSize(460, 300));
         evaluate->close();
         IDEIntf()->SetDebugSession(nullptr);
+    }
+
+    void watchPropertiesTypedAheadReplacesExpression()
+    {
+        // The box is entered with the expression at the caret in it; keys
+        // typed right after (before any other event is handled) replace it.
+        TWatchProperties dialog;
+        dialog.cbExpression->setEditText(QStringLiteral("$a"));
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.cbGroupName->setFocus(Qt::OtherFocusReason);
+        dialog.cbExpression->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::keyClicks(dialog.cbExpression->lineEdit(), QStringLiteral("$b"));
+        QCOMPARE(dialog.cbExpression->currentText(), QStringLiteral("$b"));
+        dialog.reject();
     }
 
     void debugURLs_data()

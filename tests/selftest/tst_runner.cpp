@@ -9,8 +9,14 @@
 #include "selftest/uTestLog.h"
 #include "selftest/uTestRunner.h"
 #include "selftest/uTestSelector.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uHubLinks.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
 
 #include <QFile>
+#include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -108,6 +115,29 @@ QStringList messages()
 
 }  // namespace
 
+// A main window and a welcome page whose first load the test ends.
+class TStartWindow : public TMainFormIntf
+{
+public:
+    QWidget *Window() override { return &FWindow; }
+    void UpdateContentWindow(bool) override {}
+    bool RegisterDropTarget(QWidget *) override { return true; }
+    void UnregisterDropTarget(QWidget *) override {}
+    QWidget FWindow;
+};
+
+class TLoadingWelcomePage : public TModule, public TWelcomePageIntf
+{
+public:
+    void SetupView() override {}
+    void Navigate(const QString &) override {}
+    QString BrowserURL() const override { return QString(); }
+    QString AddressText() const override { return QString(); }
+    void Home() override {}
+    bool FirstPageLoading() const override { return FLoading; }
+    bool FLoading = true;
+};
+
 class tst_runner : public QObject
 {
     Q_OBJECT
@@ -197,6 +227,45 @@ private slots:
         });
         run({"-selftest", "-select", "-silent", "-logoutput", FFolder->path()});
         QCOMPARE(g_ran, QStringList{"Four"});
+    }
+
+    void runWaitsForTheStartToFinish()
+    {
+        // Before the window is shown and drawn, while the welcome page loads
+        // its first page and while a box is open, the start has not
+        // finished; then it has.
+        TIDEIntf *hub = ExistingIDEIntf();
+        std::unique_ptr<TIDEIntf> own;
+        if (!hub) {
+            own = std::make_unique<TIDEIntf>();
+            hub = own.get();
+        }
+        TStartWindow form;
+        TMainFormIntf *formBefore = hub->MainForm();
+        hub->SetMainForm(&form);
+        TLoadingWelcomePage welcome;
+        TModule *welcomeBefore = hub->FWelcomePage;
+        hub->FWelcomePage = &welcome;
+        TdmAutoTest runner;
+        runner.tmTests->stop();
+        QVERIFY(!runner.StartFinished());
+        form.FWindow.resize(200, 100);
+        form.FWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form.FWindow));
+        QVERIFY(WaitUntil([&form] { return form.FWindow.isVisible(); }, 5000));
+        QTest::qWait(50);
+        QVERIFY(!runner.StartFinished());
+        welcome.FLoading = false;
+        QVERIFY(WaitUntil([&runner] { return runner.StartFinished(); }, 5000));
+        QDialog box(&form.FWindow);
+        box.setModal(true);
+        box.show();
+        QVERIFY(WaitUntil([&box] { return QApplication::activeModalWidget() == &box; }, 5000));
+        QVERIFY(!runner.StartFinished());
+        box.close();
+        QVERIFY(WaitUntil([&runner] { return runner.StartFinished(); }, 5000));
+        hub->FWelcomePage = welcomeBefore;
+        hub->SetMainForm(formBefore);
     }
 
 private:

@@ -23,6 +23,7 @@ public:
     QString BrowserURL() const override { return FURL; }
     QString AddressText() const override { return FURL; }
     void Home() override { ++FHomes; }
+    bool FirstPageLoading() const override { return false; }
     QString FURL = QStringLiteral("qvx:/default.htm");
     int FHomes = 0;
 };
