@@ -78,6 +78,11 @@ void TWelcomePageModule::Home()
     FTools->BrowserHomeCommand->trigger();
 }
 
+void TWelcomePageModule::MakeBrowser()
+{
+    FTools->browser();
+}
+
 TWebBrowser *TWelcomePageModule::Browser() const
 {
     return FTools->browser();
