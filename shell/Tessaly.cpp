@@ -103,11 +103,6 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Tessaly"));
     app.setQuitOnLastWindowClosed(false);
     StartupTimes::Phase(QStringLiteral("application object"));
-    // A start without files shows the welcome page, whose browser the first
-    // showing makes: the web engine's libraries load on a worker thread
-    // while the main window is built.
-    if (parameters.isEmpty())
-        PreloadWebEngine(&app, [] {});
 
     // What unit initialisation provides before the main window: the option
     // categories with their defaults, the hub, and the two action-bar

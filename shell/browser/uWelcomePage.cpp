@@ -78,11 +78,6 @@ void TWelcomePageModule::Home()
     FTools->BrowserHomeCommand->trigger();
 }
 
-void TWelcomePageModule::MakeBrowser()
-{
-    FTools->browser();
-}
-
 TWebBrowser *TWelcomePageModule::Browser() const
 {
     return FTools->browser();

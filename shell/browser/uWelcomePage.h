@@ -25,10 +25,6 @@ public:
     QString BrowserURL() const override;
     QString AddressText() const override;
     void Home() override;
-    // Makes the page's browser and starts loading its page now, instead of
-    // once the page has been drawn (a start that shows the welcome page does
-    // it before the main window is first shown).
-    Q_INVOKABLE void MakeBrowser();
 
     // TModule
     int GetImageIndex() override { return FImageIndex; }

@@ -302,11 +302,10 @@ TAPPWebBrowser *TfrmWelcomePageTools::browser()
 
 bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
 {
-    // Unless a start without files made it before the window was shown,
-    // the browser is made once the page stays in view and has been drawn:
-    // the main window's first showing passes over the welcome page when it
-    // opens files, and starting the web engine holds the window's thread,
-    // so the window and this page's bar are on the screen before it starts.
+    // Made once the page stays in view and has been drawn: the main
+    // window's first showing passes over the welcome page when it opens
+    // files, and starting the web engine holds the window's thread, so the
+    // window and this page's bar are on the screen before it starts.
     if (watched == pnContent && !FBrowser) {
         if (event->type() == QEvent::Show) {
             FAwaitingPaint = true;

@@ -369,13 +369,6 @@ void TMainForm::FormShow()
     }
     hub->UpdateTitle();
     StartupTimes::Phase(QStringLiteral("first showing: splash, desktop and desktop menu"));
-    // 17. A start that shows the welcome page makes its browser now, before
-    //     the window is on the screen: the web engine's start holds this
-    //     thread for half a second or more, which the window, once shown,
-    //     would spend without answering.
-    if (first.isEmpty() && hub->FWelcomePage && hub->GetActiveModule() == hub->FWelcomePage
-        && QMetaObject::invokeMethod(hub->FWelcomePage, "MakeBrowser", Qt::DirectConnection))
-        StartupTimes::Phase(QStringLiteral("first showing: welcome page's browser"));
     WatchFirstPaint();
     qCInfo(lcStartup) << "main window shown";
 }
