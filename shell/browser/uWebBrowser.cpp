@@ -9,8 +9,11 @@
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 // Qt GUI exports these (its private headers declare them): the context that
 // every OpenGL context of the process shares with. The web engine hands its
@@ -80,27 +83,79 @@ TSchemeRegistry &schemeRegistry()
     return registry;
 }
 
-// The web engine module's entry point, loaded once (null when it cannot be
-// loaded).
-TCreateWebEngineView engine()
+QString moduleFile()
 {
-    static const TCreateWebEngineView create = []() -> TCreateWebEngineView {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(WebEngineModuleFile));
+}
+
+// The engine's libraries loaded ahead of the first browser on a worker
+// thread: the dynamic linker's work for them (a quarter of a second) is then
+// not done on the window's thread. Who asked is told on the window's thread.
+struct TPreload
+{
+    std::thread Worker;
+    // Set on the window's thread once the worker has been joined.
+    bool Finished = false;
+    QList<QPair<QPointer<QObject>, std::function<void()>>> Waiting;
+};
+
+TPreload &preload()
+{
+    static TPreload p;
+    return p;
+}
+
+void joinPreload()
+{
+    if (preload().Worker.joinable())
+        preload().Worker.join();
+}
+
+void finishPreload()
+{
+    joinPreload();
+    TPreload &p = preload();
+    p.Finished = true;
+    const auto waiting = std::exchange(p.Waiting, {});
+    for (const auto &[context, done] : waiting)
+        if (context)
+            done();
+}
+
+// The web engine module's entry points, loaded once (null when it cannot be
+// loaded).
+struct TEngineModule
+{
+    TCreateWebEngineView Create = nullptr;
+    TStartWebEngine Start = nullptr;
+};
+
+const TEngineModule &engine()
+{
+    static const TEngineModule entries = []() -> TEngineModule {
         schemeRegistry().Closed = true;
         prepareOpenGLSharing();
-        QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(WebEngineModuleFile)));
+        // A preload still running finishes first: the library is then only
+        // looked up here.
+        joinPreload();
+        QLibrary module(moduleFile());
         if (!module.load()) {
             qCWarning(lcWebEngine).noquote() << "web engine module not loaded:" << module.errorString();
-            return nullptr;
+            return {};
         }
-        auto entry = reinterpret_cast<TCreateWebEngineView>(module.resolve(CreateWebEngineViewSymbol));
+        TEngineModule result;
+        result.Create = reinterpret_cast<TCreateWebEngineView>(module.resolve(CreateWebEngineViewSymbol));
+        result.Start = reinterpret_cast<TStartWebEngine>(module.resolve(StartWebEngineSymbol));
         auto schemes = reinterpret_cast<TRegisterLocalSchemes>(module.resolve(RegisterLocalSchemesSymbol));
         if (schemes)
             schemes(schemeRegistry().Schemes);
-        if (!entry || !schemes)
+        if (!result.Create || !result.Start || !schemes) {
             qCWarning(lcWebEngine).noquote() << "web engine module without entry point:" << module.errorString();
-        return entry;
+            return {};
+        }
+        return result;
     }();
-    return create;
+    return entries;
 }
 
 }  // namespace
@@ -110,6 +165,37 @@ void ShutDownWebEngine()
     if (!schemeRegistry().Closed)
         return;  // the engine was never loaded
     EndProcesses(DescendantProcesses(QCoreApplication::applicationPid(), QStringLiteral("QtWebEngineProcess")), 2000);
+}
+
+void PreloadWebEngine(QObject *context, std::function<void()> done)
+{
+    TPreload &p = preload();
+    if (p.Finished || schemeRegistry().Closed) {
+        // Loaded already (or being loaded by a browser on this thread).
+        QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+        return;
+    }
+    p.Waiting.append({QPointer<QObject>(context), std::move(done)});
+    if (p.Worker.joinable())
+        return;
+    // What the engine's libraries look for while they load.
+    prepareOpenGLSharing();
+    // The program may end while the worker still loads.
+    qAddPostRoutine(joinPreload);
+    p.Worker = std::thread([file = moduleFile()] {
+        // A failure is reported when the module is loaded for good.
+        QLibrary(file).load();
+        QMetaObject::invokeMethod(qApp, &finishPreload, Qt::QueuedConnection);
+    });
+}
+
+bool StartWebEngine()
+{
+    const TEngineModule &module = engine();
+    if (!module.Start)
+        return false;
+    module.Start();
+    return true;
 }
 
 void PrepareWebEngine()
@@ -143,7 +229,7 @@ TWebBrowser::TWebBrowser(QWidget *parent, const TWebEngineViewSettings &settings
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const TCreateWebEngineView create = engine();
+    const TCreateWebEngineView create = engine().Create;
     if (!create)
         return;
     TWebEngineViewEvents events;

@@ -86,6 +86,19 @@ private:
 // object is created.
 void PrepareWebEngine();
 
+// Loads the web engine's libraries on a worker thread, so that neither
+// StartWebEngine nor the first browser does it on the window's thread;
+// done runs on the window's thread once they are loaded (unless context is
+// gone by then). Only for a browser about to be made: the libraries cost
+// memory.
+void PreloadWebEngine(QObject *context, std::function<void()> done);
+
+// Starts the web engine ahead of the first browser (loading its libraries
+// unless PreloadWebEngine did). The engine's own start runs on the window's
+// thread and holds it (a browser context, and the engine waits there for
+// its helper processes to start); whether the engine is there.
+bool StartWebEngine();
+
 // Adds a local URL scheme served inside the IDE: its pages are the only
 // ones that get a browser's bridge objects, and pages of other addresses
 // can neither load nor open them. Register every scheme before the first

@@ -314,9 +314,7 @@ extern "C" Q_DECL_EXPORT void TessalyRegisterLocalSchemes(const QList<TLocalSche
     }
 }
 
-extern "C" Q_DECL_EXPORT TWebEngineView *TessalyCreateWebEngineView(QWidget *parent,
-                                                                    const TWebEngineViewEvents &events,
-                                                                    const TWebEngineViewSettings &settings)
+extern "C" Q_DECL_EXPORT void TessalyStartWebEngine()
 {
     // The engine's pages are drawn in software. Drawn with OpenGL they would
     // make the window holding a view an OpenGL window, which a window shown
@@ -329,6 +327,15 @@ extern "C" Q_DECL_EXPORT TWebEngineView *TessalyCreateWebEngineView(QWidget *par
         return true;
     }();
     Q_UNUSED(prepared);
+    // The default profile starts the engine: its browser context, and its
+    // zygote processes, whose start the engine waits for on this thread.
     installSchemeHandlers();
+}
+
+extern "C" Q_DECL_EXPORT TWebEngineView *TessalyCreateWebEngineView(QWidget *parent,
+                                                                    const TWebEngineViewEvents &events,
+                                                                    const TWebEngineViewSettings &settings)
+{
+    TessalyStartWebEngine();
     return new TEngineView(parent, events, settings);
 }

@@ -120,4 +120,9 @@ inline constexpr char CreateWebEngineViewSymbol[] = "TessalyCreateWebEngineView"
 // Registers the local schemes; called once, right after loading.
 using TRegisterLocalSchemes = void (*)(const QList<TLocalScheme> &schemes);
 inline constexpr char RegisterLocalSchemesSymbol[] = "TessalyRegisterLocalSchemes";
+// Starts the engine (its browser context, its helper processes and the
+// local schemes' handlers) without making a view; the first view does it
+// when nobody did. Called after the schemes are registered.
+using TStartWebEngine = void (*)();
+inline constexpr char StartWebEngineSymbol[] = "TessalyStartWebEngine";
 inline constexpr char WebEngineModuleFile[] = "libtessaly_webengine.so";

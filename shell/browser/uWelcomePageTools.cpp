@@ -2,6 +2,7 @@
 
 #include "shell/browser/VirtualSite.h"
 #include "shell/browser/eappBrowser.h"
+#include "shell/browser/uWebBrowser.h"
 #include "shell/services/uStartupTimes.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uDMLocalization.h"
@@ -310,17 +311,16 @@ bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
 {
     // Made once the page stays in view and has been drawn: the main
     // window's first showing passes over the welcome page when it opens
-    // files, and loading the web engine holds the window for a second, so
-    // the window and this page's bar are on the screen before it starts.
+    // files, and starting the web engine holds the window's thread, so the
+    // window and this page's bar are on the screen before it starts.
     if (watched == pnContent && !FBrowser) {
         if (event->type() == QEvent::Show) {
             FAwaitingPaint = true;
+            FPainted = false;
         } else if (event->type() == QEvent::Paint && FAwaitingPaint) {
             FAwaitingPaint = false;
-            QTimer::singleShot(0, this, [this] {
-                if (!FBrowser && pnContent->isVisible())
-                    browser();
-            });
+            FPainted = true;
+            QTimer::singleShot(0, this, [this] { MakeBrowserWhenReady(); });
         }
     }
     // The type is tested first: the combo box's own events reach this filter
@@ -333,6 +333,39 @@ bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmWelcomePageTools::MakeBrowserWhenReady()
+{
+    if (FBrowser || !FPainted || !pnContent->isVisible())
+        return;
+    if (!FEngineLoaded) {
+        // The libraries load on a worker thread while the window goes on
+        // answering.
+        if (!FEngineLoading) {
+            FEngineLoading = true;
+            PreloadWebEngine(this, [this] {
+                if (!FFirstPageComplete)
+                    StartupTimes::Phase(QStringLiteral("welcome page: web engine's libraries loaded"));
+                FEngineLoaded = true;
+                MakeBrowserWhenReady();
+            });
+        }
+        return;
+    }
+    if (!FEngineStarted) {
+        // The engine's own start, alone in this turn of the event loop; the
+        // view is made once the window has drawn what waited meanwhile.
+        FEngineStarted = true;
+        StartWebEngine();
+        if (!FFirstPageComplete)
+            StartupTimes::Phase(QStringLiteral("welcome page: web engine started"));
+        FAwaitingPaint = true;
+        FPainted = false;
+        pnContent->update();
+        return;
+    }
+    browser();
 }
 
 void TfrmWelcomePageTools::Navigate(const QString &url)

@@ -75,14 +75,22 @@ private:
     void UpdateTravelMenus();
     void browserTitleChange(const QString &text);
     void browserNavigateComplete(const QString &url);
+    void MakeBrowserWhenReady();
 
     TIDEIntf *FHub;
     QPointer<TAPPWebBrowser> FBrowser;
     QString FPendingURL;
     bool FCanGoBack = false;
     bool FCanGoForward = false;
-    // Shown, the browser waits for the page's first paint.
+    // Shown, the browser waits for the page's first paint (FPainted) and
+    // for the engine's libraries (FEngineLoaded, loaded on a worker thread
+    // once the page has been drawn); the engine then starts (FEngineStarted),
+    // and the view is made in a later turn of the event loop.
     bool FAwaitingPaint = false;
+    bool FPainted = false;
+    bool FEngineLoading = false;
+    bool FEngineLoaded = false;
+    bool FEngineStarted = false;
     bool FFirstPageComplete = false;
     // The first load began (reported once among the start-up phases).
     bool FFirstLoadStarted = false;
