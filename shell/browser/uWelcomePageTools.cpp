@@ -304,7 +304,10 @@ bool TfrmWelcomePageTools::FirstPageLoading() const
 {
     if (FFirstPageComplete)
         return false;
-    return FBrowser || (FAwaitingPaint && pnContent && pnContent->isVisible());
+    // Between the first paint and the browser the engine is made in steps;
+    // the page is still on its way while it stays in view.
+    const bool inView = pnContent && pnContent->isVisible();
+    return FBrowser || ((FAwaitingPaint || FEngineLoading) && inView);
 }
 
 bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
