@@ -36,6 +36,15 @@ constexpr int kFeatureCount = 4;
 // here: only commands the engine answers at once wait on this timer.
 constexpr int kDefaultReplyTimeout = 30000;
 
+// The depth the call stack is read at: the frames, their fields, the
+// arguments, and the members of an argument that is an array or object,
+// one level as the variable views show by default. Deeper, an argument
+// that reaches a page (an event's sender, whose owner holds every
+// component of the page, each holding its owner again) makes the engine
+// write the page over and over: on a page of a few dozen components it
+// does not answer for minutes, and the session is lost.
+constexpr int kCallStackDepth = 4;
+
 TStopReason reasonOf(const QString &text)
 {
     const QString reason = text.toLower();
@@ -695,7 +704,7 @@ void TXDebuggerInstance::doCallStack()
     // (an empty array while debugging); PHP's own backtrace serves in every
     // mode. Its first frame is the evaluation itself; no arguments' objects.
     static const QString code = QStringLiteral("array_reverse(array_slice(debug_backtrace(0), 1))");
-    if (FMaxDepth == 10) {
+    if (FMaxDepth == kCallStackDepth) {
         Eval(code, [this](TXDebugCommand *, TXMLTronHelper &reply) {
             endRequest();
             reply.ReadCallStack(&FCallStack, FMainScript);
@@ -705,7 +714,7 @@ void TXDebuggerInstance::doCallStack()
         return;
     }
     FSavedMaxDepth = FMaxDepth;
-    setMaxDepth(10, [this] {
+    setMaxDepth(kCallStackDepth, [this] {
         Eval(code, [this](TXDebugCommand *, TXMLTronHelper &reply) {
             reply.ReadCallStack(&FCallStack, FMainScript);
             setMaxDepth(FSavedMaxDepth, [this] { endRequest(); });

@@ -9,6 +9,7 @@
 #include "designer/uInspectorList.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
+#include "designer/uPHPComponent.h"
 #include "designer/uHTMLDesignerFrame.h"
 #include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLPersonality.h"
@@ -74,6 +75,32 @@ QString TPageDesignAccess::ComponentProperty(TModule *module, const QString &nam
     return component ? component->PropertyValue(property) : QString();
 }
 
+QStringList TPageDesignAccess::ComponentPropertyLines(TModule *module, const QString &name) const
+{
+    TDesignComponent *component = Find(module, name);
+    return component ? component->Properties().ToStringList() : QStringList();
+}
+
+bool TPageDesignAccess::ComponentRenderPending(TModule *module, const QString &name) const
+{
+    auto *component = dynamic_cast<TPHPComponent *>(Find(module, name));
+    return component && component->RenderPending();
+}
+
+QString TPageDesignAccess::ComponentHTML(TModule *module, const QString &name) const
+{
+    TDesignComponent *component = Find(module, name);
+    return component ? component->LastHTML() : QString();
+}
+
+QString TPageDesignAccess::ComponentRenderError(TModule *module, const QString &name) const
+{
+    auto *component = dynamic_cast<TPHPComponent *>(Find(module, name));
+    if (!component || !component->RenderFailed())
+        return QString();
+    return component->RenderError().isEmpty() ? QStringLiteral("drawing failed") : component->RenderError();
+}
+
 bool TPageDesignAccess::ComponentIsIconic(TModule *module, const QString &name) const
 {
     TDesignComponent *component = Find(module, name);
@@ -86,15 +113,52 @@ QString TPageDesignAccess::SetComponentProperty(TModule *module, const QString &
     TDesignComponent *component = Find(module, name);
     if (!component)
         return QStringLiteral("No component ") + name;
+    // The render reads the property under edit, as after an edit in the
+    // Object Inspector.
+    struct TUnderEdit
+    {
+        TDesignComponent *component;
+        ~TUnderEdit() { component->SetPropertyUnderEdit(QString()); }
+    } underEdit{component};
+    component->SetPropertyUnderEdit(property);
     try {
         component->SetPropertyValue(property, value);
+        component->Render();
     } catch (const ESilentException &e) {
         return e.Message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
     }
-    component->Render();
     if (QWidget *form = DesignForm(module))
         form->update();
     return QString();
+}
+
+QString TPageDesignAccess::RestoreComponentProperties(TModule *module, const QString &name, const QStringList &lines)
+{
+    TDesignComponent *component = Find(module, name);
+    if (!component)
+        return QStringLiteral("No component ") + name;
+    QString refusal;
+    for (const QString &line : lines) {
+        const int at = line.indexOf(QLatin1Char('='));
+        if (at <= 0)
+            continue;
+        const QString property = line.left(at);
+        const QString value = line.mid(at + 1);
+        if (component->PropertyValue(property) == value)
+            continue;
+        try {
+            component->SetPropertyValue(property, value);
+        } catch (const ESilentException &e) {
+            if (refusal.isEmpty())
+                refusal = e.Message();
+        } catch (const std::exception &e) {
+            if (refusal.isEmpty())
+                refusal = QString::fromLocal8Bit(e.what());
+        }
+    }
+    return refusal;
 }
 
 QString TPageDesignAccess::RenameComponent(TModule *module, const QString &name, const QString &newName)

@@ -22,9 +22,14 @@ public:
     QStringList ComponentNames(TModule *module) const override;
     QRect ComponentBounds(TModule *module, const QString &name) const override;
     QString ComponentProperty(TModule *module, const QString &name, const QString &property) const override;
+    QStringList ComponentPropertyLines(TModule *module, const QString &name) const override;
+    bool ComponentRenderPending(TModule *module, const QString &name) const override;
+    QString ComponentHTML(TModule *module, const QString &name) const override;
+    QString ComponentRenderError(TModule *module, const QString &name) const override;
     bool ComponentIsIconic(TModule *module, const QString &name) const override;
     QString SetComponentProperty(TModule *module, const QString &name, const QString &property,
                                  const QString &value) override;
+    QString RestoreComponentProperties(TModule *module, const QString &name, const QStringList &lines) override;
     QString RenameComponent(TModule *module, const QString &name, const QString &newName) override;
     QString SelectedComponentName() const override;
     bool ChooseComponentClass(const QString &displayName) override;

@@ -9,6 +9,7 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPageDesignLinks.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/toolwindows/uBreakpoints.h"
@@ -24,15 +25,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QScrollArea>
 #include <QTcpServer>
 #include <QTreeWidget>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,25 +41,6 @@ int freeLoopbackPort()
     if (!server.listen(QHostAddress::LocalHost, 0))
         return 0;
     return server.serverPort();
-}
-
-// Started by root, the web server's workers run as another user, which
-// must reach the served files through the run's private profile folders:
-// the folders get search and read rights for others, the files below the
-// served folder read rights.
-void letServerRead(const QString &folder)
-{
-    if (::geteuid() != 0 || folder.isEmpty())
-        return;
-    for (QDir dir(folder); !dir.isRoot(); dir.cdUp()) {
-        const QByteArray name = QFile::encodeName(dir.absolutePath());
-        struct stat st {};
-        if (::stat(name.constData(), &st) == 0 && (st.st_mode & 0005) != 0005)
-            ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
-    }
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        ::chmod(QFile::encodeName(files.next()).constData(), 0644);
 }
 
 TDebugSessionLink *session()
@@ -108,29 +88,6 @@ const QStringList kStatements{QStringLiteral("<?php"),        QStringLiteral("$a
 QString watchText(TWatch *watch)
 {
     return watch ? watch->GetValueText() : QStringLiteral("(no watch)");
-}
-
-TWebBrowser *welcomeBrowser()
-{
-    auto *welcome = dynamic_cast<TWelcomePageModule *>(IDEIntf()->FWelcomePage);
-    return welcome ? welcome->Browser() : nullptr;
-}
-
-// Runs the script in the page the IDE's browser shows; its value, an
-// invalid one when the page gave none within ms.
-QVariant pageScript(const QString &script, int ms = 3000)
-{
-    TWebBrowser *browser = welcomeBrowser();
-    if (!browser)
-        return {};
-    auto result = std::make_shared<QVariant>();
-    auto done = std::make_shared<bool>(false);
-    browser->RunJavaScript(script, [result, done](const QVariant &value) {
-        *result = value;
-        *done = true;
-    });
-    WaitFor([done] { return *done; }, ms);
-    return *result;
 }
 
 QTreeWidget *watchTree()
@@ -248,7 +205,7 @@ void TDebuggerTests::PrepareServer()
     // The debugger reads the watches only while the Watch List shows.
     ExecuteIDEAction(QStringLiteral("ViewWatchesCommand"));
     QDir().mkpath(DefaultProjectsDir());
-    letServerRead(DefaultProjectsDir());
+    LetServerRead(DefaultProjectsDir());
 }
 
 void TDebuggerTests::NewFixtureUnit(const QStringList &lines)
@@ -288,12 +245,12 @@ bool TDebuggerTests::RunAndWaitForStop(const QString &keys, int ms)
     else
         SendKeys(keys);
     // The page opens once the new unit is saved into the projects folder.
-    letServerRead(DefaultProjectsDir());
+    LetServerRead(DefaultProjectsDir());
     for (int waited = 0; waited < 3000 && !Debugging(); waited += 250) {
-        letServerRead(DefaultProjectsDir());
+        LetServerRead(DefaultProjectsDir());
         Wait(250);
     }
-    letServerRead(DefaultProjectsDir());
+    LetServerRead(DefaultProjectsDir());
     return WaitForStop(ms);
 }
 
@@ -626,32 +583,175 @@ void TDebuggerTests::Test_WatchesValues()
     CloseActiveAnsweringNo(this);
 }
 
+bool TDebuggerTests::PickFromPalette(const QString &component)
+{
+    TPaletteProbe *palettes = PaletteProbe();
+    QWidget *frame = palettes ? palettes->PaletteFrame() : nullptr;
+    auto *palette = frame ? frame->findChild<QTreeWidget *>(QStringLiteral("Palette")) : nullptr;
+    Check(palette != nullptr, QStringLiteral("There is no Tool Palette to pick %1 from").arg(component));
+    if (!palette)
+        return false;
+    QTreeWidgetItem *row = nullptr;
+    const auto find = [&] {
+        for (int i = 0; i < palette->topLevelItemCount() && !row; ++i)
+            for (int j = 0; j < palette->topLevelItem(i)->childCount() && !row; ++j)
+                if (palette->topLevelItem(i)->child(j)->text(0) == component)
+                    row = palette->topLevelItem(i)->child(j);
+        return row != nullptr;
+    };
+    WaitFor(find, 3000);
+    if (!row) {
+        QStringList rows;
+        for (int i = 0; i < palette->topLevelItemCount(); ++i) {
+            rows << palette->topLevelItem(i)->text(0);
+            for (int j = 0; j < palette->topLevelItem(i)->childCount(); ++j)
+                rows << QStringLiteral("  ") + palette->topLevelItem(i)->child(j)->text(0);
+        }
+        LogMessage(QStringLiteral("The palette shows: ") + rows.join(QLatin1Char('|')));
+    }
+    Check(row != nullptr, QStringLiteral("The Tool Palette has no row %1").arg(component));
+    if (!row)
+        return false;
+    palette->scrollToItem(row);
+    MoveMouseToControl(palette->viewport(), 20, palette->visualItemRect(row).center().y());
+    Wait(100);
+    MouseClick();
+    const bool picked = WaitFor([row] { return row->isSelected(); }, 2000);
+    Check(picked, QStringLiteral("A click on the palette's row %1 must select it").arg(component));
+    return picked;
+}
+
+TModule *TDebuggerTests::NewBenchmarkPage(const QString &message)
+{
+    PrepareServer();
+    DeleteTempFiles();
+    ExecuteIDEAction(QStringLiteral("PHPPersonality.FileNewFormCommand"));
+    WaitFor([] { return IDEIntf()->GetActiveModule() && PageDesignProbe() &&
+                        PageDesignProbe()->DesignSurface(IDEIntf()->GetActiveModule()); },
+            20000);
+    TModule *page = IDEIntf()->GetActiveModule();
+    TPageDesignProbe *probe = PageDesign();
+    QWidget *surface = page && probe ? probe->DesignSurface(page) : nullptr;
+    Check(surface != nullptr, message + QStringLiteral(": the new form shows no design surface"));
+    if (!surface)
+        return nullptr;
+    // The palette lists the components of the page's design, every
+    // category open, as the rows are picked from all.
+    ShowPageDesign(page);
+    IDEIntf()->SetPaletteCategory(QStringLiteral("Components"), false);
+    if (QWidget *frame = PaletteProbe() ? PaletteProbe()->PaletteFrame() : nullptr)
+        if (QAction *expand = frame->findChild<QAction *>(QStringLiteral("ExpandAll")))
+            expand->trigger();
+
+    // Which components the rows picked at x = 20 hold depends on the
+    // palette's contents and layout; the rows are found by the component's
+    // name: five buttons in a row, two memos under them, a grid of nine
+    // edits and one of sixteen labels, each small enough for its place.
+    const QList<QPair<QString, QList<QPoint>>> drops = {
+        {QStringLiteral("Button"), {{120, 80}, {200, 80}, {280, 80}, {360, 80}, {440, 80}}},
+        {QStringLiteral("Memo"), {{80, 120}, {300, 120}}},
+        {QStringLiteral("Edit"),
+         {{80, 220}, {80, 250}, {80, 280}, {220, 220}, {220, 250}, {220, 280}, {360, 220}, {360, 250}, {360, 280}}},
+        {QStringLiteral("Label"),
+         {{80, 310}, {80, 330}, {80, 360}, {80, 400}, {180, 310}, {180, 330}, {180, 360}, {180, 400},
+          {280, 310}, {280, 330}, {280, 360}, {280, 400}, {380, 310}, {380, 330}, {380, 360}, {380, 400}}},
+    };
+    // The points lie on the design surface around the form as it shows
+    // the form's top left corner; where the window leaves the surface too
+    // small for a point, the surface is scrolled to it first, as a user
+    // scrolls to the place before clicking there.
+    QWidget *form = PageDesignForm(page);
+    if (!form)
+        return nullptr;
+    auto *scroller = surface->findChild<QScrollArea *>();
+    const QPoint origin = form->mapTo(surface, QPoint(0, 0));
+    const auto showFormPoint = [form, scroller](const QPoint &at) {
+        if (scroller && scroller->widget() && scroller->widget()->isAncestorOf(form)) {
+            const QPoint inside = form->mapTo(scroller->widget(), at);
+            scroller->ensureVisible(inside.x(), inside.y(), 40, 40);
+        }
+    };
+    for (const auto &[component, points] : drops)
+        for (const QPoint &point : points) {
+            if (!PickFromPalette(component))
+                return nullptr;
+            const int before = int(probe->ComponentNames(page).size());
+            const QPoint at = point - origin;
+            showFormPoint(at);
+            MoveMouseToControl(form, at.x(), at.y());
+            Wait(100);
+            MouseClick();
+            const bool dropped = WaitFor([&] { return probe->ComponentNames(page).size() == before + 1; }, 3000);
+            Check(dropped, message + QStringLiteral(": a click at (%1, %2) of the design surface dropped no %3")
+                                         .arg(point.x()).arg(point.y()).arg(component));
+            if (!dropped)
+                return nullptr;
+        }
+    const QStringList names = probe->ComponentNames(page);
+    Check(names.size() == 32, message + QStringLiteral(": the page must hold 32 components, not %1").arg(names.size()));
+
+    // The first button's click handler, with 20 statements, the first
+    // with a breakpoint.
+    const QString head = QStringLiteral("function Button1Click($sender, $params)");
+    const QPoint first = QPoint(123, 85) - origin;
+    showFormPoint(first);
+    MoveMouseToControl(form, first.x(), first.y());
+    Wait(300);
+    MouseDoubleClick();
+    const bool shown = WaitFor([&head] { return FocusedEditorHas(head); }, 15000);
+    Check(shown, message + QStringLiteral(": a double click on the first button shows no Button1Click in the code"));
+    if (!shown)
+        return nullptr;
+    QStringList statements;
+    for (int n = 1; n <= 20; ++n)
+        statements << QStringLiteral("$a = %1;").arg(n);
+    TypeLines(statements, {0});
+    Check(WaitFor([] { return FocusedEditorHas(QStringLiteral("$a = 20;")); }, 5000),
+          message + QStringLiteral(": the handler's statements were not typed"));
+    Check(BreakpointManager().Count() == 1,
+          message + QStringLiteral(": %1 breakpoints instead of 1").arg(BreakpointManager().Count()));
+    return page;
+}
+
 void TDebuggerTests::Test_Debugger_Benchmark()
 {
-    // Ten step-overs through a page of statements; the time is logged.
-    QStringList lines{QStringLiteral("<?php")};
-    for (int n = 1; n <= 20; ++n)
-        lines << QStringLiteral("$a = %1;").arg(n);
-    lines << QStringLiteral("?>");
-    NewFixtureUnit(lines);
-    ToggleBreakpointAt(0, 1);
-    RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
-    QElapsedTimer timer;
-    timer.start();
-    // A step has ended when the session stops on the next line: while the
-    // engine is still on the line before, a further F8 would be taken by
-    // the same stop and a step lost.
-    for (int i = 0; i < 10; ++i) {
-        const int target = 2 + i;
-        SendKeys(QStringLiteral("{F8}"));
-        Wait(100);
-        WaitFor([target] { return Paused() && CaretLine() == target; }, 3000);
+    // A page of 32 components dropped from the palette, debugged in the
+    // IDE's browser: a click on its first button stops at the handler's
+    // first statement, and ten step-overs reach the eleventh (line 54 of
+    // the page's code). Each pause reads the call stack, whose arguments
+    // (the sender, and through its owner the whole page) must not keep
+    // the engine from answering.
+    const QString message = QStringLiteral("Debugger error: too slow");
+    if (NewBenchmarkPage(message) && RunPageAndClick(QStringLiteral("Button1"), message)) {
+        const int first = LineOf(QStringLiteral("$a = 1;"));
+        WaitFor([first] { return CaretLine() == first; }, 2000);
+        Check(CaretLine() == first, message + QStringLiteral(": the click stopped at line %1, not at $a = 1; (%2)")
+                                                  .arg(CaretLine()).arg(first));
+        QElapsedTimer timer;
+        timer.start();
+        // A step has ended when the session stops on the next line: while
+        // the engine is still on the line before, a further F8 would be
+        // taken by the same stop and a step lost.
+        for (int i = 1; i <= 10; ++i) {
+            const int target = LineOf(QStringLiteral("$a = %1;").arg(i + 1));
+            SendKeys(QStringLiteral("{F8}"));
+            Wait(100);
+            WaitFor([target] { return Paused() && CaretLine() == target; }, 3000);
+        }
+        const qint64 elapsed = timer.elapsed();
+        Wait(300);
+        // The time is logged, not checked against a limit (2.8 s for the
+        // ten): on a machine loaded by other work a step-over takes what
+        // the engine, the web server and the IDE are given (3.3 s for the
+        // ten here beside a build), so such a check would fail for the
+        // machine, not for the debugger; the steps' state is checked.
+        LogMessage(QStringLiteral("Ten step-overs with 100 ms pauses took %1 ms").arg(elapsed));
+        const int eleventh = LineOf(QStringLiteral("$a = 11;"));
+        Check(Paused() && CaretLine() == eleventh,
+              message + QStringLiteral(": ten steps from $a = 1; must reach $a = 11; (line %1), not line %2")
+                            .arg(eleventh).arg(CaretLine()));
+        SendKeys(QStringLiteral("^{F2}"));
     }
-    const qint64 elapsed = timer.elapsed();
-    Wait(300);
-    LogMessage(QStringLiteral("Ten step-overs with 100 ms pauses took %1 ms").arg(elapsed));
-    Check(CaretLine() == 11, QStringLiteral("Debugger error: ten steps from line 1 must reach line 11, not %1").arg(CaretLine()));
-    SendKeys(QStringLiteral("^{F2}"));
     CleanUp();
     CloseAllAnsweringNo(this);
 }
@@ -742,8 +842,8 @@ bool TDebuggerTests::RunPageAndClick(const QString &button, const QString &messa
     const QString find = QStringLiteral("!!document.getElementById('%1')").arg(button);
     bool shown = false;
     for (int waited = 0; waited < 20000 && !shown; waited += 500) {
-        letServerRead(DefaultProjectsDir());
-        shown = pageScript(find, 1000).toBool();
+        LetServerRead(DefaultProjectsDir());
+        shown = WelcomePageScript(find, 1000).toBool();
         if (!shown)
             Wait(500);
     }
@@ -754,7 +854,7 @@ bool TDebuggerTests::RunPageAndClick(const QString &button, const QString &messa
         return false;
     // The page's own session has ended before the click starts the next.
     WaitForSessionEnd(5000);
-    pageScript(QStringLiteral("document.getElementById('%1').click(); true").arg(button));
+    WelcomePageScript(QStringLiteral("document.getElementById('%1').click(); true").arg(button));
     const bool stopped = WaitForStop(ms);
     Check(stopped, message + QStringLiteral(": the click did not stop in the handler"));
     if (stopped)

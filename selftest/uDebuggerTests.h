@@ -105,6 +105,14 @@ private:
     // (the Save As boxes answered), clicks the button of that id once the
     // page shows it, and waits (at most ms) until the session stops.
     bool RunPageAndClick(const QString &button, const QString &message, int ms = 15000);
+    // Clicks the Tool Palette's row of the component (its categories all
+    // open) at x = 20, as a user picks the class the next click places;
+    // whether the row came up selected.
+    bool PickFromPalette(const QString &component);
+    // A new page of 32 components picked from the palette and dropped on
+    // its design surface, the first button's click handler typed with 20
+    // statements, a breakpoint on the first; null when a step failed.
+    TModule *NewBenchmarkPage(const QString &message);
     // The line (from 0) of the active editor that holds the text; -1.
     static int LineOf(const QString &text);
 

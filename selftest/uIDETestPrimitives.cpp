@@ -6,6 +6,8 @@
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uIDEMenus.h"
 #include "shell/services/uAbort.h"
+#include "shell/browser/uWebBrowser.h"
+#include "shell/browser/uWelcomePage.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
@@ -18,14 +20,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool RunRepositoryItem(const QString &caption, const QString &error)
 {
@@ -309,6 +316,42 @@ QString DefaultProjectsDir()
     } catch (const std::exception &) {
         return {};
     }
+}
+
+void LetServerRead(const QString &folder)
+{
+    if (::geteuid() != 0 || folder.isEmpty())
+        return;
+    for (QDir dir(folder); !dir.isRoot(); dir.cdUp()) {
+        const QByteArray name = QFile::encodeName(dir.absolutePath());
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && (st.st_mode & 0005) != 0005)
+            ::chmod(name.constData(), (st.st_mode & 07777) | 0005);
+    }
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        ::chmod(QFile::encodeName(files.next()).constData(), 0644);
+}
+
+TWebBrowser *WelcomeBrowser()
+{
+    auto *welcome = dynamic_cast<TWelcomePageModule *>(IDEIntf()->FWelcomePage);
+    return welcome ? welcome->Browser() : nullptr;
+}
+
+QVariant WelcomePageScript(const QString &script, int ms)
+{
+    TWebBrowser *browser = WelcomeBrowser();
+    if (!browser)
+        return {};
+    auto result = std::make_shared<QVariant>();
+    auto done = std::make_shared<bool>(false);
+    browser->RunJavaScript(script, [result, done](const QVariant &value) {
+        *result = value;
+        *done = true;
+    });
+    WaitFor([done] { return *done; }, ms);
+    return *result;
 }
 
 void DeleteTempFiles()

@@ -14,7 +14,9 @@ class TBaseAutoTest;
 class TCodeEditor;
 class TModule;
 class TPageDesignProbe;
+class QVariant;
 class QWidget;
+class TWebBrowser;
 
 void NewApplicationItem();
 void NewUnitItem();
@@ -77,6 +79,17 @@ void TypeIntoModals(TBaseAutoTest *suite, const QString &keys, int count, int ti
 // and only when that folder lies inside this run's own profile.
 void DeleteTempFiles();
 QString DefaultProjectsDir();
+// Started by root, the local web server's workers run as another user,
+// which must reach the served files through the run's private profile
+// folders: the folders up to the root get search and read rights for
+// others, the files below the folder read rights. Nothing for other users.
+void LetServerRead(const QString &folder);
+// The browser of the welcome page, where pages run when the IDE is told to
+// run them inside itself; null when there is none.
+TWebBrowser *WelcomeBrowser();
+// Runs the script in the page that browser shows; its value, an invalid
+// one when the page gave none within ms.
+QVariant WelcomePageScript(const QString &script, int ms = 3000);
 
 // A command of any personality by its name; null when there is none.
 QAction *FindIDEAction(const QString &name);

@@ -83,12 +83,29 @@ public:
     // none) and a value of its property list.
     virtual QRect ComponentBounds(TModule *module, const QString &name) const = 0;
     virtual QString ComponentProperty(TModule *module, const QString &name, const QString &property) const = 0;
+    // The component's whole property list, one name=value line each, in
+    // its order (empty when there is no such component).
+    virtual QStringList ComponentPropertyLines(TModule *module, const QString &name) const = 0;
+    // Whether the component's picture is still to follow its properties:
+    // a render asked for has not been shown yet.
+    virtual bool ComponentRenderPending(TModule *module, const QString &name) const = 0;
+    // The HTML the component library printed for the component when it
+    // was last drawn, and the error that drawing met ("" when none).
+    virtual QString ComponentHTML(TModule *module, const QString &name) const = 0;
+    virtual QString ComponentRenderError(TModule *module, const QString &name) const = 0;
     // A non-visual component (shown as an icon on the page).
     virtual bool ComponentIsIconic(TModule *module, const QString &name) const = 0;
-    // Sets a value in the component's property list, renders it again and
+    // Sets a value in the component's property list and renders it again
+    // with that property under edit, as the Object Inspector does, then
     // repaints the page; the designer's refusal ("" when accepted).
     virtual QString SetComponentProperty(TModule *module, const QString &name, const QString &property,
                                          const QString &value) = 0;
+    // Sets the component's property list back to the lines (a copy taken
+    // with ComponentPropertyLines), each differing value as
+    // SetComponentProperty sets it (a name as a rename, bounds through the
+    // layout) but without drawing it again: the next change draws it. The
+    // designer's first refusal ("" when every value was taken).
+    virtual QString RestoreComponentProperties(TModule *module, const QString &name, const QStringList &lines) = 0;
     // Renames a component (the page itself when name is empty) as the
     // name's setter does; the refusal ("" when accepted).
     virtual QString RenameComponent(TModule *module, const QString &name, const QString &newName) = 0;

@@ -651,9 +651,10 @@ private slots:
         engine.reply(context, "context=\"0\">" + prop("$a", "int", "1") + "</response>");
         QTRY_COMPARE_WITH_TIMEOUT(localsText, QStringLiteral("1"), 10000);
 
-        // The queued call stack: depth 10, the stack, the depth set back.
+        // The queued call stack: depth 4 (an argument's members, no
+        // deeper), the stack, the depth set back.
         const QByteArray deep = engine.command();
-        QCOMPARE(deep, QByteArray("feature_set -i 9 -n max_depth -v 10"));
+        QCOMPARE(deep, QByteArray("feature_set -i 9 -n max_depth -v 4"));
         engine.reply(deep);
         const QByteArray stack = engine.command();
         QCOMPARE(stack, "eval -i 10 -- " + b64("array_reverse(array_slice(debug_backtrace(0), 1))"));
