@@ -316,7 +316,11 @@ bool TfrmWelcomePageTools::eventFilter(QObject *watched, QEvent *event)
     // window's first showing passes over the welcome page when it opens
     // files, and starting the web engine holds the window's thread, so the
     // window and this page's bar are on the screen before it starts.
-    if (watched == pnContent && !FBrowser) {
+    // Only Show and Paint matter here, and they are tested before FBrowser:
+    // a browser being destroyed hides itself, which sends this page other
+    // events while FBrowser no longer points at a browser.
+    const bool showOrPaint = event->type() == QEvent::Show || event->type() == QEvent::Paint;
+    if (watched == pnContent && showOrPaint && !FBrowser) {
         if (event->type() == QEvent::Show) {
             FAwaitingPaint = true;
             FPainted = false;

@@ -453,7 +453,9 @@ void TSourceModule::HookEditorEvents()
 
 bool TSourceModule::eventFilter(QObject *watched, QEvent *event)
 {
-    if (FEditor && watched == FEditor->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The type is tested first: the editor's viewport sends events while the
+    // editor is being destroyed, when FEditor no longer points at an editor.
+    if (event->type() == QEvent::MouseButtonPress && FEditor && watched == FEditor->viewport()) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint point = mouse->position().toPoint();
         const long position = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,

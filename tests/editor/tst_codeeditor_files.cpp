@@ -396,13 +396,20 @@ void tst_codeeditor_files::untouchedLinesKeepTheirBytes()
     QCOMPARE(ReadBytes(file), QByteArray("\xFA\x7D\n\xED\x61\nedited \xFA\x7D\n\xED\x61\n"));
 }
 
+// The bytes of a literal that holds NULs, without its terminating one.
+template <qsizetype N>
+static QByteArray Bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 void tst_codeeditor_files::nulBytesKept_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("at the start") << QByteArray("\0<?php\necho 1;\n", 16);
-    QTest::newRow("in the middle") << QByteArray("<?php\necho 'a\0b';\n", 20);
-    QTest::newRow("at the end") << QByteArray("<?php\necho 1;\n\0", 16);
-    QTest::newRow("several, utf-8 around them") << QByteArray("<?php\n\0\0caf\xC3\xA9\0\n\0", 15);
+    QTest::newRow("at the start") << Bytes("\0<?php\necho 1;\n");
+    QTest::newRow("in the middle") << Bytes("<?php\necho 'a\0b';\n");
+    QTest::newRow("at the end") << Bytes("<?php\necho 1;\n\0");
+    QTest::newRow("several, utf-8 around them") << Bytes("<?php\n\0\0caf\xC3\xA9\0\n\0");
     // The head of a program: NULs among bytes that are not UTF-8, read
     // through the Western page.
     QByteArray program("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0", 24);
