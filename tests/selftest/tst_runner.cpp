@@ -253,7 +253,8 @@ private slots:
         form.FWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form.FWindow));
         QVERIFY(WaitUntil([&form] { return form.FWindow.isVisible(); }, 5000));
-        QTest::qWait(50);
+        // Drawn now, at once: what still holds the start is the welcome page.
+        form.FWindow.repaint();
         QVERIFY(!runner.StartFinished());
         welcome.FLoading = false;
         QVERIFY(WaitUntil([&runner] { return runner.StartFinished(); }, 5000));
