@@ -337,8 +337,8 @@ void Wait(int ms)
     deleteGivenUp();
     // A script's fixed wait after typing counts on the keys having arrived;
     // on a loaded machine they arrive late, so the wait starts once they
-    // have (for at most a minute; never where they cannot arrive).
-    if (KeysPending() && KeysDeliverable())
+    // have (for at most a minute).
+    if (KeysPending())
         WaitUntil(
             [] {
                 EnsureActiveWindow();

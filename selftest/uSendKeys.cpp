@@ -89,12 +89,9 @@ Qt::KeyboardModifier modifierOf(int vk)
     }
 }
 
-void activateForInput(bool delivering);
-
 // Delivers a key; true when a shortcut took it.
 bool deliverNow(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
-    activateForInput(true);
     QPointer<QWidget> target = KeyTarget();
     if (!target)
         return false;
@@ -144,26 +141,45 @@ void scheduleDelivery()
 constexpr int ShortcutSettleMs = 200;
 qint64 g_holdUntil = 0;
 
-// Set while the player waits for a window's activation: keys must not be
-// delivered from inside that wait, ahead of the key that waits.
-bool g_activating = false;
+// The window that must be active before the next key goes, null when the
+// keys may go now (defined below).
+QWidget *windowToActivate();
+
+// How many times the next key waits for its window's activation before it
+// goes to the focus anyway (a window the window system never activates must
+// not hold the keys forever; the keys after it do not wait for that window
+// again). Each time is one pass of the event loop that runs, so a slow
+// machine gets as many as a quick one.
+constexpr int ActivationTries = 20;
+int g_activationTries = 0;
+QPointer<QWidget> g_neverActive;
 
 void deliverNext()
 {
     g_scheduled = false;
     if (g_queue.isEmpty())
         return;
-    if (g_activating) {
-        g_scheduled = true;
-        QTimer::singleShot(10, qApp, &deliverNext);
-        return;
-    }
     if (const qint64 rest = g_holdUntil - QDateTime::currentMSecsSinceEpoch(); rest > 0) {
         g_scheduled = true;
         QTimer::singleShot(int(rest), qApp, &deliverNext);
         return;
     }
     g_holdUntil = 0;
+    // The window system's activation is an event of its own: the key waits
+    // for it in the event loop that runs (never in a loop of its own, where
+    // a box that opens would wait for keys held back until that loop
+    // ends), and goes where the focus is once the window is active.
+    if (QWidget *window = windowToActivate(); window && window != g_neverActive) {
+        if (g_activationTries < ActivationTries) {
+            ++g_activationTries;
+            window->activateWindow();
+            g_scheduled = true;
+            QTimer::singleShot(g_activationTries == 1 ? 0 : 10, qApp, &deliverNext);
+            return;
+        }
+        g_neverActive = window;
+    }
+    g_activationTries = 0;
     const TQueuedKey next = g_queue.takeFirst();
     // The next key is on its way before this one is delivered: a modal
     // loop this key opens goes on with it.
@@ -240,54 +256,44 @@ void SetKeyErrorHandler(std::function<void(const QString &)> handler)
     g_errorHandler = std::move(handler);
 }
 
-void EnsureActiveWindow()
-{
-    activateForInput(false);
-}
-
 namespace {
 
-// Activates the window that takes input. While a key is being delivered
-// (delivering), no other key may arrive from inside the wait for the
-// activation, ahead of it. Called from a script's wait, no key is on its
-// way: keys may arrive there, so an answer to a box that runs inside that
-// wait gets the keys it types.
-void activateForInput(bool delivering)
+QWidget *windowToActivate()
 {
     if (QApplication::activePopupWidget())
-        return;
+        return nullptr;
     QWidget *window = QApplication::activeModalWidget();
     // A window system activates a modal dialog when it opens: the windows
     // it blocks take no input, and its own shortcuts (its buttons'
     // mnemonics) work only while it is the active window.
     if (QWidget *active = QApplication::activeWindow(); active && (!window || active == window->window()))
-        return;
+        return nullptr;
     if (!window)
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->isVisible() && qobject_cast<QMainWindow *>(top)) {
                 window = top;
                 break;
             }
-    if (!window || !window->isVisible())
-        return;
-    window->activateWindow();
-    // The window system's answer is an event of its own.
-    const bool wasActivating = g_activating;
-    g_activating = wasActivating || delivering;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    g_activating = wasActivating;
+    return window && window->isVisible() ? window : nullptr;
 }
 
 }  // namespace
 
+// Only a script's wait lets the window system's answer arrive in here,
+// never the delivery of a key: played keys may arrive in here too, so an
+// answer to a box that runs inside it gets the keys it types.
+void EnsureActiveWindow()
+{
+    QWidget *window = windowToActivate();
+    if (!window)
+        return;
+    window->activateWindow();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool KeysPending()
 {
     return !g_queue.isEmpty();
-}
-
-bool KeysDeliverable()
-{
-    return !g_activating;
 }
 
 QWidget *KeyTarget()

@@ -52,12 +52,10 @@ void SetKeyErrorHandler(std::function<void(const QString &text)> handler);
 // a window manager would.
 void EnsureActiveWindow();
 
-// Whether played keys wait for the event loop to deliver them.
+// Whether played keys wait for the event loop to deliver them. They
+// arrive in whatever event loop runs, a box's own included: a key waits for
+// its window's activation there, never in a loop of the player's own.
 bool KeysPending();
-// Whether the played keys can arrive now: not while the player itself waits
-// for a window's activation (code run from inside that wait would wait for
-// keys that come only after it returns).
-bool KeysDeliverable();
 
 // The modifiers the played keys hold down now (a mouse click while Ctrl
 // is held is a Ctrl+click).

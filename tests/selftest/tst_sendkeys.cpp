@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -73,6 +77,24 @@ public:
         return c;
     }
     const TAutoTestClass &SuiteClass() const override { return Class(); }
+};
+
+// Runs a procedure when the watched window is activated.
+class TActivationHook : public QObject
+{
+public:
+    explicit TActivationHook(std::function<void()> onActivate) : FOnActivate(std::move(onActivate)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            FOnActivate();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FOnActivate;
 };
 
 }  // namespace
@@ -255,6 +277,61 @@ private slots:
         QVERIFY(WaitUntil([&order] { return order.size() >= 2; }, 5000));
         QCOMPARE(order, (QStringList{"one", "two"}));
         QVERIFY(!suite.timers[1]->isActive() && !suite.timers[2]->isActive());
+    }
+
+    void boxOpeningWhileAKeyWaitsForActivationGetsItsAnswer()
+    {
+        // A dialog has closed and nothing gave the activation back: the
+        // next key waits for the main window's activation. A box opens
+        // while that activation is handled (a search ends and reports that
+        // nothing was found); the Enter typed into it once it is up must
+        // reach it, however long the box stays up.
+        QMainWindow main;
+        main.setCentralWidget(new QLineEdit(&main));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        {
+            QDialog closing(&main);
+            closing.show();
+            QVERIFY(QTest::qWaitForWindowActive(&closing));
+            closing.hide();
+        }
+        QVERIFY(WaitUntil([] { return !QApplication::activeWindow(); }, 5000));
+
+        int result = -1;
+        bool opened = false;
+        TActivationHook hook([&] {
+            if (opened)
+                return;
+            opened = true;
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
+                            QStringLiteral("Nothing was found."), QMessageBox::Ok, &main);
+            // The answer is typed once the box is up and active, as the
+            // suites answer their boxes.
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, &box, [&box, &answer] {
+                if (QApplication::activeModalWidget() == &box && QApplication::activeWindow() == &box) {
+                    answer.stop();
+                    PlayKeys(QStringLiteral("{ENTER}"));
+                }
+            });
+            answer.start(10);
+            // Nothing else closes the box: a box whose answer is held back
+            // is closed unanswered at last, so the test ends.
+            QTimer::singleShot(20000, &box, &QMessageBox::reject);
+            result = box.exec();
+        });
+        main.installEventFilter(&hook);
+        PlayKeys(QStringLiteral("x"));
+        QVERIFY(WaitUntil([&result] { return result != -1 && !KeysPending(); }, 30000));
+        QVERIFY(opened);
+        QCOMPARE(result, int(QMessageBox::Ok));
+
+        main.removeEventFilter(&hook);
+        main.hide();
+        FRecorder.activateWindow();
+        FRecorder.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&FRecorder));
     }
 
 private:
