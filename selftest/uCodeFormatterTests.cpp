@@ -53,6 +53,21 @@ const TAutoTestClass &TCodeFormatterTests::Class()
     return suiteClass;
 }
 
+namespace {
+
+// Formats the active editor's text; the warning the formatter shows when it
+// refuses the text is closed with Escape once it is up. Only a box that
+// comes while the command runs gets the Escape: typed at a fixed time, it
+// reached the question of the close that follows on a slow machine, which
+// cancelled it and left the unit open.
+void formatAnsweringWarning(TBaseAutoTest *suite, int timerindex)
+{
+    RunAnsweringBoxes(suite, QStringLiteral("{ESCAPE}"), 1, timerindex,
+                      [] { ExecuteIDEAction(QStringLiteral("EditFormatSourceCommand")); });
+}
+
+}  // namespace
+
 bool TCodeFormatterTests::NewUnitWithLines(const QStringList &lines)
 {
     TRepositoryItem *item = IDEIntf()->FindRepositoryItem(QStringLiteral("Unit"));
@@ -243,9 +258,8 @@ void TCodeFormatterTests::Test_Qrep277902()
         Wait(100);
     }
     // The formatter refuses the text and says so; Escape closes its
-    // warning.
-    DelayedType(1000, QStringLiteral("{ESCAPE}"), 1, 0);
-    ExecuteIDEAction(QStringLiteral("EditFormatSourceCommand"));
+    // warning once it is up.
+    formatAnsweringWarning(this, 0);
     Wait(300);
     Check(LinesContain(EditorLines(), QStringLiteral("echo $sito;")) && LinesContain(EditorLines(), QStringLiteral("echo $a")),
           QStringLiteral("ERROR Qrep 277902"));
@@ -303,8 +317,7 @@ void TCodeFormatterTests::CheckFormatFiles(const QString &input, const QString &
     Wait(200);
     // A text the formatter refuses leaves a warning open: closed here, the
     // comparison then tells.
-    DelayedType(1500, QStringLiteral("{ESCAPE}"), 1, 3);
-    ExecuteIDEAction(QStringLiteral("EditFormatSourceCommand"));
+    formatAnsweringWarning(this, 3);
     Wait(200);
     if (!haveExpected) {
         LogError(QStringLiteral("Reference file not found: ") + expected);
