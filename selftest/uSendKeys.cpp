@@ -279,9 +279,9 @@ QWidget *windowToActivate()
 
 }  // namespace
 
-// Only a script's wait lets the window system's answer arrive in here,
-// never the delivery of a key: played keys may arrive in here too, so an
-// answer to a box that runs inside it gets the keys it types.
+// Waits here for the window system's answer: only a script's wait calls
+// it, never the delivery of a key, so played keys may arrive in here too and
+// an answer to a box that runs inside it gets the keys it types.
 void EnsureActiveWindow()
 {
     QWidget *window = windowToActivate();
