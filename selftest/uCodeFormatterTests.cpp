@@ -526,14 +526,12 @@ bool TCodeFormatterTests::FormatIfNoErrors(const QStringList &lines)
 {
     if (!NewUnitWithLines(lines))
         return false;
-    // The errors are counted by a check of its own on the editor's text,
-    // which holds the lines at once; formatting changes the text before the
-    // command returns.
-    ProcessPendingEvents();
+    // Error insight runs on the new text after the IDE's delayed update.
+    Wait(700);
     if (SyntaxErrorCount(EditorLines()) != 0)
         return false;
     ExecuteIDEAction(QStringLiteral("EditFormatSourceCommand"));
-    ProcessPendingEvents();
+    Wait(200);
     return true;
 }
 
@@ -559,6 +557,7 @@ void TCodeFormatterTests::CheckFolder(const QString &folder, const QString &name
             source = text.split(QLatin1Char('\n'));
         }
         if (FormatIfNoErrors(source)) {
+            Wait(700);
             QString error;
             const int count = SyntaxErrorCount(EditorLines(), &error);
             QString lint;
