@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -228,19 +229,17 @@ void TBasePersonalityTests::Test_TabGetImageIndex()
         RunRepositoryItem(QString::fromLatin1(caption), QString::fromLatin1(error));
         added();
     }
-    Wait(100);
     // Every tab shows the icon of its file's type.
     Check(modules.size() == 10, QStringLiteral("Ten new files must be open, but %1 are").arg(modules.size()));
     for (const QPointer<TModule> &module : std::as_const(modules))
         if (module)
             Check(module->GetImageIndex() >= 0,
                   QStringLiteral("The tab of %1 shows no icon").arg(module->GetFileName()));
-    Wait(1000);
     for (int i = 0; i < 10; ++i) {
-        DelayedType(100, QStringLiteral("n"), 1, 0);
-        CloseActiveModule();
-        Wait(300);
+        ProcessPendingEvents();
+        CloseActiveAnsweringNo(this);
     }
+    ProcessPendingEvents();
     int open = 0;
     for (const QPointer<TModule> &module : std::as_const(modules))
         open += !module.isNull();
@@ -335,32 +334,30 @@ void TBasePersonalityTests::Test_GotoLine()
     // machine a second may not deliver them all, and the rest would move
     // the caret after the jump.
     WaitUntil([] { return !KeysPending(); }, 60000);
-    Wait(1000);
-    DelayedExecute(1000, [](void *) { SendKeys(QStringLiteral("4{ENTER}")); }, nullptr, 0);
+    TypeIntoNextModal(this, QStringLiteral("4{ENTER}"), 0);
     ExecuteIDEAction(QStringLiteral("SearchGotoLineNumberCommand"));
-    Wait(100);
     TCodeEditor *editor = ActiveEditor();
+    WaitFor([editor] { return editor && editor->CaretPos().y() == 3; }, 5000);
     const QPoint caret = editor ? editor->CaretPos() : QPoint(-1, -1);
     Check(caret.y() == 3, QStringLiteral("Go to line 4 must put the caret on line 3 (from 0), but it is at ") +
                               caretText(caret));
-    Wait(2000);
     CloseActiveAnsweringNo(this);
 }
 
 void TBasePersonalityTests::Test_OptionsDialog()
 {
-    DelayedExecute(
-        500,
-        [](void *) {
+    AnswerNextModal(
+        this,
+        [](QWidget *) {
             for (int i = 0; i < 30; ++i)
                 SendKeys(QStringLiteral("{DOWN}"));
             for (int i = 0; i < 30; ++i)
                 SendKeys(QStringLiteral("{UP}"));
             SendKeys(QStringLiteral("{ENTER}"));
         },
-        nullptr, 0);
+        0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
-    Wait(1000);
+    WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
     Check(QApplication::activeModalWidget() == nullptr, QStringLiteral("The Options dialog must be closed"));
 }
 
@@ -674,13 +671,27 @@ void TBasePersonalityTests::Test_Qrep277907()
 {
     LogMessage(QStringLiteral("Qrep 277907"));
     NewUnitItem();
-    Wait(400);
+    WaitFor([] { return FocusedEditorHas(QString()); }, 10000);
     bool raised = false;
     try {
-        DelayedType(1000, QStringLiteral("1500{ENTER}"), 1, 0);
-        DelayedType(2600, QStringLiteral("{ESCAPE}"), 2, 2);
+        // A line past the end of the file, typed into the Go to Line box
+        // once it is up; the jump is over once the keys have arrived and no
+        // box is open. A box left open is closed with Escape, twice at most.
+        auto typed = std::make_shared<bool>(false);
+        AnswerNextModal(
+            this,
+            [typed](QWidget *) {
+                SendKeys(QStringLiteral("1500{ENTER}"));
+                *typed = true;
+            },
+            0);
         SendKeys(QStringLiteral("%g"));
-        Wait(6000);
+        const auto over = [typed] { return *typed && !KeysPending() && QApplication::activeModalWidget() == nullptr; };
+        WaitFor(over, 10000);
+        for (int i = 0; i < 2 && QApplication::activeModalWidget(); ++i) {
+            SendKeys(QStringLiteral("{ESCAPE}"));
+            WaitFor(over, 3000);
+        }
     } catch (const std::exception &) {
         raised = true;
     }
@@ -1041,7 +1052,7 @@ void TBasePersonalityTests::Test_ChangeTabset()
 void TBasePersonalityTests::Test_IDETabSet()
 {
     TIDEIntf *hub = IDEIntf();
-    Wait(1000);
+    ProcessPendingEvents();
     auto *window = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
     TModuleTabStrip *tabs = window ? window->TabSet() : nullptr;
     Check(tabs != nullptr, QStringLiteral("The edit window has no tab strip"));
@@ -1183,9 +1194,7 @@ void setEditorEncoding(const QString &entry)
         if (index >= 0)
             page->cbTextEncoding->setCurrentIndex(index);
     }
-    Wait(200);
     SendKeys(QStringLiteral("{ENTER}"));
-    Wait(200);
 }
 
 // The undo limit the Editor Options page had before a test set it to 0
@@ -1206,9 +1215,7 @@ void setUndoLimit(bool zero)
             page->cbUndoLimit->setEditText(QString::number(SavedEditorOptionValue));
         }
     }
-    Wait(500);
     SendKeys(QStringLiteral("{ENTER}"));
-    Wait(500);
 }
 
 }  // namespace
@@ -1216,7 +1223,7 @@ void setUndoLimit(bool zero)
 void TBasePersonalityTests::Test_Qrep279593()
 {
     LogMessage(QStringLiteral("Qrep 279593"));
-    DelayedExecute(1000, [](void *) { setUndoLimit(true); }, nullptr, 0);
+    AnswerNextModal(this, [](QWidget *) { setUndoLimit(true); }, 0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
     NewUnitItem();
     WaitFor([] { return FocusedEditorHas(QString()); }, 10000);
@@ -1225,11 +1232,10 @@ void TBasePersonalityTests::Test_Qrep279593()
     WaitFor([editor] { return editor && editor->LineText(1).contains(QLatin1String("echo \"protocol\";")); }, 10000);
     // With no undo steps kept, Undo takes nothing back.
     ExecuteIDEAction(QStringLiteral("EditUndoCommand"));
-    Wait(800);
+    ProcessPendingEvents();
     const QString line = editor ? editor->LineText(1).trimmed() : QString();
-    DelayedExecute(1000, [](void *) { setUndoLimit(false); }, nullptr, 0);
+    AnswerNextModal(this, [](QWidget *) { setUndoLimit(false); }, 0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
-    Wait(300);
     Check(line.compare(QLatin1String("echo \"protocol\";"), Qt::CaseInsensitive) == 0,
           QStringLiteral("ERROR Qrep 279593: line 1 must be echo \"protocol\"; but is ") + line);
     CloseAllAnsweringNo(this);
@@ -1238,7 +1244,7 @@ void TBasePersonalityTests::Test_Qrep279593()
 void TBasePersonalityTests::Test_Qrep277930()
 {
     LogMessage(QStringLiteral("Qrep 277930"));
-    DelayedExecute(1000, [](void *) { setEditorEncoding(QStringLiteral("UTF-8")); }, nullptr, 0);
+    AnswerNextModal(this, [](QWidget *) { setEditorEncoding(QStringLiteral("UTF-8")); }, 0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
     const QString before = savedEncoding;
     Wait(400);
@@ -1255,7 +1261,7 @@ void TBasePersonalityTests::Test_Qrep277930()
     IDEActionEnabled(QStringLiteral("FileFormatUTF8Command"));
     Check(utf8 && utf8->isChecked(), QStringLiteral("ERROR Qrep 277930 II"));
     const QString restore = before.isEmpty() ? QStringLiteral("ANSI") : before;
-    DelayedExecute(1000, [restore](void *) { setEditorEncoding(restore); }, nullptr, 0);
+    AnswerNextModal(this, [restore](QWidget *) { setEditorEncoding(restore); }, 0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
     CloseAllAnsweringNo(this);
 }
@@ -1274,9 +1280,9 @@ void TBasePersonalityTests::Test_Qrep279695()
     };
     static TStyleResult result;
     result = TStyleResult();
-    DelayedExecute(
-        5000,
-        [](void *) {
+    AnswerNextModal(
+        this,
+        [](QWidget *) {
             auto *page = qobject_cast<TSyntaxHighlightingOptions *>(selectOptionsPage(QStringLiteral("Color")));
             const int element = page ? page->cbElement->findText(QStringLiteral("String")) : -1;
             TSyntaxAnalyzer *analyzer = page && page->FPreview ? page->FPreview->GetSyntaxAnalyzer() : nullptr;
@@ -1287,27 +1293,31 @@ void TBasePersonalityTests::Test_Qrep279695()
                     if (copy.Analyzer.get() == analyzer)
                         result.source = copy.Source;
                 page->cbElement->setCurrentIndex(element);
-                Wait(500);
                 QCheckBox *boxes[] = {page->cbBold, page->cbItalic, page->cbUnderline};
                 auto flag = [element](const TSyntaxAnalyzer *of, int i) {
                     const TSyntaxStyle &style = of->Styles.at(element);
                     return i == 0 ? style.Bold : i == 1 ? style.Italic : style.Underline;
                 };
+                const TSyntaxAnalyzer *shown = result.source ? result.source : analyzer;
+                // The boxes show the element's style.
+                WaitFor([&] { return boxes[0]->isChecked() == flag(shown, 0) && boxes[1]->isChecked() == flag(shown, 1) &&
+                                     boxes[2]->isChecked() == flag(shown, 2); },
+                        3000);
                 for (int i = 0; i < 3; ++i) {
-                    result.original[i] = flag(result.source ? result.source : analyzer, i);
+                    result.original[i] = flag(shown, i);
                     boxes[i]->click();
-                    Wait(500);
                     // The sample shows the style the box gave.
+                    WaitFor([&] { return flag(analyzer, i) == boxes[i]->isChecked(); }, 3000);
                     result.applied[i] = boxes[i]->isChecked() == !result.original[i] &&
                                         flag(analyzer, i) == boxes[i]->isChecked();
                     boxes[i]->click();
                     result.cleared[i] = flag(analyzer, i) == result.original[i];
-                    Wait(500);
+                    ProcessPendingEvents();
                 }
             }
             SendKeys(QStringLiteral("{ESCAPE}"));
         },
-        nullptr, 0);
+        0);
     ExecuteIDEAction(QStringLiteral("ToolsOptionsCommand"));
     Check(result.found, QStringLiteral("ERROR Qrep 279695: the Color page has no element String"));
     const char *names[] = {"bold", "italic", "underline"};
@@ -1658,7 +1668,7 @@ QString statusBarState()
 void TBasePersonalityTests::CheckContexts(const QString &context, bool close)
 {
     TIDEIntf *hub = IDEIntf();
-    Wait(500);
+    WaitFor([hub] { return hub->GetActiveModule() != nullptr; }, 3000);
     TModule *module = hub->GetActiveModule();
     Check(module != nullptr, QStringLiteral("Contexts %1: no module is active").arg(context));
     if (!module)
@@ -1669,15 +1679,15 @@ void TBasePersonalityTests::CheckContexts(const QString &context, bool close)
     const QStringList views = module->FNotebook ? module->FNotebook->PageNames() : QStringList();
     for (int i = 0; i < views.size(); ++i) {
         hub->SetActiveViewIndex(i);
-        Wait(300);
         const QString view = views.at(i);
         const QString where = QStringLiteral("Contexts %1, view %2 (%3)").arg(context).arg(i).arg(view);
         const bool code = view == QLatin1String("Code");
         const bool history = view == QLatin1String("History");
         // The palette offers components on a design, the gallery elsewhere.
-        const QString category = tools ? tools->PaletteCategory() : QString();
         const QString expectedCategory =
             view == QLatin1String("Design") ? QStringLiteral("Components") : QStringLiteral("Repository");
+        WaitFor([&] { return tools && tools->PaletteCategory() == expectedCategory; }, 3000);
+        const QString category = tools ? tools->PaletteCategory() : QString();
         Check(category == expectedCategory,
               where + QStringLiteral(": the tool palette must show %1, but shows %2").arg(expectedCategory, category));
         // The Structure window explains the code of a code view and is
@@ -1696,6 +1706,14 @@ void TBasePersonalityTests::CheckContexts(const QString &context, bool close)
         if (inspector) {
             const QStringList pages = {QStringLiteral("Properties"), QStringLiteral("Events"),
                                        QStringLiteral("Javascript")};
+            WaitFor(
+                [&] {
+                    const QString name = inspector->InspectedName();
+                    return page ? inspector->PageNames() == pages && PageDesign() &&
+                                      name.startsWith(PageDesign()->PageName(module))
+                                : name.isEmpty();
+                },
+                3000);
             Check(!page || inspector->PageNames() == pages,
                   where + QStringLiteral(": the Object Inspector must show the tabs %1, but shows %2")
                               .arg(pages.join(QLatin1Char(',')), inspector->PageNames().join(QLatin1Char(','))));
@@ -1707,10 +1725,16 @@ void TBasePersonalityTests::CheckContexts(const QString &context, bool close)
         }
         for (const char *name : {"MacroPlayCommand", "MacroRecordCommand", "MacroStopCommand"})
             IDEActionEnabled(QString::fromLatin1(name));
-        Wait(200);
         // The status bar tells the caret's place and the editing mode of a
         // code view, and that a history is read only; macros record in code.
         QStatusBar *bar = hub->GetStatusBar();
+        if (code || history)
+            WaitFor(
+                [&] {
+                    return bar && StatusPanelText(bar, 2) == (code ? QLatin1String("Insert") : QLatin1String("ReadOnly")) &&
+                           StatusPanelText(bar, 1).contains(QLatin1String(": "));
+                },
+                3000);
         if (code || history) {
             const QString mode = bar ? StatusPanelText(bar, 2) : QString();
             const QString expectedMode = code ? QStringLiteral("Insert") : QStringLiteral("ReadOnly");

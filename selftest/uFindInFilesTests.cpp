@@ -60,7 +60,8 @@ void FillFindDialog(void *data)
     dialog->IncludeSubDirs->setChecked(v & 16);
     dialog->rcbSeparateTab->setChecked(v & 32);
     dialog->rcbGroupResults->setChecked(v & 64);
-    Wait(100);
+    // The answer returns at once: its Enter reaches the dialog from the
+    // dialog's own loop, after every choice made above.
     SendKeys(QStringLiteral("{ENTER}"));
 }
 

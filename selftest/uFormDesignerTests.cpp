@@ -558,6 +558,10 @@ void TFormDesignerTests::Test_Qrep278695()
         },
         QStringLiteral("ERROR Qrep 278695"));
     Check(passed, QStringLiteral("ERROR Qrep 278695"));
+    // Once the drag is over the presses left only follow one another: they
+    // come one after the other as fast as a held key repeats.
+    if (timers[0]->isActive() && repeats[0] > 0)
+        timers[0]->setInterval(100);
     // The delayed presses end within this test, not in the next ones.
     WaitFor([this] { return repeats[0] <= 0 && !timers[0]->isActive(); }, presses * 3100 + 2000);
     Check(ComponentCount(page) == 0,

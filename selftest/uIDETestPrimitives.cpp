@@ -480,21 +480,60 @@ QWidget *ShowPageDesign(TModule *page)
     return form;
 }
 
-void DropComponentOnPage(TModule *page, const QString &name, int x, int y)
+namespace {
+
+// Chooses the class and clicks the design form at (x, y), pausing between
+// the steps as a user's hand does; whether the click was made.
+bool clickComponentOnPage(TModule *page, const QString &name, int x, int y, int pauseMs)
 {
     TPageDesignProbe *probe = PageDesign();
     const bool found = probe && probe->ChooseComponentClass(name);
     Check(found, QStringLiteral("Error: Cannot find class ") + name);
     QWidget *form = found ? ShowPageDesign(page) : nullptr;
     Check(!found || form, QStringLiteral("Error: no design form to drop ") + name + QStringLiteral(" on"));
-    if (form) {
-        MoveMouseToControl(form, x, y);
-        Wait(100);
-        MouseClick();
-        Wait(50);
-        MoveMouseToControl(form, x + 5, y + 3);
-    }
+    if (!form)
+        return false;
+    const auto pause = [pauseMs](int ms) {
+        if (pauseMs > 0)
+            Wait(ms);
+        else
+            ProcessPendingEvents();
+    };
+    MoveMouseToControl(form, x, y);
+    pause(100);
+    MouseClick();
+    pause(50);
+    MoveMouseToControl(form, x + 5, y + 3);
+    return true;
+}
+
+}  // namespace
+
+void DropComponentOnPage(TModule *page, const QString &name, int x, int y)
+{
+    clickComponentOnPage(page, name, x, y, 1);
     Wait(1000);
+}
+
+QString DropComponentAndWait(TModule *page, const QString &name, int x, int y, int timeoutMs)
+{
+    TPageDesignProbe *probe = PageDesign();
+    if (!probe)
+        return {};
+    const QStringList before = probe->ComponentNames(page);
+    if (!clickComponentOnPage(page, name, x, y, 0))
+        return {};
+    QString added;
+    WaitFor(
+        [&] {
+            const QStringList now = probe->ComponentNames(page);
+            if (now.size() != before.size() + 1)
+                return false;
+            added = now.last();
+            return probe->SelectedComponentName() == added && !probe->ComponentRenderPending(page, added);
+        },
+        timeoutMs);
+    return added;
 }
 
 TModule *NewDesignedPage(bool application, const QString &message)

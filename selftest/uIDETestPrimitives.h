@@ -124,6 +124,10 @@ QWidget *ShowPageDesign(TModule *page);
 // the design form clicked at (x, y); the mouse then rests at (x + 5, y + 3).
 // "Error: Cannot find class " and the name is a failed check.
 void DropComponentOnPage(TModule *page, const QString &name, int x, int y);
+// The same drop without the pauses of a user's hand: it goes on once the
+// page shows the new component (one component more, selected, its picture
+// drawn) or after timeoutMs. The new component's name ("" when none came).
+QString DropComponentAndWait(TModule *page, const QString &name, int x, int y, int timeoutMs);
 // A new page from the gallery (with its project when application is true)
 // once its design is up; null, with an error naming message, when none
 // came.

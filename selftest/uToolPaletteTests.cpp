@@ -1,6 +1,7 @@
 #include "selftest/uToolPaletteTests.h"
 
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uSendKeys.h"
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
 #include "shell/hub/uHubLinks.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -77,7 +79,13 @@ TPage *optionsPage(QWidget *box, const QString &caption, const QString &parentCa
         if (!parentCaption.isEmpty() && (!node->parent() || node->parent()->text(0) != parentCaption))
             continue;
         dialog->SelectNode(node);
-        Wait(300);
+        // The page is there once the dialog shows it.
+        WaitFor(
+            [dialog, node] {
+                QWidget *shown = dialog->PageOfNode(node);
+                return qobject_cast<TPage *>(shown) && shown->isVisible();
+            },
+            3000);
         if (auto *page = qobject_cast<TPage *>(dialog->PageOfNode(node)))
             return page;
     }
@@ -353,11 +361,10 @@ void TToolPaletteTests::SelectColorScheme(int scheme)
         if (auto *page = optionsPage<TToolPaletteColorOptionsFrame>(box, QStringLiteral("Colors"), paletteOptions)) {
             page->lbSchemes->setFocus(Qt::OtherFocusReason);
             SendKeys(QStringLiteral("{HOME}"));
-            for (int i = 0; i < scheme; ++i) {
-                Wait(100);
+            for (int i = 0; i < scheme; ++i)
                 SendKeys(QStringLiteral("{DOWN}"));
-            }
-            Wait(100);
+            // Every key has moved the list's choice.
+            WaitFor([page, scheme] { return !KeysPending() && page->lbSchemes->currentRow() == scheme; }, 5000);
             Check(page->lbSchemes->currentRow() == scheme, QStringLiteral("The colour scheme %1 must be chosen, but is %2")
                                                                 .arg(scheme)
                                                                 .arg(page->lbSchemes->currentRow()));
@@ -434,7 +441,18 @@ void TToolPaletteTests::Test_PaletteColorSchemes()
             Deselect();
             if (index >= 0)
                 Palette()->setCurrentItem(Rows().value(index));
-            Wait(500);
+            // The rows are drawn in the scheme's colours.
+            WaitFor(
+                [&] {
+                    const QColor row3 = found->PaletteRowColor(3, false);
+                    const bool selection = index == 3 ? (ThemeSupport || !selected.isValid() ? row3 != normal : row3 == selected)
+                                                      : row3 == normal;
+                    const bool category = ThemeSupport || scheme.RandomColors ||
+                                          found->PaletteRowColor(0, false) == ColorToQColor(scheme.CategoryBaseColor);
+                    return found->PaletteRowColor(1, false) == normal && found->PaletteRowColor(0, true) == text &&
+                           selection && category;
+                },
+                3000);
             const QString label = QStringLiteral("Scheme %1, selected row %2: ").arg(n).arg(index);
             const QColor row1 = found->PaletteRowColor(1, false);
             const QColor row3 = found->PaletteRowColor(3, false);
@@ -463,6 +481,39 @@ void TToolPaletteTests::Test_PaletteColorSchemes()
     RestorePalette();
 }
 
+namespace {
+
+// Counts the requests for a hint a widget gets (the events the application
+// sends where the mouse rests).
+class THintRequests : public QObject
+{
+public:
+    explicit THintRequests(QWidget *watched) : FWatched(watched)
+    {
+        if (FWatched)
+            FWatched->installEventFilter(this);
+    }
+    ~THintRequests() override
+    {
+        if (FWatched)
+            FWatched->removeEventFilter(this);
+    }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            ++Count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> FWatched;
+};
+
+}  // namespace
+
 // A button's hint shows where the mouse rests, follows it, and shows no
 // more once hints are switched off.
 void TToolPaletteTests::Test_PaletteHint()
@@ -478,12 +529,17 @@ void TToolPaletteTests::Test_PaletteHint()
         RestorePalette();
         return;
     }
-    const auto restAt = [palette](QTreeWidgetItem *row) {
+    // The palette is asked for a hint once the mouse has rested: whether
+    // it shows one is known once it has answered that request.
+    THintRequests requests(palette->viewport());
+    const auto restAt = [palette, &requests](QTreeWidgetItem *row, bool on) {
         // The hint fades out a moment after it is told to hide.
         QToolTip::hideText();
         WaitFor([] { return !QToolTip::isVisible(); }, 3000);
+        requests.Count = 0;
         MoveMouseToControl(palette->viewport(), 50, palette->visualItemRect(row).center().y());
-        WaitFor([] { return QToolTip::isVisible(); }, 3000);
+        WaitFor([&requests, on] { return requests.Count > 0 && (!on || QToolTip::isVisible()); }, 3000);
+        ProcessPendingEvents();
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     for (const bool on : {true, false}) {
@@ -491,7 +547,7 @@ void TToolPaletteTests::Test_PaletteHint()
         const QList<QTreeWidgetItem *> shown = Rows();
         for (QTreeWidgetItem *row : {shown.value(1), shown.value(2)}) {
             const QString expected = on && row ? row->text(0) : QString();
-            const QString hint = row ? restAt(row) : QString();
+            const QString hint = row ? restAt(row, on) : QString();
             Check(hint == expected, QStringLiteral("Resting on %1 the hint must read \"%2\", but reads \"%3\"")
                                         .arg(row ? row->text(0) : QString(), expected, hint));
         }

@@ -177,18 +177,19 @@ QString TVornTests::DropCurrentComponent()
         return {};
     TPageDesignProbe *probe = PageDesign();
     const QStringList before = probe->ComponentNames(FPage);
-    DropComponentOnPage(FPage, FCurrentClass, 10, 10);
-    QStringList after;
-    WaitFor(
-        [&] {
-            after = probe->ComponentNames(FPage);
-            return after.size() > before.size();
-        },
-        DesignTimeout);
+    // The values read from the component next are those its first drawing
+    // read back: the drop is over once the page shows it drawn.
+    DropComponentAndWait(FPage, FCurrentClass, 10, 10, DesignTimeout);
+    const QStringList after = probe->ComponentNames(FPage);
     Check(after.size() == before.size() + 1,
           QStringLiteral("Error: dropping %1 must add one component, the page holds %2")
               .arg(FCurrentClass, after.join(QLatin1Char(' '))));
-    return after.size() == before.size() + 1 ? after.last() : QString();
+    if (after.size() != before.size() + 1)
+        return {};
+    const QString name = after.last();
+    Check(!probe->ComponentRenderPending(FPage, name),
+          QStringLiteral("Error: the dropped %1 was not drawn").arg(name));
+    return name;
 }
 
 // Every class can be dropped: the component is named after its class,
