@@ -13,12 +13,36 @@ set(TESSALY_PCH_CORE_HEADERS
 set(TESSALY_PCH_HEADERS ${TESSALY_PCH_CORE_HEADERS} <QWidget>)
 set(TESSALY_PCH_TEST_HEADERS ${TESSALY_PCH_HEADERS} <QTest>)
 
-# tessaly_add_library(<folder> [PCH|PCH_CORE] SOURCES ... [LIBS ...])
+# Sources are compiled a few at a time in combined units: a unit parses the
+# Qt headers (or loads their precompiled form) once for several sources,
+# which is most of what a source of this tree costs to compile.
+option(TESSALY_UNITY_BUILD "Compile the sources of a target in combined units" ON)
+set(TESSALY_UNITY_BATCH 8 CACHE STRING "Sources per combined unit")
+
+# tessaly_combine_sources(<target> [ALONE <source> ...])
+# Compiles the target's sources in combined units, but for those listed in
+# ALONE: sources whose file-local names (helpers, constants, classes in an
+# unnamed namespace) are also defined by another source of the target or
+# declared by a header, and sources that bring a namespace or a macro into
+# scope for the rest of the file. Combined, those could clash with, or
+# silently change, what a neighbour in the same unit calls.
+function(tessaly_combine_sources target)
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TESSALY_UNITY_BUILD}
+    UNITY_BUILD_BATCH_SIZE ${TESSALY_UNITY_BATCH})
+  if(ARG_ALONE)
+    set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# tessaly_add_library(<folder> [PCH|PCH_CORE] SOURCES ... [LIBS ...]
+#                     [ALONE ...])
 # Creates the static library tessaly_<folder>. Sources include headers by
 # their path from the repository root ("platform/Registry.h"). PCH
-# precompiles the widget headers, PCH_CORE those of Qt Core.
+# precompiles the widget headers, PCH_CORE those of Qt Core. Sources listed
+# in ALONE are compiled on their own (see tessaly_combine_sources).
 function(tessaly_add_library folder)
-  cmake_parse_arguments(ARG "PCH;PCH_CORE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PCH;PCH_CORE" "" "SOURCES;LIBS;ALONE" ${ARGN})
   set(target tessaly_${folder})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC
@@ -30,6 +54,7 @@ function(tessaly_add_library folder)
   elseif(ARG_PCH_CORE)
     target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_CORE_HEADERS})
   endif()
+  tessaly_combine_sources(${target} ALONE ${ARG_ALONE})
   # Remembered for the link list the layer test reads.
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY TESSALY_LIBRARIES "${target}=${rel}")
@@ -52,11 +77,13 @@ function(tessaly_write_link_list)
 endfunction()
 
 # tessaly_add_tests(<folder> SOURCES tst_A.cpp ... [LIBS ...]
+#                   [ALONE tst_B.cpp ...]
 #                   [LABELS A=database B=server] [TIMEOUT seconds])
 # Builds bin/tests_<folder> from the sources plus the shared test main and
-# adds one CTest test per tst_<Name>.cpp, named <folder>_<Name>.
+# adds one CTest test per tst_<Name>.cpp, named <folder>_<Name>. Sources
+# listed in ALONE are compiled on their own (see tessaly_combine_sources).
 function(tessaly_add_tests folder)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ALONE" ${ARGN})
   set(exe tests_${folder})
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE tessaly_testmain ${ARG_LIBS})
@@ -68,6 +95,7 @@ function(tessaly_add_tests folder)
   if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${exe} PRIVATE -O1)
   endif()
+  tessaly_combine_sources(${exe} ALONE ${ARG_ALONE})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
