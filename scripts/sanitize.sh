@@ -43,13 +43,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}" || exit 1
 fi
 
+# Each source is compiled on its own here, not in the ordinary build's
+# combined units: a report then names the source's own unit, and a unit's
+# neighbours cannot change what the checks see.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTESSALY_SANITIZE=ON -DTESSALY_FUZZ=ON || exit 1
+  -DTESSALY_SANITIZE=ON -DTESSALY_FUZZ=ON -DTESSALY_UNITY_BUILD=OFF || exit 1
 cmake --build "$BUILD" -j "$JOBS" || exit 1
 
 # The programs of the tests that run the embedded engine (and the IDE,
@@ -57,7 +60,7 @@ cmake --build "$BUILD" -j "$JOBS" || exit 1
 cmake -S "$ROOT" -B "$UBBUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTESSALY_SANITIZE=ON -DTESSALY_SANITIZERS=undefined || exit 1
+  -DTESSALY_SANITIZE=ON -DTESSALY_SANITIZERS=undefined -DTESSALY_UNITY_BUILD=OFF || exit 1
 # A test <folder>_<Name> is a class of the program tests_<folder>.
 FOLDERS=()
 for dir in "$ROOT"/tests/*/; do
