@@ -483,8 +483,8 @@ QWidget *ShowPageDesign(TModule *page)
 namespace {
 
 // Chooses the class and clicks the design form at (x, y), pausing between
-// the steps as a user's hand does; whether the click was made.
-bool clickComponentOnPage(TModule *page, const QString &name, int x, int y, int pauseMs)
+// the steps as a user's hand does when paced; whether the click was made.
+bool clickComponentOnPage(TModule *page, const QString &name, int x, int y, bool paced)
 {
     TPageDesignProbe *probe = PageDesign();
     const bool found = probe && probe->ChooseComponentClass(name);
@@ -493,8 +493,8 @@ bool clickComponentOnPage(TModule *page, const QString &name, int x, int y, int 
     Check(!found || form, QStringLiteral("Error: no design form to drop ") + name + QStringLiteral(" on"));
     if (!form)
         return false;
-    const auto pause = [pauseMs](int ms) {
-        if (pauseMs > 0)
+    const auto pause = [paced](int ms) {
+        if (paced)
             Wait(ms);
         else
             ProcessPendingEvents();
@@ -511,7 +511,7 @@ bool clickComponentOnPage(TModule *page, const QString &name, int x, int y, int 
 
 void DropComponentOnPage(TModule *page, const QString &name, int x, int y)
 {
-    clickComponentOnPage(page, name, x, y, 1);
+    clickComponentOnPage(page, name, x, y, true);
     Wait(1000);
 }
 
@@ -521,7 +521,7 @@ QString DropComponentAndWait(TModule *page, const QString &name, int x, int y, i
     if (!probe)
         return {};
     const QStringList before = probe->ComponentNames(page);
-    if (!clickComponentOnPage(page, name, x, y, 0))
+    if (!clickComponentOnPage(page, name, x, y, false))
         return {};
     QString added;
     WaitFor(
