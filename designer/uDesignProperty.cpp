@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUndoStack>
 
@@ -197,6 +198,17 @@ bool TDesignProperty::isBoolean() const
 {
     return FComponent && FKind == pkProperty && !IsGroup()
         && DesignServices().IsBooleanProperty(FComponent.data(), LineName());
+}
+
+QStringList TDesignProperty::enumeration() const
+{
+    if (!FComponent || FKind != pkProperty || IsGroup() || FComponent->IsDestroying() || PluginEditorClass()
+        || isBoolean() || IsPassword())
+        return {};
+    const TPHPPersonality::TValueList list = valueListOf(FComponent.data(), LineName());
+    if (!list || list->Count() < 2 || isEditorEntry(list))
+        return {};
+    return list->ToStringList();
 }
 
 bool TDesignProperty::isNumber() const
@@ -428,6 +440,16 @@ QString TDesignProperty::SetValue(const QString &value)
         if (!number)
             return QStringLiteral("'%1' is not a valid integer value").arg(value);
     }
+    // A row with a list of values takes one of them (as the list spells it).
+    QString chosen = value;
+    if (const QStringList values = enumeration(); !values.isEmpty()) {
+        const qsizetype at = values.indexOf(QRegularExpression(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(value.trimmed())),
+            QRegularExpression::CaseInsensitiveOption));
+        if (at < 0)
+            return QStringLiteral("'%1' is not a valid value for %2").arg(value, LineName());
+        chosen = values.at(at);
+    }
     const QString handler = value.trimmed();
     QString oldHandler;
     if (FKind != pkProperty) {
@@ -448,7 +470,7 @@ QString TDesignProperty::SetValue(const QString &value)
             continue;
         const QString name = target->Name();
         const QString before = FKind == pkProperty ? target->PropertyValue(LineName()) : QString();
-        const QString refusal = setOn(target.data(), FKind == pkProperty ? value : handler);
+        const QString refusal = setOn(target.data(), FKind == pkProperty ? chosen : handler);
         if (!refusal.isEmpty()) {
             pushChanges();
             return refusal;
