@@ -7,6 +7,7 @@
 #include "designer/uFormDesigner.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uStoredValue.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/StringList.h"
@@ -153,7 +154,8 @@ QString TDesignProperty::GetValue() const
     TStringList *list = boundList();
     if (!list || IsGroup() || FLine >= list->Count())
         return QString();
-    const QString value = list->ValueFromIndex(FLine);
+    // The row shows and edits the text, not the line's held form.
+    const QString value = FKind == pkProperty ? FromStoredValue(list->ValueFromIndex(FLine)) : list->ValueFromIndex(FLine);
     if (value.isEmpty() && isBoolean())
         return QStringLiteral("false");
     return value;
@@ -172,7 +174,8 @@ QString TDesignProperty::DisplayValue() const
         if (!display.isEmpty())
             return display;
     }
-    return value;
+    // One line in the grid: a line break shows as a pilcrow.
+    return QString(value).replace(QLatin1Char('\n'), QChar(0x00B6));
 }
 
 bool TDesignProperty::IsPassword() const
@@ -191,7 +194,7 @@ bool TDesignProperty::GetIsDefault() const
     const int index = defaults.IndexOfName(LineName());
     if (defaults.Count() == 0 || index < 0)
         return true;
-    return defaults.ValueFromIndex(index) == GetValue();
+    return FromStoredValue(defaults.ValueFromIndex(index)) == GetValue();
 }
 
 bool TDesignProperty::isBoolean() const
@@ -469,7 +472,8 @@ QString TDesignProperty::SetValue(const QString &value)
         if (!target)
             continue;
         const QString name = target->Name();
-        const QString before = FKind == pkProperty ? target->PropertyValue(LineName()) : QString();
+        // The undo step sets texts again, as this change does.
+        const QString before = FKind == pkProperty ? target->PropertyText(LineName()) : QString();
         const QString refusal = setOn(target.data(), FKind == pkProperty ? chosen : handler);
         if (!refusal.isEmpty()) {
             pushChanges();
@@ -477,7 +481,7 @@ QString TDesignProperty::SetValue(const QString &value)
         }
         if (FKind != pkProperty || !target)
             continue;
-        const QString after = target->PropertyValue(LineName());
+        const QString after = target->PropertyText(LineName());
         if (after != before) {
             changes.append({name, LineName(), before, after});
             if (!designer)
