@@ -4,6 +4,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uEncodeDecode.h"
+#include "designer/uStoredValue.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/services/uCommon.h"
@@ -33,14 +34,6 @@ void AddOnce(TStringList &list, const QString &text)
 QString DuplicateNameMessage(const QString &name)
 {
     return QStringLiteral("A component named %1 already exists").arg(name);
-}
-
-// A stored value as the file holds it: "\n" (backslash, n) is a line feed.
-QString Unescape(const QString &value)
-{
-    QString text = value;
-    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-    return text;
 }
 
 // An attribute's text as XML reads it back unchanged: besides the markup
@@ -285,6 +278,11 @@ QString TDesignComponent::PropertyValue(const QString &name) const
     return FProperties->Values(name);
 }
 
+QString TDesignComponent::PropertyText(const QString &name) const
+{
+    return FromStoredValue(FProperties->Values(name));
+}
+
 bool TDesignComponent::HasProperty(const QString &name) const
 {
     return FProperties->IndexOfName(name) >= 0;
@@ -340,9 +338,7 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
         else if (v == QLatin1String("0"))
             v = QStringLiteral("false");
     }
-    v.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    v.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    v = v.trimmed();
+    v = ToStoredValue(v).trimmed();
 
     const int index = FProperties->IndexOfName(name);
     const QString current = index >= 0 ? FProperties->ValueFromIndex(index) : QString();
@@ -408,10 +404,7 @@ void TDesignComponent::SetPropertyValue(const QString &name, const QString &valu
 
 void TDesignComponent::AddReadValue(const QString &name, const QString &value)
 {
-    QString v = value;
-    v.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    v.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    FProperties->Add(name + QLatin1Char('=') + v);
+    FProperties->Add(name + QLatin1Char('=') + ToStoredValue(value));
 }
 
 // ---- Bounds -----------------------------------------------------------------------------
@@ -941,10 +934,10 @@ void TDesignComponent::WriteProperties(QStringList &lines, int indentation, cons
                     continue;
             }
         }
-        const QString encoded = coder.Encode(Unescape(value), keep, true);
+        const QString encoded = coder.Encode(FromStoredValue(value), keep, true);
         const int d = defaults.IndexOfName(name);
         if (d >= 0) {
-            const QString def = coder.Encode(Unescape(defaults.ValueFromIndex(d)), keep, true);
+            const QString def = coder.Encode(FromStoredValue(defaults.ValueFromIndex(d)), keep, true);
             if (FileBoolean(this, name, def) == FileBoolean(this, name, encoded))
                 continue;
         }

@@ -104,10 +104,14 @@ public:
 
     // ---- Properties
     // The one way the IDE changes a property (inspector, load, layout,
-    // bounds). See the unit's source for the steps.
+    // bounds). The value is the text (as typed, as a file holds it); the
+    // line holds it as uStoredValue says. See the unit's source for the
+    // steps.
     void SetPropertyValue(const QString &name, const QString &value);
-    // The value of a property line ("" when absent).
+    // The value of a property line as held ("" when absent).
     QString PropertyValue(const QString &name) const;
+    // The text of a property line: what SetPropertyValue was given.
+    QString PropertyText(const QString &name) const;
     bool HasProperty(const QString &name) const;
 
     // ---- Bounds

@@ -2,6 +2,7 @@
 
 #include "designer/uDesignServices.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uStoredValue.h"
 #include "php_personality/uFormPrinter.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uHubLinks.h"
@@ -401,13 +402,13 @@ TDesignComponent *TDesignForm::FindDatabase() const
     for (TDesignComponent *component : FComponents) {
         if (component->DesignClassName() != kDatabase)
             continue;
-        if (SameText(component->PropertyValue(QStringLiteral("DatabaseName")),
+        if (SameText(component->PropertyText(QStringLiteral("DatabaseName")),
                      explorer->SelectedConnectionParam(QStringLiteral("Database")))
-            && SameText(component->PropertyValue(QStringLiteral("UserName")),
+            && SameText(component->PropertyText(QStringLiteral("UserName")),
                         explorer->SelectedConnectionParam(QStringLiteral("User_Name")))
-            && SameText(component->PropertyValue(QStringLiteral("UserPassword")),
+            && SameText(component->PropertyText(QStringLiteral("UserPassword")),
                         explorer->SelectedConnectionParam(QStringLiteral("Password")))
-            && SameText(component->PropertyValue(QStringLiteral("Host")), host))
+            && SameText(component->PropertyText(QStringLiteral("Host")), host))
             return component;
     }
     return nullptr;
@@ -420,7 +421,7 @@ TDesignComponent *TDesignForm::FindTable(const TDesignComponent *database) const
         return nullptr;
     for (TDesignComponent *component : FComponents)
         if (component->DesignClassName() == kTable
-            && SameText(component->PropertyValue(kTableNameProp), explorer->SelectedTableName())
+            && SameText(component->PropertyText(kTableNameProp), explorer->SelectedTableName())
             && SameText(component->PropertyValue(kDatabase), database->Name()))
             return component;
     return nullptr;
@@ -478,7 +479,7 @@ TDesignComponent *TDesignForm::CreateDatabase(const QPoint &point)
     TStringList &props = database->Properties();
     auto put = [&props](const QString &name, const QString &value) {
         if (!value.isEmpty())
-            props.SetValues(name, value);
+            props.SetValues(name, ToStoredValue(value));
     };
     put(QStringLiteral("DatabaseName"), databaseParam);
     put(QStringLiteral("UserName"), explorer->SelectedConnectionParam(QStringLiteral("User_Name")));
@@ -500,7 +501,7 @@ TDesignComponent *TDesignForm::CreateTable(const QPoint &point)
     TDesignComponent *table = AddComponent(kTable, point, QStringLiteral("tb") + tableName);
     if (!table)
         return nullptr;
-    table->Properties().SetValues(kTableNameProp, tableName);
+    table->Properties().SetValues(kTableNameProp, ToStoredValue(tableName));
     table->Properties().SetValues(QStringLiteral("Active"), QStringLiteral("true"));
     FinishDrop(table);
     return table;

@@ -7,6 +7,7 @@
 #include "designer/uFormDesigner.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
+#include "designer/uStoredValue.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/StringList.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUndoStack>
 
@@ -152,7 +154,8 @@ QString TDesignProperty::GetValue() const
     TStringList *list = boundList();
     if (!list || IsGroup() || FLine >= list->Count())
         return QString();
-    const QString value = list->ValueFromIndex(FLine);
+    // The row shows and edits the text, not the line's held form.
+    const QString value = FKind == pkProperty ? FromStoredValue(list->ValueFromIndex(FLine)) : list->ValueFromIndex(FLine);
     if (value.isEmpty() && isBoolean())
         return QStringLiteral("false");
     return value;
@@ -171,7 +174,8 @@ QString TDesignProperty::DisplayValue() const
         if (!display.isEmpty())
             return display;
     }
-    return value;
+    // One line in the grid: a line break shows as a pilcrow.
+    return QString(value).replace(QLatin1Char('\n'), QChar(0x00B6));
 }
 
 bool TDesignProperty::IsPassword() const
@@ -190,13 +194,24 @@ bool TDesignProperty::GetIsDefault() const
     const int index = defaults.IndexOfName(LineName());
     if (defaults.Count() == 0 || index < 0)
         return true;
-    return defaults.ValueFromIndex(index) == GetValue();
+    return FromStoredValue(defaults.ValueFromIndex(index)) == GetValue();
 }
 
 bool TDesignProperty::isBoolean() const
 {
     return FComponent && FKind == pkProperty && !IsGroup()
         && DesignServices().IsBooleanProperty(FComponent.data(), LineName());
+}
+
+QStringList TDesignProperty::enumeration() const
+{
+    if (!FComponent || FKind != pkProperty || IsGroup() || FComponent->IsDestroying() || PluginEditorClass()
+        || isBoolean() || IsPassword())
+        return {};
+    const TPHPPersonality::TValueList list = valueListOf(FComponent.data(), LineName());
+    if (!list || list->Count() < 2 || isEditorEntry(list))
+        return {};
+    return list->ToStringList();
 }
 
 bool TDesignProperty::isNumber() const
@@ -428,6 +443,16 @@ QString TDesignProperty::SetValue(const QString &value)
         if (!number)
             return QStringLiteral("'%1' is not a valid integer value").arg(value);
     }
+    // A row with a list of values takes one of them (as the list spells it).
+    QString chosen = value;
+    if (const QStringList values = enumeration(); !values.isEmpty()) {
+        const qsizetype at = values.indexOf(QRegularExpression(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(value.trimmed())),
+            QRegularExpression::CaseInsensitiveOption));
+        if (at < 0)
+            return QStringLiteral("'%1' is not a valid value for %2").arg(value, LineName());
+        chosen = values.at(at);
+    }
     const QString handler = value.trimmed();
     QString oldHandler;
     if (FKind != pkProperty) {
@@ -447,15 +472,16 @@ QString TDesignProperty::SetValue(const QString &value)
         if (!target)
             continue;
         const QString name = target->Name();
-        const QString before = FKind == pkProperty ? target->PropertyValue(LineName()) : QString();
-        const QString refusal = setOn(target.data(), FKind == pkProperty ? value : handler);
+        // The undo step sets texts again, as this change does.
+        const QString before = FKind == pkProperty ? target->PropertyText(LineName()) : QString();
+        const QString refusal = setOn(target.data(), FKind == pkProperty ? chosen : handler);
         if (!refusal.isEmpty()) {
             pushChanges();
             return refusal;
         }
         if (FKind != pkProperty || !target)
             continue;
-        const QString after = target->PropertyValue(LineName());
+        const QString after = target->PropertyText(LineName());
         if (after != before) {
             changes.append({name, LineName(), before, after});
             if (!designer)

@@ -75,6 +75,10 @@ protected:
     bool isBoolean() const;
     // A number row refuses a value that is no whole number.
     bool isNumber() const;
+    // The values of the class's list for the row (empty when it has none:
+    // no list, a plug-in editor's, a reference, a Boolean); a value outside
+    // them is refused.
+    QStringList enumeration() const;
     QString setOn(TDesignComponent *target, const QString &value);
     QString createEventHandler();
     QString runPluginEditor();

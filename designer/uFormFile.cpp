@@ -92,6 +92,122 @@ void CheckNesting(const QString &xml)
     }
 }
 
+// ---- Arrays written by earlier versions ------------------------------------------------
+
+// Reads one serialize() value at pos into out, strictly: every string's
+// byte count must hold. A string whose count holds only when each of its
+// line feeds is read as the two characters backslash and "n" is written to
+// out that way and counted in mended. False for anything else.
+bool MendSerialized(const QByteArray &in, qsizetype &pos, QByteArray &out, int &mended, int depth)
+{
+    auto digits = [&in, &pos](bool sign) {
+        const qsizetype from = pos;
+        if (sign && pos < in.size() && in.at(pos) == '-')
+            ++pos;
+        while (pos < in.size() && in.at(pos) >= '0' && in.at(pos) <= '9')
+            ++pos;
+        return pos > from;
+    };
+    auto expect = [&in, &pos](char c) {
+        if (pos >= in.size() || in.at(pos) != c)
+            return false;
+        ++pos;
+        return true;
+    };
+    if (depth > 512 || pos + 1 >= in.size())
+        return false;
+    const qsizetype start = pos;
+    const char kind = in.at(pos++);
+    switch (kind) {
+    case 'N':
+        if (!expect(';'))
+            return false;
+        break;
+    case 'b':
+    case 'i':
+        if (!expect(':') || !digits(kind == 'i') || !expect(';'))
+            return false;
+        break;
+    case 'd': {
+        if (!expect(':'))
+            return false;
+        const qsizetype end = in.indexOf(';', pos);
+        if (end < 0)
+            return false;
+        pos = end + 1;
+        break;
+    }
+    case 's': {
+        const qsizetype countAt = pos + 1;
+        if (!expect(':') || !digits(false))
+            return false;
+        const qsizetype count = in.mid(countAt, pos - countAt).toLongLong();
+        if (!expect(':') || !expect('"'))
+            return false;
+        const qsizetype text = pos;
+        if (text + count + 1 < in.size() && in.at(text + count) == '"' && in.at(text + count + 1) == ';') {
+            pos = text + count + 2;
+            break;
+        }
+        // Each line feed standing for backslash and n counts two bytes.
+        qsizetype weight = 0, at = text;
+        bool lineFeed = false;
+        while (at < in.size() && weight < count) {
+            lineFeed = lineFeed || in.at(at) == '\n';
+            weight += in.at(at) == '\n' ? 2 : 1;
+            ++at;
+        }
+        if (!lineFeed || weight != count || at + 1 >= in.size() || in.at(at) != '"' || in.at(at + 1) != ';')
+            return false;
+        out += in.mid(start, text - start);
+        out += in.mid(text, at - text).replace('\n', QByteArrayLiteral("\\n"));
+        out += "\";";
+        pos = at + 2;
+        ++mended;
+        return true;
+    }
+    case 'a': {
+        const qsizetype countAt = pos + 1;
+        if (!expect(':') || !digits(false))
+            return false;
+        const qsizetype count = in.mid(countAt, pos - countAt).toLongLong();
+        if (!expect(':') || !expect('{'))
+            return false;
+        out += in.mid(start, pos - start);
+        for (qsizetype i = 0; i < 2 * count; ++i)
+            if (!MendSerialized(in, pos, out, mended, depth + 1))
+                return false;
+        if (!expect('}'))
+            return false;
+        out += '}';
+        return true;
+    }
+    default:
+        return false;
+    }
+    out += in.mid(start, pos - start);
+    return true;
+}
+
+// An array value as an earlier version wrote it when one of its strings
+// held a backslash followed by "n": it wrote a line feed there, so the
+// string's byte count no longer matches its text. Read back as it was
+// typed; any other value is returned as it is.
+QString MendWrittenArray(const QString &value, bool *mended)
+{
+    *mended = false;
+    if (!value.startsWith(QLatin1String("a:")) || !value.contains(QLatin1Char('\n')))
+        return value;
+    const QByteArray in = value.toUtf8();
+    QByteArray out;
+    qsizetype pos = 0;
+    int count = 0;
+    if (!MendSerialized(in, pos, out, count, 0) || pos != in.size() || count == 0)
+        return value;
+    *mended = true;
+    return QString::fromUtf8(out);
+}
+
 bool IsBoundsProperty(const QString &name)
 {
     return SamePropertyName(name, QLatin1String("Left")) || SamePropertyName(name, QLatin1String("Top"))
@@ -249,7 +365,14 @@ private:
             return;
         }
         // A value split into several sections (it held "]]>") is read whole.
-        const QString value = hasCData ? EncodeDecode().Decode(cdata) : text;
+        QString value = hasCData ? EncodeDecode().Decode(cdata) : text;
+        bool mended = false;
+        if (!component->IsPlaceholder())
+            value = MendWrittenArray(value, &mended);
+        if (mended)
+            FNotes << QStringLiteral("%1.%2 was written with a line break in place of a backslash and \"n\" in its "
+                                     "text; read as typed.")
+                          .arg(component->Name(), prefix + name);
         apply(component, prefix, name, value);
     }
 

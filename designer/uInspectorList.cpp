@@ -155,9 +155,13 @@ public:
     {
         const TPropertyRow row = FList->RowAt(FList->itemFromIndex(index));
         const QString value = row ? row->GetValue() : QString();
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             combo->setEditText(value);
-        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            // Typing replaces the value, as in a text row (the view selects
+            // the text of a plain text box only).
+            if (QLineEdit *line = combo->lineEdit())
+                line->selectAll();
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor))
             edit->setText(value);
         else if (auto *dialog = dynamic_cast<TDialogEditor *>(editor))
             dialog->Edit->setText(value);

@@ -9,6 +9,7 @@
 #include "designer/uPHPRender.h"
 #include "designer/uPHPTagBehavior.h"
 #include "designer/uPictureQueue.h"
+#include "designer/uStoredValue.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -38,15 +39,6 @@ QList<QPointer<TPHPComponent>> GQueuedMany;
 bool HasStyle(const TStringList &style, const char *key)
 {
     return style.IndexOfName(QLatin1String(key)) >= 0;
-}
-
-// The stored form of a value read back from PHP: line breaks as "\n"
-// (backslash and n), trimmed.
-QString StoredValue(QString value)
-{
-    value.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    value.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return value.trimmed();
 }
 
 bool WriteFile(const QString &fileName, const QByteArray &bytes)
@@ -197,7 +189,7 @@ QString TPHPComponent::GetDocType() const
 void TPHPComponent::UpdateFormCaption()
 {
     if (TDesignForm *form = DesignForm())
-        form->setWindowTitle(PropertyValue(QStringLiteral("Caption")));
+        form->setWindowTitle(PropertyText(QStringLiteral("Caption")));
 }
 
 bool TPHPComponent::CreateEventHandler(const QString &handlerName, const QString &body, int &column, int &line)
@@ -672,7 +664,7 @@ void TPHPComponent::ReadBackProperties(const std::function<QByteArray(const QStr
             else if (value == QLatin1String("1"))
                 value = QStringLiteral("true");
         }
-        value = StoredValue(value);
+        value = ToStoredValue(value).trimmed();
         anyValue = anyValue || !value.isEmpty();
         SetLineValue(props, i, value);
     }

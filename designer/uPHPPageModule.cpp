@@ -781,7 +781,7 @@ QString TPHPTemplatedFormModule::TemplateFileName() const
 {
     if (FFileName.isEmpty())
         return {};
-    QString name = FRootComponent ? FRootComponent->PropertyValue(QStringLiteral("TemplateFilename")) : QString();
+    QString name = FRootComponent ? FRootComponent->PropertyText(QStringLiteral("TemplateFilename")) : QString();
     if (name.isEmpty())
         name = QStringLiteral("*.html");
     const QFileInfo unit(FFileName);

@@ -3,6 +3,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uPHPComponent.h"
+#include "designer/uStoredValue.h"
 #include "shell/services/uCommon.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,7 @@
 
 QString PHPStringBody(const QString &value)
 {
-    QString text = value;
-    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    QString text = FromStoredValue(value);
     // The backslash first, or the escapes added after it would be doubled.
     text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     text.replace(QLatin1Char('"'), QLatin1String("\\\""));

@@ -21,9 +21,9 @@
 
 class TPHPComponent;
 
-// The body of a double-quoted PHP literal holding the value: the stored
-// line-break escape ("\n", backslash and n) becomes a real line break, then
-// backslashes, double quotes and dollar signs get a backslash.
+// The body of a double-quoted PHP literal holding the text of a held value
+// (uStoredValue), with backslashes, double quotes and dollar signs given a
+// backslash.
 QString PHPStringBody(const QString &value);
 // The whole literal, with its double quotes.
 QString PHPStringLiteral(const QString &value);

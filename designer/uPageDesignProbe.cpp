@@ -10,6 +10,7 @@
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
 #include "designer/uPHPComponent.h"
+#include "designer/uStoredValue.h"
 #include "designer/uHTMLDesignerFrame.h"
 #include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLPersonality.h"
@@ -72,7 +73,7 @@ QRect TPageDesignAccess::ComponentBounds(TModule *module, const QString &name) c
 QString TPageDesignAccess::ComponentProperty(TModule *module, const QString &name, const QString &property) const
 {
     TDesignComponent *component = Find(module, name);
-    return component ? component->PropertyValue(property) : QString();
+    return component ? component->PropertyText(property) : QString();
 }
 
 QStringList TPageDesignAccess::ComponentPropertyLines(TModule *module, const QString &name) const
@@ -149,7 +150,8 @@ QString TPageDesignAccess::RestoreComponentProperties(TModule *module, const QSt
         if (component->PropertyValue(property) == value)
             continue;
         try {
-            component->SetPropertyValue(property, value);
+            // The lines hold values as held; the component is given texts.
+            component->SetPropertyValue(property, FromStoredValue(value));
         } catch (const ESilentException &e) {
             if (refusal.isEmpty())
                 refusal = e.Message();

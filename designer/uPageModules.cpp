@@ -94,7 +94,7 @@ public:
                                       : p->FDesignForm->FindComponent(component);
         if (!found)
             return false;
-        value = found->PropertyValue(property);
+        value = found->PropertyText(property);
         return true;
     }
 

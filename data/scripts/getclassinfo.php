@@ -7,9 +7,9 @@
  * "*JSEvents", "*Parents" and "*ControlStyle".
  *
  * The class is named by the variable "classname", the unit that defines it
- * by "include". Booleans are printed as 1 and 0, arrays serialized, line
- * breaks as \n; an object property gives one dotted line per property of
- * its own.
+ * by "include". Booleans are printed as 1 and 0, arrays serialized; every
+ * value is printed as the designer holds it on its one line (stored_value);
+ * an object property gives one dotted line per property of its own.
  */
 
 require_once dirname(__DIR__) . '/vorn/vorn.inc.php';
@@ -53,18 +53,31 @@ function published_properties(object $object): array
     return $names;
 }
 
+/**
+ * A text as the designer holds it on one line: a line break (CR LF or LF)
+ * is backslash and "n", and a backslash that would be read with the
+ * character after it (before "n", another backslash or a line break) is
+ * doubled; every other backslash stands for itself.
+ */
+function stored_value(string $text): string
+{
+    $text = str_replace("\r\n", "\n", $text);
+    $text = preg_replace('/\\\\(?=[n\\\\\n])/', '\\\\\\\\', $text);
+    return str_replace("\n", '\n', $text);
+}
+
 function info_value(mixed $value): string
 {
     if (is_bool($value)) {
         return $value ? '1' : '0';
     }
     if (is_array($value)) {
-        return serialize($value);
+        return stored_value(serialize($value));
     }
     if (is_object($value)) {
-        return method_exists($value, 'getName') ? (string)$value->getName() : '';
+        return method_exists($value, 'getName') ? stored_value((string)$value->getName()) : '';
     }
-    return str_replace(["\r\n", "\n"], '\n', (string)$value);
+    return stored_value((string)$value);
 }
 
 $component = new $className(null);

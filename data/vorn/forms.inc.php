@@ -215,7 +215,10 @@ class Page extends FocusControl
         $header = (string)ob_get_clean();
         $head = stripos($html, '</head>');
         $html = $head !== false ? substr_replace($html, $header, $head, 0) : $header . $html;
-        $open = '<form id="' . html($this->_name) . '_form" method="post" action="" style="margin: 0;">';
+        // The form names the page, as an ordinary page's does: a post of it
+        // gives the controls the values the visitor typed.
+        $open = '<form id="' . html($this->_name) . '_form" method="post" action="" style="margin: 0;">'
+            . '<input type="hidden" name="' . self::POSTED_FIELD . '" value="' . html($this->_name) . '" />';
         if (preg_match('~<body\b[^>]*>~i', $html, $body, PREG_OFFSET_CAPTURE)) {
             $start = $body[0][1] + strlen($body[0][0]);
             $end = strripos($html, '</body>');

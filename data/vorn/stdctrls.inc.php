@@ -105,6 +105,12 @@ class Edit extends Control
 
     public function defaultWidth(): int { return 121; }
     public function defaultHeight(): int { return 21; }
+    /**
+     * The text in the box: after a post, what the visitor typed, exactly
+     * (markup included). Printed somewhere as HTML, such as a Label's
+     * Caption, it is escaped with html() first: $this->Label1->Caption =
+     * html($this->Edit1->Text);
+     */
     public function getText(): string { return $this->_text; }
     public function setText($value): void { $this->_text = (string)$value; }
     public function defaultText(): string { return ''; }

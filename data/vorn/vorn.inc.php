@@ -389,6 +389,14 @@ class Control extends Component
     public function setWidth($value): void { $this->_width = (int)$value; }
     public function getHeight(): int { return $this->_height; }
     public function setHeight($value): void { $this->_height = (int)$value; }
+    /**
+     * The control's caption. A Label prints it as HTML, so markup in it
+     * is markup of the page (the HTML editor edits it); the other controls
+     * print it as text. Text a visitor posted (an Edit's Text) goes into a
+     * Label's caption escaped with html(), so markup typed by the visitor
+     * shows as typed and never runs: $this->Label1->Caption =
+     * html($this->Edit1->Text);
+     */
     public function getCaption(): string { return $this->_caption; }
     public function setCaption($value): void { $this->_caption = (string)$value; }
     public function defaultCaption(): string { return ''; }

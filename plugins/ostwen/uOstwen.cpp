@@ -254,16 +254,12 @@ bool THTMLPropertyEditor::Execute(const QString &value, QString &newValue)
 {
     newValue = value;
     auto dialog = std::make_unique<THTMLEditDlg>();
-    QString text = value;
-    text.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
-    dialog->EditText(text);
+    // The value is the caption's text, line breaks as they are (how the
+    // IDE holds it on a line is its own business).
+    dialog->EditText(value);
     if (dialog->exec() != QDialog::Accepted)
         return false;
-    QString edited = dialog->getText();
-    // Line breaks are stored as a backslash and n, so the value stays one line.
-    edited.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    edited.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    newValue = edited;
+    newValue = dialog->getText();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
 
+#include "designer/uStoredValue.h"
 #include "shell/services/uCommon.h"
 
 #include <QSignalSpy>
@@ -23,6 +24,8 @@ private slots:
     void designComponentBehindObjects();
     void setPropertyValue_data();
     void setPropertyValue();
+    void heldFormOfTexts_data();
+    void heldFormOfTexts();
     void valueForAnotherPropertyGoesToTheModule();
     void refusedNames_data();
     void refusedNames();
@@ -102,6 +105,45 @@ void tst_designcomponent::setPropertyValue()
     QCOMPARE(button->PropertyValue(name), stored);
     QCOMPARE(button->Properties().Count(), lines);
     QCOMPARE(button->PreviousProperties().Values(name), before);
+}
+
+// A property line holds a text on one line: line breaks as backslash and
+// "n", a backslash doubled where it would be read with what follows; the
+// text comes back exactly (trimmed).
+void tst_designcomponent::heldFormOfTexts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("backslash and n") << "C:\\new" << "C:\\\\new" << "C:\\new";
+    QTest::newRow("other backslashes") << "C:\\temp\\x" << "C:\\temp\\x" << "C:\\temp\\x";
+    QTest::newRow("backslash at the end") << "C:\\dir\\" << "C:\\dir\\" << "C:\\dir\\";
+    QTest::newRow("two backslashes") << "\\\\server" << "\\\\\\server" << "\\\\server";
+    QTest::newRow("two backslashes and n") << "a\\\\nb" << "a\\\\\\\\nb" << "a\\\\nb";
+    QTest::newRow("line break") << "a\nb" << "a\\nb" << "a\nb";
+    QTest::newRow("CR LF") << "a\r\nb" << "a\\nb" << "a\nb";
+    QTest::newRow("lone CR") << "a\rb" << "a\rb" << "a\rb";
+    QTest::newRow("backslash before a line break") << "a\\\nb" << "a\\\\\\nb" << "a\\\nb";
+    QTest::newRow("backslash before CR LF") << "a\\\r\nb" << "a\\\\\\nb" << "a\\\nb";
+    QTest::newRow("array with backslash and n") << "a:1:{i:0;s:4:\"C:\\n\";}" << "a:1:{i:0;s:4:\"C:\\\\n\";}"
+                                                << "a:1:{i:0;s:4:\"C:\\n\";}";
+    QTest::newRow("multi-byte") << QStringLiteral("Grüße\\n東京") << QStringLiteral("Grüße\\\\n東京")
+                                << QStringLiteral("Grüße\\n東京");
+    QTest::newRow("trimmed") << "  x\\  " << "x\\" << "x\\";
+}
+
+void tst_designcomponent::heldFormOfTexts()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, held);
+    QFETCH(QString, text);
+    TPage page;
+    TDesignComponent *button = page.Add("Button", "Button1");
+    button->SetPropertyValue("Caption", typed);
+    QCOMPARE(button->PropertyValue("Caption"), held);
+    QCOMPARE(button->PropertyText("Caption"), text);
+    QCOMPARE(FromStoredValue(ToStoredValue(text)), text);
+    QVERIFY(!held.contains(u'\n'));
 }
 
 void tst_designcomponent::valueForAnotherPropertyGoesToTheModule()

@@ -6,7 +6,8 @@
 // holds each component at the place it was given on the surface. A second
 // page with an edit, a check box, a list box and a memo is posted back to
 // the server as a browser posts its form: every control comes back with the
-// value the user gave it, and the click handler sees the typed text.
+// value the user gave it, and the click handler sees the typed text (and
+// puts it into a caption escaped, as the library's reference says).
 
 #include "tests/common/TestSupport.h"
 #include "platform/Waiting.h"
@@ -25,6 +26,8 @@
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "shell/browser/uHelpBrowser.h"
+#include "shell/browser/uWebBrowser.h"
 #include "shell/commands/uApacheController.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
@@ -240,6 +243,22 @@ void tst_designere2e::postedValuesComeBack()
     if (TApacheController::FindApacheProgram().isEmpty() || !QFile::exists(QString::fromLatin1(ApachePHPModule)))
         QSKIP("apache2 with its PHP module is not installed");
 
+    // F1 on a Label's Caption and on an Edit's Text: the reference says a
+    // caption is HTML and names the escape for posted text.
+    for (const auto &[className, property] : {std::pair{"Label", "Caption"}, std::pair{"Edit", "Text"}}) {
+        QVERIFY(FIde->php->ShowLibraryHelp(QString::fromLatin1(className), QString::fromLatin1(property), QString()));
+        const QString page = QStringLiteral("/Vorn/%1.html#methodget%2").arg(QLatin1String(className), QLatin1String(property));
+        QVERIFY(WaitUntil([&page] { return HelpBrowser() && HelpBrowser()->browser->LocationURL().endsWith(page); }, 20000));
+        const QUrl shown(HelpBrowser()->browser->LocationURL());
+        const QRegularExpressionMatch row =
+            QRegularExpression(QStringLiteral("<tr id=\"%1\">(.*?)</tr>").arg(shown.fragment())).match(ReadText(shown.toLocalFile()));
+        QVERIFY2(row.hasMatch(), qPrintable(shown.toString()));
+        QVERIFY2(row.captured(1).contains(QLatin1String("HTML"))
+                     && row.captured(1).contains(QLatin1String("$this-&gt;Label1-&gt;Caption = html($this-&gt;Edit1-&gt;Text);")),
+                 qPrintable(row.captured(1)));
+        HelpBrowser()->close();
+    }
+
     TAction *newForm = FIde->php->Action(QStringLiteral("FileNewFormCommand"));
     QVERIFY(newForm && newForm->Execute());
     TPHPPageModule *page = TPHPPageModule::PageOf(FIde->hub->GetActiveModule());
@@ -254,14 +273,15 @@ void tst_designere2e::postedValuesComeBack()
     }
     placed["ListBox"]->SetPropertyValue(QStringLiteral("Items"),
                                         QStringLiteral("a:3:{i:0;s:5:\"Apple\";i:1;s:6:\"Banana\";i:2;s:6:\"Cherry\";}"));
-    // The button's handler copies the typed text into the label (a
-    // caption is HTML, so the page escapes what the user typed).
+    // The button's handler copies the typed text into the label: a
+    // caption is HTML, so the page escapes what the user typed with the
+    // library's html(), as the reference pages of Caption and Text say.
     QTest::mouseDClick(placed["Button"], Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(placed["Button"]->Events().Values(QStringLiteral("OnClick")), QStringLiteral("Button1Click"));
     const int header = page->FEditor->GetLines()->ToStringList().indexOf(
         QRegularExpression(QStringLiteral(".*function Button1Click\\(.*")));
     QVERIFY(header > 0);
-    page->FEditor->insertAt(QStringLiteral("        $this->Label1->Caption = htmlspecialchars($this->Edit1->Text);"), header + 2, 0);
+    page->FEditor->insertAt(QStringLiteral("        $this->Label1->Caption = html($this->Edit1->Text);"), header + 2, 0);
 
     const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/posted site");
     QVERIFY(QDir().mkpath(folder));
@@ -299,6 +319,8 @@ void tst_designere2e::postedValuesComeBack()
     QVERIFY2(answered.contains(QRegularExpression(QStringLiteral("<div id=\"Label1\"[^>]*>%1</div>")
                                                       .arg(QRegularExpression::escape(typed)))),
              qPrintable(answered));
+    // The visitor's markup is nowhere markup of the page.
+    QVERIFY2(!answered.contains(QLatin1String("<text>")), qPrintable(answered));
     QVERIFY2(answered.contains(QStringLiteral("id=\"CheckBox1\" name=\"CheckBox1\" checked=\"checked\"")),
              qPrintable(answered));
     QVERIFY2(answered.contains(QStringLiteral("<option value=\"1\" selected=\"selected\">Banana</option>")),

@@ -11,6 +11,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
 
+#include "designer/uEncodeDecode.h"
 #include "designer/uFormFile.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "platform/Prompts.h"
@@ -110,6 +111,8 @@ private slots:
     void nestingLimit_data();
     void nestingLimit();
     void unknownClassKeptAsRead();
+    void arraysOfEarlierVersions_data();
+    void arraysOfEarlierVersions();
 
 private:
     std::unique_ptr<TFakeLibrary> FLibrary;
@@ -287,6 +290,10 @@ void tst_formfile::roundTrip_data()
     QTest::newRow("cyrillic") << "Caption" << QStringLiteral("Привет") << QStringLiteral("Привет");
     QTest::newRow("line break") << "Caption" << "one\ntwo" << "one\\ntwo";
     QTest::newRow("backslashes and quotes") << "Hint" << "C:\\temp\\a \"b\" 'c'" << "C:\\temp\\a \"b\" 'c'";
+    QTest::newRow("backslash and n") << "Caption" << "C:\\new" << "C:\\\\new";
+    QTest::newRow("backslash before a line break") << "Hint" << "a\\\nb\\" << "a\\\\\\nb\\";
+    QTest::newRow("array with backslash and n") << "Hint" << "a:1:{i:0;s:15:\"Saved in C:\\new\";}"
+                                                << "a:1:{i:0;s:15:\"Saved in C:\\\\new\";}";
     QTest::newRow("ellipsis and quotes") << "Hint" << QStringLiteral("… “q” ™") << QStringLiteral("… “q” ™");
     QTest::newRow("no-break space") << "Hint" << QStringLiteral("a\u00a0b") << QStringLiteral("a\u00a0b");
     QTest::newRow("default left out") << "Color" << "" << "";
@@ -758,6 +765,64 @@ void tst_formfile::unknownClassKeptAsRead()
     const int own = int(lines.indexOf("    <object class=\"Button\" name=\"Inner\" >"));
     QCOMPARE(written.mid(0, own + 1), lines.mid(0, own + 1));
     QCOMPARE(written.mid(written.size() - 4), lines.mid(lines.size() - 4));
+}
+
+// An earlier version wrote a backslash followed by "n" as a line feed, so
+// a string of an array no longer matched its byte count: such an array is
+// read as it was typed (with a note); a line feed the count includes, and
+// any value that is no array, are read as they are.
+void tst_formfile::arraysOfEarlierVersions_data()
+{
+    QTest::addColumn<QString>("written");  // the value as the file holds it
+    QTest::addColumn<QString>("text");     // the value read
+    QTest::addColumn<bool>("mended");
+    auto array = [](const QStringList &strings) {
+        QString text = QStringLiteral("a:%1:{").arg(strings.size());
+        for (int i = 0; i < strings.size(); ++i)
+            text += QStringLiteral("i:%1;s:%2:\"%3\";").arg(i).arg(strings.at(i).toUtf8().size()).arg(strings.at(i));
+        return text + u'}';
+    };
+    auto written = [](QString text) { return text.replace(QLatin1String("\\n"), QLatin1String("\n")); };
+    const QString one = array({"Saved in C:\\new"});
+    QTest::newRow("one line") << written(one) << one << true;
+    const QString two = array({"first", "C:\\temp\\new\\nested", QStringLiteral("Grüße \\n")});
+    QTest::newRow("several lines, multi-byte") << written(two) << two << true;
+    const QString keyed = QStringLiteral("a:1:{s:4:\"a\\nb\";s:3:\"x\\n\";}");
+    QTest::newRow("keys and values") << written(keyed) << keyed << true;
+    const QString feed = array({"one\ntwo"});
+    QTest::newRow("a line feed the count includes") << feed << feed << false;
+    QTest::newRow("no array") << "C:\\temp\new" << "C:\\temp\new" << false;
+    QTest::newRow("not an array any way") << "a:1:{i:0;s:9:\"C:\\temp\new\";}" << "a:1:{i:0;s:9:\"C:\\temp\new\";}" << false;
+}
+
+void tst_formfile::arraysOfEarlierVersions()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, text);
+    QFETCH(bool, mended);
+    const QStringList lines = {"<?php", "<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">",
+                               "  <property name=\"Name\">Page1</property>",
+                               "  <object class=\"Button\" name=\"Button1\" >",
+                               "    <property name=\"Hint\"><![CDATA[" + EncodeDecode().Encode(written, true, false) + "]]></property>",
+                               "    <property name=\"Name\">Button1</property>",
+                               "  </object>",
+                               "</object>",
+                               "?>"};
+    const QString file = testsupport::writeFile(Sandbox("earlier/unit1.xml.php"), (lines.join("\r\n") + "\r\n").toUtf8());
+    TPage page("Page1", "Page");
+    TFormFile::LoadFormFile(page.Form.get(), file, true);
+    TDesignComponent *button = page.Form->FindComponent("Button1");
+    QVERIFY(button);
+    QCOMPARE(button->PropertyText("Hint"), text);
+    QCOMPARE(FNotes.size(), mended ? 1 : 0);
+    if (mended)
+        QVERIFY2(FNotes.first().contains(QStringLiteral("Button1.Hint")), qPrintable(FNotes.first()));
+    // Written again, the file holds the value as read.
+    const QString again = Sandbox("earlier/unit2.xml.php");
+    QVERIFY(TFormFile::WriteFormFile(page.Form.get(), again, "(default)"));
+    TPage reread("Page1", "Page");
+    TFormFile::LoadFormFile(reread.Form.get(), again, true);
+    QCOMPARE(reread.Form->FindComponent("Button1")->PropertyText("Hint"), text);
 }
 
 TESSALY_TEST(tst_formfile)

@@ -228,6 +228,8 @@ private slots:
     void methodValuesThroughLibrary();
     void refusedValuesKeepTheOld_data();
     void refusedValuesKeepTheOld();
+    void typingIntoAListRow_data();
+    void typingIntoAListRow();
 
     void pageNamesOnlyGrow();
     void verbsOfOneComponent();
@@ -751,6 +753,61 @@ void tst_objectinspector::refusedValuesKeepTheOld()
     // A number goes through.
     QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Width")), QStringLiteral("120")));
     QCOMPARE(button->PropertyValue(QStringLiteral("Width")), QStringLiteral("120"));
+}
+
+// A click on a list row's value, then typing: the typed text replaces the
+// value; a text that is none of the list's values is refused with a
+// message, and the row keeps its value.
+void tst_objectinspector::typingIntoAListRow_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");  // empty: refused
+    QTest::newRow("a value of the list") << "alTop" << "alTop";
+    QTest::newRow("another spelling") << "ALCLIENT" << "alClient";
+    QTest::newRow("two values run together") << "alNonealTop" << "";
+    QTest::newRow("no value") << "" << "";
+}
+
+void tst_objectinspector::typingIntoAListRow()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *align = grid->FindItem(QStringLiteral("Align"));
+    QVERIFY(align);
+    QCOMPARE(grid->RowAt(align)->EditorKind(), TPropertyEditorKind::List);
+    const QString before = button->PropertyValue(QStringLiteral("Align"));
+    QCOMPARE(before, QStringLiteral("alNone"));
+
+    ClickValueCell(grid, align);
+    auto *combo = OpenEditor<QComboBox>(grid);
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), before);
+    if (typed.isEmpty())
+        QTest::keyClick(combo, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(combo, typed);
+    QCOMPARE(combo->currentText(), typed);
+    GrabForReview(Frame(), QStringLiteral("objectinspector_typedlistvalue"));
+    QSignalSpy refused(Frame(), &TObjectInspectorFrm::ValueRefused);
+    TPromptScript prompts;
+    if (result.isEmpty())
+        prompts.Answer(mrOk);
+    QTest::keyClick(combo, Qt::Key_Return);
+    if (result.isEmpty()) {
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(QTest::qWaitFor([&prompts] { return prompts.Remaining() == 0; }, 5000));
+        const QString message = prompts.Asked().first().text;
+        QVERIFY2(message.contains(QStringLiteral("'%1' is not a valid value for Align").arg(typed)), qPrintable(message));
+        QCOMPARE(button->PropertyValue(QStringLiteral("Align")), before);
+    } else {
+        QCOMPARE(refused.count(), 0);
+        QCOMPARE(button->PropertyValue(QStringLiteral("Align")), result);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return grid->FindItem(QStringLiteral("Align"))->text(1) == (result.isEmpty() ? before : result); }, 5000));
 }
 
 // ---- The frame -----------------------------------------------------------------------------

@@ -125,6 +125,8 @@ void tst_phpcomponent::literalsReachPHPExactly_data()
     QTest::newRow("code") << "\"; system('id'); $a=\"" << "\"\\\"; system('id'); \\$a=\\\"\""
                           << "\"; system('id'); $a=\"";
     QTest::newRow("line break") << "one\\ntwo" << "\"one\ntwo\"" << "one\ntwo";
+    QTest::newRow("backslash and n") << "C:\\\\new" << "\"C:\\\\new\"" << "C:\\new";
+    QTest::newRow("backslash before a line break") << "a\\\\\\nb" << "\"a\\\\\nb\"" << "a\\\nb";
 }
 
 void tst_phpcomponent::literalsReachPHPExactly()

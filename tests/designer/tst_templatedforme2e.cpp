@@ -14,6 +14,9 @@
 //   designed template, double-clicked (its handler is written), saved and
 //   run: it prints inside the template's HTML at the tag's place, and a post
 //   runs its OnClick.
+// - A templated form with an Edit, a Button and a Label, run and posted as a
+//   browser posts the form it was given: the click handler sees the typed
+//   text, and the page comes back with it.
 
 #include "tests/common/TestSupport.h"
 #include "platform/Waiting.h"
@@ -63,6 +66,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -141,6 +145,102 @@ const QString ButtonTag = QStringLiteral(
     "<button:php id=\"Button1\" style=\"z-index: 1000; width: 75px; height: 25px\"></button:php>");
 const QString LabelTag = QStringLiteral(
     "<label:php id=\"Label1\" style=\"z-index: 1001; width: 75px; height: 13px\"></label:php>");
+
+// A templated form whose button signs the typed name into the label.
+const char SignUnitText[] = R"(<?php
+require_once("vorn/vorn.inc.php");
+//Includes
+use_unit("forms.inc.php");
+use_unit("extctrls.inc.php");
+use_unit("stdctrls.inc.php");
+
+//Class definition
+class Page1 extends Page
+{
+    public $Edit1 = null;
+    public $Button1 = null;
+    public $Label1 = null;
+    function Button1Click($sender, $params)
+    {
+        $this->Label1->Caption = "Signed: " . html($this->Edit1->Text);
+    }
+}
+
+global $application;
+
+global $Page1;
+
+//Creates the form
+$Page1=new Page1($application);
+
+//Read from resource file
+$Page1->loadResource(__FILE__);
+
+//Shows the form
+$Page1->show();
+
+?>
+)";
+
+const char SignFormText[] = R"(<?php
+<object class="Page1" name="Page1" baseclass="Page">
+  <property name="Caption">Page1</property>
+  <property name="Name">Page1</property>
+  <property name="TemplateEngine">VornTemplate</property>
+  <property name="TemplateFilename">*.html</property>
+  <object class="Edit" name="Edit1" >
+    <property name="Name">Edit1</property>
+  </object>
+  <object class="Button" name="Button1" >
+    <property name="Caption">Sign</property>
+    <property name="Name">Button1</property>
+    <property name="OnClick">Button1Click</property>
+  </object>
+  <object class="Label" name="Label1" >
+    <property name="Caption">Signed: </property>
+    <property name="Name">Label1</property>
+    <property name="Width">300</property>
+  </object>
+</object>
+?>
+)";
+
+const char SignTemplateText[] =
+    "<html><head><title>Guests</title></head><body><h1>Guests</h1>"
+    "<p>Name: <edit:php id=\"Edit1\" style=\"width: 121px; height: 21px\"></edit:php>"
+    "<button:php id=\"Button1\" style=\"width: 75px; height: 25px\"></button:php></p>"
+    "<p><label:php id=\"Label1\" style=\"width: 300px; height: 13px\"></label:php></p></body></html>";
+
+// What a browser posts for a page's form when the user has typed into some
+// of its text boxes and clicks a submit button: every hidden and text field
+// the page printed with its value (the typed one where the user typed), and
+// the clicked button.
+QByteArray BrowserPost(const QString &html, const QMap<QString, QString> &typed, const QString &clicked)
+{
+    static const QRegularExpression input(QStringLiteral("<input\\b[^>]*>"));
+    static const QRegularExpression attribute(QStringLiteral("([A-Za-z-]+)=\"([^\"]*)\""));
+    QUrlQuery form;
+    for (auto it = input.globalMatch(html); it.hasNext();) {
+        const QString tag = it.next().captured(0);
+        QMap<QString, QString> attributes;
+        for (auto a = attribute.globalMatch(tag); a.hasNext();) {
+            const QRegularExpressionMatch m = a.next();
+            attributes[m.captured(1).toLower()] = m.captured(2);
+        }
+        const QString type = attributes.value(QStringLiteral("type"), QStringLiteral("text")).toLower();
+        const QString name = attributes.value(QStringLiteral("name"));
+        if (name.isEmpty() || (type == QLatin1String("submit") && name != clicked))
+            continue;
+        if (type != QLatin1String("hidden") && type != QLatin1String("text") && type != QLatin1String("submit"))
+            continue;
+        QString value = attributes.value(QStringLiteral("value"));
+        value.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&#039;"), QLatin1String("'"));
+        value.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        value.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        form.addQueryItem(name, typed.contains(name) ? typed.value(name) : value);
+    }
+    return form.query(QUrl::FullyEncoded).toUtf8();
+}
 
 // A template written as the designer writes a page (so a saved design reads
 // back as the same text, outside what was edited).
@@ -262,6 +362,7 @@ private slots:
     void lookingKeepsTheTemplate();
     void tagsSurviveTheRoundTrip();
     void dropDoubleClickSaveAndRun();
+    void postedTextComesBack();
 
 private:
     // Opens a templated form written to a folder of its own: unit, form
@@ -753,6 +854,41 @@ void tst_templatedforme2e::dropDoubleClickSaveAndRun()
     QVERIFY2(!html.contains(QLatin1String("clicked")), qPrintable(html));
     const QString posted = QString::fromUtf8(Fetch(url, QByteArrayLiteral("Button1=Button1")));
     QVERIFY2(posted.contains(QLatin1String("clicked")), qPrintable(posted));
+}
+
+// The visitor types a name and clicks the button: the page the post
+// answers shows the name signed in the label and keeps it in the box.
+void tst_templatedforme2e::postedTextComesBack()
+{
+    if (TApacheController::FindApacheProgram().isEmpty() || !QFile::exists(QString::fromLatin1(ApachePHPModule)))
+        QSKIP("apache2 with its PHP module is not installed");
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/templated/guests");
+    QDir(folder).removeRecursively();
+    const QString unit = folder + QStringLiteral("/page1.php");
+    QVERIFY(WriteText(unit, QString::fromUtf8(SignUnitText)));
+    QVERIFY(WriteText(folder + QStringLiteral("/page1.xml.php"), QString::fromUtf8(SignFormText)));
+    QVERIFY(WriteText(folder + QStringLiteral("/page1.html"), QString::fromUtf8(SignTemplateText)));
+    for (const QString &file : {unit, folder + QStringLiteral("/page1.xml.php"), folder + QStringLiteral("/page1.html")})
+        LetServerRead(file);
+
+    // Opened in the IDE and run from there.
+    FForm = qobject_cast<TPHPTemplatedFormModule *>(FIde->hub->OpenAndActivateFile(unit));
+    QVERIFY(FForm);
+    QVERIFY(FForm->FDesignForm->FindComponent(QStringLiteral("Edit1")));
+    QFile::remove(FUrlFile);
+    QVERIFY(FIde->base->Action(QStringLiteral("RunRunCommand"))->Execute());
+    QVERIFY(WaitUntil([this] { return !ReadText(FUrlFile).trimmed().isEmpty(); }, 30000));
+    const QString url = ReadText(FUrlFile).trimmed();
+    const QString first = QString::fromUtf8(Fetch(url));
+    QVERIFY2(first.contains(QLatin1String("<h1>Guests</h1>")) && first.contains(QLatin1String("id=\"Edit1\"")),
+             qPrintable(first));
+
+    // "Ann Smith" typed, Sign clicked.
+    const QString answered = QString::fromUtf8(
+        Fetch(url, BrowserPost(first, {{QStringLiteral("Edit1"), QStringLiteral("Ann Smith")}}, QStringLiteral("Button1"))));
+    QVERIFY2(answered.contains(QRegularExpression(QStringLiteral("<div id=\"Label1\"[^>]*>Signed: Ann Smith</div>"))),
+             qPrintable(answered));
+    QVERIFY2(answered.contains(QStringLiteral("id=\"Edit1\" name=\"Edit1\" value=\"Ann Smith\"")), qPrintable(answered));
 }
 
 TESSALY_TEST(tst_templatedforme2e)

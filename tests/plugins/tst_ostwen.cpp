@@ -439,8 +439,9 @@ void tst_ostwen::htmlCaption()
     QCOMPARE(shown, QStringLiteral("Жирный текст"));
     QVERIFY2(result.contains(QStringLiteral("Жирный")) && result.contains(QStringLiteral("второй")),
              qPrintable(result));
-    // Line breaks are stored as a backslash and n: the value stays one line.
-    QVERIFY2(!result.contains(QLatin1Char('\n')) && result.contains(QStringLiteral("\\n")), qPrintable(result));
+    // The editor hands back the text, line breaks as line breaks: how the
+    // IDE holds a value on its line is none of the editor's business.
+    QVERIFY2(result.contains(QLatin1Char('\n')) && !result.contains(QStringLiteral("\\n")), qPrintable(result));
 }
 
 // OK without an edit gives the value back byte for byte, whatever markup
@@ -452,7 +453,8 @@ void tst_ostwen::htmlCaptionUnchanged_data()
     QTest::newRow("table") << QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td></tr></table>") << true;
     QTest::newRow("span with a class") << QStringLiteral("Hello <span class=\"note\">world</span>") << true;
     QTest::newRow("entity") << QStringLiteral("Caf&eacute; &amp; <b>bar</b>&nbsp;&copy;") << false;
-    QTest::newRow("line breaks") << QStringLiteral("one<br />\\ntwo\\n<i>three</i>") << false;
+    QTest::newRow("backslash and n") << QStringLiteral("one<br />\\ntwo C:\\new\\n<i>three</i>") << false;
+    QTest::newRow("line breaks") << QStringLiteral("one<br />\ntwo\r\n<i>three</i>") << false;
     QTest::newRow("comment") << QStringLiteral("a<!-- keep -->b") << true;
     QTest::newRow("plain") << QStringLiteral("Just text") << false;
 }
