@@ -33,7 +33,7 @@ namespace {
 // A member of an object named by a quoted literal: ->{"Caption"}. Whatever
 // a name holds (a form file can give a placeholder any name), it stays a
 // name and never becomes code.
-QString Member(const QString &name)
+QString ScriptMember(const QString &name)
 {
     return QStringLiteral("->{") + PHPStringLiteral(name) + QLatin1Char('}');
 }
@@ -41,17 +41,17 @@ QString Member(const QString &name)
 // "Font.Color" as the setter path ->{"Font"}->{"setColor"} (and the getter
 // path with "get"): each part after the first is a method of the object
 // before it.
-QString AccessorPath(const QString &property, const QString &verb)
+QString ScriptAccessorPath(const QString &property, const QString &verb)
 {
     const QStringList parts = property.split(QLatin1Char('.'));
-    QString path = Member(parts.first());
+    QString path = ScriptMember(parts.first());
     for (qsizetype i = 1; i < parts.size(); ++i)
-        path += Member(verb + parts.at(i));
+        path += ScriptMember(verb + parts.at(i));
     return path;
 }
 
 // A global of any name, as the engine reads it back after the run.
-QString Global(const QString &name)
+QString ScriptGlobal(const QString &name)
 {
     return QStringLiteral("$GLOBALS[") + PHPStringLiteral(name) + QLatin1Char(']');
 }
@@ -183,13 +183,13 @@ void TRenderScript::addPropertyCode(TPHPComponent *component, QStringList &lines
         if (FCompact) {
             steps << PHPStringLiteral(property) + QLatin1Char(',') + literal;
         } else if (property.contains(QLatin1Char('.'))) {
-            steps << QLatin1Char('$') + name + AccessorPath(property, QStringLiteral("set")) + QLatin1Char('(')
+            steps << QLatin1Char('$') + name + ScriptAccessorPath(property, QStringLiteral("set")) + QLatin1Char('(')
                     + literal + QStringLiteral(");");
         } else {
             steps << QStringLiteral("$value=") + literal + QLatin1Char(';')
-                  << QStringLiteral("if (is_array($") + name + Member(property)
+                  << QStringLiteral("if (is_array($") + name + ScriptMember(property)
                          + QStringLiteral(")) $value=unserialize($value);")
-                  << QLatin1Char('$') + name + Member(property) + QStringLiteral("=$value;");
+                  << QLatin1Char('$') + name + ScriptMember(property) + QStringLiteral("=$value;");
         }
         const QString variable = RenderOutputVariable(name, property);
         if (!FVariables.contains(variable))
@@ -238,12 +238,12 @@ void TRenderScript::AddReadBackCode(TPHPComponent *component, QStringList &lines
         const QString property = props.Names(i);
         if (property.isEmpty())
             continue;
-        const QString variable = Global(RenderOutputVariable(name, property));
+        const QString variable = ScriptGlobal(RenderOutputVariable(name, property));
         if (property.contains(QLatin1Char('.'))) {
-            lines << variable + QStringLiteral("=$") + name + AccessorPath(property, QStringLiteral("get"))
+            lines << variable + QStringLiteral("=$") + name + ScriptAccessorPath(property, QStringLiteral("get"))
                     + QStringLiteral("();");
         } else {
-            lines << variable + QStringLiteral("=$") + name + Member(property) + QLatin1Char(';')
+            lines << variable + QStringLiteral("=$") + name + ScriptMember(property) + QLatin1Char(';')
                   << QStringLiteral("if (is_array(") + variable + QStringLiteral(")) ") + variable
                          + QStringLiteral("=serialize(") + variable + QStringLiteral(");");
         }
