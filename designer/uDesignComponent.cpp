@@ -422,7 +422,14 @@ void TDesignComponent::ApplyBoundsFromProperties()
     read("Top", top);
     read("Width", width);
     read("Height", height);
+    // The component's own values (its form file's, the inspector's, what
+    // its code read back) stand as they are: only moving and sizing keep a
+    // component inside its container, or a Button read into a Panel of
+    // height 0 would be written back with no height.
+    const bool keepInside = FKeepInParent;
+    FKeepInParent = false;
     SetBounds(left, top, width, height);
+    FKeepInParent = keepInside;
     if (FDesignForm)
         FDesignForm->resize(std::clamp(width, 0, kDesignExtent), std::clamp(height, 0, kDesignExtent));
 }
@@ -447,7 +454,7 @@ void TDesignComponent::SetBounds(int left, int top, int width, int height)
     if (FIsLayoutManager && !ChildComponents().isEmpty())
         containerLayout = PropertyValue(QStringLiteral("Layout.Type"));
 
-    if (parent) {
+    if (parent && FKeepInParent) {
         const int clientWidth = parent->width();
         const int clientHeight = parent->height();
         if (left + width > clientWidth) {
@@ -883,7 +890,9 @@ void TDesignComponent::WriteXML(QStringList &lines, int indentation, const QStri
             module->WriteDesignProperties(this, lines);
     TStringList *list = LanguageProperties(lang);
     TStringList *defaultList = LanguageProperties(DefaultLanguage());
-    if (list)
+    if (FPlaceholder && !isOther)
+        WriteReadProperties(lines, indentation + 2, FReadProperties);
+    else if (list)
         WriteProperties(lines, indentation + 2, lang, isOther, FDefaults, isOther ? defaultList : nullptr, *list);
     if (!isOther) {
         WriteEvents(lines, indentation + 2, QString(), FEvents);
@@ -963,6 +972,30 @@ void TDesignComponent::WriteProperty(QStringList &lines, int indentation, const 
 {
     lines << QString(indentation, QLatin1Char(' ')) + QStringLiteral("<property name=\"") + XmlAttribute(writtenName)
             + QStringLiteral("\">") + FileBoolean(this, fullName, value) + QStringLiteral("</property>");
+}
+
+void TDesignComponent::WriteReadProperties(QStringList &lines, int indentation,
+                                           const QList<TReadProperty> &properties)
+{
+    TDesignForm *form = PageForm();
+    const bool keep = !form || form->IsUtf8();
+    const QString pad(indentation, QLatin1Char(' '));
+    for (const TReadProperty &property : properties) {
+        const QString open = property.HasName
+                                 ? QStringLiteral("<property name=\"") + XmlAttribute(property.Name) + QStringLiteral("\">")
+                                 : QStringLiteral("<property>");
+        if (property.IsGroup) {
+            lines << pad + open;
+            WriteReadProperties(lines, indentation, property.Members);
+            lines << pad + QStringLiteral("</property>");
+        } else {
+            QString value = EncodeDecode().Encode(property.Value, keep, true);
+            // Blanks alone are no text to an XML reader: in a section they stay.
+            if (!value.isEmpty() && value.trimmed().isEmpty())
+                value = QStringLiteral("<![CDATA[") + value + QStringLiteral("]]>");
+            lines << pad + open + value + QStringLiteral("</property>");
+        }
+    }
 }
 
 void TDesignComponent::WriteEvents(QStringList &lines, int indentation, const QString &prefix,

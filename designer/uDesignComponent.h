@@ -28,6 +28,18 @@
 class TDesignComponent;
 class TDesignForm;
 
+// A property element of a placeholder's form file as it was read: its
+// name attribute (or none), and its value as the reader decoded it (line
+// breaks as they are), or, for a group, the property elements inside it.
+struct TReadProperty
+{
+    bool HasName = true;
+    QString Name;
+    QString Value;
+    bool IsGroup = false;
+    QList<TReadProperty> Members;
+};
+
 // Every object the form designer hands out answers this: a design
 // component returns itself, a design form its root component.
 class IDesignComponent
@@ -116,8 +128,9 @@ public:
 
     // ---- Bounds
     void ApplyBoundsFromProperties() override;
-    // Moves or sizes the component: kept inside a parent component, the
-    // layout managers run, Left/Top/Width/Height follow.
+    // Moves or sizes the component: kept inside a parent component (not
+    // when the bounds come from its own values, ApplyBoundsFromProperties),
+    // the layout managers run, Left/Top/Width/Height follow.
     void SetBounds(int left, int top, int width, int height);
     void SetBounds(const QRect &bounds) { SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height()); }
     QRect Bounds() const { return geometry(); }
@@ -173,8 +186,14 @@ public:
     bool IsPlaceholder() const { return FPlaceholder; }
     void SetPlaceholder(bool placeholder);
     // A placeholder's value as its file gives it (line breaks kept as
-    // "\n", nothing trimmed), after those read before.
+    // "\n", nothing trimmed), after those read before: what the surface
+    // and the inspector show of it.
     void AddReadValue(const QString &name, const QString &value);
+    // The property elements of a placeholder's main form file, in their
+    // order and as read: what the writer writes back (nothing is dropped,
+    // split, clamped or regrouped, whatever the names hold).
+    const QList<TReadProperty> &ReadProperties() const { return FReadProperties; }
+    void AddReadProperty(const TReadProperty &property) { FReadProperties << property; }
     void SetAcceptsControls(bool accepts) { FAcceptsControls = accepts; }
     // The property the object inspector is setting right now.
     QString PropertyUnderEdit() const { return FPropertyUnderEdit; }
@@ -219,6 +238,8 @@ public:
     void WriteProperty(QStringList &lines, int indentation, const QString &fullName, const QString &value,
                        const QString &writtenName);
     void WriteEvents(QStringList &lines, int indentation, const QString &prefix, const TStringList &events);
+    // A placeholder's property elements as they were read.
+    void WriteReadProperties(QStringList &lines, int indentation, const QList<TReadProperty> &properties);
 
     // ---- Operations subclasses fill in
     virtual void ApplyProperties();
@@ -266,10 +287,13 @@ private:
     bool FHasLayout = false;
     bool FIsLayoutManager = false;
     bool FRealigning = false;
+    // Off while the component takes its bounds from its own values.
+    bool FKeepInParent = true;
     bool FSwitchingLanguage = false;
     bool FDestroying = false;
     bool FAcceptsControls = false;
     bool FPlaceholder = false;
+    QList<TReadProperty> FReadProperties;
     QString FPreviousActiveLayer;
     QString FPropertyUnderEdit;
     QString FLastHTML;

@@ -53,6 +53,13 @@ TDesignForm::TDesignForm(QWidget *parent)
     setAcceptDrops(true);
 }
 
+QString TDesignForm::ReadOnlyMessage()
+{
+    return QStringLiteral("The design is read-only: its form file could not be read, so nothing can be placed, "
+                          "dropped, pasted, deleted, moved, sized or set on it. Start a New Design (in the bar above "
+                          "the design) empties it and keeps the damaged file as a backup.");
+}
+
 TDesignForm::~TDesignForm()
 {
     ClearComponents();
@@ -305,7 +312,7 @@ bool TDesignForm::FormDesignerCustomDragOver(const QDropEvent *event) const
 void TDesignForm::FormDesignerCustomDragDrop(int x, int y)
 {
     TDataExplorerSelectionLink *explorer = Explorer();
-    if (!explorer)
+    if (!explorer || IsReadOnly())
         return;
     FDropPoint = QPoint(x, y);
     switch (explorer->SelectedKind()) {

@@ -89,6 +89,17 @@ public:
     void SetManyRenderer(TManyRenderer render) { FManyRenderer = std::move(render); }
     void RenderComponents(const QList<TDesignComponent *> &components);
 
+    // ---- A design that must not change
+    // Why the design may not change (its form file could not be read):
+    // nothing is placed, dropped, pasted, deleted, moved, sized or set on
+    // it, and each of those is refused with ReadOnlyMessage where the user
+    // acted. Empty: the design may change.
+    QString ReadOnlyReason() const { return FReadOnlyReason; }
+    void SetReadOnlyReason(const QString &reason) { FReadOnlyReason = reason; }
+    bool IsReadOnly() const { return !FReadOnlyReason.isEmpty(); }
+    // What a refused edit of a read-only design tells the user.
+    static QString ReadOnlyMessage();
+
     // The designer platform is moving or sizing; false without one.
     bool IsDesignerBusy() const { return FDesignerBusy; }
     void SetDesignerBusy(bool busy) { FDesignerBusy = busy; }
@@ -204,6 +215,7 @@ private:
     QPointer<TModule> FModule;
     bool FUtf8 = true;
     bool FDesignerBusy = false;
+    QString FReadOnlyReason;
     bool FClearing = false;
     QList<TDesignComponent *> FComponents;
     TComponentFactory FFactory;

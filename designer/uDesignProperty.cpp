@@ -404,6 +404,24 @@ QStringList TDesignProperty::methodValues(const QString &entry) const
 
 // ---- Setting -------------------------------------------------------------------------------
 
+QString TDesignProperty::placeholderRefusal() const
+{
+    for (const QPointer<TDesignComponent> &target : FSelection)
+        if (target && target->IsPlaceholder())
+            return QStringLiteral("%1 is of the class %2, which the component library does not have: its values stay "
+                                  "as its form file gives them.")
+                .arg(target->Name(), target->DesignClassName());
+    return QString();
+}
+
+bool TDesignProperty::readOnlyDesign() const
+{
+    for (const QPointer<TDesignComponent> &target : FSelection)
+        if (target && target->PageForm() && target->PageForm()->IsReadOnly())
+            return true;
+    return FComponent && FComponent->PageForm() && FComponent->PageForm()->IsReadOnly();
+}
+
 QString TDesignProperty::setOn(TDesignComponent *target, const QString &value)
 {
     const QString name = LineName();
@@ -437,6 +455,10 @@ QString TDesignProperty::SetValue(const QString &value)
 {
     if (!FComponent || IsGroup())
         return QString();
+    if (readOnlyDesign())
+        return TDesignForm::ReadOnlyMessage();
+    if (const QString kept = placeholderRefusal(); !kept.isEmpty())
+        return kept;
     if (FKind == pkProperty && isNumber()) {
         bool number = false;
         value.trimmed().toLongLong(&number);
@@ -471,7 +493,7 @@ QString TDesignProperty::SetValue(const QString &value)
     for (const QPointer<TDesignComponent> &target : std::as_const(FSelection)) {
         if (!target)
             continue;
-        const QString name = target->Name();
+        const quint64 id = target->DesignId();
         // The undo step sets texts again, as this change does.
         const QString before = FKind == pkProperty ? target->PropertyText(LineName()) : QString();
         const QString refusal = setOn(target.data(), FKind == pkProperty ? chosen : handler);
@@ -483,7 +505,7 @@ QString TDesignProperty::SetValue(const QString &value)
             continue;
         const QString after = target->PropertyText(LineName());
         if (after != before) {
-            changes.append({name, LineName(), before, after});
+            changes.append({id, LineName(), before, after});
             if (!designer)
                 designer = TFormDesigner::Of(target->PageForm());
         }
@@ -572,6 +594,11 @@ QString TDesignProperty::Edit()
         return QString();
     if (FKind != pkProperty)
         return createEventHandler();
+    // Nothing to edit in a dialog whose value the design cannot take.
+    if (readOnlyDesign())
+        return TDesignForm::ReadOnlyMessage();
+    if (const QString kept = placeholderRefusal(); !kept.isEmpty())
+        return kept;
     if (EditorKind() == TPropertyEditorKind::Dialog && PluginEditorClass())
         return runPluginEditor();
     const QStringList values = GetValues();

@@ -80,6 +80,12 @@ protected:
     // them is refused.
     QStringList enumeration() const;
     QString setOn(TDesignComponent *target, const QString &value);
+    // A component of the row belongs to a read-only design, which takes no
+    // value.
+    bool readOnlyDesign() const;
+    // Why a value cannot be set on a placeholder of the row (its values are
+    // written back as read); empty when none is one.
+    QString placeholderRefusal() const;
     QString createEventHandler();
     QString runPluginEditor();
     // The row's plug-in editor, made when first needed and kept for the

@@ -3,6 +3,7 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uFormDesigner.h"
+#include "shell/services/uCommon.h"
 
 TBoundsCommand::TBoundsCommand(TFormDesigner *designer, const QList<TBoundsChange> &changes, const QString &text)
     : QUndoCommand(text)
@@ -93,13 +94,10 @@ void TPropertyCommand::apply(bool toNew)
     if (!form)
         return;
     QList<TDesignComponent *> changed;
+    QStringList refusals;
     for (const TPropertyChange &change : std::as_const(FChanges)) {
-        // Where the component is now: renamed by this step, it goes by the
-        // name the step gave it.
-        const bool renamed = change.Property == QLatin1String("Name");
-        const QString now = renamed && !toNew ? change.New : change.Component;
-        TDesignComponent *component = form->FindComponent(now);
-        if (!component && form->RootComponent() && form->RootComponent()->Name() == now)
+        TDesignComponent *component = form->FindComponentById(change.Id);
+        if (!component && form->RootComponent() && form->RootComponent()->DesignId() == change.Id)
             component = form->RootComponent();
         if (!component)
             continue;
@@ -108,14 +106,18 @@ void TPropertyCommand::apply(bool toNew)
             component->SetPropertyValue(change.Property, toNew ? change.New : change.Old);
             component->SetPropertyUnderEdit(QString());
             component->Render();
+        } catch (const ESilentException &e) {
+            component->SetPropertyUnderEdit(QString());
+            refusals << e.Message();
         } catch (...) {
-            // A value the component refuses now stays as it is.
             component->SetPropertyUnderEdit(QString());
         }
         if (!component->IsRoot())
             changed << component;
     }
     FDesigner->ComponentsChanged(changed);
+    if (!refusals.isEmpty())
+        FDesigner->Refuse(refusals.join(QLatin1Char('\n')));
 }
 
 void TPropertyCommand::undo()

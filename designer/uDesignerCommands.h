@@ -71,7 +71,7 @@ private:
 
 struct TPropertyChange
 {
-    QString Component;  // its name before the change
+    quint64 Id = 0;  // the component's design identity
     QString Property;
     QString Old;
     QString New;
@@ -80,8 +80,9 @@ struct TPropertyChange
 class TPropertyCommand : public QUndoCommand
 {
 public:
-    // The values are set already; the first redo does nothing. A change of
-    // "Name" finds the component under its new name to undo it.
+    // The values are set already; the first redo does nothing. A value the
+    // component refuses when the step is undone or redone (a name another
+    // component took meanwhile) stays as it is, and the user is told why.
     TPropertyCommand(TFormDesigner *designer, const QList<TPropertyChange> &changes, const QString &text);
     void undo() override;
     void redo() override;

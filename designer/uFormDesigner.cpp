@@ -6,6 +6,7 @@
 #include "designer/uDesignerManager.h"
 #include "designer/uFormFile.h"
 #include "designer/uSelectionOverlay.h"
+#include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
 
 #include <QApplication>
@@ -162,6 +163,22 @@ QString TFormDesigner::UniqueName(const QString &baseName) const
     return FForm ? FForm->UniqueName(baseName) : baseName + QLatin1Char('1');
 }
 
+void TFormDesigner::Refuse(const QString &message)
+{
+    if (OnRefuse)
+        OnRefuse(message);
+    else
+        MessageDlg(message, mtWarning, mbOK);
+}
+
+bool TFormDesigner::refusesEdits()
+{
+    if (!FForm || !FForm->IsReadOnly())
+        return false;
+    Refuse(TDesignForm::ReadOnlyMessage());
+    return true;
+}
+
 void TFormDesigner::Modified()
 {
     if (FForm)
@@ -271,7 +288,7 @@ TDesignComponent *TFormDesigner::componentOf(QObject *object) const
 
 TDesignComponent *TFormDesigner::CreateComponent(const QString &className, QWidget *parent, const QPoint &position)
 {
-    if (!FForm)
+    if (!FForm || refusesEdits())
         return nullptr;
     TDesignComponent *component = nullptr;
     try {
@@ -329,7 +346,7 @@ void TFormDesigner::applyBounds(const QList<QPair<TDesignComponent *, QRect>> &b
 
 void TFormDesigner::MoveSelection(int dx, int dy)
 {
-    if (FLocked)
+    if (FLocked || Selection().isEmpty() || refusesEdits())
         return;
     QList<QPair<TDesignComponent *, QRect>> bounds;
     for (TDesignComponent *c : TopLevelSelection())
@@ -339,7 +356,7 @@ void TFormDesigner::MoveSelection(int dx, int dy)
 
 void TFormDesigner::SizeSelection(int dw, int dh)
 {
-    if (FLocked)
+    if (FLocked || Selection().isEmpty() || refusesEdits())
         return;
     QList<QPair<TDesignComponent *, QRect>> bounds;
     for (TDesignComponent *c : Selection()) {
@@ -361,6 +378,8 @@ void TFormDesigner::AlignSelection(TAlignment alignment)
         return;
     const bool pairwise = alignment <= alBottomEdges || (alignment >= alSameWidth && alignment <= alSameSize);
     if (pairwise && list.size() < 2)
+        return;
+    if (refusesEdits())
         return;
     // The first selected component is the one the others line up with.
     const QRect ref = list.first()->Bounds();
@@ -433,6 +452,8 @@ void TFormDesigner::AlignSelection(TAlignChoice horizontal, TAlignChoice vertica
     // Choices out of range change nothing.
     const auto valid = [](TAlignChoice c) { return c >= acFirstEdge && c <= acCenterInWindow; };
     const bool both = valid(horizontal) && valid(vertical);
+    if ((valid(horizontal) || valid(vertical)) && !Selection().isEmpty() && refusesEdits())
+        return;
     if (both)
         FUndo->beginMacro(tr("Align"));
     if (valid(horizontal))
@@ -446,7 +467,7 @@ void TFormDesigner::AlignSelection(TAlignChoice horizontal, TAlignChoice vertica
 void TFormDesigner::SizeSelectionTo(TSizeChoice width, int widthValue, TSizeChoice height, int heightValue)
 {
     const QList<TDesignComponent *> list = Selection();
-    if (list.isEmpty())
+    if (list.isEmpty() || refusesEdits())
         return;
     int minW = list.first()->width(), maxW = minW, minH = list.first()->height(), maxH = minH;
     for (TDesignComponent *c : list) {
@@ -475,7 +496,7 @@ void TFormDesigner::SizeSelectionTo(TSizeChoice width, int widthValue, TSizeChoi
 
 void TFormDesigner::FlipChildren(bool selectedOnly)
 {
-    if (!FForm)
+    if (!FForm || refusesEdits())
         return;
     const QList<TDesignComponent *> list = selectedOnly ? TopLevelSelection() : FForm->ChildComponents();
     QList<QPair<TDesignComponent *, QRect>> bounds;
@@ -511,6 +532,8 @@ void TFormDesigner::ReorderChildren(const QList<TDesignComponent *> &order)
             return;
     if (QSet<TDesignComponent *>(order.cbegin(), order.cend()).size() != order.size())
         return;
+    if (refusesEdits())
+        return;
     QList<TDesignComponent *> children = ChildOrder(container);
     // The places the reordered ones hold, filled again in the new order.
     auto next = order.cbegin();
@@ -529,6 +552,8 @@ void TFormDesigner::ReorderChildren(const QList<TDesignComponent *> &order)
 
 void TFormDesigner::BringToFront()
 {
+    if (TopLevelSelection().isEmpty() || refusesEdits())
+        return;
     for (TDesignComponent *c : TopLevelSelection())
         c->raise();
     if (FOverlay)
@@ -539,6 +564,8 @@ void TFormDesigner::BringToFront()
 void TFormDesigner::SendToBack()
 {
     QList<TDesignComponent *> list = TopLevelSelection();
+    if (list.isEmpty() || refusesEdits())
+        return;
     std::reverse(list.begin(), list.end());
     for (TDesignComponent *c : list)
         c->lower();
@@ -666,7 +693,7 @@ void TFormDesigner::DeleteSelection()
     QList<quint64> ids;
     for (TDesignComponent *c : TopLevelSelection())
         ids << c->DesignId();
-    if (ids.isEmpty())
+    if (ids.isEmpty() || refusesEdits())
         return;
     const QList<TComponentsSnapshot> snapshots = Snapshot(ids);
     RemoveComponents(ids);
@@ -687,6 +714,8 @@ void TFormDesigner::CopySelection()
 
 void TFormDesigner::CutSelection()
 {
+    if (TopLevelSelection().isEmpty() || refusesEdits())
+        return;
     CopySelection();
     DeleteSelection();
 }
@@ -699,7 +728,7 @@ bool TFormDesigner::CanPaste() const
 
 void TFormDesigner::Paste()
 {
-    if (!CanPaste())
+    if (!CanPaste() || refusesEdits())
         return;
     const QString text = QString::fromUtf8(QGuiApplication::clipboard()->mimeData()->data(ClipboardFormat()));
     QList<TDesignComponent *> pasted;
@@ -744,6 +773,10 @@ TDesignComponent *TFormDesigner::DropComponent(const QString &className, const Q
 {
     if (!FForm || className.isEmpty())
         return nullptr;
+    if (refusesEdits()) {
+        DesignerManager().ClearChosenClass();
+        return nullptr;
+    }
     // Into the container under the point, else onto the page; on the grid.
     QWidget *under = FForm->childAt(FForm->mapFromGlobal(globalPos));
     TDesignComponent *component = under ? componentOf(under) : nullptr;
@@ -832,7 +865,8 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
             auto *drop = static_cast<QDropEvent *>(event);
             if (!OnCustomDragOver || OnCustomDragOver(drop)) {
                 drop->acceptProposedAction();
-                OnCustomDragDrop(drop->position().toPoint());
+                if (!refusesEdits())
+                    OnCustomDragDrop(drop->position().toPoint());
             } else {
                 drop->ignore();
             }
@@ -859,7 +893,7 @@ QMenu *TFormDesigner::VerbMenu(TDesignComponent *component, QWidget *parent)
             continue;
         }
         menu->addAction(verbs.at(index), this, [this, target, index] {
-            if (target && OnExecuteVerb)
+            if (target && OnExecuteVerb && !refusesEdits())
                 OnExecuteVerb(target, index);
         });
     }
@@ -877,6 +911,11 @@ bool TFormDesigner::mousePress(QObject *watched, QMouseEvent *event, bool double
         && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && canSelect(component)
         && SelectedComponent() != component)
         Select(component);
+    // A double click would open (and so write) the default event.
+    if (doubleClick && event->button() == Qt::LeftButton && FForm->IsReadOnly()) {
+        refusesEdits();
+        return true;
+    }
     if (OnMouseDown && OnMouseDown(event->button(), event->modifiers(), doubleClick, component))
         return true;
     if (doubleClick)
@@ -969,6 +1008,13 @@ void TFormDesigner::dragTo(const QPoint &globalPos)
         if (delta.manhattanLength() < QApplication::startDragDistance())
             return;
         FDrag = dMove;
+    }
+    if ((FDrag == dMove || FDrag == dSize) && FForm->IsReadOnly()) {
+        FDrag = dNone;
+        FStart.clear();
+        FDragAlong.clear();
+        refusesEdits();
+        return;
     }
     if (FDrag == dRubber) {
         if (FRubber)

@@ -149,6 +149,9 @@ public:
     QString UniqueName(const QString &baseName) const;
     // Tells the form (and so the page) that the design changed.
     void Modified();
+    // Tells the user why an edit was not made (a message box by default,
+    // OnRefuse when set).
+    void Refuse(const QString &message);
     // A value snapped to the grid when snapping is on.
     int SnapX(int value) const;
     int SnapY(int value) const;
@@ -197,6 +200,8 @@ public:
     // and running the verb of that index.
     std::function<QStringList(TDesignComponent *component)> OnGetVerbs;
     std::function<void(TDesignComponent *component, int index)> OnExecuteVerb;
+    // Shows the message of a refused edit in place of the message box.
+    std::function<void(const QString &message)> OnRefuse;
 
     // The context menu of a component: its verbs, each running its own
     // index; null when it has none. The caller owns the menu.
@@ -230,6 +235,9 @@ private:
     QList<TDesignComponent *> insertText(const QString &text, QWidget *parent,
                                          QList<TDesignComponent *> *all = nullptr);
     QWidget *pasteParent() const;
+    // A read-only design (TDesignForm::IsReadOnly) refuses every edit: the
+    // user is told, and the answer is true.
+    bool refusesEdits();
 
     QPointer<TDesignForm> FForm;
     QPointer<TSelectionOverlay> FOverlay;

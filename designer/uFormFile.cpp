@@ -335,10 +335,44 @@ private:
             const QDomElement child = node.toElement();
             if (child.tagName() == QLatin1String("object"))
                 walkObject(child, found ? component : enclosing);
+            else if (child.tagName() == QLatin1String("property") && found && component && FMain
+                     && component->IsPlaceholder())
+                component->AddReadProperty(readKept(child, QString(), component));
             else if (child.tagName() == QLatin1String("property") && found && component)
                 walkProperty(child, QString(), component);
             // The properties of an object the page does not hold go nowhere.
         }
+    }
+
+    // A property element of a placeholder, kept as it is for the writer;
+    // the values with a plain name are what the surface shows of it.
+    TReadProperty readKept(const QDomElement &element, const QString &prefix, TDesignComponent *component)
+    {
+        TReadProperty property;
+        property.HasName = element.hasAttribute(QStringLiteral("name"));
+        property.Name = element.attribute(QStringLiteral("name"));
+        bool hasCData = false;
+        QString text, cdata;
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (node.isCDATASection()) {
+                hasCData = true;
+                cdata += node.toCDATASection().data();
+            } else if (node.isText()) {
+                text += node.toText().data();
+            } else if (node.isElement()) {
+                property.IsGroup = true;
+            }
+        }
+        if (property.IsGroup) {
+            for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+                if (node.isElement() && node.toElement().tagName() == QLatin1String("property"))
+                    property.Members << readKept(node.toElement(), prefix + property.Name + QLatin1Char('.'), component);
+            return property;
+        }
+        property.Value = hasCData ? EncodeDecode().Decode(cdata) : text;
+        if (!property.Name.isEmpty() && !property.Name.contains(QLatin1Char('=')))
+            component->AddReadValue(prefix + property.Name, property.Value);
+        return property;
     }
 
     void walkProperty(const QDomElement &element, const QString &prefix, TDesignComponent *component)
@@ -378,12 +412,14 @@ private:
 
     void apply(TDesignComponent *component, const QString &prefix, const QString &name, const QString &rawValue)
     {
-        const QString value = prefix.isEmpty() && IsBoundsProperty(name) ? boundedValue(component, name, rawValue)
-                                                                         : rawValue;
+        // A placeholder keeps what its file says; the surface shows its
+        // place and size within what it draws (SetBounds).
         if (component->IsPlaceholder()) {
-            component->AddReadValue(prefix + name, value);
+            component->AddReadValue(prefix + name, rawValue);
             return;
         }
+        const QString value = prefix.isEmpty() && IsBoundsProperty(name) ? boundedValue(component, name, rawValue)
+                                                                         : rawValue;
         if (prefix.isEmpty() && name.startsWith(QLatin1String("On"))) {
             SetDesignComponentEvent(component, name, value);
             return;

@@ -79,9 +79,10 @@ public:
     // or parsed, that nests its elements deeper than 512 levels, or whose
     // main file names a class that is not a PHP identifier. A component of
     // a class the library does not have becomes a placeholder
-    // (TDesignComponent::IsPlaceholder, OnUnknownClasses); a place or size
-    // beyond what the surface shows is read as the nearest one it shows
-    // (OnReadNote).
+    // (TDesignComponent::IsPlaceholder, OnUnknownClasses) that keeps its
+    // property elements as read; a place or size beyond what the surface
+    // shows is read as the nearest one it shows (OnReadNote), except a
+    // placeholder's, which is only shown so.
     static void LoadFormFile(TDesignForm *form, const QString &fileName, bool isMain);
     // The text of a form file as the reader decodes it.
     static QString ReadFormText(TDesignForm *form, const QString &fileName);

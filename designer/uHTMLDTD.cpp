@@ -5,13 +5,17 @@
 
 namespace {
 
-// Parameter entities may refer to others this deep, and a declaration may
-// grow to this many characters by their expansion (the XHTML DTD's largest
-// needs a few levels and a few thousand). A declaration past either is
-// refused: a few hundred bytes of entities referring to each other four
-// times over would otherwise grow to gigabytes.
+// Parameter entities may refer to others this deep, a declaration may grow
+// to this many characters by their expansion, and the expansions of a
+// whole file may make this many in all, every pass counted (the XHTML DTD
+// needs a few levels, 1.5 K for its largest declaration and 135 K in all).
+// A declaration past any of them is refused: a few hundred bytes of
+// entities referring to each other four times over would otherwise grow
+// to gigabytes, and a declaration each kept below its own bound would
+// still cost its full bound, as many times as a file repeats it.
 constexpr int kMaxEntityDepth = 16;
 constexpr qsizetype kMaxExpandedSize = 64 * 1024;
+constexpr qsizetype kMaxFileExpansion = 512 * 1024;
 
 }  // namespace
 
@@ -35,6 +39,10 @@ void THTMLDTD::LoadFromText(const QString &text)
 
 void THTMLDTD::Clear()
 {
+    FExpanded = 0;
+    FFileBoundLine = 0;
+    FFirstSkipped.clear();
+    FSkipped = 0;
     FEntities.clear();
     FAttributes.clear();
     FValues.clear();
@@ -44,10 +52,19 @@ void THTMLDTD::Clear()
 void THTMLDTD::readDeclarations(const QString &text)
 {
     // Comments go first: they may hold anything, declarations included.
-    QString body = text;
+    // Their line breaks stay, so a declaration's line is its line in the
+    // file.
+    QString body;
     static const QRegularExpression comments(QStringLiteral("<!--.*?-->"),
                                              QRegularExpression::DotMatchesEverythingOption);
-    body.remove(comments);
+    qsizetype kept = 0;
+    for (auto it = comments.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        body += QStringView(text).mid(kept, m.capturedStart() - kept);
+        body += QString(m.capturedView().count(u'\n'), u'\n');
+        kept = m.capturedEnd();
+    }
+    body += QStringView(text).mid(kept);
     // Parameter entities with a literal value (external ones are skipped).
     static const QRegularExpression entity(QStringLiteral("<!ENTITY\\s+%\\s+([\\w.-]+)\\s+(\"([^\"]*)\"|'([^']*)')\\s*>"));
     for (auto it = entity.globalMatch(body); it.hasNext();) {
@@ -58,15 +75,70 @@ void THTMLDTD::readDeclarations(const QString &text)
     }
     static const QRegularExpression attlist(QStringLiteral("<!ATTLIST\\s+([^>]*)>"));
     for (auto it = attlist.globalMatch(body); it.hasNext();) {
-        QString declaration = it.next().captured(1);
-        if (expand(declaration))
+        const QRegularExpressionMatch m = it.next();
+        QString declaration = m.captured(1);
+        const TExpansion expansion = expand(declaration);
+        if (expansion == TExpansion::Done) {
             readAttributeList(declaration);
+            continue;
+        }
+        const qsizetype line = QStringView(body).left(m.capturedStart()).count(u'\n') + 1;
+        if (expansion == TExpansion::FileTooLarge && FFileBoundLine == 0)
+            FFileBoundLine = line;
+        if (FSkipped++ > 0)
+            continue;
+        QString reason;
+        switch (expansion) {
+        case TExpansion::TooDeep:
+            reason = QStringLiteral("its parameter entities refer to each other deeper than %1 levels")
+                         .arg(kMaxEntityDepth);
+            break;
+        case TExpansion::TooLarge:
+            reason = QStringLiteral("its parameter entities expand past %1 characters").arg(kMaxExpandedSize);
+            break;
+        default:
+            reason = QStringLiteral("the parameter entities of the file expand past %1 characters in all")
+                         .arg(kMaxFileExpansion);
+            break;
+        }
+        const QString element = declaration.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0,
+                                                    QString::SectionSkipEmpty);
+        FFirstSkipped = QStringLiteral("The attribute list of \"%1\" (line %2) was skipped: %3.")
+                            .arg(element)
+                            .arg(line)
+                            .arg(reason);
     }
 }
 
-bool THTMLDTD::expand(QString &text) const
+QString THTMLDTD::Error() const
+{
+    QString error = FFirstSkipped;
+    if (FSkipped > 1)
+        error += QStringLiteral(" %1 attribute lists were skipped in all.").arg(FSkipped);
+    if (FFileBoundLine > 0 && !FFirstSkipped.contains(QLatin1String("in all")))
+        error += QStringLiteral(" From line %1 on, the parameter entities of the file had expanded past %2 "
+                                "characters in all.")
+                     .arg(FFileBoundLine)
+                     .arg(kMaxFileExpansion);
+    return error;
+}
+
+THTMLDTD::TExpansion THTMLDTD::expand(QString &text)
 {
     static const QRegularExpression reference(QStringLiteral("%([\\w.-]+);"));
+    // What a pass makes counts against the file's bound as it grows, and
+    // stays counted when the declaration is refused.
+    const auto bound = [this](const QString &made) {
+        if (FExpanded + made.size() > kMaxFileExpansion) {
+            FExpanded = kMaxFileExpansion + 1;
+            return TExpansion::FileTooLarge;
+        }
+        if (made.size() > kMaxExpandedSize) {
+            FExpanded += made.size();
+            return TExpansion::TooLarge;
+        }
+        return TExpansion::Done;
+    };
     // One level of references per pass; a pass that replaces nothing ends.
     for (int depth = 0;; ++depth) {
         QString result;
@@ -78,16 +150,17 @@ bool THTMLDTD::expand(QString &text) const
             result += u' ' + FEntities.value(m.captured(1)) + u' ';
             last = m.capturedEnd();
             replaced = true;
-            if (result.size() > kMaxExpandedSize)
-                return false;
+            if (const TExpansion refused = bound(result); refused != TExpansion::Done)
+                return refused;
         }
         if (!replaced)
-            return true;
+            return TExpansion::Done;
         if (depth == kMaxEntityDepth)
-            return false;
+            return TExpansion::TooDeep;
         result += QStringView(text).mid(last);
-        if (result.size() > kMaxExpandedSize)
-            return false;
+        if (const TExpansion refused = bound(result); refused != TExpansion::Done)
+            return refused;
+        FExpanded += result.size();
         text = result;
     }
 }

@@ -7,8 +7,12 @@
 // reads what the object inspector needs: per element, the declared
 // attribute names in declaration order, and per attribute its enumerated
 // values. Parameter entities (%attrs; and the like) are expanded from their
-// declarations in the same file, within bounds of depth and size (a
-// declaration past them is skipped); external entity files are not read.
+// declarations in the same file, within bounds of depth and size: 16
+// levels and 64 Ki characters per declaration, 512 Ki characters for the
+// expansions of the whole file (every pass counted, so the time a file
+// takes is bounded whatever it declares). A declaration past a bound is
+// skipped and Error() says which and why; external entity files are not
+// read.
 //
 // The attribute-editor block is a comment that starts with a line
 // "<!--AttributeEditors" and ends with a line "-->"; each line between is
@@ -27,6 +31,9 @@ public:
     void LoadFromText(const QString &text);
     void Clear();
     bool IsEmpty() const { return FAttributes.isEmpty(); }
+    // Why declarations of the last file read were skipped (the first one
+    // skipped, with its line, and how many in all); empty when none was.
+    QString Error() const;
 
     // The attributes the DTD declares for the element (any case), in
     // declaration order; empty for an unknown element.
@@ -43,13 +50,22 @@ private:
     void readAttributeList(const QString &body);
     void readEditors(const QString &text);
     // Replaces the parameter-entity references of the text by their values,
-    // level by level; false (the declaration is refused) when references
-    // remain past 16 levels or the text grows past 64 Ki characters.
-    bool expand(QString &text) const;
+    // level by level, counting what it makes against the file's bound; the
+    // declaration is refused when references remain past 16 levels, the
+    // text grows past 64 Ki characters, or the file's expansions pass
+    // 512 Ki.
+    enum class TExpansion { Done, TooDeep, TooLarge, FileTooLarge };
+    TExpansion expand(QString &text);
 
     QHash<QString, QString> FEntities;
     // element -> attribute names in order; element.attribute -> values.
     QHash<QString, QStringList> FAttributes;
     QHash<QString, QStringList> FValues;
     QStringList FEditors;
+    // The characters the expansions of the file made so far.
+    qsizetype FExpanded = 0;
+    QString FFirstSkipped;
+    int FSkipped = 0;
+    // The line of the first declaration refused for the file's bound.
+    qsizetype FFileBoundLine = 0;
 };

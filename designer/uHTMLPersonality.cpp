@@ -9,6 +9,7 @@
 #include "designer/uTemplateComponents.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
+#include "platform/ColorText.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uIDEMenus.h"
 #include "shell/hub/uIDEIntf.h"
@@ -67,8 +68,12 @@ void THTMLPersonality::EnsureDTDLoaded()
         return;
     FDTDLoaded = true;
     FDTD = std::make_unique<THTMLDTD>();
-    // A missing file leaves every query empty.
+    // A missing file leaves every query empty; declarations the reader
+    // skipped (past its bounds) are named in the Event Log.
     FDTD->LoadFromFile(DTDFileName());
+    if (const QString error = FDTD->Error(); !error.isEmpty())
+        if (TIDEIntf *hub = ExistingIDEIntf())
+            hub->LogEvent(DTDFileName() + QStringLiteral(": ") + error, int(clRed));
 }
 
 QString THTMLPersonality::GetAttributeEditor(const QString &element, const QString &attribute) const

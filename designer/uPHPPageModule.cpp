@@ -332,13 +332,20 @@ void TPHPPageModule::UpdateObjectInspector()
 
 void TPHPPageModule::SetFormDamage(const QString &reason)
 {
+    // A design form made again (the designers reloaded) takes the state too.
+    // The form stays enabled: a drop or a click on it reaches its designer,
+    // which refuses the edit and says why (a disabled form would swallow
+    // the drop without a word).
+    if (FDesignForm)
+        FDesignForm->SetReadOnlyReason(reason);
     if (reason == FFormDamage)
         return;
     FFormDamage = reason;
-    if (FDesignSurface)
+    if (FDesignSurface) {
         FDesignSurface->FormDesigner()->ClearSelection();
-    if (FDesignForm)
-        FDesignForm->setEnabled(reason.isEmpty());
+        // Nothing done before belongs to the design shown now.
+        FDesignSurface->FormDesigner()->UndoStack()->clear();
+    }
     if (reason.isEmpty()) {
         delete FDamageBar.data();
     } else if (QWidget *view = GetView(1)) {
@@ -665,8 +672,8 @@ void TPHPPageModule::DetachViews()
 TDesignComponent *TPHPPageModule::PlaceComponent(const QString &className, TDesignComponent *parent,
                                                  std::optional<QPoint> at)
 {
-    // A read-only design takes nothing.
-    return FDesignSurface && !FormFileDamaged() ? FDesignSurface->PlaceComponent(className, parent, at) : nullptr;
+    // A read-only design takes nothing: its designer tells the user so.
+    return FDesignSurface ? FDesignSurface->PlaceComponent(className, parent, at) : nullptr;
 }
 
 void TPHPPageModule::AddComponentSource(TDesignComponent *component)

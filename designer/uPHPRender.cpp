@@ -30,19 +30,30 @@ QString PHPStringLiteral(const QString &value)
 
 namespace {
 
-// "Font.Color" as the setter path "Font->setColor".
-QString SetterPath(const QString &property)
+// A member of an object named by a quoted literal: ->{"Caption"}. Whatever
+// a name holds (a form file can give a placeholder any name), it stays a
+// name and never becomes code.
+QString ScriptMember(const QString &name)
 {
-    QString path = property;
-    path.replace(QLatin1Char('.'), QLatin1String("->set"));
+    return QStringLiteral("->{") + PHPStringLiteral(name) + QLatin1Char('}');
+}
+
+// "Font.Color" as the setter path ->{"Font"}->{"setColor"} (and the getter
+// path with "get"): each part after the first is a method of the object
+// before it.
+QString ScriptAccessorPath(const QString &property, const QString &verb)
+{
+    const QStringList parts = property.split(QLatin1Char('.'));
+    QString path = ScriptMember(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        path += ScriptMember(verb + parts.at(i));
     return path;
 }
 
-QString GetterPath(const QString &property)
+// A global of any name, as the engine reads it back after the run.
+QString ScriptGlobal(const QString &name)
 {
-    QString path = property;
-    path.replace(QLatin1Char('.'), QLatin1String("->get"));
-    return path;
+    return QStringLiteral("$GLOBALS[") + PHPStringLiteral(name) + QLatin1Char(']');
 }
 
 // Booleans go to PHP as 1 and 0.
@@ -57,12 +68,22 @@ QString ScriptValue(TPHPComponent *component, const QString &name, const QString
     return value;
 }
 
+// The container a component is made in: its parent, past placeholders
+// (a class the library does not have cannot be made, and a component of a
+// known class inside one is drawn all the same), the page's root for one
+// on the form; null when that is no PHP component.
 TPHPComponent *ParentPHPComponent(TPHPComponent *component)
 {
-    QWidget *parent = component->parentWidget();
-    if (auto *form = qobject_cast<TDesignForm *>(parent))
-        return qobject_cast<TPHPComponent *>(form->RootComponent());
-    return qobject_cast<TPHPComponent *>(parent);
+    for (QWidget *parent = component->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *form = qobject_cast<TDesignForm *>(parent))
+            return qobject_cast<TPHPComponent *>(form->RootComponent());
+        auto *container = qobject_cast<TPHPComponent *>(parent);
+        if (!container)
+            return nullptr;
+        if (!container->IsPlaceholder())
+            return container;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -71,8 +92,8 @@ QString RenderOutputVariable(const QString &componentName, const QString &proper
 {
     if (!propertyName.contains(QLatin1Char('.')))
         return componentName + QLatin1Char('_') + propertyName;
-    QString path = SetterPath(propertyName);
-    path.replace(QLatin1String("->"), QLatin1String("_"));
+    QString path = propertyName;
+    path.replace(QLatin1Char('.'), QLatin1String("_set"));
     return componentName + QLatin1Char('_') + path;
 }
 
@@ -117,7 +138,7 @@ void TRenderScript::AddCreationCode(TPHPComponent *component, QStringList &lines
             TDesignComponent *root = form ? form->RootComponent() : nullptr;
             const bool withOwner = component->RenderOwner() || !component->RenderAlso().isEmpty();
             if (withOwner && form && root) {
-                if (qobject_cast<TDesignForm *>(component->parentWidget())) {
+                if (parent == root) {
                     lines << QLatin1Char('$') + parent->Name() + QStringLiteral("->insertComponent($") + name
                             + QStringLiteral(");");
                 } else if (auto *phpRoot = qobject_cast<TPHPComponent *>(root)) {
@@ -131,7 +152,7 @@ void TRenderScript::AddCreationCode(TPHPComponent *component, QStringList &lines
                 for (const QString &alsoClass : component->RenderAlso()) {
                     for (TDesignComponent *c : form->Components()) {
                         auto *other = qobject_cast<TPHPComponent *>(c);
-                        if (!other || FWritten.contains(other))
+                        if (!other || other->IsPlaceholder() || FWritten.contains(other))
                             continue;
                         if (other->DesignClassName() != alsoClass && other->Parents().IndexOf(alsoClass) < 0)
                             continue;
@@ -162,13 +183,13 @@ void TRenderScript::addPropertyCode(TPHPComponent *component, QStringList &lines
         if (FCompact) {
             steps << PHPStringLiteral(property) + QLatin1Char(',') + literal;
         } else if (property.contains(QLatin1Char('.'))) {
-            steps << QLatin1Char('$') + name + QStringLiteral("->") + SetterPath(property) + QLatin1Char('(') + literal
-                    + QStringLiteral(");");
+            steps << QLatin1Char('$') + name + ScriptAccessorPath(property, QStringLiteral("set")) + QLatin1Char('(')
+                    + literal + QStringLiteral(");");
         } else {
             steps << QStringLiteral("$value=") + literal + QLatin1Char(';')
-                  << QStringLiteral("if (is_array($") + name + QStringLiteral("->") + property
+                  << QStringLiteral("if (is_array($") + name + ScriptMember(property)
                          + QStringLiteral(")) $value=unserialize($value);")
-                  << QLatin1Char('$') + name + QStringLiteral("->") + property + QStringLiteral("=$value;");
+                  << QLatin1Char('$') + name + ScriptMember(property) + QStringLiteral("=$value;");
         }
         const QString variable = RenderOutputVariable(name, property);
         if (!FVariables.contains(variable))
@@ -217,12 +238,12 @@ void TRenderScript::AddReadBackCode(TPHPComponent *component, QStringList &lines
         const QString property = props.Names(i);
         if (property.isEmpty())
             continue;
-        const QString variable = QLatin1Char('$') + RenderOutputVariable(name, property);
+        const QString variable = ScriptGlobal(RenderOutputVariable(name, property));
         if (property.contains(QLatin1Char('.'))) {
-            lines << variable + QStringLiteral("=$") + name + QStringLiteral("->") + GetterPath(property)
+            lines << variable + QStringLiteral("=$") + name + ScriptAccessorPath(property, QStringLiteral("get"))
                     + QStringLiteral("();");
         } else {
-            lines << variable + QStringLiteral("=$") + name + QStringLiteral("->") + property + QLatin1Char(';')
+            lines << variable + QStringLiteral("=$") + name + ScriptMember(property) + QLatin1Char(';')
                   << QStringLiteral("if (is_array(") + variable + QStringLiteral(")) ") + variable
                          + QStringLiteral("=serialize(") + variable + QStringLiteral(");");
         }

@@ -8,7 +8,11 @@
 // into a global of its own, which the engine hands back after the run.
 // Every value goes into the script as a double-quoted PHP literal with
 // backslashes, quotes and dollar signs escaped, so no value can end the
-// literal or be read as PHP. Arrays travel as serialize() text.
+// literal or be read as PHP; so does every property name (members as
+// ->{"Caption"}, the read-back globals as $GLOBALS["Button1_Caption"]),
+// whatever a form file put into it. Arrays travel as serialize() text. A
+// placeholder (a class the library does not have) is never made: a
+// component inside one is made in the nearest container past it.
 //
 // Scripts and pages are written into one private temporary folder of the
 // process (never into the user's project folder) and removed once used.
@@ -29,8 +33,8 @@ QString PHPStringBody(const QString &value);
 QString PHPStringLiteral(const QString &value);
 
 // The name of the global a property is read back into: the component's
-// name, "_", and the property with "." as "->set" and "->" as "_"
-// (Button1_Caption, Button1_Font_setColor).
+// name, "_", and the property with "." as "_set" (Button1_Caption,
+// Button1_Font_setColor).
 QString RenderOutputVariable(const QString &componentName, const QString &propertyName);
 
 // Builds the render script of one component. The components written into

@@ -113,6 +113,9 @@ private slots:
     void unknownClassKeptAsRead();
     void arraysOfEarlierVersions_data();
     void arraysOfEarlierVersions();
+    void placeholderWrittenBackAsRead_data();
+    void placeholderWrittenBackAsRead();
+    void childBoundsSurviveRoundTrip();
 
 private:
     std::unique_ptr<TFakeLibrary> FLibrary;
@@ -823,6 +826,93 @@ void tst_formfile::arraysOfEarlierVersions()
     TPage reread("Page1", "Page");
     TFormFile::LoadFormFile(reread.Form.get(), again, true);
     QCOMPARE(reread.Form->FindComponent("Button1")->PropertyText("Hint"), text);
+}
+
+// The placeholders of the damaged files, each read as a page's main file,
+// saved and read again: the object is written back line for line as the
+// file has it (a property without a name stays one, a name holding "="
+// stays whole, a place beyond what the surface draws is kept; the surface
+// shows it within what it draws and notes nothing).
+void tst_formfile::placeholderWrittenBackAsRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QPoint>("shown");
+    QTest::newRow("formfile-placeholder-property-without-name")
+        << "formfile-placeholder-property-without-name.xml.php" << QPoint(0, 0);
+    QTest::newRow("formfile-placeholder-name-with-equals") << "formfile-placeholder-name-with-equals.xml.php"
+                                                           << QPoint(0, 0);
+    QTest::newRow("formfile-placeholder-left-99999") << "formfile-placeholder-left-99999.xml.php" << QPoint(32767, 0);
+}
+
+void tst_formfile::placeholderWrittenBackAsRead()
+{
+    QFETCH(QString, file);
+    QFETCH(QPoint, shown);
+    const QByteArray bytes = ReadAll(QStringLiteral(DESIGNER_FIXTURES "/damaged/") + file);
+    QVERIFY(!bytes.isEmpty());
+    const QStringList fixture = CrLfLines(bytes);
+    const int begin = int(fixture.indexOf(QStringLiteral("  <object class=\"Zork\" name=\"Zork1\" >")));
+    const int end = int(fixture.indexOf(QStringLiteral("  </object>")));
+    QVERIFY(begin > 0 && end > begin);
+    const QStringList object = fixture.mid(begin, end - begin + 1);
+    for (const bool utf8 : {true, false}) {
+        const QString copy =
+            testsupport::writeFile(Sandbox(QStringLiteral("placeholders/%1/").arg(utf8) + file), bytes);
+        TPage page("Page1", "Page", utf8);
+        FNotes.clear();
+        TFormFile::LoadFormFile(page.Form.get(), copy, true);
+        TDesignComponent *zork = page.Form->FindComponent(QStringLiteral("Zork1"));
+        QVERIFY(zork && zork->IsPlaceholder());
+        QCOMPARE(zork->pos(), shown);
+        QCOMPARE(FNotes, QStringList());
+        const QStringList written = TFormFile::GetFormText(page.Form.get(), "(default)");
+        const int at = int(written.indexOf(object.first()));
+        QVERIFY2(at > 0, qPrintable(written.join(u'\n')));
+        QCOMPARE(written.mid(at, object.size()), object);
+        // Saved and read again: the same object, the same text.
+        const QString saved = Sandbox(QStringLiteral("placeholders/%1/saved.xml.php").arg(utf8));
+        QVERIFY(TFormFile::WriteFormFile(page.Form.get(), saved, "(default)"));
+        TPage again("Page1", "Page", utf8);
+        TFormFile::LoadFormFile(again.Form.get(), saved, true);
+        QCOMPARE(TFormFile::GetFormText(again.Form.get(), "(default)"), written);
+        QCOMPARE(again.Form->FindComponent(QStringLiteral("Zork1"))->pos(), shown);
+    }
+}
+
+// A Label in a Panel of height 0: read, saved and read again, it keeps the
+// place and size its file and its class give it.
+void tst_formfile::childBoundsSurviveRoundTrip()
+{
+    const QString file = QStringLiteral("formfile-child-height-lost-in-zero-height-panel.xml.php");
+    const QByteArray bytes = ReadAll(QStringLiteral(DESIGNER_FIXTURES "/damaged/") + file);
+    QVERIFY(!bytes.isEmpty());
+    const QString copy = testsupport::writeFile(Sandbox(QStringLiteral("childbounds/") + file), bytes);
+    TPage page("Page1", "Page");
+    TFormFile::LoadFormFile(page.Form.get(), copy, true);
+    TDesignComponent *panel = page.Form->FindComponent(QStringLiteral("Panel1"));
+    TDesignComponent *label = page.Form->FindComponent(QStringLiteral("Label1"));
+    QVERIFY(panel && label);
+    QCOMPARE(panel->PropertyValue(QStringLiteral("Height")), QStringLiteral("0"));
+    const QStringList bounds{QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                             QStringLiteral("Height")};
+    auto values = [&bounds](TDesignComponent *component) {
+        QStringList list;
+        for (const QString &name : bounds)
+            list << component->PropertyValue(name);
+        return list;
+    };
+    QCOMPARE(values(label), (QStringList{"0", "4", "75", "25"}));
+    QCOMPARE(label->geometry(), QRect(0, 4, 75, 25));
+    const QStringList written = TFormFile::GetFormText(page.Form.get(), "(default)");
+    const QString saved = Sandbox(QStringLiteral("childbounds/saved.xml.php"));
+    QVERIFY(TFormFile::WriteFormFile(page.Form.get(), saved, "(default)"));
+    TPage again("Page1", "Page");
+    TFormFile::LoadFormFile(again.Form.get(), saved, true);
+    TDesignComponent *labelAgain = again.Form->FindComponent(QStringLiteral("Label1"));
+    QVERIFY(labelAgain);
+    QCOMPARE(values(labelAgain), (QStringList{"0", "4", "75", "25"}));
+    QCOMPARE(labelAgain->geometry(), QRect(0, 4, 75, 25));
+    QCOMPARE(TFormFile::GetFormText(again.Form.get(), "(default)"), written);
 }
 
 TESSALY_TEST(tst_formfile)

@@ -71,6 +71,8 @@ void tst_htmldesigner::initTestCase()
     QVERIFY2(QFile::exists(THTMLPersonality::DTDFileName()), qPrintable(THTMLPersonality::DTDFileName()));
     QVERIFY(FDTD.LoadFromFile(THTMLPersonality::DTDFileName()));
     QVERIFY(!FDTD.IsEmpty());
+    // Within every bound: nothing of it was skipped.
+    QCOMPARE(FDTD.Error(), QString());
 }
 
 void tst_htmldesigner::dtdAttributes_data()
@@ -157,6 +159,7 @@ void tst_htmldesigner::dtdEntityBounds_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("attributes");
+    QTest::addColumn<QString>("error");
     // A chain of entities each naming the one before: 16 levels are read,
     // a 17th is refused.
     auto chain = [](int levels) {
@@ -165,25 +168,50 @@ void tst_htmldesigner::dtdEntityBounds_data()
             text += QStringLiteral("<!ENTITY % a%1 \"%a%2;\">\n").arg(i).arg(i - 1);
         return text + QStringLiteral("<!ATTLIST e %a%1;>\n").arg(levels - 1);
     };
-    QTest::newRow("16 levels") << chain(16) << QStringList{"x"};
-    QTest::newRow("17 levels") << chain(17) << QStringList();
+    QTest::newRow("16 levels") << chain(16) << QStringList{"x"} << QString();
+    QTest::newRow("17 levels") << chain(17) << QStringList()
+                               << QStringLiteral("The attribute list of \"e\" (line 18) was skipped: its parameter "
+                                                 "entities refer to each other deeper than 16 levels.");
+    auto fixture = [](const char *name) {
+        QFile file(QStringLiteral(DESIGNER_FIXTURES "/damaged/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
     // Each entity four times the one before, 12 levels: refused once the
     // declaration passes the size bound, long before it reaches its 70
     // million characters.
-    QFile file(QStringLiteral(DESIGNER_FIXTURES "/damaged/dtd-entity-expansion-4x11.dtd"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QTest::newRow("dtd-entity-expansion-4x11") << QString::fromLatin1(file.readAll()) << QStringList();
+    QTest::newRow("dtd-entity-expansion-4x11")
+        << fixture("dtd-entity-expansion-4x11.dtd") << QStringList()
+        << QStringLiteral("The attribute list of \"e\" (line 13) was skipped: its parameter entities expand past "
+                          "65536 characters.");
+    // 300 declarations each just past the bound of its own: the bound of
+    // the whole file refuses the later ones before they expand at all
+    // (each would cost its full 64 Ki again).
+    QTest::newRow("dtd-300-declarations-past-64ki")
+        << fixture("dtd-300-declarations-past-64ki.dtd") << QStringList()
+        << QStringLiteral("The attribute list of \"e\" (line 8) was skipped: its parameter entities expand past "
+                          "65536 characters. 300 attribute lists were skipped in all. From line 13 on, the parameter "
+                          "entities of the file had expanded past 524288 characters in all.");
+    // Comments are no declarations, and their lines still count.
+    QTest::newRow("commented out")
+        << QStringLiteral("<!-- two\nlines <!ATTLIST e y CDATA #IMPLIED> -->\n<!ATTLIST e x CDATA #IMPLIED>\n"
+                          "<!ENTITY % a \"%a;\">\n<!ATTLIST g %a;>\n")
+        << QStringList{"x"}
+        << QStringLiteral("The attribute list of \"g\" (line 5) was skipped: its parameter entities refer to each "
+                          "other deeper than 16 levels.");
 }
 
 void tst_htmldesigner::dtdEntityBounds()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, attributes);
+    QFETCH(QString, error);
+    QVERIFY(!text.isEmpty());
     THTMLDTD dtd;
     // A declaration after the refused one is still read.
     dtd.LoadFromText(text + QStringLiteral("<!ATTLIST f y CDATA #IMPLIED>\n"));
     QCOMPARE(dtd.ElementAttributes(QStringLiteral("e")), attributes);
     QCOMPARE(dtd.ElementAttributes(QStringLiteral("f")), QStringList{"y"});
+    QCOMPARE(dtd.Error(), error);
 }
 
 void tst_htmldesigner::clipboardHeader_data()

@@ -652,10 +652,17 @@ void tst_pagemodules::damagedFormFileReadOnly()
     page->FNotebook->SetPageIndex(1);
     QVERIFY(page->FDamageBar && page->FDamageBar->isVisible());
     QVERIFY(page->FDamageBar->Text().contains(FormFileName(unit)));
-    QVERIFY(!page->FDesignForm->isEnabled());
+    QVERIFY(page->FDesignForm->IsReadOnly());
     GrabForReview(FIde->form, QStringLiteral("damagedform_readonly"));
-    // Nothing can be placed or pasted; the Edit commands offer nothing.
-    QVERIFY(!page->PlaceComponent(QStringLiteral("Button")));
+    // Nothing can be placed or pasted (the user is told why); the Edit
+    // commands offer nothing.
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrOk);
+        QVERIFY(!page->PlaceComponent(QStringLiteral("Button")));
+        QCOMPARE(prompts.Asked().size(), 1);
+        QCOMPARE(prompts.Asked().first().text, TDesignForm::ReadOnlyMessage());
+    }
     QCOMPARE(page->FDesignForm->ComponentCount(), 0);
     FIde->base->Action(QStringLiteral("EditSelectAllCommand"))->Execute();
     QVERIFY(page->FDesignSurface->FormDesigner()->Selection().isEmpty());
@@ -677,7 +684,7 @@ void tst_pagemodules::damagedFormFileReadOnly()
     QTest::mouseClick(page->FDamageBar->StartNewDesignButton, Qt::LeftButton);
     QVERIFY(!page->FormFileDamaged());
     QVERIFY(!page->FDamageBar);
-    QVERIFY(page->FDesignForm->isEnabled());
+    QVERIFY(!page->FDesignForm->IsReadOnly());
     QVERIFY(page->IsModified());
     const QStringList backups =
         QDir(QFileInfo(unit).path()).entryList({QStringLiteral("unit1.xml.php.damaged-*")}, QDir::Files);

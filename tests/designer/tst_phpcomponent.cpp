@@ -76,6 +76,8 @@ private slots:
     void arraysThroughSerialize();
     void containersOutermostFirst();
     void dottedAndBooleanProperties();
+    void propertyNamesStayNames_data();
+    void propertyNamesStayNames();
     void renderAlsoAndOwner();
     void pageByDocType_data();
     void pageByDocType();
@@ -91,7 +93,7 @@ void tst_phpcomponent::editedPropertyLast()
     for (const QString &edited : {QStringLiteral("Caption"), QStringLiteral("Width"), QStringLiteral("Name")}) {
         button->SetPropertyUnderEdit(edited);
         const QStringList lines = Lines(button->BuildRenderScript(true));
-        const int assigned = IndexOf(lines, QStringLiteral("$Button1->%1=$value;").arg(edited));
+        const int assigned = IndexOf(lines, QStringLiteral("$Button1->{\"%1\"}=$value;").arg(edited));
         QVERIFY2(assigned > 0, qPrintable(edited));
         for (int i = 0; i < lines.size(); ++i)
             if (lines.at(i).startsWith(QLatin1String("$Button1->")) && lines.at(i).endsWith(QLatin1String("=$value;")))
@@ -107,7 +109,7 @@ void tst_phpcomponent::editedPropertyLast()
     QVERIFY(lines.contains(QStringLiteral("$Button1->ControlState=csDesigning;")));
     QVERIFY(lines.indexOf(QStringLiteral("$Button1->loaded();")) < lines.indexOf(QStringLiteral("$Button1->dumpHeaderCode();")));
     QVERIFY(lines.indexOf(QStringLiteral("$Button1->dumpHeaderCode();")) < lines.indexOf(QStringLiteral("$Button1->show();")));
-    QVERIFY(lines.contains(QStringLiteral("$Button1_Caption=$Button1->Caption;")));
+    QVERIFY(lines.contains(QStringLiteral("$GLOBALS[\"Button1_Caption\"]=$Button1->{\"Caption\"};")));
 }
 
 void tst_phpcomponent::literalsReachPHPExactly_data()
@@ -168,12 +170,12 @@ void tst_phpcomponent::arraysThroughSerialize()
     const QStringList lines = Lines(box->BuildRenderScript(true));
     const int value = IndexOf(lines, QStringLiteral("$value=") + PHPStringLiteral(items) + u';');
     QVERIFY(value > 0);
-    QCOMPARE(lines.at(value + 1), QStringLiteral("if (is_array($ListBox1->Items)) $value=unserialize($value);"));
-    QCOMPARE(lines.at(value + 2), QStringLiteral("$ListBox1->Items=$value;"));
-    const int back = IndexOf(lines, QStringLiteral("$ListBox1_Items=$ListBox1->Items;"));
+    QCOMPARE(lines.at(value + 1), QStringLiteral("if (is_array($ListBox1->{\"Items\"})) $value=unserialize($value);"));
+    QCOMPARE(lines.at(value + 2), QStringLiteral("$ListBox1->{\"Items\"}=$value;"));
+    const int back = IndexOf(lines, QStringLiteral("$GLOBALS[\"ListBox1_Items\"]=$ListBox1->{\"Items\"};"));
     QVERIFY(back > value);
-    QCOMPARE(lines.at(back + 1),
-             QStringLiteral("if (is_array($ListBox1_Items)) $ListBox1_Items=serialize($ListBox1_Items);"));
+    QCOMPARE(lines.at(back + 1), QStringLiteral("if (is_array($GLOBALS[\"ListBox1_Items\"])) $GLOBALS[\"ListBox1_Items\"]"
+                                                "=serialize($GLOBALS[\"ListBox1_Items\"]);"));
 }
 
 void tst_phpcomponent::containersOutermostFirst()
@@ -198,8 +200,10 @@ void tst_phpcomponent::containersOutermostFirst()
     const int button1 = IndexOf(lines, QStringLiteral("$Button1->loaded();"));
     QVERIFY(page1 > 0 && page1 < panel1 && panel1 < panel2 && panel2 < button1);
     QVERIFY(IndexOf(lines, QStringLiteral("$Panel2=new Panel();")) < IndexOf(lines, QStringLiteral("$Panel1=new Panel();")));
-    QVERIFY(IndexOf(lines, QStringLiteral("$Panel1->Name=$value;")) < IndexOf(lines, QStringLiteral("$Panel2->Name=$value;")));
-    QVERIFY(IndexOf(lines, QStringLiteral("$Panel2->Name=$value;")) < IndexOf(lines, QStringLiteral("$Button1->Name=$value;")));
+    QVERIFY(IndexOf(lines, QStringLiteral("$Panel1->{\"Name\"}=$value;"))
+            < IndexOf(lines, QStringLiteral("$Panel2->{\"Name\"}=$value;")));
+    QVERIFY(IndexOf(lines, QStringLiteral("$Panel2->{\"Name\"}=$value;"))
+            < IndexOf(lines, QStringLiteral("$Button1->{\"Name\"}=$value;")));
     // Only the rendered component prints its header code.
     QCOMPARE(lines.filter(QStringLiteral("->dumpHeaderCode();")), QStringList{QStringLiteral("$Button1->dumpHeaderCode();")});
     QCOMPARE(lines.filter(QStringLiteral("->show();")), QStringList{QStringLiteral("$Button1->show();")});
@@ -218,13 +222,77 @@ void tst_phpcomponent::dottedAndBooleanProperties()
     button->SetPropertyValue("Visible", "false");
     button->SetPropertyValue("Enabled", "TRUE");
     const QStringList lines = Lines(button->BuildRenderScript(true));
-    QVERIFY(lines.contains(QStringLiteral("$Button1->Font->setColor(\"#FF0000\");")));
-    QVERIFY(lines.contains(QStringLiteral("$Button1_Font_setColor=$Button1->Font->getColor();")));
+    QVERIFY(lines.contains(QStringLiteral("$Button1->{\"Font\"}->{\"setColor\"}(\"#FF0000\");")));
+    QVERIFY(lines.contains(QStringLiteral("$GLOBALS[\"Button1_Font_setColor\"]=$Button1->{\"Font\"}->{\"getColor\"}();")));
     QCOMPARE(RenderOutputVariable("Button1", "Font.Color"), QStringLiteral("Button1_Font_setColor"));
-    const int visible = IndexOf(lines, QStringLiteral("$Button1->Visible=$value;"));
+    const int visible = IndexOf(lines, QStringLiteral("$Button1->{\"Visible\"}=$value;"));
     QCOMPARE(lines.at(visible - 2), QStringLiteral("$value=\"0\";"));
-    const int enabled = IndexOf(lines, QStringLiteral("$Button1->Enabled=$value;"));
+    const int enabled = IndexOf(lines, QStringLiteral("$Button1->{\"Enabled\"}=$value;"));
     QCOMPARE(lines.at(enabled - 2), QStringLiteral("$value=\"1\";"));
+}
+
+// A property name from a damaged form file reaches every render script as
+// a quoted literal: it never ends a statement, never runs, and never stops
+// the script from parsing. A placeholder (a class the library does not
+// have) around the component is not made at all.
+void tst_phpcomponent::propertyNamesStayNames_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::newRow("code") << "a)) {} touch('X'); ?>";
+    QTest::newRow("backslash") << "\\eName";
+    QTest::newRow("quote and dollar") << "a\"b$c{$d}";
+    QTest::newRow("dotted") << "Font.a\"); touch('X'); //";
+}
+
+void tst_phpcomponent::propertyNamesStayNames()
+{
+    QFETCH(QString, property);
+    TFakeLibrary library;
+    TPHPPage page;
+    TPHPComponent *zork = page.Add("Zork", "Zork1");
+    zork->SetPlaceholder(true);
+    zork->AddReadValue(property, QStringLiteral("v"));
+    zork->SetBounds(0, 0, 200, 100);
+    TPHPComponent *button = page.Add("Button", "Button1", zork);
+    QCOMPARE(button->parentWidget(), zork);
+    button->Properties().Add(property + QStringLiteral("=w"));
+    const QString alone = button->BuildRenderScript(true);
+    // Made inside the page, past the placeholder.
+    QVERIFY2(!alone.contains(QStringLiteral("new Zork")), qPrintable(alone));
+    QVERIFY2(alone.contains(QStringLiteral("$Page1=new Page();")), qPrintable(alone));
+    QVERIFY(!alone.contains(QStringLiteral("$Zork1")));
+    // The name only as a literal.
+    const QString member = QStringLiteral("->{") + PHPStringLiteral(property.section(u'.', 0, 0)) + u'}';
+    QVERIFY2(alone.contains(QStringLiteral("$Button1") + member), qPrintable(alone));
+    TBatchRenderScript batch(QByteArrayLiteral("\x01marker\x01"));
+    batch.Add(button);
+    QVERIFY(!batch.Script().contains(QStringLiteral("new Zork")));
+    QVERIFY(batch.Script().contains(PHPStringLiteral(property)));
+
+    // PHP reads both scripts as one block of code: it parses them, and its
+    // tokenizer finds no end of the code (a name that closed it would make
+    // the rest text, and what came before the close would run).
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    if (php.isEmpty())
+        QSKIP("php8.2 is not installed");
+    const QString checker = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/tokens.php"), R"(<?php
+if (!function_exists('token_get_all')) { echo "no tokenizer"; exit(0); }
+foreach (token_get_all(file_get_contents($argv[1])) as $token)
+    if (is_array($token) && in_array($token[0], [T_CLOSE_TAG, T_INLINE_HTML, T_OPEN_TAG_WITH_ECHO], true))
+        echo token_name($token[0]), ' ', $token[1], "\n";
+)");
+    for (const QString &script : {alone, batch.Script()}) {
+        const QString file = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/names.php"), script.toUtf8());
+        QProcess lint;
+        lint.start(php, {QStringLiteral("-n"), QStringLiteral("-l"), file});
+        QVERIFY(lint.waitForFinished(30000));
+        QVERIFY2(lint.exitCode() == 0, lint.readAllStandardOutput().constData());
+        QProcess tokens;
+        tokens.start(php, {checker, file});
+        QVERIFY(tokens.waitForFinished(30000));
+        const QByteArray found = tokens.readAllStandardOutput();
+        QVERIFY2(found.isEmpty() || found == "no tokenizer", found.constData());
+    }
 }
 
 void tst_phpcomponent::renderAlsoAndOwner()

@@ -18,6 +18,8 @@
 #include "designer/uPageModules.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
+#include "designer/uPHPRender.h"
+#include "platform/Prompts.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "plugins/ostratools/Ostraintf.h"
@@ -26,6 +28,8 @@
 #include "shell/toolwindows/uEventLog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QScreen>
 #include <QTest>
 
@@ -73,6 +77,8 @@ private slots:
     void renameRenamesHandlers();
     void pageServicesForEditors();
     void editorVerbsFromPHP();
+    void childOfPlaceholderDrawn_data();
+    void childOfPlaceholderDrawn();
 
 private:
     TPHPPageModule *NewPage();
@@ -321,6 +327,91 @@ void tst_phprender::editorVerbsFromPHP()
     QCOMPARE(editor.GetVerb(1), QStringLiteral("Clear Items"));
     auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
     QCOMPARE(TPHPComponentEditor(button).GetVerbCount(), 0);
+    FIde->hub->CloseModule(page, true);
+}
+
+// A Button inside a component of a class the library does not have (a
+// placeholder), whose property names are damaged: one would run as PHP
+// code if it reached a script as it stands, the other (a backslash) would
+// stop the script from parsing. The Button is drawn when the page opens
+// (all its components in one run) and alone, and no name runs.
+void tst_phprender::childOfPlaceholderDrawn_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("render-placeholder-parent-propname-payload") << "render-placeholder-parent-propname-payload.xml.php";
+    QTest::newRow("render-placeholder-parent-propname-parse-error")
+        << "render-placeholder-parent-propname-parse-error.xml.php";
+}
+
+void tst_phprender::childOfPlaceholderDrawn()
+{
+    QFETCH(QString, file);
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/placeholderparent/") + file;
+    QFile fixture(QStringLiteral(DESIGNER_FIXTURES "/damaged/") + file);
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    testsupport::writeFile(folder + QStringLiteral("/unit1.xml.php"), fixture.readAll());
+    const QString unit = testsupport::writeFile(folder + QStringLiteral("/unit1.php"), R"(<?php
+require_once("vorn/vorn.inc.php");
+use_unit("forms.inc.php");
+use_unit("stdctrls.inc.php");
+
+class Unit1 extends Page
+{
+    public $Zork1 = null;
+    public $Button1 = null;
+}
+
+global $application;
+global $Unit1;
+$Unit1=new Unit1($application);
+$Unit1->loadResource(__FILE__);
+$Unit1->show();
+?>
+)");
+    // Every place a script's relative path could reach: the process's
+    // folder, the page's, the render folder, the sandbox's home.
+    const QStringList places{QDir::currentPath(), folder, RenderTempFolder(),
+                             testsupport::sandboxDir() + QStringLiteral("/home")};
+    auto touched = [&places] {
+        QStringList found;
+        for (const QString &place : places)
+            for (QDirIterator it(place, {QStringLiteral("X")}, QDir::Files, QDirIterator::Subdirectories);
+                 it.hasNext();)
+                found << it.next();
+        return found;
+    };
+    QCOMPARE(touched(), QStringList());
+
+    TPHPPageModule *page = nullptr;
+    {
+        // The placeholder is named once, as the page opens.
+        TPromptScript prompts;
+        prompts.Answer(mrOk);
+        page = TPHPPageModule::PageOf(FIde->hub->OpenAndActivateFile(unit));
+        QVERIFY(page && page->FDesignForm);
+        QCOMPARE(prompts.Asked().size(), 1);
+        QVERIFY2(prompts.Asked().first().text.contains(QStringLiteral("Zork1 (class Zork)")),
+                 qPrintable(prompts.Asked().first().text));
+    }
+    page->FNotebook->SetPageIndex(1);
+    TDesignComponent *zork = page->FDesignForm->FindComponent(QStringLiteral("Zork1"));
+    QVERIFY(zork && zork->IsPlaceholder());
+    auto *button = qobject_cast<TPHPComponent *>(page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+    QVERIFY(button);
+    QCOMPARE(button->parentWidget(), zork);
+    // Drawn with the page's other components in one run...
+    QVERIFY(WaitUntil([button] { return !button->LastHTML().isEmpty() && !button->RenderPending(); }, 30000));
+    QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
+    QVERIFY2(button->LastHTML().contains(QStringLiteral("value=\"Go\"")), qPrintable(button->LastHTML()));
+    // ... and alone, after a change.
+    button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("Went"));
+    button->Render();
+    QVERIFY(WaitForPicture(button));
+    QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
+    QVERIFY2(button->LastHTML().contains(QStringLiteral("value=\"Went\"")), qPrintable(button->LastHTML()));
+    QVERIFY(!button->Bitmap().isNull());
+    GrabForReview(page->FDesignSurface, QStringLiteral("placeholderparent_") + QFileInfo(file).baseName());
+    QCOMPARE(touched(), QStringList());
     FIde->hub->CloseModule(page, true);
 }
 

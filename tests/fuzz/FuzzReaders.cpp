@@ -9,6 +9,7 @@
 #include "designer/uDesignServices.h"
 #include "designer/uEncodeDecode.h"
 #include "designer/uFormFile.h"
+#include "designer/uHTMLDTD.h"
 #include "debugger/uXDebugProfiler.h"
 #include "debugger/uXDebugger.h"
 #include "debugger/uXMLTronHelper.h"
@@ -44,6 +45,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -719,6 +721,20 @@ void fuzzBrenvik(const uint8_t *data, size_t size)
     }
 }
 
+void fuzzDtd(const uint8_t *data, size_t size)
+{
+    // The HTML designer's DTD is read as ISO-8859-1, as the file is.
+    THTMLDTD dtd;
+    dtd.LoadFromText(QString::fromLatin1(bytesOf(data, size)));
+    for (const QString &element : {QStringLiteral("e"), QStringLiteral("body"), QStringLiteral("td")}) {
+        const QStringList attributes = dtd.ElementAttributes(element);
+        FuzzCheck(attributes.size() == QSet<QString>(attributes.cbegin(), attributes.cend()).size(),
+                  "an attribute is listed once");
+        for (const QString &attribute : attributes)
+            dtd.AttributeValues(element, attribute);
+    }
+}
+
 }  // namespace
 
 const QList<TFuzzTarget> &FuzzTargets()
@@ -735,6 +751,7 @@ const QList<TFuzzTarget> &FuzzTargets()
         {"localurl", fuzzLocalUrl},       {"codetemplates", fuzzCodeTemplates},
         {"keymapping", fuzzKeyMapping},   {"theme", fuzzTheme},
         {"brenvik", fuzzBrenvik},         {"formfile", fuzzFormFile},
+        {"dtd", fuzzDtd},
     };
     return targets;
 }
