@@ -1581,6 +1581,12 @@ void tst_objectinspector::namesFollowRenamesAndCloseAll()
     QVERIFY(!ProjectManagerIntf().ActiveProject());
     QCOMPARE(form->windowTitle(), product);
     QCOMPARE(projects->windowTitle(), QStringLiteral("Project Manager"));
+    // The inspector names and shows nothing of the closed page.
+    QCOMPARE(ComboEntries(combo), QStringList{});
+    for (int i = 0; i < Frame()->PageCount(); ++i) {
+        QCOMPARE(Frame()->GetList(i)->Selection(), QList<QObject *>{});
+        QCOMPARE(Frame()->GetList(i)->topLevelItemCount(), 0);
+    }
     GrabForReview(form, QStringLiteral("closed_all_window"));
 }
 
