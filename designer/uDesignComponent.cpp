@@ -321,8 +321,13 @@ void TDesignComponent::SetName(const QString &newName)
         FDesignForm->SetName(newName);
     SetPropertyValue(QStringLiteral("Name"), newName);
     update();
-    if (changed)
+    if (changed) {
         Renamed(oldName);
+        // What lists the page's components by name follows (not while a form
+        // file is read: its components get their names one after another).
+        if (TDesignForm *form = PageForm(); form && !DesignServices().IsLoadingForm())
+            form->NotifyRenamed();
+    }
 }
 
 // ---- Properties -------------------------------------------------------------------------

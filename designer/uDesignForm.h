@@ -106,6 +106,7 @@ public:
 
     // Tells the form's designer that the design changed.
     void NotifyModified();
+    void NotifyRenamed() { emit ComponentRenamed(); }
 
     // Called by the components themselves.
     void InsertComponent(TDesignComponent *component);
@@ -207,6 +208,8 @@ signals:
     void FrameChanged();
     // A component joined or left the form.
     void ComponentsChanged();
+    // A component of the form (or the form's own) took another name.
+    void ComponentRenamed();
     void SelectRequested(const QList<TDesignComponent *> &components);
 
 private:

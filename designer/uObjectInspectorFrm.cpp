@@ -377,6 +377,7 @@ void TObjectInspectorFrm::SetComponent(QObject *object)
     if (FPages.isEmpty())
         return;
     disconnect(FFormConnection);
+    disconnect(FRenameConnection);
     if (FDesigner)
         disconnect(FDesignerConnection);
     FDesigner = nullptr;
@@ -391,6 +392,7 @@ void TObjectInspectorFrm::SetComponent(QObject *object)
 void TObjectInspectorFrm::ClearComponent()
 {
     disconnect(FFormConnection);
+    disconnect(FRenameConnection);
     if (FDesigner)
         disconnect(FDesignerConnection);
     FDesigner = nullptr;
@@ -408,6 +410,7 @@ void TObjectInspectorFrm::FollowDesigner(TFormDesigner *designer)
     if (FDesigner)
         disconnect(FDesignerConnection);
     disconnect(FFormConnection);
+    disconnect(FRenameConnection);
     FDesigner = designer;
     FBound = nullptr;
     disconnect(FTypingConnection);
@@ -417,9 +420,13 @@ void TObjectInspectorFrm::FollowDesigner(TFormDesigner *designer)
         FTypingConnection = connect(designer, &TFormDesigner::CharTyped, this, &TObjectInspectorFrm::TypeIntoActiveList);
     }
     // Values changed on the surface (moved, sized, renamed) show soon.
-    if (designer && designer->Form())
+    if (designer && designer->Form()) {
         FFormConnection = connect(designer->Form(), &TDesignForm::Modified, &tmValues,
                                   qOverload<>(&QTimer::start));
+        // The component list names every component as it is now.
+        FRenameConnection =
+            connect(designer->Form(), &TDesignForm::ComponentRenamed, this, &TObjectInspectorFrm::FillCombo);
+    }
     DesignerSelectionChanged();
 }
 
@@ -766,10 +773,7 @@ void TObjectInspectorFrm::ShowContextMenu(const QPoint &position)
     collapse->setEnabled(canExpand && item->isExpanded());
     connect(collapse, &QAction::triggered, list, [item] { item->setExpanded(false); });
     menu.addSeparator();
-    if (OnStayOnTopClick)
-        connect(menu.addAction(QStringLiteral("Stay on Top")), &QAction::triggered, this, OnStayOnTopClick);
-    if (OnHideClick)
-        connect(menu.addAction(QStringLiteral("Hide")), &QAction::triggered, this, OnHideClick);
+    AddWindowItems(menu);
     menu.addSeparator();
     BuildViewMenu(menu.addMenu(QStringLiteral("View")), list);
     BuildArrangeMenu(menu.addMenu(QStringLiteral("Arrange")), list);
@@ -779,6 +783,55 @@ void TObjectInspectorFrm::ShowContextMenu(const QPoint &position)
             hub->ShowOptionsDialog(QStringLiteral("Object Inspector"), true, QStringLiteral("IDE"), QString(), QString());
     });
     menu.exec(list->viewport()->mapToGlobal(position));
+}
+
+QWidget *TObjectInspectorFrm::OwnWindow() const
+{
+    // The frame's parent is a window of its own (the inspector floating),
+    // not a part of another window (docked in the main window).
+    QWidget *form = parentWidget();
+    return form && form->isWindow() ? form : nullptr;
+}
+
+void TObjectInspectorFrm::AddWindowItems(QMenu &menu)
+{
+    QWidget *form = OwnWindow();
+    // A window of its own is the frame's to keep on top or hide; inside
+    // another window only the hooks know what these would mean.
+    if (form || OnStayOnTopClick) {
+        QAction *stayOnTop = menu.addAction(QStringLiteral("Stay on Top"));
+        stayOnTop->setObjectName(QStringLiteral("StayOnTop"));
+        stayOnTop->setCheckable(true);
+        stayOnTop->setChecked(form && form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        connect(stayOnTop, &QAction::triggered, this, [this] {
+            if (OnStayOnTopClick)
+                OnStayOnTopClick();
+            else
+                ToggleStayOnTop();
+        });
+    }
+    if (form || OnHideClick) {
+        QAction *hide = menu.addAction(QStringLiteral("Hide"));
+        hide->setObjectName(QStringLiteral("Hide"));
+        connect(hide, &QAction::triggered, this, [this] {
+            if (OnHideClick)
+                OnHideClick();
+            else if (QWidget *window = OwnWindow())
+                window->close();
+        });
+    }
+}
+
+void TObjectInspectorFrm::ToggleStayOnTop()
+{
+    QWidget *form = OwnWindow();
+    if (!form)
+        return;
+    const bool visible = form->isVisible();
+    form->setWindowFlag(Qt::WindowStaysOnTopHint, !form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // New window flags hide a window; it stays where the user sees it.
+    if (visible)
+        form->show();
 }
 
 void TObjectInspectorFrm::BuildViewMenu(QMenu *view, TInspectorList *list)

@@ -138,6 +138,15 @@ public:
     // The first sentence of a documentation text.
     static QString FirstSentence(const QString &text);
 
+    // The context menu's "Stay on Top" and "Hide": offered when the frame
+    // fills a window of its own (the inspector floating), where they keep
+    // that window on top or close it, else only for the hooks assigned.
+    void AddWindowItems(QMenu &menu);
+    // The window the frame fills alone; null while it is part of another.
+    QWidget *OwnWindow() const;
+    // Keeps that window on top, or no longer.
+    void ToggleStayOnTop();
+
     // Hooks that replace the built-in Hide and Stay on Top.
     std::function<void()> OnHideClick;
     std::function<void()> OnStayOnTopClick;
@@ -185,7 +194,7 @@ private:
     bool FPageNamesSet = false;
     QPointer<QObject> FBound;
     QPointer<TFormDesigner> FDesigner;
-    QMetaObject::Connection FDesignerConnection, FFormConnection, FTypingConnection;
+    QMetaObject::Connection FDesignerConnection, FFormConnection, FRenameConnection, FTypingConnection;
     QStringList FCategoryNames;
     bool FIntegralHeight = false;
     bool FSnapping = false;

@@ -977,16 +977,25 @@ void TProjectGroup::close()
     const QList<TProject *> all = projects;
     for (int i = all.size() - 1; i >= 0; --i)
         all[i]->beforeclose();
+    bool activeClosed = false;
     for (int i = all.size() - 1; i >= 0; --i) {
         TProject *project = all[i];
         project->close(false);
         projects.removeAll(project);
-        if (FActiveProject == project)
+        if (FActiveProject == project) {
             FActiveProject = nullptr;
+            activeClosed = true;
+        }
         delete project;
     }
     if (projects.isEmpty())
         SetActiveProject(nullptr);
+    // The active project went without becoming inactive first, so the
+    // window title and the Project Manager's caption, which name it, are
+    // told here that no project is active any more.
+    if (activeClosed && populatechanges)
+        if (TIDEIntf *h = hub())
+            h->SetProjectFileName(QString());
     if (!unnamed)
         if (TIDEIntf *h = hub())
             h->AddReopenProject(FFilename);

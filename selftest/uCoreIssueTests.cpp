@@ -22,15 +22,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -87,6 +92,75 @@ void StopAnswers(TBaseAutoTest *suite)
     for (QTimer *timer : suite->timers)
         timer->stop();
     suite->ClearDelay();
+}
+
+// A box that came up during a step: its title, what it asked (a
+// question's text; for a file dialog, the name of the file it proposed),
+// and the box while it lives.
+struct TBoxSeen
+{
+    QString Title;
+    QString Text;
+    QPointer<QWidget> Box;
+};
+
+QString BoxText(QWidget *box)
+{
+    if (auto *question = qobject_cast<QMessageBox *>(box))
+        return question->text();
+    if (auto *files = qobject_cast<QFileDialog *>(box))
+        return QFileInfo(files->selectedFiles().value(0)).fileName();
+    return {};
+}
+
+// Runs the step while every modal box that comes up during it is noted
+// and answered with Enter once it is up, as the Enters a script arms
+// answer them; the boxes in the order they came.
+QList<TBoxSeen> RunAnsweringEnter(TBaseAutoTest *suite, int slot, const std::function<void()> &step)
+{
+    auto seen = std::make_shared<QList<TBoxSeen>>();
+    auto done = std::make_shared<bool>(false);
+    auto since = std::make_shared<QElapsedTimer>();
+    auto look = std::make_shared<TDelayedProc>();
+    *look = [suite, slot, seen, done, since, look](void *) {
+        if (*done) {
+            *look = nullptr; // breaks the cycle once done
+            return;
+        }
+        QWidget *box = QApplication::activeModalWidget();
+        if (box && (seen->isEmpty() || seen->last().Box != box)) {
+            seen->append({box->windowTitle(), BoxText(box), box});
+            since->start();
+            SendKeys(QStringLiteral("{ENTER}"));
+        } else if (box && qobject_cast<QMessageBox *>(box) && AnswerLost(*since)) {
+            // A question's answer is one key, so typing it again is safe.
+            since->start();
+            LogMessage(QStringLiteral("The box \"%1\" is answered again").arg(box->windowTitle()));
+            SendKeys(QStringLiteral("{ENTER}"));
+        }
+        suite->DelayedExecute(50, *look, nullptr, slot);
+    };
+    suite->DelayedExecute(50, *look, nullptr, slot);
+    try {
+        step();
+    } catch (...) {
+        *done = true;
+        throw;
+    }
+    *done = true;
+    return *seen;
+}
+
+// The boxes as "title: text" lines, and whether each has gone.
+QStringList BoxLines(const QList<TBoxSeen> &boxes, bool *allGone)
+{
+    QStringList lines;
+    for (const TBoxSeen &box : boxes) {
+        lines << box.Title + QStringLiteral(": ") + box.Text;
+        if (box.Box && box.Box->isVisible())
+            *allGone = false;
+    }
+    return lines;
 }
 
 // Whether every typed key has arrived and the active editor shows the text.
@@ -304,6 +378,69 @@ void TBasePersonalityTests::Test_Qrep278027()
               message + QStringLiteral(": the page's class must not be named 1"));
     }
     StopAnswers(this);
+    CloseAllAnsweringNo(this);
+}
+
+// A new application saved and then closed with File > Close All, every
+// question answered with Enter: the page is saved under the name its save
+// dialog proposes; Close All asks about the unsaved project (and saves it
+// under its proposed name) and closes every module and the project, the
+// saved files staying on disk.
+void TBasePersonalityTests::Test_Qrep278111()
+{
+    const QString message = QStringLiteral("ERROR Qrep 278111");
+    LogMessage(QStringLiteral("Qrep 278111"));
+    DeleteTempFiles();
+    TIDEIntf *hub = IDEIntf();
+    TModule *page = NewApplicationPage(message);
+    TProjectManagerLink *projects = hub->ProjectManager();
+    if (!page || !projects) {
+        CloseAllAnsweringNo(this);
+        return;
+    }
+    bool raised = false;
+    QList<TBoxSeen> saving, closing;
+    QString unit, project;
+    try {
+        saving = RunAnsweringEnter(this, 0, [] { ExecuteIDEAction(QStringLiteral("FileSaveCommand")); });
+        unit = page->GetFileName();
+        project = projects->ActiveProjectFileName();
+        closing = RunAnsweringEnter(this, 0, [] { ExecuteIDEAction(QStringLiteral("FileCloseAllCommand")); });
+    } catch (const std::exception &e) {
+        raised = true;
+        LogError(QStringLiteral("Saving and closing the application raised: ") + QString::fromUtf8(e.what()));
+    }
+    StopAnswers(this);
+    bool allGone = true;
+    const QStringList saved = BoxLines(saving, &allGone);
+    const QStringList closed = BoxLines(closing, &allGone);
+    // The page's save dialog proposed the name it was saved under; Close All
+    // asked about the project, which was never saved, and its save dialog
+    // proposed the project's file name. Nothing else was asked.
+    const QFileInfo unitFile(unit);
+    const QFileInfo projectFile(project);
+    const QStringList expectedSave = {QStringLiteral("Save %1 As: %2").arg(unitFile.completeBaseName(), unitFile.fileName())};
+    const QStringList expectedClose = {
+        QStringLiteral("Confirm: Save changes to project %1?").arg(projectFile.completeBaseName()),
+        QStringLiteral("Save %1 As: %2").arg(projectFile.completeBaseName(), projectFile.fileName())};
+    Check(!raised, message);
+    Check(saved == expectedSave, message + QStringLiteral(": the save must ask \"%1\", it asked \"%2\"")
+                                               .arg(expectedSave.join(QStringLiteral("\", \"")),
+                                                    saved.join(QStringLiteral("\", \""))));
+    Check(closed == expectedClose, message + QStringLiteral(": Close All must ask \"%1\", it asked \"%2\"")
+                                                 .arg(expectedClose.join(QStringLiteral("\", \"")),
+                                                      closed.join(QStringLiteral("\", \""))));
+    Check(allGone && !QApplication::activeModalWidget(),
+          message + QStringLiteral(": every box must be answered and gone"));
+    int left = 0;
+    for (TModule *module : std::as_const(hub->FModules))
+        left += module != hub->FWelcomePage;
+    Check(left == 0 && !projects->HasActiveProject(),
+          message + QStringLiteral(": Close All must close every module (%1 left) and the project").arg(left));
+    const QString form = unitFile.path() + QLatin1Char('/') + unitFile.completeBaseName() + QStringLiteral(".xml.php");
+    for (const QString &file : {unit, form, project})
+        Check(QFileInfo(file).isFile() && QFileInfo(file).size() > 0,
+              message + QStringLiteral(": the saved file %1 must be on disk").arg(file));
     CloseAllAnsweringNo(this);
 }
 

@@ -46,6 +46,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <functional>
@@ -77,18 +78,8 @@ QString caretText(QPoint caret)
 const TAutoTestClass &TBasePersonalityTests::Class()
 {
     using T = TBasePersonalityTests;
-    // Not run yet: Test_Qrep279929. Run alone it passes (Ctrl+F4 asks to
-    // save the new HTML page, Enter answers Yes, the Save As dialog takes
-    // the proposed name). After the suite's earlier tests the save question
-    // stays open: the Enter armed for it does not close it, and the close
-    // waits in the question's loop until the run is stopped.
-    // Not built yet: Test_Qrep278111. Its one check is a duration (more
-    // than 2.8 s between the end of a new application's save and the end of
-    // Close All, which stands for a question Close All asks); the state
-    // that question stands for is to be found before it becomes a check.
-    // Not built: Test_Qrep278223 and Test_Qrep283663 reproduce faults of a
-    // pop-up menu's item editor and of a main menu's control bar; our
-    // component library has neither component, so there is nothing to drop.
+    // Not built: Test_Qrep278223 drops a pop-up menu, a component our
+    // library does not have yet.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},
@@ -120,6 +111,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Modules", &T::Test_Modules},
                                      {"Test_IDEInsight_Qrep278872", &T::Test_IDEInsight_Qrep278872},
                                      {"Test_Qrep280033", &T::Test_Qrep280033},
+                                     {"Test_Qrep279929", &T::Test_Qrep279929},
                                      {"Test_Qrep279923", &T::Test_Qrep279923},
                                      {"Test_Qrep279809", &T::Test_Qrep279809},
                                      {"Test_Qrep279695", &T::Test_Qrep279695},
@@ -140,6 +132,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep278175", &T::Test_Qrep278175},
                                      {"Test_Qrep278174", &T::Test_Qrep278174},
                                      {"Test_Qrep278112", &T::Test_Qrep278112},
+                                     {"Test_Qrep278111", &T::Test_Qrep278111},
                                      {"Test_Qrep278027", &T::Test_Qrep278027},
                                      {"Test_Qrep277970", &T::Test_Qrep277970},
                                      {"Test_Qrep277965", &T::Test_Qrep277965},
@@ -152,6 +145,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep277799", &T::Test_Qrep277799},
                                      {"Test_Qrep269224", &T::Test_Qrep269224},
                                      {"Test_Qrep266339", &T::Test_Qrep266339},
+                                     {"Test_Qrep283663", &T::Test_Qrep283663},
                                  });
     return suiteClass;
 }
@@ -546,27 +540,44 @@ void TBasePersonalityTests::Test_IDEInsight_Qrep278872()
     Check(!found, QStringLiteral("Non valid actions found in IDEInsight"));
 }
 
+// A new HTML page, the first module tab clicked and its module closed with
+// Ctrl+F4 (the new page asks to be saved and is saved under its proposed
+// name), what is still open saved and everything closed: no exception, the
+// page on disk, nothing left open.
 void TBasePersonalityTests::Test_Qrep279929()
 {
     TIDEIntf *hub = IDEIntf();
     LogMessage(QStringLiteral("Qrep 279929"));
+    const bool welcomeOpen = hub->FWelcomePage != nullptr;
     NewRepositoryItem(QStringLiteral("HTML Page"));
     TModule *page = hub->GetActiveModule();
     Check(page && page != hub->FWelcomePage, QStringLiteral("ERROR Qrep279929: no new HTML page"));
     if (!page || page == hub->FWelcomePage)
         return;
     const QString fileName = page->GetFileName();
-    auto *window = dynamic_cast<TEditWindow *>(hub->CurrentEditWindow());
-    auto *strip = window ? dynamic_cast<QWidget *>(window->TabSet()) : nullptr;
-    WaitFor([strip] { return strip && strip->isVisible(); }, 10000);
-    if (strip) {
-        MoveMouseToControl(strip, 20, 6);
-        MouseClick();
-    }
+    // The first module tab of the edit window, clicked: its module becomes
+    // the active one (the strip is the widget; the hub's view of it is none).
+    TEditWindowIntf *window = hub->CurrentEditWindow();
+    QWidget *strip = window && window->Window() ? window->Window()->findChild<QWidget *>(QStringLiteral("TabSet"))
+                                                : nullptr;
+    TModuleTabStrip *tabs = window ? window->TabSet() : nullptr;
+    const bool shown = WaitFor([strip] { return strip && strip->isVisible(); }, 10000);
+    Check(shown && tabs && tabs->TabCount() > 0, QStringLiteral("ERROR Qrep279929: the edit window shows no module tabs"));
+    if (!shown || !tabs || tabs->TabCount() == 0)
+        return;
+    QPointer<TModule> first = tabs->TabModule(0);
+    MoveMouseToControl(strip, 20, 6);
+    MouseClick();
+    Check(WaitFor([hub, first] { return first && hub->GetActiveModule() == first; }, 5000),
+          QStringLiteral("ERROR Qrep279929: a click on the first tab must make its module the active one"));
     // Ctrl+F4 closes the module of the tab clicked. The new page asks to be
     // saved: Enter answers Yes, and the page, which has no file yet, is
     // saved under its proposed name in the projects folder.
     QPointer<TModule> clicked = hub->GetActiveModule();
+    LogMessage(QStringLiteral("The first tab holds %1").arg(clicked == page ? QStringLiteral("the new page")
+                                                          : clicked == hub->FWelcomePage
+                                                              ? QStringLiteral("the welcome page")
+                                                              : QStringLiteral("another module")));
     const auto closeClicked = [&clicked] {
         SendKeys(QStringLiteral("^{F4}"));
         WaitFor([&clicked] { return !clicked && !KeysPending(); }, 20000);
@@ -610,8 +621,14 @@ void TBasePersonalityTests::Test_Qrep279929()
               .arg(left)
               .arg(QApplication::activeModalWidget() != nullptr));
     QFile::remove(fileName);
-    CloseActiveAnsweringNo(this);
-    CloseActiveAnsweringNo(this);
+    // What is still open of the test's own closes; the welcome page, when
+    // the click chose its tab and Ctrl+F4 closed it, comes back, so the tests
+    // after this one find the IDE as the run had it.
+    for (int i = 0; i < 2; ++i)
+        if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+            CloseActiveAnsweringNo(this);
+    if (welcomeOpen && !hub->FWelcomePage)
+        ExecuteIDEAction(QStringLiteral("ViewWelcomePageCommand"));
 }
 
 void TBasePersonalityTests::Test_Qrep279923()
@@ -619,6 +636,94 @@ void TBasePersonalityTests::Test_Qrep279923()
     CloseAllAnsweringNo(this);
     LogMessage(QStringLiteral("Qrep 279923"));
     Check(!IDEActionEnabled(QStringLiteral("ToolsDeplopymentWizardCommand")), QStringLiteral("ERROR Qrep279923"));
+}
+
+namespace {
+
+// The band of the main window's tool bar area that holds the main menu bar
+// (the control bar); null when there is none.
+QToolBar *MainMenuBand(QWidget *window)
+{
+    auto *bar = window ? window->findChild<TActionMainMenuBar *>() : nullptr;
+    if (auto *band = bar ? qobject_cast<QToolBar *>(bar->parentWidget()) : nullptr)
+        return band;
+    return window ? window->findChild<QToolBar *>(QStringLiteral("MainMenuBand")) : nullptr;
+}
+
+// What a double click on the main window's caption does: a window that is
+// not maximized is maximized, a maximized one restored. The window is laid
+// out anew once its size follows.
+void ToggleMaximized(QWidget *window)
+{
+    const bool maximize = !window->isMaximized();
+    window->setWindowState(window->windowState() ^ Qt::WindowMaximized);
+    WaitFor([window, maximize] { return window->isMaximized() == maximize; }, 5000);
+    ProcessPendingEvents();
+}
+
+}  // namespace
+
+// The main window maximized, its right edge dragged and the window restored
+// again: the control bar, the band holding the main menu bar, keeps its
+// height throughout.
+void TBasePersonalityTests::Test_Qrep283663()
+{
+    LogMessage(QStringLiteral("Qrep 283663"));
+    TIDEIntf *hub = IDEIntf();
+    QWidget *window = hub->MainForm() ? hub->MainForm()->Window() : nullptr;
+    QToolBar *band = MainMenuBand(window);
+    Check(band && band->isVisible(), QStringLiteral("ERROR Qrep 283663: the main window has no control bar"));
+    if (!band || !band->isVisible())
+        return;
+    const bool wasMaximized = window->isMaximized();
+    const QRect was = window->geometry();
+    const int before = band->height();
+    QList<int> heights;
+    bool raised = false;
+    try {
+        // The offscreen platform draws no caption and no frame: the double
+        // clicks on the caption change the window state as they do, and the
+        // drag of the right edge resizes the window as the window system
+        // does, to the width from the left edge to the point dropped at
+        // (350 pixels to the right of the left edge).
+        ToggleMaximized(window);
+        heights << band->height();
+        LogMessage(QStringLiteral("Original size of ControlBar %1").arg(heights.last()));
+        const int wide = window->width();
+        window->resize(350, window->height());
+        Check(WaitFor([window, wide] { return window->width() < wide; }, 5000),
+              QStringLiteral("ERROR Qrep 283663: the maximized window must get narrower, it is %1 pixels wide")
+                  .arg(window->width()));
+        ProcessPendingEvents();
+        heights << band->height();
+        ToggleMaximized(window);
+        heights << band->height();
+        LogMessage(QStringLiteral("Final size of ControlBar %1").arg(heights.last()));
+    } catch (const std::exception &e) {
+        raised = true;
+        LogError(QStringLiteral("Resizing the main window raised: ") + QString::fromUtf8(e.what()));
+    }
+    const bool unchanged = std::all_of(heights.cbegin(), heights.cend(), [before](int h) { return h == before; });
+    LogMessage(unchanged ? QStringLiteral("No error has been reproduced")
+                         : QStringLiteral("The size of ControlBar component in MainMenu has increased by %1")
+                               .arg(heights.isEmpty() ? 0 : heights.last() - before));
+    Check(!raised && heights.size() == 3 && unchanged,
+          QStringLiteral("ERROR Qrep 283663: the control bar must stay %1 pixels high; maximized, dragged narrower "
+                         "and restored it is %2")
+              .arg(before)
+              .arg([&heights] {
+                  QStringList texts;
+                  for (int h : heights)
+                      texts << QString::number(h);
+                  return texts.join(QStringLiteral(", "));
+              }()));
+    // The window as the test found it.
+    if (window->isMaximized() != wasMaximized)
+        ToggleMaximized(window);
+    if (!wasMaximized)
+        window->setGeometry(was);
+    ProcessPendingEvents();
+    CloseAllAnsweringNo(this);
 }
 
 // A new templated form (its designed template, its form behind it) closes

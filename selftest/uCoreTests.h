@@ -96,6 +96,8 @@ public:
     void Test_Qrep279326();
     void Test_Qrep279546();
     void Test_Qrep279809();
+    void Test_Qrep278111();
+    void Test_Qrep283663();
 
     // Whether some line of the editor contains the text.
     static bool LinesContain(TCodeEditor *editor, const QString &text);

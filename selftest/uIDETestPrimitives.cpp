@@ -241,8 +241,10 @@ void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int t
     const int tries = std::max(1, timeoutMs / 100);
     auto next = std::make_shared<int>(0);
     auto left = std::make_shared<int>(tries);
+    // The box the answer before went to, while it is up.
+    auto answeredBox = std::make_shared<QPointer<QWidget>>();
     auto look = std::make_shared<TDelayedProc>();
-    *look = [suite, answers, timerindex, tries, next, left, look](void *) {
+    *look = [suite, answers, timerindex, tries, next, left, answeredBox, look](void *) {
         const TBoxAnswer &answer = answers.at(*next);
         QWidget *box = QApplication::activeModalWidget();
         // A box that a platform dialog stands in for is no active modal
@@ -251,11 +253,12 @@ void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int t
             for (QWidget *window : QApplication::topLevelWidgets())
                 if (window->windowTitle() == answer.Title && window->isModal() && window != box)
                     box = window;
-        // No title: any box other than the one the answer before went to.
-        const bool match = box && (answer.Title.isEmpty()
-                                       ? *next > 0 && box->windowTitle() != answers.at(*next - 1).Title
-                                       : box->windowTitle() == answer.Title);
+        // No title: any box other than the one the answer before went to
+        // (for the first answer, the first box that comes).
+        const bool match = box && (answer.Title.isEmpty() ? box != answeredBox->data()
+                                                          : box->windowTitle() == answer.Title);
         if (match) {
+            *answeredBox = box;
             if (answer.Answer)
                 answer.Answer(box);
             else

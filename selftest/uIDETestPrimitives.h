@@ -65,7 +65,8 @@ struct TBoxAnswer
 };
 // Answers boxes one after another: each answer waits (looking every 100 ms,
 // for at most timeoutMs) until the active modal box has its title (without
-// a title: any box other than the one the answer before went to), then
+// a title: any box other than the one the answer before went to; for the
+// first answer, the first box that comes), then
 // types its keys; a box that did not come is logged as an error and ends
 // the chain.
 void TypeIntoBoxes(TBaseAutoTest *suite, const QList<TBoxAnswer> &answers, int timerindex, int timeoutMs = 20000);

@@ -1239,10 +1239,15 @@ void TIDEIntf::ShowNoModule()
     }
     // The title names the module the main edit window shows.
     QStackedWidget *mainPages = FMainEditWindow ? FMainEditWindow->PageControl() : nullptr;
-    if (auto *shown = mainPages ? qobject_cast<TModule *>(mainPages->currentWidget()) : nullptr)
+    if (auto *shown = mainPages ? qobject_cast<TModule *>(mainPages->currentWidget()) : nullptr) {
         shown->UpdateCaption();
-    else
+    } else {
         SetModuleCaption(QString());
+        // No module is left to tell the inspector what to show: it shows
+        // nothing of the last one (its components, its rows).
+        if (ClearObjectInspector)
+            ClearObjectInspector();
+    }
 }
 
 void TIDEIntf::ActivateLastModuleAfter(const std::function<void()> &work)

@@ -7,7 +7,7 @@
 // word typed into one of its elements and saved: the file differs by that
 // word only, and the Design view shows a sign where PHP runs. The object
 // inspector follows the HTML designer's selection after form pages came and
-// went beside it.
+// went beside it, with no component list of a form page left behind.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -452,6 +452,10 @@ void tst_htmlpagee2e::inspectorBesideTheHTMLDesigner()
 
     QVERIFY(newForm->Execute());
     QVERIFY(RunDesignCommand(hub, "ViewToggleDesignCodeCommand"));
+    // The form page's component list names its page.
+    TObjectInspectorFrm *frame = ObjectInspectorFrame();
+    QVERIFY(frame);
+    QVERIFY(QTest::qWaitFor([frame] { return frame->ComponnentCombo()->count() > 0; }, 5000));
 
     hub->ActivateModule(html);
     QVERIFY(QTest::qWaitFor([&] { return hub->GetActiveModule() == html.data(); }, 5000));
@@ -471,6 +475,9 @@ void tst_htmlpagee2e::inspectorBesideTheHTMLDesigner()
             return selection.size() == 1 && qobject_cast<THTMLTag *>(selection.first()) && list->topLevelItemCount() > 0;
         },
         10000));
+    // An HTML page has no component list: the elements are chosen in the
+    // page, and the form page's list must not stay behind.
+    QCOMPARE(inspector->ComponnentCombo()->count(), 0);
     // More selections and changes while it shows them.
     for (int i = 0; i < 3; ++i) {
         QVERIFY(Type(control, QStringLiteral(" x%1").arg(i)));

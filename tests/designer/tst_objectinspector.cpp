@@ -4,13 +4,15 @@
 // groups, cycling values, Booleans, events written into the page's code,
 // plug-in editors, secrets, values a library method lists, refused
 // values), the inspector frame (pages, verbs, the first sentence of a
-// documentation text, hidden rows), the Project Manager's rows with their
-// renames, and an edit made in the grid that reaches the surface and the
-// saved form file.
+// documentation text, hidden rows, the context menu's window items), the
+// Project Manager's rows with their renames, names that follow renames and
+// Close All at once, and an edit made in the grid that reaches the surface
+// and the saved form file.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
+#include "tests/php_personality/ProjectFixture.h"
 #include "shell/browser/uHelpBrowser.h"
 #include "shell/browser/uWebBrowser.h"
 #include "shell/commands/uBasePersonality.h"
@@ -32,6 +34,7 @@
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
 #include "php_personality/uProjectManagerProperties.h"
 #include "platform/Prompts.h"
@@ -41,6 +44,8 @@
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
+#include "shell/gallery/uRepositoryItems.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QApplication>
@@ -50,6 +55,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -60,6 +66,7 @@
 #include <QCheckBox>
 #include <QTest>
 #include <QUndoStack>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -102,6 +109,64 @@ T *OpenEditor(QWidget *grid)
         if (editor->isVisible())
             return editor;
     return nullptr;
+}
+
+// Right-clicks the grid as a user opens its context menu: the entries the
+// menu offers ("[x] " before a checked one; "(no menu)" when none came) and,
+// when one is named, that entry clicked. A name for the picture keeps one
+// of the open menu for review.
+QStringList ContextMenuOfGrid(TInspectorList *grid, const QString &choose = {}, const QString &grabAs = {})
+{
+    QStringList offered;
+    bool seen = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, grid, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        look.stop();
+        seen = true;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            offered << (action->isChecked() ? QStringLiteral("[x] ") : QString()) + action->text();
+            if (action->text() == choose)
+                chosen = action;
+        }
+        if (!grabAs.isEmpty())
+            GrabForReview(menu, grabAs);
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    look.start();
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    return seen ? offered : QStringList{QStringLiteral("(no menu)")};
+}
+
+// The window items of a context menu's entries.
+QStringList WindowItems(const QStringList &entries)
+{
+    QStringList items;
+    for (const QString &entry : entries)
+        if (entry.endsWith(QLatin1String("Stay on Top")) || entry == QLatin1String("Hide") ||
+            entry == QLatin1String("(no menu)"))
+            items << entry;
+    return items;
+}
+
+// The inspector's component list as it offers it.
+QStringList ComboEntries(const QComboBox *combo)
+{
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
 }
 
 // A click into the value cell of the grid's row, as a user opens its editor.
@@ -251,6 +316,8 @@ private slots:
     void newPageSizeIsTheSurfaces();
     void f1PressedInTheGrid_data();
     void f1PressedInTheGrid();
+    void windowItemsOfTheContextMenu();
+    void namesFollowRenamesAndCloseAll();
 
 private:
     TObjectInspectorFrm *Frame() const { return ObjectInspectorFrame(); }
@@ -1409,6 +1476,175 @@ void tst_objectinspector::newPageSizeIsTheSurfaces()
     QVERIFY(QTest::qWaitFor([&] { return grid->FindItem(QStringLiteral("Width")); }, 5000));
     QCOMPARE(grid->FindItem(QStringLiteral("Width"))->text(1), QString::number(surface.width()));
     QCOMPARE(grid->FindItem(QStringLiteral("Height"))->text(1), QString::number(surface.height()));
+}
+
+// "Stay on Top" and "Hide" of the grid's context menu: the inspector
+// floating, a window of its own, offers both; they keep that window on top
+// (checked while it stays) and close it. Docked in the main window it
+// offers neither, unless hooks take them over, which then run instead.
+void tst_objectinspector::windowItemsOfTheContextMenu()
+{
+    TObjectInspector *window = TObjectInspector::Instance();
+    QVERIFY(window);
+    Frame()->SetActivePage(0);
+    TInspectorList *grid = Frame()->GetList(0);
+    QVERIFY(grid && grid->isVisible());
+    const auto restore = qScopeGuard([this, window] {
+        Frame()->OnHideClick = nullptr;
+        Frame()->OnStayOnTopClick = nullptr;
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        window->setFloating(false);
+        window->show();
+    });
+    // Docked: a part of the main window.
+    QVERIFY(!window->isFloating());
+    QVERIFY(!Frame()->OwnWindow());
+    QCOMPARE(WindowItems(ContextMenuOfGrid(grid, {}, QStringLiteral("objectinspector_menu_docked"))), QStringList{});
+
+    // Floating: its own window, kept on top and back.
+    window->setFloating(true);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(Frame()->OwnWindow(), static_cast<QWidget *>(window));
+    QCOMPARE(WindowItems(ContextMenuOfGrid(grid, QStringLiteral("Stay on Top"),
+                                           QStringLiteral("objectinspector_menu_floating"))),
+             (QStringList{QStringLiteral("Stay on Top"), QStringLiteral("Hide")}));
+    QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 5000));
+    QVERIFY(window->isFloating());
+    QCOMPARE(WindowItems(ContextMenuOfGrid(grid, QStringLiteral("Stay on Top"))),
+             (QStringList{QStringLiteral("[x] Stay on Top"), QStringLiteral("Hide")}));
+    QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 5000));
+    // Hide closes it; View > Object Inspector brings it back as it was.
+    QCOMPARE(WindowItems(ContextMenuOfGrid(grid, QStringLiteral("Hide"))),
+             (QStringList{QStringLiteral("Stay on Top"), QStringLiteral("Hide")}));
+    QVERIFY(QTest::qWaitFor([window] { return !window->isVisible(); }, 5000));
+    QVERIFY(FIde->base->Action(QStringLiteral("ViewObjectInspectorCommand"))->Execute());
+    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 5000));
+    QVERIFY(window->isFloating());
+
+    // Docked again, with hooks: each item runs its hook and nothing else.
+    window->setFloating(false);
+    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 5000));
+    int hidden = 0;
+    int onTop = 0;
+    Frame()->OnHideClick = [&hidden] { ++hidden; };
+    Frame()->OnStayOnTopClick = [&onTop] { ++onTop; };
+    QCOMPARE(WindowItems(ContextMenuOfGrid(grid, QStringLiteral("Stay on Top"))),
+             (QStringList{QStringLiteral("Stay on Top"), QStringLiteral("Hide")}));
+    QCOMPARE(onTop, 1);
+    ContextMenuOfGrid(grid, QStringLiteral("Hide"));
+    QCOMPARE(hidden, 1);
+    QVERIFY(window->isVisible() && !window->isFloating());
+    QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // A single hook offers its own item only.
+    Frame()->OnStayOnTopClick = nullptr;
+    QCOMPARE(WindowItems(ContextMenuOfGrid(grid)), QStringList{QStringLiteral("Hide")});
+}
+
+// What a user reads of names follows each rename at once: the inspector's
+// component list after a rename in its Name row, after Undo and after the
+// page itself is renamed; the window title and the Project Manager's caption
+// after the page's file and the project are renamed in the Project Manager;
+// both name no project once File > Close All has closed everything.
+void tst_objectinspector::namesFollowRenamesAndCloseAll()
+{
+    TIDEIntf *hub = FIde->hub;
+    // ---- The component list
+    TComponentCombo *combo = Frame()->ComponnentCombo();
+    TDesignComponent *root = FPage->FDesignForm->RootComponent();
+    QVERIFY(root);
+    const QString pageClass = QStringLiteral(": ") + root->DesignClassName();
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QCOMPARE(combo->currentText(), QStringLiteral("Button1: Button"));
+    // A new name typed into the Name row and accepted with Enter.
+    QTreeWidgetItem *name = grid->FindItem(QStringLiteral("Name"));
+    QVERIFY(name);
+    ClickValueCell(grid, name);
+    auto *editor = OpenEditor(grid);
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("SendButton"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(button->Name(), QStringLiteral("SendButton"));
+    QCOMPARE(ComboEntries(combo), (QStringList{root->Name() + pageClass, QStringLiteral("SendButton: Button")}));
+    QCOMPARE(combo->currentText(), QStringLiteral("SendButton: Button"));
+    // Edit > Undo gives the old name back, and the list has it.
+    QVERIFY(RunDesignCommand(hub, "EditUndoCommand"));
+    QCOMPARE(button->Name(), QStringLiteral("Button1"));
+    QCOMPARE(ComboEntries(combo), (QStringList{QStringLiteral("Button1: Button"), root->Name() + pageClass}));
+    QCOMPARE(combo->currentText(), QStringLiteral("Button1: Button"));
+    // The page itself, renamed in its own rows.
+    FDesigner->ClearSelection();
+    QCOMPARE(grid->Selection(), QList<QObject *>{root});
+    QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Name")), QStringLiteral("OrderPage")));
+    // (A page's class is named after the page.)
+    const QString renamedPage = QStringLiteral("OrderPage: ") + root->DesignClassName();
+    QCOMPARE(root->DesignClassName(), QStringLiteral("OrderPage"));
+    QCOMPARE(ComboEntries(combo), (QStringList{QStringLiteral("Button1: Button"), renamedPage}));
+    QCOMPARE(combo->currentText(), renamedPage);
+    GrabForReview(Frame(), QStringLiteral("objectinspector_renamed"));
+
+    // ---- The window title and the Project Manager's caption
+    const QString product = hub->FProductName;
+    QMainWindow *form = FIde->form;
+    TProjectManager *projects = ProjectManager();
+    QVERIFY(projects);
+    const QString folder = ProjectFolder(QStringLiteral("renames"));
+    {
+        // A new application closes the changed page first: not saved.
+        TPromptScript prompts;
+        prompts.Answer(mrNo);
+        TRepositoryItem *item = hub->FindRepositoryItem(QStringLiteral("Vorn Application"));
+        QVERIFY(item);
+        item->Execute();
+    }
+    QVERIFY(!FPage);
+    TPHPPageModule *application = TPHPPageModule::PageOf(hub->GetActiveModule());
+    QVERIFY(application);
+    TProject *project = ProjectManagerIntf().ActiveProject();
+    QVERIFY(project);
+    {
+        TScriptedDialogsScope dialogs(hub);
+        dialogs.Dialogs.FileNames = {folder + QStringLiteral("/shop.php")};
+        dialogs.Dialogs.ProjectNames = {folder + QStringLiteral("/store.phprj")};
+        dialogs.Dialogs.GroupNames = {folder + QStringLiteral("/stores.groupproj")};
+        QVERIFY(FIde->base->Action(QStringLiteral("FileSaveAllCommand"))->Execute());
+    }
+    QCOMPARE(application->GetFileName(), folder + QStringLiteral("/shop.php"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("store - %1 - shop.php").arg(product));
+    QCOMPARE(projects->windowTitle(), QStringLiteral("store.phprj - Project Manager"));
+    // The page's file renamed in the Project Manager.
+    QVERIFY(projects->RenameNode(projects->FileNode(folder + QStringLiteral("/shop.php")), QStringLiteral("order")));
+    QCOMPARE(application->GetFileName(), folder + QStringLiteral("/order.php"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("store - %1 - order.php").arg(product));
+    // The project renamed in the Project Manager.
+    QVERIFY(projects->RenameNode(projects->ProjectNode(project), QStringLiteral("market")));
+    QCOMPARE(project->Filename(), folder + QStringLiteral("/market.phprj"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("market - %1 - order.php").arg(product));
+    QCOMPARE(projects->windowTitle(), QStringLiteral("market.phprj - Project Manager"));
+    GrabForReview(form, QStringLiteral("renamed_project_window"));
+    // File > Close All: no project, no page.
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrNo);
+        prompts.Answer(mrNo);
+        QVERIFY(FIde->base->Action(QStringLiteral("FileCloseAllCommand"))->Execute());
+    }
+    QVERIFY(!ProjectManagerIntf().ActiveProject());
+    QCOMPARE(form->windowTitle(), product);
+    QCOMPARE(projects->windowTitle(), QStringLiteral("Project Manager"));
+    // The inspector names and shows nothing of the closed page.
+    QCOMPARE(ComboEntries(combo), QStringList{});
+    for (int i = 0; i < Frame()->PageCount(); ++i) {
+        QCOMPARE(Frame()->GetList(i)->Selection(), QList<QObject *>{});
+        QCOMPARE(Frame()->GetList(i)->topLevelItemCount(), 0);
+    }
+    GrabForReview(form, QStringLiteral("closed_all_window"));
 }
 
 TESSALY_TEST(tst_objectinspector)

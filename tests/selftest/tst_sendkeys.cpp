@@ -1,11 +1,13 @@
 // The key-string player against a widget that records what reaches it:
 // modifiers, groups, named keys, repetitions and braces; key down always
-// followed by key up.
+// followed by key up. Answers typed into the boxes a step opens, one after
+// another.
 
 #include "tests/common/TestSupport.h"
 
 #include "platform/Waiting.h"
 #include "selftest/uAutoTest.h"
+#include "selftest/uIDETestPrimitives.h"
 #include "selftest/uSendKeys.h"
 
 #include <QDialog>
@@ -328,6 +330,47 @@ private slots:
         QCOMPARE(result, int(QMessageBox::Ok));
 
         main.removeEventFilter(&hook);
+        main.hide();
+        FRecorder.activateWindow();
+        FRecorder.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&FRecorder));
+    }
+
+    void chainOfAnswersWithoutTitles()
+    {
+        // A chain whose answers name no title: the first goes to the first
+        // box that comes (a save question), the next to the box after it
+        // (the save dialog that the question's Yes opens).
+        QMainWindow main;
+        main.setCentralWidget(new QLineEdit(&main));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        TDelaySuite suite;
+        TypeIntoBoxes(&suite, {{QString(), QStringLiteral("{ENTER}")}, {QString(), QStringLiteral("{ESCAPE}")}}, 0,
+                      10000);
+        int question = -1;
+        int dialog = -1;
+        QTimer::singleShot(0, &main, [&] {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                            QStringLiteral("Save changes to page1.html?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &main);
+            box.setDefaultButton(QMessageBox::Yes);
+            // Nothing else closes the boxes: unanswered, they give up with
+            // the answers the test does not expect.
+            QTimer::singleShot(15000, &box, &QMessageBox::reject);
+            question = box.exec();
+            if (question != QMessageBox::Yes)
+                return;
+            QDialog save(&main);
+            save.setWindowTitle(QStringLiteral("Save page1 As"));
+            QTimer::singleShot(15000, &save, &QDialog::accept);
+            dialog = save.exec();
+        });
+        QVERIFY(WaitUntil([&] { return question != -1 && (question != QMessageBox::Yes || dialog != -1) && !KeysPending(); },
+                          40000));
+        QCOMPARE(question, int(QMessageBox::Yes));
+        QCOMPARE(dialog, int(QDialog::Rejected));
+        suite.ClearDelay();
         main.hide();
         FRecorder.activateWindow();
         FRecorder.setFocus();
