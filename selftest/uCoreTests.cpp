@@ -86,9 +86,8 @@ const TAutoTestClass &TBasePersonalityTests::Class()
     // than 2.8 s between the end of a new application's save and the end of
     // Close All, which stands for a question Close All asks); the state
     // that question stands for is to be found before it becomes a check.
-    // Not built: Test_Qrep278223 and Test_Qrep283663 reproduce faults of a
-    // pop-up menu's item editor and of a main menu's control bar; our
-    // component library has neither component, so there is nothing to drop.
+    // Not built: Test_Qrep283663 reproduces a fault of a main menu's
+    // control bar.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},
@@ -136,6 +135,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep278555", &T::Test_Qrep278555},
                                      {"Test_Qrep278535", &T::Test_Qrep278535},
                                      {"Test_Qrep278306", &T::Test_Qrep278306},
+                                     {"Test_Qrep278223", &T::Test_Qrep278223},
                                      {"Test_Qrep278176", &T::Test_Qrep278176},
                                      {"Test_Qrep278175", &T::Test_Qrep278175},
                                      {"Test_Qrep278174", &T::Test_Qrep278174},

@@ -206,8 +206,8 @@ class MainMenu extends QMainMenu
 
 /**
  * A menu that opens at the mouse when the user right-clicks the control it
- * belongs to (the whole page when it names none). It has no place on the
- * page.
+ * belongs to (the whole page when it names none). Its place on the page is
+ * where the designer shows it; the browser shows it only when it opens.
  */
 abstract class QPopupMenu extends Control
 {
@@ -221,9 +221,11 @@ abstract class QPopupMenu extends Control
     {
         parent::__construct($aowner);
         $this->_width = 160;
+        $this->_height = 80;
     }
 
     public function defaultWidth(): int { return 160; }
+    public function defaultHeight(): int { return 80; }
     /** The name of the control whose right click opens the menu; the whole page when empty. */
     public function getControl(): string { return $this->_control; }
     public function setControl($value): void { $this->_control = $value instanceof Component ? $value->getName() : (string)$value; }
@@ -273,11 +275,19 @@ JS;
         echo "$id a:hover { background-color: #cce0f5; }\n";
     }
 
-    /** The menu, hidden until it opens (a fixed box at the mouse). */
+    /**
+     * The menu, hidden until it opens (a fixed box at the mouse); in the
+     * designer it is shown open where it stands.
+     */
     public function dumpContents(): void
     {
+        if ($this->dumpEmptyPlaceholder()) {
+            return;
+        }
         $background = $this->_color !== '' ? $this->_color : '#ffffff';
-        echo '<div id="' . html($this->_name) . '" style="display: none; position: fixed; z-index: 20; width: '
+        $place = $this->isDesigning() ? 'position: relative; height: ' . $this->_height . 'px; overflow: hidden;'
+            : 'display: none; position: fixed; z-index: 20;';
+        echo '<div id="' . html($this->_name) . '" style="' . $place . ' width: '
             . $this->_width . 'px; ' . $this->_font->readFontString() . ' background-color: ' . html($background)
             . '; border: 1px solid #a0a0a0; box-shadow: 2px 2px 4px #c0c0c0;">' . "\n";
         $this->dumpItemLinks($this->_items);

@@ -10,8 +10,7 @@ setIconPath('../icons');
 
 registerComponents('Standard', ['Button', 'Label', 'Edit', 'Memo', 'CheckBox', 'ListBox', 'ComboBox'], 'stdctrls.inc.php');
 registerComponents('Additional', ['Panel', 'Image'], 'extctrls.inc.php');
-registerComponents('Standard', ['MainMenu'], 'menus.inc.php');
-registerNoVisibleComponents('Standard', ['PopupMenu'], 'menus.inc.php');
+registerComponents('Standard', ['MainMenu', 'PopupMenu'], 'menus.inc.php');
 registerNoVisibleComponents('Standard', ['ActionList'], 'actnlist.inc.php');
 registerComponents('Additional', ['FormValidator'], 'formvalidator.inc.php');
 registerComponents('Common Controls', ['TreeView', 'ToolBar'], 'comctrls.inc.php');
