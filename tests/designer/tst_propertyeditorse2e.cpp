@@ -57,6 +57,7 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -120,7 +121,10 @@ void AnswerNextDialog(QObject *context, const std::function<void(QWidget *dialog
     timer->start();
 }
 
-// A file dialog answered with a file.
+// A file dialog answered with a file, typed into its file name box as a
+// user does (selecting the file leaves the box alone once it has the
+// focus). Typed again until the dialog has closed: it reads its folder on
+// a thread of its own.
 std::function<void(QWidget *)> ChooseFile(const QString &file, QString *failure)
 {
     return [file, failure](QWidget *w) {
@@ -130,8 +134,30 @@ std::function<void(QWidget *)> ChooseFile(const QString &file, QString *failure)
             w->close();
             return;
         }
-        dialog->selectFile(file);
-        static_cast<QDialog *>(dialog)->accept();
+        const QPointer<QFileDialog> guard(dialog);
+        auto attempt = std::make_shared<std::function<void(int)>>();
+        *attempt = [guard, file, failure, weak = std::weak_ptr<std::function<void(int)>>(attempt)](int left) {
+            if (!guard || !guard->isVisible())
+                return;
+            guard->setDirectory(QFileInfo(file).absolutePath());
+            guard->selectFile(file);
+            if (auto *name = guard->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(file);
+            static_cast<QDialog *>(guard.data())->accept();
+            if (!guard || !guard->isVisible())
+                return;
+            if (left <= 0) {
+                *failure = QStringLiteral("the file dialog did not take ") + file;
+                guard->reject();
+                return;
+            }
+            if (const auto again = weak.lock())
+                QTimer::singleShot(100, guard.data(), [again, left] { (*again)(left - 1); });
+        };
+        // Kept alive by the dialog while it is open.
+        QObject::connect(dialog, &QObject::destroyed, [attempt] {});
+        QObject::connect(dialog, &QDialog::finished, dialog, [attempt] {});
+        (*attempt)(100);
     };
 }
 
