@@ -682,7 +682,7 @@ QRect TInspectorList::EllipsisRect(QTreeWidgetItem *item) const
     // At the right end of the part of the value the grid shows.
     QRect cell = visualRect(indexFromItem(item, 1));
     cell.setRight(std::min(cell.right(), viewport()->rect().right()));
-    if (cell.width() < 2 * EllipsisWidth)
+    if (cell.width() < EllipsisWidth)
         return QRect();
     return QRect(cell.right() - EllipsisWidth + 1, cell.top(), EllipsisWidth, cell.height());
 }

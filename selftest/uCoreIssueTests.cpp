@@ -385,6 +385,24 @@ void TBasePersonalityTests::Test_Qrep278223()
             Check(caption == QLatin1String("Items Editor"),
                   message + QStringLiteral(": the second click must open the Items Editor, it opened \"%1\"")
                                 .arg(caption));
+            if (caption.isEmpty()) {
+                // Where the clicks went, for the log.
+                QTreeWidget *list = InspectorActiveList();
+                const QPoint at = InspectorEllipsisPoint(list, QStringLiteral("Items"));
+                QTreeWidgetItem *current = list ? list->currentItem() : nullptr;
+                QWidget *under = list ? list->viewport()->childAt(at) : nullptr;
+                LogMessage(QStringLiteral("The grid: viewport %1x%2, value column at %3 width %4, point (%5,%6), "
+                                          "current row %7, under the point %8")
+                               .arg(list ? list->viewport()->width() : -1)
+                               .arg(list ? list->viewport()->height() : -1)
+                               .arg(list ? list->columnViewportPosition(1) : -1)
+                               .arg(list ? list->columnWidth(1) : -1)
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(current ? current->text(0) : QStringLiteral("none"))
+                               .arg(under ? QString::fromLatin1(under->metaObject()->className())
+                                          : QStringLiteral("the viewport")));
+            }
             Check(closed, message + QStringLiteral(": Escape must close the Items Editor, %1 is still open")
                                         .arg(QApplication::activeModalWidget()
                                                  ? QApplication::activeModalWidget()->windowTitle()

@@ -22,7 +22,7 @@ require_once $root . '/vorn/vorn.inc.php';
 $before = get_declared_classes();
 $unitOf = [];
 foreach (['vorn.inc.php'] as $unit) {
-    foreach (['VornObject', 'Persistent', 'Font', 'Component', 'Control', 'FocusControl'] as $class) {
+    foreach (['VornObject', 'Persistent', 'Font', 'Component', 'Control', 'FocusControl', 'CustomPage'] as $class) {
         $unitOf[$class] = $unit;
     }
 }
