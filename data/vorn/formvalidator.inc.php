@@ -38,11 +38,11 @@ class FormValidator extends Control
     public function __construct(?Component $aowner = null)
     {
         parent::__construct($aowner);
-        $this->_width = 200;
+        $this->_width = 185;
         $this->_height = 60;
     }
 
-    public function defaultWidth(): int { return 200; }
+    public function defaultWidth(): int { return 185; }
     public function defaultHeight(): int { return 60; }
     public function getRules(): array { return $this->_rules; }
     public function setRules($value): void { $this->_rules = is_array($value) ? array_values(array_filter($value, 'is_array')) : []; }

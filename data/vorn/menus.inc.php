@@ -221,11 +221,11 @@ abstract class QPopupMenu extends Control
     {
         parent::__construct($aowner);
         $this->_width = 160;
-        $this->_height = 80;
+        $this->_height = 100;
     }
 
     public function defaultWidth(): int { return 160; }
-    public function defaultHeight(): int { return 80; }
+    public function defaultHeight(): int { return 100; }
     /** The name of the control whose right click opens the menu; the whole page when empty. */
     public function getControl(): string { return $this->_control; }
     public function setControl($value): void { $this->_control = $value instanceof Component ? $value->getName() : (string)$value; }
