@@ -245,6 +245,13 @@ document.addEventListener('DOMContentLoaded', function () {
     if (!menu) {
         return;
     }
+    // Out of the box that holds it where the designer placed it: that box
+    // would cover the controls below it.
+    var form = menu.closest('form');
+    if (form && menu.parentNode !== form) {
+        menu.parentNode.style.display = 'none';
+        form.appendChild(menu);
+    }
     var target = ($target !== '' && document.getElementById($target)) || document;
     target.addEventListener('contextmenu', function (event) {
         event.preventDefault();
