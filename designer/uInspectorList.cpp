@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -26,6 +27,9 @@ constexpr int RowRole = Qt::UserRole + 1;
 constexpr int ReferenceRole = Qt::UserRole + 2;
 // An item that stands for a category of rows (no row of its own).
 constexpr int CategoryRole = Qt::UserRole + 3;
+// A row whose editor is a dialog: the current one shows its "..." button.
+// Known from the last reading of the values, so painting asks no row.
+constexpr int DialogRole = Qt::UserRole + 4;
 // The width of a Boolean's check box in front of its value.
 constexpr int StatusWidth = 16;
 
@@ -49,6 +53,7 @@ public:
         Button = new QToolButton(this);
         Button->setText(QStringLiteral("..."));
         Button->setObjectName(QStringLiteral("EllipsisButton"));
+        Button->setFixedWidth(TInspectorList::EllipsisWidth);
         layout->addWidget(Edit, 1);
         layout->addWidget(Button);
         setFocusProxy(Edit);
@@ -224,8 +229,30 @@ public:
         editor->setGeometry(option.rect.adjusted(statusWidth(index), 0, 0, 0));
     }
 
-    // A value with a picture of the row's own (a colour square) in front.
+    // A value with a picture of the row's own (a colour square) in front,
+    // and the "..." button of the current row when a dialog edits it.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QRect ellipsis = FList->EllipsisRect(FList->itemFromIndex(index));
+        if (index.column() == 1 && !ellipsis.isEmpty()) {
+            QStyleOptionViewItem value = option;
+            value.rect.setRight(ellipsis.left() - 1);
+            paintValue(painter, value, index);
+            QStyleOptionButton button;
+            button.rect = ellipsis;
+            button.text = QStringLiteral("...");
+            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            button.palette = option.palette;
+            button.fontMetrics = option.fontMetrics;
+            const QWidget *widget = option.widget;
+            QStyle *style = widget ? widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+            return;
+        }
+        paintValue(painter, option, index);
+    }
+
+    void paintValue(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
     {
         const int width = statusWidth(index);
         if (width <= 0) {
@@ -584,7 +611,9 @@ void TInspectorList::UpdateValues()
         if (!row)
             continue;
         const QString display = row->DisplayValue();
-        const bool boolean = row->EditorKind() == TPropertyEditorKind::Boolean;
+        const TPropertyEditorKind kind = row->EditorKind();
+        const bool boolean = kind == TPropertyEditorKind::Boolean;
+        const bool dialog = kind == TPropertyEditorKind::Dialog && !row->HasSubProperties();
         const QString value = boolean ? row->GetValue().toLower() : QString();
         const bool isDefault = row->GetIsDefault();
         const bool readOnly = row->IsReadOnly();
@@ -592,6 +621,7 @@ void TInspectorList::UpdateValues()
         if (generation != FGeneration)
             return;
         item->setText(1, display);
+        item->setData(1, DialogRole, dialog && !readOnly);
         if (boolean) {
             const bool on = value == QLatin1String("true") || value == QLatin1String("1");
             item->setData(1, Qt::CheckStateRole, on ? Qt::Checked : Qt::Unchecked);
@@ -649,6 +679,18 @@ bool TInspectorList::EditRow(QTreeWidgetItem *item)
     return answer(row->Edit());
 }
 
+QRect TInspectorList::EllipsisRect(QTreeWidgetItem *item) const
+{
+    if (!item || item != currentItem() || FReadOnly || !item->data(1, DialogRole).toBool())
+        return QRect();
+    // At the right end of the part of the value the grid shows.
+    QRect cell = visualRect(indexFromItem(item, 1));
+    cell.setRight(std::min(cell.right(), viewport()->rect().right()));
+    if (cell.width() < EllipsisWidth)
+        return QRect();
+    return QRect(cell.right() - EllipsisWidth + 1, cell.top(), EllipsisWidth, cell.height());
+}
+
 bool TInspectorList::ToggleRow(QTreeWidgetItem *item)
 {
     const TPropertyRow row = RowAt(item);
@@ -685,6 +727,15 @@ void TInspectorList::mousePressEvent(QMouseEvent *event)
 {
     QTreeWidgetItem *item = itemAt(event->position().toPoint());
     const bool wasCurrent = item && item == currentItem();
+    // The "..." button the current row showed runs its dialog.
+    if (wasCurrent && event->button() == Qt::LeftButton && EllipsisRect(item).contains(event->position().toPoint())) {
+        const QString path = pathOf(item);
+        QTreeWidget::mousePressEvent(event);
+        emit RowClicked();
+        if (QTreeWidgetItem *target = FindItem(path))
+            EditRow(target);
+        return;
+    }
     QTreeWidget::mousePressEvent(event);
     if (!item || event->button() != Qt::LeftButton)
         return;

@@ -58,6 +58,12 @@ public:
     bool EditRow(QTreeWidgetItem *item);
     // A click on a Boolean's check box.
     bool ToggleRow(QTreeWidgetItem *item);
+    // Where the current row shows its "..." button, at the right end of
+    // its value (viewport coordinates); empty for any other row and for a
+    // row without a dialog. A click on it runs the row's Edit.
+    QRect EllipsisRect(QTreeWidgetItem *item) const;
+    // The width of the "..." button, painted or in the cell's editor.
+    static constexpr int EllipsisWidth = 20;
     // Text typed elsewhere (on a design) starts the current row's editor
     // with it (the first row that can be edited when none is current);
     // false when no row can take it.

@@ -223,6 +223,11 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     root->SetBaseClass(base);
     root->SetRequires(DesignServices().ComponentUnit(base));
     DesignServices().LoadClassInfo(root.get());
+    // The page's own class (Unit1) extends the base class: the base heads
+    // its ancestors, so what the library registers for the base class
+    // (a value list, a property editor) serves the page's rows.
+    if (root->Parents().IndexOf(base) < 0)
+        root->Parents().Insert(0, base);
     root->hide();
     FRootComponent = std::move(root);
     FDesignForm->SetRootComponent(FRootComponent.get(), false);

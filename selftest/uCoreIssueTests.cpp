@@ -485,6 +485,74 @@ void TBasePersonalityTests::Test_Qrep278306()
     CloseAllAnsweringNo(this);
 }
 
+// The Items row of a dropped pop-up menu, clicked twice: the first click
+// makes it the current row, which shows its "..." button under the mouse;
+// the second opens the modal Items Editor, which the armed Escape closes
+// without changing the items.
+void TBasePersonalityTests::Test_Qrep278223()
+{
+    const QString message = QStringLiteral("ERROR Qrep 278223");
+    LogMessage(QStringLiteral("Qrep 278223"));
+    TModule *page = NewApplicationPage(message);
+    TPageDesignProbe *probe = PageDesign();
+    const QString menu = DropAndWait(page, QStringLiteral("PopupMenu"), message);
+    if (!menu.isEmpty() && SelectDropped(page, menu, message)) {
+        ExecuteIDEAction(QStringLiteral("ViewObjectInspectorCommand"));
+        WaitFor([] { return InspectorFrame() && InspectorFrame()->isVisible(); }, StepTimeout);
+        Check(SetInspectorPage(0), message + QStringLiteral(": the object inspector has no properties page"));
+        WaitFor([] { return !InspectorValuePoint(InspectorActiveList(), QStringLiteral("Items")).isNull(); },
+                StepTimeout);
+        const QString before = probe->ComponentProperty(page, menu, QStringLiteral("Items"));
+        if (PointAtInspectorEllipsis(QStringLiteral("Items"), message)) {
+            static QString caption;
+            caption.clear();
+            AnswerNextModal(
+                this,
+                [](QWidget *box) {
+                    caption = box->windowTitle();
+                    SendKeys(QStringLiteral("{ESCAPE}"));
+                },
+                0);
+            Wait(100);
+            MouseClick();
+            Wait(100);
+            MouseClick();
+            const bool closed = WaitFor([] { return !caption.isEmpty() && !QApplication::activeModalWidget(); },
+                                        StepTimeout);
+            Check(caption == QLatin1String("Items Editor"),
+                  message + QStringLiteral(": the second click must open the Items Editor, it opened \"%1\"")
+                                .arg(caption));
+            if (caption.isEmpty()) {
+                // Where the clicks went, for the log.
+                QTreeWidget *list = InspectorActiveList();
+                const QPoint at = InspectorEllipsisPoint(list, QStringLiteral("Items"));
+                QTreeWidgetItem *current = list ? list->currentItem() : nullptr;
+                QWidget *under = list ? list->viewport()->childAt(at) : nullptr;
+                LogMessage(QStringLiteral("The grid: viewport %1x%2, value column at %3 width %4, point (%5,%6), "
+                                          "current row %7, under the point %8")
+                               .arg(list ? list->viewport()->width() : -1)
+                               .arg(list ? list->viewport()->height() : -1)
+                               .arg(list ? list->columnViewportPosition(1) : -1)
+                               .arg(list ? list->columnWidth(1) : -1)
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(current ? current->text(0) : QStringLiteral("none"))
+                               .arg(under ? QString::fromLatin1(under->metaObject()->className())
+                                          : QStringLiteral("the viewport")));
+            }
+            Check(closed, message + QStringLiteral(": Escape must close the Items Editor, %1 is still open")
+                                        .arg(QApplication::activeModalWidget()
+                                                 ? QApplication::activeModalWidget()->windowTitle()
+                                                 : QStringLiteral("no dialog")));
+            const QString after = probe->ComponentProperty(page, menu, QStringLiteral("Items"));
+            Check(after == before, message + QStringLiteral(": Escape must leave the items as they were (%1), they are %2")
+                                                 .arg(before, after));
+        }
+    }
+    StopAnswers(this);
+    CloseAllAnsweringNo(this);
+}
+
 // A label deleted on the design form comes back with Undo.
 void TBasePersonalityTests::Test_Qrep278555()
 {

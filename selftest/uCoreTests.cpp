@@ -78,8 +78,6 @@ QString caretText(QPoint caret)
 const TAutoTestClass &TBasePersonalityTests::Class()
 {
     using T = TBasePersonalityTests;
-    // Not built: Test_Qrep278223 drops a pop-up menu, a component our
-    // library does not have yet.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},
@@ -128,6 +126,7 @@ const TAutoTestClass &TBasePersonalityTests::Class()
                                      {"Test_Qrep278555", &T::Test_Qrep278555},
                                      {"Test_Qrep278535", &T::Test_Qrep278535},
                                      {"Test_Qrep278306", &T::Test_Qrep278306},
+                                     {"Test_Qrep278223", &T::Test_Qrep278223},
                                      {"Test_Qrep278176", &T::Test_Qrep278176},
                                      {"Test_Qrep278175", &T::Test_Qrep278175},
                                      {"Test_Qrep278174", &T::Test_Qrep278174},

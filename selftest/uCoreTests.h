@@ -88,6 +88,7 @@ public:
     void Test_Qrep277970();
     void Test_Qrep278027();
     void Test_Qrep278175();
+    void Test_Qrep278223();
     void Test_Qrep278306();
     void Test_Qrep278555();
     void Test_Qrep279525();

@@ -75,3 +75,25 @@ bool PointAtInspectorRow(const QString &row, const QString &message)
     return true;
 }
 
+
+QPoint InspectorEllipsisPoint(QTreeWidget *list, const QString &row)
+{
+    const QPoint value = InspectorValuePoint(list, row);
+    if (value.isNull())
+        return {};
+    // The button stands at the right end of the value the grid shows.
+    const int left = list->columnViewportPosition(1);
+    const int right = qMin(left + list->columnWidth(1), list->viewport()->width());
+    return {right - 6, value.y()};
+}
+
+bool PointAtInspectorEllipsis(const QString &row, const QString &message)
+{
+    QTreeWidget *list = InspectorActiveList();
+    const QPoint at = InspectorEllipsisPoint(list, row);
+    Check(!at.isNull(), message + QStringLiteral(": the object inspector has no row ") + row);
+    if (at.isNull())
+        return false;
+    MoveMouseToControl(list->viewport(), at.x(), at.y());
+    return true;
+}

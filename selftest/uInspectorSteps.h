@@ -24,3 +24,11 @@ QPoint InspectorValuePoint(QTreeWidget *list, const QString &row);
 // Moves the mouse onto the value of the named row of the active grid;
 // false (and a failed check under message) when there is none.
 bool PointAtInspectorRow(const QString &row, const QString &message);
+// The point on the "..." button the named row shows at the right end of
+// its value while it is the current row (relative to the grid's viewport);
+// null when the grid has no such row.
+QPoint InspectorEllipsisPoint(QTreeWidget *list, const QString &row);
+// Moves the mouse onto the place of the named row's "..." button in the
+// active grid; false (and a failed check under message) when there is no
+// such row.
+bool PointAtInspectorEllipsis(const QString &row, const QString &message);

@@ -285,11 +285,92 @@ def service(c):
     c.line(5, 16.5, 19, 16.5, PURPLE, 1)
 
 
+def mainmenu(c):
+    # A menu bar with one menu open below it.
+    c.frame(1.5, 3, 22.5, 8.5, FACE, INK, 1.1, 1)
+    c.line(4, 5.8, 8, 5.8, INK, 1.3)
+    c.line(11, 5.8, 15, 5.8, INK, 1.3)
+    c.rect(3, 6.5, 10, 8.3, LIGHTBLUE)
+    c.frame(3, 8.5, 16, 21.5, PAPER, INK, 1.1, 0.5)
+    text_lines(c, 5, 14, [11.5, 15, 18.5], BLUE, 1.3)
+
+
+def popupmenu(c):
+    # A menu at the arrow of the mouse.
+    c.frame(6, 5, 21.5, 21.5, PAPER, INK, 1.1, 0.5)
+    c.rect(7.1, 9.3, 20.4, 12.7, LIGHTBLUE)
+    text_lines(c, 9, 19, [7.8, 11, 14.5, 18], BLUE, 1.3)
+    c.polygon([(2, 1.5), (2, 10.5), (4.3, 8.3), (6, 12), (7.4, 11.3), (5.8, 7.8), (8.8, 7.6)], INK)
+    c.polygon([(2.8, 3.3), (2.8, 8.7), (4.5, 7), (6.3, 10.6), (6.5, 10.5), (4.8, 7), (6.8, 7)], PAPER)
+
+
+def treeview(c):
+    # Three nodes on their branches.
+    c.line(5, 6, 5, 18, GREY, 1.1)
+    c.line(5, 12, 10, 12, GREY, 1.1)
+    c.line(5, 18, 10, 18, GREY, 1.1)
+    c.frame(2, 3, 8, 9, YELLOW, INK, 1, 0.5)
+    c.frame(10, 9.5, 15, 14.5, LIGHTBLUE, INK, 1, 0.5)
+    c.frame(10, 15.5, 15, 20.5, LIGHTGREEN, INK, 1, 0.5)
+    c.line(10.5, 6, 21, 6, INK, 1.4)
+    c.line(17, 12, 22, 12, BLUE, 1.4)
+    c.line(17, 18, 22, 18, GREEN, 1.4)
+
+
+def toolbar(c):
+    # A bar of three tool buttons.
+    c.frame(1, 6, 23, 18, FACE, INK, 1.1, 1.5)
+    c.frame(3, 8, 9, 16, PAPER, GREY, 1, 1)
+    c.frame(9.5, 8, 15.5, 16, PAPER, GREY, 1, 1)
+    c.frame(16, 8, 22, 16, PAPER, GREY, 1, 1)
+    c.ellipse(6, 12, 1.8, 1.8, RED)
+    c.rect(10.9, 10.4, 14.1, 13.6, BLUE)
+    c.polygon([(19, 9.6), (21, 14.2), (17, 14.2)], GREEN)
+
+
+def imagelist(c):
+    # Pictures stacked behind each other.
+    c.frame(8, 2, 22, 14, LIGHTPURPLE, INK, 1, 1)
+    c.frame(5, 5.5, 19, 17.5, LIGHTGREEN, INK, 1, 1)
+    c.frame(2, 9, 16, 21, LIGHTBLUE, INK, 1.1, 1)
+    c.ellipse(12.2, 12.5, 1.6, 1.6, YELLOW)
+    c.polygon([(3.1, 19.9), (7.5, 13.5), (10.5, 17.5), (12.3, 15.3), (14.9, 19.9)], GREEN)
+
+
+def actionlist(c):
+    # A list whose lines run: a play sign before each.
+    c.frame(2, 2, 22, 22, PAPER, INK, 1.2, 1.5)
+    for y in (6.5, 12, 17.5):
+        c.polygon([(5, y - 2.2), (5, y + 2.2), (8.8, y)], GREEN)
+        c.line(11, y, 19, y, INK, 1.4)
+
+
+def formvalidator(c):
+    # A field and the tick that says it was checked.
+    c.frame(1.5, 3, 16, 10, PAPER, INK, 1.1, 1)
+    c.line(4, 6.5, 10, 6.5, GREY, 1.4)
+    c.frame(1.5, 13, 16, 20, PAPER, RED, 1.1, 1)
+    c.line(4, 16.5, 10, 16.5, GREY, 1.4)
+    c.line(17, 6.8, 19, 9, GREEN, 2)
+    c.line(19, 9, 22.5, 3.8, GREEN, 2)
+    c.line(18, 14, 22, 19, RED, 1.8)
+    c.line(22, 14, 18, 19, RED, 1.8)
+
+
+def ambrdatabase(c):
+    cylinder(c, ORANGE, (250, 190, 120), INK)
+    c.line(4.7, 10.5, 19.3, 10.5, (180, 90, 20), 1)
+    c.line(4.7, 15, 19.3, 15, (180, 90, 20), 1)
+
+
 ICONS = {
     "Button": button, "Label": label, "Edit": edit, "Memo": memo, "CheckBox": checkbox, "ListBox": listbox,
     "ComboBox": combobox, "Panel": panel, "Image": image, "Timer": timer, "Database": database,
     "Table": table, "Datasource": datasource, "DBGrid": dbgrid, "ZACL": zacl, "ZFeedWriter": zfeedwriter,
     "ZBarcode": zbarcode, "VqRestConnection": vqrestconnection, "Service": service,
+    "MainMenu": mainmenu, "PopupMenu": popupmenu, "TreeView": treeview, "ToolBar": toolbar,
+    "ImageList": imagelist, "ActionList": actionlist, "FormValidator": formvalidator,
+    "AmbrDatabase": ambrdatabase,
 }
 
 

@@ -15,13 +15,14 @@ $root = dirname(__DIR__) . '/data';
 $out = $argv[1] ?? $root . '/help/vorn/English';
 set_include_path($root . PATH_SEPARATOR . get_include_path());
 
-$units = ['forms.inc.php', 'stdctrls.inc.php', 'extctrls.inc.php', 'db.inc.php', 'webservices.inc.php',
+$units = ['forms.inc.php', 'stdctrls.inc.php', 'extctrls.inc.php', 'db.inc.php', 'imglist.inc.php', 'menus.inc.php',
+          'comctrls.inc.php', 'actnlist.inc.php', 'formvalidator.inc.php', 'webservices.inc.php',
           'tierlink/tierlink.inc.php', 'Zend/zf.inc.php'];
 require_once $root . '/vorn/vorn.inc.php';
 $before = get_declared_classes();
 $unitOf = [];
 foreach (['vorn.inc.php'] as $unit) {
-    foreach (['VornObject', 'Persistent', 'Font', 'Component', 'Control', 'FocusControl'] as $class) {
+    foreach (['VornObject', 'Persistent', 'Font', 'Component', 'Control', 'FocusControl', 'CustomPage'] as $class) {
         $unitOf[$class] = $unit;
     }
 }

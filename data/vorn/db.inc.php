@@ -111,6 +111,22 @@ class Database extends Component
     }
 }
 
+/**
+ * A database of the Ambrion engine: a file the server opens by its path
+ * (DatabaseName, an absolute path on the server's machine), reached
+ * through the engine's PDO driver, the one of its Firebird descendant.
+ */
+class AmbrDatabase extends Database
+{
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_drivername = 'firebird';
+    }
+
+    public function defaultDriverName(): string { return 'firebird'; }
+}
+
 /** The rows of one table of a database. */
 class Table extends Component
 {
@@ -181,10 +197,19 @@ class Datasource extends Component
     }
 }
 
-/** A grid showing the rows of a data source. */
-class DBGrid extends Control
+/**
+ * A grid showing the rows of a data source. Its Columns (as the Columns
+ * editor writes them) choose the fields shown, in order, with their
+ * captions, widths, alignments and colours; without columns it shows every
+ * field of the rows.
+ */
+abstract class QDBGrid extends Control
 {
     protected mixed $_datasource = '';
+    /** @var array[] */
+    protected array $_columns = [];
+
+    private const ALIGNMENTS = ['taLeftJustify' => 'left', 'taRightJustify' => 'right', 'taCenter' => 'center'];
 
     public function __construct(?Component $aowner = null)
     {
@@ -198,6 +223,9 @@ class DBGrid extends Control
     public function getDataSource(): string { return $this->_datasource instanceof Component ? $this->_datasource->getName() : (string)$this->_datasource; }
     public function setDataSource($value): void { $this->_datasource = $value; }
     public function defaultDataSource(): string { return ''; }
+    public function getColumns(): array { return $this->_columns; }
+    public function setColumns($value): void { $this->_columns = is_array($value) ? array_values(array_filter($value, 'is_array')) : []; }
+    public function defaultColumns(): array { return []; }
 
     public function loaded(): void
     {
@@ -205,28 +233,81 @@ class DBGrid extends Control
         $this->_datasource = $this->fixupComponent($this->_datasource);
     }
 
+    /**
+     * The columns shown: the visible ones of Columns, each with its field,
+     * caption and cell styles; every field of the rows without Columns.
+     */
+    protected function shownColumns(array $rows): array
+    {
+        $shown = [];
+        foreach ($this->_columns as $column) {
+            if (!Control::toBool($column['Visible'] ?? 'true')) {
+                continue;
+            }
+            $field = (string)($column['Fieldname'] ?? '');
+            $caption = (string)($column['Caption'] ?? '');
+            $title = 'width: ' . max(0, (int)($column['Width'] ?? 100)) . 'px;';
+            $cell = '';
+            if (isset(self::ALIGNMENTS[$column['TitleAlignment'] ?? ''])) {
+                $title .= ' text-align: ' . self::ALIGNMENTS[$column['TitleAlignment']] . ';';
+            }
+            if (isset(self::ALIGNMENTS[$column['Alignment'] ?? ''])) {
+                $cell .= 'text-align: ' . self::ALIGNMENTS[$column['Alignment']] . ';';
+            }
+            $colour = fn(string $key) => str_replace([';', '"', '<', '>', '{', '}'], '', (string)($column[$key] ?? ''));
+            if ($colour('TitleColor') !== '') {
+                $title .= ' background-color: ' . $colour('TitleColor') . ';';
+            }
+            if ($colour('Color') !== '') {
+                $cell .= ' background-color: ' . $colour('Color') . ';';
+            }
+            if ($colour('FontColor') !== '') {
+                $cell .= ' color: ' . $colour('FontColor') . ';';
+            }
+            $shown[] = ['Field' => $field, 'Caption' => $caption !== '' ? $caption : $field, 'Title' => trim($title),
+                'Cell' => trim($cell)];
+        }
+        if ($shown || !$rows) {
+            return $shown;
+        }
+        foreach (array_keys($rows[0]) as $field) {
+            $shown[] = ['Field' => (string)$field, 'Caption' => (string)$field, 'Title' => '', 'Cell' => ''];
+        }
+        return $shown;
+    }
+
     public function dumpContents(): void
     {
         $table = $this->_datasource instanceof Datasource ? $this->_datasource->readDataSetObject() : null;
         $rows = $table !== null ? $table->readRows() : [];
+        $columns = $this->shownColumns($rows);
         echo '<table id="' . html($this->_name) . '" border="1" cellspacing="0" style="' . $this->readBoxStyle()
             . ' border-collapse: collapse;">' . "\n";
-        if (!$rows) {
+        if (!$columns) {
             echo '<tr><th>' . html($this->getDataSource() !== '' ? $this->getDataSource() : $this->_name) . "</th></tr>\n";
-        } else {
+            echo "</table>\n";
+            return;
+        }
+        echo '<tr>';
+        foreach ($columns as $column) {
+            $style = $column['Title'] !== '' ? ' style="' . html($column['Title']) . '"' : '';
+            echo '<th' . $style . '>' . html($column['Caption']) . '</th>';
+        }
+        echo "</tr>\n";
+        foreach ($rows as $row) {
             echo '<tr>';
-            foreach (array_keys($rows[0]) as $field) {
-                echo '<th>' . html((string)$field) . '</th>';
+            foreach ($columns as $column) {
+                $style = $column['Cell'] !== '' ? ' style="' . html($column['Cell']) . '"' : '';
+                $value = array_key_exists($column['Field'], $row) ? (string)$row[$column['Field']] : '';
+                echo '<td' . $style . '>' . html($value) . '</td>';
             }
             echo "</tr>\n";
-            foreach ($rows as $row) {
-                echo '<tr>';
-                foreach ($row as $value) {
-                    echo '<td>' . html((string)$value) . '</td>';
-                }
-                echo "</tr>\n";
-            }
         }
         echo "</table>\n";
     }
+}
+
+/** A data grid. */
+class DBGrid extends QDBGrid
+{
 }

@@ -6,7 +6,7 @@
 require_once __DIR__ . '/vorn.inc.php';
 
 /** A web page: the root component that prints the whole document. */
-class Page extends FocusControl
+class Page extends CustomPage
 {
     protected string $_doctype = 'dtNone';
     protected string $_encoding = 'UTF-8';
@@ -16,8 +16,6 @@ class Page extends FocusControl
     protected string $_oncreate = '';
     protected string $_onbeforeshow = '';
     protected bool $_isphonegapenabled = false;
-    protected string $_templateengine = '';
-    protected string $_templatefilename = '';
     /** The unit whose form file was read (the page's own script). */
     protected string $_unitfile = '';
 
@@ -60,18 +58,6 @@ class Page extends FocusControl
     public function getOnCreate(): string { return $this->_oncreate; }
     public function setOnCreate($value): void { $this->_oncreate = (string)$value; }
     public function defaultOnCreate(): string { return ''; }
-    /**
-     * A page printed through a template: "VornTemplate" prints the HTML
-     * template file (TemplateFilename) with each component tag
-     * "<class:php id=Name>...</class:php>" replaced by that component.
-     */
-    public function getTemplateEngine(): string { return $this->_templateengine; }
-    public function setTemplateEngine($value): void { $this->_templateengine = (string)$value; }
-    public function defaultTemplateEngine(): string { return ''; }
-    /** The template file; "*" stands for the unit's path without its extension. */
-    public function getTemplateFilename(): string { return $this->_templatefilename; }
-    public function setTemplateFilename($value): void { $this->_templatefilename = (string)$value; }
-    public function defaultTemplateFilename(): string { return ''; }
     public function getOnBeforeShow(): string { return $this->_onbeforeshow; }
     public function setOnBeforeShow($value): void { $this->_onbeforeshow = (string)$value; }
     public function defaultOnBeforeShow(): string { return ''; }
@@ -395,14 +381,69 @@ class MPage extends Page
     }
 }
 
-/** A container of non-visual components; prints nothing. */
+/**
+ * A container of non-visual components; prints nothing. Requested itself,
+ * it answers as a controller: the request's "action" parameter names one of
+ * its Actions, whose OnExecute handler (a method of the data module) runs.
+ */
 class DataModule extends Component
 {
     protected string $_oncreate = '';
+    /** @var array[] Each action: Action (its name), UseView, UseDefaultView, OnExecute. */
+    protected array $_actions = [];
+    /** The unit whose form file was read (the data module's own script). */
+    protected string $_unitfile = '';
 
     public function getOnCreate(): string { return $this->_oncreate; }
     public function setOnCreate($value): void { $this->_oncreate = (string)$value; }
     public function defaultOnCreate(): string { return ''; }
+    public function getActions(): array { return $this->_actions; }
+    public function setActions($value): void { $this->_actions = is_array($value) ? array_values(array_filter($value, 'is_array')) : []; }
+    public function defaultActions(): array { return []; }
+
+    public function loadResource(string $filename): void
+    {
+        $this->_unitfile = $filename;
+        parent::loadResource($filename);
+    }
+
+    /** Runs the requested action once the form file is read, when the request is for this unit. */
+    public function loaded(): void
+    {
+        parent::loaded();
+        if ($this->isDesigning() || $this->_unitfile === '') {
+            return;
+        }
+        $script = (string)($_SERVER['SCRIPT_FILENAME'] ?? '');
+        if ($script === '' || realpath($script) !== realpath($this->_unitfile)) {
+            return;
+        }
+        $action = $_POST['action'] ?? $_GET['action'] ?? null;
+        if (is_string($action) && $action !== '') {
+            $this->executeAction($action);
+        }
+    }
+
+    /**
+     * Runs the OnExecute handler of the action of that name with the data
+     * module as sender and the action's settings as parameters; false when
+     * there is no such action or it names no method of the data module.
+     */
+    public function executeAction(string $name): bool
+    {
+        foreach ($this->_actions as $action) {
+            if ((string)($action['Action'] ?? '') !== $name) {
+                continue;
+            }
+            $handler = trim((string)($action['OnExecute'] ?? ''));
+            if ($handler === '' || !method_exists($this, $handler)) {
+                return false;
+            }
+            $this->$handler($this, $action);
+            return true;
+        }
+        return false;
+    }
 
     public function readControlStyle(): array
     {

@@ -42,8 +42,11 @@ class Button extends Control
     }
 }
 
-/** A text on the page. */
-class Label extends Control
+/**
+ * A text on the page: its caption is HTML, which the HTML editor edits
+ * (a value read from a data field is shown as text).
+ */
+abstract class CustomLabel extends Control
 {
     use DataBound;
 
@@ -84,6 +87,11 @@ class Label extends Control
         echo '<div id="' . html($this->_name) . '" style="' . $this->readBoxStyle() . $wrap . '"'
             . $this->readJSEvents() . '>' . $text . "</div>\n";
     }
+}
+
+/** A text on the page. */
+class Label extends CustomLabel
+{
 }
 
 /** A one-line text box. */
@@ -143,8 +151,8 @@ class Edit extends Control
     }
 }
 
-/** A text box of several lines. */
-class Memo extends Control
+/** A text box of several lines, edited as a list of lines. */
+abstract class CustomMemo extends Control
 {
     /** @var string[] */
     protected array $_lines = [];
@@ -182,6 +190,11 @@ class Memo extends Control
             . $this->readBoxStyle() . '"' . $wrap . $this->readJSEvents() . '>'
             . html(implode("\n", $this->_lines)) . "</textarea>\n";
     }
+}
+
+/** A text box of several lines. */
+class Memo extends CustomMemo
+{
 }
 
 /** A box the user checks. */
@@ -328,8 +341,8 @@ abstract class CustomListControl extends Control
     }
 }
 
-/** A list of items, several of them visible. */
-class ListBox extends CustomListControl
+/** A list of items, several of them visible; its items are edited as keys and values. */
+abstract class CustomListBox extends CustomListControl
 {
     protected bool $_multiselect = false;
 
@@ -356,6 +369,11 @@ class ListBox extends CustomListControl
         $this->dumpOptions();
         echo "</select>\n";
     }
+}
+
+/** A list of items, several of them visible. */
+class ListBox extends CustomListBox
+{
 }
 
 /** A drop-down list of items. */

@@ -566,3 +566,23 @@ class FocusControl extends Control
         }
     }
 }
+
+/** What every page has: the template it may be printed through. */
+abstract class CustomPage extends FocusControl
+{
+    protected string $_templateengine = '';
+    protected string $_templatefilename = '';
+
+    /**
+     * A page printed through a template: "VornTemplate" prints the HTML
+     * template file (TemplateFilename) with each component tag
+     * "<class:php id=Name>...</class:php>" replaced by that component.
+     */
+    public function getTemplateEngine(): string { return $this->_templateengine; }
+    public function setTemplateEngine($value): void { $this->_templateengine = (string)$value; }
+    public function defaultTemplateEngine(): string { return ''; }
+    /** The template file; "*" stands for the unit's path without its extension. */
+    public function getTemplateFilename(): string { return $this->_templatefilename; }
+    public function setTemplateFilename($value): void { $this->_templatefilename = (string)$value; }
+    public function defaultTemplateFilename(): string { return ''; }
+}

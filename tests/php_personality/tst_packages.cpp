@@ -207,7 +207,7 @@ void tst_packages::defaultListOverTheShippedPackages()
     const auto components =
         TPHPPersonality::ValueList(FPhp->FPackageComponents, FPhp->FPackageComponents.IndexOf(FStandard));
     QVERIFY(components);
-    QCOMPARE(components->Count(), 10);
+    QCOMPARE(components->Count(), 17);
     QCOMPARE(components->Strings(0),
              QStringLiteral("Button=") + GetInstallRoot() + QStringLiteral("/vorn/icons/Button.png"));
 
@@ -218,7 +218,9 @@ void tst_packages::defaultListOverTheShippedPackages()
     QVERIFY(!FDesigner.palette.filter(QStringLiteral("|Page|")).size());
     QVERIFY(FDesigner.palette.contains(QStringLiteral("Tierlink|VqRestConnection|1|1")));
     QVERIFY(FDesigner.palette.contains(QStringLiteral("Web Services|Service|1|1")));
-    QCOMPARE(FDesigner.palette.size(), 19);
+    QVERIFY(FDesigner.palette.contains(QStringLiteral("Standard|PopupMenu|0|1")));
+    QVERIFY(FDesigner.palette.contains(QStringLiteral("Common Controls|ImageList|1|1")));
+    QCOMPARE(FDesigner.palette.size(), 27);
     QCOMPARE(FDesigner.paletteInfo, QStringList({"Components"}));
     QVERIFY(FDesigner.categories.contains(QStringLiteral("Layout|Width")));
     QCOMPARE(FExplorer.datasets, QStringList({"ListBox", "DBGrid"}));
@@ -229,7 +231,7 @@ void tst_packages::defaultListOverTheShippedPackages()
     // Once per run.
     FPhp->RegisterPackages();
     QCOMPARE(FPhp->FPackages.Count(), 5);
-    QCOMPARE(FDesigner.palette.size(), 19);
+    QCOMPARE(FDesigner.palette.size(), 27);
 }
 
 void tst_packages::uninstallTakesEverythingBack()
@@ -265,7 +267,7 @@ void tst_packages::uninstallTakesEverythingBack()
         QVERIFY(FPhp->FComponentClasses.IndexOf(line) >= 0);
     QCOMPARE(FPhp->FPropertyInfo.ToStringList(), propertiesBefore);
     QVERIFY(FPhp->FComponentEditors.IndexOf("ListBox") >= 0);
-    QCOMPARE(FDesigner.palette.size(), 19);
+    QCOMPARE(FDesigner.palette.size(), 27);
     QCOMPARE(FPhp->FPackages.Count(), 5);
 }
 
@@ -359,7 +361,7 @@ void tst_packages::packagesDialog()
     };
     dialog.btnComponents->click();
     QCOMPARE(shown.value(0), QStringLiteral("Button"));
-    QCOMPARE(shown.size(), 10);
+    QCOMPARE(shown.size(), 17);
 
     // Unchecking disables the package: its components leave the registries
     // until it is checked again.

@@ -59,6 +59,7 @@ class tst_ostwen : public QObject
 private slots:
     void shippedPackagesLoad();
     void shippedLibraryFindsItsEditors();
+    void everyRegistrationReachesALibraryClass();
     void init();
     void colorEditors();
     void colorSquare();
@@ -171,9 +172,83 @@ void tst_ostwen::shippedLibraryFindsItsEditors()
         php->GetNativePropertyEditor(&component, QLatin1String(row.Property), text, style);
         QCOMPARE(text, QLatin1String(row.Display));
     }
-    // The library has no classes named after the plug-in's registrations.
-    for (const char *name : {"CustomMemo", "CustomListBox", "CustomLabel"})
-        QVERIFY2(php->ComponentUnit(QLatin1String(name)).isEmpty(), name);
+    // The memo, the list box and the label stand on the classes the
+    // plug-in's own registrations name.
+    for (const auto &[className, ancestor] : {std::pair{"Memo", "CustomMemo"}, std::pair{"ListBox", "CustomListBox"},
+                                              std::pair{"Label", "CustomLabel"}, std::pair{"Page", "CustomPage"}}) {
+        TLibraryComponent component(php, QLatin1String(className));
+        QVERIFY2(component.Parents().IndexOf(QLatin1String(ancestor)) >= 0, className);
+    }
+}
+
+// Every editor the loaded plug-ins register (Ostwen's table and the other
+// packages') reaches a class of the shipped library: the class itself or
+// one of its ancestors carries the registration's class name, and the
+// class publishes the property, so its row in the object inspector opens
+// that editor. The library's classes are those its packages make known to
+// the designer, read as the IDE reads them.
+void tst_ostwen::everyRegistrationReachesALibraryClass()
+{
+    auto ide = std::make_unique<TIdeFixture>();
+    TPHPPersonality *php = ide->php;
+    php->LoadPlugins();
+    php->RegisterPackages();
+    QVERIFY2(php->FPluginFailures.isEmpty(), qPrintable(php->FPluginFailures.join('\n')));
+    // The one registration no class of a library is meant to reach:
+    // TestComponent is a class of the editor table's own tests, of no
+    // component library.
+    const QMap<QString, QString> leftOut = {
+        {QStringLiteral("TestComponent.TestArray"), QStringLiteral("a class of the editor table's own tests")},
+    };
+
+    struct TClass
+    {
+        QString Name;
+        QStringList Lineage;
+        QStringList Properties;
+    };
+    QList<TClass> library;
+    for (int i = 0; i < php->FComponentClasses.Count(); ++i) {
+        const QString name = php->FComponentClasses.Names(i);
+        TLibraryComponent component(php, name);
+        QVERIFY2(php->FScriptErrors.isEmpty(), qPrintable(name + QLatin1Char(' ') + php->FScriptErrors));
+        TClass cls{name, {name}, {}};
+        cls.Lineage += component.Parents().ToStringList();
+        for (int j = 0; j < component.Properties().Count(); ++j)
+            cls.Properties << component.Properties().Names(j);
+        library << cls;
+    }
+    QVERIFY(library.size() >= 30);
+
+    const QStringList keys = php->FNativeEditors.ToStringList();
+    QCOMPARE(keys.size(), 26);
+    QStringList unreached;
+    int reached = 0;
+    for (const QString &key : keys) {
+        const QString className = key.section(QLatin1Char('.'), 0, 0);
+        const QString property = key.section(QLatin1Char('.'), 1);
+        QString by;
+        for (const TClass &cls : std::as_const(library))
+            if (by.isEmpty() && cls.Lineage.contains(className) && cls.Properties.contains(property))
+                by = cls.Name;
+        if (leftOut.contains(key)) {
+            QVERIFY2(by.isEmpty(), qPrintable(key + QStringLiteral(" is left out but reached by ") + by));
+            continue;
+        }
+        if (by.isEmpty()) {
+            unreached << key;
+            continue;
+        }
+        // The IDE's own lookup finds the registered editor for that class.
+        TLibraryComponent component(php, by);
+        const TOstraPropertyEditorClass *editor = php->NativeEditorClass(&component, property);
+        QVERIFY2(editor && editor == static_cast<const TOstraPropertyEditorClass *>(
+                                         php->FNativeEditors.Objects(php->FNativeEditors.IndexOf(key)).value<void *>()),
+                 qPrintable(key + QStringLiteral(" through ") + by));
+        ++reached;
+    }
+    QVERIFY2(unreached.isEmpty(), qPrintable(QStringLiteral("No class of the library reaches ") + unreached.join(u' ')));
+    QCOMPARE(reached, keys.size() - int(leftOut.size()));
 }
 
 void tst_ostwen::init()

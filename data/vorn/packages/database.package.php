@@ -8,7 +8,7 @@ require_once __DIR__ . '/packager.inc.php';
 setPackageTitle('Vorn Database Components');
 setIconPath('../icons');
 
-registerNoVisibleComponents('Data Access', ['Database', 'Table', 'Datasource'], 'db.inc.php');
+registerNoVisibleComponents('Data Access', ['Database', 'AmbrDatabase', 'Table', 'Datasource'], 'db.inc.php');
 registerComponents('Data Controls', ['DBGrid'], 'db.inc.php');
 
 registerPropertyValues('Database', 'DriverName', ['pgsql', 'mysql', 'sqlite', 'firebird', 'oci', 'ibm', 'informix', 'sybase', 'mssql', 'dblib']);

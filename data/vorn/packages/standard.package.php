@@ -10,6 +10,11 @@ setIconPath('../icons');
 
 registerComponents('Standard', ['Button', 'Label', 'Edit', 'Memo', 'CheckBox', 'ListBox', 'ComboBox'], 'stdctrls.inc.php');
 registerComponents('Additional', ['Panel', 'Image'], 'extctrls.inc.php');
+registerComponents('Standard', ['MainMenu', 'PopupMenu'], 'menus.inc.php');
+registerNoVisibleComponents('Standard', ['ActionList'], 'actnlist.inc.php');
+registerComponents('Additional', ['FormValidator'], 'formvalidator.inc.php');
+registerComponents('Common Controls', ['TreeView', 'ToolBar'], 'comctrls.inc.php');
+registerNoVisibleComponents('Common Controls', ['ImageList'], 'imglist.inc.php');
 registerNoVisibleComponents('System', ['Timer'], 'extctrls.inc.php');
 registerClasses(['Page', 'MPage', 'DataModule'], 'forms.inc.php');
 
@@ -32,6 +37,12 @@ registerPropertyValues('Panel', 'BorderStyle', ['bsNone', 'bsSingle']);
 registerPropertyValues('Page', 'DocType', ['dtNone', 'dtXHTML_1_0_Strict', 'dtXHTML_1_0_Transitional',
     'dtXHTML_1_0_Frameset', 'dtHTML_4_01_Strict', 'dtHTML_4_01_Transitional', 'dtHTML_4_01_Frameset', 'dtXHTML_1_1']);
 registerPropertyValues('Page', 'Encoding', ['UTF-8', 'ISO-8859-1', 'Windows-1252']);
+// The image list a component's items take their pictures from, and the
+// control a pop-up menu belongs to: the page's components of that class.
+foreach (['QMainMenu', 'QPopupMenu', 'QCustomTreeView', 'QToolBar'] as $class) {
+    registerPropertyValues($class, 'Images', ['ImageList']);
+}
+registerPropertyValues('QPopupMenu', 'Control', ['Control']);
 
 // The editors of the property editor packages, named by their class.
 registerPropertyEditor('Control', 'Color', 'TColorPropertyEditor', 'native');

@@ -1,0 +1,308 @@
+<?php
+/**
+ * Vorn component library: menus, and the tree of items that menus, tree
+ * views and tool bars share.
+ */
+
+require_once __DIR__ . '/vorn.inc.php';
+require_once __DIR__ . '/imglist.inc.php';
+
+/**
+ * A tree of items as the Items editor writes it: each item an array with
+ * Caption, ImageIndex, SelectedIndex, StateIndex, Tag and Items (its
+ * children), the pictures taken from the image list named by Images. Used
+ * by controls only.
+ */
+trait ItemTree
+{
+    /** @var array[] */
+    protected array $_items = [];
+    protected mixed $_images = '';
+    /** The item the user clicked in the request that posted the page back, or null. */
+    protected ?array $_clickeditem = null;
+
+    public function getItems(): array { return $this->_items; }
+    public function setItems($value): void { $this->_items = self::itemList($value); }
+    public function defaultItems(): array { return []; }
+    public function getImages(): string { return $this->_images instanceof Component ? $this->_images->getName() : (string)$this->_images; }
+    public function setImages($value): void { $this->_images = $value; }
+    public function defaultImages(): string { return ''; }
+
+    public function readClickedItem(): ?array { return $this->_clickeditem; }
+
+    public function loaded(): void
+    {
+        parent::loaded();
+        $this->_images = $this->fixupComponent($this->_images);
+    }
+
+    /** The items of an array in order, each with every key in its type. */
+    protected static function itemList(mixed $items): array
+    {
+        $list = [];
+        foreach (is_array($items) ? $items : [] as $item) {
+            if (!is_array($item)) {
+                continue;
+            }
+            $list[] = [
+                'Caption' => (string)($item['Caption'] ?? ''),
+                'ImageIndex' => (int)($item['ImageIndex'] ?? -1),
+                'SelectedIndex' => (int)($item['SelectedIndex'] ?? -1),
+                'StateIndex' => (int)($item['StateIndex'] ?? -1),
+                'Tag' => (int)($item['Tag'] ?? 0),
+                'Items' => self::itemList($item['Items'] ?? []),
+            ];
+        }
+        return $list;
+    }
+
+    /** The item at a path of positions ("1.0": the first child of the second item), or null. */
+    public function findItem(string $path): ?array
+    {
+        $items = $this->_items;
+        $item = null;
+        foreach (explode('.', $path) as $position) {
+            if (!ctype_digit($position) || !isset($items[(int)$position])) {
+                return null;
+            }
+            $item = $items[(int)$position];
+            $items = $item['Items'];
+        }
+        return $item;
+    }
+
+    /** The clicked item, named by the posted field of the component's name. */
+    public function restorePostedValue(array $posted): void
+    {
+        $path = $posted[$this->_name] ?? null;
+        $this->_clickeditem = $this->postsValue() && is_string($path) ? $this->findItem($path) : null;
+    }
+
+    /** The picture of the item's image index in the image list, or "". */
+    protected function itemImage(array $item): string
+    {
+        return $this->_images instanceof ImageList && $item['ImageIndex'] >= 0
+            ? $this->_images->imageTag($item['ImageIndex'], $item['Caption']) . ' '
+            : '';
+    }
+
+    /**
+     * An item as a link. With a click handler the link posts the page back
+     * with the component's field naming the item, and the handler runs.
+     */
+    protected function itemLink(array $item, string $path): string
+    {
+        $text = $this->itemImage($item) . html($item['Caption']);
+        if ($this->_onclick === '' || !$this->_enabled || $this->isDesigning()) {
+            return '<a href="#" onclick="return false;">' . $text . '</a>';
+        }
+        $call = 'return vornItemClick(this, ' . json_encode($this->_name) . ', ' . json_encode($path) . ');';
+        return '<a href="#" onclick="' . html($call) . '">' . $text . '</a>';
+    }
+
+    /** Nested lists of the items as links. */
+    protected function dumpItemLinks(array $items, string $prefix = ''): void
+    {
+        if (!$items) {
+            return;
+        }
+        echo "<ul>\n";
+        foreach ($items as $position => $item) {
+            $path = $prefix . $position;
+            echo '<li>' . $this->itemLink($item, $path);
+            $this->dumpItemLinks($item['Items'], $path . '.');
+            echo "</li>\n";
+        }
+        echo "</ul>\n";
+    }
+
+    /** The script that posts the page back for a clicked item (printed once a page). */
+    public function dumpJavascript(): void
+    {
+        if ($this->isDesigning() || $this->_onclick === '') {
+            return;
+        }
+        echo <<<'JS'
+if (!window.vornItemClick) {
+    window.vornItemClick = function (link, name, path) {
+        var form = link.closest('form');
+        if (!form) {
+            return false;
+        }
+        var field = document.createElement('input');
+        field.type = 'hidden';
+        field.name = name;
+        field.value = path;
+        form.appendChild(field);
+        form.submit();
+        return false;
+    };
+}
+
+JS;
+    }
+
+    /** In the designer a component without items shows its name where it stands. */
+    protected function dumpEmptyPlaceholder(): bool
+    {
+        if ($this->_items || !$this->isDesigning()) {
+            return false;
+        }
+        echo '<div id="' . html($this->_name) . '" style="' . $this->readBoxStyle()
+            . ' border: 1px dashed #a0a0a0; color: #808080;">' . html($this->_name) . "</div>\n";
+        return true;
+    }
+}
+
+/** A bar of menus: each item a link, its sub-items opening below it under the mouse. */
+abstract class QMainMenu extends Control
+{
+    use ItemTree;
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 300;
+        $this->_height = 24;
+    }
+
+    public function defaultWidth(): int { return 300; }
+    public function defaultHeight(): int { return 24; }
+
+    public function dumpCSS(): void
+    {
+        if (preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $this->_name) !== 1) {
+            return;
+        }
+        $id = '#' . $this->_name;
+        echo "$id ul { list-style: none; margin: 0; padding: 0; }\n";
+        echo "$id > ul > li { display: inline-block; position: relative; }\n";
+        echo "$id li ul { display: none; position: absolute; left: 0; top: 100%; min-width: 140px; z-index: 10;"
+            . " background-color: #ffffff; border: 1px solid #a0a0a0; }\n";
+        echo "$id li li { position: relative; }\n";
+        echo "$id li li ul { left: 100%; top: 0; }\n";
+        echo "$id li:hover > ul { display: block; }\n";
+        echo "$id a { display: block; padding: 3px 8px; color: inherit; text-decoration: none; white-space: nowrap; }\n";
+        echo "$id a:hover { background-color: #cce0f5; }\n";
+    }
+
+    public function dumpContents(): void
+    {
+        if ($this->dumpEmptyPlaceholder()) {
+            return;
+        }
+        $background = $this->_color !== '' ? '' : ' background-color: #f0f0f0;';
+        echo '<div id="' . html($this->_name) . '" style="' . $this->readBoxStyle() . $background . '"'
+            . $this->readJSEvents() . ">\n";
+        $this->dumpItemLinks($this->_items);
+        echo "</div>\n";
+    }
+}
+
+/** The main menu of a page. */
+class MainMenu extends QMainMenu
+{
+}
+
+/**
+ * A menu that opens at the mouse when the user right-clicks the control it
+ * belongs to (the whole page when it names none). Its place on the page is
+ * where the designer shows it; the browser shows it only when it opens.
+ */
+abstract class QPopupMenu extends Control
+{
+    use ItemTree {
+        ItemTree::dumpJavascript as dumpItemScript;
+    }
+
+    protected string $_control = '';
+
+    public function __construct(?Component $aowner = null)
+    {
+        parent::__construct($aowner);
+        $this->_width = 160;
+        $this->_height = 100;
+    }
+
+    public function defaultWidth(): int { return 160; }
+    public function defaultHeight(): int { return 100; }
+    /** The name of the control whose right click opens the menu; the whole page when empty. */
+    public function getControl(): string { return $this->_control; }
+    public function setControl($value): void { $this->_control = $value instanceof Component ? $value->getName() : (string)$value; }
+    public function defaultControl(): string { return ''; }
+
+    public function dumpJavascript(): void
+    {
+        if ($this->isDesigning() || !$this->_enabled || $this->_name === '') {
+            return;
+        }
+        $this->dumpItemScript();
+        $menu = json_encode($this->_name);
+        $target = json_encode($this->_control);
+        echo <<<JS
+document.addEventListener('DOMContentLoaded', function () {
+    var menu = document.getElementById($menu);
+    if (!menu) {
+        return;
+    }
+    // Out of the box that holds it where the designer placed it: that box
+    // would cover the controls below it.
+    var form = menu.closest('form');
+    if (form && menu.parentNode !== form) {
+        menu.parentNode.style.display = 'none';
+        form.appendChild(menu);
+    }
+    var target = ($target !== '' && document.getElementById($target)) || document;
+    target.addEventListener('contextmenu', function (event) {
+        event.preventDefault();
+        menu.style.left = event.clientX + 'px';
+        menu.style.top = event.clientY + 'px';
+        menu.style.display = 'block';
+    });
+    document.addEventListener('click', function () {
+        menu.style.display = 'none';
+    });
+});
+
+JS;
+    }
+
+    public function dumpCSS(): void
+    {
+        if (preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $this->_name) !== 1) {
+            return;
+        }
+        $id = '#' . $this->_name;
+        echo "$id ul { list-style: none; margin: 0; padding: 0; }\n";
+        echo "$id li { position: relative; }\n";
+        echo "$id li ul { display: none; position: absolute; left: 100%; top: 0; min-width: 140px;"
+            . " background-color: #ffffff; border: 1px solid #a0a0a0; }\n";
+        echo "$id li:hover > ul { display: block; }\n";
+        echo "$id a { display: block; padding: 3px 8px; color: inherit; text-decoration: none; white-space: nowrap; }\n";
+        echo "$id a:hover { background-color: #cce0f5; }\n";
+    }
+
+    /**
+     * The menu, hidden until it opens (a fixed box at the mouse); in the
+     * designer it is shown open where it stands.
+     */
+    public function dumpContents(): void
+    {
+        if ($this->dumpEmptyPlaceholder()) {
+            return;
+        }
+        $background = $this->_color !== '' ? $this->_color : '#ffffff';
+        $place = $this->isDesigning() ? 'position: relative; height: ' . $this->_height . 'px; overflow: hidden;'
+            : 'display: none; position: fixed; z-index: 20;';
+        echo '<div id="' . html($this->_name) . '" style="' . $place . ' width: '
+            . $this->_width . 'px; ' . $this->_font->readFontString() . ' background-color: ' . html($background)
+            . '; border: 1px solid #a0a0a0; box-shadow: 2px 2px 4px #c0c0c0;">' . "\n";
+        $this->dumpItemLinks($this->_items);
+        echo "</div>\n";
+    }
+}
+
+/** A pop-up menu. */
+class PopupMenu extends QPopupMenu
+{
+}
