@@ -1002,7 +1002,7 @@ void TCodeInsightTests::Test_CodeBrowsing()
         CheckBrowsedLine(expected);
     };
     // The class the page extends, in the library's pages unit; back again.
-    jump(QPoint(21, 8), QStringLiteral("class Page extends FocusControl"));
+    jump(QPoint(21, 8), QStringLiteral("class Page extends CustomPage"));
     Wait(1000);
     SendKeys(QStringLiteral("%{LEFT}"));
     Wait(1000);
