@@ -12,6 +12,9 @@
 #include "editor/uEditorOps.h"
 #include "editor/uRefactoring.h"
 #include "php_personality/uPHPRefactorCommands.h"
+#include "php_personality/uUnitPaths.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -69,8 +72,9 @@ void TPHPPersonality::DeleteComponentFields(const QString &fileName, TCodeEditor
 
 void TPHPPersonality::AddUseUnit(const QString &fileName, TCodeEditor *editor, const QString &unitFile)
 {
+    // A unit of the user's own is named relative to the page.
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->AddUseUnit(unitFile).get());
+        ApplyEditOps(engine->AddUseUnit(UnitPathFor(fileName, unitFile)).get());
 }
 
 void TPHPPersonality::AddClassMembers(const QString &fileName, TCodeEditor *editor, const QString &className,
