@@ -107,7 +107,14 @@ void TPHPPersonality::AddEventHandler(const QString &fileName, TCodeEditor *edit
         return;
     line = newLine;
     col = newCol;
-    editor->SetCaretPos(QPoint(col, line));
+    // The caret goes where the body's text starts: the engine answers the
+    // head's indentation, and typing (or Enter) there would take the body
+    // out to the head's level.
+    const QString text = editor->LineText(line);
+    int start = 0;
+    while (start < text.size() && (text.at(start) == QLatin1Char(' ') || text.at(start) == QLatin1Char('\t')))
+        ++start;
+    editor->SetCaretPos(QPoint(std::max(col, start), line));
 }
 
 void TPHPPersonality::RenameEventHandler(const QString &fileName, TCodeEditor *editor, const QString &className,
