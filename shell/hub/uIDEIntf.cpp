@@ -843,6 +843,8 @@ void TIDEIntf::CheckModifiedFiles()
         throw;
     }
     FCheckingModifiedFiles = false;
+    if (FProjectManager)
+        FProjectManager->FilesOnDiskChecked();
 }
 
 QString TIDEIntf::WriteApacheConfig(const QString &fileName, const QString &phpIniDir)
