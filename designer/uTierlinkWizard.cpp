@@ -89,7 +89,8 @@ TTierlinkWizard::TTierlinkWizard(QWidget *owner)
     layout->addWidget(intro);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    resize(400, 0);
+    // As tall as the wrapped note needs at this width.
+    resize(420, heightForWidth(420) > 0 ? heightForWidth(420) : 0);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -395,7 +395,8 @@ private slots:
         // The password is not kept, and the dialog says so right under it.
         QString note;
         int gap = -1;
-        TRepositoryNewTierlinkClient::ShowDialog() = [&note, &gap](QDialog *dialog) {
+        bool whole = false;
+        TRepositoryNewTierlinkClient::ShowDialog() = [&note, &gap, &whole](QDialog *dialog) {
             auto *wizard = qobject_cast<TTierlinkWizard *>(dialog);
             if (wizard) {
                 wizard->show();
@@ -403,6 +404,9 @@ private slots:
                 if (wizard->lblPasswordNote && wizard->lblPasswordNote->isVisible()) {
                     note = wizard->lblPasswordNote->text();
                     gap = wizard->lblPasswordNote->geometry().top() - wizard->edPassword->geometry().bottom();
+                    // The whole wrapped note shows.
+                    whole = wizard->lblPasswordNote->height() >=
+                            wizard->lblPasswordNote->heightForWidth(wizard->lblPasswordNote->width());
                 }
             }
             GrabForReview(dialog, QStringLiteral("tierlinkwizard"));
@@ -412,6 +416,7 @@ private slots:
         TProxyGeneratorRun::StartedHook() = nullptr;
         QVERIFY2(note.contains(QStringLiteral("does not keep it")), qPrintable(note));
         QVERIFY2(gap >= 0 && gap < 16, qPrintable(QString::number(gap)));
+        QVERIFY(whole);
         QVERIFY(!started);
         QVERIFY(newModules(FIde->hub, before).isEmpty());
     }
