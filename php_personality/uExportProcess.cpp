@@ -61,7 +61,7 @@ void TExportProcess::checkWritten()
 {
     MissingFiles.clear();
     for (const QString &file : std::as_const(FExpected)) {
-        if (QFileInfo(file).isFile())
+        if (QFileInfo(file).isFile() && !FNotWritten.contains(file))
             continue;
         MissingFiles << file;
         report(QStringLiteral("ERROR! %1 was not written").arg(file));
@@ -169,15 +169,20 @@ void TExportProcess::convertPictures(const TExportSettings &settings, const QLis
         TImageConversion conversion;
         conversion.SourceFilename = source;
         conversion.DestFilename = TargetPath + QString::fromLatin1(picture.Target);
-        expect(conversion.DestFilename);
         conversion.DestImageType = uPng;
         conversion.ImageSize = picture.Width;
         conversion.ImageHeight = picture.Height;
+        // The template's own picture (copied this run) stays until the
+        // chosen one is written; a picture that cannot be converted fails
+        // the export.
+        if (!FExpected.contains(conversion.DestFilename))
+            FExpected << conversion.DestFilename;
         try {
             conversion.Execute();
             report(QStringLiteral("Converted picture %1 to %2").arg(source, conversion.DestFilename));
         } catch (const EImageConversionError &e) {
             report(QStringLiteral("ERROR! %1: %2").arg(source, e.Message()));
+            FNotWritten << conversion.DestFilename;
         }
     }
 }

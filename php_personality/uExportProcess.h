@@ -80,7 +80,8 @@ public:
 
     // The pages that could not be fetched, each with its reason.
     QStringList FailedPages;
-    // Files the export meant to write that are not on disk at its end.
+    // Files the export meant to write that are not on disk at its end (or
+    // that it failed to write).
     QStringList MissingFiles;
     // The start page was written as "index.html".
     bool StartPageWritten = false;
@@ -120,7 +121,11 @@ protected:
     // file is checked for at the end.
     void expect(const QString &fileName);
     // Forgets the files of an earlier export (the platforms call it first).
-    void startChecks() { FExpected.clear(); }
+    void startChecks()
+    {
+        FExpected.clear();
+        FNotWritten.clear();
+    }
 
 private:
     // Fetches a URL into a file; the reason when it failed.
@@ -130,6 +135,9 @@ private:
     bool FCancelled = false;
     bool FComplete = false;
     QStringList FExpected;
+    // Expected files this export failed to write (a picture that could not
+    // be converted leaves the template's own in its place).
+    QStringList FNotWritten;
 };
 
 class TiOSTemplate : public TExportProcess

@@ -701,13 +701,19 @@ private slots:
         QTest::addColumn<bool>("startListed");
         QTest::addColumn<bool>("missingTemplateFile");
         QTest::addColumn<bool>("staleStartPage");
+        QTest::addColumn<bool>("brokenPicture");
+        QTest::addColumn<int>("missing");
         QTest::addColumn<QString>("ending");
-        QTest::newRow("everything written") << true << false << false << "Export process completed";
+        QTest::newRow("everything written") << true << false << false << false << 0 << "Export process completed";
         QTest::newRow("start page not a page of the project")
-            << false << false << false << "Export process failed: the start page index.html is missing";
+            << false << false << false << false << 0 << "Export process failed: the start page index.html is missing";
         QTest::newRow("an older start page does not count")
-            << false << false << true << "Export process failed: the start page index.html is missing";
-        QTest::newRow("a template file not written") << true << true << false << "files were not written";
+            << false << false << true << false << 0 << "Export process failed: the start page index.html is missing";
+        QTest::newRow("a template file not written")
+            << true << true << false << false << 1 << "Export process failed: 1 of 17 files were not written";
+        // The three icon sizes fall back on the one chosen picture.
+        QTest::newRow("a picture that cannot be converted")
+            << true << false << false << true << 3 << "Export process failed: 3 of 16 files were not written";
     }
 
     // The export checks on disk what it meant to write and reports a
@@ -717,6 +723,8 @@ private slots:
         QFETCH(bool, startListed);
         QFETCH(bool, missingTemplateFile);
         QFETCH(bool, staleStartPage);
+        QFETCH(bool, brokenPicture);
+        QFETCH(int, missing);
         QFETCH(QString, ending);
         const QString folder = ProjectFolder(QStringLiteral("checked export ") + QTest::currentDataTag());
         const QString destination = ProjectFolder(QStringLiteral("checked export out ") + QTest::currentDataTag());
@@ -740,6 +748,9 @@ private slots:
         settings.CompanyName = QStringLiteral("Maravel");
         settings.IndexPage = startListed ? mpage : folder + QStringLiteral("/unit1.php");
         settings.Destination = destination;
+        if (brokenPicture)
+            settings.Pictures.insert(QStringLiteral("edAppIconAndroid72"),
+                                     testsupport::writeFile(folder + QStringLiteral("/broken.jpg"), ""));
         process->Generate(settings);
         QVERIFY2(report.last().startsWith(QLatin1String("Export process ")) && report.last().contains(ending),
                  qPrintable(report.join(u'\n')));
@@ -750,7 +761,7 @@ private slots:
             QCOMPARE(readText(destination + QStringLiteral("/assets/www/index.html")), QStringLiteral("<p>start</p>"));
         else
             QVERIFY(report.contains(QStringLiteral("ERROR! The start page %1/unit1.php is not a page of the project").arg(folder)));
-        QCOMPARE(process->MissingFiles.size(), missingTemplateFile ? 1 : 0);
+        QCOMPARE(process->MissingFiles.size(), missing);
     }
 
     // A project never saved, its page new: the export saves the page on the
