@@ -308,6 +308,9 @@ void TDebuggerControl::RunInDebugger(TRunOrStep mode, TBreakpoint *runToCursor, 
         }
         return;
     }
+    // A file that cannot run as a page says so before anything starts.
+    if (!FHub->CheckRunFile())
+        return;
     log(QStringLiteral("Setting up debugger..."), int(clBlue));
     if (!CreateDebugger())
         return;

@@ -698,6 +698,15 @@ QString TPHPDataModule::GetBaseClass() const
     return QStringLiteral("DataModule");
 }
 
+QString TPHPDataModule::RunRefusal() const
+{
+    return QStringLiteral("%1 is a data module: it holds components for the pages that use it and shows nothing "
+                          "itself, so it cannot run in a browser.\n\n"
+                          "To run the application, make its page the project's main script (Project Manager, "
+                          "Set Main Script), or open the page and run it.")
+        .arg(ExtractFileName(FFileName));
+}
+
 void TPHPDataModule::WriteNewPageCode(TCodeEditor *editor)
 {
     ReplaceEditorLines(editor, NewPageLines(GetPageClassName(), QStringLiteral("DataModule"),

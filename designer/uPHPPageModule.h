@@ -186,6 +186,9 @@ public:
     void SetupDesignSurface() override;
     // Its Design view shows the non-visual components only.
     void UpdateToolPalette() override;
+    // A data module shows nothing in a browser: Run says so and which page
+    // to run instead.
+    QString RunRefusal() const override;
 };
 
 // The templated form: a page whose look is an HTML template and whose

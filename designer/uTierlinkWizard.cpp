@@ -60,6 +60,15 @@ TTierlinkWizard::TTierlinkWizard(QWidget *owner)
     row(QStringLiteral("&Context:"), edContext);
     row(QStringLiteral("U&ser name:"), edUserName);
     row(QStringLiteral("Pass&word:"), edPassword);
+    // The password reads the server's classes now and goes nowhere else:
+    // the user learns it here, not from a connection that later fails.
+    lblPasswordNote = new QLabel(QStringLiteral("Used only now, to read the server's classes: the client module does "
+                                                "not keep it. Set the connection's Password in the page at run time."),
+                                 this);
+    lblPasswordNote->setObjectName(QStringLiteral("lblPasswordNote"));
+    lblPasswordNote->setWordWrap(true);
+    lblPasswordNote->setForegroundRole(QPalette::PlaceholderText);
+    fields->addRow(QString(), lblPasswordNote);
     fields->addRow(QString(), cbPurePHPCode);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -80,7 +89,8 @@ TTierlinkWizard::TTierlinkWizard(QWidget *owner)
     layout->addWidget(intro);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    resize(400, 0);
+    // As tall as the wrapped note needs at this width.
+    resize(420, heightForWidth(420) > 0 ? heightForWidth(420) : 0);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -39,6 +40,8 @@ public:
     QLineEdit *edContext = nullptr;
     QLineEdit *edUserName = nullptr;
     QLineEdit *edPassword = nullptr;
+    // Says beside the password that it is not kept.
+    QLabel *lblPasswordNote = nullptr;
     QCheckBox *cbPurePHPCode = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;

@@ -113,8 +113,9 @@ void TfmChangeParamsDlg::FillRows()
             row->setText(1, p.Name);
             row->setText(2, p.Type);
             row->setText(3, p.Value);
-            row->setText(4, p.ExtraText.isEmpty() ? (existing ? tr("value") : tr("Value"))
-                                                  : (existing ? tr("reference") : tr("Reference")));
+            // One spelling for old and new rows: the Status column tells
+            // them apart, as the add dialog's "Value" / "Reference" choice.
+            row->setText(4, p.ExtraText.isEmpty() ? tr("Value") : tr("Reference"));
         }
     }
     if (selected >= 0 && selected < lvParams->topLevelItemCount())

@@ -4,6 +4,7 @@
 #include "editor/uCodeFormatter.h"
 #include "editor/uDeclareFieldDlg.h"
 #include "editor/uRenameElementDlg.h"
+#include "editor/uUnchangedPlacesDlg.h"
 #include "editor/php_language_syntax_refac_events.h"
 #include "language/dlib.h"
 #include "language/uCodeInsight.h"
@@ -256,14 +257,9 @@ QStringList TRefactoring::UnsearchedOccurrences()
 
 bool TRefactoringDialogs::ConfirmUnchanged(const QString &oldName, const QStringList &places)
 {
-    constexpr int shown = 15;
-    QString list = places.mid(0, shown).join(u'\n');
-    if (places.size() > shown)
-        list += QStringLiteral("\n(%1 more)").arg(places.size() - shown);
-    const QString text = QStringLiteral("\"%1\" also stands in files that do not include its declaration. "
-                                        "These places will not be changed:\n\n%2\n\nGo on without them?")
-                             .arg(oldName, list);
-    return MessageDlg(text, mtWarning, mbYesNo) == mrYes;
+    TUnchangedPlacesDlg dialog(QApplication::activeWindow());
+    dialog.Fill(oldName, places);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::unique_ptr<TEditorOpList> TRefactoring::RenameEdits(TElementInfo *element, const QString &newName)
@@ -380,20 +376,9 @@ TUnitInfo *TRefactoring::UnitOfFile(const QString &fileName, const QStringList &
     TUnitList *units = FCodeInsight->UnitList();
     if (TUnitInfo *unit = units ? units->FindUnit(fileName) : nullptr)
         return unit;
-    // Code insight has not read the file: parse it, then go back to the file
-    // it was on.
-    const QString previousFile = FCodeInsight->FileName();
-    TUnitInfo *previous = FCodeInsight->CurrentUnit();
-    const QString previousUnitFile = previous ? previous->fileName : QString();
-    FCodeInsight->SetFileName(fileName);
-    FCodeInsight->SetSource(lines);
-    FCodeInsight->StartParse();
-    FCodeInsight->WaitWhileBusy();
-    TUnitInfo *unit = units ? units->FindUnit(fileName) : nullptr;
-    FCodeInsight->SetFileName(previousFile);
-    if (units && !previousUnitFile.isEmpty())
-        FCodeInsight->SetCurrentUnit(units->FindUnit(previousUnitFile));
-    return unit;
+    // Code insight has not read the file: it is parsed aside, so that the
+    // edited file stays code insight's (and the Structure window's) own.
+    return FCodeInsight->ParseAside(fileName, lines);
 }
 
 void TRefactoring::BindSearchHandlers(TPHPParserRefacEvents &parser, TPHPLexerRefacEvents &lexer,

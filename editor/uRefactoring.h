@@ -54,7 +54,7 @@ public:
     virtual bool AskDeclareField(const QString &className, QString &fieldName, int &visibility) = 0;
     // The places ("file:line: text") where the old name stands in project
     // files the rename does not reach; true goes on without them, false
-    // cancels. The default asks with a warning (Yes/No).
+    // cancels. The default asks with a warning that lists them (Yes/No).
     virtual bool ConfirmUnchanged(const QString &oldName, const QStringList &places);
 
     // Class restructuring and parameter changes. Each answers false on

@@ -233,6 +233,18 @@ void TCodeInsight::Parse()
 
 void TCodeInsight::DoParseDone()
 {
+    if (FAside) {
+        // A parse aside: back to the edited file, quietly.
+        const std::unique_ptr<TAsideState> aside = std::move(FAside);
+        FFileName = aside->FileName;
+        FParsedFileName = aside->ParsedFileName;
+        FScanner->FLines = aside->Source;
+        FCurrentUnit = aside->CurrentUnitFile.isEmpty() ? nullptr : FUnitList->FindUnit(aside->CurrentUnitFile);
+        FExplorer->FUnit = aside->ExplorerUnitFile.isEmpty() ? nullptr : FUnitList->FindUnit(aside->ExplorerUnitFile);
+        FExplorer->FFileName = aside->ExplorerFileName;
+        FBusy = false;
+        return;
+    }
     // The explorer's unit is the new one even before its tree is refreshed.
     FExplorer->FUnit = FCurrentUnit;
     FExplorer->FFileName = FParsedFileName;
@@ -261,6 +273,32 @@ void TCodeInsight::FillCodeExplorer()
 bool TCodeInsight::WaitWhileBusy()
 {
     return WaitUntil([this] { return !IsBusy(); }, WaitLimit, &FWaitGuard);
+}
+
+TUnitInfo *TCodeInsight::ParseAside(const QString &fileName, const QStringList &lines)
+{
+    // A parse of the edited file may be ending: it ends first.
+    if ((IsBusy() && !WaitWhileBusy()) || !FUnitList)
+        return nullptr;
+    auto aside = std::make_unique<TAsideState>();
+    aside->FileName = FFileName;
+    aside->ParsedFileName = FParsedFileName;
+    aside->CurrentUnitFile = FCurrentUnit ? FCurrentUnit->fileName : QString();
+    aside->ExplorerUnitFile = FExplorer->FUnit ? FExplorer->FUnit->fileName : QString();
+    aside->ExplorerFileName = FExplorer->FFileName;
+    aside->Source = FScanner->FLines;
+    FAside = std::move(aside);
+    FFileName = fileName;
+    FScanner->FLines = lines;
+    StartParse();
+    if (!IsBusy()) {
+        // Not started: nothing changed but what was set here.
+        DoParseDone();
+        return nullptr;
+    }
+    if (!WaitWhileBusy())
+        return nullptr;
+    return FUnitList->FindUnit(fileName);
 }
 
 // ---- Queries -------------------------------------------------------------------------

@@ -79,6 +79,12 @@ public:
     // Runs the event loop while a parse runs, at most WaitLimit ms; false
     // when the parse is still running (or a wait is running already).
     bool WaitWhileBusy();
+    // Parses another file for a search (a refactoring reading a file code
+    // insight has not read) and comes back to the edited file: OnParsed
+    // does not run, and the file name, the current unit, the source and
+    // what the explorer shows stay the edited file's. The other file's
+    // unit; null when it could not be parsed in time (or a parse runs).
+    TUnitInfo *ParseAside(const QString &fileName, const QStringList &lines);
     bool IsBusy() const { return FBusy.load(); }
 
     // ---- State other parts read (main thread, while no parse runs)
@@ -141,6 +147,17 @@ private:
     int FGenerationCounter = 0;
     // The file the last parse was of, for the explorer's file node.
     QString FParsedFileName;
+    // What a parse aside puts back when it ends.
+    struct TAsideState
+    {
+        QString FileName;
+        QString ParsedFileName;
+        QString CurrentUnitFile;
+        QString ExplorerUnitFile;
+        QString ExplorerFileName;
+        QStringList Source;
+    };
+    std::unique_ptr<TAsideState> FAside;
     QPointer<QThread> FThread;
     TWaitGuard FWaitGuard;
 };

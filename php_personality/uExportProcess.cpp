@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -47,6 +48,24 @@ void TExportProcess::report(const QString &line)
 {
     if (Report)
         Report(line);
+}
+
+void TExportProcess::expect(const QString &fileName)
+{
+    QFile::remove(fileName);
+    if (!FExpected.contains(fileName))
+        FExpected << fileName;
+}
+
+void TExportProcess::checkWritten()
+{
+    MissingFiles.clear();
+    for (const QString &file : std::as_const(FExpected)) {
+        if (QFileInfo(file).isFile() && !FNotWritten.contains(file))
+            continue;
+        MissingFiles << file;
+        report(QStringLiteral("ERROR! %1 was not written").arg(file));
+    }
 }
 
 QStringList TExportProcess::TemplateEntries(const QString &folder)
@@ -113,6 +132,7 @@ void TExportProcess::copyTemplate(const QList<QPair<QString, QString>> &values, 
         }
         if (info.isDir())
             continue;
+        expect(target);
         const QString name = info.fileName().toLower();
         const QString suffix = QLatin1Char('.') + info.suffix().toLower();
         if (textNames.contains(name) || textSuffixes.contains(suffix)) {
@@ -122,7 +142,6 @@ void TExportProcess::copyTemplate(const QList<QPair<QString, QString>> &values, 
                 report(QStringLiteral("ERROR! Copying %1 to %2").arg(source, target));
             continue;
         }
-        QFile::remove(target);
         if (QFile::copy(source, target))
             report(QStringLiteral("Copied file %1 to %2").arg(source, target));
         else
@@ -153,11 +172,17 @@ void TExportProcess::convertPictures(const TExportSettings &settings, const QLis
         conversion.DestImageType = uPng;
         conversion.ImageSize = picture.Width;
         conversion.ImageHeight = picture.Height;
+        // The template's own picture (copied this run) stays until the
+        // chosen one is written; a picture that cannot be converted fails
+        // the export.
+        if (!FExpected.contains(conversion.DestFilename))
+            FExpected << conversion.DestFilename;
         try {
             conversion.Execute();
             report(QStringLiteral("Converted picture %1 to %2").arg(source, conversion.DestFilename));
         } catch (const EImageConversionError &e) {
             report(QStringLiteral("ERROR! %1: %2").arg(source, e.Message()));
+            FNotWritten << conversion.DestFilename;
         }
     }
 }
@@ -211,6 +236,8 @@ QString TExportProcess::PHPErrorOf(const QByteArray &page)
 void TExportProcess::Generate(const TExportSettings &settings)
 {
     FCancelled = false;
+    FComplete = false;
+    StartPageWritten = false;
     FailedPages.clear();
     QStringList pages;
     for (const QString &file : std::as_const(ActiveProjectFiles))
@@ -219,13 +246,24 @@ void TExportProcess::Generate(const TExportSettings &settings)
     const QString web = TargetPath + AssetsPath;
     QDir().mkpath(web);
     const QString indexName = ExtractFileName(settings.IndexPage);
+    const QString startPage = web + QStringLiteral("index.html");
+    // The start page of an earlier export must not pass for this one's.
+    QFile::remove(startPage);
+    const bool startListed = std::any_of(pages.cbegin(), pages.cend(),
+                                         [&](const QString &page) { return SameFileName(page, settings.IndexPage); });
+    if (!startListed)
+        report(QStringLiteral("ERROR! The start page %1 is not a page of the project")
+                   .arg(settings.IndexPage.isEmpty() ? QStringLiteral("(none)") : settings.IndexPage));
     for (int i = 0; i < pages.size() && !FCancelled; ++i) {
         if (Progress)
             Progress(i, int(pages.size()));
         const QString page = pages.at(i);
         const QString name = QFileInfo(page).completeBaseName();
-        const QString html = web + (SameFileName(page, settings.IndexPage) ? QStringLiteral("index.html")
-                                                                           : name + QStringLiteral(".html"));
+        const QString html = SameFileName(page, settings.IndexPage) ? startPage : web + name + QStringLiteral(".html");
+        const QString script = web + name + QStringLiteral(".js");
+        const QString style = web + name + QStringLiteral(".css");
+        for (const QString &file : {html, script, style})
+            QFile::remove(file);
         QString failure;
         if (GetModule)
             GetModule(page, QStringLiteral("1"));
@@ -235,9 +273,9 @@ void TExportProcess::Generate(const TExportSettings &settings)
             const QString url = GetURL ? GetURL(page) : QString();
             failure = fetch(url, html);
             if (failure.isEmpty())
-                failure = fetch(url + QStringLiteral("&header_file=js"), web + name + QStringLiteral(".js"));
+                failure = fetch(url + QStringLiteral("&header_file=js"), script);
             if (failure.isEmpty())
-                failure = fetch(url + QStringLiteral("&header_file=css"), web + name + QStringLiteral(".css"));
+                failure = fetch(url + QStringLiteral("&header_file=css"), style);
             if (failure.isEmpty() && !writeBytes(html, RewriteLinks(readUtf8(html), indexName).toUtf8()))
                 failure = QStringLiteral("cannot write %1").arg(html);
         } catch (const ESilentException &e) {
@@ -248,28 +286,46 @@ void TExportProcess::Generate(const TExportSettings &settings)
         if (GetModule)
             GetModule(page, QStringLiteral("0"));
         if (failure.isEmpty()) {
+            for (const QString &file : {html, script, style})
+                if (!FExpected.contains(file))
+                    FExpected << file;
             report(QStringLiteral("Exported page %1 to %2").arg(page, html));
         } else {
-            QFile::remove(html);
+            for (const QString &file : {html, script, style})
+                QFile::remove(file);
             FailedPages << ExtractFileName(page) + QStringLiteral(": ") + failure;
             report(QStringLiteral("ERROR! Page %1 was not exported: %2").arg(page, failure));
         }
     }
     if (Progress)
         Progress(int(pages.size()), int(pages.size()));
-    // "Completed" only when every page was exported.
-    if (FCancelled)
+    if (FCancelled) {
         report(QStringLiteral("Export cancelled"));
-    else if (!FailedPages.isEmpty())
-        report(QStringLiteral("Export process failed: %1 of %2 pages could not be exported")
-                   .arg(FailedPages.size())
-                   .arg(pages.size()));
-    else
+        return;
+    }
+    // What was written is checked on disk: "completed" only when every page
+    // was exported, the start page is there and no file is missing.
+    checkWritten();
+    StartPageWritten = QFileInfo(startPage).isFile();
+    QStringList problems;
+    if (!FailedPages.isEmpty())
+        problems << QStringLiteral("%1 of %2 pages could not be exported").arg(FailedPages.size()).arg(pages.size());
+    if (!StartPageWritten) {
+        report(QStringLiteral("ERROR! The start page %1 was not written").arg(startPage));
+        problems << QStringLiteral("the start page index.html is missing");
+    }
+    if (!MissingFiles.isEmpty())
+        problems << QStringLiteral("%1 of %2 files were not written").arg(MissingFiles.size()).arg(FExpected.size());
+    FComplete = problems.isEmpty();
+    if (FComplete)
         report(QStringLiteral("Export process completed"));
+    else
+        report(QStringLiteral("Export process failed: ") + problems.join(QStringLiteral("; ")));
 }
 
 void TiOSTemplate::Generate(const TExportSettings &settings)
 {
+    startChecks();
     report(QStringLiteral("iOS export process"));
     TargetPath = IncludeTrailingPathDelimiter(settings.Destination);
     const QString developer = settings.AppleDeveloperId.trimmed();
@@ -300,6 +356,7 @@ void TiOSTemplate::Generate(const TExportSettings &settings)
 
 void TAndroidTemplate::Generate(const TExportSettings &settings)
 {
+    startChecks();
     report(QStringLiteral("Android export process"));
     TargetPath = IncludeTrailingPathDelimiter(settings.Destination);
     copyTemplate({{QStringLiteral("%COMPANY_NAME%"), JavaIdentifier(settings.CompanyName)},

@@ -12,6 +12,13 @@
 // hooks. Paths keep their case. A page that cannot be fetched, or that
 // stopped on a PHP error, is reported and listed; the export goes on with
 // the next one, and ends saying it failed rather than completed.
+//
+// At its end the export checks what it wrote: the start page
+// ("index.html") and every file it meant to write (the template's files,
+// the pictures, each exported page with its script and style) must be on
+// disk; each target is removed before it is written, so a file of an
+// earlier export never passes for this one. Anything missing is reported
+// and the export ends as failed.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -73,6 +80,13 @@ public:
 
     // The pages that could not be fetched, each with its reason.
     QStringList FailedPages;
+    // Files the export meant to write that are not on disk at its end (or
+    // that it failed to write).
+    QStringList MissingFiles;
+    // The start page was written as "index.html".
+    bool StartPageWritten = false;
+    // True when the last export ended with everything written.
+    bool Complete() const { return FComplete; }
 
     virtual void Generate(const TExportSettings &settings);
     // Ends the running export after the current request.
@@ -103,10 +117,27 @@ protected:
     void convertPictures(const TExportSettings &settings, const QList<TPictureTarget> &targets,
                          const QStringList &fallback);
 
+    // A file the export means to write: an older copy is removed, and the
+    // file is checked for at the end.
+    void expect(const QString &fileName);
+    // Forgets the files of an earlier export (the platforms call it first).
+    void startChecks()
+    {
+        FExpected.clear();
+        FNotWritten.clear();
+    }
+
 private:
     // Fetches a URL into a file; the reason when it failed.
     QString fetch(const QString &url, const QString &fileName);
+    // The files expected but not on disk, each reported.
+    void checkWritten();
     bool FCancelled = false;
+    bool FComplete = false;
+    QStringList FExpected;
+    // Expected files this export failed to write (a picture that could not
+    // be converted leaves the template's own in its place).
+    QStringList FNotWritten;
 };
 
 class TiOSTemplate : public TExportProcess

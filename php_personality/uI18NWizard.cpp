@@ -80,7 +80,8 @@ TfrmI18NWizard::TfrmI18NWizard(QWidget *owner) : TWizardForm(owner)
     page->addWidget(lvLanguages, 1);
 
     page = AddPage(QStringLiteral("Report"), QStringLiteral("Report"));
-    auto *reportLabel = new QLabel(QStringLiteral("Deployment report:"), pcWizard);
+    auto *reportLabel = new QLabel(QStringLiteral("Internationalization report:"), pcWizard);
+    reportLabel->setObjectName(QStringLiteral("lblReport"));
     meReport = new QPlainTextEdit(pcWizard);
     meReport->setObjectName(QStringLiteral("meReport"));
     meReport->setReadOnly(true);

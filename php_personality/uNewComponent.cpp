@@ -5,6 +5,7 @@
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
+#include "php_personality/uUnitPaths.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uModules.h"
 #include "shell/gallery/uRepositoryItems.h"
@@ -268,7 +269,8 @@ void TNewComponentForm::btnOKClick()
     const int ancestorIndex = FPersonality->FComponentClasses.IndexOfName(ancestor);
     const QString ancestorUnit =
         ancestorIndex >= 0 ? FPersonality->FComponentClasses.Strings(ancestorIndex).section(QLatin1Char('='), 1) : QString();
-    unit->FEditor->GetLines()->SetText(UnitLines(className, ancestor, ancestorUnit).join(QLatin1Char('\n')));
+    unit->FEditor->GetLines()->SetText(
+        UnitLines(className, ancestor, UnitPathFor(fileName, ancestorUnit)).join(QLatin1Char('\n')));
     unit->FEditor->SetCaretPos(QPoint(0, 0));
     unit->FEditor->SetTopLine(0);
     FLastModule = unit;

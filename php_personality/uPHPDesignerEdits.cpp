@@ -12,6 +12,9 @@
 #include "editor/uEditorOps.h"
 #include "editor/uRefactoring.h"
 #include "php_personality/uPHPRefactorCommands.h"
+#include "php_personality/uUnitPaths.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -69,8 +72,9 @@ void TPHPPersonality::DeleteComponentFields(const QString &fileName, TCodeEditor
 
 void TPHPPersonality::AddUseUnit(const QString &fileName, TCodeEditor *editor, const QString &unitFile)
 {
+    // A unit of the user's own is named relative to the page.
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->AddUseUnit(unitFile).get());
+        ApplyEditOps(engine->AddUseUnit(UnitPathFor(fileName, unitFile)).get());
 }
 
 void TPHPPersonality::AddClassMembers(const QString &fileName, TCodeEditor *editor, const QString &className,
@@ -103,7 +107,14 @@ void TPHPPersonality::AddEventHandler(const QString &fileName, TCodeEditor *edit
         return;
     line = newLine;
     col = newCol;
-    editor->SetCaretPos(QPoint(col, line));
+    // The caret goes where the body's text starts: the engine answers the
+    // head's indentation, and typing (or Enter) there would take the body
+    // out to the head's level.
+    const QString text = editor->LineText(line);
+    int start = 0;
+    while (start < text.size() && (text.at(start) == QLatin1Char(' ') || text.at(start) == QLatin1Char('\t')))
+        ++start;
+    editor->SetCaretPos(QPoint(std::max(col, start), line));
 }
 
 void TPHPPersonality::RenameEventHandler(const QString &fileName, TCodeEditor *editor, const QString &className,

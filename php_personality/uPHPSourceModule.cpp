@@ -1,5 +1,7 @@
 #include "php_personality/uPHPSourceModule.h"
 
+#include "php_personality/uUnitPaths.h"
+
 #include "editor/MemoLines.h"
 #include "editor/SyntaxParser.h"
 #include "editor/uCodeEditor.h"
@@ -10,6 +12,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
+#include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
 #include "shell/hub/uHubLinks.h"
@@ -252,6 +255,36 @@ void TPHPSourceModule::RefreshIncludesAndEvents()
 }
 
 // ---- Editor events ---------------------------------------------------------------
+
+void TPHPSourceModule::SaveAs()
+{
+    FMovedFrom = ExtractFilePath(FFileName);
+    try {
+        TSourceModule::SaveAs();
+    } catch (...) {
+        FMovedFrom.clear();
+        throw;
+    }
+    FMovedFrom.clear();
+}
+
+void TPHPSourceModule::SaveFile()
+{
+    // The new name is set, the text not yet written: the unit paths follow
+    // the file to its folder.
+    if (!FMovedFrom.isEmpty() && FEditor) {
+        const QString from = FMovedFrom;
+        FMovedFrom.clear();
+        TSyntaxMemoLines *lines = FEditor->GetLines();
+        const QStringList before = lines->ToStringList();
+        const QStringList after =
+            RebasedUseUnits(before, from, ExtractFilePath(FFileName), GetInstallRoot() + QStringLiteral("/vorn"));
+        for (int i = 0; i < before.size() && i < after.size(); ++i)
+            if (before.at(i) != after.at(i))
+                lines->SetStrings(i, after.at(i));
+    }
+    TSourceModule::SaveFile();
+}
 
 void TPHPSourceModule::QuerySave()
 {

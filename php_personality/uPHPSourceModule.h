@@ -52,6 +52,10 @@ public:
     void QuerySave() override;
     void HookEditorEvents() override;
     void DelayedUpdate() override;
+    // A file that moves to another folder takes its relative unit paths
+    // along (see uUnitPaths).
+    void SaveAs() override;
+    void SaveFile() override;
 
     // ---- Own operations
     void AttachCodeInsight();
@@ -76,4 +80,7 @@ protected:
 
 private:
     TWaitGuard FHintWait;
+    // The folder the file's relative unit paths were written for while a
+    // Save As moves it; empty otherwise.
+    QString FMovedFrom;
 };

@@ -10,11 +10,13 @@
 #include "shell/commands/uLocalServer.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
+#include "shell/services/uAbort.h"
 #include "shell/services/uCommon.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <memory>
@@ -55,17 +57,29 @@ bool saveModifiedFiles(TIDEIntf *hub, const QStringList &files)
     return true;
 }
 
-void runExport(TIDEIntf *hub, TProject *project, TfrmPhonegapWizard *wizard, const TExportSettings &settings)
+void runExport(TIDEIntf *hub, TProject *project, TfrmPhonegapWizard *wizard, const TExportSettings &chosen)
 {
-    if (!saveModifiedFiles(hub, project->files)) {
+    TExportSettings settings = chosen;
+    // Saving a new page gives it its name: the start page is followed to it.
+    QPointer<TModule> start = openModule(hub, settings.IndexPage);
+    bool saved = false;
+    try {
+        saved = saveModifiedFiles(hub, project->files);
+    } catch (const EAbort &) {
+        // A file-name dialog was cancelled.
+    }
+    if (!saved) {
         wizard->AddReportLine(QStringLiteral("Export cancelled"));
         return;
     }
+    if (start)
+        settings.IndexPage = start->GetFileName();
     std::unique_ptr<TExportProcess> process = CreateExportProcess(wizard->rbAndroid->isChecked(), project);
     process->Report = [wizard](const QString &line) { wizard->AddReportLine(line); };
     process->Progress = [wizard](int done, int total) { wizard->SetProgress(done, total); };
     wizard->SetRunningExport(process.get());
     process->Generate(settings);
+    wizard->SetExportComplete(process->Complete());
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ const QString IDS_11 = QStringLiteral("&Next >>");
 const QString PictureFilter = QStringLiteral(
     "JPG ( *.jpg;*.jpeg;*.jpe;*.jfif ) (*.jpg *.jpeg *.jpe *.jfif);;PNG ( *.png ) (*.png);;GIF (*.gif ) (*.gif)");
 const QString NoPicture = QStringLiteral("(none)");
+const QString ExportIncomplete = QStringLiteral("The export did not complete: see its report on the previous page.");
 
 QString valueOf(const QStringList &lines, const QString &name)
 {
@@ -553,6 +554,7 @@ void TfrmPhonegapWizard::SetProgress(int done, int total)
 void TfrmPhonegapWizard::runExport()
 {
     meReport->clear();
+    FExportComplete = false;
     setBusy(true);
     {
         TRegistry registry;
@@ -579,11 +581,13 @@ bool TfrmPhonegapWizard::prepareAndroidPage()
     cbEmulators->setEnabled(ready && rbEmulator->isChecked());
     lblAndroidTools->setVisible(!ready);
     if (!ready) {
-        // The export is done; only the build needs the SDK.
+        // Only the build needs the SDK; whether the export itself is
+        // complete is what its check found.
         lblAndroidTools->setText(strsNotAndroidSystem + QStringLiteral(": the Android SDK tools ") +
-                                 missing.join(QStringLiteral(", ")) +
-                                 QStringLiteral(" were not found on PATH. The exported project is complete; "
-                                                "build it once the SDK is set up."));
+                                 missing.join(QStringLiteral(", ")) + QStringLiteral(" were not found on PATH. ") +
+                                 (FExportComplete ? QStringLiteral("The exported project is complete; build it once "
+                                                                   "the SDK is set up.")
+                                                  : ExportIncomplete));
         FPagesInUse = pgCompileAndroid;
         // The message is laid out at once, not when the page is next shown.
         FNotebook->currentWidget()->layout()->activate();
@@ -591,6 +595,9 @@ bool TfrmPhonegapWizard::prepareAndroidPage()
         return false;
     }
     FPagesInUse = PageCount;
+    // A build of an incomplete export is the user's choice, made knowingly.
+    lblAndroidTools->setVisible(!FExportComplete);
+    lblAndroidTools->setText(ExportIncomplete);
     FCompileAndroid->DestinationDirectory = Settings().Destination;
     FCompileAndroid->CompanyName = edCompanyName->text().trimmed();
     FCompileAndroid->ApplicationName = edApplicationName->text().trimmed();

@@ -114,6 +114,7 @@ public:
     bool FWarningsComputed = false;
     bool FHasWarnings = false;
     bool FExporting = false;
+    bool FExportComplete = false;
     QPointer<TExportProcess> FExport;
     TCompileAndroid *FCompileAndroid = nullptr;
 
@@ -123,6 +124,9 @@ public:
     void SetProgress(int done, int total);
     // The running export, so that Cancel can end it.
     void SetRunningExport(TExportProcess *process) { FExport = process; }
+    // Whether the last export wrote everything (the build page says so).
+    void SetExportComplete(bool complete) { FExportComplete = complete; }
+    bool ExportComplete() const { return FExportComplete; }
     TExportSettings Settings() const;
 
     // A name may hold ASCII letters, digits, blanks, "-" and "_", and not

@@ -1308,6 +1308,12 @@ QObject *TProjectManagerIntf::OpenProjectGroup(const QMetaObject *groupClass, co
     return projectgroup;
 }
 
+void TProjectManagerIntf::FilesOnDiskChecked()
+{
+    if (GView)
+        GView->RepaintTree();
+}
+
 void TProjectManagerIntf::CloseFileOfProject(QObject *project, TModule *module)
 {
     auto *p = qobject_cast<TProject *>(project);

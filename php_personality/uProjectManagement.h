@@ -283,6 +283,7 @@ public:
     bool FindProject(const QString &fileName) const override { return findProject(fileName) != nullptr; }
     QObject *FindProjectForFile(const QString &fileName) const override { return findProjectForFile(fileName); }
     void CloseFileOfProject(QObject *project, TModule *module) override;
+    void FilesOnDiskChecked() override;
     void AddFileToProject(QObject *project, const QString &fileName) override;
     void FileRenamed(const QString &oldName, const QString &newName) override { fileRenamed(oldName, newName); }
     bool HasActiveProject() const override { return ActiveProject() != nullptr; }

@@ -972,6 +972,16 @@ bool TProjectManager::IsBold(const TProjectNode *node) const
     return false;
 }
 
+bool TProjectManager::IsMissing(const TProjectNode *node)
+{
+    if (!node || (node->Data.Kind != pikFile && node->Data.Kind != pikAdditionalFile) || node->Data.FileName.isEmpty())
+        return false;
+    if (QFileInfo::exists(node->Data.FileName))
+        return false;
+    TIDEIntf *hub = ExistingIDEIntf();
+    return !(hub && hub->FindModule(node->Data.FileName));
+}
+
 void TProjectManager::decorate(TProjectNode *node)
 {
     const TProjectItemData &d = node->Data;
@@ -1014,9 +1024,12 @@ void TProjectManager::decorate(TProjectNode *node)
         break;
     }
     }
+    const bool missing = IsMissing(node);
     node->setText(0, text);
     node->setText(1, path);
-    node->setToolTip(0, d.FileName);
+    node->setToolTip(0, missing ? d.FileName + QStringLiteral("\nThis file is not on disk: it was moved, renamed or "
+                                                              "deleted outside the IDE.")
+                                : d.FileName);
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (d.Kind == pikGroup || d.Kind == pikProject || d.Kind == pikFile)
         flags |= Qt::ItemIsEditable;
@@ -1024,7 +1037,11 @@ void TProjectManager::decorate(TProjectNode *node)
     const bool bold = IsBold(node);
     QFont font = vtProjectManager->font();
     font.setBold(bold);
+    font.setStrikeOut(missing);
     node->setFont(0, font);
+    for (int column : {0, 1})
+        node->setForeground(column, missing ? vtProjectManager->palette().brush(QPalette::Disabled, QPalette::Text)
+                                            : QBrush());
     QPixmap picture = imProjectManager->Image(image);
     if (bold && d.Kind == pikFile && !picture.isNull()) {
         // The main script carries the overlay.

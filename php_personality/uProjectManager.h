@@ -121,6 +121,10 @@ public:
     static int FileIndexOf(const TProjectNode *node);
     // Whether the node is drawn bold (the active project, the main script).
     bool IsBold(const TProjectNode *node) const;
+    // A file of the project that is neither on disk nor open in the IDE (a
+    // new file that is open has not been saved yet; that is no fault). Such
+    // a node is drawn greyed and struck through, its tooltip saying why.
+    static bool IsMissing(const TProjectNode *node);
     QMenu *PopupMenuFor(const TProjectNode *node) const;
 
     // The in-place rename of a node with the typed text; false when it was

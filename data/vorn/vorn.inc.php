@@ -43,8 +43,10 @@ class EPropertyNotFound extends EVornError
 
 /**
  * Loads a unit of the library once. A unit is named by its path below the
- * library's folder, by an absolute path, or by a path the include path
- * finds.
+ * library's folder, by an absolute path, by a path relative to the file
+ * that calls use_unit (a unit of the user's own beside the page or in
+ * another folder of the project, so that the project can move), or by a
+ * path the include path finds.
  */
 function use_unit(string $unit): void
 {
@@ -53,6 +55,10 @@ function use_unit(string $unit): void
         $candidates[] = $unit;
     } else {
         $candidates[] = VORN_ROOT . '/' . $unit;
+        $caller = debug_backtrace(DEBUG_BACKTRACE_IGNORE_ARGS, 1)[0]['file'] ?? '';
+        if ($caller !== '') {
+            $candidates[] = dirname($caller) . '/' . $unit;
+        }
         $resolved = stream_resolve_include_path($unit);
         if ($resolved !== false) {
             $candidates[] = $resolved;

@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -237,6 +238,7 @@ bool TImagePropertyEditor::Execute(const QString &value, QString &newValue)
 {
     newValue = value;
     auto dialog = std::make_unique<TPictureEditorDlg>();
+    dialog->SetPageFile(FScriptFilename);
     if (!value.isEmpty()) {
         const QString file = ScriptAbsolutePath(FScriptFilename, value);
         if (QFileInfo(file).isFile())
@@ -245,8 +247,19 @@ bool TImagePropertyEditor::Execute(const QString &value, QString &newValue)
     dialog->PictureChanged();
     if (dialog->exec() != QDialog::Accepted)
         return false;
-    if (!dialog->Pic.isNull() && !dialog->LoadedFileName.isEmpty())
-        newValue = ScriptRelativePath(FScriptFilename, dialog->LoadedFileName);
+    if (dialog->Pic.isNull() || dialog->LoadedFileName.isEmpty())
+        return true;
+    // The page is served from its folder: a picture from outside it is
+    // copied in, so that the browser can load it (and the project moves
+    // and deploys with it).
+    QString error;
+    const QString served = ScriptServedPath(FScriptFilename, dialog->LoadedFileName, &error);
+    if (served.isEmpty()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Picture Editor"),
+                             QStringLiteral("The picture was not stored: %1.").arg(error));
+        return false;
+    }
+    newValue = served;
     return true;
 }
 

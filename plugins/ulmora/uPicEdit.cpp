@@ -1,11 +1,15 @@
 #include "plugins/ulmora/uPicEdit.h"
 
 #include "plugins/ulmora/uDialogButtons.h"
+#include "plugins/ulmora/uScriptPaths.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -74,6 +78,11 @@ TPictureEditorDlg::TPictureEditorDlg(QWidget *owner)
     side->addStretch();
     top->addLayout(side);
     main->addLayout(top, 1);
+    lblPlacement = new QLabel(this);
+    lblPlacement->setObjectName(QStringLiteral("lblPlacement"));
+    lblPlacement->setWordWrap(true);
+    lblPlacement->hide();
+    main->addWidget(lblPlacement);
     const TDialogButtons closing = AddDialogButtons(this, main);
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
@@ -97,6 +106,39 @@ TPictureEditorDlg::TPictureEditorDlg(QWidget *owner)
     connect(btnClear, &QPushButton::clicked, this, &TPictureEditorDlg::ClearPicture);
 }
 
+void TPictureEditorDlg::SetPageFile(const QString &pageFile)
+{
+    FForPage = true;
+    FPageFile = pageFile;
+    updatePlacement();
+}
+
+void TPictureEditorDlg::updatePlacement()
+{
+    if (!FForPage)
+        return;
+    lblPlacement->show();
+    btnLoad->setEnabled(!FPageFile.isEmpty());
+    if (FPageFile.isEmpty()) {
+        lblPlacement->setText(QStringLiteral("Save the page first: a picture is stored beside its page, and a new "
+                                             "page has no folder yet."));
+        return;
+    }
+    const QString folder = QDir::toNativeSeparators(QFileInfo(FPageFile).absolutePath());
+    if (LoadedFileName.isEmpty())
+        lblPlacement->setText(QStringLiteral("A picture is stored relative to the page. One from outside the "
+                                             "page's folder (%1) is copied into it, so that the page finds it "
+                                             "when it is served.")
+                                  .arg(folder));
+    else if (IsInScriptFolder(FPageFile, LoadedFileName))
+        lblPlacement->setText(QStringLiteral("Stored as \"%1\", relative to the page.")
+                                  .arg(ScriptRelativePath(FPageFile, LoadedFileName)));
+    else
+        lblPlacement->setText(QStringLiteral("This picture is outside the page's folder, where the server cannot "
+                                             "reach it: OK copies it into %1 as \"%2\".")
+                                  .arg(folder, ServedCopyName(FPageFile, LoadedFileName)));
+}
+
 bool TPictureEditorDlg::LoadFromFile(const QString &fileName)
 {
     QImage image;
@@ -105,6 +147,7 @@ bool TPictureEditorDlg::LoadFromFile(const QString &fileName)
     Pic = image;
     LoadedFileName = fileName;
     PictureChanged();
+    updatePlacement();
     return true;
 }
 

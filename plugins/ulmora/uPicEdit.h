@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 
+class QLabel;
 class QPushButton;
 
 // Shows a picture: centred at its size when it fits, else scaled from the
@@ -46,12 +47,24 @@ public:
     QPushButton *OKButton = nullptr;
     QPushButton *CancelButton = nullptr;
     QPushButton *HelpButton = nullptr;
+    // Under the preview, for a page's picture: where a chosen picture will
+    // be stored (a picture from outside the page's folder is copied into
+    // it); for a page not saved yet, that it must be saved first (Load is
+    // then disabled).
+    QLabel *lblPlacement = nullptr;
 
+    // The dialog edits a picture of this page ("" for a page not saved yet).
+    void SetPageFile(const QString &pageFile);
     bool LoadFromFile(const QString &fileName);
     bool SaveToFile(const QString &fileName);
     void ClearPicture();
     // Repaints the preview and enables Save and Clear when there is a picture.
     void PictureChanged();
+
+private:
+    void updatePlacement();
+    bool FForPage = false;
+    QString FPageFile;
 };
 
 // Runs the picture dialog on a picture of its own.

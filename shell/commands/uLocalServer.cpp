@@ -143,6 +143,8 @@ void TLocalServer::StopLocalServer()
 
 void TLocalServer::RunWithoutDebugging(int browser)
 {
+    if (!FHub->CheckRunFile())
+        return;
     FHub->SaveAll();
     const QString script = FHub->GetRunFileName();
     if (script.isEmpty())

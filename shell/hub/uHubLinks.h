@@ -126,6 +126,9 @@ public:
     virtual void CloseFileOfProject(QObject *project, TModule *module) = 0;
     virtual void AddFileToProject(QObject *project, const QString &fileName) = 0;
     virtual void FileRenamed(const QString &oldName, const QString &newName) = 0;
+    // Files may have come or gone on disk behind the IDE's back (the IDE
+    // is active again): the project view shows what is there now.
+    virtual void FilesOnDiskChecked() {}
     // Saves the group, its projects and their files.
     virtual void SaveAll() = 0;
     // Closes the group, asking about modified projects; Cancel raises EAbort.

@@ -559,6 +559,17 @@ QString TIDEIntf::GetRunFileName() const
     return GetActiveFileName();
 }
 
+bool TIDEIntf::CheckRunFile()
+{
+    const QString script = GetRunFileName();
+    const TSourceModule *module = script.isEmpty() ? nullptr : FindModule(script);
+    const QString refusal = module ? module->RunRefusal() : QString();
+    if (refusal.isEmpty())
+        return true;
+    MessageDlg(refusal, mtInformation, mbOK);
+    return false;
+}
+
 QString TIDEIntf::GetRunParameters() const
 {
     return FProjectManager && FProjectManager->HasActiveProject() ? FProjectManager->ActiveProjectParameters()
@@ -843,6 +854,8 @@ void TIDEIntf::CheckModifiedFiles()
         throw;
     }
     FCheckingModifiedFiles = false;
+    if (FProjectManager)
+        FProjectManager->FilesOnDiskChecked();
 }
 
 QString TIDEIntf::WriteApacheConfig(const QString &fileName, const QString &phpIniDir)

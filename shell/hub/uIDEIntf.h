@@ -197,6 +197,10 @@ public:
     QString GetActiveFileName() const;
     bool ActiveEditorCanFocus() const;
     QString GetRunFileName() const;
+    // False, after saying why, when the file a run would start (the project's
+    // main script, else the active file) is open as a module that cannot run
+    // as a page (RunRefusal); true otherwise. Asked before anything is saved.
+    bool CheckRunFile();
     QString GetRunParameters() const;
     bool HasActiveProject() const;
     bool HasActiveProjectOrModule() const;

@@ -134,6 +134,9 @@ public:
     // and answers true, and no debug session starts; the others answer
     // false.
     virtual bool RunInIDE() { return false; }
+    // Why this module's file cannot be run as a page in the browser (a data
+    // module shows nothing of its own); empty when it can.
+    virtual QString RunRefusal() const { return QString(); }
     virtual QString GetFileName() const;
     virtual void Rename(const QString &newFileName);
     virtual void Save();

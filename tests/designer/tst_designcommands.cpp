@@ -19,6 +19,9 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "designer/uSizeDialog.h"
+#include "platform/Prompts.h"
+#include "platform/Paths.h"
+#include "editor/uCodeEditor.h"
 #include "php_personality/uNewComponent.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -36,6 +39,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QUndoStack>
 
@@ -129,6 +134,8 @@ private slots:
     void alignmentCodes_data();
     void alignmentCodes();
     void f12FlipsCodeAndDesign();
+    void runOnADataModuleSaysWhy_data();
+    void runOnADataModuleSaysWhy();
     void alignDialog_data();
     void alignDialog();
     void sizeDialog_data();
@@ -342,6 +349,44 @@ void tst_designcommands::f12FlipsCodeAndDesign()
     FIde->hub->ActionManager()->UpdateActions();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
     QTRY_COMPARE_WITH_TIMEOUT(FIde->hub->GetActiveViewIndex(), 1, 5000);
+}
+
+void tst_designcommands::runOnADataModuleSaysWhy_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Run (F9)") << int(Qt::NoModifier);
+    QTest::newRow("Run Without Debugging (Ctrl+Shift+F9)") << int(Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// Run on an active data module (no project main script): nothing is saved
+// and nothing runs; a box says why and how to run a page.
+void tst_designcommands::runOnADataModuleSaysWhy()
+{
+    QFETCH(int, modifiers);
+    const QString urlFile = ChooseNoteBrowser();
+    QFile::remove(urlFile);
+    TAction *newDataModule = FIde->php->Action(QStringLiteral("FileNewDataModuleCommand"));
+    QVERIFY(newDataModule && newDataModule->Execute());
+    TPHPPageModule *module = TPHPPageModule::PageOf(FIde->hub->GetActiveModule());
+    QVERIFY(module && module->inherits("TPHPDataModule"));
+    QVERIFY(module->FIsNew);
+    FIde->form->activateWindow();
+    QApplication::setActiveWindow(FIde->form);
+    module->FEditor->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() != nullptr, 5000);
+    FIde->hub->ActionManager()->UpdateActions();
+    TPromptScript prompts;
+    prompts.Answer(mrOk);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9, Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.Asked().size(), 1, 5000);
+    const TPromptScript::TAsked asked = prompts.Asked().first();
+    QCOMPARE(asked.type, mtInformation);
+    QVERIFY2(asked.text.startsWith(ExtractFileName(module->FFileName) + QStringLiteral(" is a data module")),
+             qPrintable(asked.text));
+    QVERIFY2(asked.text.contains(QStringLiteral("Set Main Script")), qPrintable(asked.text));
+    // Nothing was saved, no server or browser started.
+    QVERIFY(module->FIsNew);
+    QVERIFY(!QFileInfo::exists(urlFile));
 }
 
 void tst_designcommands::alignDialog_data()

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QPointer>
 #include <QUndoStack>
@@ -66,6 +67,8 @@ private slots:
     void doubleClickOpensDefaultEvent_data();
     void doubleClickOpensDefaultEvent();
     void doubleClickOnBarePage();
+    void typingInAHandlerKeepsItsIndentation_data();
+    void typingInAHandlerKeepsItsIndentation();
     void copyAndPaste();
     void moveUndoneAndRedone();
     void alignLeftEdges();
@@ -209,6 +212,48 @@ void tst_designsurface::doubleClickOpensDefaultEvent()
         QVERIFY(line > 0 && line < lines.size());
         QVERIFY2(lines.mid(0, line).join(u'\n').contains(handler), qPrintable(lines.mid(0, line + 1).join(u'\n')));
     }
+}
+
+void tst_designsurface::typingInAHandlerKeepsItsIndentation_data()
+{
+    QTest::addColumn<bool>("again");
+    QTest::newRow("new handler") << false;
+    QTest::newRow("handler that has a body") << true;
+}
+
+// A double click leaves the caret where the handler's body starts: what
+// the user types, and each line after Enter, keeps the body's indentation.
+void tst_designsurface::typingInAHandlerKeepsItsIndentation()
+{
+    QFETCH(bool, again);
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *button = Place(page, QStringLiteral("Button"), QPoint(16, 16));
+    QVERIFY(button);
+    QTest::mouseDClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    TCodeEditor *editor = page->FEditor;
+    QVERIFY(editor);
+    const int headLine = editor->GetLines()->ToStringList().indexOf(
+        QRegularExpression(QStringLiteral("\\s*function Button1Click\\(.*")));
+    QVERIFY(headLine > 0);
+    const QString head = editor->LineText(headLine);
+    const QString body = head.left(head.indexOf(QLatin1Char('f'))) + QStringLiteral("    ");
+    QCOMPARE(editor->CaretPos(), QPoint(int(body.size()), headLine + 2));
+    if (again) {
+        QTest::keyClicks(editor, QStringLiteral("$first = 1;"));
+        FIde->hub->SetActiveViewIndex(1);
+        QTest::mouseDClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(editor->CaretPos().y(), headLine + 2);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QTest::keyClicks(editor, QStringLiteral("$a = 1;"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("$b = 2;"));
+    const int first = headLine + (again ? 3 : 2);
+    QCOMPARE(editor->LineText(first), body + QStringLiteral("$a = 1;"));
+    QCOMPARE(editor->LineText(first + 1), body + QStringLiteral("$b = 2;"));
+    QCOMPARE(editor->LineText(first + 2), head.left(head.indexOf(QLatin1Char('f'))) + QStringLiteral("}"));
 }
 
 void tst_designsurface::doubleClickOnBarePage()

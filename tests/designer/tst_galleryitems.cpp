@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -391,12 +392,31 @@ private slots:
         const auto before = modulesOf(FIde->hub);
         bool started = false;
         TProxyGeneratorRun::StartedHook() = [&](const QString &) { started = true; };
-        TRepositoryNewTierlinkClient::ShowDialog() = [](QDialog *dialog) {
+        // The password is not kept, and the dialog says so right under it.
+        QString note;
+        int gap = -1;
+        bool whole = false;
+        TRepositoryNewTierlinkClient::ShowDialog() = [&note, &gap, &whole](QDialog *dialog) {
+            auto *wizard = qobject_cast<TTierlinkWizard *>(dialog);
+            if (wizard) {
+                wizard->show();
+                (void)QTest::qWaitForWindowExposed(wizard);
+                if (wizard->lblPasswordNote && wizard->lblPasswordNote->isVisible()) {
+                    note = wizard->lblPasswordNote->text();
+                    gap = wizard->lblPasswordNote->geometry().top() - wizard->edPassword->geometry().bottom();
+                    // The whole wrapped note shows.
+                    whole = wizard->lblPasswordNote->height() >=
+                            wizard->lblPasswordNote->heightForWidth(wizard->lblPasswordNote->width());
+                }
+            }
             GrabForReview(dialog, QStringLiteral("tierlinkwizard"));
             return int(QDialog::Rejected);
         };
         FIde->hub->FindRepositoryItem(QStringLiteral("Tierlink REST Client Module"))->Execute();
         TProxyGeneratorRun::StartedHook() = nullptr;
+        QVERIFY2(note.contains(QStringLiteral("does not keep it")), qPrintable(note));
+        QVERIFY2(gap >= 0 && gap < 16, qPrintable(QString::number(gap)));
+        QVERIFY(whole);
         QVERIFY(!started);
         QVERIFY(newModules(FIde->hub, before).isEmpty());
     }

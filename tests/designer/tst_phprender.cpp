@@ -300,14 +300,15 @@ void tst_phprender::pageServicesForEditors()
     QCOMPARE(page->FNotebook->PageIndex(), 1);
 
     // The selected component's handler is made; the code view shows it with
-    // the caret where the answer says.
+    // the caret on the line the answer says, where the body's text starts
+    // (one step deeper than the answered head's indentation).
     designer->Select(button);
     addEvent(QString(), QStringLiteral("Button1Click"), column, line);
     QVERIFY2(EditorText(page).contains(QLatin1String("function Button1Click($sender, $params)")),
              qPrintable(EditorText(page)));
     QCOMPARE(page->FNotebook->PageIndex(), 0);
     QVERIFY(line > 0);
-    QCOMPARE(page->FEditor->CaretPos(), QPoint(column, line));
+    QCOMPARE(page->FEditor->CaretPos(), QPoint(column + 4, line));
     // Asked again, the existing handler is found, not added twice.
     int againColumn = 0, againLine = 0;
     addEvent(QString(), QStringLiteral("Button1Click"), againColumn, againLine);

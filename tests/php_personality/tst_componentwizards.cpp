@@ -17,6 +17,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uPackages.h"
+#include "php_personality/uUnitPaths.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/ActionBands.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -268,6 +270,48 @@ private slots:
         QCOMPARE(prompts.Asked().at(0).text, message);
         QVERIFY(dialog.result() != QDialog::Accepted);
         QCOMPARE(int(FIde->hub->FModules.size()), modules);
+    }
+
+    void unitPathsFollowTheFile_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("rebased");
+        QTest::newRow("library unit") << "use_unit(\"stdctrls.inc.php\");" << "use_unit(\"stdctrls.inc.php\");";
+        QTest::newRow("library unit also beside the page")
+            << "use_unit(\"forms.inc.php\");" << "use_unit(\"forms.inc.php\");";
+        QTest::newRow("own unit beside the page")
+            << "use_unit(\"badge.inc.php\");" << "use_unit(\"../old/badge.inc.php\");";
+        QTest::newRow("own unit in another folder")
+            << "use_unit('../components/badge.inc.php');" << "use_unit('../components/badge.inc.php');";
+        QTest::newRow("two on a line")
+            << "use_unit(\"badge.inc.php\"); use_unit(\"../components/badge.inc.php\");"
+            << "use_unit(\"../old/badge.inc.php\"); use_unit(\"../components/badge.inc.php\");";
+        QTest::newRow("no such file") << "use_unit(\"gone.inc.php\");" << "use_unit(\"gone.inc.php\");";
+        QTest::newRow("full path") << "use_unit(\"/srv/lib/x.inc.php\");" << "use_unit(\"/srv/lib/x.inc.php\");";
+        QTest::newRow("not a call") << "$x = 'badge.inc.php';" << "$x = 'badge.inc.php';";
+    }
+
+    // A file that moves from old/ to new/ (both below the project) takes its
+    // relative unit paths along; library units and full paths stay.
+    void unitPathsFollowTheFile()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, rebased);
+        const QString root = testsupport::sandboxDir() + QStringLiteral("/home/unitpaths");
+        for (const char *file : {"/old/badge.inc.php", "/old/forms.inc.php", "/components/badge.inc.php"})
+            testsupport::writeFile(root + QString::fromLatin1(file), "<?php\n");
+        QDir().mkpath(root + QStringLiteral("/new"));
+        QDir().mkpath(root + QStringLiteral("/library"));
+        testsupport::writeFile(root + QStringLiteral("/library/forms.inc.php"), "<?php\n");
+        testsupport::writeFile(root + QStringLiteral("/library/stdctrls.inc.php"), "<?php\n");
+        const QStringList lines = RebasedUseUnits({QStringLiteral("<?php"), line}, root + QStringLiteral("/old/"),
+                                                  root + QStringLiteral("/new/"), root + QStringLiteral("/library"));
+        QCOMPARE(lines, (QStringList{QStringLiteral("<?php"), rebased}));
+        // The path a page gets for a unit named by its full path.
+        QCOMPARE(UnitPathFor(root + QStringLiteral("/new/index.php"), root + QStringLiteral("/components/badge.inc.php")),
+                 QStringLiteral("../components/badge.inc.php"));
+        QCOMPARE(UnitPathFor(root + QStringLiteral("/new/index.php"), QStringLiteral("stdctrls.inc.php")),
+                 QStringLiteral("stdctrls.inc.php"));
     }
 
     void acceptedNamesPassPHP_data()

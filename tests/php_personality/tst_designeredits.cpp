@@ -188,7 +188,11 @@ void tst_designeredits::eventHandlerCaret()
     QVERIFY2(head > 0, qPrintable(lines.join(u'\n')));
     QCOMPARE(lines.at(head + 1), QStringLiteral("    {"));
     QCOMPARE(line, head + 2);
-    QCOMPARE(editor->CaretPos(), QPoint(col, line));
+    // The engine answers the head's indentation; the caret stands where the
+    // body's text starts, one step deeper.
+    QCOMPARE(col, 4);
+    QCOMPARE(lines.at(line), QStringLiteral("        "));
+    QCOMPARE(editor->CaretPos(), QPoint(8, line));
 
     // An existing handler: nothing is added, the caret goes to it.
     editor->SetCaretPos(QPoint(0, 0));
@@ -197,7 +201,11 @@ void tst_designeredits::eventHandlerCaret()
                                QStringLiteral("Page1"), line, col);
     QCOMPARE(editor->GetLines()->ToStringList(), lines);
     QVERIFY(line >= 9 && line <= 12);
-    QCOMPARE(editor->CaretPos(), QPoint(col, line));
+    // At the start of the text of the line it names.
+    const QString found = lines.at(line);
+    const int indentation = found.trimmed().isEmpty() ? int(found.size()) : int(found.indexOf(found.trimmed()));
+    QVERIFY(indentation >= col);
+    QCOMPARE(editor->CaretPos(), QPoint(indentation, line));
     FIde->hub->CloseModule(module, true);
 }
 

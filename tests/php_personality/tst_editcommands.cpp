@@ -519,7 +519,7 @@ private slots:
         QCOMPARE(popup->Matching(QStringLiteral("ife")).size(), 1);
         GrabForReview(FIde->form, QStringLiteral("templates-popup"));
         popup->CloseUp(true);
-        QTRY_VERIFY_WITH_TIMEOUT(editor->text().contains(QStringLiteral("if () {\n} else {\n}")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->text().contains(QStringLiteral("if () {\n    \n} else {\n    \n}")), 5000);
 
         TTemplates window;
         QStringList types;
@@ -542,6 +542,66 @@ private slots:
         QVERIFY(pageShown);
         QVERIFY2(types.contains(QStringLiteral("PHP")), qPrintable(types.join(u',')));
         QVERIFY2(types.contains(QStringLiteral("HTML")), qPrintable(types.join(u',')));
+    }
+
+    void shippedBlockTemplatesHaveABody_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<int>("bodies");
+        QTest::newRow("foreach") << "foreach" << "foreach ( as $value) {" << 1;
+        QTest::newRow("foreachk") << "foreachk" << "foreach ( as $key => $value) {" << 1;
+        QTest::newRow("for") << "for" << "for ($i = 0; $i < ; $i++) {" << 1;
+        QTest::newRow("if") << "if" << "if () {" << 1;
+        QTest::newRow("ife") << "ife" << "if () {" << 2;
+        QTest::newRow("while") << "while" << "while () {" << 1;
+        QTest::newRow("try") << "try" << "try {" << 2;
+        QTest::newRow("func") << "func" << "function ()" << 1;
+        QTest::newRow("pubf") << "pubf" << "public function ()" << 1;
+        QTest::newRow("class") << "class" << "class " << 1;
+    }
+
+    // A block template expanded inside a function leaves a line for each
+    // body, one step deeper than the block; typing there (after End) and
+    // Enter keep that indentation.
+    void shippedBlockTemplatesHaveABody()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, head);
+        QFETCH(int, bodies);
+        const QByteArray text = "<?php\nfunction f()\n{\n    " + name.toUtf8() + "\n}\n";
+        TCodeEditor *editor = openText(QStringLiteral("templates/block-%1.php").arg(name), text);
+        QVERIFY(editor);
+        editor->SetCaretPos(QPoint(4 + int(name.size()), 3));
+        QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
+        TTemplatePopup *popup = editor->GetTemplatePopup();
+        // A name that is the only match expands at once; another shows the
+        // list, where Enter takes the selected one.
+        if (popup->IsShown()) {
+            int index = -1;
+            for (int i : popup->Matching(name))
+                if (popup->Templates.at(i).Name == name)
+                    index = i;
+            QVERIFY(index >= 0);
+            popup->CloseUp(false);
+            popup->InsertTemplate(index);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(editor->LineText(3).startsWith(QStringLiteral("    ") + head), 5000);
+        QStringList lines;
+        for (int i = 3; i < editor->lines(); ++i)
+            lines << editor->LineText(i);
+        const int bodyLines = int(std::count(lines.cbegin(), lines.cend(), QStringLiteral("        ")));
+        QVERIFY2(bodyLines == bodies, qPrintable(lines.join(u'|')));
+        // The first body line follows the head (or its opening brace).
+        const int body = int(lines.indexOf(QStringLiteral("        ")));
+        QVERIFY2(body == 1 || (body == 2 && lines.at(1) == QStringLiteral("    {")), qPrintable(lines.join(u'|')));
+        editor->SetCaretPos(QPoint(0, 3 + body));
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("$x = 1;"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(editor->LineText(3 + body), QStringLiteral("        $x = 1;"));
+        QCOMPARE(editor->CaretPos(), QPoint(8, 4 + body));
+        FIde->hub->CloseModule(FIde->hub->GetActiveModule(), true);
     }
 
     // The error underline tells what is wrong, in a PHP user's words.

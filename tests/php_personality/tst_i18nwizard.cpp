@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -120,6 +121,11 @@ private slots:
         wizard.btnNext->click();
         QCOMPARE(wizard.meReport->toPlainText(), QStringLiteral("Finished."));
         QCOMPARE(wizard.btnNext->text(), QStringLiteral("&Finish"));
+        // The report is titled as this wizard's own, not as another's.
+        auto *title = wizard.findChild<QLabel *>(QStringLiteral("lblReport"));
+        QVERIFY(title && title->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("Internationalization report:"));
+        QCOMPARE(title->buddy(), static_cast<QWidget *>(wizard.meReport));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/locale")));
     }
 

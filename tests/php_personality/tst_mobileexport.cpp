@@ -9,6 +9,9 @@
 #include "tests/php_personality/ProjectFixture.h"
 
 #include "editor/uCodeEditor.h"
+#include "editor/MemoLines.h"
+#include "shell/commands/uBaseHubCommands.h"
+#include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uCompileAndroid.h"
 #include "php_personality/uExportProcess.h"
 #include "php_personality/uImageConversion.h"
@@ -30,6 +33,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <QPointer>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -499,7 +505,10 @@ private slots:
         wizard.rbAndroid->setChecked(true);
         wizard.edApplicationName->setText(QStringLiteral("My App"));
         wizard.jvdeDestination->setText(destination);
-        wizard.ExportRunner = [](TfrmPhonegapWizard *w, const TExportSettings &) { w->AddReportLine(QStringLiteral("done")); };
+        wizard.ExportRunner = [](TfrmPhonegapWizard *w, const TExportSettings &) {
+            w->AddReportLine(QStringLiteral("done"));
+            w->SetExportComplete(true);
+        };
         wizard.Next();
         wizard.Next();
         wizard.Next();
@@ -685,6 +694,177 @@ private slots:
         QVERIFY(command->Execute());
         QVERIFY(answered);
         verifyExport(destination);
+    }
+
+    void exportChecksWhatItWrote_data()
+    {
+        QTest::addColumn<bool>("startListed");
+        QTest::addColumn<bool>("missingTemplateFile");
+        QTest::addColumn<bool>("staleStartPage");
+        QTest::addColumn<bool>("brokenPicture");
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("everything written") << true << false << false << false << 0 << "Export process completed";
+        QTest::newRow("start page not a page of the project")
+            << false << false << false << false << 0 << "Export process failed: the start page index.html is missing";
+        QTest::newRow("an older start page does not count")
+            << false << false << true << false << 0 << "Export process failed: the start page index.html is missing";
+        QTest::newRow("a template file not written")
+            << true << true << false << false << 1 << "Export process failed: 1 of 17 files were not written";
+        // The three icon sizes fall back on the one chosen picture.
+        QTest::newRow("a picture that cannot be converted")
+            << true << false << false << true << 3 << "Export process failed: 3 of 16 files were not written";
+    }
+
+    // The export checks on disk what it meant to write and reports a
+    // failure as one; the pages come from their files (no server needed).
+    void exportChecksWhatItWrote()
+    {
+        QFETCH(bool, startListed);
+        QFETCH(bool, missingTemplateFile);
+        QFETCH(bool, staleStartPage);
+        QFETCH(bool, brokenPicture);
+        QFETCH(int, missing);
+        QFETCH(QString, ending);
+        const QString folder = ProjectFolder(QStringLiteral("checked export ") + QTest::currentDataTag());
+        const QString destination = ProjectFolder(QStringLiteral("checked export out ") + QTest::currentDataTag());
+        const QString mpage = testsupport::writeFile(folder + QStringLiteral("/mpage.php"), "<p>start</p>");
+        const QString other = testsupport::writeFile(folder + QStringLiteral("/other.php"), "<p>other</p>");
+        TProject *project = newProject(folder + QStringLiteral("/Checked.phprj"));
+        project->addFile(mpage);
+        project->addFile(other);
+        std::unique_ptr<TExportProcess> process = CreateExportProcess(true, project);
+        // A page's URL is its file: the query the export adds is ignored.
+        process->PrepareServer = [](const QString &) {};
+        process->GetURL = [](const QString &page) { return QUrl::fromLocalFile(page).toString() + QStringLiteral("?x=1"); };
+        if (missingTemplateFile)
+            process->SourceFiles << process->SourcePath + QStringLiteral("res/values/not-there.xml");
+        if (staleStartPage)
+            testsupport::writeFile(destination + QStringLiteral("/assets/www/index.html"), "an older export");
+        QStringList report;
+        process->Report = [&report](const QString &line) { report << line; };
+        TExportSettings settings;
+        settings.ApplicationName = QStringLiteral("Checked");
+        settings.CompanyName = QStringLiteral("Maravel");
+        settings.IndexPage = startListed ? mpage : folder + QStringLiteral("/unit1.php");
+        settings.Destination = destination;
+        if (brokenPicture)
+            settings.Pictures.insert(QStringLiteral("edAppIconAndroid72"),
+                                     testsupport::writeFile(folder + QStringLiteral("/broken.jpg"), ""));
+        process->Generate(settings);
+        QVERIFY2(report.last().startsWith(QLatin1String("Export process ")) && report.last().contains(ending),
+                 qPrintable(report.join(u'\n')));
+        QCOMPARE(process->Complete(), ending == QLatin1String("Export process completed"));
+        QCOMPARE(process->StartPageWritten, startListed);
+        QCOMPARE(QFileInfo::exists(destination + QStringLiteral("/assets/www/index.html")), startListed);
+        if (startListed)
+            QCOMPARE(readText(destination + QStringLiteral("/assets/www/index.html")), QStringLiteral("<p>start</p>"));
+        else
+            QVERIFY(report.contains(QStringLiteral("ERROR! The start page %1/unit1.php is not a page of the project").arg(folder)));
+        QCOMPARE(process->MissingFiles.size(), missing);
+    }
+
+    // A project never saved, its page new: the export saves the page on the
+    // way (the user names it mpage.php) and that page is the start page
+    // index.html; the report says completed, and the build page does not
+    // claim a complete export when the export was not.
+    void newPageSavedOnTheWay()
+    {
+        if (!serverReady())
+            QSKIP("apache2 with its PHP module is not installed");
+        const QString folder = ProjectFolder(QStringLiteral("fresh"));
+        const QString destination = ProjectFolder(QStringLiteral("fresh out"));
+        newProject(folder + QStringLiteral("/Fresh.phprj"));
+        TPHPSourceModule *unit = FIde->php->NewUnit();
+        QVERIFY(unit && unit->FIsNew);
+        QVERIFY2(unit->FFileName.endsWith(QLatin1String("/unit1.php")), qPrintable(unit->FFileName));
+        unit->FEditor->GetLines()->SetText(QString::fromUtf8(pageSource(QStringLiteral("mpage"), QString())));
+        auto *link = dynamic_cast<TBasePersonalityHubLink *>(FIde->hub->BasePersonality());
+        QVERIFY(link);
+        const QString saved = folder + QStringLiteral("/mpage.php");
+        link->FSaveDialogShown = [saved](QFileDialog &dialog) {
+            dialog.setDirectory(QFileInfo(saved).absolutePath());
+            dialog.selectFile(saved);
+            QPointer<QFileDialog> guard(&dialog);
+            QTimer::singleShot(0, &dialog, [guard] {
+                if (guard)
+                    static_cast<QDialog *>(guard.data())->accept();
+            });
+        };
+        auto unhook = qScopeGuard([link] { link->FSaveDialogShown = nullptr; });
+        TAction *command = FIde->php->Action(QStringLiteral("ToolsPhoneGapWizardCommand"));
+        QVERIFY(command);
+        QString report;
+        QString indexChoice;
+        bool complete = false;
+        QString buildNote;
+        TPromptScript prompts;
+        prompts.Answer(mrYes);
+        QTimer::singleShot(0, this, [&] {
+            TfrmPhonegapWizard *wizard = nullptr;
+            if (!QTest::qWaitFor([&] { return wizard = qobject_cast<TfrmPhonegapWizard *>(QApplication::activeModalWidget()); }, 10000))
+                return;
+            auto close = qScopeGuard([&] { QTest::mouseClick(wizard->btnCancel, Qt::LeftButton); });
+            wizard->rbAndroid->click();
+            QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+            indexChoice = wizard->cbIndexPage->currentText();
+            QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+            QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+            wizard->jvdeDestination->setText(destination);
+            QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return wizard->btnNext->isEnabled(); }, 60000))
+                return;
+            report = wizard->meReport->toPlainText();
+            complete = wizard->ExportComplete();
+            GrabForReview(wizard, QStringLiteral("phonegap-new-page-report"));
+            QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+            buildNote = wizard->lblAndroidTools->isVisible() ? wizard->lblAndroidTools->text() : QString();
+        });
+        QVERIFY(command->Execute());
+        QCOMPARE(indexChoice, QStringLiteral("unit1.php"));
+        QVERIFY2(prompts.Asked().value(0).text.startsWith(QLatin1String("Some files of the project have changes")),
+                 qPrintable(prompts.Asked().value(0).text));
+        QCOMPARE(unit->FFileName, saved);
+        QVERIFY2(report.endsWith(QLatin1String("Export process completed")), qPrintable(report));
+        QVERIFY(complete);
+        const QString web = destination + QStringLiteral("/assets/www/");
+        QVERIFY2(readText(web + QStringLiteral("index.html")).contains(QLatin1String("<body id=\"mpage\">")),
+                 qPrintable(readText(web + QStringLiteral("index.html"))));
+        QVERIFY(!QFileInfo::exists(web + QStringLiteral("mpage.html")));
+        if (!TCompileAndroid::MissingTools().isEmpty())
+            QVERIFY2(buildNote.contains(QLatin1String("The exported project is complete")), qPrintable(buildNote));
+        FIde->hub->CloseModule(unit, true);
+    }
+
+    // Without the SDK the build page says whether the export is complete,
+    // as the export found it.
+    void buildPageFollowsTheExport_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("complete") << true;
+        QTest::newRow("incomplete") << false;
+    }
+
+    void buildPageFollowsTheExport()
+    {
+        QFETCH(bool, complete);
+        if (TCompileAndroid::MissingTools().isEmpty())
+            QSKIP("the Android SDK tools are installed");
+        TfrmPhonegapWizard wizard;
+        wizard.rbAndroid->setChecked(true);
+        wizard.edApplicationName->setText(QStringLiteral("App"));
+        wizard.jvdeDestination->setText(ProjectFolder(QStringLiteral("build page")));
+        wizard.ExportRunner = [complete](TfrmPhonegapWizard *w, const TExportSettings &) { w->SetExportComplete(complete); };
+        wizard.show();
+        while (wizard.PageIndex() != TfrmPhonegapWizard::pgSelectorAndroidDevice && wizard.btnNext->isEnabled()) {
+            const int before = wizard.PageIndex();
+            wizard.Next();
+            QVERIFY(wizard.PageIndex() != before);
+        }
+        QVERIFY(wizard.lblAndroidTools->isVisible());
+        const QString note = wizard.lblAndroidTools->text();
+        QCOMPARE(note.contains(QLatin1String("The exported project is complete")), complete);
+        QCOMPARE(note.contains(QLatin1String("The export did not complete")), !complete);
     }
 };
 

@@ -322,6 +322,59 @@ private slots:
         QVERIFY(!window()->FileNode(folder + QStringLiteral("/a.php"))->font(0).bold());
     }
 
+    void missingFilesAreMarked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("on disk") << "on disk" << false;
+        QTest::newRow("not on disk") << "not on disk" << true;
+        QTest::newRow("new, open and not saved yet") << "new" << false;
+        QTest::newRow("deleted outside while the IDE was away") << "deleted" << true;
+    }
+
+    // A project file that is not on disk is drawn greyed and struck
+    // through, with a tooltip that says why; others as ever.
+    void missingFilesAreMarked()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, missing);
+        const QString folder = ProjectFolder(QStringLiteral("missing ") + kind);
+        TProject *project = newProject(folder + QStringLiteral("/p.phprj"));
+        QString file = folder + QStringLiteral("/file.php");
+        TPHPSourceModule *unit = nullptr;
+        if (kind == QLatin1String("new")) {
+            unit = FIde->php->NewUnit();
+            QVERIFY(unit && unit->FIsNew);
+            file = unit->FFileName;
+            QVERIFY(!QFileInfo::exists(file));
+        } else {
+            if (kind != QLatin1String("not on disk"))
+                touch(file);
+            project->addFile(file);
+        }
+        window()->vtProjectManager->expandAll();
+        if (kind == QLatin1String("deleted")) {
+            QVERIFY(!window()->FileNode(file)->font(0).strikeOut());
+            QVERIFY(QFile::remove(file));
+            // What the IDE does when it becomes the active application again.
+            FIde->hub->CheckModifiedFiles();
+        }
+        TProjectNode *node = window()->FileNode(file);
+        QVERIFY(node);
+        QCOMPARE(node->font(0).strikeOut(), missing);
+        QCOMPARE(node->toolTip(0).contains(QStringLiteral("not on disk")), missing);
+        QVERIFY(node->toolTip(0).startsWith(file));
+        const QColor grey = window()->vtProjectManager->palette().color(QPalette::Disabled, QPalette::Text);
+        if (missing)
+            QCOMPARE(node->foreground(0).color(), grey);
+        else
+            QCOMPARE(node->foreground(0).style(), Qt::NoBrush);
+        QVERIFY(!window()->ProjectNode(project)->font(0).strikeOut());
+        GrabForReview(window(), QStringLiteral("project-manager-") + kind.replace(u' ', u'-'));
+        if (unit)
+            FIde->hub->CloseModule(unit, true);
+    }
+
     void newProjectThroughTheGallery()
     {
         // New shows the New Items dialog; a new project joins the group.

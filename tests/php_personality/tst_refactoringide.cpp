@@ -18,7 +18,12 @@
 #include "editor/uEditorOps.h"
 #include "editor/uRefactoring.h"
 #include "editor/uRenameElementDlg.h"
+#include "editor/uUnchangedPlacesDlg.h"
 #include "language/uElementInfo.h"
+#include "language/uCodeInsight.h"
+#include "language/uUnitList.h"
+#include "shell/toolwindows/uStructure.h"
+#include "language/uCodeExplorerTree.h"
 #include "language/uUnitInfo.h"
 #include "php_personality/uCodeInsightLink.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -38,6 +43,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QScreen>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -121,6 +129,8 @@ private slots:
     void renameDialogOk();
     void declareFieldDialogOk();
     void syntaxCheckFollowsEdits();
+    void renameWarningScrolls();
+    void structureStaysOnTheFileAfterASearch();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -490,6 +500,123 @@ void tst_refactoringide::syntaxCheckFollowsEdits()
     editor->GetLines()->SetStrings(2, QStringLiteral("echo $count;"));
     QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
     FIde->hub->CloseModule(module, true);
+}
+
+// A rename whose old name also stands in many long lines of files it does
+// not reach asks with a dialog of an ordinary size: every place is in a
+// list that scrolls, and Yes stays on the screen.
+void tst_refactoringide::renameWarningScrolls()
+{
+    const QString folder = ProjectFolder(QStringLiteral("many places"));
+    const QString lib = testsupport::writeFile(folder + QStringLiteral("/lib.php"),
+                                               "<?php\nfunction tally($n)\n{\n    return $n;\n}\n");
+    QByteArray other = "<?php\n";
+    for (int i = 0; i < 80; ++i)
+        other += "echo 'tally " + QByteArray::number(i) +
+                 " stands in a line long enough to be wider than any dialog should ever be made for it';\n";
+    const QString elsewhere = testsupport::writeFile(folder + QStringLiteral("/elsewhere.php"), other);
+    TProjectManagerIntf &manager = ProjectManagerIntf();
+    TProject *project = manager.createNewProject(&TPHPProject::staticMetaObject, folder + QStringLiteral("/many.phprj"));
+    manager.projectgroup->SetActiveProject(project);
+    project->addFile(lib);
+    project->addFile(elsewhere);
+    auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(lib));
+    QVERIFY(module);
+    module->FEditor->SetCaretPos(QPoint(11, 1));
+    TPHPPersonality *php = FIde->php;
+    QVERIFY(QTest::qWaitFor([&] { return php->FLastParsedFile == module->FFileName && !php->FCodeInsight->IsBusy(); },
+                            20000));
+    TAction *rename = php->Action(QStringLiteral("RefactorRenameCommand"));
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+
+    int listed = -1;
+    int scrollRange = -1;
+    QRect frame;
+    QRect yes;
+    QRect screen;
+    AnswerNextModal(this, [&](QWidget *shown) {
+        auto *dialog = qobject_cast<TUnchangedPlacesDlg *>(shown);
+        if (!dialog) {
+            static_cast<QDialog *>(shown)->reject();
+            return;
+        }
+        (void)QTest::qWaitForWindowExposed(dialog);
+        listed = dialog->lbPlaces->count();
+        scrollRange = dialog->lbPlaces->verticalScrollBar()->maximum();
+        frame = dialog->frameGeometry();
+        yes = QRect(dialog->btYes->mapToGlobal(QPoint(0, 0)), dialog->btYes->size());
+        screen = dialog->screen()->availableGeometry();
+        GrabForReview(dialog, QStringLiteral("rename-unchanged-places"));
+        QTest::mouseClick(dialog->btYes, Qt::LeftButton);
+    });
+    TRenameTo dialogs;
+    dialogs.Name = QStringLiteral("count_up");
+    php->FRefactorCommands->SetDialogs(&dialogs);
+    rename->trigger();
+    php->FRefactorCommands->SetDialogs(nullptr);
+    QCOMPARE(listed, 80);
+    QVERIFY2(scrollRange > 0, qPrintable(QString::number(scrollRange)));
+    QVERIFY2(frame.height() <= screen.height() * 2 / 3 + 40,
+             qPrintable(QStringLiteral("%1 of %2").arg(frame.height()).arg(screen.height())));
+    QVERIFY2(frame.width() <= screen.width(), qPrintable(QString::number(frame.width())));
+    QVERIFY(screen.contains(yes));
+    // Yes went on: the rename of the declaration waits in the window.
+    QCOMPARE(int(php->FRefactorCommands->FPendingRefactorings.size()), 1);
+    Window()->RemoveAll();
+    FIde->hub->CloseModule(module, true);
+    ResetProjects(FIde->hub);
+}
+
+// The Structure window shows the edited file while a rename reads a
+// file code insight had not read, and after it.
+void tst_refactoringide::structureStaysOnTheFileAfterASearch()
+{
+    const QString folder = ProjectFolder(QStringLiteral("structure search"));
+    const QString lib = testsupport::writeFile(folder + QStringLiteral("/lib.php"),
+                                               "<?php\nfunction sum_up($a)\n{\n    return $a;\n}\n");
+    const QString user = testsupport::writeFile(
+        folder + QStringLiteral("/user.php"),
+        "<?php\ninclude 'lib.php';\nfunction only_in_user()\n{\n    return sum_up(1);\n}\nclass OnlyInUser\n{\n}\n");
+    TProjectManagerIntf &manager = ProjectManagerIntf();
+    TProject *project = manager.createNewProject(&TPHPProject::staticMetaObject, folder + QStringLiteral("/s.phprj"));
+    manager.projectgroup->SetActiveProject(project);
+    project->addFile(lib);
+    project->addFile(user);
+    auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(lib));
+    QVERIFY(module);
+    module->FEditor->SetCaretPos(QPoint(11, 1));
+    TPHPPersonality *php = FIde->php;
+    auto *structure = qobject_cast<TStructure *>(ToolWindows().Structure.data());
+    QVERIFY(structure);
+    TCodeExplorerTree *tree = structure->CodeExplorerTree();
+    auto shown = [tree] { return tree->Dump().join(u'\n'); };
+    QTRY_VERIFY_WITH_TIMEOUT(php->FLastParsedFile == module->FFileName && !php->FCodeInsight->IsBusy() &&
+                                 shown().contains(QStringLiteral("sum_up")),
+                             20000);
+    QVERIFY(!shown().contains(QStringLiteral("only_in_user")));
+    QVERIFY(!php->FCodeInsight->Engine()->UnitList()->FindUnit(user));
+    TAction *rename = php->Action(QStringLiteral("RefactorRenameCommand"));
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    TRenameTo dialogs;
+    dialogs.Name = QStringLiteral("add_up");
+    php->FRefactorCommands->SetDialogs(&dialogs);
+    rename->trigger();
+    php->FRefactorCommands->SetDialogs(nullptr);
+    // The search read user.php; the window and code insight stayed on lib.php.
+    QVERIFY(php->FCodeInsight->Engine()->UnitList()->FindUnit(user));
+    QCOMPARE(int(php->FRefactorCommands->FPendingRefactorings.size()), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!FIde->hub->IsDelayedCallArmed() && !php->FCodeInsight->IsBusy(), 20000);
+    QVERIFY2(shown().contains(QStringLiteral("sum_up")), qPrintable(shown()));
+    QVERIFY2(!shown().contains(QStringLiteral("only_in_user")) && !shown().contains(QStringLiteral("OnlyInUser")),
+             qPrintable(shown()));
+    QCOMPARE(php->FCodeInsight->CurrentUnit(), php->FCodeInsight->Engine()->UnitList()->FindUnit(lib));
+    // A refresh of the window (a changed option) still shows lib.php.
+    php->FCodeInsight->FillCodeExplorer();
+    QVERIFY2(!shown().contains(QStringLiteral("only_in_user")), qPrintable(shown()));
+    GrabForReview(FIde->form, QStringLiteral("structure-after-search"));
+    Window()->RemoveAll();
+    FIde->hub->CloseModule(module, true);
+    ResetProjects(FIde->hub);
 }
 
 TESSALY_TEST(tst_refactoringide)

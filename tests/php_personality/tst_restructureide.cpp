@@ -79,6 +79,8 @@ private slots:
     void extractClassDialog();
     void pullPushDialog();
     void changeParamsDialogActions();
+    void changeParamsTypeColumn_data();
+    void changeParamsTypeColumn();
 
 private:
     TPHPSourceModule *OpenAndParse(const QString &file);
@@ -357,6 +359,51 @@ void tst_restructureide::pullPushDialog()
     QVERIFY(!dialog.btOK->isEnabled());
 }
 
+void tst_restructureide::changeParamsTypeColumn_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("existing by value") << true << QString() << "Existing" << "Value";
+    QTest::newRow("existing by reference") << true << "&" << "Existing" << "Reference";
+    QTest::newRow("new by value") << false << QString() << "New" << "Value";
+    QTest::newRow("new by reference") << false << "&" << "New" << "Reference";
+}
+
+// The Type column spells a kind one way whether the parameter is old or
+// new, the way the Add dialog names the kinds.
+void tst_restructureide::changeParamsTypeColumn()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, extra);
+    QFETCH(QString, status);
+    QFETCH(QString, type);
+    TParameterList list;
+    TParameterItem old;
+    old.Name = QStringLiteral("$old");
+    old.Op = poExisting;
+    list.Items << old;
+    TfmChangeParamsDlg dialog;
+    dialog.Fill(&list, QStringLiteral("f"), QStringLiteral("unit1"), true, {});
+    TParameterItem p;
+    p.Name = QStringLiteral("$p");
+    p.ExtraText = extra;
+    if (existing) {
+        p.Op = poExisting;
+        list.Items << p;
+        dialog.Fill(&list, QStringLiteral("f"), QStringLiteral("unit1"), true, {});
+    } else {
+        dialog.AddParameter(p);
+    }
+    QTreeWidgetItem *row = dialog.lvParams->topLevelItem(1);
+    QVERIFY(row);
+    QCOMPARE(row->text(0), status);
+    QCOMPARE(row->text(4), type);
+    // The first row, an old parameter by value, reads the same word.
+    QCOMPARE(dialog.lvParams->topLevelItem(0)->text(4), QStringLiteral("Value"));
+}
+
 void tst_restructureide::changeParamsDialogActions()
 {
     TParameterList list;
@@ -371,7 +418,7 @@ void tst_restructureide::changeParamsDialogActions()
     QCOMPARE(dialog.lbClassOrUnit->text(), QStringLiteral("Unit"));
     QCOMPARE(dialog.lvParams->topLevelItemCount(), 2);
     QCOMPARE(dialog.lvParams->topLevelItem(0)->text(0), QStringLiteral("Existing"));
-    QCOMPARE(dialog.lvParams->topLevelItem(1)->text(4), QStringLiteral("value"));
+    QCOMPARE(dialog.lvParams->topLevelItem(1)->text(4), QStringLiteral("Value"));
     // Nothing selected.
     QVERIFY(!dialog.btEdit->isEnabled());
     QVERIFY(!dialog.btRemove->isEnabled());

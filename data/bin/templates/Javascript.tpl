@@ -5,6 +5,7 @@ object TTemplatePopup
       Description = 'for loop'
       Code.Strings = (
         'for (let i = 0; i < |; i++) {'
+        '    '
         '}')
     end
     item
@@ -12,6 +13,7 @@ object TTemplatePopup
       Description = 'function declaration'
       Code.Strings = (
         'function |() {'
+        '    '
         '}')
     end
     item
@@ -19,6 +21,7 @@ object TTemplatePopup
       Description = 'if statement'
       Code.Strings = (
         'if (|) {'
+        '    '
         '}')
     end
     item

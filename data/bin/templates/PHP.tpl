@@ -12,6 +12,7 @@ object TTemplatePopup
       Code.Strings = (
         'class |'
         '{'
+        '    '
         '}')
     end
     item
@@ -33,6 +34,7 @@ object TTemplatePopup
       Description = 'for loop'
       Code.Strings = (
         'for ($i = 0; $i < |; $i++) {'
+        '    '
         '}')
     end
     item
@@ -40,6 +42,7 @@ object TTemplatePopup
       Description = 'foreach loop over values'
       Code.Strings = (
         'foreach (| as $value) {'
+        '    '
         '}')
     end
     item
@@ -47,6 +50,7 @@ object TTemplatePopup
       Description = 'foreach loop over keys and values'
       Code.Strings = (
         'foreach (| as $key => $value) {'
+        '    '
         '}')
     end
     item
@@ -55,6 +59,7 @@ object TTemplatePopup
       Code.Strings = (
         'function |()'
         '{'
+        '    '
         '}')
     end
     item
@@ -62,6 +67,7 @@ object TTemplatePopup
       Description = 'if statement'
       Code.Strings = (
         'if (|) {'
+        '    '
         '}')
     end
     item
@@ -69,7 +75,9 @@ object TTemplatePopup
       Description = 'if-else statement'
       Code.Strings = (
         'if (|) {'
+        '    '
         '} else {'
+        '    '
         '}')
     end
     item
@@ -78,6 +86,7 @@ object TTemplatePopup
       Code.Strings = (
         'public function |()'
         '{'
+        '    '
         '}')
     end
     item
@@ -98,6 +107,7 @@ object TTemplatePopup
         'try {'
         '    |'
         '} catch (Exception $e) {'
+        '    '
         '}')
     end
     item
@@ -105,6 +115,7 @@ object TTemplatePopup
       Description = 'while loop'
       Code.Strings = (
         'while (|) {'
+        '    '
         '}')
     end>
 end
