@@ -6,6 +6,7 @@
 // value is in the row, in the saved form file, and in the page that the
 // real local server runs.
 
+#include "platform/Prompts.h"
 #include "tests/common/TestSupport.h"
 #include "platform/Waiting.h"
 #include "tests/designer/DesignFixture.h"
@@ -770,9 +771,24 @@ void tst_propertyeditorse2e::editorOpensFromTheRow()
     for (const QString &file : {page->FFileName, page->FormFileName()})
         LetServerRead(file);
     QFile::remove(FUrlFile);
-    QVERIFY(FIde->base->Action(QStringLiteral("RunRunCommand"))->Execute());
-    QVERIFY(WaitUntil([this] { return !ReadText(FUrlFile).trimmed().isEmpty(); }, 30000));
-    QString url = ReadText(FUrlFile).trimmed();
+    QString url;
+    if (c.DataModule) {
+        // Run refuses a data module (it is no page to show); its actions
+        // answer requests of its own address on the same server.
+        TPromptScript prompts;
+        prompts.Answer(mrOk);
+        QVERIFY(FIde->base->Action(QStringLiteral("RunRunCommand"))->Execute());
+        QCOMPARE(prompts.Asked().size(), 1);
+        QVERIFY2(prompts.Asked().first().text.contains(QStringLiteral("is a data module")),
+                 qPrintable(prompts.Asked().first().text));
+        QVERIFY(ReadText(FUrlFile).trimmed().isEmpty());
+        FIde->base->LocalServer->PrepareLocalServer(page->FFileName);
+        url = FIde->base->LocalServer->GetRunURL(page->FFileName, QString());
+    } else {
+        QVERIFY(FIde->base->Action(QStringLiteral("RunRunCommand"))->Execute());
+        QVERIFY(WaitUntil([this] { return !ReadText(FUrlFile).trimmed().isEmpty(); }, 30000));
+        url = ReadText(FUrlFile).trimmed();
+    }
     QCOMPARE(url, TLocalServer::RunURL(page->FFileName, QString::number(FPort), QString()));
     if (!c.Query.isEmpty())
         url += (url.contains(u'?') ? QLatin1Char('&') : QLatin1Char('?')) + c.Query;
