@@ -388,8 +388,12 @@ void TEditWindow::LayoutStatusBar()
     const QSize macros = tbMacro->sizeHint();
     tbMacro->setGeometry(1, std::max(0, (height - macros.height()) / 2), macros.width(),
                          std::min(height, macros.height()));
-    const int left = 298;
+    // In a bar too narrow for them there, they move left (over the panels,
+    // never over the macro buttons): tabs squeezed to slivers could be
+    // neither read nor hit.
     const int wanted = tsModuleViewController->MinClientRect(false).width() + tsModuleViewController->EdgeWidth();
+    const int macrosEnd = tbMacro->isVisibleTo(MainStatusBar) ? tbMacro->geometry().right() + 1 : 0;
+    const int left = std::max(macrosEnd, std::min(298, MainStatusBar->width() - wanted));
     const int room = std::max(0, MainStatusBar->width() - left);
     tsModuleViewController->setGeometry(left, 0, std::min(wanted, room), height);
 }
