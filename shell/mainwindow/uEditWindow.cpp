@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QLayout>
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -632,6 +633,16 @@ bool TEditWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == MainStatusBar && event->type() == QEvent::Resize)
         LayoutStatusBar();
+    // The panels a module sets come after the view tabs and the macro
+    // buttons and would lie on top of them where they meet: a click there
+    // went to the panel, not to the tab under it.
+    if (watched == MainStatusBar && event->type() == QEvent::ChildAdded && FStatusBarArranged) {
+        auto *added = static_cast<QChildEvent *>(event)->child();
+        if (added != tsModuleViewController && added != tbMacro) {
+            tsModuleViewController->raise();
+            tbMacro->raise();
+        }
+    }
     // The status bar would draw its message from its left edge to its
     // right, under the macro buttons and the view tabs placed on it.
     if (watched == MainStatusBar && event->type() == QEvent::Paint && !MainStatusBar->currentMessage().isEmpty()) {

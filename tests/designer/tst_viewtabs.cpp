@@ -71,10 +71,12 @@ class tst_viewtabs : public QObject
         const int index = tabs->Tabs()->Text().indexOf(name);
         if (index < 0 || !tabs->isVisible())
             return false;
-        // Near the top of the tab as it is drawn: every drawn pixel of a
-        // tab takes the click.
+        // Near the top of the tab as it is drawn (every drawn pixel of a
+        // tab takes the click), sent to the main window as the window
+        // system sends it: whatever lies on top of the tab there gets it.
         const QPoint at(tabs->ItemRect(index).center().x(), tabs->height() - tabs->DrawnTabHeight() + 2);
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, at);
+        QWidget *window = FIde->form;
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, tabs->mapTo(window, at));
         return true;
     }
 
