@@ -27,15 +27,24 @@ enum TRunOrStep { rsRun, rsStepInto, rsStepOver };
 enum TStopReason { srOk, srException, srError, srAborted, srBreakpoint };
 enum TDebugMessageType { dmInfo, dmError };
 
-// Raised when the debugger cannot listen on its port.
+// Raised when the debugger cannot listen on its port. The message is the
+// fixed "Debugger Port is busy"; the port asked for (as set) and the
+// system's reason say what went wrong.
 class EDebuggerNotAvailable : public std::runtime_error
 {
 public:
-    explicit EDebuggerNotAvailable(const QString &message)
-        : std::runtime_error(message.toStdString())
+    explicit EDebuggerNotAvailable(const QString &message, const QString &port = QString(),
+                                   const QString &reason = QString())
+        : std::runtime_error(message.toStdString()), FPort(port), FReason(reason)
     {
     }
     QString Message() const { return QString::fromUtf8(what()); }
+    QString Port() const { return FPort; }
+    QString Reason() const { return FReason; }
+
+private:
+    QString FPort;
+    QString FReason;
 };
 
 using TOnNeedBreakPointsEvent =

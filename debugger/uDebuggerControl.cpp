@@ -132,6 +132,14 @@ QString TDebuggerControl::DebugScript() const
     return session() ? session()->DebugScript() : QString();
 }
 
+QString DebuggerNotAvailableText(const QString &port, const QString &reason)
+{
+    return QStringLiteral("Cannot start debugger: it cannot listen on port %1 (%2). Another IDE or another "
+                          "program may be using the port; choose another one in Tools > Options > PHP > "
+                          "Internal Webserver, \"Debugger Port\".")
+        .arg(port, reason);
+}
+
 void TDebuggerControl::log(const QString &text, int colour)
 {
     if (FHub)
@@ -227,8 +235,13 @@ bool TDebuggerControl::CreateDebugger()
         return true;
     try {
         FDebugger = FFactory();
-    } catch (const EDebuggerNotAvailable &) {
-        ShowMessage(QStringLiteral("Cannot start debugger, is already running in another IDE instance"));
+    } catch (const EDebuggerNotAvailable &e) {
+        // Another IDE is only one of the programs that may hold the port:
+        // the message names the port, the system's reason and where the
+        // port is chosen.
+        const QString text = DebuggerNotAvailableText(e.Port(), e.Reason());
+        log(text, int(clRed));
+        ShowMessage(text);
         return false;
     }
     // The debugger's sessions report to the control, and breakpoint changes

@@ -150,6 +150,9 @@ private:
 
 // The control of the running IDE (null before CreateDebuggerControl).
 TDebuggerControl *DebuggerControl();
+// What a user reads when the debugger cannot listen: the port as set, the
+// system's reason, and where the port is chosen.
+QString DebuggerNotAvailableText(const QString &port, const QString &reason);
 // What the debugger offers before the main window exists: its tool windows
 // (Breakpoint List, Call Stack, Watch List, Local and Global Variables) and
 // the main window's creation step that hands it the debugger port.

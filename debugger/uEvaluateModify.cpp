@@ -6,6 +6,7 @@
 #include "debugger/uWatchList.h"
 #include "platform/StringList.h"
 #include "shell/services/uCommon.h"
+#include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/toolwindows/uWatches.h"
 
@@ -39,8 +40,19 @@ TfrmEvaluateModify *EvaluateModifyWindow()
 
 TfrmEvaluateModify *ShowEvaluateModify(const QString &expression)
 {
-    if (!GWindow)
-        GWindow = new TfrmEvaluateModify(QApplication::activeWindow());
+    if (!GWindow) {
+        QWidget *owner = QApplication::activeWindow();
+        GWindow = new TfrmEvaluateModify(owner);
+        // The first time centred on the main window; later where the user
+        // left it (the window is kept).
+        TIDEIntf *hub = ExistingIDEIntf();
+        QWidget *main = hub && hub->MainForm() ? hub->MainForm()->Window() : owner;
+        if (main) {
+            QRect bounds(QPoint(0, 0), GWindow->size());
+            bounds.moveCenter(main->geometry().center());
+            GWindow->move(bounds.topLeft());
+        }
+    }
     GWindow->cbExpression->setEditText(expression);
     GWindow->show();
     GWindow->raise();

@@ -41,6 +41,10 @@ TWatchFrame::TWatchFrame(QWidget *owner) : TTabbedToolFrame(owner)
     FTree->setColumnWidth(0, 100);
     FTree->setColumnWidth(1, 200);
     FTree->setColumnWidth(2, 500);
+    connect(FTree->header(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
+        if (section == 0 && !FFittingNames)
+            FUserSizedNames = true;
+    });
     FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -163,12 +167,15 @@ void TWatchFrame::showEvent(QShowEvent *event)
 
 void TWatchFrame::fitNameColumn()
 {
-    // Two thirds of the tree at most: the value keeps room to be read.
-    const int available = FTree->viewport()->width() * 2 / 3;
-    const int width = FTree->columnWidth(0);
+    // Every name is read whole (the tree scrolls sideways for the value);
+    // once the user has sized the column, it keeps that width.
+    if (FUserSizedNames)
+        return;
+    FFittingNames = true;
     FTree->resizeColumnToContents(0);
-    const int wanted = std::min(FTree->columnWidth(0), available);
-    FTree->setColumnWidth(0, std::max(width, wanted));
+    if (FTree->columnWidth(0) < 100)
+        FTree->setColumnWidth(0, 100);
+    FFittingNames = false;
 }
 
 void TWatchFrame::addRows(QTreeWidgetItem *parent, const TWatches *list, const QString &parentPath, bool enabled,

@@ -60,6 +60,7 @@ protected:
 private:
     // Widens the name column to its longest visible name, within the room
     // the tree has; never narrows what the user set.
+    // The name column as wide as its names, until the user sizes it.
     void fitNameColumn();
     void addRows(QTreeWidgetItem *parent, const TWatches *list, const QString &parentPath, bool enabled,
                  bool arrayParent);
@@ -72,6 +73,8 @@ private:
     QSet<QString> FUnchecked;
     bool FCheckSupport = false;
     bool FBuilding = false;
+    bool FFittingNames = false;
+    bool FUserSizedNames = false;
 };
 
 // The debugger's session state as the value views need it.

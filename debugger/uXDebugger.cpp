@@ -1111,9 +1111,15 @@ void TXDebuggerInstance::replyTimedOut()
 TXDebugger::TXDebugger(QObject *owner) : TDebugger(owner), FServer(new QTcpServer(this))
 {
     bool ok = false;
-    const uint port = DebuggerPort().trimmed().toUInt(&ok);
-    if (!ok || port == 0 || port > 65535 || !FServer->listen(QHostAddress::LocalHost, quint16(port)))
-        throw EDebuggerNotAvailable(QStringLiteral("Debugger Port is busy"));
+    const QString setting = DebuggerPort().trimmed();
+    const uint port = setting.toUInt(&ok);
+    const QString busy = QStringLiteral("Debugger Port is busy");
+    // Port 0 asks the system for any free port (Port() then tells which):
+    // nobody can take it between choosing and listening.
+    if (!ok || port > 65535)
+        throw EDebuggerNotAvailable(busy, setting, QStringLiteral("it is not a port number (0 to 65535)"));
+    if (!FServer->listen(QHostAddress::LocalHost, quint16(port)))
+        throw EDebuggerNotAvailable(busy, setting, FServer->errorString());
     connect(FServer, &QTcpServer::newConnection, this, &TXDebugger::acceptConnections);
 }
 

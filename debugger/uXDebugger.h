@@ -240,11 +240,13 @@ class TXDebugger : public TDebugger, public TBreakpointDebuggerLink
 {
     Q_OBJECT
 public:
-    // Listens on 127.0.0.1 at DebuggerPort(); raises EDebuggerNotAvailable
-    // ("Debugger Port is busy") when it cannot.
+    // Listens on 127.0.0.1 at DebuggerPort() (at any free port for "0");
+    // raises EDebuggerNotAvailable ("Debugger Port is busy", with the port
+    // and the reason) when it cannot.
     explicit TXDebugger(QObject *owner = nullptr);
     ~TXDebugger() override;
 
+    // The port it listens on.
     quint16 Port() const;
     // The session whose script is that file: the one that started or
     // paused last when it stands there (two requests may run one page),

@@ -13,6 +13,8 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QBoxLayout>
+#include <QFrame>
+#include <QToolButton>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -95,12 +97,31 @@ THTMLToolbar::THTMLToolbar(QObject *parent) : QObject(parent)
     ActionToolBar1 = new QToolBar(QStringLiteral("HTML Design"), htmlcontrolbar);
     ActionToolBar3 = new QToolBar(QStringLiteral("HTML Table"), htmlcontrolbar);
     ActionToolBar4 = new QToolBar(QStringLiteral("HTML Format"), htmlcontrolbar);
-    for (QToolBar *bar : {ActionToolBar1, ActionToolBar3, ActionToolBar4}) {
-        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->setIconSize(QSize(16, 16));
-        layout->addWidget(bar);
-    }
     createActions();
+    // What shows are the bars' commands one by one, a line between the
+    // groups, so the rows wrap anywhere: a whole bar in one piece made the
+    // main window wider than the screen.
+    for (QToolBar *bar : {ActionToolBar1, ActionToolBar3, ActionToolBar4}) {
+        bar->hide();
+        if (bar == ActionToolBar4)
+            for (QComboBox *list : {StyleList, FontList, FontSizeList})
+                addShown(layout, list);
+        else if (!FShown.isEmpty())
+            addShown(layout, separator(htmlcontrolbar));
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator()) {
+                addShown(layout, separator(htmlcontrolbar));
+                continue;
+            }
+            auto *button = new QToolButton(htmlcontrolbar);
+            button->setDefaultAction(action);
+            button->setAutoRaise(true);
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setFocusPolicy(Qt::NoFocus);
+            FButtons.insert(action, button);
+            addShown(layout, button);
+        }
+    }
     htmlcontrolbar->hide();
 
     // Commands follow the designer while the bar is up (the idle update).
@@ -138,6 +159,26 @@ THTMLEditControl *THTMLToolbar::Control() const
         return FControlSource();
     THTMLPersonality *personality = THTMLPersonality::Instance();
     return personality ? personality->GetActiveEditControl() : nullptr;
+}
+
+void THTMLToolbar::addShown(QLayout *layout, QWidget *widget)
+{
+    FShown << widget;
+    layout->addWidget(widget);
+}
+
+QWidget *THTMLToolbar::separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedSize(6, 20);
+    return line;
+}
+
+QWidget *THTMLToolbar::ButtonOf(QAction *action) const
+{
+    return FButtons.value(action);
 }
 
 QAction *THTMLToolbar::addAction(QToolBar *bar, const QString &name, const QString &hint, bool checkable)
@@ -254,17 +295,17 @@ void THTMLToolbar::createActions()
 
     // HTML Format: the three lists, then the commands.
     b = ActionToolBar4;
-    StyleList = new QComboBox(b);
+    StyleList = new QComboBox(htmlcontrolbar);
     StyleList->setObjectName(QStringLiteral("HTMLStyleListCommand"));
     StyleList->setFixedWidth(111);
-    FontList = new QComboBox(b);
+    FontList = new QComboBox(htmlcontrolbar);
     FontList->setObjectName(QStringLiteral("HTMLFontListCommand"));
     FontList->setFixedWidth(145);
-    FontSizeList = new QComboBox(b);
+    FontSizeList = new QComboBox(htmlcontrolbar);
     FontSizeList->setObjectName(QStringLiteral("HTMLFontSizeListCommand"));
     FontSizeList->setFixedWidth(61);
     for (QComboBox *list : {StyleList, FontList, FontSizeList}) {
-        b->addWidget(list);
+        list->setParent(htmlcontrolbar);
         // The lists' own actions carry their enabled state.
         QAction *action = addAction(nullptr, list->objectName(), QString());
         connect(action, &QAction::changed, list, [list, action] { list->setEnabled(action->isEnabled()); });
@@ -283,7 +324,6 @@ void THTMLToolbar::createActions()
     connect(FontList, &QComboBox::activated, this,
             [exec, this](int index) { exec(QStringLiteral("fontName"), FontList->itemText(index)); });
     connect(FontSizeList, &QComboBox::activated, this, &THTMLToolbar::applyFontSize);
-    b->addSeparator();
     QAction *bold = addAction(b, QStringLiteral("BoldCommand"), QStringLiteral("Bold"), true);
     bold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(bold, &QAction::triggered, this, [exec] { exec(QStringLiteral("bold")); });

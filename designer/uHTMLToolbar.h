@@ -20,6 +20,7 @@
 
 class QAction;
 class QComboBox;
+class QLayout;
 class QToolBar;
 class QWidget;
 class TIDEIntf;
@@ -35,9 +36,17 @@ public:
     static THTMLToolbar *Instance();
 
     QWidget *htmlcontrolbar = nullptr;
+    // The commands of the three bars, in order, separators between their
+    // groups; the bars are not shown themselves: each command shows as a
+    // button of its own (ButtonOf), so the rows wrap between any two.
     QToolBar *ActionToolBar1 = nullptr;  // HTML Design
     QToolBar *ActionToolBar3 = nullptr;  // HTML Table
     QToolBar *ActionToolBar4 = nullptr;  // HTML Format
+    // What shows, in order: the buttons of the three bars' commands, a line
+    // between two groups, the Format bar's lists first among its commands.
+    const QList<QWidget *> &Shown() const { return FShown; }
+    // The button that shows the action (null for an action on no bar).
+    QWidget *ButtonOf(QAction *action) const;
     QComboBox *StyleList = nullptr;
     QComboBox *FontList = nullptr;
     QComboBox *FontSizeList = nullptr;
@@ -74,10 +83,14 @@ public:
 
 private:
     QAction *addAction(QToolBar *bar, const QString &name, const QString &hint, bool checkable = false);
+    void addShown(QLayout *layout, QWidget *widget);
+    static QWidget *separator(QWidget *parent);
     void createActions();
     void applyFontSize(int index);
 
     QHash<QString, QAction *> FActions;
+    QList<QWidget *> FShown;
+    QHash<QAction *, QWidget *> FButtons;
     QStringList FOrder;
     TControlSource FControlSource;
 };

@@ -38,6 +38,7 @@
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/services/uDMLocalization.h"
+#include "shell/hub/uModules.h"
 #include "shell/services/uHelpIntf.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/commands/uLocalServer.h"
@@ -800,22 +801,39 @@ void TPHPPersonality::bindCommands()
         [this](TAction *a) {
             a->setEnabled(FHub && FHub->GetActiveViewIndex() == 0 && FHub->GetActiveEditor());
         });
+    // Toggle Form/Unit (F12): the Code and Design views of every module
+    // that has both (a form page, a templated form, an HTML file); other
+    // modules' own handlers (an SQL module's) otherwise.
+    auto codeAndDesign = [this](int &code, int &design) {
+        TModule *module = FHub ? FHub->GetActiveModule() : nullptr;
+        if (!module || !module->FNotebook)
+            return false;
+        code = module->FNotebook->IndexOfPage(strsCode);
+        design = module->FNotebook->IndexOfPage(strsDesign);
+        return code >= 0 && design >= 0;
+    };
     live(
         "ViewToggleDesignCodeCommand",
-        [this](TAction *a) {
-            if (!HasPageDesigner()) {
+        [this, codeAndDesign](TAction *a) {
+            int code = 0;
+            int design = 1;
+            if (!HasPageDesigner() && !codeAndDesign(code, design)) {
                 FHub->ExecuteActionHandlers(a);
                 return;
             }
-            if (FHub->GetActiveViewIndex() != 0) {
-                FHub->SetActiveViewIndex(0);
+            if (FHub->GetActiveViewIndex() != code) {
+                FHub->SetActiveViewIndex(code);
             } else {
                 if (TCodeEditor *editor = FHub->GetActiveEditor())
                     editor->HideHint();
-                FHub->SetActiveViewIndex(1);
+                FHub->SetActiveViewIndex(design);
             }
         },
-        [this](TAction *a) { FHub->UpdateSharedAction(a, HasPageDesigner()); });
+        [this, codeAndDesign](TAction *a) {
+            int code = 0;
+            int design = 0;
+            FHub->UpdateSharedAction(a, HasPageDesigner() || codeAndDesign(code, design));
+        });
     // The Flip Children submenu works on a page designer only.
     if (TAction *flip = Action(QStringLiteral("FlipChildrenCommand")))
         flip->OnUpdate = [this](TAction *a) { FHub->UpdateSharedAction(a, HasPageDesigner()); };

@@ -8,14 +8,52 @@
 #include "shell/browser/uWebBrowser.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
 QPointer<TfrmHelpBrowser> g_helpBrowser;
+
+// Gives the help window back its independence when the dialog it was
+// shown from is hidden or goes.
+class THelpOwnerWatch : public QObject
+{
+public:
+    THelpOwnerWatch(TfrmHelpBrowser *window, QWidget *owner) : QObject(window), FWindow(window), FOwner(owner)
+    {
+        owner->installEventFilter(this);
+        connect(owner, &QObject::destroyed, this, [this] { release(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == FOwner && event->type() == QEvent::Hide)
+            release();
+        return false;
+    }
+
+private:
+    void release()
+    {
+        if (FOwner)
+            FOwner->removeEventFilter(this);
+        // A dialog that is destroyed takes its window with it, and with it
+        // the help window's owner.
+        QWindow *handle = FWindow ? FWindow->windowHandle() : nullptr;
+        if (handle && FOwner && handle->transientParent() && handle->transientParent() == FOwner->windowHandle())
+            handle->setTransientParent(nullptr);
+        deleteLater();
+    }
+
+    QPointer<TfrmHelpBrowser> FWindow;
+    QPointer<QWidget> FOwner;
+};
 
 // The product title shown in the caption: the hub's, else the product
 // name.
@@ -97,6 +135,36 @@ void OpenHelpBrowser(const QString &url)
     if (!g_helpBrowser)
         return;
     window->browser->Navigate(url);
+    // Asked from a modal dialog (its Help button), the help window belongs
+    // to that dialog for as long as it is open: a window outside it would
+    // be blocked by it, refused the focus, and the window manager would
+    // keep the dialog and the main window above it. Asked from elsewhere
+    // (F1, the Help menu) it is a window of its own.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == window)
+        modal = nullptr;
+    SetHelpBrowserOwner(window, modal ? modal->window() : nullptr);
     window->show();
     ForceForegroundWindow(window);
+}
+
+void SetHelpBrowserOwner(TfrmHelpBrowser *window, QWidget *owner)
+{
+    window->winId();  // the window's handle, made when it is still hidden
+    QWindow *handle = window->windowHandle();
+    QWindow *ownerHandle = owner ? owner->windowHandle() : nullptr;
+    if (!handle || handle->transientParent() == ownerHandle)
+        return;
+    // The window manager reads the owner when a window is shown.
+    const bool shown = window->isVisible();
+    if (shown)
+        window->hide();
+    handle->setTransientParent(ownerHandle);
+    if (owner) {
+        // Once the dialog goes, the help window stays as a window of its own.
+        auto *watch = new THelpOwnerWatch(window, owner);
+        Q_UNUSED(watch);
+    }
+    if (shown)
+        window->show();
 }

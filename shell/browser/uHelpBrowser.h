@@ -22,8 +22,15 @@ public:
     void browserKeyDown(int key);
 };
 
-// Shows url in the help browser (created on first use).
+// Shows url in the help browser (created on first use), in front of every
+// other window of the IDE and with the focus. Every way of asking for help
+// ends here (F1, the Help menu, the dialogs' Help buttons): asked while a
+// modal dialog is open, the help window is that dialog's until it closes,
+// so the dialog neither blocks it nor covers it.
 void OpenHelpBrowser(const QString &url);
+// Makes the help window belong to owner (a window it stays in front of and
+// is not blocked by), or to nobody.
+void SetHelpBrowserOwner(TfrmHelpBrowser *window, QWidget *owner);
 // The help browser when it exists.
 TfrmHelpBrowser *HelpBrowser();
 // Waits, processing events, until the browser's page is complete, the

@@ -614,9 +614,17 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
                     hub->OpenFile(name, true);
             return;
         }
+        // The file chosen last comes to the front, also when it was open
+        // already (its tab is then not the last one); when it could not be
+        // opened, the last one that could.
+        TModule *chosen = nullptr;
         for (const QString &name : names)
-            hub->OpenFile(name, true);
-        hub->ActivateLastModule();
+            if (TModule *module = hub->OpenFile(name, true))
+                chosen = module;
+        if (chosen && hub->FModules.contains(chosen))
+            hub->ActivateModule(chosen);
+        else
+            hub->ActivateLastModule();
     };
     on("FileOpenCommand", [openFiles](TAction *) { openFiles(QString()); });
     on("FileOpenProjectCommand", [hub](TAction *) { hub->OpenProjectGroupDialog(); });

@@ -16,8 +16,10 @@ namespace {
 
 QString noBrowserText(const QString &url)
 {
-    return QStringLiteral("No browser could be started for %1: none is chosen in the options "
-                          "(Tools > Options > Browsers) and the desktop has no default browser.")
+    return QStringLiteral("No browser could be started for %1: none is chosen in the options and the desktop "
+                          "has no default browser. To choose one, open Tools > Options > Environment Options > "
+                          "Browsers, add the browser with \"Add...\" and check it in the list \"Browsers (check "
+                          "the browser you want to use by default)\".")
         .arg(url);
 }
 

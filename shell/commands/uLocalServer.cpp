@@ -1,6 +1,7 @@
 #include "shell/commands/uLocalServer.h"
 
 #include "platform/Paths.h"
+#include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/commands/uApacheController.h"
@@ -20,12 +21,14 @@ TLocalServer::TLocalServer(TIDEIntf *hub, TBasePersonality *personality)
     : QObject(personality), FServerController(new TApacheController(this)), FHub(hub), FPersonality(personality)
 {
     OpenBrowser = [this](const QString &browserPath, const QString &url) {
-        // No browser chosen: the desktop's default one; the Event Log says
-        // when there is none.
+        // No browser chosen: the desktop's default one. When there is
+        // none, a message box says so and how to choose one (a line in the
+        // Event Log alone went unseen); the Event Log keeps it.
         if (browserPath.isEmpty()) {
             OpenInDefaultBrowser(url, this, [this](const QString &text) {
                 if (FHub)
                     FHub->LogEvent(text, int(clRed));
+                MessageDlg(text, mtWarning, mbOK);
             });
             return;
         }

@@ -15,6 +15,9 @@ struct TTextProperty
 {
     const char *name;
     QString TSourceCodeSettings::*member;
+    // A text whose default is not empty is written also when empty, so an
+    // emptied value comes back empty rather than as the default.
+    bool writtenWhenEmpty = false;
 };
 
 // Stored order: TypeName, Extensions, the twelve switches, SyntaxHighlighter,
@@ -41,8 +44,8 @@ const TTextProperty LeadingTextProperties[] = {
 
 const TTextProperty TrailingTextProperties[] = {
     {"SyntaxHighlighter", &TSourceCodeSettings::SyntaxHighlighter},
-    {"BlockIndent", &TSourceCodeSettings::BlockIndent},
-    {"TabStops", &TSourceCodeSettings::TabStops},
+    {"BlockIndent", &TSourceCodeSettings::BlockIndent, true},
+    {"TabStops", &TSourceCodeSettings::TabStops, true},
 };
 
 }  // namespace
@@ -56,7 +59,7 @@ QString TSourceCodeSettings::getAsString() const
     for (const TBoolProperty &p : BoolProperties)
         writer.WriteBoolean(QLatin1String(p.name), this->*p.member);
     for (const TTextProperty &p : TrailingTextProperties)
-        if (!(this->*p.member).isEmpty())
+        if (!(this->*p.member).isEmpty() || p.writtenWhenEmpty)
             writer.WriteText(QLatin1String(p.name), this->*p.member);
     return writer.Text();
 }

@@ -35,7 +35,8 @@ public:
     QString TabStops = QStringLiteral("2");
 
     // The stored text: the component text form, CR LF line ends; texts only
-    // when not empty, every boolean always.
+    // when not empty (BlockIndent and TabStops, whose defaults are not
+    // empty, always), every boolean always.
     QString getAsString() const;
     // Sets every property the text names (TypeName included); the others
     // keep their values. Raises EComponentTextError for text that is not in

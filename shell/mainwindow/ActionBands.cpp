@@ -846,6 +846,32 @@ QWidget *TActionToolBar::CreateControl(TActionClientItem *item)
 
 void TActionToolBar::RecreateControls()
 {
+    // The bar is laid out once, after all its controls are in: laid out
+    // while they come, every control shown asked for a new layout pass,
+    // inside the pass that showed it, so a bar of n items took n nested
+    // passes over its items.
+    QLayout *barLayout = layout();
+    const bool layoutEnabled = barLayout->isEnabled();
+    barLayout->setEnabled(false);
+    struct TEnableLayout
+    {
+        TActionToolBar *bar;
+        QLayout *layout;
+        bool enabled;
+        ~TEnableLayout()
+        {
+            // Shown before the pass (a pass that shows them lays the bar
+            // out again for each), fitted, then laid out once.
+            for (QAction *a : bar->actions())
+                if (QWidget *w = bar->widgetForAction(a); w && w->isHidden() && w->property("tessalyItem").isValid())
+                    w->show();
+            bar->ControlsMade();
+            layout->setEnabled(enabled);
+            layout->invalidate();
+            if (enabled && bar->isVisible())
+                layout->activate();
+        }
+    } enableLayout{this, barLayout, layoutEnabled};
     // Everything but the widgets this bar hosts for others goes.
     const QList<QAction *> actions = this->actions();
     for (QAction *a : actions) {

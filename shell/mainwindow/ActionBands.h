@@ -501,6 +501,9 @@ public:
 protected:
     // Creates the control of one item; subclasses adjust it afterwards.
     virtual QWidget *CreateControl(TActionClientItem *item);
+    // Called once every control is made, before the bar is laid out (once)
+    // with them: a subclass sizes the bar here.
+    virtual void ControlsMade() {}
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -88,6 +88,12 @@ void TDockToolBar::RecreateControls()
     FRecreating = true;
     TActionToolBar::RecreateControls();
     FRecreating = false;
+}
+
+void TDockToolBar::ControlsMade()
+{
+    // Fitted before the bar's one layout pass: a pass at the old width
+    // would hide the items beyond it, and the fit show them again.
     fitWidth();
 }
 

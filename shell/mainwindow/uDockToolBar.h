@@ -24,6 +24,7 @@ public:
 
 protected:
     QWidget *CreateControl(TActionClientItem *item) override;
+    void ControlsMade() override;
     void changeEvent(QEvent *event) override;
 
 private:

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QLayout>
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -388,8 +389,12 @@ void TEditWindow::LayoutStatusBar()
     const QSize macros = tbMacro->sizeHint();
     tbMacro->setGeometry(1, std::max(0, (height - macros.height()) / 2), macros.width(),
                          std::min(height, macros.height()));
-    const int left = 298;
+    // In a bar too narrow for them there, they move left (over the panels,
+    // never over the macro buttons): tabs squeezed to slivers could be
+    // neither read nor hit.
     const int wanted = tsModuleViewController->MinClientRect(false).width() + tsModuleViewController->EdgeWidth();
+    const int macrosEnd = tbMacro->isVisibleTo(MainStatusBar) ? tbMacro->geometry().right() + 1 : 0;
+    const int left = std::max(macrosEnd, std::min(298, MainStatusBar->width() - wanted));
     const int room = std::max(0, MainStatusBar->width() - left);
     tsModuleViewController->setGeometry(left, 0, std::min(wanted, room), height);
 }
@@ -628,6 +633,16 @@ bool TEditWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == MainStatusBar && event->type() == QEvent::Resize)
         LayoutStatusBar();
+    // The panels a module sets come after the view tabs and the macro
+    // buttons and would lie on top of them where they meet: a click there
+    // went to the panel, not to the tab under it.
+    if (watched == MainStatusBar && event->type() == QEvent::ChildAdded && FStatusBarArranged) {
+        auto *added = static_cast<QChildEvent *>(event)->child();
+        if (added != tsModuleViewController && added != tbMacro) {
+            tsModuleViewController->raise();
+            tbMacro->raise();
+        }
+    }
     // The status bar would draw its message from its left edge to its
     // right, under the macro buttons and the view tabs placed on it.
     if (watched == MainStatusBar && event->type() == QEvent::Paint && !MainStatusBar->currentMessage().isEmpty()) {

@@ -87,6 +87,9 @@ public:
     // (0 none, 1 modified, 2 debugging).
     static int DecodeImageIndex(int imageIndex, int *mark);
 
+    // The soft tabs are drawn at the owner-draw height (Paint).
+    int DrawnTabHeight() const override { return TabHeight(); }
+
 protected:
     void Paint(QPainter &painter) override;
     void CreateEdgeParts() override;

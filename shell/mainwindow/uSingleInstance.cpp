@@ -16,8 +16,10 @@
 #include <QTimer>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -145,9 +147,40 @@ void Report(const QString &text)
 
 }  // namespace
 
+QString InstanceDisplayName()
+{
+    // A Wayland session names its display by its socket; under X the
+    // screen number (":0.1") belongs to the same display as ":0".
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY").trimmed();
+    if (!wayland.isEmpty())
+        return QStringLiteral("wayland:") + wayland;
+    QString x = qEnvironmentVariable("DISPLAY").trimmed();
+    const qsizetype colon = x.lastIndexOf(u':');
+    const qsizetype dot = x.indexOf(u'.', colon < 0 ? 0 : colon);
+    if (colon >= 0 && dot > colon)
+        x.truncate(dot);
+    return x;
+}
+
+QString InstanceSessionKey()
+{
+    // The folders are read from the environment (no settings file is read
+    // here: this runs before the application object exists).
+    auto folder = [](QStandardPaths::StandardLocation location) {
+        const QString path = QStandardPaths::writableLocation(location);
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+    };
+    return QString::number(::geteuid()) + u'\n' + InstanceDisplayName() + u'\n'
+           + folder(QStandardPaths::GenericDataLocation) + u'\n' + folder(QStandardPaths::GenericConfigLocation);
+}
+
 QString InstanceServerName()
 {
-    return RuntimeFolder() + QStringLiteral("/Tessaly2010-") + QString::number(::geteuid());
+    const QByteArray digest =
+        QCryptographicHash::hash(InstanceSessionKey().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return RuntimeFolder() + QStringLiteral("/Tessaly2010-") + QString::number(::geteuid()) + u'-'
+           + QString::fromLatin1(digest);
 }
 
 QString JoinParameters(const QStringList &parameters)

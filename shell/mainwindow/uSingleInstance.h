@@ -1,9 +1,14 @@
 #pragma once
-// One IDE per user when it is started with files to open.
+// One IDE per user session when it is started with files to open.
 //
-// The first IDE owns a local socket named "Tessaly2010-<user id>" in the
-// user's runtime folder ($XDG_RUNTIME_DIR when it is the user's own, else
-// the user's private temporary folder). Only processes of the same user can
+// A session is the user, the display the IDE shows its windows on and the
+// folders its settings and data live in: two logins of one user on two
+// displays, or with two homes, never hand files to each other's IDE.
+//
+// The first IDE of a session owns a local socket named
+// "Tessaly2010-<user id>-<session digest>" in the user's runtime folder
+// ($XDG_RUNTIME_DIR when it is the user's own, else the user's private
+// temporary folder). Only processes of the same user can
 // reach it: the socket file is for its owner only and both ends check the
 // other's user id. A later start with parameters connects to it, asks the
 // running IDE to come to the front (restore request), hands over the
@@ -43,7 +48,13 @@ public:
     virtual qint32 UMPreviousInstParams(const QString &commandLine) = 0;
 };
 
-// Full path of the socket of this user's IDE.
+// The display of this process: "wayland:<name>" under Wayland, else the X
+// display without its screen number; empty without either.
+QString InstanceDisplayName();
+// What makes this process's session: the user id, the display, and the
+// user's data and settings folders, one a line.
+QString InstanceSessionKey();
+// Full path of the socket of this session's IDE.
 QString InstanceServerName();
 
 // All parameters in order, each preceded by one blank, then trimmed: a path

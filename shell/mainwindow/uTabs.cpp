@@ -815,15 +815,16 @@ int TTabSet::ItemAtPos(const QPoint &pos, bool ignoreTabHeight) const
     int along = pos.x();
     int cross = pos.y();
     int c = 0;
+    const int tabHeight = std::max(FTabHeight, DrawnTabHeight());
     switch (FTabPosition) {
     case tpTop:
-        c = height() - FTabHeight;
+        c = height() - tabHeight;
         break;
     case tpBottom:
         c = 0;
         break;
     case tpLeft:
-        c = width() - FTabHeight;
+        c = width() - tabHeight;
         std::swap(along, cross);
         break;
     case tpRight:
@@ -831,10 +832,10 @@ int TTabSet::ItemAtPos(const QPoint &pos, bool ignoreTabHeight) const
         std::swap(along, cross);
         break;
     }
-    if (!ignoreTabHeight && (cross < c || cross > c + FTabHeight))
+    if (!ignoreTabHeight && (cross < c || cross > c + tabHeight))
         return -1;
     // Nearer the tabs' outer edge the tolerance is smaller.
-    const bool nearC = cross < c + FTabHeight / 2;
+    const bool nearC = cross < c + tabHeight / 2;
     const int tolerance = nearC ? FEdgeWidth / 3 : FEdgeWidth / 2;
     for (int i = 0; i < FTabPositions.size(); ++i) {
         const TTabPos &p = FTabPositions.at(i);

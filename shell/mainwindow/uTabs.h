@@ -231,6 +231,8 @@ public:
     virtual void MeasureTab(int index, int &tabWidth);
     int ItemWidth(int index);
     int ItemAtPos(const QPoint &pos, bool ignoreTabHeight = false) const;
+    // How tall the tabs are drawn: a click anywhere on a drawn tab hits it.
+    virtual int DrawnTabHeight() const { return FTabHeight; }
     QRect ItemRect(int index) const;
     QRect MinClientRect();
     QRect MinClientRect(bool includeScroller);

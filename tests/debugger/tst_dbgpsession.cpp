@@ -135,7 +135,8 @@ private:
 
     void listen()
     {
-        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        // Any free port, chosen by the system as the debugger listens.
+        SetDebuggerPort(QStringLiteral("0"));
         FDebugger = std::make_unique<TXDebugger>();
         FEvents.clear();
         TDebuggerEvents &e = FDebugger->Events;
@@ -349,11 +350,28 @@ private slots:
     void busyPort()
     {
         listen();
+        // Port 0 listened on a port of the system's choice.
+        QVERIFY(FDebugger->Port() != 0);
+        const QString taken = QString::number(FDebugger->Port());
+        SetDebuggerPort(taken);
         QVERIFY_THROWS_EXCEPTION(EDebuggerNotAvailable, TXDebugger second);
         try {
             TXDebugger second;
         } catch (const EDebuggerNotAvailable &e) {
             QCOMPARE(e.Message(), QStringLiteral("Debugger Port is busy"));
+            // What went wrong, for the user's message.
+            QCOMPARE(e.Port(), taken);
+            QVERIFY2(e.Reason().contains(QLatin1String("in use")), qPrintable(e.Reason()));
+        }
+        for (const QString &bad : {QStringLiteral("65536"), QStringLiteral("port")}) {
+            SetDebuggerPort(bad);
+            try {
+                TXDebugger second;
+                QFAIL("a debugger listened on a port that is none");
+            } catch (const EDebuggerNotAvailable &e) {
+                QCOMPARE(e.Port(), bad);
+                QVERIFY(!e.Reason().isEmpty());
+            }
         }
     }
 

@@ -14,6 +14,7 @@
 #include "debugger/uWatchFrame.h"
 #include "debugger/uWatchList.h"
 #include "debugger/uWatchProperties.h"
+#include "debugger/uXDebugger.h"
 #include "debugger/uXMLTronHelper.h"
 #include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
@@ -28,8 +29,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTcpServer>
 #include <QTest>
+#include <QHeaderView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -323,6 +327,59 @@ private slots:
         QVERIFY(tree->columnWidth(0) <= tree->viewport()->width());
     }
 
+    // The Local Variables window, docked narrow: its names are read whole
+    // (the tree scrolls sideways for the values), at every depth; a width
+    // the user gives the column is kept when the values come again.
+    void localNamesAreReadWhole_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("narrow") << 260;
+        QTest::newRow("half a screen") << 700;
+    }
+
+    void localNamesAreReadWhole()
+    {
+        QFETCH(int, windowWidth);
+        TFakeSession session;
+        session.Debugging = true;
+        IDEIntf()->SetDebugSession(&session);
+        TWatches reported;
+        const QString longName = QStringLiteral("$customer_billing_address_second_line");
+        reported.Add(QStringLiteral("$i"))->Value = QStringLiteral("1");
+        TWatch *order = reported.Add(QStringLiteral("$order"));
+        order->TypeName = QStringLiteral("array");
+        TWatch *inner = order->EnsureChildren()->Add(QStringLiteral("delivery_instructions_for_the_courier"));
+        inner->Value = QStringLiteral("'ring twice'");
+        inner->TypeName = QStringLiteral("string");
+        order->Value = order->GetValueText();
+        reported.Add(longName)->Value = QStringLiteral("'Flat 3'");
+        TLocalVariables locals;
+        locals.resize(windowWidth, 220);
+        locals.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&locals));
+        locals.Frame()->SetWatchList(&reported);
+        QTreeWidget *tree = locals.Frame()->Tree();
+        tree->expandAll();
+        const QFontMetrics metrics = tree->fontMetrics();
+        // Every name fits its column, from where its row's text starts.
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect cell = tree->visualItemRect(*it);
+            const int textRight = cell.left() + metrics.horizontalAdvance((*it)->text(0));
+            const int columnRight = tree->header()->sectionViewportPosition(0) + tree->columnWidth(0);
+            QVERIFY2(textRight < columnRight + 1,
+                     qPrintable(QStringLiteral("%1: text ends at %2, the column at %3")
+                                    .arg((*it)->text(0)).arg(textRight).arg(columnRight)));
+        }
+        // The user narrows the column by its header: the width stays when
+        // the next values come.
+        tree->header()->resizeSection(0, 80);
+        locals.Frame()->SetWatchList(&reported);
+        locals.Frame()->Rebuild();
+        tree->expandAll();
+        QCOMPARE(tree->columnWidth(0), 80);
+        IDEIntf()->SetDebugSession(nullptr);
+    }
+
     void tabbedWindowNeedsAFrameClass()
     {
         TTabbedToolWindow window;
@@ -359,6 +416,38 @@ private slots:
         list.DeleteGroup();
         QCOMPARE(list.PageCount(), 1);
         QCOMPARE(list.ActivePage(), 0);
+    }
+
+    // Another program holds the debugger's port: the user reads which port,
+    // the system's reason and where to choose another, in a message box.
+    void takenPortIsNamed()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        const QString port = QString::number(holder.serverPort());
+        SetDebuggerPort(port);
+        TFakeSession session;
+        TIDEIntf *hub = IDEIntf();
+        hub->SetDebugSession(&session);
+        // The control makes the real debugger.
+        TDebuggerControl control(hub, nullptr);
+        TPromptScript script;
+        script.Answer(mrOk);
+        QVERIFY(!control.CreateDebugger());
+        QVERIFY(!control.Debugger());
+        QCOMPARE(script.Asked().size(), 1);
+        const QString text = script.Asked().first().text;
+        QCOMPARE(text, DebuggerNotAvailableText(port, QStringLiteral("The bound address is already in use")));
+        QVERIFY2(text.contains(QStringLiteral("port ") + port + QStringLiteral(" (The bound address is already in use)")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("Internal Webserver, \"Debugger Port\"")));
+        // Once the port is free the debugger listens.
+        holder.close();
+        QVERIFY(control.CreateDebugger());
+        QCOMPARE(qobject_cast<TXDebugger *>(control.Debugger())->Port(), quint16(port.toUInt()));
+        control.ReleaseDebugger();
+        hub->SetDebugSession(nullptr);
+        SetDebuggerPort(QStringLiteral("9000"));
     }
 
     void controlRunsStepsAndStops()

@@ -79,7 +79,8 @@ private:
 
     std::unique_ptr<QProcess> startScript(const QStringList &extra = {})
     {
-        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        // Any free port, chosen by the system as the debugger listens.
+        SetDebuggerPort(QStringLiteral("0"));
         FDebugger = std::make_unique<TXDebugger>();
         FEvents.clear();
         TDebuggerEvents &e = FDebugger->Events;
@@ -107,7 +108,7 @@ private:
         args << (extra.isEmpty() ? QStringList{QStringLiteral("-dxdebug.mode=debug")} : extra)
              << QStringLiteral("-dxdebug.start_with_request=trigger")
              << QStringLiteral("-dxdebug.client_host=127.0.0.1")
-             << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << FScript;
+             << QStringLiteral("-dxdebug.client_port=") + QString::number(FDebugger->Port()) << FScript;
         process->start(FPhp, args);
         return process;
     }

@@ -1,6 +1,8 @@
 // Every dialog of the IDE that has a Help button, on the real main window:
 // pressing Help opens the dialog's page in the help browser, and a Help
-// button with no page to show is hidden (none does nothing). The designers'
+// button with no page to show is hidden (none does nothing). Pressed in the
+// dialog shown modally, as the IDE shows it, the help window comes in front
+// of the dialog with the focus and answers the keyboard, as after F1. The designers'
 // test folder links every subsystem that has such dialogs; the property
 // editor packages' dialogs (plug-ins loaded from bin/plugins, no help
 // installed) keep their hidden Help buttons in the packages' own tests.
@@ -38,19 +40,23 @@
 #include "platform/Prompts.h"
 #include "shell/browser/uHelpBrowser.h"
 #include "shell/browser/uWebBrowser.h"
+#include "shell/commands/uBasePersonality.h"
 #include "shell/gallery/uCustomizeNewMenuDlg.h"
 #include "shell/gallery/uRepositoryDlg.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/options/uOptionsDlg.h"
 #include "shell/services/uCommon.h"
+#include "shell/services/uHelpIntf.h"
 #include "shell/toolwindows/uWindowList.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -71,6 +77,39 @@ QAbstractButton *helpButtonOf(QWidget *dialog)
             return button;
     }
     return nullptr;
+}
+
+// Presses the Help button of the modal dialog shown; answers what went
+// wrong, or nothing.
+QString pressHelpInModal(QDialog *dialog, QWidget *shown, const QString &topic)
+{
+    if (!dialog || shown != dialog)
+        return QStringLiteral("another window is modal: %1").arg(shown ? shown->objectName() : QString());
+    if (!QTest::qWaitForWindowExposed(dialog))
+        return QStringLiteral("the dialog is not shown");
+    QAbstractButton *help = helpButtonOf(dialog);
+    if (!help || !help->isVisible())
+        return QStringLiteral("no Help button to press");
+    QTest::mouseClick(help, Qt::LeftButton);
+    const QString page = QStringLiteral("/help/ide/") + topic + QStringLiteral(".html");
+    if (!QTest::qWaitFor([&] { return HelpBrowser() && HelpBrowser()->isVisible()
+                                      && HelpBrowser()->browser->LocationURL().endsWith(page); }, 30000))
+        return QStringLiteral("the help page did not open");
+    TfrmHelpBrowser *browser = HelpBrowser();
+    // In front of the dialog, with the focus.
+    if (!QTest::qWaitFor([browser] { return browser->isActiveWindow(); }, 10000))
+        return QStringLiteral("the help window did not take the focus (the active window is %1)")
+            .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("none"));
+    if (!browser->windowHandle() || browser->windowHandle()->transientParent() != dialog->windowHandle())
+        return QStringLiteral("the help window is not kept in front of the dialog");
+    // The keyboard reaches it (the dialog does not block it): Escape, sent
+    // as the window system sends it, closes it; the dialog stays.
+    QTest::keyClick(browser->windowHandle(), Qt::Key_Escape);
+    if (!QTest::qWaitFor([browser] { return !browser->isVisible(); }, 10000))
+        return QStringLiteral("the help window did not answer the keyboard");
+    if (!dialog->isVisible())
+        return QStringLiteral("the dialog went with the help window");
+    return QString();
 }
 
 template <typename T> TMakeDialog child()
@@ -198,6 +237,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(HelpBrowser()->windowTitle(), QStringLiteral("Corvane - Help Browser - ") + title,
                                   30000);
         GrabForReview(HelpBrowser(), QStringLiteral("helpbuttons-") + topic);
+    }
+
+    // The same dialogs shown as the IDE shows them, modally: the help window
+    // comes in front of the dialog, takes the focus, and answers the
+    // keyboard (Escape closes it) while the dialog stays open.
+    void helpComesToTheFront_data() { helpOpensThePage_data(); }
+
+    void helpComesToTheFront()
+    {
+        QFETCH(TMakeDialog, make);
+        QFETCH(QString, topic);
+        if (HelpBrowser())
+            HelpBrowser()->close();
+        std::unique_ptr<QWidget> widget(make(*FIde));
+        auto *dialog = qobject_cast<QDialog *>(widget.get());
+        if (!dialog)
+            QSKIP("a window of its own, not a dialog");
+        QString failure = QStringLiteral("the dialog never showed");
+        AnswerNextModal(this, [&failure, dialog, topic](QWidget *shown) {
+            failure = pressHelpInModal(dialog, shown, topic);
+            dialog->reject();
+        });
+        dialog->exec();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // Tools > Options from the main window's menu command, Help pressed.
+    void optionsHelpFromTheMenu()
+    {
+        if (HelpBrowser())
+            HelpBrowser()->close();
+        QString failure = QStringLiteral("the Options dialog never showed");
+        AnswerNextModal(this, [&failure](QWidget *shown) {
+            failure = pressHelpInModal(qobject_cast<QDialog *>(shown), shown, QStringLiteral("options"));
+            if (auto *dialog = qobject_cast<QDialog *>(shown))
+                dialog->reject();
+        });
+        QVERIFY(FIde->base->Action(QStringLiteral("ToolsOptionsCommand"))->Execute());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // Asked again from the main window (F1's way), it is a window of its
+        // own: nothing holds it any more.
+        QVERIFY(ShowHelpTopic(QStringLiteral("options")));
+        QTRY_VERIFY(HelpBrowser()->isActiveWindow());
+        QVERIFY(!HelpBrowser()->windowHandle()->transientParent());
+        HelpBrowser()->close();
     }
 
     // A message that asks for Help (the missing event handler question of a

@@ -166,12 +166,11 @@ void tst_htmlpagee2e::designCodeSaveReopen()
     FIde->form->resize(std::max(FIde->form->minimumSizeHint().width(), 900), wide.height());
     QVERIFY(QTest::qWaitFor([&] { return bar->width() < oneRow; }, 5000));
     QCoreApplication::processEvents();
-    for (QToolBar *part : bar->findChildren<QToolBar *>()) {
-        for (QWidget *extension : part->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
-            QVERIFY2(!extension->isVisible(), qPrintable(part->windowTitle()));
-        QVERIFY2(part->geometry().right() < bar->width(), qPrintable(part->windowTitle()));
+    for (QWidget *part : toolbar->Shown()) {
+        QVERIFY2(part->isVisible(), qPrintable(part->objectName()));
+        QVERIFY2(part->geometry().right() < bar->width(), qPrintable(part->objectName()));
     }
-    QWidget *boldButton = toolbar->ActionToolBar4->widgetForAction(toolbar->Action(QStringLiteral("BoldCommand")));
+    QWidget *boldButton = toolbar->ButtonOf(toolbar->Action(QStringLiteral("BoldCommand")));
     QVERIFY(boldButton && boldButton->isVisible());
     GrabForReview(FIde->form, QStringLiteral("html-toolbar-narrow"));
     FIde->form->resize(wide);

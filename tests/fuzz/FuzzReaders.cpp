@@ -30,6 +30,7 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/hub/uComponentText.h"
+#include "shell/hub/uSourceCodeSettings.h"
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/mainwindow/uIDEMenus.h"
 #include "shell/look/uThemingSupport.h"
@@ -679,6 +680,16 @@ void fuzzCodeTemplates(const uint8_t *data, size_t size)
     const TComponentTextObject read = TComponentTextReader(writer.Text()).Read();
     FuzzCheck(read.Properties.size() == 2 && read.Properties.at(0).Value.TextValue == text,
               "a template text does not read back");
+    // The editor settings of a file type in the same form: what was read is
+    // written so that it reads back the same (an emptied value too).
+    TSourceCodeSettings settings;
+    try {
+        settings.setAsString(text);
+    } catch (const EComponentTextError &) {
+    }
+    TSourceCodeSettings again;
+    again.setAsString(settings.getAsString());
+    FuzzCheck(again.getAsString() == settings.getAsString(), "source code settings do not read back");
 }
 
 // ---- key mappings and themes ----------------------------------------------------------

@@ -209,7 +209,8 @@ private slots:
     // session with a red Event Log line; the debugger listens on.
     void damagedDebugPacketInTheEventLog()
     {
-        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        // Any free port, chosen by the system as the debugger listens.
+        SetDebuggerPort(QStringLiteral("0"));
         TDebuggerControl *control = DebuggerControl();
         QVERIFY(control);
         QVERIFY(control->CreateDebugger());

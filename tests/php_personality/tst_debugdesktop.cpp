@@ -1,5 +1,5 @@
 // The IDE's own layout around debug sessions, on the main window the main
-// block builds: a session stops (the debug desktop comes), the session ends
+// block builds: Evaluate/Modify opens over the main window; a session stops (the debug desktop comes), the session ends
 // (the layout from before the session comes back), and a tool window the
 // user resized before keeps the size the user gave it, session after
 // session.
@@ -9,6 +9,7 @@
 #include "tests/php_personality/IdeFixture.h"
 
 #include "debugger/uDebuggerControl.h"
+#include "debugger/uEvaluateModify.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uDesktops.h"
@@ -16,6 +17,8 @@
 
 #include <QDockWidget>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -35,6 +38,69 @@ class tst_debugdesktop : public QObject
     Q_OBJECT
 
 private slots:
+    // Evaluate/Modify (Ctrl+F7) opens centred on the main window, and the
+    // next time where the user left it.
+    void evaluateModifyOpensOverTheMainWindow()
+    {
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        ide.form->setWindowState(Qt::WindowNoState);
+        ide.form->setGeometry(260, 180, 1000, 640);
+        QTRY_COMPARE(ide.form->geometry(), QRect(260, 180, 1000, 640));
+        QVERIFY(ide.base->Action(QStringLiteral("EvaluateModifyCommand"))->Execute());
+        TfrmEvaluateModify *window = EvaluateModifyWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QPoint offset = window->geometry().center() - ide.form->geometry().center();
+        // Within the rounding of two centres.
+        QVERIFY2(std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2,
+                 qPrintable(QStringLiteral("the window's centre is %1,%2 off the main window's")
+                                .arg(offset.x())
+                                .arg(offset.y())));
+        // The user moves it and closes it; it comes back there.
+        window->move(300, 220);
+        const QPoint moved = window->pos();
+        window->close();
+        QVERIFY(ide.base->Action(QStringLiteral("EvaluateModifyCommand"))->Execute());
+        QCOMPARE(EvaluateModifyWindow(), window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->pos(), moved);
+        window->close();
+        delete window;
+    }
+
+    // The user makes the bottom tool windows taller and saves the desktop;
+    // the IDE is closed and started again: the desktop comes back with the
+    // height the user gave it.
+    void bottomHeightSurvivesARestart()
+    {
+        int saved = 0;
+        {
+            TIdeFixture ide;
+            QVERIFY(ide.Show());
+            QDockWidget *bottom = ToolWindows().BreakpointList;
+            QVERIFY(bottom && bottom->isVisible());
+            QCOMPARE(ide.form->dockWidgetArea(bottom), Qt::BottomDockWidgetArea);
+            const int before = bottom->height();
+            ide.form->resizeDocks({bottom}, {before + 160}, Qt::Vertical);
+            QTRY_VERIFY(bottom->height() > before + 100);
+            saved = bottom->height();
+            QVERIFY(ide.hub->Desktops().SaveDesktopAs(QStringLiteral("Tall Bottom")));
+            TDesktops::SetCurrentDesktopName(QStringLiteral("Tall Bottom"));
+        }
+        TIdeFixture again;
+        QVERIFY(again.Show());
+        QDockWidget *bottom = ToolWindows().BreakpointList;
+        QVERIFY(bottom && bottom->isVisible());
+        QCOMPARE(again.form->dockWidgetArea(bottom), Qt::BottomDockWidgetArea);
+        // Once the window has settled.
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QVERIFY2(std::abs(bottom->height() - saved) <= 2,
+                 qPrintable(QStringLiteral("saved %1, restored %2").arg(saved).arg(bottom->height())));
+        TDesktops::SetCurrentDesktopName(QString());
+    }
+
     void resizedWindowsKeepTheirSizeAfterSessions()
     {
         TIdeFixture ide;

@@ -38,6 +38,17 @@
 
 namespace {
 
+// The port the IDE's debugger listens on.
+QString ListeningPort()
+{
+    auto *debugger = DebuggerControl() ? qobject_cast<TXDebugger *>(DebuggerControl()->Debugger()) : nullptr;
+    return debugger ? QString::number(debugger->Port()) : QString();
+}
+
+}  // namespace
+
+namespace {
+
 // How long a wait for the engine (a stop, the watches read, the script's
 // end) may take: generous, as a loaded machine or a checked build makes
 // every round trip many times slower.
@@ -186,7 +197,8 @@ private slots:
         args.Line = 3;
         args.Condition = QStringLiteral("$i == 3");
         BreakpointManager().AddBreakpoint(args);
-        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        // Any free port, chosen by the system as the debugger listens.
+        SetDebuggerPort(QStringLiteral("0"));
         TDebuggerControl *control = DebuggerControl();
         QVERIFY(control->CreateDebugger());
         ide.php->SetDebugScript(script);
@@ -197,7 +209,7 @@ private slots:
         php.start(FPhp, QStringList(FPhpArgs)
                             << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
                             << QStringLiteral("-dxdebug.client_host=127.0.0.1")
-                            << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << script);
+                            << QStringLiteral("-dxdebug.client_port=") + ListeningPort() << script);
         QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), kEngineWait);
         QCOMPARE(ide.base->FExecutionPointLine, 3);
         auto *source = qobject_cast<TSourceModule *>(ide.hub->FindModule(script));
@@ -246,7 +258,8 @@ private slots:
         TWatch *price = WatchGroups().AddWatch(0, QStringLiteral("$price"));
         QVERIFY(price);
 
-        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        // Any free port, chosen by the system as the debugger listens.
+        SetDebuggerPort(QStringLiteral("0"));
         TDebuggerControl *control = DebuggerControl();
         QVERIFY(control->CreateDebugger());
         // What Run does for cart.php.
@@ -259,7 +272,7 @@ private slots:
         php.start(FPhp, QStringList(FPhpArgs)
                             << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
                             << QStringLiteral("-dxdebug.client_host=127.0.0.1")
-                            << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << index);
+                            << QStringLiteral("-dxdebug.client_port=") + ListeningPort() << index);
 
         QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 7, kEngineWait);
         QTRY_VERIFY2_WITH_TIMEOUT(price->Valid && price->Value == QStringLiteral("3"), qPrintable(price->Value),
@@ -316,7 +329,8 @@ private slots:
         BreakpointManager().AddBreakpoint(args);
         TWatch *price = WatchGroups().AddWatch(0, QStringLiteral("$price"));
         QVERIFY(price);
-        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        // Any free port, chosen by the system as the debugger listens.
+        SetDebuggerPort(QStringLiteral("0"));
         TDebuggerControl *control = DebuggerControl();
         QVERIFY(control->CreateDebugger());
         ide.php->SetDebugScript(first);
@@ -330,7 +344,7 @@ private slots:
                                 << QStringLiteral("-dxdebug.mode=debug")
                                 << QStringLiteral("-dxdebug.start_with_request=trigger")
                                 << QStringLiteral("-dxdebug.client_host=127.0.0.1")
-                                << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << script);
+                                << QStringLiteral("-dxdebug.client_port=") + ListeningPort() << script);
         };
         QProcess one;
         start(one, first);
@@ -387,7 +401,8 @@ private slots:
         TWatch *watch = WatchGroups().AddWatch(0, QStringLiteral("$x"));
         QVERIFY(watch);
 
-        SetDebuggerPort(QString::number(testsupport::freeLoopbackPort()));
+        // Any free port, chosen by the system as the debugger listens.
+        SetDebuggerPort(QStringLiteral("0"));
         TDebuggerControl *control = DebuggerControl();
         QVERIFY(control);
         QVERIFY(control->CreateDebugger());
@@ -408,7 +423,7 @@ private slots:
             php.start(FPhp, QStringList(FPhpArgs)
                                 << QStringLiteral("-dxdebug.mode=debug") << QStringLiteral("-dxdebug.start_with_request=trigger")
                                 << QStringLiteral("-dxdebug.client_host=127.0.0.1")
-                                << QStringLiteral("-dxdebug.client_port=") + DebuggerPort() << script);
+                                << QStringLiteral("-dxdebug.client_port=") + ListeningPort() << script);
 
             // Out of scope: the watch has no value, and says so.
             reports = 0;

@@ -12,6 +12,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "php_personality/uProjectManagement.h"
+#include "platform/Prompts.h"
 #include "shell/services/uCommon.h"
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/hub/uApacheConfig.h"
@@ -212,6 +213,9 @@ private slots:
         TEventLog *log = ToolWindows().EventLog;
         QVERIFY(log);
         QFile::remove(FUrlFile);
+        // A message box says it, and where a browser is chosen.
+        TPromptScript script;
+        script.Answer(mrOk);
         QVERIFY(FIde->base->Action(QStringLiteral("RunRunCommand"))->Execute());
         auto logged = [log] {
             for (int row = 0; row < log->RowCount(); ++row)
@@ -220,6 +224,15 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(logged(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(script.Asked().size(), 1, 20000);
+        const TPromptScript::TAsked asked = script.Asked().first();
+        QCOMPARE(asked.type, mtWarning);
+        QVERIFY2(asked.text.startsWith(QLatin1String("No browser could be started for http://127.0.0.1:")),
+                 qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QLatin1String("Tools > Options > Environment Options > Browsers")),
+                 qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QLatin1String("\"Browsers (check the browser you want to use by default)\"")),
+                 qPrintable(asked.text));
         QVERIFY(readText(FUrlFile).isEmpty());
     }
 

@@ -13,6 +13,7 @@
 #include "shell/services/uConfigurationOptions.h"
 #include "shell/hub/uSourceCodeSettings.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -75,13 +76,57 @@ private slots:
     void emptyTextsAreLeftOut()
     {
         TSourceCodeSettings settings;
-        settings.BlockIndent.clear();
         const QString text = settings.getAsString();
         QVERIFY(!text.contains(QLatin1String("TypeName")));
         QVERIFY(!text.contains(QLatin1String("Extensions")));
-        QVERIFY(!text.contains(QLatin1String("BlockIndent")));
+        QVERIFY(!text.contains(QLatin1String("SyntaxHighlighter")));
         QVERIFY(text.contains(QLatin1String("  TabStops = '2'\r\n")));
         QVERIFY(text.contains(QLatin1String("  cbSmartTab = False\r\n")));
+    }
+
+    // A text whose default is not empty comes back empty when it was
+    // emptied: it is written as ''. The damaged-input file names an empty
+    // BlockIndent alone.
+    void emptiedTextsComeBackEmpty_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("blockIndent");
+        QTest::addColumn<QString>("tabStops");
+        auto written = [](bool emptyIndent, bool emptyTabs) {
+            TSourceCodeSettings settings;
+            if (emptyIndent)
+                settings.BlockIndent.clear();
+            if (emptyTabs)
+                settings.TabStops.clear();
+            return settings.getAsString();
+        };
+        QFile fixture(QStringLiteral(TESSALY_SOURCE_DIR "/tests/shell/fixtures/settings/settings-empty-blockindent.txt"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QTest::newRow("damaged-input file") << QString::fromUtf8(fixture.readAll()) << QString() << QStringLiteral("2");
+        QTest::newRow("block indent emptied") << written(true, false) << QString() << QStringLiteral("2");
+        QTest::newRow("tab stops emptied") << written(false, true) << QStringLiteral("2") << QString();
+        QTest::newRow("both emptied") << written(true, true) << QString() << QString();
+        QTest::newRow("neither") << written(false, false) << QStringLiteral("2") << QStringLiteral("2");
+    }
+
+    void emptiedTextsComeBackEmpty()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, blockIndent);
+        QFETCH(QString, tabStops);
+        TSourceCodeSettings read;
+        read.setAsString(text);
+        QCOMPARE(read.BlockIndent, blockIndent);
+        QCOMPARE(read.TabStops, tabStops);
+        // Stored and read again, through the options as the IDE does.
+        read.TypeName = QStringLiteral("Emptied");
+        SetStringOption(category, read.TypeName, read.getAsString());
+        TSourceCodeSettings again;
+        again.TypeName = read.TypeName;
+        again.loadfromoptions();
+        QCOMPARE(again.BlockIndent, blockIndent);
+        QCOMPARE(again.TabStops, tabStops);
+        QVERIFY(again.getAsString().contains(QStringLiteral("  BlockIndent = '%1'\r\n").arg(blockIndent)));
     }
 
     void quotingRoundTrip_data()

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -120,6 +122,27 @@ void pressAcceleratorWhenAsked(Qt::Key key, QString *asked, QKeyCombination repe
     });
 }
 
+// Chooses files in the next open dialog as a user does: types their names,
+// in order, into its file name box and presses Open.
+void chooseInOpenDialog(const QString &folder, const QStringList &names, bool *chosen)
+{
+    QTimer::singleShot(10, [=] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            chooseInOpenDialog(folder, names, chosen);
+            return;
+        }
+        dialog->setDirectory(folder);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QStringList quoted;
+        for (const QString &name : names)
+            quoted << u'"' + name + u'"';
+        edit->setText(names.size() == 1 ? names.first() : quoted.join(u' '));
+        *chosen = true;
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
 }  // namespace
 
 class tst_mainwindowuse : public QObject
@@ -131,6 +154,8 @@ private slots:
     void savingClearsModified();
     void keyClosesWithTheQuestionAnswered();
     void menuKeysActOnTheEditor();
+    void openBringsTheChosenFileToTheFront_data();
+    void openBringsTheChosenFileToTheFront();
 };
 
 void tst_mainwindowuse::closingTheLastTabLeavesNoTrace()
@@ -298,6 +323,47 @@ void tst_mainwindowuse::menuKeysActOnTheEditor()
     QTest::keyClick(window, Qt::Key_P);
     QTRY_COMPARE(editor->LineText(1), line + QStringLiteral("xy") + line);
     QTRY_VERIFY(editor->hasFocus());
+}
+
+void tst_mainwindowuse::openBringsTheChosenFileToTheFront_data()
+{
+    // Three files are open, the third one in front; File > Open chooses
+    // these, in this order; the tab in front afterwards.
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("front");
+    QTest::newRow("an open file") << QStringList{"one.php"} << QStringLiteral("one.php");
+    QTest::newRow("two open files") << QStringList{"three.php", "two.php"} << QStringLiteral("two.php");
+    QTest::newRow("a new file after an open one") << QStringList{"one.php", "four.php"} << QStringLiteral("four.php");
+    QTest::newRow("an open file after a new one") << QStringList{"five.php", "one.php"} << QStringLiteral("one.php");
+}
+
+void tst_mainwindowuse::openBringsTheChosenFileToTheFront()
+{
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, front);
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/open");
+    QStringList open;
+    for (const char *name : {"one.php", "two.php", "three.php", "four.php", "five.php"}) {
+        const QString path = testsupport::writeFile(folder + u'/' + QLatin1String(name), "<?php\necho 1;\n");
+        if (open.size() < 3)
+            open << path;
+    }
+    TIdeWindow ide(open);
+    QVERIFY(QTest::qWaitForWindowExposed(ide.form));
+    QCOMPARE(ide.hub()->GetActiveModule()->GetFileName(), open.last());
+    bool dialogShown = false;
+    chooseInOpenDialog(folder, chosen, &dialogShown);
+    QVERIFY(ide.action("FileOpenCommand")->Execute());
+    QVERIFY(dialogShown);
+    const QString expected = folder + u'/' + front;
+    QCOMPARE(ide.hub()->GetActiveModule()->GetFileName(), expected);
+    // The tab strip shows it in front, and each file has one tab.
+    TModuleTabStrip *tabs = ide.form->FTabSet();
+    QCOMPARE(tabs->TabModule(tabs->TabIndex())->GetFileName(), expected);
+    QSet<QString> names;
+    for (TModule *module : ide.hub()->FModules)
+        names.insert(module->GetFileName());
+    QCOMPARE(names.size(), int(ide.hub()->FModules.size()));
 }
 
 TESSALY_TEST(tst_mainwindowuse)

@@ -3,13 +3,17 @@
 // the IDE, a later start with a file hands it over and ends, a later start
 // without arguments runs on its own, a start whose arguments are only blanks
 // ends at once, and a killed IDE leaves nothing that blocks the next start.
+// A start in another session of the same user (another display, another
+// home) never hands its file to this session's IDE.
 
 #include "tests/common/TestSupport.h"
 
 #include "shell/mainwindow/uSingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -17,6 +21,7 @@
 
 #include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -31,9 +36,18 @@ struct TIde
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     QByteArray log;
 
+    // Changes of the environment: a value, or an empty one to remove it.
+    QHash<QString, QString> session;
+
     void start(const QStringList &arguments)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto it = session.cbegin(); it != session.cend(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tessaly.startup.info=true"));
         process->setProcessEnvironment(env);
@@ -67,12 +81,56 @@ struct TIde
     ~TIde() { kill(); }
 };
 
-// Waits until an IDE listens on the instance name.
-bool WaitForListening(int ms = 120000)
+// This test process's environment changed for a while: a value, or an
+// empty one to remove it.
+class TSessionEnvironment
 {
-    return QTest::qWaitFor([] {
+public:
+    explicit TSessionEnvironment(const QHash<QString, QString> &changes)
+    {
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            const QByteArray name = it.key().toLocal8Bit();
+            FSaved.append({name, qgetenv(name.constData()), qEnvironmentVariableIsSet(name.constData())});
+            if (it.value().isEmpty())
+                qunsetenv(name.constData());
+            else
+                qputenv(name.constData(), it.value().toLocal8Bit());
+        }
+    }
+    ~TSessionEnvironment()
+    {
+        for (const TSaved &s : std::as_const(FSaved)) {
+            if (s.set)
+                qputenv(s.name.constData(), s.value);
+            else
+                qunsetenv(s.name.constData());
+        }
+    }
+
+private:
+    struct TSaved
+    {
+        QByteArray name;
+        QByteArray value;
+        bool set;
+    };
+    QList<TSaved> FSaved;
+};
+
+// The instance name a process with these environment changes uses.
+QString ServerNameIn(const QHash<QString, QString> &session)
+{
+    TSessionEnvironment environment(session);
+    return InstanceServerName();
+}
+
+// Waits until an IDE listens on the instance name (of the session).
+bool WaitForListening(int ms = 120000, const QHash<QString, QString> &session = {})
+{
+    const QString name = ServerNameIn(session);
+    return QTest::qWaitFor([name] {
         QLocalSocket probe;
-        probe.connectToServer(InstanceServerName());
+        probe.connectToServer(name);
         if (!probe.waitForConnected(200))
             return false;
         probe.abort();
@@ -95,7 +153,10 @@ private slots:
     void initTestCase();
     void joinParameters_data();
     void joinParameters();
+    void sessionName_data();
+    void sessionName();
     void secondStartHandsOverFile();
+    void otherSessionStartsItsOwnIde();
     void secondStartWithoutArgumentsRunsAlone();
     void blankArgumentsEndAtOnce();
     void killedIdeDoesNotBlock();
@@ -125,6 +186,96 @@ void tst_startup::joinParameters()
     QFETCH(QStringList, parameters);
     QFETCH(QString, joined);
     QCOMPARE(JoinParameters(parameters), joined);
+}
+
+void tst_startup::sessionName_data()
+{
+    // Each row: the environment of one start, that of a later start, and
+    // whether the two are one session (and so share one IDE).
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("later");
+    QTest::addColumn<bool>("same");
+    const QString home = testsupport::sandboxDir() + QStringLiteral("/home");
+    const QString otherHome = testsupport::sandboxDir() + QStringLiteral("/other-home");
+    QTest::newRow("same display") << QStringList{"DISPLAY=:5"} << QStringList{"DISPLAY=:5"} << true;
+    QTest::newRow("another screen of the display")
+        << QStringList{"DISPLAY=:5"} << QStringList{"DISPLAY=:5.1"} << true;
+    QTest::newRow("another display") << QStringList{"DISPLAY=:5"} << QStringList{"DISPLAY=:6"} << false;
+    QTest::newRow("no display and a display") << QStringList{"DISPLAY="} << QStringList{"DISPLAY=:5"} << false;
+    QTest::newRow("a Wayland display")
+        << QStringList{"DISPLAY=:5"} << QStringList{"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0"} << false;
+    QTest::newRow("another home")
+        << QStringList{"DISPLAY=:5", "HOME=" + home, "XDG_DATA_HOME=", "XDG_CONFIG_HOME="}
+        << QStringList{"DISPLAY=:5", "HOME=" + otherHome, "XDG_DATA_HOME=", "XDG_CONFIG_HOME="} << false;
+    QTest::newRow("another data folder")
+        << QStringList{"DISPLAY=:5", "XDG_DATA_HOME=" + home + "/data-a"}
+        << QStringList{"DISPLAY=:5", "XDG_DATA_HOME=" + home + "/data-b"} << false;
+    QTest::newRow("another settings folder")
+        << QStringList{"DISPLAY=:5", "XDG_CONFIG_HOME=" + home + "/config-a"}
+        << QStringList{"DISPLAY=:5", "XDG_CONFIG_HOME=" + home + "/config-b"} << false;
+}
+
+void tst_startup::sessionName()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, later);
+    QFETCH(bool, same);
+    auto environment = [](const QStringList &assignments) {
+        // WAYLAND_DISPLAY is left out unless a row names it.
+        QHash<QString, QString> changes{{QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+        for (const QString &a : assignments)
+            changes.insert(a.section(u'=', 0, 0), a.section(u'=', 1));
+        return changes;
+    };
+    const QString a = ServerNameIn(environment(first));
+    const QString b = ServerNameIn(environment(later));
+    QCOMPARE(a == b, same);
+    // Both live in the user's one runtime folder and name the user.
+    QCOMPARE(QFileInfo(a).path(), QFileInfo(b).path());
+    QVERIFY2(QFileInfo(a).fileName().startsWith(QStringLiteral("Tessaly2010-%1-").arg(::geteuid())), qPrintable(a));
+}
+
+void tst_startup::otherSessionStartsItsOwnIde()
+{
+    // The user's IDE on one display with one home, and a start with a file
+    // on another display with another home (the same user, the same
+    // runtime folder).
+    const QHash<QString, QString> here{{QStringLiteral("DISPLAY"), QStringLiteral(":91")},
+                                       {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+    const QString otherHome = testsupport::sandboxDir() + QStringLiteral("/home-of-the-other-session");
+    QVERIFY(QDir().mkpath(otherHome));
+    const QHash<QString, QString> there{{QStringLiteral("DISPLAY"), QStringLiteral(":92")},
+                                        {QStringLiteral("WAYLAND_DISPLAY"), QString()},
+                                        {QStringLiteral("HOME"), otherHome},
+                                        {QStringLiteral("XDG_DATA_HOME"), QString()},
+                                        {QStringLiteral("XDG_CONFIG_HOME"), QString()},
+                                        {QStringLiteral("XDG_CACHE_HOME"), QString()}};
+    TIde first;
+    first.session = here;
+    first.start({});
+    QVERIFY2(WaitForListening(120000, here), first.output().constData());
+
+    const QString file = SampleFile("other-session.php");
+    TIde other;
+    other.session = there;
+    other.start({file});
+    // It becomes an IDE of its own that opens the file itself.
+    QVERIFY2(other.waitForOutput("opened " + file.toUtf8()), other.output().constData());
+    QCOMPARE(other.process->state(), QProcess::Running);
+    QVERIFY(WaitForListening(120000, there));
+
+    // A second start in the first session still hands over, to the first
+    // IDE alone.
+    const QString mine = SampleFile("same-session.php");
+    TIde second;
+    second.session = here;
+    second.start({mine});
+    QVERIFY(second.process->waitForFinished(120000));
+    QCOMPARE(second.process->exitCode(), 0);
+    QVERIFY2(first.waitForOutput("handed over: " + mine.toUtf8()), first.output().constData());
+    QVERIFY(!first.output().contains("handed over: " + file.toUtf8()));
+    QVERIFY(!other.output().contains("handed over"));
+    QCOMPARE(first.process->state(), QProcess::Running);
 }
 
 void tst_startup::secondStartHandsOverFile()

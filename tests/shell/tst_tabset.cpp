@@ -155,9 +155,13 @@ void tst_tabset::hitTesting()
     QCOMPARE(strip.ItemAtPos(QPoint(gapMiddle, upper)), -1);
     // Within the tolerance of a tab's end it still counts.
     QCOMPARE(strip.ItemAtPos(QPoint(pos.at(0).StartPos + pos.at(0).Size + 2, upper)), 0);
-    // Above the tabs, unless the tab height is ignored.
-    QCOMPARE(strip.ItemAtPos(QPoint(pos.at(1).StartPos + 5, c - 2)), -1);
-    QCOMPARE(strip.ItemAtPos(QPoint(pos.at(1).StartPos + 5, c - 2), true), 1);
+    // Above the tabs as they are drawn, unless the tab height is ignored;
+    // on a drawn tab, up to its top edge, the click hits it.
+    const int drawnTop = strip.height() - strip.DrawnTabHeight();
+    QVERIFY(drawnTop >= 1 && drawnTop < c);
+    QCOMPARE(strip.ItemAtPos(QPoint(pos.at(1).StartPos + 5, drawnTop - 1)), -1);
+    QCOMPARE(strip.ItemAtPos(QPoint(pos.at(1).StartPos + 5, drawnTop - 1), true), 1);
+    QCOMPARE(strip.ItemAtPos(QPoint(pos.at(1).StartPos + pos.at(1).Size / 2, drawnTop)), 1);
     // Outside the control.
     QCOMPARE(strip.ItemAtPos(QPoint(-1, upper)), -1);
     // The item rectangle: one pixel wider on each side, two shorter at top

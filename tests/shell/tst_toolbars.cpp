@@ -29,6 +29,8 @@ private slots:
     void damagedFileKeepsBuiltInArrangement();
     void blankItemsLeftOut_data();
     void blankItemsLeftOut();
+    void longBarLaidOutOnce_data();
+    void longBarLaidOutOnce();
     void newBuildDeletesToolbarsFile();
     void resetLayoutOnExit();
     void runButtonsFoundAgain();
@@ -303,6 +305,80 @@ void tst_toolbars::blankItemsLeftOut()
     QVERIFY(!saved.split(u'\n').contains(QStringLiteral("\titem")));
     QVERIFY(f.manager()->LoadFromText(saved));
     QCOMPARE(buttonNames(f.hub.FindToolbar(1000)), QStringList{"FileOpenCommand"});
+}
+
+void tst_toolbars::longBarLaidOutOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("items");
+    // One Standard bar with many items, of captions or of one command.
+    QTest::newRow("80 captions") << "toolbars-one-bar-80-caption-items.txt" << 80;
+    QTest::newRow("160 captions") << "toolbars-one-bar-160-caption-items.txt" << 160;
+    QTest::newRow("240 captions") << "toolbars-one-bar-240-caption-items.txt" << 240;
+    QTest::newRow("160 commands") << "toolbars-one-bar-160-action-items.txt" << 160;
+}
+
+// Counts the moves and resizes of a bar's buttons: each layout pass over
+// the bar places every button again.
+class TPlacementCounter : public QObject
+{
+public:
+    explicit TPlacementCounter(QWidget *bar) : FBar(bar) { qApp->installEventFilter(this); }
+    ~TPlacementCounter() override { qApp->removeEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->parent() == FBar)
+            ++Count;
+        return false;
+    }
+
+private:
+    QWidget *FBar;
+};
+
+void tst_toolbars::longBarLaidOutOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(int, items);
+    QFile fixture(QStringLiteral(TESSALY_SOURCE_DIR "/tests/shell/fixtures/toolbars/") + file);
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(fixture.readAll());
+    TMenusFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    TDockToolBar *standard = f.hub.FindToolbar(1000);
+    QVERIFY(standard);
+    {
+        // Laid out once after its items are in: a few placements per
+        // button, not one per button for every button (the bar laid out
+        // again as each button was shown).
+        TPlacementCounter placements(standard);
+        QVERIFY(f.manager()->LoadFromText(text));
+        QCoreApplication::processEvents();
+        QVERIFY2(placements.Count <= 4 * items + 20,
+                 qPrintable(QStringLiteral("%1 placements of %2 buttons").arg(placements.Count).arg(items)));
+    }
+    // Every item has its button; the bar is fitted to all of them (the
+    // window shows as many as it has room for), and the buttons shown lie
+    // inside it, one after the other.
+    QCOMPARE(standard->ActionClient()->Items()->Items().size(), items);
+    int shown = 0;
+    int right = -1;
+    for (TActionClientItem *item : standard->ActionClient()->Items()->Items()) {
+        QWidget *control = item->Control();
+        QVERIFY(control);
+        if (!control->isVisible())
+            continue;
+        ++shown;
+        QVERIFY(control->geometry().left() > right);
+        QVERIFY(control->geometry().right() < standard->width());
+        right = control->geometry().right();
+    }
+    QVERIFY(shown >= std::min(items, (f.window->width() - 100) / 30));
+    QCOMPARE(standard->maximumWidth(), std::max(standard->FittedWidth(), standard->minimumWidth()));
 }
 
 void tst_toolbars::newBuildDeletesToolbarsFile()

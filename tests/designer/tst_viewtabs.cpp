@@ -1,0 +1,218 @@
+// The Code and Design view tabs of every kind of module that has both, on
+// the real main window: one click on a tab (a real mouse click on the tab
+// strip) switches the view, every time, also right after the module opened
+// while its Design view is still loading; F12 toggles between the two
+// views. An HTML designer opened and closed leaves the main window no wider
+// than the screen.
+
+#include "tests/common/TestSupport.h"
+#include "tests/designer/DesignFixture.h"
+#include "tests/php_personality/IdeFixture.h"
+
+#include "designer/uComponentRegistry.h"
+#include "designer/uHTMLParts.h"
+#include "designer/uHTMLPersonality.h"
+#include "designer/uHTMLSourceModule.h"
+#include "designer/uObjectInspector.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "designer/uPalettes.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
+#include "shell/mainwindow/ActionBands.h"
+#include "shell/mainwindow/uIDETabset.h"
+#include "shell/mainwindow/uMainForm.h"
+
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+using TOpenModule = std::function<TModule *(TIdeFixture &ide)>;
+
+TModule *newFromCommand(TIdeFixture &ide, const char *command)
+{
+    TAction *action = ide.php->Action(QString::fromLatin1(command));
+    if (!action || !action->Execute())
+        return nullptr;
+    return ide.hub->GetActiveModule();
+}
+
+TModule *openFile(TIdeFixture &ide, const QString &name, const QByteArray &text)
+{
+    return ide.hub->OpenAndActivateFile(WorkFile(QStringLiteral("views/") + name, text));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TOpenModule)
+
+class tst_viewtabs : public QObject
+{
+    Q_OBJECT
+
+    TIdeFixture *FIde = nullptr;
+
+    TIDETabset *viewTabs() const
+    {
+        QWidget *window = FIde->form->FMainEditWindow->Window();
+        return window->findChild<TIDETabset *>(QStringLiteral("tsModuleViewController"));
+    }
+
+    // Clicks the tab named name with the mouse, as a user does.
+    bool clickView(const QString &name)
+    {
+        TIDETabset *tabs = viewTabs();
+        const int index = tabs->Tabs()->Text().indexOf(name);
+        if (index < 0 || !tabs->isVisible())
+            return false;
+        // Near the top of the tab as it is drawn (every drawn pixel of a
+        // tab takes the click), sent to the main window as the window
+        // system sends it: whatever lies on top of the tab there gets it.
+        const QPoint at(tabs->ItemRect(index).center().x(), tabs->height() - tabs->DrawnTabHeight() + 2);
+        QWidget *window = FIde->form;
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, tabs->mapTo(window, at));
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegisterHTMLEditScheme();
+        EnsureOptionCategories();
+        RegisterObjectInspector(IDEIntf());
+        FIde = new TIdeFixture();
+        RegisterPageModules(FIde->hub);
+        QVERIFY(CreateHTMLPersonality(FIde->hub));
+        RegisterPalettes(FIde->hub);
+        RegisterHTMLParts();
+        QVERIFY(FIde->Show());
+    }
+
+    void cleanupTestCase()
+    {
+        for (TModule *module : FIde->hub->FModules)
+            module->FCloseQuietly = true;
+        FreeHTMLPersonality();
+        delete FIde;
+        FIde = nullptr;
+    }
+
+    void oneClickSwitchesTheView_data()
+    {
+        QTest::addColumn<TOpenModule>("open");
+        QTest::newRow("form page") << TOpenModule([](TIdeFixture &ide) {
+            return newFromCommand(ide, "FileNewFormCommand");
+        });
+        QTest::newRow("templated form") << TOpenModule([](TIdeFixture &ide) {
+            return newFromCommand(ide, "FileNewTemplatedFormCommand");
+        });
+        QTest::newRow("hand-written html") << TOpenModule([](TIdeFixture &ide) {
+            return openFile(ide, QStringLiteral("hand.html"),
+                            "<!DOCTYPE html>\n<html><head><title>Hand</title></head>\n<body><p>Written by hand.</p>"
+                            "<?php echo 'x'; ?></body></html>\n");
+        });
+        QTest::newRow("new htm") << TOpenModule([](TIdeFixture &ide) {
+            return openFile(ide, QStringLiteral("new.htm"), QByteArray());
+        });
+    }
+
+    void oneClickSwitchesTheView()
+    {
+        QFETCH(TOpenModule, open);
+        FIde->form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+        TModule *module = open(*FIde);
+        QVERIFY(module);
+        QCOMPARE(FIde->hub->GetActiveModule(), module);
+        TIDETabset *tabs = viewTabs();
+        QVERIFY(tabs);
+        QTRY_VERIFY(tabs->isVisible());
+        const QStringList views = tabs->Tabs()->Text();
+        const int code = int(views.indexOf(QStringLiteral("Code")));
+        const int design = int(views.indexOf(QStringLiteral("Design")));
+        QVERIFY2(code >= 0 && design >= 0, qPrintable(views.join(u',')));
+        QCOMPARE(views, module->FNotebook->PageNames());
+        // Every tab can be read: none is squeezed narrower than its caption.
+        for (int i = 0; i < views.size(); ++i)
+            QVERIFY2(tabs->ItemRect(i).width() >= tabs->fontMetrics().horizontalAdvance(views.at(i)),
+                     qPrintable(QStringLiteral("%1 is %2 pixels wide").arg(views.at(i)).arg(tabs->ItemRect(i).width())));
+
+        // Right after opening, and again and again: each click switches.
+        for (int round = 0; round < 3; ++round) {
+            for (const int view : {design, code}) {
+                QVERIFY(clickView(views.at(view)));
+                QVERIFY2(module->FNotebook->PageIndex() == view,
+                         qPrintable(QStringLiteral("round %1: %2 clicked, %3 shown")
+                                        .arg(round)
+                                        .arg(views.at(view), module->FNotebook->PageName(module->FNotebook->PageIndex()))));
+                QCOMPARE(tabs->TabIndex(), view);
+                QCOMPARE(FIde->hub->GetActiveViewIndex(), view);
+                // Whatever the view does once shown (a page loading, the
+                // focus moving) leaves it shown.
+                QTest::qWait(0);
+                QCoreApplication::processEvents();
+                QCOMPARE(module->FNotebook->PageIndex(), view);
+                QCOMPARE(tabs->TabIndex(), view);
+            }
+        }
+
+        // F12 toggles between Code and Design, as a key of the main window.
+        QVERIFY(clickView(views.at(code)));
+        QWindow *window = FIde->form->windowHandle();
+        FIde->form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+        for (const int view : {design, code, design}) {
+            QTest::keyClick(window, Qt::Key_F12);
+            QTRY_COMPARE(module->FNotebook->PageIndex(), view);
+            QCOMPARE(tabs->TabIndex(), view);
+        }
+        GrabForReview(FIde->form, QStringLiteral("viewtabs-") + QString::fromLatin1(QTest::currentDataTag()));
+        module->FCloseQuietly = true;
+        FIde->hub->CloseModule(module, true);
+    }
+
+    // An HTML designer neither asks for a main window wider than the screen
+    // nor leaves such a minimum behind when its tab closes.
+    void htmlDesignerFitsTheScreen()
+    {
+        const QRect screen = FIde->form->screen()->availableGeometry();
+        auto withinScreen = [&](const char *when) {
+            const QSize minimum = FIde->form->minimumSizeHint().expandedTo(FIde->form->minimumSize());
+            return minimum.width() <= screen.width() && minimum.height() <= screen.height()
+                       ? QString()
+                       : QStringLiteral("%1: the main window needs %2 x %3 on a screen of %4 x %5")
+                             .arg(QLatin1String(when))
+                             .arg(minimum.width())
+                             .arg(minimum.height())
+                             .arg(screen.width())
+                             .arg(screen.height());
+        };
+        QString failure = withinScreen("before");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        TModule *module = openFile(*FIde, QStringLiteral("wide.html"),
+                                   "<!DOCTYPE html>\n<html><head><title>Wide</title></head><body><p>x</p></body>"
+                                   "</html>\n");
+        auto *html = qobject_cast<THTMLSourceModule *>(module);
+        QVERIFY(html);
+        QVERIFY(clickView(QStringLiteral("Design")));
+        QTRY_VERIFY(html->DesignViewShown());
+        QCoreApplication::processEvents();
+        failure = withinScreen("with the HTML designer");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        GrabForReview(FIde->form, QStringLiteral("viewtabs-html-designer"));
+        html->FCloseQuietly = true;
+        FIde->hub->CloseModule(html, true);
+        QCoreApplication::processEvents();
+        failure = withinScreen("after the HTML designer closed");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+};
+
+TESSALY_TEST(tst_viewtabs)
+#include "tst_viewtabs.moc"
