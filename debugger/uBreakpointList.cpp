@@ -3,7 +3,7 @@
 #include "debugger/uBreakpointProperties.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"

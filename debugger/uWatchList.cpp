@@ -6,7 +6,7 @@
 #include "debugger/uWatchProperties.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/toolwindows/uWatchGroups.h"
 

@@ -13,7 +13,7 @@
 #include "platform/Paths.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/look/uThemingSupport.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QEvent>
 #include <QFileInfo>

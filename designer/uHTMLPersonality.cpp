@@ -13,7 +13,7 @@
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uIDEMenus.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QAction>
 #include <QPointer>

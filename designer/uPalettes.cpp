@@ -26,8 +26,8 @@
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uDockToolBar.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "shell/hub/uModules.h"
 #include "shell/look/uThemingSupport.h"
 #include "shell/options/uPaletteColorSchemes.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uToolWindow.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "platform/Paths.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uIDEMenus.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QFileInfo>
 #include <QMainWindow>

@@ -11,7 +11,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/toolwindows/uWatchGroups.h"

@@ -5,7 +5,7 @@
 #include "selftest/uSendKeys.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uIDEMenus.h"
-#include "shell/services/uAbort.h"
+#include "services/uAbort.h"
 #include "shell/browser/uWebBrowser.h"
 #include "shell/browser/uWelcomePage.h"
 #include "shell/commands/uBasePersonality.h"

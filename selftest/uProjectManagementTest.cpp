@@ -9,8 +9,8 @@
 #include "editor/uCodeEditor.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uAbort.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "shell/options/uOptionsDlg.h"
 #include "shell/options/uToolPaletteColorOptions.h"
 #include "shell/options/uToolPaletteOptions.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QAction>
 #include <QApplication>

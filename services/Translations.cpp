@@ -1,4 +1,4 @@
-#include "shell/services/Translations.h"
+#include "services/Translations.h"
 
 #include "platform/TextEncoding.h"
 

@@ -1,4 +1,4 @@
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"

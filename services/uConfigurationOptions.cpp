@@ -1,4 +1,4 @@
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include "platform/Registry.h"
 

@@ -1,7 +1,7 @@
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <iterator>

@@ -9,7 +9,7 @@
 // when the Environment Options page asks for the language list; at most once
 // per run. The active language is chosen once, when the module is created.
 
-#include "shell/services/Translations.h"
+#include "services/Translations.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "shell/services/uFailureGuard.h"
+#include "services/uFailureGuard.h"
 
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
 
 #include <QEvent>
 #include <cstdio>

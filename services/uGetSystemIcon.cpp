@@ -1,4 +1,4 @@
-#include "shell/services/uGetSystemIcon.h"
+#include "services/uGetSystemIcon.h"
 
 #include "platform/Paths.h"
 

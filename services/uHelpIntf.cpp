@@ -1,7 +1,7 @@
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include "platform/StringList.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

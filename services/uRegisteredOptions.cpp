@@ -1,6 +1,6 @@
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uRegisteredOptions.h"
 
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/services/uStartupTimes.h"
+#include "services/uStartupTimes.h"
 
 #include <QFile>
 #include <QtGlobal>

@@ -4,8 +4,8 @@
 
 #include "platform/ImageList.h"
 #include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uGetSystemIcon.h"
+#include "services/uCommon.h"
+#include "services/uGetSystemIcon.h"
 #include "shell/options/uBaseOptionsFrame.h"
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/hub/uEditWindowIntf.h"

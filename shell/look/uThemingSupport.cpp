@@ -2,7 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QApplication>
 #include <QFileInfo>

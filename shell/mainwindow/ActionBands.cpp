@@ -2,7 +2,7 @@
 
 #include "platform/CommandFocus.h"
 #include "shell/mainwindow/MenuAccelerators.h"
-#include "shell/services/uFailureGuard.h"
+#include "services/uFailureGuard.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,9 +1,9 @@
 #include "shell/mainwindow/uCustomizeDlg.h"
 
 #include "platform/Prompts.h"
-#include "shell/services/Translations.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/Translations.h"
+#include "services/uCommon.h"
+#include "services/uDMLocalization.h"
 #include "shell/mainwindow/uDockToolBar.h"
 
 #include <QApplication>

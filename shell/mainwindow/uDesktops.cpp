@@ -4,9 +4,9 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
 
 #include <QDir>
 #include <QDockWidget>

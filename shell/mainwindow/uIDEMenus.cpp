@@ -3,10 +3,10 @@
 #include "editor/CodeEditorServices.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/mainwindow/uCustomizeDlg.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 #include "shell/mainwindow/uDockToolBar.h"
 
 #include <QCoreApplication>

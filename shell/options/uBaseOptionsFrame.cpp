@@ -1,9 +1,9 @@
 #include "shell/options/uBaseOptionsFrame.h"
 
 #include "platform/StringList.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uHelpIntf.h"
 
 #include <QComboBox>
 #include <QMetaClassInfo>

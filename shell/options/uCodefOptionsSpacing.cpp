@@ -1,7 +1,7 @@
 #include "shell/options/uCodefOptionsSpacing.h"
 
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 #include "shell/options/uVirtualPropTree.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "shell/options/uOISettings.h"
 
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/options/uColorBox.h"
 #include "shell/look/uThemingSupport.h"
 

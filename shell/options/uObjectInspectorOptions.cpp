@@ -1,6 +1,6 @@
 #include "shell/options/uObjectInspectorOptions.h"
 
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/options/uColorBox.h"
 #include "shell/hub/uIDEIntf.h"
 

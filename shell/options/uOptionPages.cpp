@@ -1,6 +1,6 @@
 #include "shell/options/uOptionPages.h"
 
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 #include "shell/options/uBrowserOptions.h"
 #include "shell/options/uCharsetOptions.h"
 #include "shell/options/uCodeExplorerOptions.h"

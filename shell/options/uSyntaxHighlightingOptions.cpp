@@ -2,7 +2,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/options/uColorBox.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSyntaxManager.h"

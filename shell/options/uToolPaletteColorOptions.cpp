@@ -4,7 +4,7 @@
 #include "shell/options/uColorBox.h"
 #include "shell/options/uPaletteColorSchemes.h"
 #include "shell/options/uToolPaletteOptions.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

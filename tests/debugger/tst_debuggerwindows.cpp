@@ -17,7 +17,7 @@
 #include "debugger/uXDebugger.h"
 #include "debugger/uXMLTronHelper.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"

@@ -37,7 +37,7 @@
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <QFile>

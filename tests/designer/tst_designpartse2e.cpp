@@ -47,7 +47,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/options/uOISettings.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/toolwindows/uStructure.h"
 

@@ -27,8 +27,8 @@
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -35,7 +35,7 @@
 #include "shell/hub/uPropertyRows.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <QDomDocument>

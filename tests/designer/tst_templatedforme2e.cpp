@@ -56,7 +56,7 @@
 #include "shell/hub/uPropertyRows.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -19,7 +19,7 @@
 #include "shell/options/uPaletteColorSchemes.h"
 #include "shell/options/uToolPaletteColorOptions.h"
 #include "shell/options/uToolPaletteOptions.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QAction>
 #include <QCheckBox>

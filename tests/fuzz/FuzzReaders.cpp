@@ -37,7 +37,7 @@
 #include "shell/toolwindows/uWatchGroups.h"
 #include "shell/browser/uWelcomePageTools.h"
 #include "shell/browser/VirtualSite.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uRegisteredOptions.h"
 
 #include <QApplication>
 #include <QDir>

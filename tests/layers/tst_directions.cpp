@@ -44,13 +44,12 @@ QMap<QString, QStringList> allowedUses() {
 // path is outside the checked folders (tests, benchmarks, tools, data).
 QString layerOf(const QString &rel) {
   if (rel == "shell/Tessaly.cpp") return "program";
-  if (rel.startsWith("shell/services/")) return "services";
   if (rel.startsWith("plugins/")) {
     const QString pkg = rel.section('/', 1, 1);
     return pkg.isEmpty() || !rel.section('/', 2).size() ? QString() : "plugins/" + pkg;
   }
   const QString top = rel.section('/', 0, 0);
-  static const QSet<QString> folders = {"platform", "language", "editor", "shell",
+  static const QSet<QString> folders = {"platform", "services", "language", "editor", "shell",
                                         "php_personality", "debugger", "dataexplorer",
                                         "designer", "selftest", "Brenvik"};
   return folders.contains(top) && rel.contains('/') ? top : QString();
@@ -103,7 +102,7 @@ void tst_directions::layerOfPaths_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("layer");
   QTest::newRow("platform") << "platform/Registry.h" << "platform";
-  QTest::newRow("services") << "shell/services/uCommon.h" << "services";
+  QTest::newRow("services") << "services/uCommon.h" << "services";
   QTest::newRow("shell") << "shell/hub/uIDEIntf.h" << "shell";
   QTest::newRow("program") << "shell/Tessaly.cpp" << "program";
   QTest::newRow("plugin") << "plugins/dunmark/uWebColorInterface.h" << "plugins/dunmark";

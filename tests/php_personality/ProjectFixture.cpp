@@ -3,7 +3,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "php_personality/uProjectManagement.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"

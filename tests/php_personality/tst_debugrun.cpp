@@ -17,7 +17,7 @@
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uApacheConfig.h"
 #include "shell/commands/uApacheController.h"
 #include "shell/commands/uBasePersonality.h"

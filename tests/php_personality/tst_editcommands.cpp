@@ -18,7 +18,7 @@
 #include "php_personality/uProjectManagement.h"
 #include "platform/Prompts.h"
 #include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/look/uDockingLook.h"

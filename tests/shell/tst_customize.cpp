@@ -3,7 +3,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/mainwindow/uCustomizeDlg.h"
 #include "tests/shell/MenusFixture.h"
 

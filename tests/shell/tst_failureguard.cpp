@@ -9,9 +9,9 @@
 #include "platform/Prompts.h"
 #include "platform/Waiting.h"
 #include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uFailureGuard.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "services/uFailureGuard.h"
 
 #include <QCloseEvent>
 #include <QPointer>

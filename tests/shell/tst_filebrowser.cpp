@@ -7,7 +7,7 @@
 
 #include "platform/Prompts.h"
 #include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/mainwindow/uEditWindow.h"

@@ -4,7 +4,7 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/gallery/uIDEInsightForm.h"
 #include "shell/hub/uIDEIntf.h"

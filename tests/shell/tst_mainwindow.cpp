@@ -20,7 +20,7 @@
 #include "shell/hub/uSourceModule.h"
 #include "shell/look/uThemingSupport.h"
 #include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/mainwindow/uCreateToolWindows.h"

@@ -11,7 +11,7 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
 #include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/hub/uIDEIntf.h"

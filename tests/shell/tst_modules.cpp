@@ -8,8 +8,8 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/hub/uStatusPanels.h"
 

@@ -6,7 +6,7 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/look/uThemingSupport.h"
 
