@@ -43,7 +43,7 @@ QMap<QString, QStringList> allowedUses() {
 // The layer a path (relative to the source root) belongs to; empty when the
 // path is outside the checked folders (tests, benchmarks, tools, data).
 QString layerOf(const QString &rel) {
-  if (rel == "shell/Tessaly.cpp") return "program";
+  if (rel.startsWith("app/")) return "program";
   if (rel.startsWith("plugins/")) {
     const QString pkg = rel.section('/', 1, 1);
     return pkg.isEmpty() || !rel.section('/', 2).size() ? QString() : "plugins/" + pkg;
@@ -104,7 +104,7 @@ void tst_directions::layerOfPaths_data() {
   QTest::newRow("platform") << "platform/Registry.h" << "platform";
   QTest::newRow("services") << "services/uCommon.h" << "services";
   QTest::newRow("shell") << "shell/hub/uIDEIntf.h" << "shell";
-  QTest::newRow("program") << "shell/Tessaly.cpp" << "program";
+  QTest::newRow("program") << "app/Tessaly.cpp" << "program";
   QTest::newRow("plugin") << "plugins/dunmark/uWebColorInterface.h" << "plugins/dunmark";
   QTest::newRow("plugins list") << "plugins/CMakeLists.txt" << "";
   QTest::newRow("plugin interface") << "plugins/ostratools/Ostraintf.h" << "plugins/ostratools";

@@ -118,7 +118,7 @@ private slots:
         const QString root = TESSALY_SOURCE_DIR;
         for (const char *folder : {"platform", "services", "shell", "language", "editor",
                                       "php_personality", "designer", "plugins", "debugger",
-                                      "dataexplorer", "Brenvik", "selftest", "tools"}) {
+                                      "dataexplorer", "Brenvik", "selftest", "app", "tools"}) {
             QDirIterator it(root + "/" + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
