@@ -34,7 +34,7 @@
 #include "services/uRegisteredOptions.h"
 #include "services/uStartupTimes.h"
 #include "shell/mainwindow/uSingleInstance.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/browser/uWebBrowser.h"
 #include "shell/browser/uWelcomePage.h"
 #include "shell/browser/uWelcomePageTools.h"

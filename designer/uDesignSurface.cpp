@@ -12,7 +12,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Paths.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "services/uConfigurationOptions.h"
 
 #include <QEvent>

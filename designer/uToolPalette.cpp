@@ -6,7 +6,7 @@
 #include "platform/ColorText.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/options/uPaletteColorSchemes.h"
 #include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uToolWindow.h"

@@ -24,7 +24,7 @@
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uStatusPanels.h"
-#include "shell/options/uVirtualPropTree.h"
+#include "widgets/uVirtualPropTree.h"
 #include "shell/toolwindows/uStructure.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 #include "platform/StringList.h"
 #include "services/uCommon.h"

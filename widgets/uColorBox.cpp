@@ -1,4 +1,4 @@
-#include "shell/options/uColorBox.h"
+#include "widgets/uColorBox.h"
 
 #include <QColorDialog>
 #include <QPainter>

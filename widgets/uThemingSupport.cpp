@@ -1,4 +1,4 @@
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"

@@ -1,7 +1,7 @@
-#include "shell/options/uVirtualPropTree.h"
+#include "widgets/uVirtualPropTree.h"
 
 #include "platform/ColorText.h"
-#include "shell/options/uColorBox.h"
+#include "widgets/uColorBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

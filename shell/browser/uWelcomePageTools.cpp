@@ -8,7 +8,7 @@
 #include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/browser/uWelcomePageInterface.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "shell/hub/uIDEIntf.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/MemoLines.h"

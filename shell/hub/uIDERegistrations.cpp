@@ -6,7 +6,7 @@
 #include "shell/mainwindow/ActionBands.h"
 #include "services/uCommon.h"
 #include "services/uGetSystemIcon.h"
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/gallery/uIDEInsight.h"

@@ -18,7 +18,7 @@
 //   selected colour, the rest in ToolbarsColor under a theme.
 
 #include "shell/mainwindow/ActionBands.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 class TVS2010 : public TActionBarStyle
 {

@@ -23,7 +23,7 @@
 #include "shell/hub/uSourceModule.h"
 #include "shell/mainwindow/uSplash.h"
 #include "shell/toolwindows/uStructure.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/toolwindows/uWatchGroups.h"
 #include "shell/toolwindows/uWindowList.h"
 

@@ -13,7 +13,7 @@
 #include "shell/hub/uModules.h"
 #include "shell/toolwindows/uSearchFrame.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/browser/uWebBrowser.h"
 
 #include <QCloseEvent>

@@ -26,7 +26,7 @@
 #include "shell/mainwindow/uSplash.h"
 #include "shell/hub/uSyntaxManager.h"
 #include "shell/hub/uSelfTestLink.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "services/uConfigurationOptions.h"
 #include "services/uRegisteredOptions.h"
-#include "shell/options/uVirtualPropTree.h"
+#include "widgets/uVirtualPropTree.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // layout flags, shown as the properties of TCodefOptions in the property
 // grid and kept in the first "Formatter" category of the options store.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 #include <QObject>
 

@@ -2,8 +2,8 @@
 
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"
-#include "shell/options/uColorBox.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uColorBox.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -4,7 +4,7 @@
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "services/uConfigurationOptions.h"
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
 #include "services/uConfigurationOptions.h"
-#include "shell/options/uColorBox.h"
+#include "widgets/uColorBox.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSyntaxManager.h"
 

@@ -1,7 +1,7 @@
 #include "shell/options/uToolPaletteColorOptions.h"
 
 #include "shell/hub/uIDEIntf.h"
-#include "shell/options/uColorBox.h"
+#include "widgets/uColorBox.h"
 #include "shell/options/uPaletteColorSchemes.h"
 #include "shell/options/uToolPaletteOptions.h"
 #include "services/uConfigurationOptions.h"

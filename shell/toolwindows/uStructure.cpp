@@ -13,7 +13,7 @@
 #include "shell/hub/uModules.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -15,7 +15,7 @@
 #include "designer/uToolPaletteFrame.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/options/uColorBox.h"
+#include "widgets/uColorBox.h"
 #include "shell/options/uPaletteColorSchemes.h"
 #include "shell/options/uToolPaletteColorOptions.h"
 #include "shell/options/uToolPaletteOptions.h"

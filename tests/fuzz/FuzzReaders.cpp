@@ -33,7 +33,7 @@
 #include "shell/hub/uSourceCodeSettings.h"
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/mainwindow/uIDEMenus.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/toolwindows/uWatchGroups.h"
 #include "shell/browser/uWelcomePageTools.h"
 #include "shell/browser/VirtualSite.h"

@@ -7,7 +7,7 @@
 
 #include "shell/mainwindow/ActionBands.h"
 #include "shell/look/uOrb2010Theme.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/look/uVS2010Theme.h"
 
 #include <QImage>

@@ -15,13 +15,13 @@
 #include "shell/options/uCharsetOptions.h"
 #include "shell/options/uCodefOptions.h"
 #include "shell/options/uCodefOptionsSpacing.h"
-#include "shell/options/uColorBox.h"
+#include "widgets/uColorBox.h"
 #include "shell/options/uDesignerOptions.h"
 #include "shell/options/uEnvironmentOptions.h"
 #include "shell/options/uObjectInspectorOptions.h"
 #include "shell/hub/uReopenLists.h"
 #include "shell/options/uReopenOptions.h"
-#include "shell/options/uVirtualPropTree.h"
+#include "widgets/uVirtualPropTree.h"
 #include "shell/options/uWebserverOptions.h"
 
 #include <QAction>

@@ -39,8 +39,8 @@ private slots:
             "|(?:HelpTopic\\(|\"HelpTopic\",\\s*)QStringLiteral\\(\"([^\"]+)\"\\)"));
         QSet<QString> topics;
         for (const char *folder :
-             {"services", "shell", "editor", "php_personality", "debugger", "dataexplorer", "designer",
-              "app"}) {
+             {"services", "widgets", "shell", "editor", "php_personality", "debugger", "dataexplorer",
+              "designer", "app"}) {
             QDirIterator it(QStringLiteral(TESSALY_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp")},
                             QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {

@@ -10,7 +10,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "tests/shell/MenusFixture.h"
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/hub/uReopenLists.h"
 
 #include <QCheckBox>

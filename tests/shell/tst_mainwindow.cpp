@@ -18,7 +18,7 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/mainwindow/ActionBands.h"
 #include "services/uDMLocalization.h"
 #include "shell/commands/uBaseHubCommands.h"

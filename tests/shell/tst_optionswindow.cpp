@@ -13,7 +13,7 @@
 #include "services/uDMLocalization.h"
 #include "services/uRegisteredOptions.h"
 #include "shell/commands/uBaseHubCommands.h"
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/options/uDisplayOptions.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/hub/uIDEIntf.h"

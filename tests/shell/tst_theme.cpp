@@ -8,7 +8,7 @@
 
 #include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
