@@ -12,7 +12,7 @@
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/commands/uApacheController.h"
 #include "services/uAbort.h"
 #include "services/uCommon.h"

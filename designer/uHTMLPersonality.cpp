@@ -10,8 +10,8 @@
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/ActionBands.h"
+#include "shell/menus/uIDEMenus.h"
 #include "shell/hub/uIDEIntf.h"
 #include "services/uCommon.h"
 

@@ -23,9 +23,9 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/menus/uDockToolBar.h"
 #include "services/uConfigurationOptions.h"
 #include "services/uDMLocalization.h"
 

@@ -6,7 +6,7 @@
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/Translations.h"
 #include "services/uAbort.h"
 #include "services/uCommon.h"

@@ -7,7 +7,7 @@
 #include "selftest/uIDETestPrimitives.h"
 #include "selftest/uInspectorSteps.h"
 #include "selftest/uSendKeys.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/toolwindows/uReplaceDialog.h"
 #include "shell/options/uEditorOptions.h"

@@ -7,7 +7,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "editor/uCodeEditor.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "services/uAbort.h"
 #include "services/uConfigurationOptions.h"

@@ -1,6 +1,6 @@
 #include "shell/browser/uWelcomePageInterface.h"
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uAbort.h"
 #include "services/uCommon.h"
 #include "services/uDMLocalization.h"

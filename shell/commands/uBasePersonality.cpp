@@ -7,7 +7,7 @@
 #include "editor/uCodeEditor.h"
 #include "services/uConfigurationOptions.h"
 #include "services/uDMLocalization.h"
-#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/menus/uDockToolBar.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/options/uOptionPages.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uAbort.h"
 #include "services/uCommon.h"
 #include "services/uFailureGuard.h"

@@ -3,7 +3,7 @@
 #include "shell/hub/uIDERegistrations.h"
 
 #include "platform/ImageList.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uCommon.h"
 #include "services/uGetSystemIcon.h"
 #include "widgets/uBaseOptionsFrame.h"

@@ -1,6 +1,6 @@
 #include "shell/hub/uReopenLists.h"
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uConfigurationOptions.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/Translations.h"
 #include "services/uAbort.h"
 #include "shell/commands/uBasePersonality.h"
@@ -15,7 +15,7 @@
 #include "shell/browser/uHelpBrowser.h"
 #include "shell/mainwindow/uIDEDesktops.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/uIDEMenus.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/toolwindows/uMessages.h"
 #include "shell/hub/uModules.h"

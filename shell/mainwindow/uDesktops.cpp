@@ -3,7 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"
 #include "services/uDMLocalization.h"

@@ -2,7 +2,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "services/uCommon.h"
 #include "shell/mainwindow/uCreateToolWindows.h"

@@ -1,7 +1,7 @@
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include "platform/CommandFocus.h"
-#include "shell/mainwindow/MenuAccelerators.h"
+#include "shell/menus/MenuAccelerators.h"
 #include "services/uFailureGuard.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/mainwindow/MenuAccelerators.h"
+#include "shell/menus/MenuAccelerators.h"
 
 #include <QAction>
 #include <QCoreApplication>

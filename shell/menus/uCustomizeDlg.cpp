@@ -1,10 +1,10 @@
-#include "shell/mainwindow/uCustomizeDlg.h"
+#include "shell/menus/uCustomizeDlg.h"
 
 #include "platform/Prompts.h"
 #include "services/Translations.h"
 #include "services/uCommon.h"
 #include "services/uDMLocalization.h"
-#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/menus/uDockToolBar.h"
 
 #include <QApplication>
 #include <QCheckBox>

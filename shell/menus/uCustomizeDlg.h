@@ -11,7 +11,7 @@
 // Personalized menus (recently used first, usage data) and menu animation
 // are kept and saved but change nothing here.
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/menus/uDockToolBar.h"
 
 #include <QEvent>
 #include <algorithm>

@@ -5,7 +5,7 @@
 // unlike a plain tool bar, never offers a drop-down for items that do not
 // fit.
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 class QStyle;
 

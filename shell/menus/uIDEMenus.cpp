@@ -1,13 +1,13 @@
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/uIDEMenus.h"
 
 #include "editor/CodeEditorServices.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"
-#include "shell/mainwindow/uCustomizeDlg.h"
+#include "shell/menus/uCustomizeDlg.h"
 #include "services/uDMLocalization.h"
-#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/menus/uDockToolBar.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -18,7 +18,7 @@
 // by their tag. Pointers to particular items are weak (TItemRef): an item
 // that a loaded arrangement or the Customize dialog replaced reads as null.
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QHash>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "editor/SyntKeyMapping.h"
 #include "platform/Prompts.h"
 #include "platform/ShortCut.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"
 #include "shell/commands/uBasePersonality.h"

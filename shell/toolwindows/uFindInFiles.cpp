@@ -4,7 +4,7 @@
 #include "editor/uFileSearch.h"
 #include "editor/uProgressDlg.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/Translations.h"
 #include "services/uAbort.h"
 #include "services/uCommon.h"

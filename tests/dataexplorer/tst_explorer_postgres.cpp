@@ -22,7 +22,7 @@
 #include "platform/Prompts.h"
 #include "services/uDMLocalization.h"
 #include "services/uRegisteredOptions.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/mainwindow/uCreateToolWindows.h"

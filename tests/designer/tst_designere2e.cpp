@@ -35,7 +35,7 @@
 #include "shell/hub/uApacheConfig.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "services/uConfigurationOptions.h"
 

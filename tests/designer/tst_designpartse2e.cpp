@@ -43,7 +43,7 @@
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/options/uOISettings.h"

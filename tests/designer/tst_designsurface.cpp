@@ -25,7 +25,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"

@@ -37,7 +37,7 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QDir>

@@ -54,7 +54,7 @@
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPropertyRows.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "services/uConfigurationOptions.h"
 

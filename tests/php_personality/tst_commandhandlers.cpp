@@ -12,7 +12,7 @@
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"

@@ -18,7 +18,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/commands/uLocalServer.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uSourceModule.h"

@@ -17,7 +17,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uCommon.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"

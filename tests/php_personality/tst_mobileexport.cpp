@@ -24,7 +24,7 @@
 #include "shell/hub/uApacheConfig.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "services/uConfigurationOptions.h"
 

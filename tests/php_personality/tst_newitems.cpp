@@ -15,7 +15,7 @@
 #include "editor/uCodeEditor.h"
 #include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uConfigurationOptions.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/gallery/uIDEInsightForm.h"

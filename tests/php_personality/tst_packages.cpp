@@ -15,7 +15,7 @@
 #include "php_personality/uPackages.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uCommon.h"
 #include "services/uHelpIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"

@@ -14,7 +14,7 @@
 #include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
 #include "platform/Registry.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/toolwindows/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"

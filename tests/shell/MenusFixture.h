@@ -4,8 +4,8 @@
 
 #include "shell/commands/uBasePersonality.h"
 #include "services/uConfigurationOptions.h"
-#include "shell/mainwindow/uDockToolBar.h"
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/uDockToolBar.h"
+#include "shell/menus/uIDEMenus.h"
 #include "services/uRegisteredOptions.h"
 
 #include <QMainWindow>

@@ -5,7 +5,7 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/look/uOrb2010Theme.h"
 #include "widgets/uThemingSupport.h"
 #include "shell/look/uVS2010Theme.h"

@@ -4,7 +4,7 @@
 
 #include "platform/Prompts.h"
 #include "services/uCommon.h"
-#include "shell/mainwindow/uCustomizeDlg.h"
+#include "shell/menus/uCustomizeDlg.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <QCheckBox>

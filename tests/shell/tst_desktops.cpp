@@ -6,7 +6,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"
 #include "shell/mainwindow/uDesktops.h"

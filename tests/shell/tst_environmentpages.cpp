@@ -7,7 +7,7 @@
 
 #include "tests/shell/OptionsFixture.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uDMLocalization.h"
 #include "services/uRegisteredOptions.h"
 #include "shell/options/uBrowserForm.h"

@@ -8,7 +8,7 @@
 
 #include "platform/Prompts.h"
 #include "platform/Waiting.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "services/uAbort.h"
 #include "services/uCommon.h"
 #include "services/uFailureGuard.h"

@@ -4,7 +4,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Registry.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uBrowseHistory.h"
 #include "services/uConfigurationOptions.h"
 #include "services/uRegisteredOptions.h"

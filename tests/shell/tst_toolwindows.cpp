@@ -6,7 +6,7 @@
 
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "services/uCommon.h"
@@ -18,7 +18,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uIDEDesktops.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/uIDEMenus.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"
 #include "shell/mainwindow/uDeleteDesktopForm.h"
