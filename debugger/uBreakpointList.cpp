@@ -4,7 +4,7 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
 #include "services/uHelpIntf.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
 

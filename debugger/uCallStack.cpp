@@ -3,7 +3,7 @@
 #include "debugger/uCallStackList.h"
 #include "editor/uCodeEditor.h"
 #include "services/uHelpIntf.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
 

@@ -24,7 +24,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/commands/uLocalServer.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QFileInfo>
 

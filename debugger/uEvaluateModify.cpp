@@ -8,7 +8,7 @@
 #include "services/uCommon.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QApplication>
 #include <QComboBox>

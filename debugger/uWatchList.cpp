@@ -8,7 +8,7 @@
 #include "platform/Prompts.h"
 #include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QCheckBox>
 #include <QClipboard>

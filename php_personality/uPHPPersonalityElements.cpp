@@ -42,7 +42,7 @@
 #include "services/uHelpIntf.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/commands/uLocalServer.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/menus/uDockToolBar.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/browser/uIEHintWindow.h"

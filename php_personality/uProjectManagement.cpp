@@ -13,10 +13,10 @@
 #include "services/uConfigurationOptions.h"
 #include "services/uDMLocalization.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QDir>
 #include <QFile>

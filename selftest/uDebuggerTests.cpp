@@ -12,10 +12,10 @@
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "services/uConfigurationOptions.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/toolwindows/uEventLog.h"
-#include "shell/toolwindows/uWatchGroups.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatchGroups.h"
+#include "shell/models/uWatches.h"
 
 #include <QAction>
 #include <QApplication>

@@ -27,7 +27,7 @@
 #include "shell/commands/uRunCommands.h"
 #include "shell/hub/uSourceModule.h"
 #include "shell/hub/uSyntaxManager.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -8,7 +8,7 @@
 #include "services/uCommon.h"
 #include "services/uDMLocalization.h"
 #include "shell/hub/uEditWindowIntf.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uStatusPanels.h"

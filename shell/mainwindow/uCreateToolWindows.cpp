@@ -24,7 +24,7 @@
 #include "shell/mainwindow/uSplash.h"
 #include "shell/toolwindows/uStructure.h"
 #include "widgets/uThemingSupport.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 #include "shell/toolwindows/uWindowList.h"
 
 #include <QApplication>

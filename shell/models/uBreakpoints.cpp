@@ -1,4 +1,4 @@
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 
 #include "editor/uCodeEditor.h"
 #include "platform/IniFile.h"

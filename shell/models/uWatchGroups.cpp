@@ -1,4 +1,4 @@
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include "platform/IniFile.h"
 

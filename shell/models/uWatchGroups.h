@@ -12,7 +12,7 @@
 // Upper subsystems meet here because they may not include one another:
 // the debugger (the window) and the PHP personality (the desktop file).
 
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QObject>
 #include <QString>

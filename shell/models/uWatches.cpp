@@ -1,4 +1,4 @@
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include "shell/hub/uQuotedFields.h"
 

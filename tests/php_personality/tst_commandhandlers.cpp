@@ -14,7 +14,7 @@
 #include "php_personality/uProjectManagement.h"
 #include "shell/menus/ActionBands.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"

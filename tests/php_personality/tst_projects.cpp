@@ -18,11 +18,11 @@
 #include "services/uAbort.h"
 #include "services/uCommon.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uReopenLists.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "platform/Prompts.h"
 #include "services/uAbort.h"
 #include "services/uCommon.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uStatusPanels.h"
 
 #include <QDir>
