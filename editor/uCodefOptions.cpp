@@ -1,4 +1,4 @@
-#include "shell/options/uCodefOptions.h"
+#include "editor/uCodefOptions.h"
 
 #include "services/uConfigurationOptions.h"
 #include "services/uRegisteredOptions.h"

@@ -1,4 +1,4 @@
-#include "shell/options/uCodefOptionsSpacing.h"
+#include "editor/uCodefOptionsSpacing.h"
 
 #include "services/uConfigurationOptions.h"
 #include "services/uRegisteredOptions.h"

@@ -4,7 +4,7 @@
 // TCodefOptionsSpacing in the property grid and kept in the second
 // "Formatter" category of the options store.
 
-#include "shell/options/uCodefOptions.h"
+#include "editor/uCodefOptions.h"
 
 class TCodefOptionsSpacing : public QObject
 {
