@@ -7,7 +7,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "widgets/uThemingSupport.h"
-#include "shell/options/uPaletteColorSchemes.h"
+#include "shell/look/uPaletteColorSchemes.h"
 #include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uToolWindow.h"
 

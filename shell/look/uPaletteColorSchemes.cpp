@@ -1,4 +1,4 @@
-#include "shell/options/uPaletteColorSchemes.h"
+#include "shell/look/uPaletteColorSchemes.h"
 
 #include <QRandomGenerator>
 

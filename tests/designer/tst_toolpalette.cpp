@@ -16,7 +16,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
 #include "widgets/uColorBox.h"
-#include "shell/options/uPaletteColorSchemes.h"
+#include "shell/look/uPaletteColorSchemes.h"
 #include "shell/options/uToolPaletteColorOptions.h"
 #include "shell/options/uToolPaletteOptions.h"
 #include "services/uConfigurationOptions.h"
