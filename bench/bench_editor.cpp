@@ -39,7 +39,7 @@
 #include "editor/TextSource.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPSyntaxes.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uRegisteredOptions.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -21,8 +21,8 @@
 #include "language/uErrorInsight.h"
 #include "language/uUnitList.h"
 #include "platform/TextEncoding.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "dataexplorer/uAdvancedProperties.h"
 
 #include "dataexplorer/uSQLConnection.h"
-#include "shell/options/uVirtualPropTree.h"
+#include "widgets/uVirtualPropTree.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 #include "dataexplorer/uDatabaseExplorer.h"
 #include "dataexplorer/uSQLModule.h"
 #include "editor/uCodeEditor.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uStructureSourceModule.h"

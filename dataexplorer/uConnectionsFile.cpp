@@ -3,7 +3,7 @@
 #include "dataexplorer/uKeldaDriver.h"
 #include "platform/StringList.h"
 #include "platform/TextEncoding.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QFile>
 #include <QFileInfo>

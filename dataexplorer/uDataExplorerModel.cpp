@@ -2,7 +2,7 @@
 
 #include "dataexplorer/uKeldaDriver.h"
 #include "dataexplorer/uKeldaWorker.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "dataexplorer/uKeldaWait.h"
 #include "dataexplorer/uKldSQLConnection.h"
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
+#include "services/uAbort.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QVBoxLayout>

@@ -7,7 +7,7 @@
 #include "dataexplorer/uKeldaDriver.h"
 #include "dataexplorer/uKeldaWorker.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "debugger/uBreakpointProperties.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/services/uHelpIntf.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "services/uHelpIntf.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
 

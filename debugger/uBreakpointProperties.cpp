@@ -2,8 +2,8 @@
 
 #include "platform/Prompts.h"
 #include "platform/StringList.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "debugger/uCallStackList.h"
 #include "editor/uCodeEditor.h"
-#include "shell/services/uHelpIntf.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "services/uHelpIntf.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
 

@@ -3,7 +3,7 @@
 // (xdebug_get_function_stack()), outermost first, and their one-line texts
 // for the Call Stack window.
 
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "debugger/uDebugEvaluator.h"
 
 #include "debugger/uXDebugger.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 void TDebugEvaluator::Evaluate(const QString &fileName, const QString &expression,
                                std::function<void(bool hasValue, const QString &value)> answer)

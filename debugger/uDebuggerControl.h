@@ -19,7 +19,7 @@
 // after a session stops, never from inside its own event.
 
 #include "debugger/uDebugger.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 
 #include <QObject>
 #include <QPointer>

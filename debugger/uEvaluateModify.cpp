@@ -1,14 +1,14 @@
 #include "debugger/uEvaluateModify.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uWatchFrame.h"
 #include "debugger/uWatchList.h"
 #include "platform/StringList.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "debugger/uEvaluateModify.h"
 #include "debugger/uWatchFrame.h"
 #include "debugger/uWatchList.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "debugger/uProfileLoader.h"
 #include "debugger/uProfilerTexts.h"
 #include "debugger/uXDebugProfiler.h"
-#include "shell/services/Translations.h"
-#include "shell/services/uDMLocalization.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/Translations.h"
+#include "services/uDMLocalization.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QActionGroup>

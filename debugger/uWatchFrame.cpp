@@ -4,7 +4,7 @@
 
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QHeaderView>
 #include <QShowEvent>

@@ -6,9 +6,9 @@
 #include "debugger/uWatchProperties.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QCheckBox>
 #include <QClipboard>

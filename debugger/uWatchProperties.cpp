@@ -1,8 +1,8 @@
 #include "debugger/uWatchProperties.h"
 
 #include "platform/StringList.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 #include "editor/uRefactoring.h"
 #include "language/uCodeInsight.h"
 #include "platform/Paths.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 
 #include <QFileInfo>
 

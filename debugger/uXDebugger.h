@@ -18,8 +18,8 @@
 #include "debugger/uCallStackList.h"
 #include "debugger/uXDebugCommand.h"
 #include "debugger/uXDebugProfiler.h"
-#include "shell/toolwindows/uBreakpoints.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uBreakpoints.h"
+#include "shell/models/uWatches.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "debugger/uXMLTronHelper.h"
 
 #include "debugger/uCallStackList.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QXmlStreamReader>
 

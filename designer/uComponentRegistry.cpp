@@ -3,8 +3,8 @@
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/gallery/uRepositoryItems.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
 
 #include <algorithm>
 

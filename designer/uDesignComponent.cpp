@@ -7,7 +7,7 @@
 #include "designer/uStoredValue.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QPainter>
 #include <QPaintEvent>

@@ -8,7 +8,7 @@
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

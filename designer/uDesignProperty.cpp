@@ -14,7 +14,7 @@
 #include "plugins/ostratools/Ostraintf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Paths.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/look/uThemingSupport.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "widgets/uThemingSupport.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QEvent>
 #include <QFileInfo>

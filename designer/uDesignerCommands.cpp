@@ -3,7 +3,7 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uFormDesigner.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 TBoundsCommand::TBoundsCommand(TFormDesigner *designer, const QList<TBoundsChange> &changes, const QString &text)
     : QUndoCommand(text)

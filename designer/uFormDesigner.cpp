@@ -7,7 +7,7 @@
 #include "designer/uFormFile.h"
 #include "designer/uSelectionOverlay.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QApplication>
 #include <QClipboard>

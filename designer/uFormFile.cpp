@@ -10,8 +10,8 @@
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "platform/TextEncoding.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -11,7 +11,7 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uTemplateComponents.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QClipboard>

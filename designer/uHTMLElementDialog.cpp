@@ -1,6 +1,6 @@
 #include "designer/uHTMLElementDialog.h"
 
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "designer/uTagEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,10 +10,10 @@
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/ActionBands.h"
+#include "shell/menus/uIDEMenus.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QAction>
 #include <QPointer>

@@ -10,8 +10,8 @@
 #include "platform/Prompts.h"
 #include "platform/Waiting.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uAbort.h"
+#include "services/uDMLocalization.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>

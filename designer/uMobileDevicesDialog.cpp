@@ -1,6 +1,6 @@
 #include "designer/uMobileDevicesDialog.h"
 
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

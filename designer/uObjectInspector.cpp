@@ -9,7 +9,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/options/uOISettings.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -12,7 +12,7 @@
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/options/uOISettings.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -16,8 +16,8 @@
 #include "platform/Prompts.h"
 #include "platform/TextEncoding.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -23,9 +23,9 @@
 #include "platform/Prompts.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "services/uDMLocalization.h"
 #include "platform/ImageList.h"
 #include "shell/toolwindows/uStructure.h"
 

@@ -4,7 +4,7 @@
 #include "designer/uDesignServices.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uStoredValue.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

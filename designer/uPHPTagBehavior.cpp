@@ -7,7 +7,7 @@
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
 #include "editor/uCodeEditor.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 TPHPTagBehavior::TPHPTagBehavior(TPHPComponent *component) : QObject(nullptr), FComponent(component)
 {

@@ -8,7 +8,7 @@
 #include "designer/uPHPComponent.h"
 #include "designer/uSizeDialog.h"
 #include "php_personality/uPHPPersonalityElements.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QApplication>
 

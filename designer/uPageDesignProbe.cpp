@@ -20,7 +20,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QComboBox>
 #include <QTabBar>

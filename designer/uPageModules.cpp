@@ -23,7 +23,7 @@
 #include "platform/CommandFocus.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QApplication>
 #include <QPointer>

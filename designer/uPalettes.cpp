@@ -23,11 +23,11 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/mainwindow/uDockToolBar.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
+#include "shell/menus/uDockToolBar.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -13,7 +13,7 @@
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QFileInfo>
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/StringList.h"
 #include "platform/Waiting.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "designer/uTierlinkWizard.h"
 
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

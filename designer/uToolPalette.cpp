@@ -6,9 +6,9 @@
 #include "platform/ColorText.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/look/uThemingSupport.h"
-#include "shell/options/uPaletteColorSchemes.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "widgets/uThemingSupport.h"
+#include "shell/look/uPaletteColorSchemes.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uToolWindow.h"
 
 #include <QApplication>

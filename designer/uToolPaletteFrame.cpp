@@ -6,7 +6,7 @@
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QApplication>
 #include <QScrollArea>

@@ -1,5 +1,5 @@
 #include "editor/uAddEditParameter.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

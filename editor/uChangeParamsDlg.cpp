@@ -1,7 +1,7 @@
 #include "editor/uChangeParamsDlg.h"
 
 #include "editor/uAddEditParameter.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

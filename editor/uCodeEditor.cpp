@@ -9,9 +9,9 @@
 #include "editor/TextSource.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
 
 #include <QDialog>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "editor/uCodeFormatterOptions.h"
 
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "editor/uDeclareFieldDlg.h"
 
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "editor/uFileSearchScan.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 
 #include <QApplication>
 #include <QFile>

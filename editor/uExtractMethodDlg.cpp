@@ -1,6 +1,6 @@
 #include "editor/uExtractMethodDlg.h"
 
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "editor/uFindDlg.h"
 #include "editor/uProgressDlg.h"
 #include "platform/Registry.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "editor/uFindDlg.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include "editor/HistoryComboBox.h"
 #include "editor/RegControls.h"

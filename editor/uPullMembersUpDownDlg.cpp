@@ -4,7 +4,7 @@
 #include "language/uElementInfo.h"
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "language/uElementInfo.h"
 #include "language/uUnitInfo.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

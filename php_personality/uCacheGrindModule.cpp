@@ -1,7 +1,7 @@
 #include "php_personality/uCacheGrindModule.h"
 
 #include "editor/uCodeEditor.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 

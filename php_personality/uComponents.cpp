@@ -1,7 +1,7 @@
 #include "php_personality/uComponents.h"
 
-#include "shell/services/uCommon.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uHelpIntf.h"
 
 #include <QBitmap>
 #include <QDialogButtonBox>

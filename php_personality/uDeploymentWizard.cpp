@@ -4,7 +4,7 @@
 #include "php_personality/uFolderEdit.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QCheckBox>
 #include <QDir>

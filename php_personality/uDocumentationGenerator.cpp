@@ -1,7 +1,7 @@
 #include "php_personality/uDocumentationGenerator.h"
 
 #include "platform/Paths.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QFile>

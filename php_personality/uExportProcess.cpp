@@ -4,7 +4,7 @@
 #include "php_personality/uImageConversion.h"
 #include "platform/Paths.h"
 #include "platform/Waiting.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QDirIterator>

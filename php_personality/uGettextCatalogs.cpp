@@ -3,7 +3,7 @@
 #include "editor/TextCoding.h"
 #include "php_personality/uToolRun.h"
 #include "platform/Paths.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QFile>

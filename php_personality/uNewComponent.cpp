@@ -10,7 +10,7 @@
 #include "shell/hub/uModules.h"
 #include "shell/gallery/uRepositoryItems.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

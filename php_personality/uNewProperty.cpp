@@ -5,7 +5,7 @@
 #include "php_personality/uNewComponent.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

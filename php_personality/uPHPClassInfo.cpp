@@ -6,7 +6,7 @@
 #include "php_personality/uPHPPersonalityElements.h"
 
 #include "php_personality/PHPEmbed.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uHubLinks.h"
 
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uHelpIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "php_personality/uPHPIni.h"
 
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/commands/uApacheController.h"
 
 #include <QDir>

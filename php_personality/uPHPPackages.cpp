@@ -11,7 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/hub/uIDEIntf.h"

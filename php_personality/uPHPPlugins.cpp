@@ -13,7 +13,7 @@
 #include "php_personality/uPHPSourceModule.h"
 #include "platform/ColorText.h"
 #include "plugins/ostratools/Ostraintf.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uSourceModule.h"

@@ -12,9 +12,9 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Paths.h"
 #include "platform/TextEncoding.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 

@@ -3,7 +3,7 @@
 #include "php_personality/uComponents.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "platform/Prompts.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QCloseEvent>

@@ -10,8 +10,8 @@
 #include "shell/commands/uLocalServer.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

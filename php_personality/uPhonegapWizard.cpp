@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -8,15 +8,15 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QDir>
 #include <QFile>

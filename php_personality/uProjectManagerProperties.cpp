@@ -3,7 +3,7 @@
 #include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
 #include "platform/Paths.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QFileInfo>

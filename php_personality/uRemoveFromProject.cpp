@@ -2,7 +2,7 @@
 
 #include "php_personality/uProjectManagement.h"
 #include "platform/Paths.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
 

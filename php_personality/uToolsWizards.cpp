@@ -8,8 +8,8 @@
 #include "php_personality/uWizardSources.h"
 #include "platform/Paths.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/uIDEMenus.h"
-#include "shell/services/uCommon.h"
+#include "shell/menus/uIDEMenus.h"
+#include "services/uCommon.h"
 
 #include <QFileInfo>
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 
 #include "platform/Registry.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QCloseEvent>
 #include <QFont>

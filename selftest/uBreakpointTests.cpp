@@ -7,7 +7,7 @@
 #include "selftest/uTestLog.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPageDesignLinks.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uStructure.h"
 
 #include <QApplication>

@@ -16,7 +16,7 @@
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/toolwindows/uEventLog.h"
 
 #include <QApplication>

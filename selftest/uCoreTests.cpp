@@ -7,7 +7,7 @@
 #include "selftest/uIDETestPrimitives.h"
 #include "selftest/uInspectorSteps.h"
 #include "selftest/uSendKeys.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/toolwindows/uReplaceDialog.h"
 #include "shell/options/uEditorOptions.h"
@@ -24,7 +24,7 @@
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/hub/uStatusPanels.h"
-#include "shell/options/uVirtualPropTree.h"
+#include "widgets/uVirtualPropTree.h"
 #include "shell/toolwindows/uStructure.h"
 
 #include <QAction>

@@ -11,11 +11,11 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "services/uConfigurationOptions.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/toolwindows/uEventLog.h"
-#include "shell/toolwindows/uWatchGroups.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatchGroups.h"
+#include "shell/models/uWatches.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,10 +7,10 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "editor/uCodeEditor.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uAbort.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QAction>
 #include <QApplication>

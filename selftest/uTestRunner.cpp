@@ -9,7 +9,7 @@
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QCoreApplication>

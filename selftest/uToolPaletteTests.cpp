@@ -8,11 +8,11 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPageDesignLinks.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/options/uOptionsDlg.h"
 #include "shell/options/uToolPaletteColorOptions.h"
 #include "shell/options/uToolPaletteOptions.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QAction>
 #include <QApplication>

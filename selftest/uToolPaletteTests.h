@@ -7,7 +7,7 @@
 // options, categories and window as it found them.
 
 #include "selftest/uAutoTest.h"
-#include "shell/options/uPaletteColorSchemes.h"
+#include "shell/look/uPaletteColorSchemes.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "shell/browser/uAboutDlg.h"
 
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/browser/uVersionInfo.h"
 

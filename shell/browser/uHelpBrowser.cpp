@@ -1,9 +1,9 @@
 #include "shell/browser/uHelpBrowser.h"
 
 #include "platform/Waiting.h"
-#include "shell/services/Translations.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/Translations.h"
+#include "services/uCommon.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/browser/uWebBrowser.h"
 

@@ -1,6 +1,6 @@
 #include "shell/browser/uVersionInfo.h"
 
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "shell/browser/VirtualSiteInit.h"
 #include "shell/browser/eappBrowser.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/browser/uWelcomePageTools.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "shell/browser/uWelcomePageInterface.h"
 
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uDMLocalization.h"
-#include "shell/services/uHelpIntf.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "services/uDMLocalization.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uReopenLists.h"
 

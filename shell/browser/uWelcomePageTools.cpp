@@ -3,12 +3,12 @@
 #include "shell/browser/VirtualSite.h"
 #include "shell/browser/eappBrowser.h"
 #include "shell/browser/uWebBrowser.h"
-#include "shell/services/uStartupTimes.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uStartupTimes.h"
+#include "services/uCommon.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/browser/uWelcomePageInterface.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "platform/ChildProcesses.h"
 #include "platform/Waiting.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/commands/uAplExec.h"
 
 #include <QDir>

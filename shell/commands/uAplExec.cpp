@@ -1,7 +1,7 @@
 #include "shell/commands/uAplExec.h"
 
 #include "platform/Waiting.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QProcess>
 

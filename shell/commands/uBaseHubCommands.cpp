@@ -11,13 +11,13 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uFailureGuard.h"
-#include "shell/services/uDMLocalization.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "services/uFailureGuard.h"
+#include "services/uDMLocalization.h"
+#include "services/uHelpIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/services/uStartupTimes.h"
+#include "services/uStartupTimes.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/mainwindow/uIDEDesktops.h"
 #include "shell/hub/uIDEIntf.h"
@@ -27,7 +27,7 @@
 #include "shell/commands/uRunCommands.h"
 #include "shell/hub/uSourceModule.h"
 #include "shell/hub/uSyntaxManager.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 
 #include <QApplication>
 #include <QClipboard>

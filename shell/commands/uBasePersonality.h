@@ -17,10 +17,10 @@
 // themselves and hand over to the handlers other personalities registered
 // with the hub otherwise.
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/commands/XSLPageProducer.h"
 #include "shell/commands/uBaseCommands.h"
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/uIDEMenus.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "shell/commands/uDefaultBrowser.h"
 
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDesktopServices>
 #include <QFile>

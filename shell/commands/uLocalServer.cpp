@@ -2,8 +2,8 @@
 
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/commands/uApacheController.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/commands/uDefaultBrowser.h"

@@ -1,8 +1,8 @@
 #include "shell/gallery/uCustomizeNewMenuDlg.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include "platform/ImageList.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/gallery/uRepositoryDlg.h"
 #include "shell/gallery/uRepositoryItems.h"

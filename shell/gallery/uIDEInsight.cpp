@@ -2,7 +2,7 @@
 
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPHPComponentCreation.h"

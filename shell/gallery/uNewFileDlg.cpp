@@ -1,7 +1,7 @@
 #include "shell/gallery/uNewFileDlg.h"
 
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uGetSystemIcon.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uGetSystemIcon.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "shell/gallery/uRepositoryDlg.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include "platform/ImageList.h"
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/gallery/uRepositoryItems.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uCommon.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/gallery/uNewFileDlg.h"
 #include "shell/hub/uSourceModule.h"

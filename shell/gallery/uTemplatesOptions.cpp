@@ -3,7 +3,7 @@
 #include "editor/MemoLines.h"
 #include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uComponentText.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceCodeSettings.h"

@@ -4,7 +4,7 @@
 // written to their ".tpl" files only when the Options dialog's OK stores
 // the page.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 #include <functional>
 #include <memory>

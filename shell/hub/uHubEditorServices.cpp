@@ -1,7 +1,7 @@
 #include "shell/hub/uHubEditorServices.h"
 
 #include "editor/uCodeEditor.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
 

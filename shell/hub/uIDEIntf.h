@@ -15,7 +15,7 @@
 #include "platform/StringList.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDERegistrations.h"
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/uIDEMenus.h"
 #include "shell/hub/uModules.h"
 
 #include <QIcon>

@@ -1,8 +1,8 @@
 #include "shell/hub/uModules.h"
 
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uAbort.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"

@@ -1,7 +1,7 @@
 #include "shell/hub/uReopenLists.h"
 
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QAction>
 #include <QFileInfo>

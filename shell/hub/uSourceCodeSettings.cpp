@@ -1,7 +1,7 @@
 #include "shell/hub/uSourceCodeSettings.h"
 
 #include "shell/hub/uComponentText.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 namespace {
 

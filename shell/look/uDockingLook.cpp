@@ -1,6 +1,6 @@
 #include "shell/look/uDockingLook.h"
 
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QApplication>
 #include <QDockWidget>

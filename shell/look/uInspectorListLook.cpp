@@ -1,6 +1,6 @@
 #include "shell/look/uInspectorListLook.h"
 
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QBitmap>
 #include <QFileInfo>

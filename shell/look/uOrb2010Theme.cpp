@@ -1,6 +1,6 @@
 #include "shell/look/uOrb2010Theme.h"
 
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QApplication>
 #include <QPointer>

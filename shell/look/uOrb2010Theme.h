@@ -5,7 +5,7 @@
 // a theme, the menu bar's gradient behind the buttons. It is the style of
 // the IDE without a theme and the default style of popup menus.
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 class TOrb2010 : public TActionBarStyle
 {

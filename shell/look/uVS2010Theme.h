@@ -17,8 +17,8 @@
 // - tool buttons: 22 pixels high, hot, checked and pressed ones in the
 //   selected colour, the rest in ToolbarsColor under a theme.
 
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/look/uThemingSupport.h"
+#include "shell/menus/ActionBands.h"
+#include "widgets/uThemingSupport.h"
 
 class TVS2010 : public TActionBarStyle
 {

@@ -1,6 +1,6 @@
 #include "shell/mainwindow/uBrowseHistory.h"
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 TBrowseHistory::TBrowseHistory()
 {

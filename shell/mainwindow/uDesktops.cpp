@@ -3,10 +3,10 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
 
 #include <QDir>
 #include <QDockWidget>

@@ -3,17 +3,17 @@
 #include "editor/uCodeEditor.h"
 
 #include "platform/ImageList.h"
-#include "shell/services/Translations.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/Translations.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uIDETabset.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"
 #include "shell/toolwindows/uSearchFrame.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/browser/uWebBrowser.h"
 
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"

@@ -1,7 +1,7 @@
 #include "shell/mainwindow/uIDETabset.h"
 
 #include "platform/ImageList.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/mainwindow/uViewForm.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "shell/mainwindow/uSelectDebugDesktopForm.h"
 
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QComboBox>
 #include <QGridLayout>

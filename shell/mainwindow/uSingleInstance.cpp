@@ -1,7 +1,7 @@
 #include "shell/mainwindow/uSingleInstance.h"
 
 #include "platform/Paths.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "shell/mainwindow/uSplash.h"
 
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 
 #include <QApplication>
 #include <QLabel>

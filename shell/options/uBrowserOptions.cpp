@@ -1,6 +1,6 @@
 #include "shell/options/uBrowserOptions.h"
 
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/options/uBrowserForm.h"
 #include "shell/hub/uIDEIntf.h"
 

@@ -4,7 +4,7 @@
 // Stored as lines "name=path" (option Browsers) and the default's name
 // (option SelectedBrowser).
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 #include <QStringList>
 #include <functional>

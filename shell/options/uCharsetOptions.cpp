@@ -1,6 +1,6 @@
 #include "shell/options/uCharsetOptions.h"
 
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

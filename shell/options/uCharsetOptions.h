@@ -3,7 +3,7 @@
 // and the multibyte-string settings that the PHP personality writes into
 // php.ini. Values are kept as php.ini value texts (quotes included).
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QComboBox;

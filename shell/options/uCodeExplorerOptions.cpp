@@ -1,6 +1,6 @@
 #include "shell/options/uCodeExplorerOptions.h"
 
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 // (the Structure window's tree of the edited PHP file) runs, how it sorts
 // and which kinds of items it lists.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QListWidget;

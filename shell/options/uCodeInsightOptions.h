@@ -4,7 +4,7 @@
 // templates, code browsing, tooltips) and their delay. The PHP personality,
 // which owns code insight, applies the new values.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QSlider;

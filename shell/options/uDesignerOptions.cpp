@@ -1,6 +1,6 @@
 #include "shell/options/uDesignerOptions.h"
 
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // captions and hints of the visual designers. Open designers apply the new
 // values on OK.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QSpinBox;

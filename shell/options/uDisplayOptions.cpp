@@ -1,7 +1,7 @@
 #include "shell/options/uDisplayOptions.h"
 
 #include "editor/SyntaxAnalyzer.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>

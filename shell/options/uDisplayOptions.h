@@ -5,7 +5,7 @@
 // analyzer, which the hub copies to every analyzer and keeps with the
 // analyzers in the settings key "Syntax".
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QComboBox;

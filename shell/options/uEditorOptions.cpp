@@ -3,9 +3,9 @@
 #include "editor/SyntKeyMapping.h"
 #include "platform/Prompts.h"
 #include "platform/ShortCut.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
 

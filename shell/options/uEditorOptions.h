@@ -6,7 +6,7 @@
 // key-mapping folder, and one of four fixed presets of shortcuts for the
 // IDE's menu commands.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QComboBox;

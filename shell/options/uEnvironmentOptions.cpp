@@ -1,8 +1,8 @@
 #include "shell/options/uEnvironmentOptions.h"
 
 #include "platform/Prompts.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // language takes effect at the next start; the tool bars, which carry the
 // old language's captions, are then built afresh.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QComboBox;

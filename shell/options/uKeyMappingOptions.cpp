@@ -2,7 +2,7 @@
 
 #include "editor/SyntKeyMappingEditor.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/options/uEditorOptions.h"
 
 #include <QComboBox>

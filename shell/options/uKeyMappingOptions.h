@@ -8,7 +8,7 @@
 // editor uses is "Editor Options"/"SpeedSetting".
 
 #include "editor/SyntKeyMapping.h"
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QComboBox;
 class QPushButton;

@@ -1,9 +1,9 @@
 #include "shell/options/uOISettings.h"
 
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/options/uColorBox.h"
-#include "shell/look/uThemingSupport.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
+#include "widgets/uColorBox.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "shell/options/uObjectInspectorOptions.h"
 
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/options/uColorBox.h"
+#include "services/uConfigurationOptions.h"
+#include "widgets/uColorBox.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // Changing a colour or a switch of a preset moves the page to the custom
 // entry, which starts as a copy of that preset.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/options/uOISettings.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "shell/options/uOptionsDlg.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/options/uBaseOptionsFrame.h"
+#include "services/uConfigurationOptions.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 // project. The remote-debugging part is not built: nothing of it was ever
 // loaded or stored.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QComboBox;
 

@@ -2,7 +2,7 @@
 
 #include "platform/Prompts.h"
 #include "platform/StringList.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uReopenLists.h"
 

@@ -4,7 +4,7 @@
 // works on copies of the two lists; OK hands them back to the hub (shortened
 // to the lengths chosen), Cancel leaves the hub's lists as they were.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 #include <QStringList>
 

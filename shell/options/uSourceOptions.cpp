@@ -2,8 +2,8 @@
 
 #include "editor/SyntaxAnalyzer.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uComponentText.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSyntaxManager.h"

@@ -4,7 +4,7 @@
 // in category "Source Options" as one settings text per type plus "Sets",
 // the type names joined by ",".
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/hub/uSourceCodeSettings.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/ColorText.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/options/uColorBox.h"
+#include "services/uConfigurationOptions.h"
+#include "widgets/uColorBox.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSyntaxManager.h"
 

@@ -8,7 +8,7 @@
 // the scheme chosen ("Color"/"Scheme").
 
 #include "editor/SyntaxAnalyzer.h"
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "shell/options/uToolPaletteColorOptions.h"
 
 #include "shell/hub/uIDEIntf.h"
-#include "shell/options/uColorBox.h"
-#include "shell/options/uPaletteColorSchemes.h"
+#include "widgets/uColorBox.h"
+#include "shell/look/uPaletteColorSchemes.h"
 #include "shell/options/uToolPaletteOptions.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // scheme 0, which always holds the colours last chosen. Storing writes the
 // custom scheme and applies it to the Tool Palette window.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QListWidget;
 class QRadioButton;

@@ -1,7 +1,7 @@
 #include "shell/options/uToolPaletteOptions.h"
 
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 // current Tool Palette page, whose three starred check boxes the colour
 // page sets when a scheme is picked.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QRadioButton;

@@ -1,7 +1,7 @@
 #include "shell/options/uWebserverOptions.h"
 
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
 

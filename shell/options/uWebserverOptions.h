@@ -4,7 +4,7 @@
 // values are shown. Storing the page stops what is running, so the next run
 // sets up the server and the debugger with the new values.
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,9 +1,9 @@
 #include "shell/toolwindows/uEventLog.h"
 
 #include "platform/Prompts.h"
-#include "shell/services/Translations.h"
-#include "shell/services/uDMLocalization.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/Translations.h"
+#include "services/uDMLocalization.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "shell/toolwindows/uFileBrowserTool.h"
 
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 #include "shell/toolwindows/uFileBrowser.h"
 #include "shell/hub/uIDEIntf.h"
 

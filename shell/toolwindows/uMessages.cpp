@@ -2,9 +2,9 @@
 
 #include "platform/Prompts.h"
 #include "platform/StringList.h"
-#include "shell/services/Translations.h"
-#include "shell/services/uDMLocalization.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/Translations.h"
+#include "services/uDMLocalization.h"
+#include "services/uHelpIntf.h"
 #include "shell/toolwindows/uSearchResultsFrame.h"
 
 #include <QAction>

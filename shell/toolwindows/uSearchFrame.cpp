@@ -4,7 +4,7 @@
 #include "editor/uCodeEditor.h"
 #include "platform/CommandFocus.h"
 #include "platform/StringList.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 
 #include "editor/SyntaxMemo.h"
 #include "editor/uCodeEditor.h"
-#include "shell/services/Translations.h"
+#include "services/Translations.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/services/uDMLocalization.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uDMLocalization.h"
+#include "services/uHelpIntf.h"
 #include "shell/toolwindows/uMessages.h"
 
 #include <QApplication>

@@ -6,14 +6,14 @@
 #include "language/uElementInfo.h"
 #include "language/uUnitInfo.h"
 #include "platform/ImageList.h"
-#include "shell/services/Translations.h"
-#include "shell/services/uDMLocalization.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/Translations.h"
+#include "services/uDMLocalization.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QApplication>
 #include <QHeaderView>

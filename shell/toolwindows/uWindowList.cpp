@@ -1,5 +1,5 @@
 #include "shell/toolwindows/uWindowList.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Prompts.h"
-#include "shell/services/uFailureGuard.h"
+#include "services/uFailureGuard.h"
 
 #include <QApplication>
 #include <QTest>

@@ -15,7 +15,7 @@
 #include "dataexplorer/uSQLModule.h"
 #include "dataexplorer/uVisualQueryBuilder.h"
 #include "platform/Prompts.h"
-#include "shell/options/uVirtualPropTree.h"
+#include "widgets/uVirtualPropTree.h"
 #include "tests/common/TestSupport.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // events themselves.
 
 #include "debugger/uDebugger.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
 

@@ -9,8 +9,8 @@
 #include "editor/uRefactoring.h"
 #include "language/uCodeInsight.h"
 #include "language/uPHPFileIncluder.h"
-#include "shell/toolwindows/uBreakpoints.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uBreakpoints.h"
+#include "shell/models/uWatches.h"
 #include "tests/common/TestSupport.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "debugger/uCallStackList.h"
 #include "debugger/uXDebugger.h"
-#include "shell/toolwindows/uBreakpoints.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uBreakpoints.h"
+#include "shell/models/uWatches.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>

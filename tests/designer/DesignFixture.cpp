@@ -8,7 +8,7 @@
 #include "php_personality/uPHPPageLinks.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QApplication>
 #include <QDir>

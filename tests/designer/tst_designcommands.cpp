@@ -28,8 +28,8 @@
 #include "php_personality/uPackages.h"
 #include "shell/browser/uWelcomePage.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/mainwindow/uDockToolBar.h"
+#include "shell/menus/ActionBands.h"
+#include "shell/menus/uDockToolBar.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QAbstractButton>

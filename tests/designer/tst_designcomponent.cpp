@@ -9,7 +9,7 @@
 #include "tests/designer/DesignFixture.h"
 
 #include "designer/uStoredValue.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -43,11 +43,11 @@
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/options/uOISettings.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/toolwindows/uStructure.h"
 

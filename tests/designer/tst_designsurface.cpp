@@ -25,10 +25,10 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -33,9 +33,9 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/hub/uPropertyRows.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <QDomDocument>

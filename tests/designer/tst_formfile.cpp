@@ -15,8 +15,8 @@
 #include "designer/uFormFile.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QDomDocument>

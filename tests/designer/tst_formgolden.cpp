@@ -14,7 +14,7 @@
 
 #include "designer/uFormFile.h"
 #include "php_personality/uPHPPersonalityElements.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QFile>

@@ -26,8 +26,8 @@
 #include "shell/gallery/uRepositoryItems.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uHelpIntf.h"
 
 #include <QApplication>
 #include <QCheckBox>

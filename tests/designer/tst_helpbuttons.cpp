@@ -45,8 +45,8 @@
 #include "shell/gallery/uRepositoryDlg.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/options/uOptionsDlg.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uHelpIntf.h"
 #include "shell/toolwindows/uWindowList.h"
 
 #include <QAbstractButton>

@@ -32,7 +32,7 @@
 #include "designer/uPageModules.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/commands/uBaseHubCommands.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "shell/browser/uWebBrowser.h"

@@ -17,7 +17,7 @@
 #include "designer/uSelectURLDialog.h"
 #include "designer/uTagEditor.h"
 #include "editor/uCodeEditor.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uHelpIntf.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -19,7 +19,7 @@
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -35,7 +35,7 @@
 #include "shell/hub/uApacheConfig.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>

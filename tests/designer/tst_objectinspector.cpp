@@ -41,7 +41,7 @@
 #include "plugins/ostratools/Ostraintf.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/gallery/uRepositoryItems.h"

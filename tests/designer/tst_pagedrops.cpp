@@ -25,7 +25,7 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QApplication>
 #include <QDir>

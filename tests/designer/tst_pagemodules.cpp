@@ -32,12 +32,12 @@
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QDir>

@@ -33,7 +33,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <memory>
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
 

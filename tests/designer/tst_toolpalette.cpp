@@ -15,11 +15,11 @@
 #include "designer/uToolPaletteFrame.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPHPComponentCreation.h"
-#include "shell/options/uColorBox.h"
-#include "shell/options/uPaletteColorSchemes.h"
+#include "widgets/uColorBox.h"
+#include "shell/look/uPaletteColorSchemes.h"
 #include "shell/options/uToolPaletteColorOptions.h"
 #include "shell/options/uToolPaletteOptions.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "editor/TextSource.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPSyntaxes.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 
 #include <memory>
 

@@ -11,8 +11,8 @@
 #include "language/dlib.h"
 #include "language/php_language_syntax_tokens.h"
 #include "platform/Prompts.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 #include "tests/common/TestSupport.h"
 
 #include <QProcess>

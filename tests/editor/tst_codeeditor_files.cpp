@@ -5,7 +5,7 @@
 #include "EditorFixture.h"
 #include "editor/MemoLines.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>

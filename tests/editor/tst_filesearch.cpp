@@ -13,7 +13,7 @@
 #include "editor/uProgressDlg.h"
 #include "editor/FileLabel.h"
 #include "platform/Registry.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,8 @@
 // skipped; without any, or without php, the test is skipped.
 
 #include "editor/uCodeFormatter.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>

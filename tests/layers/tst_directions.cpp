@@ -18,15 +18,16 @@ namespace {
 
 // Layers from the bottom up. A folder may use its own layer and the ones
 // listed for it; upper subsystems reach each other only through the hub.
-const QStringList kLower = {"platform", "services", "language", "editor", "shell"};
+const QStringList kLower = {"platform", "services", "widgets", "language", "editor", "shell"};
 
 QMap<QString, QStringList> allowedUses() {
   QMap<QString, QStringList> m;
   m["platform"] = {};
   m["services"] = {"platform"};
+  m["widgets"] = {"platform", "services"};
   m["language"] = {"platform", "services"};
-  m["editor"] = {"platform", "services", "language"};
-  m["shell"] = {"platform", "services", "language", "editor"};
+  m["editor"] = {"platform", "services", "language", "widgets"};
+  m["shell"] = {"platform", "services", "widgets", "language", "editor"};
   for (const char *upper : {"php_personality", "debugger", "dataexplorer", "designer",
                                "selftest"})
     m[upper] = kLower;
@@ -43,15 +44,14 @@ QMap<QString, QStringList> allowedUses() {
 // The layer a path (relative to the source root) belongs to; empty when the
 // path is outside the checked folders (tests, benchmarks, tools, data).
 QString layerOf(const QString &rel) {
-  if (rel == "shell/Tessaly.cpp") return "program";
-  if (rel.startsWith("shell/services/")) return "services";
+  if (rel.startsWith("app/")) return "program";
   if (rel.startsWith("plugins/")) {
     const QString pkg = rel.section('/', 1, 1);
     return pkg.isEmpty() || !rel.section('/', 2).size() ? QString() : "plugins/" + pkg;
   }
   const QString top = rel.section('/', 0, 0);
-  static const QSet<QString> folders = {"platform", "language", "editor", "shell",
-                                        "php_personality", "debugger", "dataexplorer",
+  static const QSet<QString> folders = {"platform", "services", "widgets", "language", "editor",
+                                        "shell", "php_personality", "debugger", "dataexplorer",
                                         "designer", "selftest", "Brenvik"};
   return folders.contains(top) && rel.contains('/') ? top : QString();
 }
@@ -103,9 +103,10 @@ void tst_directions::layerOfPaths_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("layer");
   QTest::newRow("platform") << "platform/Registry.h" << "platform";
-  QTest::newRow("services") << "shell/services/uCommon.h" << "services";
+  QTest::newRow("services") << "services/uCommon.h" << "services";
+  QTest::newRow("widgets") << "widgets/uColorBox.h" << "widgets";
   QTest::newRow("shell") << "shell/hub/uIDEIntf.h" << "shell";
-  QTest::newRow("program") << "shell/Tessaly.cpp" << "program";
+  QTest::newRow("program") << "app/Tessaly.cpp" << "program";
   QTest::newRow("plugin") << "plugins/dunmark/uWebColorInterface.h" << "plugins/dunmark";
   QTest::newRow("plugins list") << "plugins/CMakeLists.txt" << "";
   QTest::newRow("plugin interface") << "plugins/ostratools/Ostraintf.h" << "plugins/ostratools";
@@ -122,6 +123,12 @@ void tst_directions::layerOfPaths() {
   QVERIFY(!mayUse("language", "editor"));
   QVERIFY(!mayUse("editor", "shell"));
   QVERIFY(!mayUse("services", "shell"));
+  QVERIFY(!mayUse("services", "widgets"));
+  QVERIFY(!mayUse("widgets", "editor"));
+  QVERIFY(!mayUse("widgets", "shell"));
+  QVERIFY(!mayUse("language", "widgets"));
+  QVERIFY(mayUse("editor", "widgets"));
+  QVERIFY(mayUse("shell", "widgets"));
   QVERIFY(!mayUse("debugger", "php_personality"));
   QVERIFY(mayUse("designer", "php_personality"));
   QVERIFY(!mayUse("php_personality", "designer"));

@@ -3,13 +3,13 @@
 #include "tests/common/TestSupport.h"
 
 #include "php_personality/uProjectManagement.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "services/uConfigurationOptions.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/gallery/uRepositoryDlg.h"
 #include "shell/gallery/uRepositoryItems.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QApplication>
 #include <QDir>

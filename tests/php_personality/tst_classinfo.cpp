@@ -10,7 +10,7 @@
 
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uPHPPersonalityElements.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/hub/uHubLinks.h"

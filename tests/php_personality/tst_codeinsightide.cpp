@@ -32,7 +32,7 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/browser/uIEHintWindow.h"
 #include "shell/toolwindows/uStructure.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -20,7 +20,7 @@
 #include "php_personality/uUnitPaths.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -13,11 +13,11 @@
 #include "php_personality/uProjectManagement.h"
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,18 +17,18 @@
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uApacheConfig.h"
 #include "shell/commands/uApacheController.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/commands/uLocalServer.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatches.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,17 +13,17 @@
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/commands/uApacheController.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/commands/uLocalServer.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/toolwindows/uWatchGroups.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatchGroups.h"
+#include "shell/models/uWatches.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -15,7 +15,7 @@
 #include "php_personality/uDeploymentWizard.h"
 #include "php_personality/uFolderEdit.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "php_personality/uFolderEdit.h"
 #include "php_personality/uPHPDocInterface.h"
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -17,7 +17,7 @@
 #include "editor/uFileSearch.h"
 #include "editor/uFindDlg.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uFindInFiles.h"

@@ -20,7 +20,7 @@
 #include "php_personality/uHelpInsightXML.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/browser/uIEHintWindow.h"

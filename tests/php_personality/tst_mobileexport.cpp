@@ -24,9 +24,9 @@
 #include "shell/hub/uApacheConfig.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QApplication>
 #include <QComboBox>

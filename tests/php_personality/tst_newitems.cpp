@@ -9,14 +9,14 @@
 
 #include "dataexplorer/uCommonPersonality.h"
 #include "editor/SyntaxAnalyzer.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/gallery/uIDEInsightForm.h"
 #include "shell/hub/uIDEIntf.h"

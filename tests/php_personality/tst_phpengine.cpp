@@ -8,7 +8,7 @@
 
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uPHPIni.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "php_personality/uPHPIni.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/commands/uApacheController.h"
 
 #include <QDir>

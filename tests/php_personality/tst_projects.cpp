@@ -15,14 +15,14 @@
 #include "php_personality/uProjectManagement.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
 #include "shell/commands/uBasePersonality.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uReopenLists.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,11 +14,11 @@
 #include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
 #include "platform/Registry.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/menus/ActionBands.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/toolwindows/uWatchGroups.h"
+#include "shell/models/uWatchGroups.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -21,7 +21,7 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uSourceModule.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "platform/Paths.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uPHPIni.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

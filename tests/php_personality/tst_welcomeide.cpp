@@ -5,7 +5,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/browser/uAboutDlg.h"
 #include "shell/browser/uHelpBrowser.h"
 #include "shell/commands/uBasePersonality.h"

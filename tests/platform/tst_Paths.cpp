@@ -116,9 +116,10 @@ private slots:
         const QRegularExpression banned(R"(QDir::setCurrent\s*\(|\bchdir\s*\(|\bfchdir\s*\()");
         QStringList offenders;
         const QString root = TESSALY_SOURCE_DIR;
-        for (const char *folder : {"platform", "shell", "language", "editor", "php_personality",
-                                      "designer", "plugins", "debugger", "dataexplorer", "Brenvik",
-                                      "selftest", "tools"}) {
+        for (const char *folder : {"platform", "services", "widgets", "shell", "language",
+                                      "editor", "php_personality", "designer", "plugins",
+                                      "debugger", "dataexplorer", "Brenvik", "selftest", "app",
+                                      "tools"}) {
             QDirIterator it(root + "/" + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {

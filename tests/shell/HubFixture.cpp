@@ -1,7 +1,7 @@
 #include "tests/shell/HubFixture.h"
 
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>

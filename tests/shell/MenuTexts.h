@@ -2,7 +2,7 @@
 // What a test compares of a menu or tool bar: its items as a list of texts,
 // a separator as "-".
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 
 #include <QStringList>
 

@@ -3,10 +3,10 @@
 // part and the base personality, over a context whose answers a test sets.
 
 #include "shell/commands/uBasePersonality.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/mainwindow/uDockToolBar.h"
-#include "shell/mainwindow/uIDEMenus.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "shell/menus/uDockToolBar.h"
+#include "shell/menus/uIDEMenus.h"
+#include "services/uRegisteredOptions.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "tests/shell/MenusFixture.h"
 #include "platform/Registry.h"
 #include "shell/commands/uBaseHubCommands.h"
-#include "shell/mainwindow/uIDEMenus.h"
+#include "shell/menus/uIDEMenus.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -2,9 +2,9 @@
 // For the tests that save and load desktops: the option categories the
 // desktops read, and a clean user data folder after each case.
 
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 
 #include <QDir>
 

@@ -6,9 +6,9 @@
 
 #include "platform/Registry.h"
 #include "platform/StringList.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uGetSystemIcon.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uGetSystemIcon.h"
+#include "services/uHelpIntf.h"
 
 #include <QApplication>
 #include <QComboBox>

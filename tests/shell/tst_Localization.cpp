@@ -3,9 +3,9 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uDMLocalization.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uDMLocalization.h"
+#include "services/uRegisteredOptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Registry.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/look/uOrb2010Theme.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/look/uVS2010Theme.h"
 
 #include <QImage>

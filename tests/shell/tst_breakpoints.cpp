@@ -9,7 +9,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/IniFile.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "shell/models/uBreakpoints.h"
 
 #include <QDir>
 #include <QTest>

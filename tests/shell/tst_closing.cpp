@@ -8,7 +8,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
+#include "services/uAbort.h"
 
 #include <QTest>
 

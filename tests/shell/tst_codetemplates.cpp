@@ -8,7 +8,7 @@
 #include "editor/TemplatePopup.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/gallery/uTemplateForm.h"
 #include "shell/gallery/uTemplates.h"

@@ -12,8 +12,8 @@
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/options/uEditorOptions.h"
 #include "shell/hub/uSyntaxManager.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uCommon.h"
+#include "services/uDMLocalization.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,8 +3,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Prompts.h"
-#include "shell/services/uCommon.h"
-#include "shell/mainwindow/uCustomizeDlg.h"
+#include "services/uCommon.h"
+#include "shell/menus/uCustomizeDlg.h"
 #include "tests/shell/MenusFixture.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/IniFile.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"

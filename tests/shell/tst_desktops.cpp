@@ -6,11 +6,11 @@
 
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/mainwindow/uDesktops.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uRegisteredOptions.h"
 #include "tests/shell/MenuTexts.h"
 #include "tests/shell/SavedDesktops.h"
 

@@ -7,7 +7,7 @@
 
 #include "shell/look/uDockingLook.h"
 #include "shell/look/uInspectorListLook.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/toolwindows/uToolWindow.h"
 
 #include <QImage>

@@ -12,7 +12,7 @@
 #include "platform/Prompts.h"
 #include "shell/options/uCodeExplorerOptions.h"
 #include "shell/options/uCodeInsightOptions.h"
-#include "shell/options/uColorBox.h"
+#include "widgets/uColorBox.h"
 #include "shell/options/uDisplayOptions.h"
 #include "shell/options/uEditorOptions.h"
 #include "shell/options/uKeyMappingOptions.h"

@@ -7,7 +7,7 @@
 
 #include "editor/uCodeEditor.h"
 #include "shell/mainwindow/uEditWindow.h"
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uIDETabset.h"
 #include "shell/hub/uModules.h"

@@ -8,10 +8,10 @@
 
 #include "platform/Prompts.h"
 #include "platform/Waiting.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uFailureGuard.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "services/uFailureGuard.h"
 
 #include <QCloseEvent>
 #include <QPointer>

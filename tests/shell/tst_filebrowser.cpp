@@ -6,8 +6,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uDMLocalization.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uDMLocalization.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/mainwindow/uEditWindow.h"

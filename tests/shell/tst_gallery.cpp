@@ -6,7 +6,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/ImageList.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/gallery/uCustomizeNewMenuDlg.h"
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/hub/uIDEIntf.h"

@@ -5,8 +5,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "editor/uFindDlg.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uHelpIntf.h"
+#include "services/uCommon.h"
+#include "services/uHelpIntf.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -38,7 +38,9 @@ private slots:
             "BindHelpButton\\([^;]*QStringLiteral\\(\"([^\"]+)\"\\)\\)\\s*;"
             "|(?:HelpTopic\\(|\"HelpTopic\",\\s*)QStringLiteral\\(\"([^\"]+)\"\\)"));
         QSet<QString> topics;
-        for (const char *folder : {"shell", "editor", "php_personality", "debugger", "dataexplorer", "designer"}) {
+        for (const char *folder :
+             {"services", "widgets", "shell", "editor", "php_personality", "debugger", "dataexplorer",
+              "designer", "app"}) {
             QDirIterator it(QStringLiteral(TESSALY_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp")},
                             QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {

@@ -7,8 +7,8 @@
 #include "tests/shell/HubFixture.h"
 
 #include "shell/hub/uApacheConfig.h"
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "platform/Prompts.h"
 #include "shell/hub/uHubEditorServices.h"
 #include "shell/hub/uStatusPanels.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <QFile>

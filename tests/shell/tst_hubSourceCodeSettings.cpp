@@ -10,7 +10,7 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
 #include "shell/hub/uComponentText.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uSourceCodeSettings.h"
 
 #include <QFile>

@@ -4,13 +4,13 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/gallery/uIDEInsight.h"
 #include "shell/gallery/uIDEInsightForm.h"
 #include "shell/hub/uIDEIntf.h"
 #include "tests/shell/MenusFixture.h"
 
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/hub/uReopenLists.h"
 
 #include <QCheckBox>

@@ -10,8 +10,8 @@
 #include "platform/ChildProcesses.h"
 #include "tests/shell/HubFixture.h"
 
-#include "shell/services/uCommon.h"
-#include "shell/services/uConfigurationOptions.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 #include "shell/hub/uApacheConfig.h"
 #include "shell/commands/uApacheController.h"
 #include "shell/commands/uAplExec.h"

@@ -10,8 +10,8 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
-#include "shell/mainwindow/ActionBands.h"
-#include "shell/services/uDMLocalization.h"
+#include "shell/menus/ActionBands.h"
+#include "services/uDMLocalization.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/hub/uIDEIntf.h"

@@ -3,7 +3,7 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/mainwindow/MenuAccelerators.h"
+#include "shell/menus/MenuAccelerators.h"
 
 #include <QAction>
 #include <QApplication>

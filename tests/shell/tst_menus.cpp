@@ -9,7 +9,7 @@
 #include "editor/uCodeEditor.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/commands/uBaseHubCommands.h"
-#include "shell/services/uDMLocalization.h"
+#include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"

@@ -8,9 +8,9 @@
 #include "editor/uCodeEditor.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "shell/services/uAbort.h"
-#include "shell/services/uCommon.h"
-#include "shell/toolwindows/uBreakpoints.h"
+#include "services/uAbort.h"
+#include "services/uCommon.h"
+#include "shell/models/uBreakpoints.h"
 #include "shell/hub/uStatusPanels.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 
 #include "tests/shell/OptionsFixture.h"
 #include "platform/Prompts.h"
-#include "shell/options/uBaseOptionsFrame.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "shell/options/uDisplayOptions.h"
 #include "shell/options/uOptionsDlg.h"
 

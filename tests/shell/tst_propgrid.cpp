@@ -6,8 +6,8 @@
 #include "tests/common/TestSupport.h"
 
 #include "tests/shell/MenusFixture.h"
-#include "shell/options/uColorBox.h"
-#include "shell/options/uVirtualPropTree.h"
+#include "widgets/uColorBox.h"
+#include "widgets/uVirtualPropTree.h"
 
 #include <QColor>
 #include <QComboBox>

@@ -4,10 +4,10 @@
 #include "tests/common/TestSupport.h"
 
 #include "platform/Registry.h"
-#include "shell/mainwindow/ActionBands.h"
+#include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uBrowseHistory.h"
-#include "shell/services/uConfigurationOptions.h"
-#include "shell/services/uRegisteredOptions.h"
+#include "services/uConfigurationOptions.h"
+#include "services/uRegisteredOptions.h"
 #include "shell/hub/uReopenLists.h"
 #include "tests/shell/HubFixture.h"
 #include "tests/shell/MenuTexts.h"

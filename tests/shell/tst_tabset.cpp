@@ -7,7 +7,7 @@
 #include "platform/ImageList.h"
 #include "shell/mainwindow/uIDETabset.h"
 #include "shell/mainwindow/uTabs.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 #include "shell/mainwindow/uViewForm.h"
 
 #include <QImage>

@@ -6,9 +6,9 @@
 
 #include "tests/common/TestSupport.h"
 
-#include "shell/services/uCommon.h"
+#include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/look/uThemingSupport.h"
+#include "widgets/uThemingSupport.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>

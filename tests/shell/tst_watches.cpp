@@ -8,8 +8,8 @@
 
 #include "platform/IniFile.h"
 #include "shell/hub/uQuotedFields.h"
-#include "shell/toolwindows/uWatchGroups.h"
-#include "shell/toolwindows/uWatches.h"
+#include "shell/models/uWatchGroups.h"
+#include "shell/models/uWatches.h"
 
 #include <QRegularExpression>
 #include <QTest>
