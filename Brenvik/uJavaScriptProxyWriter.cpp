@@ -1,8 +1,5 @@
 #include "Brenvik/uJavaScriptProxyWriter.h"
 
-#include "Brenvik/uTierlinkErrors.h"
-#include "Brenvik/uTierlinkMetadataLoader.h"
-
 #include <QSet>
 
 namespace {
@@ -108,35 +105,7 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-bool isOutput(const TVqParameterMetadata &p)
-{
-    return p.Direction == TVqParameterDirection::Out || p.Direction == TVqParameterDirection::InOut
-           || p.Direction == TVqParameterDirection::ReturnValue;
-}
-
-bool needsCache(const TVqParameterMetadata &p)
-{
-    using namespace TVqDataType;
-    return p.DataType == JsonObject || p.DataType == Table || p.DataType == BinaryBlob
-           || p.DataType == Blob;
-}
-
 }  // namespace
-
-bool TVqJavaScriptProxyWriter::IncludeMethod(const TVqMethodMetadata &method) const
-{
-    return MethodNameIncluded(method.Name) && FRules.HasSupportedTypes(method);
-}
-
-bool TVqJavaScriptProxyWriter::IncludeClass(const TVqClassMetadata &cls) const
-{
-    if (!ClassNameIncluded(cls.Name) || TVqRestRequestRules::IsMetadataClass(cls.Name))
-        return false;
-    for (const TVqMethodMetadata &method : cls.Methods)
-        if (IncludeMethod(method))
-            return true;
-    return false;
-}
 
 void TVqJavaScriptProxyWriter::UpdateJavaScriptProxyFile(TTierlinkConnection *connection,
                                                          const QString &fileName)
@@ -146,12 +115,7 @@ void TVqJavaScriptProxyWriter::UpdateJavaScriptProxyFile(TTierlinkConnection *co
 
 void TVqJavaScriptProxyWriter::generateJavaScript(TTierlinkConnection *connection, QIODevice *stream)
 {
-    if (!connection)
-        throw ETierlinkError(TTierlinkFailure::Connection, QStringLiteral("No Connection was specified."));
-    if (!stream)
-        throw ETierlinkError(TTierlinkFailure::Output, QStringLiteral("No output stream was specified."));
-    TVqRestMetaDataLoader loader(*connection);
-    GenerateProxy(loader, stream);
+    GenerateFromConnection(connection, stream);
 }
 
 void TVqJavaScriptProxyWriter::WriteFileHeader()
@@ -227,14 +191,14 @@ void TVqJavaScriptProxyWriter::WriteMethod(const QString &className, const TVqMe
         default:
             break;
         }
-        if (isOutput(p)) {
+        if (IsOutputParameter(p)) {
             ++k;
-            cache = cache || needsCache(p);
+            cache = cache || NeedsCache(p);
         }
     }
     const QString argList = args.join(QStringLiteral(", "));
-    const QString request = quoted(FRules.RequestName(className, method)) + QStringLiteral(", ")
-                            + quoted(FRules.RequestType(className, method)) + QStringLiteral(", [")
+    const QString request = quoted(Rules().RequestName(className, method)) + QStringLiteral(", ")
+                            + quoted(Rules().RequestType(className, method)) + QStringLiteral(", [")
                             + argList + QLatin1Char(']');
 
     WriteLine();
@@ -279,8 +243,8 @@ void TVqJavaScriptProxyWriter::WriteMethod(const QString &className, const TVqMe
     Outdent();
     WriteLine(QStringLiteral("};"));
 
-    if (FGenerateURLFunctions && MethodNameIncluded(method.Name + QStringLiteral("_URL"))
-        && FRules.IsURLCapable(method)) {
+    if (GenerateURLFunctions() && MethodNameIncluded(method.Name + QStringLiteral("_URL"))
+        && Rules().IsURLCapable(method)) {
         WriteLine();
         WriteLine(target + QStringLiteral("_URL = function (") + argList + QStringLiteral(") {"));
         Indent();

@@ -20,8 +20,7 @@
 // no parameter can hide them; a server name that is a JavaScript reserved
 // word gets "_" appended where it names a function or a parameter.
 
-#include "Brenvik/uTierlinkProxyWriter.h"
-#include "Brenvik/uTierlinkRestRules.h"
+#include "Brenvik/uRestProxyWriter.h"
 #include "Brenvik/uTierlinkWriterFactory.h"
 
 #include <QStringList>
@@ -31,15 +30,9 @@ class TTierlinkConnection;
 
 inline const QString JavaScriptRestWriterName = QStringLiteral("Java Script REST");
 
-class TVqJavaScriptProxyWriter : public TVqCustomProxyWriter
+class TVqJavaScriptProxyWriter : public TVqRestProxyWriter
 {
 public:
-    bool GenerateURLFunctions() const { return FGenerateURLFunctions; }
-    void SetGenerateURLFunctions(bool value) { FGenerateURLFunctions = value; }
-
-    bool IncludeMethod(const TVqMethodMetadata &method) const override;
-    bool IncludeClass(const TVqClassMetadata &cls) const override;
-
     // Writes the proxy for the connection's server into the file; a failure
     // leaves no partial file.
     void UpdateJavaScriptProxyFile(TTierlinkConnection *connection, const QString &fileName);
@@ -54,8 +47,6 @@ private:
     void WriteMethod(const QString &className, const TVqMethodMetadata &method);
     void WriteClassList();
 
-    bool FGenerateURLFunctions = false;
-    TVqRestRequestRules FRules;
     QStringList FClassTable;
 };
 

@@ -1,8 +1,5 @@
 #include "Brenvik/uPHPProxyWriter.h"
 
-#include "Brenvik/uTierlinkErrors.h"
-#include "Brenvik/uTierlinkMetadataLoader.h"
-
 namespace {
 
 // The value of optional argument j: the passed value, or FALSE when the call
@@ -12,51 +9,21 @@ QString optionalArgument(qsizetype j)
     return QStringLiteral("(func_num_args() > %1) ? func_get_arg(%1) : FALSE").arg(j);
 }
 
-bool isOutput(const TVqParameterMetadata &p)
-{
-    return p.Direction == TVqParameterDirection::Out || p.Direction == TVqParameterDirection::InOut
-           || p.Direction == TVqParameterDirection::ReturnValue;
-}
-
-// Results that the server keeps in its cache and that the proxy must be able
-// to name again.
-bool needsCache(const TVqParameterMetadata &p)
-{
-    using namespace TVqDataType;
-    return p.DataType == JsonObject || p.DataType == Table || p.DataType == BinaryBlob
-           || p.DataType == Blob;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // TVqCustomPHPProxyWriter
 
-bool TVqCustomPHPProxyWriter::IncludeMethod(const TVqMethodMetadata &method) const
-{
-    return MethodNameIncluded(method.Name) && FRules.HasSupportedTypes(method);
-}
-
-bool TVqCustomPHPProxyWriter::IncludeClass(const TVqClassMetadata &cls) const
-{
-    if (!ClassNameIncluded(cls.Name) || TVqRestRequestRules::IsMetadataClass(cls.Name))
-        return false;
-    for (const TVqMethodMetadata &method : cls.Methods)
-        if (IncludeMethod(method))
-            return true;
-    return false;
-}
-
 QString TVqCustomPHPProxyWriter::GetRequestType(const QString &className,
                                                 const TVqMethodMetadata &method) const
 {
-    return FRules.RequestType(className, method);
+    return Rules().RequestType(className, method);
 }
 
 QString TVqCustomPHPProxyWriter::GetRequestName(const QString &className,
                                                 const TVqMethodMetadata &method) const
 {
-    return FRules.RequestName(className, method);
+    return Rules().RequestName(className, method);
 }
 
 QList<int> TVqCustomPHPProxyWriter::GetSupportedTypes() const
@@ -71,7 +38,7 @@ QList<int> TVqCustomPHPProxyWriter::GetNonURLTypes() const
 
 bool TVqCustomPHPProxyWriter::IsURLCapable(const TVqMethodMetadata &method) const
 {
-    return FRules.IsURLCapable(method);
+    return Rules().IsURLCapable(method);
 }
 
 void TVqCustomPHPProxyWriter::WriteFileHeader()
@@ -205,9 +172,9 @@ void TVqCustomPHPProxyWriter::WriteMethod(const QString &className, const TVqMet
         default:
             break;
         }
-        if (isOutput(p)) {
+        if (IsOutputParameter(p)) {
             ++k;
-            cache = cache || needsCache(p);
+            cache = cache || NeedsCache(p);
         }
     }
     const bool hasResult = k > 0;
@@ -291,12 +258,7 @@ void TVqPHPProxyWriter::UpdatePHPProxyFile(TTierlinkConnection *connection, cons
 
 void TVqPHPProxyWriter::generatePHP(TTierlinkConnection *connection, QIODevice *stream)
 {
-    if (!connection)
-        throw ETierlinkError(TTierlinkFailure::Connection, QStringLiteral("No Connection was specified."));
-    if (!stream)
-        throw ETierlinkError(TTierlinkFailure::Output, QStringLiteral("No output stream was specified."));
-    TVqRestMetaDataLoader loader(*connection);
-    GenerateProxy(loader, stream);
+    GenerateFromConnection(connection, stream);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,8 +11,7 @@
 // (func_get_arg past the count throws on PHP 8). An optional argument that
 // was not passed reads as FALSE.
 
-#include "Brenvik/uTierlinkProxyWriter.h"
-#include "Brenvik/uTierlinkRestRules.h"
+#include "Brenvik/uRestProxyWriter.h"
 #include "Brenvik/uTierlinkWriterFactory.h"
 
 #include <QStringList>
@@ -22,22 +21,13 @@ class TTierlinkConnection;
 
 inline const QString PHPRestWriterName = QStringLiteral("PHP REST");
 
-class TVqCustomPHPProxyWriter : public TVqCustomProxyWriter
+class TVqCustomPHPProxyWriter : public TVqRestProxyWriter
 {
 public:
     // true: the proxy needs only the Tierlink PHP executor; false: it loads
     // the Vorn library and takes the executor from it.
     bool GeneratePurePHPCode() const { return FGeneratePurePHPCode; }
     void SetGeneratePurePHPCode(bool value) { FGeneratePurePHPCode = value; }
-    bool GenerateURLFunctions() const { return FGenerateURLFunctions; }
-    void SetGenerateURLFunctions(bool value) { FGenerateURLFunctions = value; }
-
-    // The name filter accepts the method, every parameter has a supported
-    // type, and a wide-string return value is a "string".
-    bool IncludeMethod(const TVqMethodMetadata &method) const override;
-    // The name filter accepts the class, it is not "VqMetadata", and at
-    // least one of its methods is included.
-    bool IncludeClass(const TVqClassMetadata &cls) const override;
 
     QString GetRequestType(const QString &className, const TVqMethodMetadata &method) const;
     QString GetRequestName(const QString &className, const TVqMethodMetadata &method) const;
@@ -56,8 +46,6 @@ protected:
 
 private:
     bool FGeneratePurePHPCode = true;
-    bool FGenerateURLFunctions = false;
-    TVqRestRequestRules FRules;
     QStringList FClassTable;
 };
 

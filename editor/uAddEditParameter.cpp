@@ -1,5 +1,6 @@
 #include "editor/uAddEditParameter.h"
 #include "services/uHelpIntf.h"
+#include "widgets/uDialogButtonRow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,22 +47,15 @@ TfmAddEditParameter::TfmAddEditParameter(QWidget *parent)
     grid->addWidget(label(tr("Literal &Value"), etParValue), 3, 0);
     grid->addWidget(etParValue, 3, 1);
 
-    btOK = new QPushButton(tr("OK"), this);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(tr("Cancel"), this);
-    btHelp = new QPushButton(tr("Help"), this);
+    const TDialogButtonRow row = CreateDialogButtonRow(this);
+    btOK = row.OK;
+    btCancel = row.Cancel;
+    btHelp = row.Help;
     BindHelpButton(btHelp, QStringLiteral("refactor-change-parameters"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    buttons->addWidget(btHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(rgParType);
-    layout->addLayout(buttons);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(row.Row);
     connect(etParType, &QLineEdit::textChanged, this, &TfmAddEditParameter::etParTypeChange);
     connect(lbTypes, &QListWidget::itemDoubleClicked, this, &TfmAddEditParameter::lbTypesDblClick);
 }

@@ -2,6 +2,7 @@
 
 #include "editor/uAddEditParameter.h"
 #include "services/uHelpIntf.h"
+#include "widgets/uDialogButtonRow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,20 +55,16 @@ TfmChangeParamsDlg::TfmChangeParamsDlg(QWidget *parent)
 
     // Enter on the focused OK button closes the dialog (elsewhere Enter is
     // Add, the default button).
-    btOK = new QPushButton(tr("OK"), this);
-    btCancel = new QPushButton(tr("Cancel"), this);
-    btHelp = new QPushButton(tr("Help"), this);
+    const TDialogButtonRow row = CreateDialogButtonRow(this, {.Default = false});
+    btOK = row.OK;
+    btCancel = row.Cancel;
+    btHelp = row.Help;
     BindHelpButton(btHelp, QStringLiteral("refactor-change-parameters"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    buttons->addWidget(btHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(new QLabel(tr("Parameters"), this));
     layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(row.Row);
     resize(620, 360);
     // From the parameter list Tab goes to OK: after adding a parameter
     // (Alt+A), Tab and Enter close the dialog; the list's buttons follow.
@@ -79,8 +76,6 @@ TfmChangeParamsDlg::TfmChangeParamsDlg(QWidget *parent)
     setTabOrder(btEdit, btRemove);
     setTabOrder(btRemove, btMoveUp);
     setTabOrder(btMoveUp, btMoveDown);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btAdd, &QPushButton::clicked, this, &TfmChangeParamsDlg::acAddExecute);
     connect(btEdit, &QPushButton::clicked, this, &TfmChangeParamsDlg::btEditClick);
     connect(btRemove, &QPushButton::clicked, this, &TfmChangeParamsDlg::acRemoveExecute);

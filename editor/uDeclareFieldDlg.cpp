@@ -1,10 +1,10 @@
 #include "editor/uDeclareFieldDlg.h"
 
 #include "services/uHelpIntf.h"
+#include "widgets/uDialogButtonRow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,24 +39,16 @@ TfmDeclareFieldDlg::TfmDeclareFieldDlg(QWidget *parent)
     grid->addWidget(label(tr("&Visibility:"), cbVisib), 2, 0);
     grid->addWidget(cbVisib, 2, 1);
 
-    btOK = new QPushButton(tr("OK"), this);
+    const TDialogButtonRow row = CreateDialogButtonRow(this, {.Enabled = false});
+    btOK = row.OK;
     btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btOK->setEnabled(false);
-    btCancel = new QPushButton(tr("Cancel"), this);
-    btHelp = new QPushButton(tr("Help"), this);
+    btCancel = row.Cancel;
+    btHelp = row.Help;
     BindHelpButton(btHelp, QStringLiteral("refactor-declare-field"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    buttons->addWidget(btHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(row.Row);
     setMinimumWidth(380);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(etFieldName, &QLineEdit::textChanged, this, &TfmDeclareFieldDlg::etFieldNameChange);
 }
 

@@ -3,10 +3,10 @@
 #include "language/uElementInfo.h"
 #include "language/uUnitInfo.h"
 #include "services/uHelpIntf.h"
+#include "widgets/uDialogButtonRow.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,24 +76,16 @@ TfmExtractClassIntDlg::TfmExtractClassIntDlg(QWidget *parent)
     grid->addWidget(lbNamespace, 1, 0);
     grid->addWidget(etNamespace, 1, 1);
 
-    btOK = new QPushButton(tr("OK"), this);
-    btOK->setDefault(true);
-    btOK->setEnabled(false);
-    btCancel = new QPushButton(tr("Cancel"), this);
-    btHelp = new QPushButton(tr("Help"), this);
+    const TDialogButtonRow row = CreateDialogButtonRow(this, {.Enabled = false});
+    btOK = row.OK;
+    btCancel = row.Cancel;
+    btHelp = row.Help;
     BindHelpButton(btHelp, QStringLiteral("refactor-extract-interface"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    buttons->addWidget(btHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(vtMembers, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(row.Row);
     resize(640, 400);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(etInterface, &QLineEdit::textChanged, this, &TfmExtractClassIntDlg::etInterfaceChange);
 }
 

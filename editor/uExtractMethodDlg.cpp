@@ -1,10 +1,10 @@
 #include "editor/uExtractMethodDlg.h"
 
 #include "services/uHelpIntf.h"
+#include "widgets/uDialogButtonRow.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,25 +37,17 @@ TfmExtractMethodDlg::TfmExtractMethodDlg(QWidget *parent)
     grid->addWidget(l2, 1, 0);
     grid->addWidget(etNewMethod, 1, 1);
 
-    btOK = new QPushButton(tr("OK"), this);
-    btOK->setDefault(true);
-    btOK->setEnabled(false);
-    btCancel = new QPushButton(tr("Cancel"), this);
-    btHelp = new QPushButton(tr("Help"), this);
+    const TDialogButtonRow row = CreateDialogButtonRow(this, {.Enabled = false});
+    btOK = row.OK;
+    btCancel = row.Cancel;
+    btHelp = row.Help;
     BindHelpButton(btHelp, QStringLiteral("refactor-extract-method"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    buttons->addWidget(btHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(new QLabel(tr("Sample extracted code:"), this));
     layout->addWidget(pnCodeEditor, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(row.Row);
     resize(560, 380);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(etNewMethod, &QLineEdit::textChanged, this, &TfmExtractMethodDlg::etNewMethodChange);
 }
 

@@ -1,5 +1,6 @@
 #include "editor/uFindDlg.h"
 #include "services/uHelpIntf.h"
+#include "widgets/uDialogButtonRow.h"
 
 #include "editor/HistoryComboBox.h"
 #include "editor/RegControls.h"
@@ -91,19 +92,12 @@ TFindDlg::TFindDlg(QWidget *owner, const QString &registryKey)
     outputLayout->addWidget(rcbGroupResults);
     pageLayout->addWidget(output);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
-    outer->addLayout(buttons);
+    const TDialogButtonRow row = CreateDialogButtonRow(this, {}, QStringLiteral("&Help"));
+    OKButton = row.OK;
+    CancelButton = row.Cancel;
+    HelpButton = row.Help;
+    outer->addLayout(row.Row);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     BindHelpButton(HelpButton, QStringLiteral("find-in-files"));
     connect(BrowseButton, &QPushButton::clicked, this, &TFindDlg::BrowseButtonClick);
     for (TRegRadioButton *radio : {SearchProject, SearchOpen, SearchDirectory, SearchProjectGroup})

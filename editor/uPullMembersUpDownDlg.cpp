@@ -5,9 +5,9 @@
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
 #include "services/uHelpIntf.h"
+#include "widgets/uDialogButtonRow.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSet>
@@ -31,24 +31,16 @@ TfmPullMembersUpDownDlg::TfmPullMembersUpDownDlg(QWidget *parent)
     vtClasses->setObjectName(QStringLiteral("vtClasses"));
     vtClasses->setHeaderHidden(true);
 
-    btOK = new QPushButton(tr("OK"), this);
-    btOK->setDefault(true);
-    btOK->setEnabled(false);
-    btCancel = new QPushButton(tr("Cancel"), this);
-    btHelp = new QPushButton(tr("Help"), this);
+    const TDialogButtonRow row = CreateDialogButtonRow(this, {.Enabled = false});
+    btOK = row.OK;
+    btCancel = row.Cancel;
+    btHelp = row.Help;
     BindHelpButton(btHelp, QStringLiteral("refactor-pull-push-members"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    buttons->addWidget(btHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(vtMembers, 2);
     layout->addWidget(vtClasses, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(row.Row);
     resize(600, 440);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(vtClasses, &QTreeWidget::itemSelectionChanged, this, &TfmPullMembersUpDownDlg::vtClassesChange);
     vtMembers->setFocus();
 }

@@ -3,11 +3,11 @@
 #include "language/uElementInfo.h"
 #include "language/uUnitInfo.h"
 #include "services/uHelpIntf.h"
+#include "widgets/uDialogButtonRow.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,24 +41,16 @@ TfmRenameElementDlg::TfmRenameElementDlg(QWidget *parent)
     cbViewRefs->setChecked(true);
     grid->addWidget(cbViewRefs, 3, 1);
 
-    btOK = new QPushButton(tr("OK"), this);
+    const TDialogButtonRow row = CreateDialogButtonRow(this, {.Enabled = false});
+    btOK = row.OK;
     btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btOK->setEnabled(false);
-    btCancel = new QPushButton(tr("Cancel"), this);
-    btHelp = new QPushButton(tr("Help"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    buttons->addWidget(btHelp);
+    btCancel = row.Cancel;
+    btHelp = row.Help;
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(row.Row);
     setMinimumWidth(420);
 
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     setProperty("HelpContext", GetHelpContext(QStringLiteral("IDH_Rename_symbol_name")));
     BindHelpButton(btHelp, QStringLiteral("refactor-rename"));
     connect(etNewName, &QLineEdit::textChanged, this, &TfmRenameElementDlg::etNewNameChange);
