@@ -118,6 +118,9 @@ public:
     virtual void SetRunToCursor(const QString &fileName, TBreakpoint *breakpoint) = 0;
     // The profiler output file the session reported; empty without a session.
     virtual QString GetProfilerFileName(const QString &fileName) = 0;
+    // The port the debugger listens on, which the server's PHP connects to
+    // (0: it does not listen on a port).
+    virtual quint16 ListeningPort() const { return 0; }
 
     // Values and frames. Each answer comes later through its event
     // (onCallStackValues, onWatchesVars, onLocalVars, onGlobalVars,

@@ -345,7 +345,10 @@ void TDebuggerControl::RunInDebugger(TRunOrStep mode, TBreakpoint *runToCursor, 
         return;
     const bool profile = ProfilerEnabled();
     FDebugger->Profiling = profile;
-    server->PrepareLocalServer(script, true, profile);
+    // PHP connects to the port the debugger listens on: the one set, or
+    // for port 0 the one the system gave it.
+    const quint16 listening = FDebugger->ListeningPort();
+    server->PrepareLocalServer(script, true, profile, listening ? QString::number(listening) : QString());
     const QString url = DebugURL(server->GetLocalServerURL(script), profile, FHub->GetRunParameters());
     FPendingRunMode = mode;
     log(QStringLiteral("Load Web Browser: ") + url, int(clBlue));

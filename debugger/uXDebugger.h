@@ -248,6 +248,7 @@ public:
 
     // The port it listens on.
     quint16 Port() const;
+    quint16 ListeningPort() const override { return Port(); }
     // The session whose script is that file: the one that started or
     // paused last when it stands there (two requests may run one page),
     // else the first in connection order.

@@ -43,6 +43,10 @@ struct TXdebugModes
 {
     bool Debug = false;
     bool Profile = false;
+    // The port the debugger listens on (Debug); empty: "Web Server"/
+    // "DebuggerPort". A debugger set to port 0 listens on a port the system
+    // chooses, and only that port is the one PHP must connect to.
+    QString DebuggerPort;
     bool Any() const { return Debug || Profile; }
 };
 

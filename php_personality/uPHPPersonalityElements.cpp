@@ -743,11 +743,12 @@ void TPHPPersonality::bindCommands()
     // Debug runs: the server's PHP loads the debugger (and the profiler
     // when asked) from a php.ini of its own; the engine's stays without.
     if (BasePersonality && BasePersonality->LocalServer)
-        BasePersonality->LocalServer->WriteDebugPHPIni = [this](bool profile) {
+        BasePersonality->LocalServer->WriteDebugPHPIni = [this](bool profile, const QString &debuggerPort) {
             try {
                 TXdebugModes modes;
                 modes.Debug = true;
                 modes.Profile = profile;
+                modes.DebuggerPort = debuggerPort;
                 return WritePHPIni(modes);
             } catch (const EPHPIniError &e) {
                 throw ESilentException(e.Message());
@@ -1184,6 +1185,8 @@ QString TPHPPersonality::WritePHPIni(const TXdebugModes &modes)
 {
     TPHPIniValues values = TPHPIniValues::FromOptions();
     values.Xdebug = modes;
+    if (!modes.DebuggerPort.isEmpty())
+        values.DebuggerPort = modes.DebuggerPort;
     FPHPDir = values.InstallRoot + QStringLiteral("/php");
     FUserIniDir = values.UserDataDir + QStringLiteral("php");
     return WritePHPIniFile(values);

@@ -4,6 +4,7 @@
 #include "editor/uCodeEditor.h"
 #include "selftest/uCodeInsightTests.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uTestRunner.h"
 #include "shell/browser/uWebBrowser.h"
 #include "shell/browser/uWelcomePage.h"
 #include "shell/commands/uBasePersonality.h"
@@ -24,9 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QScrollArea>
-#include <QTcpServer>
 #include <QTreeWidget>
 #include <QVariant>
 
@@ -34,14 +33,6 @@
 #include <memory>
 
 namespace {
-
-int freeLoopbackPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return server.serverPort();
-}
 
 TDebugSessionLink *session()
 {
@@ -193,13 +184,9 @@ void TDebuggerTests::PrepareServer()
     if (FPrepared)
         return;
     FPrepared = true;
-    const QString category = QStringLiteral("Web Server");
-    SetStringOption(category, QStringLiteral("Port"), QString::number(freeLoopbackPort()));
-    const QString debuggerPort = QString::number(freeLoopbackPort());
-    SetStringOption(category, QStringLiteral("DebuggerPort"), debuggerPort);
+    // Ports of this run's own (a debugger on a port the system gives it).
+    UseSelfTestServerPorts();
     TIDEIntf *hub = IDEIntf();
-    if (hub->OptionHooks.SetDebuggerPort)
-        hub->OptionHooks.SetDebuggerPort(debuggerPort);
     if (hub->OptionHooks.ReleaseDebugger)
         hub->OptionHooks.ReleaseDebugger();
     // The debugger reads the watches only while the Watch List shows.

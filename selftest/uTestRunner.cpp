@@ -6,6 +6,8 @@
 #include "selftest/uTestLog.h"
 #include "selftest/uTestSelector.h"
 #include "selftest/uTestStatus.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/commands/uLocalServer.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uHubLinks.h"
 #include "shell/hub/uIDEIntf.h"
@@ -271,30 +273,34 @@ void RecordTestDuration(const QString &test, qint64 ms)
     LogMessage(QStringLiteral("Test ") + line);
 }
 
-namespace {
-
-// A loopback port nothing listens on now (0 when none can be had).
-int freeLoopbackPort()
+int SelfTestServerPort()
 {
+    // Free now; another program may take it before the server listens,
+    // which the server's start meets and answers with another one.
     QTcpServer server;
     return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
 }
 
-// Runs on one machine never meet: each run's local web server and debugger
-// listen on free ports of its own instead of the fixed defaults.
-void useFreeServerPorts()
+void UseSelfTestServerPorts()
 {
-    const int serverPort = freeLoopbackPort();
-    const int debuggerPort = freeLoopbackPort();
-    if (serverPort == 0 || debuggerPort == 0)
+    const int serverPort = SelfTestServerPort();
+    if (serverPort == 0)
         return;
     const QString category = QStringLiteral("Web Server");
     SetStringOption(category, QStringLiteral("Port"), QString::number(serverPort));
-    SetStringOption(category, QStringLiteral("DebuggerPort"), QString::number(debuggerPort));
+    // Port 0: the debugger listens on a port the system gives it, and the
+    // server's php.ini names that port; nobody can take it in between.
+    SetStringOption(category, QStringLiteral("DebuggerPort"), QStringLiteral("0"));
     if (TIDEIntf *hub = ExistingIDEIntf())
         if (hub->OptionHooks.SetDebuggerPort)
-            hub->OptionHooks.SetDebuggerPort(QString::number(debuggerPort));
+            hub->OptionHooks.SetDebuggerPort(QStringLiteral("0"));
+    // The web server cannot tell which port it got: a port taken before it
+    // listens is replaced and the start tried again.
+    if (BasePersonality && BasePersonality->LocalServer)
+        BasePersonality->LocalServer->AnotherServerPort = &SelfTestServerPort;
 }
+
+namespace {
 
 // The ten slowest tests of the run, slowest first.
 void logSlowestTests()
@@ -335,7 +341,7 @@ void RunSelfTests()
     Check(QDir().mkpath(folder), QStringLiteral("Cannot create output folder for logs ") + folder);
     const QString p2 = SelfTestParameter(2);
     const bool selecting = p2 == QLatin1String("-select");
-    useFreeServerPorts();
+    UseSelfTestServerPorts();
     // The tests type into and click on the IDE: its main window is the
     // active one.
     if (TIDEIntf *hub = ExistingIDEIntf())

@@ -69,6 +69,12 @@ TfrmTestStatus *TestStatusForm();
 
 // One whole run.
 void RunSelfTests();
+// Runs on one machine never meet: a run's local web server listens on a
+// loopback port free when chosen (SelfTestServerPort; a port taken before
+// the server listens is replaced at the start) and its debugger on a port
+// the system gives it, which the server's php.ini then names.
+void UseSelfTestServerPorts();
+int SelfTestServerPort();
 // The folder a run logs to when no "-logoutput" is given.
 QString DefaultLogOutputFolder();
 // An exception that left a test: an error naming the test, the text in

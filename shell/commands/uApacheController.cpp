@@ -165,6 +165,23 @@ bool TApacheController::endLeftoverServer()
 
 bool TApacheController::start()
 {
+    bool portTaken = false;
+    for (int retry = 0;; ++retry) {
+        if (startOnce(portTaken))
+            return true;
+        if (!portTaken || !ChooseAnotherPort || retry >= TakenPortRetries)
+            return false;
+        const QString taken = FLastError;
+        if (!ChooseAnotherPort()) {
+            FLastError = taken;
+            return false;
+        }
+    }
+}
+
+bool TApacheController::startOnce(bool &portTaken)
+{
+    portTaken = false;
     FLastError.clear();
     const int port = ConfiguredPort();
     if (port == 0) {
@@ -182,6 +199,7 @@ bool TApacheController::start()
     if (!IsRunning())
         endLeftoverServer();
     if (PortAnswers(port)) {
+        portTaken = true;
         FLastError = QStringLiteral("Port %1 is in use by another program.").arg(port);
         return false;
     }
@@ -210,6 +228,9 @@ bool TApacheController::start()
         FLastError = QStringLiteral("The web server did not answer on port %1 in time.").arg(port);
     } else {
         FLastError = QStringLiteral("The web server ended with exit code %1.").arg(FExec->ExitCode());
+        // Taken after the check above, by a program that may not answer
+        // yet (bound, not listening).
+        portTaken = details.contains(QLatin1String("Address already in use"), Qt::CaseInsensitive);
     }
     if (!details.isEmpty())
         FLastError += QLatin1Char('\n') + details;

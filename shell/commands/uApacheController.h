@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class TAplExec;
 
 class TApacheController : public QObject
@@ -31,6 +33,15 @@ public:
     QString ApacheConfiguration;
     int StartTimeoutMs = 20000;
     int StopTimeoutMs = 10000;
+    // When set, a start that finds its port taken (it answers already, or
+    // the server ends because it cannot bind it: another program took it
+    // between the choice of the port and the server's start) asks it for
+    // another port: it sets "Web Server"/"Port" and writes the
+    // configuration afresh and answers true, or answers false to give up.
+    // Asked at most TakenPortRetries times per start. Not set: a taken
+    // port fails the start.
+    std::function<bool()> ChooseAnotherPort;
+    static constexpr int TakenPortRetries = 5;
 
     // Starts the server (unless the one started before still runs) and
     // waits until the port answers; false with LastError() otherwise.
@@ -70,6 +81,9 @@ private:
     // false when there was none.
     bool endLeftoverServer();
     QString serverLogTail() const;
+    // One start on ConfiguredPort(); portTaken tells whether it failed
+    // because the port was taken.
+    bool startOnce(bool &portTaken);
 
     TAplExec *FExec = nullptr;
     int FPort = 0;

@@ -92,18 +92,31 @@ QString TLocalServer::GetRunURL(const QString &scriptFileName, const QString &pa
     return RunURL(scriptFileName, GetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port")), parameters);
 }
 
-void TLocalServer::PrepareLocalServer(const QString &scriptFileName, bool forDebugger, bool profile)
+void TLocalServer::PrepareLocalServer(const QString &scriptFileName, bool forDebugger, bool profile,
+                                      const QString &debuggerPort)
 {
     QString iniFile;
     if (forDebugger && WriteDebugPHPIni)
-        iniFile = WriteDebugPHPIni(profile);
+        iniFile = WriteDebugPHPIni(profile, debuggerPort);
     else if (WritePHPIni)
         iniFile = WritePHPIni();
     const QString iniDir = forDebugger && !iniFile.isEmpty() ? ExtractFilePath(iniFile) : QString();
     const QString serverRoot = FHub->WriteApacheConfig(scriptFileName, iniDir);
+    if (AnotherServerPort)
+        FServerController->ChooseAnotherPort = [this, scriptFileName, iniDir] {
+            const int port = AnotherServerPort ? AnotherServerPort() : 0;
+            if (port <= 0)
+                return false;
+            SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(port));
+            FHub->WriteApacheConfig(scriptFileName, iniDir);
+            return true;
+        };
+    else
+        FServerController->ChooseAnotherPort = nullptr;
     // PHP reads its php.ini when the server starts: another php.ini (or
     // other modes in it) needs a new server.
-    const QString iniKey = iniDir + (forDebugger && profile ? QStringLiteral("|profile") : QString());
+    const QString iniKey = iniDir + (forDebugger && profile ? QStringLiteral("|profile") : QString())
+                           + (forDebugger ? QStringLiteral("|port ") + debuggerPort : QString());
     const QString folder = ExtractFilePath(FromStoredPath(scriptFileName));
     const bool iniChanged = iniKey != FLastServerIni;
     FLastServerIni = iniKey;

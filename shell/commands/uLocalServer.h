@@ -33,7 +33,14 @@ public:
     // Writes the php.ini that loads the debugger extension (debugging by
     // trigger; profiling too when asked) and returns its path (set by the
     // PHP personality; debug runs use the plain php.ini while not set).
-    std::function<QString(bool profile)> WriteDebugPHPIni;
+    // debuggerPort: the port the debugger listens on (empty: the option).
+    std::function<QString(bool profile, const QString &debuggerPort)> WriteDebugPHPIni;
+    // When set, a web server port found taken at a start is replaced by
+    // the port this answers (0: give up), written to "Web Server"/"Port"
+    // and into the server's configuration, and the start is tried again.
+    // The self-test runner sets it, whose ports are chosen for the run; a
+    // user's own port is never changed.
+    std::function<int()> AnotherServerPort;
     // Opens a URL: in the browser program given (empty: the system's
     // default browser). Replaceable for the embedding IDE's own needs.
     std::function<void(const QString &browserPath, const QString &url)> OpenBrowser;
@@ -49,8 +56,10 @@ public:
     // server for its folder; a server of another folder is restarted.
     // Raises ESilentException when the server does not come up.
     // forDebugger: the server's PHP loads the debugger (profile: and the
-    // profiler); a server running with the other php.ini is restarted.
-    void PrepareLocalServer(const QString &scriptFileName, bool forDebugger = false, bool profile = false);
+    // profiler) and connects to debuggerPort (empty: "Web Server"/
+    // "DebuggerPort"); a server running with another php.ini is restarted.
+    void PrepareLocalServer(const QString &scriptFileName, bool forDebugger = false, bool profile = false,
+                            const QString &debuggerPort = QString());
     void StartLocalServer(const QString &serverRoot);
     void RestartLocalServer(const QString &serverRoot);
     void StopLocalServer();

@@ -249,6 +249,9 @@ public:
     void SaveTempDesktop();
     void RestoreTempDesktop();
     void LoadDebugDesktop();
+    // At the close of the main window: the arrangement left becomes the
+    // current desktop, which the next start loads.
+    bool SaveCurrentDesktopAtExit();
     QString GetCurrentDesktopName() const;
     QString GetDebugDesktopName() const;
     void SetCurrentDesktopName(const QString &name);

@@ -454,6 +454,11 @@ QStringList TDesktops::GetDesktopNames() const
 
 bool TDesktops::SaveDesktop(const QString &fileName)
 {
+    return writeDesktop(fileName, true);
+}
+
+bool TDesktops::writeDesktop(const QString &fileName, bool keepMinimized)
+{
     TIniFile ini(fileName);
     // The file is written afresh: the layout first, then the window keys.
     ini.SetText(QString());
@@ -469,7 +474,9 @@ bool TDesktops::SaveDesktop(const QString &fileName)
         const QRect bounds = states & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)
                                  ? FMainForm->normalGeometry()
                                  : FMainForm->geometry();
-        const int state = states & Qt::WindowMinimized ? 1 : states & Qt::WindowMaximized ? 2 : 0;
+        const int state = keepMinimized && states & Qt::WindowMinimized ? 1
+                          : states & Qt::WindowMaximized                 ? 2
+                                                                         : 0;
         ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), bounds.x());
         ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), bounds.y());
         ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), bounds.width());
@@ -633,6 +640,23 @@ void TDesktops::RestoreTempDesktop()
     LoadDesktop(FTempDesktopFile);
     QFile::remove(FTempDesktopFile);
     FCurrentDesktop.clear();
+}
+
+bool TDesktops::SaveCurrentDesktopAtExit()
+{
+    const QString name = GetCurrentDesktopName();
+    if (!FMainForm || !IsValidDesktopName(name))
+        return false;
+    const QString fileName = DesktopFileName(name);
+    // A debug session's layout is on the screen until the session has
+    // ended: what the user arranged is the desktop kept when it began.
+    if (!FTempDesktopFile.isEmpty() && QFileInfo(FTempDesktopFile).isFile()) {
+        TIniFile kept(fileName);
+        kept.SetText(TIniFile(FTempDesktopFile).Text());
+        return kept.UpdateFile();
+    }
+    // Started minimized, the IDE would not be seen.
+    return writeDesktop(fileName, false);
 }
 
 void TDesktops::LoadDebugDesktop()

@@ -101,6 +101,15 @@ public:
     void SaveTempDesktop();
     void RestoreTempDesktop();
     void LoadDebugDesktop();
+    // When the IDE closes: the arrangement the user leaves becomes the
+    // current desktop (option "Desktop"/"Current", "Default Layout" at
+    // first), which the next start loads, so the windows come back as they
+    // were left. While a debug session's layout is shown, the arrangement
+    // from before the session is kept; a minimized main window is kept in
+    // the state it had before. False when nothing was written (no main
+    // window, a current name that is not a valid desktop name, a file that
+    // cannot be written).
+    bool SaveCurrentDesktopAtExit();
 
     static QString GetCurrentDesktopName();
     static QString GetDebugDesktopName();
@@ -123,6 +132,9 @@ public:
 
 private:
     void ReportProblems(const QString &fileName, const QStringList &problems) const;
+    // SaveDesktop's work; keepMinimized false writes a minimized main
+    // window in the state it had before it was minimized.
+    bool writeDesktop(const QString &fileName, bool keepMinimized);
 
     QList<QPointer<TAction>> FDesktopActions;
     // The items made by the last RefreshDesktopMenu, with the tokens that

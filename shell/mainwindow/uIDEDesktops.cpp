@@ -292,6 +292,11 @@ void TIDEIntf::LoadDebugDesktop()
     Desktops().LoadDebugDesktop();
 }
 
+bool TIDEIntf::SaveCurrentDesktopAtExit()
+{
+    return Desktops().SaveCurrentDesktopAtExit();
+}
+
 QString TIDEIntf::GetCurrentDesktopName() const
 {
     return TDesktops::GetCurrentDesktopName();

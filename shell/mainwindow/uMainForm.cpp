@@ -390,6 +390,9 @@ bool TMainForm::FormCloseQuery()
         ReportFailure(std::current_exception(), "closing the IDE");
         return false;
     }
+    // The windows as the user leaves them come back at the next start:
+    // they are kept as the current desktop, which the start loads.
+    hub->SaveCurrentDesktopAtExit();
     // 3. The tool bars and the palette settings.
     hub->SaveToolbars();
     hub->SavePaletteRegInfo();

@@ -2,14 +2,17 @@
 // the real main window: one click on a tab (a real mouse click on the tab
 // strip) switches the view, every time, also right after the module opened
 // while its Design view is still loading; F12 toggles between the two
-// views. An HTML designer opened and closed leaves the main window no wider
-// than the screen.
+// views, also while the designed page (the HTML designer's web view) has the
+// keyboard focus, and so do the IDE's other view keys. An HTML designer
+// opened and closed leaves the main window no wider than the screen.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uComponentRegistry.h"
+#include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLParts.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLSourceModule.h"
@@ -24,6 +27,8 @@
 #include "shell/mainwindow/uIDETabset.h"
 #include "shell/mainwindow/uMainForm.h"
 
+#include <QApplication>
+#include <QDockWidget>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -175,6 +180,69 @@ private slots:
         GrabForReview(FIde->form, QStringLiteral("viewtabs-") + QString::fromLatin1(QTest::currentDataTag()));
         module->FCloseQuietly = true;
         FIde->hub->CloseModule(module, true);
+    }
+
+    // The designed page of an HTML file holds the keyboard focus (a click
+    // into it, as a user places the caret): the web view takes every key
+    // first, yet F12 switches to the code, Ctrl+Tab to the next source and
+    // F11 shows the Object Inspector, as they do from any other view.
+    void viewKeysReachTheIdeFromTheDesignedPage()
+    {
+        FIde->form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+        TModule *other = openFile(*FIde, QStringLiteral("other.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>Other</title></head><body><p>Other</p></body>"
+                                  "</html>\n");
+        QVERIFY(other);
+        auto *html = qobject_cast<THTMLSourceModule *>(
+            openFile(*FIde, QStringLiteral("keys.html"),
+                     "<!DOCTYPE html>\n<html><head><title>Keys</title></head><body><p>Some text to click into.</p>"
+                     "</body></html>\n"));
+        QVERIFY(html);
+        QWindow *window = FIde->form->windowHandle();
+        // Puts the caret into the designed page with the mouse and answers
+        // the widget that has the focus then.
+        auto focusThePage = [&]() -> QWidget * {
+            if (FIde->hub->GetActiveModule() != html)
+                FIde->hub->ActivateModule(html);
+            if (!clickView(QStringLiteral("Design")) || !QTest::qWaitFor([&] { return html->DesignViewShown(); }, 5000))
+                return nullptr;
+            THTMLEditControl *control = html->DesignerFrame() ? html->DesignerFrame()->EditControl() : nullptr;
+            if (!control || !control->WaitReady())
+                return nullptr;
+            QWidget *page = control->PageWidget();
+            if (!page || !page->isVisible())
+                return nullptr;
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, page->mapTo(FIde->form, QPoint(20, 16)));
+            if (!QTest::qWaitFor([page] { return QApplication::focusWidget() == page; }, 5000))
+                return nullptr;
+            return page;
+        };
+
+        QVERIFY(focusThePage());
+        QTest::keyClick(window, Qt::Key_F12);
+        QTRY_COMPARE(html->FNotebook->PageIndex(), html->HostCodeView());
+        QVERIFY(html->CodeViewShown());
+
+        QVERIFY(focusThePage());
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(FIde->hub->GetActiveModule() != html);
+
+        QDockWidget *inspector = nullptr;
+        for (QDockWidget *dock : FIde->form->findChildren<QDockWidget *>())
+            if (dock->windowTitle() == QLatin1String("Object Inspector"))
+                inspector = dock;
+        QVERIFY(inspector);
+        inspector->hide();
+        QVERIFY(focusThePage());
+        QTest::keyClick(window, Qt::Key_F11);
+        QTRY_VERIFY(inspector->isVisible());
+        GrabForReview(FIde->form, QStringLiteral("viewtabs-keys-from-page"));
+
+        for (TModule *module : {static_cast<TModule *>(html), other}) {
+            module->FCloseQuietly = true;
+            FIde->hub->CloseModule(module, true);
+        }
     }
 
     // An HTML designer neither asks for a main window wider than the screen

@@ -1,8 +1,9 @@
-// The IDE's own layout around debug sessions, on the main window the main
-// block builds: Evaluate/Modify opens over the main window; a session stops (the debug desktop comes), the session ends
-// (the layout from before the session comes back), and a tool window the
-// user resized before keeps the size the user gave it, session after
-// session.
+// The IDE's own layout around debug sessions and restarts, on the main
+// window the main block builds: Evaluate/Modify opens over the main window;
+// a session stops (the debug desktop comes), the session ends (the layout
+// from before the session comes back), and a tool window the user resized
+// before keeps the size the user gave it, session after session and after
+// File > Exit and a new start.
 
 #include "tests/common/TestSupport.h"
 #include "tests/debugger/FakeDebugger.h"
@@ -14,9 +15,14 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/mainwindow/uMainForm.h"
+#include "services/uCommon.h"
+#include "services/uConfigurationOptions.h"
 
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -99,6 +105,53 @@ private slots:
         QVERIFY2(std::abs(bottom->height() - saved) <= 2,
                  qPrintable(QStringLiteral("saved %1, restored %2").arg(saved).arg(bottom->height())));
         TDesktops::SetCurrentDesktopName(QString());
+    }
+
+    // The user drags the splitter above the bottom tool windows with the
+    // mouse, quits through File > Exit without saving a desktop and starts
+    // the IDE again: the bottom windows have the height the user gave them.
+    void bottomHeightSurvivesExitAndStart()
+    {
+        // Kept with the options, which a start reads again.
+        TDesktops::SetCurrentDesktopName(QStringLiteral("Default Layout"));
+        const QString file = GetUserDataDir() + QStringLiteral("Default Layout.dst");
+        QFile::remove(file);
+        int left = 0;
+        {
+            TIdeFixture ide;
+            QVERIFY(ide.Show());
+            QDockWidget *bottom = ToolWindows().BreakpointList;
+            QVERIFY(bottom && bottom->isVisible());
+            const int before = bottom->height();
+            // The splitter lies between the edit window and the bottom
+            // group, whose top is its current window's.
+            const QRect central = ide.form->centralWidget()->geometry();
+            const QRect group = bottom->geometry();
+            QVERIFY2(group.top() > central.bottom(), qPrintable(QStringLiteral("edit window to %1, bottom from %2")
+                                                                      .arg(central.bottom())
+                                                                      .arg(group.top())));
+            const QPoint grip(group.center().x(), (central.bottom() + group.top() + 1) / 2);
+            QWindow *window = ide.form->windowHandle();
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grip);
+            for (int step = 1; step <= 4; ++step)
+                QTest::mouseMove(window, grip - QPoint(0, 40 * step));
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, grip - QPoint(0, 160));
+            QTRY_VERIFY2(bottom->height() > before + 100,
+                         qPrintable(QStringLiteral("%1 before the drag, %2 after").arg(before).arg(bottom->height())));
+            left = bottom->height();
+            QVERIFY(ide.base->Action(QStringLiteral("FileExitCommand"))->Execute());
+            QTRY_VERIFY(!ide.form->isVisible());
+        }
+        QVERIFY(QFileInfo(file).isFile());
+        TIdeFixture again;
+        QVERIFY(again.Show());
+        QDockWidget *bottom = ToolWindows().BreakpointList;
+        QVERIFY(bottom && bottom->isVisible());
+        QCOMPARE(again.form->dockWidgetArea(bottom), Qt::BottomDockWidgetArea);
+        QTRY_VERIFY2(std::abs(bottom->height() - left) <= 2,
+                     qPrintable(QStringLiteral("left %1, started with %2").arg(left).arg(bottom->height())));
+        QCOMPARE(again.hub->Desktops().FCurrentDesktop, QStringLiteral("Default Layout"));
+        GrabForReview(again.form, QStringLiteral("bottom-height-after-exit"));
     }
 
     void resizedWindowsKeepTheirSizeAfterSessions()

@@ -15,8 +15,10 @@
 #include "debugger/uWatchFrame.h"
 #include "debugger/uXDebugger.h"
 #include "editor/uCodeEditor.h"
+#include "php_personality/uPHPIni.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
+#include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"
 #include "shell/hub/uApacheConfig.h"
 #include "shell/commands/uApacheController.h"
@@ -88,17 +90,29 @@ private slots:
         php->SetDebugging(false);
     }
 
+    // The debugger on the port set, and on port 0: then it listens on a
+    // port the system gives it, and the server's PHP is told that port.
+    void runStopsAtBreakpointAndFinishes_data()
+    {
+        QTest::addColumn<bool>("anyPort");
+        QTest::newRow("port set") << false;
+        QTest::newRow("any free port") << true;
+    }
+
     void runStopsAtBreakpointAndFinishes()
     {
+        QFETCH(bool, anyPort);
         if (TApacheController::FindApacheProgram().isEmpty() || !QFile::exists(QString::fromLatin1(ApachePHPModule)))
             QSKIP("apache2 with its PHP module is not installed");
         if (!xdebugInstalled())
             QSKIP("Xdebug is not installed");
         EnsureOptionCategories();
         const int port = testsupport::freeLoopbackPort();
-        const int debuggerPort = testsupport::freeLoopbackPort();
+        const int debuggerPort = anyPort ? 0 : testsupport::freeLoopbackPort();
         SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(port));
         SetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort"), QString::number(debuggerPort));
+        // Kept with the options, which the main window reads again.
+        GetOptionsManager()->savetoregistry();
         TIdeFixture ide;
         QVERIFY(ide.Show());
         // The main window's creation handed the stored port to the debugger.
@@ -125,8 +139,10 @@ private slots:
         // layout shows it.
         QDockWidget *structure = ToolWindows().Structure;
         structure->hide();
-        QVERIFY(ide.hub->Desktops().SaveDesktopAs(QStringLiteral("Debug Layout")));
-        TDesktops::SetDebugDesktopName(QStringLiteral("Debug Layout"));
+        // (A desktop of each row's own.)
+        const QString debugLayout = QStringLiteral("Debug Layout ") + QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(ide.hub->Desktops().SaveDesktopAs(debugLayout));
+        TDesktops::SetDebugDesktopName(debugLayout);
         structure->show();
 
         const QString file = WorkFile(QStringLiteral("debug site/page one.php"),
@@ -159,6 +175,18 @@ private slots:
         QVERIFY2(ide.form->windowTitle().endsWith(QLatin1String(" [Stopped]")), qPrintable(ide.form->windowTitle()));
         QCOMPARE(ide.base->FExecutionPointFile, file);
         QCOMPARE(ide.base->FExecutionPointLine, 3);
+        // The server's PHP was told the port the debugger listens on.
+        QVERIFY(control->Debugger());
+        const quint16 listening = control->Debugger()->ListeningPort();
+        QVERIFY(listening != 0);
+        if (!anyPort)
+            QCOMPARE(int(listening), debuggerPort);
+        TXdebugModes debugModes;
+        debugModes.Debug = true;
+        QFile iniFile(PHPIniFile(GetUserDataDir(), debugModes));
+        QVERIFY(iniFile.open(QIODevice::ReadOnly));
+        const QString debugIni = QString::fromUtf8(iniFile.readAll());
+        QVERIFY2(debugIni.contains(QStringLiteral("xdebug.client_port = %1\n").arg(listening)), qPrintable(debugIni));
         QVERIFY(structure->isHidden());
         QCOMPARE(control->DebugDesktopLoadCount(), 1);
         QVERIFY(!answered);

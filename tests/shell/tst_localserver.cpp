@@ -25,6 +25,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,6 +255,76 @@ private slots:
         QFile::remove(server.ApacheConfiguration + QStringLiteral("logs/httpd.pid"));
         QVERIFY(other.isListening());
         QVERIFY(TApacheController::PortAnswers(other.serverPort()));
+    }
+
+    // A port taken by another program after it was chosen: one that
+    // listens already (the check before the start finds it), or one only
+    // bound, so the server itself fails to bind it. With a port chooser set
+    // the start takes another port, writes it into the configuration and
+    // serves there; the other program keeps its port.
+    void takenPortIsReplacedAtTheStart_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("listening") << true;
+        QTest::newRow("bound, not listening") << false;
+    }
+
+    void takenPortIsReplacedAtTheStart()
+    {
+        QFETCH(bool, listening);
+        if (FApache.isEmpty())
+            QSKIP("apache2 is not installed");
+        if (!QFile::exists(QString::fromLatin1(ApachePHPModule)))
+            QSKIP("the PHP module of apache2 (libapache2-mod-php8.2) is not installed");
+        THubFixture ide;
+        // The test's own hold on a loopback port.
+        const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(held >= 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(held, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        QCOMPARE(::getsockname(held, reinterpret_cast<sockaddr *>(&address), &length), 0);
+        const int heldPort = ntohs(address.sin_port);
+        if (listening)
+            QCOMPARE(::listen(held, 4), 0);
+        QCOMPARE(TApacheController::PortAnswers(heldPort), listening);
+        SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(heldPort));
+        const QString site = TestFolder(QStringLiteral("moved site ") + QString::number(heldPort));
+        const QString page = testsupport::writeFile(site + QStringLiteral("/index.php"), "<?php echo 'moved';");
+        letServerRead(site);
+        ::chmod(QFile::encodeName(page).constData(), 0644);
+        QDir().mkpath(GetUserDataDir() + QStringLiteral("php"));
+
+        TApacheController server;
+        server.ApacheBinary = FApache;
+        server.ApacheConfiguration = ide.Hub->WriteApacheConfig(page);
+        QList<int> chosen;
+        server.ChooseAnotherPort = [&] {
+            chosen << testsupport::freeLoopbackPort();
+            SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(chosen.last()));
+            return ide.Hub->WriteApacheConfig(page) == server.ApacheConfiguration;
+        };
+        QVERIFY2(server.start(), qPrintable(server.LastError()));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(TApacheController::ConfiguredPort(), chosen.first());
+        QCOMPARE(httpGet(chosen.first(), "/index.php"), QByteArray("moved"));
+        QVERIFY2(server.stop(), qPrintable(server.LastError()));
+        QCOMPARE(TApacheController::PortAnswers(heldPort), listening);
+        ::close(held);
+
+        // A chooser that gives up leaves the start failed, with the reason.
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        SetStringOption(QStringLiteral("Web Server"), QStringLiteral("Port"), QString::number(other.serverPort()));
+        server.ApacheConfiguration = ide.Hub->WriteApacheConfig(page);
+        int asked = 0;
+        server.ChooseAnotherPort = [&] { return ++asked, false; };
+        QVERIFY(!server.start());
+        QCOMPARE(asked, 1);
+        QVERIFY2(server.LastError().contains(QLatin1String("in use by another program")),
+                 qPrintable(server.LastError()));
     }
 
     void serverLeftByAnEarlierSessionIsEnded()
