@@ -2,7 +2,7 @@
 // Scanner run time: the state and the driver shared by every generated
 // scanner. A generated scanner derives from TLexerParserBase, and its rule
 // file compiles into constant tables plus one action routine; the driver
-// here walks those tables (see docs/ARCHITECTURE.md, "language/").
+// here walks those tables (see language/README.md, "Run time").
 
 #include <QByteArray>
 #include <QList>

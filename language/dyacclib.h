@@ -1,8 +1,8 @@
 #pragma once
 // Parser run time: the state every generated LALR(1) parser shares and the
 // one parse routine that drives the generated tables. A grammar compiles
-// into constant tables and an action routine (see docs/ARCHITECTURE.md,
-// "language/"); its parser class derives from TTableParser<value type>.
+// into constant tables and an action routine (see language/README.md,
+// "Grammar notation"); its parser class derives from TTableParser<value type>.
 
 #include <QString>
 

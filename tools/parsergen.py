@@ -11,7 +11,7 @@ routine. Outputs:
   TOKENS.h     the token numbers (from 257) in a namespace
 
 The notation, the table form and the order of the action lists are
-described in docs/ARCHITECTURE.md ("language/").
+described in language/README.md.
 
 Usage: parsergen.py GRAMMAR -o OUTPUT.inc --tokens TOKENS.h [--bison PATH]
 """

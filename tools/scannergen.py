@@ -6,7 +6,7 @@ actions) into a C++ fragment holding the automaton tables, the yylex of the
 scanner class and its action routine. The fragment is included by the .cpp
 that defines the scanner class; the run time that walks the tables is
 TLexerParserBase (language/dlib.h). The notation and the table form are
-described in docs/ARCHITECTURE.md ("language/").
+described in language/README.md.
 
 Usage: scannergen.py RULEFILE -o OUTPUT.inc [--class NAME] [-D NAME]...
 

@@ -23,10 +23,10 @@ abstract class QCustomTreeView extends Control
 
     public function dumpCSS(): void
     {
-        if (preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $this->_name) !== 1) {
+        $id = $this->readCssId();
+        if ($id === '') {
             return;
         }
-        $id = '#' . $this->_name;
         echo "$id ul { list-style: none; margin: 0; padding-left: 16px; }\n";
         echo "$id > ul { padding-left: 2px; }\n";
         echo "$id li { white-space: nowrap; line-height: 18px; }\n";
@@ -86,10 +86,10 @@ abstract class QToolBar extends Control
 
     public function dumpCSS(): void
     {
-        if (preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $this->_name) !== 1) {
+        $id = $this->readCssId();
+        if ($id === '') {
             return;
         }
-        $id = '#' . $this->_name;
         echo "$id a { display: inline-block; margin: 2px 1px; padding: 2px 6px; border: 1px solid #c0c0c0;"
             . " border-radius: 2px; color: inherit; text-decoration: none; white-space: nowrap; }\n";
         echo "$id a:hover { background-color: #cce0f5; }\n";

@@ -142,6 +142,22 @@ if (!window.vornItemClick) {
 JS;
     }
 
+    /**
+     * The "#name" selector of the component's own style rules, or "" when
+     * its name cannot stand in one (its rules are then left out).
+     */
+    protected function readCssId(): string
+    {
+        return preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $this->_name) === 1 ? '#' . $this->_name : '';
+    }
+
+    /** The look of a menu's item links, under the selector given. */
+    protected function dumpMenuLinkCSS(string $id): void
+    {
+        echo "$id a { display: block; padding: 3px 8px; color: inherit; text-decoration: none; white-space: nowrap; }\n";
+        echo "$id a:hover { background-color: #cce0f5; }\n";
+    }
+
     /** In the designer a component without items shows its name where it stands. */
     protected function dumpEmptyPlaceholder(): bool
     {
@@ -171,10 +187,10 @@ abstract class QMainMenu extends Control
 
     public function dumpCSS(): void
     {
-        if (preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $this->_name) !== 1) {
+        $id = $this->readCssId();
+        if ($id === '') {
             return;
         }
-        $id = '#' . $this->_name;
         echo "$id ul { list-style: none; margin: 0; padding: 0; }\n";
         echo "$id > ul > li { display: inline-block; position: relative; }\n";
         echo "$id li ul { display: none; position: absolute; left: 0; top: 100%; min-width: 140px; z-index: 10;"
@@ -182,8 +198,7 @@ abstract class QMainMenu extends Control
         echo "$id li li { position: relative; }\n";
         echo "$id li li ul { left: 100%; top: 0; }\n";
         echo "$id li:hover > ul { display: block; }\n";
-        echo "$id a { display: block; padding: 3px 8px; color: inherit; text-decoration: none; white-space: nowrap; }\n";
-        echo "$id a:hover { background-color: #cce0f5; }\n";
+        $this->dumpMenuLinkCSS($id);
     }
 
     public function dumpContents(): void
@@ -269,17 +284,16 @@ JS;
 
     public function dumpCSS(): void
     {
-        if (preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $this->_name) !== 1) {
+        $id = $this->readCssId();
+        if ($id === '') {
             return;
         }
-        $id = '#' . $this->_name;
         echo "$id ul { list-style: none; margin: 0; padding: 0; }\n";
         echo "$id li { position: relative; }\n";
         echo "$id li ul { display: none; position: absolute; left: 100%; top: 0; min-width: 140px;"
             . " background-color: #ffffff; border: 1px solid #a0a0a0; }\n";
         echo "$id li:hover > ul { display: block; }\n";
-        echo "$id a { display: block; padding: 3px 8px; color: inherit; text-decoration: none; white-space: nowrap; }\n";
-        echo "$id a:hover { background-color: #cce0f5; }\n";
+        $this->dumpMenuLinkCSS($id);
     }
 
     /**
