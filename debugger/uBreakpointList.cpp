@@ -43,7 +43,6 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     FGrid = new QTreeView(content);
     FGrid->setObjectName(QStringLiteral("vstBreakpoints"));
     FGrid->setRootIsDecorated(false);
-    FGrid->setUniformRowHeights(true);
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setModel(&BreakpointManager());
     const int widths[] = {190, 75, 200, 180, 80, 80};
