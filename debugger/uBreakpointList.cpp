@@ -12,10 +12,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,11 +23,6 @@ int numberOr(const QString &text, int fallback)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
-}
-
-QString fileOnly(const QString &path)
-{
-    return path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
 }
 }  // namespace
 
@@ -46,15 +40,13 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     FToolBar = new QToolBar(content);
     FToolBar->setObjectName(QStringLiteral("tbBreakpoints"));
     FToolBar->setIconSize(QSize(16, 16));
-    FGrid = new QTreeWidget(content);
+    FGrid = new QTreeView(content);
     FGrid->setObjectName(QStringLiteral("vstBreakpoints"));
     FGrid->setRootIsDecorated(false);
-    FGrid->setColumnCount(6);
-    FGrid->setHeaderLabels({QStringLiteral("Filename/Address"), QStringLiteral("Line/Length"),
-                            QStringLiteral("Condition"), QStringLiteral("Action"), QStringLiteral("Pass Count"),
-                            QStringLiteral("Group")});
+    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FGrid->setModel(&BreakpointManager());
     const int widths[] = {190, 75, 200, 180, 80, 80};
-    for (int c = 0; c < 6; ++c)
+    for (int c = 0; c < TBreakpointManager::ColumnCount; ++c)
         FGrid->setColumnWidth(c, widths[c]);
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(FToolBar);
@@ -141,24 +133,12 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     FListMenu->addAction(toolbar);
 
     connect(FGrid, &QWidget::customContextMenuRequested, this, &TBreakpointList::showMenu);
-    connect(FGrid, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSource(true, false); });
-    connect(FGrid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
-        if (FRefreshing || column != 0)
-            return;
-        TBreakpoint *b = BreakpointManager().GetBreakpoint(FGrid->indexOfTopLevelItem(item));
-        if (b && b->Enabled() != (item->checkState(0) == Qt::Checked)) {
-            b->SetEnabled(item->checkState(0) == Qt::Checked);
-            Refresh();
-        }
-    });
-    connect(FGrid, &QTreeWidget::currentItemChanged, this, &TBreakpointList::UpdateCommands);
-    // The list outlives windows (tests make several IDEs in turn).
-    BreakpointManager().SetOnChange([guard = QPointer<TBreakpointList>(this)] {
-        if (guard)
-            guard->Refresh();
-    });
-    connect(&BreakpointManager(), &TBreakpointManager::RepaintNeeded, this, &TBreakpointList::Refresh);
-    Refresh();
+    connect(FGrid, &QTreeView::doubleClicked, this, [this] { OpenSource(true, false); });
+    connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TBreakpointList::UpdateCommands);
+    // The list outlives windows (tests make several IDEs in turn): the
+    // connections go with the window.
+    connect(&BreakpointManager(), &TBreakpointManager::Changed, this, &TBreakpointList::UpdateCommands);
+    UpdateCommands();
 }
 
 QAction *TBreakpointList::command(const QString &name, const QString &caption, std::function<void()> work)
@@ -176,39 +156,6 @@ void TBreakpointList::setTextLabels(bool on)
     FToolBar->setFixedHeight(on ? 40 : 26);
 }
 
-void TBreakpointList::Refresh()
-{
-    FRefreshing = true;
-    const int current = FGrid->currentItem() ? FGrid->indexOfTopLevelItem(FGrid->currentItem()) : -1;
-    TBreakpointManager &m = BreakpointManager();
-    while (FGrid->topLevelItemCount() > m.Count())
-        delete FGrid->takeTopLevelItem(FGrid->topLevelItemCount() - 1);
-    while (FGrid->topLevelItemCount() < m.Count())
-        new QTreeWidgetItem(FGrid);
-    const QColor disabled = FGrid->palette().color(QPalette::Disabled, QPalette::Text);
-    const QIcon mark = QApplication::style()->standardIcon(QStyle::SP_DialogNoButton);
-    for (int i = 0; i < m.Count(); ++i) {
-        TBreakpoint *b = m.GetBreakpoint(i);
-        QTreeWidgetItem *item = FGrid->topLevelItem(i);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, b->Enabled() ? Qt::Checked : Qt::Unchecked);
-        item->setText(0, fileOnly(b->FileName()));
-        item->setToolTip(0, b->FileName());
-        item->setIcon(0, b->Enabled() ? mark : QIcon(mark.pixmap(16, 16, QIcon::Disabled)));
-        item->setText(1, QString::number(b->LineNumber()));
-        item->setText(2, b->Condition());
-        item->setText(3, QStringLiteral("Break"));
-        item->setText(4, QString::number(b->PassCount()));
-        item->setText(5, b->Group());
-        for (int c = 0; c < 6; ++c)
-            item->setForeground(c, b->Enabled() ? FGrid->palette().color(QPalette::Text) : disabled);
-    }
-    if (current >= 0 && current < FGrid->topLevelItemCount())
-        FGrid->setCurrentItem(FGrid->topLevelItem(current));
-    FRefreshing = false;
-    UpdateCommands();
-}
-
 void TBreakpointList::UpdateCommands()
 {
     const bool any = BreakpointManager().Count() > 0;
@@ -222,14 +169,13 @@ void TBreakpointList::UpdateCommands()
 
 TBreakpoint *TBreakpointList::SelectedBreakpoint() const
 {
-    QTreeWidgetItem *item = FGrid->currentItem();
-    return item ? BreakpointManager().GetBreakpoint(FGrid->indexOfTopLevelItem(item)) : nullptr;
+    return BreakpointManager().BreakpointAt(FGrid->currentIndex());
 }
 
 void TBreakpointList::SelectRow(int row)
 {
-    if (row >= 0 && row < FGrid->topLevelItemCount())
-        FGrid->setCurrentItem(FGrid->topLevelItem(row));
+    if (row >= 0 && row < BreakpointManager().rowCount())
+        FGrid->setCurrentIndex(BreakpointManager().index(row, 0));
     UpdateCommands();
 }
 
@@ -274,7 +220,7 @@ void TBreakpointList::EditBreakpoint(TBreakpoint *breakpoint)
         breakpoint->SetPassCount(args.PassCount);
         breakpoint->SetGroup(args.Group);
     }
-    Refresh();
+    UpdateCommands();
 }
 
 void TBreakpointList::AddBreakpoint()
@@ -299,15 +245,14 @@ void TBreakpointList::AddBreakpoint()
         module->AddBreakpoint(args);
     else
         BreakpointManager().AddBreakpoint(args);
-    Refresh();
+    UpdateCommands();
 }
 
 void TBreakpointList::DeleteSelected()
 {
     if (TBreakpoint *b = SelectedBreakpoint()) {
         BreakpointManager().DeleteBreakpoint(b, true);
-        Refresh();
-        SelectRow(FGrid->topLevelItemCount() - 1);
+        SelectRow(BreakpointManager().rowCount() - 1);
     }
 }
 
@@ -318,20 +263,20 @@ void TBreakpointList::DeleteAll()
     if (MessageDlg(QStringLiteral("Delete all breakpoints?"), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     BreakpointManager().DeleteAll();
-    Refresh();
+    UpdateCommands();
 }
 
 void TBreakpointList::SetAllEnabled(bool enabled)
 {
     BreakpointManager().SetGroupEnabled(enabled);
-    Refresh();
+    UpdateCommands();
 }
 
 void TBreakpointList::ToggleSelectedEnabled()
 {
     if (TBreakpoint *b = SelectedBreakpoint()) {
         b->SetEnabled(!b->Enabled());
-        Refresh();
+        UpdateCommands();
     }
 }
 
@@ -354,7 +299,7 @@ void TBreakpointList::RebuildGroupMenus()
         for (const QString &group : groups)
             menu->addAction(group, this, [this, group, enable] {
                 BreakpointManager().SetGroupEnabled(enable, group);
-                Refresh();
+                UpdateCommands();
             });
     }
 }
@@ -362,11 +307,11 @@ void TBreakpointList::RebuildGroupMenus()
 void TBreakpointList::showMenu(const QPoint &pos)
 {
     RebuildGroupMenus();
-    QTreeWidgetItem *item = FGrid->itemAt(pos);
-    if (item)
-        FGrid->setCurrentItem(item);
+    const QModelIndex index = FGrid->indexAt(pos);
+    if (index.isValid())
+        FGrid->setCurrentIndex(index);
     UpdateCommands();
-    (item ? FRowMenu : FListMenu)->popup(FGrid->viewport()->mapToGlobal(pos));
+    (index.isValid() ? FRowMenu : FListMenu)->popup(FGrid->viewport()->mapToGlobal(pos));
 }
 
 void TBreakpointList::FocusContent()

@@ -1,6 +1,6 @@
 #pragma once
-// The Breakpoint List window: every breakpoint of the IDE's breakpoint list
-// in a grid with a check box per row, and the commands to add, delete,
+// The Breakpoint List window: a view over the IDE's breakpoint list (the
+// list is the model: one row per breakpoint, a check box per row), and the commands to add, delete,
 // enable, disable and edit breakpoints and to open their source.
 
 #include "shell/toolwindows/uToolWindow.h"
@@ -11,7 +11,7 @@
 class QAction;
 class QMenu;
 class QToolBar;
-class QTreeWidget;
+class QTreeView;
 class TBreakpoint;
 class TfrmBreakpointProperties;
 
@@ -21,7 +21,7 @@ class TBreakpointList : public TToolWindow
 public:
     explicit TBreakpointList(QWidget *owner = nullptr);
 
-    QTreeWidget *Grid() const { return FGrid; }
+    QTreeView *Grid() const { return FGrid; }
     QToolBar *ToolBar() const { return FToolBar; }
     // The window's commands by name ("BreakpointAddCommand",
     // "BreakpointDeleteCommand", "BreakpointDeleteAllCommand",
@@ -32,8 +32,6 @@ public:
     QAction *Command(const QString &name) const { return FCommands.value(name); }
     // Enables the commands for the current state.
     void UpdateCommands();
-    // The grid shows the breakpoint list again.
-    void Refresh();
     TBreakpoint *SelectedBreakpoint() const;
     void SelectRow(int row);
 
@@ -64,12 +62,11 @@ private:
     void showMenu(const QPoint &pos);
     void setTextLabels(bool on);
 
-    QTreeWidget *FGrid;
+    QTreeView *FGrid;
     QToolBar *FToolBar;
     QMenu *FRowMenu;
     QMenu *FListMenu;
     QMenu *FDisableGroupMenu;
     QMenu *FEnableGroupMenu;
     QHash<QString, QAction *> FCommands;
-    bool FRefreshing = false;
 };

@@ -42,7 +42,9 @@ TCallStack::TCallStack(QWidget *owner) : TToolWindow(owner)
         a->setObjectName(a->text().remove(QLatin1Char('&')).remove(QLatin1Char(' ')));
     connect(FTree, &QWidget::customContextMenuRequested, this, &TCallStack::showMenu);
     connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this] { ViewSource(true); });
-    connect(&BreakpointManager(), &TBreakpointManager::RepaintNeeded, this, &TCallStack::repaintImages);
+    // A breakpoint added, deleted or changed may change a row's image.
+    connect(&BreakpointManager(), &TBreakpointManager::Changed, this, &TCallStack::repaintImages);
+    connect(&BreakpointManager(), &TBreakpointManager::dataChanged, this, &TCallStack::repaintImages);
     ShowNotAccessible();
 }
 

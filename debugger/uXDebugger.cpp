@@ -216,10 +216,10 @@ void TXDebuggerInstance::handlePacket(const QByteArray &packet)
         return;
     }
     switch (FState) {
-    case 0:
+    case TSessionState::AwaitingInit:
         readInit(reply);
         break;
-    case 2: {
+    case TSessionState::SendingBreakpoints: {
         const int transaction = reply.Attribute(QStringLiteral("response"), QStringLiteral("transaction_id")).toInt();
         for (TXDebugCommand *command : std::as_const(FPending)) {
             if (command->TransactionId() == transaction) {
@@ -231,7 +231,8 @@ void TXDebuggerInstance::handlePacket(const QByteArray &packet)
         dispatch(reply);
         break;
     }
-    default:
+    case TSessionState::Negotiating:
+    case TSessionState::Running:
         dispatch(reply);
         break;
     }
@@ -243,7 +244,7 @@ void TXDebuggerInstance::readInit(TXMLTronHelper &reply)
     FMainScript = FScript;
     FAppId = reply.Attribute(QStringLiteral("init"), QStringLiteral("appid"));
     FIdeKey = reply.Attribute(QStringLiteral("init"), QStringLiteral("idekey"));
-    FState = 1;
+    FState = TSessionState::Negotiating;
     FCounter = 0;
     negotiate();
 }
@@ -350,7 +351,7 @@ void TXDebuggerInstance::negotiate()
                         : QStringLiteral("xdebug_get_profiler_filename()");
     Eval(nameCode, [this](TXDebugCommand *, TXMLTronHelper &reply) {
         readProfilerFileName(reply);
-        FState = 2;
+        FState = TSessionState::SendingBreakpoints;
         TBreakpointManager *list = nullptr;
         if (FEvents.onNeedBreakpoints)
             FEvents.onNeedBreakpoints(this, FScript, list);
@@ -395,7 +396,7 @@ void TXDebuggerInstance::sendNextBreakpoint()
 
 void TXDebuggerInstance::start()
 {
-    FState = 3;
+    FState = TSessionState::Running;
     TRunOrStep what = rsRun;
     if (FEvents.onStartDebugSession)
         FEvents.onStartDebugSession(this, FScript, what);
@@ -1307,7 +1308,7 @@ void TXDebugger::SetEvaluateHandler(const QString &fileName, TOnEvaluateEvent ha
 void TXDebugger::AddBreakpoint(TBreakpoint *breakpoint)
 {
     for (TXDebuggerInstance *session : std::as_const(FSessions))
-        if (session->State() == 3)
+        if (session->State() == TSessionState::Running)
             session->AddBreakpoint(breakpoint);
 }
 

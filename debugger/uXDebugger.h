@@ -10,8 +10,8 @@
 // the arguments, and a NUL. Text is UTF-8 both ways; file names travel as
 // file:// URIs of the full path.
 //
-// A session goes through four states: waiting for the init packet,
-// negotiating features, sending the breakpoints, running. Each status reply
+// A session goes through four states (TSessionState): waiting for the init
+// packet, negotiating features, sending the breakpoints, running. Each status reply
 // ("break", "stopping", "stopped") becomes an event of the debugger.
 
 #include "debugger/uDebugger.h"
@@ -42,6 +42,18 @@ QString DebuggerPort();
 qsizetype DebuggerPacketLimit();
 void SetDebuggerPacketLimit(qsizetype bytes);
 void SetDebuggerPort(const QString &port);
+
+// Where a session stands, in the order it passes through the states.
+enum class TSessionState {
+    // Waiting for the engine's init packet.
+    AwaitingInit,
+    // Setting the engine's features and reading the profile's file name.
+    Negotiating,
+    // Setting the IDE's breakpoints; each reply names the engine's id.
+    SendingBreakpoints,
+    // Running the script; breakpoint changes go to the engine at once.
+    Running,
+};
 
 class TXDebuggerInstance : public QObject
 {
@@ -76,7 +88,7 @@ public:
 
     // The debugged script as last reported.
     QString Script() const { return FScript; }
-    int State() const { return FState; }
+    TSessionState State() const { return FState; }
     // Bytes of a packet that has not come in whole yet.
     qsizetype PendingBytes() const { return FBuffer.size(); }
     QString AppId() const { return FAppId; }
@@ -188,7 +200,7 @@ private:
     TDebuggerEvents FEvents;
     QByteArray FBuffer;
     qsizetype FPacketLimit = DebuggerPacketLimit();
-    int FState = 0;
+    TSessionState FState = TSessionState::AwaitingInit;
     QString FScript;
     // The script the request started with (the init packet's).
     QString FMainScript;

@@ -44,10 +44,24 @@ struct TSyntaxToken;
 // ---------------------------------------------------------------------------
 // Marks
 
+// What a mark stands for. The memo gives the kind no meaning; the editor
+// that sets the mark names it from the mark's id (TCodeEditor::MarkKindOf).
+enum class TMarkKind {
+    Other,
+    UserBookmark,
+    ExecutionPoint,
+    HighlightLine,
+    SearchHit,
+    Error,
+    Breakpoint,
+    Place,
+};
+
 class TMemoBookmark
 {
 public:
     int Id = 0;
+    TMarkKind Kind = TMarkKind::Other;
     QString Hint;
     int ImageIndex = -1;        // image of the gutter image list, -1: none
     int Band = 0;               // gutter band that shows the image

@@ -479,7 +479,7 @@ void TCodeEditor::SaveBookmarks(const QString &key)
     if (!reg.OpenKey(key, true))
         return;
     for (int n = 0; n < 10; ++n)
-        if (TMemoBookmark *m = FindBookmark(BookmarkBase + n))
+        if (TMemoBookmark *m = FindBookmark(BookmarkId(n)))
             reg.WriteInteger(QStringLiteral("bookmark%1").arg(n), m->Position());
 }
 
@@ -526,24 +526,55 @@ void TCodeEditor::ApplyStyleToMark(TMemoBookmark *mark, const QString &styleName
     }
 }
 
+TMarkKind TCodeEditor::MarkKindOf(int id)
+{
+    if (id >= BookmarkBase && id <= BookmarkBase + 9)
+        return TMarkKind::UserBookmark;
+    if (id == ExecutionPointId)
+        return TMarkKind::ExecutionPoint;
+    if (id == HighlightLineId)
+        return TMarkKind::HighlightLine;
+    if (id >= SearchResultBase && id < ErrorMarkBase)
+        return TMarkKind::SearchHit;
+    if (id >= ErrorMarkBase && id < BreakpointBase)
+        return TMarkKind::Error;
+    if (id >= BreakpointBase && id < PlaceMarkBase)
+        return TMarkKind::Breakpoint;
+    if (id >= PlaceMarkBase)
+        return TMarkKind::Place;
+    return TMarkKind::Other;
+}
+
 void TCodeEditor::BookmarkSet(TMemoBookmark *mark, bool &accept)
 {
     accept = true;
-    const int id = mark->Id;
-    if (id >= BookmarkBase && id <= BookmarkBase + 9) {
+    mark->Kind = MarkKindOf(mark->Id);
+    switch (mark->Kind) {
+    case TMarkKind::UserBookmark:
         mark->Band = 0;
-        mark->ImageIndex = id - BookmarkBase;
-    } else if (id == ExecutionPointId) {
+        mark->ImageIndex = mark->Id - BookmarkBase;
+        break;
+    case TMarkKind::ExecutionPoint:
         ApplyStyleToMark(mark, strsExecutionpoint);
         mark->ImageIndex = ImageExecutionPoint;
         CodeEditorServices()->SetExecutionPointMark(mark);
-    } else if (id == HighlightLineId) {
+        break;
+    case TMarkKind::HighlightLine:
         ApplyStyleToMark(mark, strsErrorline);
-    } else if (id >= BreakpointBase && id < PlaceMarkBase) {
+        break;
+    case TMarkKind::Breakpoint:
         ApplyStyleToMark(mark, strsEnabledbreak);
         mark->Band = 0;
         mark->PopupMenu = CodeEditorServices()->BreakpointsMenu();
         mark->ImageIndex = ImageEnabledBreak;
+        break;
+    case TMarkKind::Other:
+    case TMarkKind::SearchHit:
+    case TMarkKind::Error:
+    case TMarkKind::Place:
+        // Search hits, error marks and places only keep a position; the
+        // errors show through the error overlay.
+        break;
     }
 }
 
@@ -556,14 +587,14 @@ void TCodeEditor::BookmarkDeleted(TMemoBookmark *mark, bool &allow)
 
 int TCodeEditor::SetBookmarkAt(int n, int column, int line)
 {
-    const int id = BookmarkBase + n;
+    const int id = BookmarkId(n);
     SetBookmark(id, CaretPosToStrPos(QPoint(column, line)));
     return id;
 }
 
 void TCodeEditor::ToggleBookmark(int n, int column, int line)
 {
-    TMemoBookmark *m = FindBookmark(BookmarkBase + n);
+    TMemoBookmark *m = FindBookmark(BookmarkId(n));
     if (m && m->Line() == line) {
         DeleteBookmark(m);
         viewport()->update();

@@ -8,7 +8,9 @@
 //   and the colour scheme onto the memo;
 // - the IDE's mark numbering: 90 + n user bookmark n, 998 the debugger's
 //   execution point, 999 a highlighted line, 1000 + i find-in-files hits,
-//   100000 + n syntax-error marks, 200000 + b breakpoints;
+//   100000 + n syntax-error marks, 200000 + b breakpoints, 300000 + n
+//   places; MarkKindOf names the kind of an id, the one place that knows
+//   the ranges;
 // - user bookmarks kept in the settings tree per file;
 // - each file's text coding, with a ".bom" marker beside files stored as
 //   UTF-8 without a byte-order mark;
@@ -47,7 +49,7 @@ class TCodeEditor : public TSyntaxMemo
 {
     Q_OBJECT
 public:
-    // Mark id ranges.
+    // Mark id ranges (MarkKindOf reads them).
     enum {
         BookmarkBase = 90,
         ExecutionPointId = 998,
@@ -59,6 +61,12 @@ public:
         // jumps); they show nothing.
         PlaceMarkBase = 300000,
     };
+    // The kind of mark an id stands for: every id outside the ranges above
+    // is Other.
+    static TMarkKind MarkKindOf(int id);
+    // The id of user bookmark n (0..9).
+    static constexpr int BookmarkId(int n) { return BookmarkBase + n; }
+
     // Gutter images.
     enum { ImageEnabledBreak = 14, ImageDisabledBreak = 15, ImageExecutionPoint = 16 };
 

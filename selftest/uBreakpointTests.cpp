@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 
 namespace {
@@ -78,20 +78,22 @@ const TAutoTestClass &TBreakpointTests::Class()
     return suiteClass;
 }
 
-QTreeWidget *TBreakpointTests::ListGrid()
+QTreeView *TBreakpointTests::ListGrid()
 {
     QWidget *window = breakpointWindow();
-    return window ? window->findChild<QTreeWidget *>(QStringLiteral("vstBreakpoints")) : nullptr;
+    return window ? window->findChild<QTreeView *>(QStringLiteral("vstBreakpoints")) : nullptr;
 }
 
 QStringList TBreakpointTests::ListRows()
 {
     QStringList rows;
-    if (QTreeWidget *grid = ListGrid())
-        for (int i = 0; i < grid->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = grid->topLevelItem(i);
-            rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(4), item->text(5),
-                                item->checkState(0) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0")}
+    if (QTreeView *grid = ListGrid(); grid && grid->model())
+        for (int i = 0; i < grid->model()->rowCount(); ++i) {
+            const QAbstractItemModel *model = grid->model();
+            auto text = [model, i](int column) { return model->index(i, column).data().toString(); };
+            const bool checked = model->index(i, 0).data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+            rows << QStringList{text(0), text(1), text(2), text(4), text(5),
+                                checked ? QStringLiteral("1") : QStringLiteral("0")}
                         .join(QLatin1Char('|'));
         }
     return rows;
@@ -160,9 +162,9 @@ void TBreakpointTests::Test_BreakpointList()
         Wait(300);
     };
     auto selectFirst = [] {
-        if (QTreeWidget *grid = ListGrid(); grid && grid->topLevelItemCount() > 0) {
+        if (QTreeView *grid = ListGrid(); grid && grid->model() && grid->model()->rowCount() > 0) {
             grid->setFocus();
-            grid->setCurrentItem(grid->topLevelItem(0));
+            grid->setCurrentIndex(grid->model()->index(0, 0));
         }
         Wait(100);
     };

@@ -9,7 +9,7 @@
 
 #include <QStringList>
 
-class QTreeWidget;
+class QTreeView;
 
 class TBreakpointTests : public TBaseAutoTest
 {
@@ -26,5 +26,5 @@ public:
     // The rows of the Breakpoint List: "file|line|condition|pass count|
     // group|enabled" (enabled "1" or "0").
     static QStringList ListRows();
-    static QTreeWidget *ListGrid();
+    static QTreeView *ListGrid();
 };

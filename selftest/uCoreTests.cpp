@@ -840,7 +840,7 @@ void TBasePersonalityTests::Test_Qrep269224()
     editor->SetBookmarkAt(1, 1, line);
     for (const char *keys : {"{UP}", "$b = 1;{ENTER}", "$c = 1;{ENTER}"})
         type(keys);
-    TMemoBookmark *mark = editor->FindBookmark(TCodeEditor::BookmarkBase + 1);
+    TMemoBookmark *mark = editor->FindBookmark(TCodeEditor::BookmarkId(1));
     Check(mark && mark->Line() == line + 2,
           QStringLiteral("ERROR Qrep 269224: the bookmark must be on line %1, but is on %2")
               .arg(line + 2)
@@ -1440,7 +1440,7 @@ namespace {
 // The line of a numbered bookmark of the editor; -1 when it is not set.
 int bookmarkLine(TCodeEditor *editor, int n)
 {
-    TMemoBookmark *mark = editor ? editor->FindBookmark(TCodeEditor::BookmarkBase + n) : nullptr;
+    TMemoBookmark *mark = editor ? editor->FindBookmark(TCodeEditor::BookmarkId(n)) : nullptr;
     return mark ? mark->Line() : -1;
 }
 

@@ -201,7 +201,7 @@ bool THubCommandContext::ActiveEditorHasBookmarks() const
     if (!editor)
         return false;
     for (int n = 0; n <= 9; ++n)
-        if (editor->FindBookmark(TCodeEditor::BookmarkBase + n))
+        if (editor->FindBookmark(TCodeEditor::BookmarkId(n)))
             return true;
     return false;
 }
@@ -768,7 +768,7 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
         TCodeEditor *editor = hub->GetActiveEditor();
         if (!editor)
             return;
-        if (TMemoBookmark *mark = editor->FindBookmark(TCodeEditor::BookmarkBase + n)) {
+        if (TMemoBookmark *mark = editor->FindBookmark(TCodeEditor::BookmarkId(n))) {
             editor->SetCaretPos(editor->StrPosToCaretPos(mark->Position()));
             editor->ScrollCaretIntoView();
         }
@@ -786,7 +786,7 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
     on("ClearBookmarksCommand", [hub](TAction *) {
         if (TCodeEditor *editor = hub->GetActiveEditor())
             for (int n = 0; n <= 9; ++n)
-                editor->RemoveBookmark(TCodeEditor::BookmarkBase + n);
+                editor->RemoveBookmark(TCodeEditor::BookmarkId(n));
     });
 
     // ---- Macros: while recording, Shift+Ctrl+R reaches only Stop.

@@ -20,6 +20,9 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 
+// The Structure window's marks are the editor's place marks.
+static_assert(TSourceModule::StructureMarkBase == TCodeEditor::PlaceMarkBase);
+
 namespace {
 
 TSourceModule::THistoryFrameFactory &historyFrameFactory()

@@ -37,10 +37,10 @@ public:
     explicit TSourceModule(QWidget *owner = nullptr);
     ~TSourceModule() override;
 
-    // Editor marks of Structure-window nodes: StructureMarkBase + n, apart
-    // from bookmarks (90..99), the execution point and highlighted line
-    // (998, 999), search hits (1000 + i), error marks (100000 + n) and
-    // breakpoints (200000 + n).
+    // Editor marks of Structure-window nodes: StructureMarkBase + n, the
+    // editor's place marks (TMarkKind::Place), apart from bookmarks
+    // (90..99), the execution point and highlighted line (998, 999), search
+    // hits (1000 + i), error marks (100000 + n) and breakpoints (200000 + n).
     static constexpr int StructureMarkBase = 300000;
 
     QString FFileName;

@@ -7,11 +7,20 @@
 #include "shell/hub/uQuotedFields.h"
 #include "shell/hub/uSourceModule.h"
 
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+
 #include <algorithm>
 
 namespace {
 
 const QString Section = QStringLiteral("Breakpoints");
+
+QString fileOnly(const QString &path)
+{
+    return path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
 
 TCodeEditor *editorOf(const TBreakpoint *breakpoint)
 {
@@ -36,7 +45,10 @@ TSourceModule *TBreakpoint::Module() const
 
 void TBreakpoint::SetFileName(const QString &fileName)
 {
+    const bool changed = fileName != FFileName;
     FFileName = fileName;
+    if (changed && FManager)
+        FManager->rowChanged(this);
 }
 
 void TBreakpoint::SetLineNumber(int line)
@@ -44,8 +56,19 @@ void TBreakpoint::SetLineNumber(int line)
     if (line == FLineNumber)
         return;
     FLineNumber = line;
+    if (FManager)
+        FManager->rowChanged(this);
     if (TCodeEditor *editor = editorOf(this))
         editor->MoveBreakpointMark(FMarkId, line);
+}
+
+void TBreakpoint::LineMovedTo(int line)
+{
+    if (line == FLineNumber)
+        return;
+    FLineNumber = line;
+    if (FManager)
+        FManager->rowChanged(this);
 }
 
 void TBreakpoint::SetEnabled(bool enabled)
@@ -54,7 +77,7 @@ void TBreakpoint::SetEnabled(bool enabled)
         return;
     FEnabled = enabled;
     if (FManager)
-        emit FManager->RepaintNeeded();
+        FManager->rowChanged(this);
     if (TCodeEditor *editor = editorOf(this))
         editor->SetBreakpointMarkEnabled(FMarkId, enabled);
     if (FManager && FManager->FDebugger)
@@ -66,6 +89,8 @@ void TBreakpoint::SetCondition(const QString &condition)
     if (condition == FCondition)
         return;
     FCondition = condition;
+    if (FManager)
+        FManager->rowChanged(this);
     UpdateEditorHint();
     if (FManager && FManager->FDebugger)
         FManager->FDebugger->UpdateBreakpoint(this);
@@ -76,6 +101,8 @@ void TBreakpoint::SetPassCount(int passCount)
     if (passCount == FPassCount)
         return;
     FPassCount = passCount;
+    if (FManager)
+        FManager->rowChanged(this);
     UpdateEditorHint();
     if (FManager && FManager->FDebugger)
         FManager->FDebugger->UpdateBreakpoint(this);
@@ -86,6 +113,8 @@ void TBreakpoint::SetGroup(const QString &group)
     if (group == FGroup)
         return;
     FGroup = group;
+    if (FManager)
+        FManager->rowChanged(this);
     UpdateEditorHint();
 }
 
@@ -130,7 +159,7 @@ QString TBreakpoint::ToIniString(const QString &storedFileName) const
 
 // ---- TBreakpointManager -----------------------------------------------------------
 
-TBreakpointManager::TBreakpointManager(QObject *owner) : QObject(owner) {}
+TBreakpointManager::TBreakpointManager(QObject *owner) : QAbstractTableModel(owner) {}
 
 TBreakpointManager::~TBreakpointManager()
 {
@@ -158,16 +187,105 @@ int TBreakpointManager::IndexOf(const TBreakpoint *breakpoint) const
     return int(FBreakpoints.indexOf(const_cast<TBreakpoint *>(breakpoint)));
 }
 
-void TBreakpointManager::changed()
+void TBreakpointManager::rowChanged(const TBreakpoint *breakpoint)
 {
-    if (FOnChange)
-        FOnChange();
+    const int row = IndexOf(breakpoint);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+TBreakpoint *TBreakpointManager::BreakpointAt(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this ? GetBreakpoint(index.row()) : nullptr;
+}
+
+int TBreakpointManager::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+int TBreakpointManager::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QIcon TBreakpointManager::markIcon(bool enabled) const
+{
+    if (FEnabledIcon.isNull()) {
+        FEnabledIcon = QApplication::style()->standardIcon(QStyle::SP_DialogNoButton);
+        FDisabledIcon = QIcon(FEnabledIcon.pixmap(16, 16, QIcon::Disabled));
+    }
+    return enabled ? FEnabledIcon : FDisabledIcon;
+}
+
+QVariant TBreakpointManager::data(const QModelIndex &index, int role) const
+{
+    const TBreakpoint *breakpoint = BreakpointAt(index);
+    if (!breakpoint)
+        return {};
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case ColFile: return fileOnly(breakpoint->FileName());
+        case ColLine: return QString::number(breakpoint->LineNumber());
+        case ColCondition: return breakpoint->Condition();
+        case ColAction: return QStringLiteral("Break");
+        case ColPassCount: return QString::number(breakpoint->PassCount());
+        case ColGroup: return breakpoint->Group();
+        default: return {};
+        }
+    case Qt::ToolTipRole:
+        return column == ColFile ? QVariant(breakpoint->FileName()) : QVariant();
+    case Qt::CheckStateRole:
+        return column == ColFile ? QVariant(breakpoint->Enabled() ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::DecorationRole:
+        return column == ColFile ? QVariant(markIcon(breakpoint->Enabled())) : QVariant();
+    case Qt::ForegroundRole:
+        return QApplication::palette().color(breakpoint->Enabled() ? QPalette::Active : QPalette::Disabled,
+                                             QPalette::Text);
+    default:
+        return {};
+    }
+}
+
+QVariant TBreakpointManager::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case ColFile: return QStringLiteral("Filename/Address");
+    case ColLine: return QStringLiteral("Line/Length");
+    case ColCondition: return QStringLiteral("Condition");
+    case ColAction: return QStringLiteral("Action");
+    case ColPassCount: return QStringLiteral("Pass Count");
+    case ColGroup: return QStringLiteral("Group");
+    default: return {};
+    }
+}
+
+Qt::ItemFlags TBreakpointManager::flags(const QModelIndex &index) const
+{
+    if (!BreakpointAt(index))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+}
+
+bool TBreakpointManager::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    TBreakpoint *breakpoint = BreakpointAt(index);
+    if (!breakpoint || role != Qt::CheckStateRole || index.column() != ColFile)
+        return false;
+    breakpoint->SetEnabled(value.value<Qt::CheckState>() == Qt::Checked);
+    return true;
 }
 
 TBreakpoint *TBreakpointManager::AddBreakpoint(const TBreakpointArgs &args)
 {
     auto *breakpoint = new TBreakpoint(this);
+    beginInsertRows(QModelIndex(), Count(), Count());
     FBreakpoints.append(breakpoint);
+    endInsertRows();
     breakpoint->SetFileName(args.FileName);
     breakpoint->SetLineNumber(args.Line);
     breakpoint->SetEnabled(true);
@@ -176,8 +294,7 @@ TBreakpoint *TBreakpointManager::AddBreakpoint(const TBreakpointArgs &args)
     breakpoint->SetGroup(args.Group);
     if (FDebugger)
         FDebugger->AddBreakpoint(breakpoint);
-    emit RepaintNeeded();
-    changed();
+    emit Changed();
     return breakpoint;
 }
 
@@ -215,17 +332,19 @@ void TBreakpointManager::DeleteBreakpoint(TBreakpoint *breakpoint, bool throughE
                 return;
         }
     }
-    FBreakpoints.removeOne(breakpoint);
-    emit RepaintNeeded();
+    const int row = IndexOf(breakpoint);
+    beginRemoveRows(QModelIndex(), row, row);
+    FBreakpoints.removeAt(row);
+    endRemoveRows();
     delete breakpoint;
-    changed();
+    emit Changed();
 }
 
 void TBreakpointManager::DeleteAll()
 {
     while (!FBreakpoints.isEmpty())
         DeleteBreakpoint(FBreakpoints.last(), true);
-    changed();
+    emit Changed();
 }
 
 void TBreakpointManager::SetGroupEnabled(bool enabled, const QString &group)
@@ -295,7 +414,7 @@ void TBreakpointManager::LoadFromIni(const TIniFile &ini, const QString &project
         for (TModule *module : hub->FModules)
             if (auto *source = qobject_cast<TSourceModule *>(module); source && source->FEditor)
                 AttachModule(source);
-    changed();
+    emit Changed();
 }
 
 void TBreakpointManager::AttachModule(TSourceModule *module)
@@ -323,7 +442,6 @@ void TBreakpointManager::RenameFile(const QString &oldName, const QString &newNa
     for (TBreakpoint *breakpoint : FBreakpoints)
         if (SameFileName(breakpoint->FileName(), oldName))
             breakpoint->SetFileName(newName);
-    emit RepaintNeeded();
 }
 
 TBreakpoint *TBreakpointManager::ToggleBreakpoint(TSourceModule *module, const TBreakpointArgs &args)

@@ -1,7 +1,8 @@
 #pragma once
 // Source breakpoints: one list for the whole IDE (BreakpointManager()).
 // The editor gutter and the source modules add, toggle and move them and
-// show them as editor marks (200000 + n); the Breakpoint List edits them;
+// show them as editor marks (200000 + n); the list is a table model, one
+// row per breakpoint, that the Breakpoint List shows and edits;
 // the debugger sends them to each new session and keeps running sessions up
 // to date through the debugger link; a project's desktop file stores them
 // in its [Breakpoints] section:
@@ -19,8 +20,9 @@
 
 #include "shell/hub/uHubLinks.h"
 
+#include <QAbstractTableModel>
+#include <QIcon>
 #include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -76,7 +78,7 @@ public:
     void SetMarkId(int id);
     void SetModule(TSourceModule *module);
     // The line as the editor moved the mark, without moving it again.
-    void LineMovedTo(int line) { FLineNumber = line; }
+    void LineMovedTo(int line);
 
     // "Condition: ...", "Action: Break", "Group: ...", "Pass Count: ..."
     // joined by CR LF.
@@ -116,12 +118,30 @@ public:
     virtual void RemoveBreakpoint(TBreakpoint *breakpoint) = 0;
 };
 
-class TBreakpointManager : public QObject, public TBreakpointLink
+// The breakpoint list, and the table model of it: rows in list order;
+// columns file (name only; the full name as tool tip; its check box is the
+// enabled state), line, condition, action, pass count, group. Rows come and
+// go with the breakpoints; a setter that changes a breakpoint changes its
+// row.
+class TBreakpointManager : public QAbstractTableModel, public TBreakpointLink
 {
     Q_OBJECT
 public:
+    enum TColumn { ColFile, ColLine, ColCondition, ColAction, ColPassCount, ColGroup, ColumnCount };
+
     explicit TBreakpointManager(QObject *owner = nullptr);
     ~TBreakpointManager() override;
+
+    // ---- QAbstractTableModel
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The file column's check box enables and disables the breakpoint.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The breakpoint of a row (of any column's index); null outside the list.
+    TBreakpoint *BreakpointAt(const QModelIndex &index) const;
 
     int Count() const { return int(FBreakpoints.size()); }
     TBreakpoint *GetBreakpoint(int index) const { return FBreakpoints.value(index); }
@@ -158,8 +178,6 @@ public:
     // line: not in the list, never shown in an editor, kept by the manager.
     TBreakpoint *RunToCursorBreakpoint(const QString &fileName, int line);
 
-    // The change event: after every addition, deletion and load.
-    void SetOnChange(std::function<void()> handler) { FOnChange = std::move(handler); }
     void SetDebuggerLink(TBreakpointDebuggerLink *link) { FDebugger = link; }
     TBreakpointDebuggerLink *DebuggerLink() const { return FDebugger; }
 
@@ -177,17 +195,21 @@ public:
     TBreakpoint *ToggleBreakpoint(TSourceModule *module, const TBreakpointArgs &args) override;
 
 signals:
-    // Windows that draw breakpoints (Call Stack, Breakpoint List) repaint.
-    void RepaintNeeded();
+    // After every addition and deletion, after Delete All and after a load
+    // (a breakpoint's own changes come as dataChanged of its row).
+    void Changed();
 
 private:
     friend class TBreakpoint;
-    void changed();
+    // dataChanged for the breakpoint's row; nothing for one outside the list.
+    void rowChanged(const TBreakpoint *breakpoint);
+    QIcon markIcon(bool enabled) const;
 
     QList<TBreakpoint *> FBreakpoints;
     TBreakpoint *FRunToCursor = nullptr;
-    std::function<void()> FOnChange;
     TBreakpointDebuggerLink *FDebugger = nullptr;
+    mutable QIcon FEnabledIcon;
+    mutable QIcon FDisabledIcon;
 };
 
 // The breakpoint list of the IDE, made on first use.

@@ -398,9 +398,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(session->PendingBytes(), qsizetype(1), 10000);
         engine.write(init.mid(1, 30));
         QTRY_COMPARE_WITH_TIMEOUT(session->PendingBytes(), qsizetype(31), 10000);
-        QCOMPARE(session->State(), 0);
+        QCOMPARE(session->State(), TSessionState::AwaitingInit);
         engine.write(init.mid(31));
-        QTRY_COMPARE_WITH_TIMEOUT(session->State(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(session->State(), TSessionState::Negotiating, 10000);
         QCOMPARE(session->Script(), QString::fromUtf8(kScript));
         QCOMPARE(session->AppId(), QStringLiteral("42"));
         QCOMPARE(FDebugger->FindSession(QString::fromUtf8(kScript)), session);
@@ -427,7 +427,7 @@ private slots:
         for (int i = 0; i < expected.size(); ++i) {
             const QByteArray line = engine.command();
             QCOMPARE(line, expected.at(i));
-            QCOMPARE(session->State(), 2);
+            QCOMPARE(session->State(), TSessionState::SendingBreakpoints);
             engine.reply(line, "id=\"10" + QByteArray::number(i) + "\"/>");
         }
         QCOMPARE(engine.command(), QByteArray("run -i 9"));

@@ -32,6 +32,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QHeaderView>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -182,12 +183,12 @@ private slots:
         args.FileName = QStringLiteral("/w/page.php");
         args.Line = 4;
         BreakpointManager().AddBreakpoint(args);
-        QCOMPARE(list.Grid()->topLevelItemCount(), 1);
+        QCOMPARE(list.Grid()->model()->rowCount(), 1);
         for (const QString &name : bulk)
             QVERIFY2(list.Command(name)->isEnabled(), qPrintable(name));
         list.Command(QStringLiteral("BreakpointDisableAllCommand"))->trigger();
         QVERIFY(!BreakpointManager().GetBreakpoint(0)->Enabled());
-        QCOMPARE(list.Grid()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        QCOMPARE(list.Grid()->model()->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
         // Delete All asks first.
         TPromptScript prompts;
         prompts.Answer(mrYes);

@@ -348,7 +348,7 @@ private slots:
         };
         QProcess one;
         start(one, first);
-        QTRY_VERIFY_WITH_TIMEOUT(debugger->Sessions().size() == 1 && debugger->Sessions().first()->State() == 3,
+        QTRY_VERIFY_WITH_TIMEOUT(debugger->Sessions().size() == 1 && debugger->Sessions().first()->State() == TSessionState::Running,
                                  kEngineWait);
         QProcess two;
         start(two, second);

@@ -44,7 +44,7 @@ private slots:
     {
         TBreakpointManager manager;
         int changes = 0;
-        manager.SetOnChange([&changes] { ++changes; });
+        QObject::connect(&manager, &TBreakpointManager::Changed, [&changes] { ++changes; });
         TBreakpoint *added = manager.ToggleBreakpoint(QStringLiteral("/www/app/index.php"), 4);
         QVERIFY(added);
         QCOMPARE(added->Condition(), QString());
@@ -195,7 +195,7 @@ private slots:
 
         // Deleting through the editor: the mark and the breakpoint go, once.
         int changes = 0;
-        manager.SetOnChange([&changes] { ++changes; });
+        QObject::connect(&manager, &TBreakpointManager::Changed, [&changes] { ++changes; });
         manager.DeleteBreakpoint(clicked, true);
         QCOMPARE(manager.Count(), 1);
         QCOMPARE(changes, 1);
