@@ -2,10 +2,10 @@
 
 #include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/options/uDesignerOptions.h"
-#include "shell/options/uObjectInspectorOptions.h"
-#include "shell/options/uToolPaletteColorOptions.h"
-#include "shell/options/uToolPaletteOptions.h"
+#include "designer/uDesignerOptions.h"
+#include "designer/uObjectInspectorOptions.h"
+#include "designer/uToolPaletteColorOptions.h"
+#include "designer/uToolPaletteOptions.h"
 
 QList<QPair<QString, const QMetaObject *>> DesignerOptionPages()
 {
