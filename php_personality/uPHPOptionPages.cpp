@@ -3,9 +3,9 @@
 #include "editor/uFormatterOptionPages.h"
 #include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/options/uBrowserOptions.h"
-#include "shell/options/uCharsetOptions.h"
-#include "shell/options/uWebserverOptions.h"
+#include "php_personality/uBrowserOptions.h"
+#include "php_personality/uCharsetOptions.h"
+#include "php_personality/uWebserverOptions.h"
 
 QList<QPair<QString, const QMetaObject *>> PHPOptionPages()
 {

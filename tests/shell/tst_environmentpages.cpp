@@ -10,9 +10,9 @@
 #include "shell/menus/ActionBands.h"
 #include "services/uDMLocalization.h"
 #include "services/uRegisteredOptions.h"
-#include "shell/options/uBrowserForm.h"
-#include "shell/options/uBrowserOptions.h"
-#include "shell/options/uCharsetOptions.h"
+#include "php_personality/uBrowserForm.h"
+#include "php_personality/uBrowserOptions.h"
+#include "php_personality/uCharsetOptions.h"
 #include "editor/uCodefOptions.h"
 #include "editor/uCodefOptionsSpacing.h"
 #include "widgets/uColorBox.h"
@@ -22,7 +22,7 @@
 #include "shell/hub/uReopenLists.h"
 #include "shell/options/uReopenOptions.h"
 #include "widgets/uVirtualPropTree.h"
-#include "shell/options/uWebserverOptions.h"
+#include "php_personality/uWebserverOptions.h"
 
 #include <QAction>
 #include <QCheckBox>
