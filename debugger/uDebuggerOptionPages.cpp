@@ -2,7 +2,7 @@
 
 #include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/options/uProjectDebugOptions.h"
+#include "debugger/uProjectDebugOptions.h"
 
 void RegisterDebuggerOptionPages(TIDEIntf *hub)
 {
