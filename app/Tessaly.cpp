@@ -6,6 +6,7 @@
 #include "dataexplorer/uCommonPersonality.h"
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
+#include "designer/uDesignerOptionPages.h"
 #include "designer/uMobileDevices.h"
 #include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLColorChoice.h"
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
     RegisterProfilerDataViewer(IDEIntf());
     RegisterMobileDevices(IDEIntf());
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
+    // The designer's option pages fill the places both personalities left.
+    RegisterDesignerOptionPages(IDEIntf());
     // The page modules plug into the PHP personality.
     RegisterPageModules(IDEIntf());
     // HTML files open in the HTML module with its Design view.

@@ -4,6 +4,7 @@
 #include "debugger/uCallStack.h"
 #include "debugger/uCallStackList.h"
 #include "debugger/uDebugEvaluator.h"
+#include "debugger/uDebuggerOptionPages.h"
 #include "debugger/uEvaluateModify.h"
 #include "debugger/uLocalVariables.h"
 #include "debugger/uWatchFrame.h"
@@ -748,6 +749,7 @@ void RegisterDebugger(TIDEIntf *hub)
 TDebuggerControl *CreateDebuggerControl(TIDEIntf *hub, TBasePersonality *personality)
 {
     auto *control = new TDebuggerControl(hub, personality, personality);
+    RegisterDebuggerOptionPages(hub);
     if (hub) {
         TOptionPageHooks &hooks = hub->OptionHooks;
         hooks.ReleaseDebugger = [guard = QPointer<TDebuggerControl>(control)] {

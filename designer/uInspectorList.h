@@ -13,7 +13,7 @@
 // current row's value.
 
 #include "shell/hub/uPropertyRows.h"
-#include "shell/options/uOISettings.h"
+#include "designer/uOISettings.h"
 
 #include <QList>
 #include <QPixmap>

@@ -8,7 +8,7 @@
 #include "php_personality/uProjectManagerProperties.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
-#include "shell/options/uOISettings.h"
+#include "designer/uOISettings.h"
 #include "services/uHelpIntf.h"
 
 #include <QMainWindow>

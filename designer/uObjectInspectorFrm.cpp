@@ -11,7 +11,7 @@
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
-#include "shell/options/uOISettings.h"
+#include "designer/uOISettings.h"
 #include "services/uConfigurationOptions.h"
 
 #include <QApplication>

@@ -19,6 +19,7 @@
 #include "php_personality/uPHPCodeInsight.h"
 #include "php_personality/uPHPCompletion.h"
 #include "php_personality/uPHPCommands.h"
+#include "php_personality/uPHPOptionPages.h"
 #include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPSourceModule.h"
 #include "php_personality/uPHPRefactorCommands.h"
@@ -48,7 +49,6 @@
 #include "shell/browser/uIEHintWindow.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/menus/uIDEMenus.h"
-#include "shell/options/uOptionPages.h"
 #include "shell/hub/uStructureSourceModule.h"
 
 #include <QApplication>

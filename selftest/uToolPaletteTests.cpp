@@ -10,8 +10,7 @@
 #include "shell/hub/uPageDesignLinks.h"
 #include "widgets/uThemingSupport.h"
 #include "shell/options/uOptionsDlg.h"
-#include "shell/options/uToolPaletteColorOptions.h"
-#include "shell/options/uToolPaletteOptions.h"
+#include "widgets/uBaseOptionsFrame.h"
 #include "services/uConfigurationOptions.h"
 
 #include <QAction>
@@ -66,9 +65,10 @@ TPaletteProbe *probe()
 }
 
 // The page of the open Options dialog under the caption (and, when given,
-// below the parent caption), selected; null when there is none.
-template <class TPage>
-TPage *optionsPage(QWidget *box, const QString &caption, const QString &parentCaption)
+// below the parent caption) whose class is the named one, selected; null
+// when there is none. The pages are the designer's; they are found by their
+// class name and their controls by object name.
+QWidget *optionsPage(QWidget *box, const QString &caption, const QString &parentCaption, const char *className)
 {
     auto *dialog = qobject_cast<TOptionsDlg *>(box);
     if (!dialog) {
@@ -81,12 +81,12 @@ TPage *optionsPage(QWidget *box, const QString &caption, const QString &parentCa
         dialog->SelectNode(node);
         // The page is there once the dialog shows it.
         WaitFor(
-            [dialog, node] {
+            [dialog, node, className] {
                 QWidget *shown = dialog->PageOfNode(node);
-                return qobject_cast<TPage *>(shown) && shown->isVisible();
+                return shown && shown->inherits(className) && shown->isVisible();
             },
             3000);
-        if (auto *page = qobject_cast<TPage *>(dialog->PageOfNode(node)))
+        if (QWidget *page = dialog->PageOfNode(node); page && page->inherits(className))
             return page;
     }
     LogError(QStringLiteral("The Options dialog has no page ") + caption);
@@ -111,6 +111,16 @@ bool runOptionsDialog(TBaseAutoTest *suite, const QString &page, const std::func
     Check(closed, QStringLiteral("The Options dialog must be closed"));
     suite->ClearDelay();
     return *answered && closed;
+}
+
+// The named control of a page (null, and an error logged, when it has none).
+template <class TControl>
+TControl *pageControl(QWidget *page, const char *name)
+{
+    auto *control = page->findChild<TControl *>(QLatin1String(name));
+    if (!control)
+        LogError(QStringLiteral("The page has no control ") + QLatin1String(name));
+    return control;
 }
 
 QString colorName(const QColor &color)
@@ -341,13 +351,14 @@ void TToolPaletteTests::MouseOffPalette()
 void TToolPaletteTests::SetPaletteBehaviourOptions(int flags)
 {
     runOptionsDialog(this, paletteOptions, [flags](QWidget *box) {
-        if (auto *page = optionsPage<TToolPaletteOptionsFrame>(box, paletteOptions, QString())) {
-            page->cbAutoCollapseCategories->setChecked(!(flags & 1));
-            page->cbShowButtonHints->setChecked(flags & 1);
-            page->cbPersistentSearchFilter->setChecked(flags & 2);
-            page->cbAlwaysShowDesignerItems->setChecked(flags & 4);
-            page->cbShowPaletteWizards->setChecked(flags & 8);
-            page->cbLockPaletteReordering->setChecked(flags & 16);
+        if (QWidget *page = optionsPage(box, paletteOptions, QString(), "TToolPaletteOptionsFrame")) {
+            const std::pair<const char *, bool> checks[] = {
+                {"cbAutoCollapseCategories", !(flags & 1)}, {"cbShowButtonHints", flags & 1},
+                {"cbPersistentSearchFilter", flags & 2},    {"cbAlwaysShowDesignerItems", flags & 4},
+                {"cbShowPaletteWizards", flags & 8},        {"cbLockPaletteReordering", flags & 16}};
+            for (const auto &[name, on] : checks)
+                if (auto *check = pageControl<QCheckBox>(page, name))
+                    check->setChecked(on);
         }
         Wait(100);
         SendKeys(QStringLiteral("{ENTER}"));
@@ -358,16 +369,17 @@ void TToolPaletteTests::SetPaletteBehaviourOptions(int flags)
 void TToolPaletteTests::SelectColorScheme(int scheme)
 {
     runOptionsDialog(this, QStringLiteral("Colors"), [scheme](QWidget *box) {
-        if (auto *page = optionsPage<TToolPaletteColorOptionsFrame>(box, QStringLiteral("Colors"), paletteOptions)) {
-            page->lbSchemes->setFocus(Qt::OtherFocusReason);
+        QWidget *page = optionsPage(box, QStringLiteral("Colors"), paletteOptions, "TToolPaletteColorOptionsFrame");
+        if (auto *schemes = page ? pageControl<QListWidget>(page, "lbSchemes") : nullptr) {
+            schemes->setFocus(Qt::OtherFocusReason);
             SendKeys(QStringLiteral("{HOME}"));
             for (int i = 0; i < scheme; ++i)
                 SendKeys(QStringLiteral("{DOWN}"));
             // Every key has moved the list's choice.
-            WaitFor([page, scheme] { return !KeysPending() && page->lbSchemes->currentRow() == scheme; }, 5000);
-            Check(page->lbSchemes->currentRow() == scheme, QStringLiteral("The colour scheme %1 must be chosen, but is %2")
-                                                                .arg(scheme)
-                                                                .arg(page->lbSchemes->currentRow()));
+            WaitFor([schemes, scheme] { return !KeysPending() && schemes->currentRow() == scheme; }, 5000);
+            Check(schemes->currentRow() == scheme, QStringLiteral("The colour scheme %1 must be chosen, but is %2")
+                                                       .arg(scheme)
+                                                       .arg(schemes->currentRow()));
         }
         SendKeys(QStringLiteral("{ENTER}"));
     });
@@ -377,8 +389,9 @@ void TToolPaletteTests::SelectColorScheme(int scheme)
 void TToolPaletteTests::SetButtonHints(bool on)
 {
     runOptionsDialog(this, paletteOptions, [on](QWidget *box) {
-        if (auto *page = optionsPage<TToolPaletteOptionsFrame>(box, paletteOptions, QString()))
-            page->cbShowButtonHints->setChecked(on);
+        if (QWidget *page = optionsPage(box, paletteOptions, QString(), "TToolPaletteOptionsFrame"))
+            if (auto *hints = pageControl<QCheckBox>(page, "cbShowButtonHints"))
+                hints->setChecked(on);
         Wait(100);
         SendKeys(QStringLiteral("{ENTER}"));
     });
@@ -405,8 +418,9 @@ void TToolPaletteTests::Test_ShowPaletteColorOptions()
 {
     bool shown = false;
     runOptionsDialog(this, QStringLiteral("Colors"), [&shown](QWidget *box) {
-        auto *page = optionsPage<TToolPaletteColorOptionsFrame>(box, QStringLiteral("Colors"), paletteOptions);
-        shown = page && page->isVisible() && page->lbSchemes->count() == PaletteColorSchemeCount;
+        QWidget *page = optionsPage(box, QStringLiteral("Colors"), paletteOptions, "TToolPaletteColorOptionsFrame");
+        auto *schemes = page ? pageControl<QListWidget>(page, "lbSchemes") : nullptr;
+        shown = page && page->isVisible() && schemes && schemes->count() == PaletteColorSchemeCount;
         Wait(500);
         SendKeys(QStringLiteral("{ESCAPE}"));
     });

@@ -1,27 +1,16 @@
 #include "shell/options/uOptionPages.h"
 
 #include "services/uDMLocalization.h"
-#include "shell/options/uBrowserOptions.h"
-#include "shell/options/uCharsetOptions.h"
+#include "shell/gallery/uTemplatesOptions.h"
 #include "shell/options/uCodeExplorerOptions.h"
-#include "shell/options/uProjectDebugOptions.h"
 #include "shell/options/uCodeInsightOptions.h"
-#include "editor/uCodefOptions.h"
-#include "editor/uCodefOptionsSpacing.h"
-#include "shell/options/uDesignerOptions.h"
 #include "shell/options/uDisplayOptions.h"
 #include "shell/options/uEditorOptions.h"
 #include "shell/options/uEnvironmentOptions.h"
-#include "shell/hub/uIDEIntf.h"
 #include "shell/options/uKeyMappingOptions.h"
-#include "shell/options/uObjectInspectorOptions.h"
 #include "shell/options/uReopenOptions.h"
 #include "shell/options/uSourceOptions.h"
 #include "shell/options/uSyntaxHighlightingOptions.h"
-#include "shell/options/uToolPaletteColorOptions.h"
-#include "shell/options/uToolPaletteOptions.h"
-#include "shell/gallery/uTemplatesOptions.h"
-#include "shell/options/uWebserverOptions.h"
 
 QList<QPair<QString, const QMetaObject *>> BaseOptionPages()
 {
@@ -30,9 +19,10 @@ QList<QPair<QString, const QMetaObject *>> BaseOptionPages()
     const QString bar = QStringLiteral("|");
     return {
         {env, &TEnvironmentOptionsFrame::staticMetaObject},
-        {env + bar + strsObjectInspector, &TObjectInspectorOptions::staticMetaObject},
-        {env + bar + strsToolPalette, &TToolPaletteOptionsFrame::staticMetaObject},
-        {env + bar + strsToolPalette + bar + strsColors, &TToolPaletteColorOptionsFrame::staticMetaObject},
+        // The designer brings the inspector's and the palette's pages.
+        {env + bar + strsObjectInspector, nullptr},
+        {env + bar + strsToolPalette, nullptr},
+        {env + bar + strsToolPalette + bar + strsColors, nullptr},
         {env + bar + strsExplorer, &TCodeExplorerOptions::staticMetaObject},
         {env + bar + strsReopenMenu, &TReopenOptionsFrame::staticMetaObject},
         {editor, &TEditorOptionsFrame::staticMetaObject},
@@ -42,30 +32,7 @@ QList<QPair<QString, const QMetaObject *>> BaseOptionPages()
         {editor + bar + strsKeyMappings, &TKeymappingOptions::staticMetaObject},
         {editor + bar + strsCodeInsight, &TCodeInsightOptions::staticMetaObject},
         {editor + bar + strsCodeInsight + bar + strsTemplates, &TTemplatesOptions::staticMetaObject},
-        {strsDebugger, &TDebugOptionsFrame::staticMetaObject},
+        // The debugger brings the project's run parameters.
+        {strsDebugger, nullptr},
     };
-}
-
-QList<QPair<QString, const QMetaObject *>> PHPOptionPages()
-{
-    const QString env = strsEnvironmentOptions;
-    const QString php = QStringLiteral("PHP");
-    const QString formatter = strsFormatter + QStringLiteral("|PHP|");
-    const QString bar = QStringLiteral("|");
-    return {
-        {env + bar + strsBrowsers, &TBrowserOptionsFrame::staticMetaObject},
-        {env + bar + strsDesigner, &TDesignerOptions::staticMetaObject},
-        {php, &TCharsetOptions::staticMetaObject},
-        {php + bar + strsInternalWebserver, &TWebServerOptions::staticMetaObject},
-        {formatter + strsIndentation, &TcodefOptionsFrame::staticMetaObject},
-        {formatter + strsSpacing, &TcodefOptionsFrameSpacing::staticMetaObject},
-    };
-}
-
-void RegisterPHPOptionPages(TIDEIntf *hub)
-{
-    if (!hub)
-        return;
-    for (const auto &[path, frameClass] : PHPOptionPages())
-        hub->RegisterOptionsPage(path, frameClass);
 }

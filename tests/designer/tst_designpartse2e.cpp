@@ -46,7 +46,7 @@
 #include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/options/uOISettings.h"
+#include "designer/uOISettings.h"
 #include "services/uConfigurationOptions.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/toolwindows/uStructure.h"

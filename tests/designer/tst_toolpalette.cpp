@@ -17,8 +17,8 @@
 #include "shell/hub/uPHPComponentCreation.h"
 #include "widgets/uColorBox.h"
 #include "shell/look/uPaletteColorSchemes.h"
-#include "shell/options/uToolPaletteColorOptions.h"
-#include "shell/options/uToolPaletteOptions.h"
+#include "designer/uToolPaletteColorOptions.h"
+#include "designer/uToolPaletteOptions.h"
 #include "services/uConfigurationOptions.h"
 
 #include <QAction>

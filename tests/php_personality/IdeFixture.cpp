@@ -4,6 +4,7 @@
 
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
+#include "designer/uDesignerOptionPages.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
 #include "services/uConfigurationOptions.h"
@@ -98,6 +99,7 @@ TIdeFixture::TIdeFixture(const QStringList &parameters)
     base = CreateBasePersonality(hub);
     RegisterProfilerDataViewer(hub);
     php = CreatePHPPersonality(hub);
+    RegisterDesignerOptionPages(hub);
     CreateDebuggerControl(hub, base);
 }
 

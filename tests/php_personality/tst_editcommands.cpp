@@ -26,7 +26,7 @@
 #include "shell/gallery/uIDEInsightForm.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/options/uProjectDebugOptions.h"
+#include "debugger/uProjectDebugOptions.h"
 #include "shell/toolwindows/uReplaceDialog.h"
 #include "shell/toolwindows/uSearchFrame.h"
 #include "shell/hub/uSourceModule.h"

@@ -7,9 +7,12 @@
 #include "tests/common/TestSupport.h"
 
 #include "tests/shell/MenusFixture.h"
+#include "debugger/uDebuggerOptionPages.h"
+#include "designer/uDesignerOptionPages.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
+#include "php_personality/uPHPOptionPages.h"
 #include "services/uDMLocalization.h"
 #include "services/uRegisteredOptions.h"
 #include "shell/commands/uBaseHubCommands.h"
@@ -18,7 +21,6 @@
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
-#include "shell/options/uOptionPages.h"
 #include "shell/options/uOptionsDlg.h"
 #include "shell/hub/uSourceModule.h"
 #include "shell/options/uSyntaxHighlightingOptions.h"
@@ -54,6 +56,8 @@ struct TRunningIde
         localization = new Tdmlocalization(form);
         base = CreateBasePersonality(IDEIntf());
         RegisterPHPOptionPages(IDEIntf());
+        RegisterDesignerOptionPages(IDEIntf());
+        RegisterDebuggerOptionPages(IDEIntf());
         TSyntaxAnalyzer php(QStringLiteral("PHP"));
         php.Extensions = QStringList{QStringLiteral("php")};
         php.AddStandardStyles();
@@ -144,7 +148,7 @@ void tst_optionswindow::toolsOptionsShowsEveryPage()
     QCOMPARE(filled.size(), 19);
     // Every page of Tools > Options; the project's pages are the project
     // options'.
-    for (const auto &[path, frameClass] : BaseOptionPages() + PHPOptionPages())
+    for (const auto &[path, frameClass] : IDEIntf()->OptionPages())
         if (frameClass && TBaseOptionsFrame::getContext(frameClass) == QLatin1String("IDE"))
             QVERIFY2(filled.contains(path), qPrintable(path));
     // The next Tools > Options starts where OK left it.

@@ -1,4 +1,4 @@
-#include "shell/options/uOISettings.h"
+#include "designer/uOISettings.h"
 
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"

@@ -1,4 +1,4 @@
-#include "shell/options/uCharsetOptions.h"
+#include "php_personality/uCharsetOptions.h"
 
 #include "services/uConfigurationOptions.h"
 

@@ -1,4 +1,4 @@
-#include "shell/options/uProjectDebugOptions.h"
+#include "debugger/uProjectDebugOptions.h"
 
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uHubLinks.h"

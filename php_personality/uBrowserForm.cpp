@@ -1,4 +1,4 @@
-#include "shell/options/uBrowserForm.h"
+#include "php_personality/uBrowserForm.h"
 
 #include <QDir>
 #include <QFileDialog>

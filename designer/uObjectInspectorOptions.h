@@ -6,7 +6,7 @@
 // entry, which starts as a copy of that preset.
 
 #include "widgets/uBaseOptionsFrame.h"
-#include "shell/options/uOISettings.h"
+#include "designer/uOISettings.h"
 
 #include <array>
 #include <memory>

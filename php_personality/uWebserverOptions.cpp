@@ -1,4 +1,4 @@
-#include "shell/options/uWebserverOptions.h"
+#include "php_personality/uWebserverOptions.h"
 
 #include "shell/menus/ActionBands.h"
 #include "services/uConfigurationOptions.h"

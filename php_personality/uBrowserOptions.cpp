@@ -1,7 +1,7 @@
-#include "shell/options/uBrowserOptions.h"
+#include "php_personality/uBrowserOptions.h"
 
 #include "services/uConfigurationOptions.h"
-#include "shell/options/uBrowserForm.h"
+#include "php_personality/uBrowserForm.h"
 #include "shell/hub/uIDEIntf.h"
 
 #include <QGroupBox>

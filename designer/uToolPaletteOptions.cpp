@@ -1,4 +1,4 @@
-#include "shell/options/uToolPaletteOptions.h"
+#include "designer/uToolPaletteOptions.h"
 
 #include "shell/hub/uIDEIntf.h"
 #include "services/uConfigurationOptions.h"

@@ -1,4 +1,4 @@
-#include "shell/options/uObjectInspectorOptions.h"
+#include "designer/uObjectInspectorOptions.h"
 
 #include "services/uConfigurationOptions.h"
 #include "widgets/uColorBox.h"

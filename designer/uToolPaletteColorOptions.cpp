@@ -1,9 +1,9 @@
-#include "shell/options/uToolPaletteColorOptions.h"
+#include "designer/uToolPaletteColorOptions.h"
 
 #include "shell/hub/uIDEIntf.h"
 #include "widgets/uColorBox.h"
 #include "shell/look/uPaletteColorSchemes.h"
-#include "shell/options/uToolPaletteOptions.h"
+#include "designer/uToolPaletteOptions.h"
 #include "services/uConfigurationOptions.h"
 
 #include <QButtonGroup>

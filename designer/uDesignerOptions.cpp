@@ -1,4 +1,4 @@
-#include "shell/options/uDesignerOptions.h"
+#include "designer/uDesignerOptions.h"
 
 #include "services/uConfigurationOptions.h"
 #include "shell/hub/uIDEIntf.h"
