@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextEdit>
+#include <cstring>
 
 TBasePersonality *BasePersonality = nullptr;
 
@@ -646,6 +647,15 @@ void TBasePersonality::BuildMainMenu()
         return h->AddMenuItem(Action(QString::fromLatin1(name)), parent, visible);
     };
     auto sep = [&](TActionClientItem *parent) { h->AddMenuSeparator(parent); };
+    // The entries the subsystems put into a place of the menu.
+    auto place = [&](TActionClientItem *parent, const char *where) {
+        for (const TCommandItem &item : CommandItems(QString::fromLatin1(where))) {
+            if (std::strcmp(item.name, "-") == 0)
+                sep(parent);
+            else if (TAction *a = Action(QString::fromLatin1(item.name)))
+                h->AddMenuItem(a, parent, !(item.flags & ciHidden));
+        }
+    };
 
     TActionClientItem *file = add(nullptr, "FileCommand");
     TActionClientItem *fileNew = add(file, "FileNewCommand");
@@ -656,11 +666,13 @@ void TBasePersonality::BuildMainMenu()
     add(file, "FileOpenProjectCommand");
     add(file, "FileReopenCommand");
     sep(file);
-    for (const char *name : {"FileSaveCommand", "FileSaveAsCommand", "FileSaveProjectAsCommand",
-                             "FileSaveAllCommand", "FileCloseCommand", "FileCloseAllCommand"})
+    add(file, "FileSaveCommand");
+    add(file, "FileSaveAsCommand");
+    place(file, "Menu.File.SaveProject");
+    for (const char *name : {"FileSaveAllCommand", "FileCloseCommand", "FileCloseAllCommand"})
         add(file, name);
     sep(file);
-    add(file, "FileUseUnitCommand");
+    place(file, "Menu.File.Units");
     sep(file);
     add(file, "FilePrintCommand");
     sep(file);
@@ -711,8 +723,10 @@ void TBasePersonality::BuildMainMenu()
     add(desktops, "DesktopDeleteCommand");
     add(desktops, "DesktopSetDebugDesktop");
     sep(view);
-    for (const char *name : {"ViewHelpInsightCommand", "ViewUnitsCommand", "ViewTemplatesCommand",
-                             "ViewFileBrowserCommand", "ViewWelcomePageCommand", "ViewDataExplorerCommand"})
+    add(view, "ViewHelpInsightCommand");
+    place(view, "Menu.View.Units");
+    for (const char *name : {"ViewTemplatesCommand", "ViewFileBrowserCommand", "ViewWelcomePageCommand",
+                             "ViewDataExplorerCommand"})
         add(view, name);
     sep(view);
     add(view, "ViewDockEditWindowCommand");
@@ -730,26 +744,16 @@ void TBasePersonality::BuildMainMenu()
 
     TActionClientItem *project = add(nullptr, "ProjectCommand");
     add(project, "ProjectAddtoProjectCommand");
-    add(project, "ProjectRemovefromProjectCommand");
-    add(project, "ProjectAddToRepositoryCommand");
-    sep(project);
-    add(project, "ProjectAddNewProjectCommand");
-    add(project, "ProjectAddExistingProjectCommand");
+    place(project, "Menu.Project.Manage");
     add(project, "ProjectSyntaxCheckCommand");
     sep(project);
-    add(project, "ProjectOptionsCommand");
+    place(project, "Menu.Project.Options");
 
     TActionClientItem *run = add(nullptr, "RunCommand");
-    add(run, "RunInDebuggerCommand");
+    place(run, "Menu.Run.Debug");
     add(run, "RunRunCommand");
-    add(run, "RunParametersCommand");
-    sep(run);
-    for (const char *name : {"RunStepOverCommand", "RunStepIntoCommand", "RunToCursorCommand",
-                             "RunShowExecutionPointCommand", "RunStopCommand"})
-        add(run, name);
-    sep(run);
-    add(run, "WatchAddCommand");
-    add(run, "BreakpointAddCommand");
+    place(run, "Menu.Run.Parameters");
+    place(run, "Menu.Run.Stepping");
 
     TActionClientItem *tools = add(nullptr, "ToolsCommand");
     add(tools, "ToolsOptionsCommand");
@@ -773,6 +777,21 @@ void TBasePersonality::BuildToolbars()
     auto button = [&](TDockToolBar *bar, const char *name, bool dropDown = false) {
         return h->AddToolbarButton(Action(QString::fromLatin1(name)), bar, dropDown);
     };
+    // The buttons the subsystems put into a place of a tool bar; the first
+    // drop-down among them comes back.
+    auto place = [&](TDockToolBar *bar, const char *where) {
+        TActionClientItem *dropDown = nullptr;
+        for (const TCommandItem &item : CommandItems(QString::fromLatin1(where))) {
+            if (std::strcmp(item.name, "-") == 0) {
+                h->AddToolbarSeparator(bar);
+            } else if (TAction *a = Action(QString::fromLatin1(item.name))) {
+                TActionClientItem *b = h->AddToolbarButton(a, bar, item.flags & ciDropDown);
+                if ((item.flags & ciDropDown) && !dropDown)
+                    dropDown = b;
+            }
+        }
+        return dropDown;
+    };
 
     TDockToolBar *standard = h->CreateToolbar(strsStandard);
     standard->SetTag(tagStandardToolbar);
@@ -784,15 +803,12 @@ void TBasePersonality::BuildToolbars()
     button(standard, "FileOpenProjectCommand");
     h->AddToolbarSeparator(standard);
     button(standard, "ProjectAddtoProjectCommand");
-    button(standard, "ProjectRemovefromProjectCommand");
+    place(standard, "Toolbar.Standard.Project");
 
     TDockToolBar *debug = h->CreateToolbar(strsDebug);
     debug->SetTag(tagDebugToolbar);
-    h->FRunWithDebugButton = button(debug, "RunInDebuggerCommand", true);
-    button(debug, "RunStopCommand");
-    h->AddToolbarSeparator(debug);
-    button(debug, "RunStepIntoCommand");
-    button(debug, "RunStepOverCommand");
+    // The Debug tool bar's drop-down offers the debug run's targets.
+    h->FRunWithDebugButton = place(debug, "Toolbar.Debug");
 
     TDockToolBar *desktop = h->CreateToolbar(strsDesktop);
     desktop->SetTag(tagDesktopToolbar);
@@ -818,7 +834,7 @@ void TBasePersonality::BuildToolbars()
 
     TDockToolBar *viewBar = h->CreateToolbar(strsView);
     viewBar->SetTag(tagViewToolbar);
-    button(viewBar, "ViewUnitsCommand");
+    place(viewBar, "Toolbar.View");
     host->FUnitsToolbar = viewBar;
 
     TDockToolBar *component = h->CreateToolbar(strsComponent);
@@ -881,6 +897,15 @@ void TBasePersonality::BuildContextMenus()
         return item;
     };
     auto sep = [](TActionClientItem *parent) { parent->Add()->SetCaption(QStringLiteral("-")); };
+    // The entries the subsystems put into a place of a context menu.
+    auto place = [&](TActionClientItem *parent, const char *where) {
+        for (const TCommandItem &item : CommandItems(QString::fromLatin1(where))) {
+            if (std::strcmp(item.name, "-") == 0)
+                sep(parent);
+            else if (TAction *a = Action(QString::fromLatin1(item.name)))
+                parent->Add()->SetAction(a);
+        }
+    };
 
     // The code editor's menu.
     TActionClientItem *e = editorPopup->Items();
@@ -912,9 +937,8 @@ void TBasePersonality::BuildContextMenus()
     add(e, QStringLiteral("ClearBookmarksCommand"));
     sep(e);
     TActionClientItem *debug = holder(e, QStringLiteral("&Debug"));
-    for (const char *name : {"BreakpointToggleCommand", "EvaluateModifyCommand", "RunToCursorCommand",
-                             "AddWatchAtCursorCommand"})
-        add(debug, QString::fromLatin1(name));
+    add(debug, QStringLiteral("BreakpointToggleCommand"));
+    place(debug, "Popup.Editor.Debug");
     sep(e);
     add(e, QStringLiteral("ReadOnlyCommand"));
     add(e, QStringLiteral("ViewMessageViewCommand"));
@@ -944,7 +968,7 @@ void TBasePersonality::BuildContextMenus()
 
     // The menu of breakpoint marks in the gutter.
     add(pmBreakpoints->Items(), QStringLiteral("BreakpointEnabledCommand"));
-    add(pmBreakpoints->Items(), QStringLiteral("BreakpointGutterPropertiesCommand"));
+    place(pmBreakpoints->Items(), "Popup.BreakpointMark");
     pmBreakpoints->Refresh();
     connect(pmBreakpoints, &QMenu::aboutToShow, this, [this] { FGutterPopup = true; });
     // The menu hides before its chosen command runs: the command still has
