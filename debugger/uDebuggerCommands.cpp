@@ -2,6 +2,43 @@
 
 #include "shell/commands/uBaseCommands.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace {
+
+QIcon standardIcon(QStyle::StandardPixmap pixmap)
+{
+    return QApplication::style()->standardIcon(pixmap);
+}
+
+// Trace Into's and Step Over's arrows above the next line.
+QIcon arrowIcon(bool into)
+{
+    return DrawnCommandPicture([into](QPainter &p) {
+        p.setPen(QPen(QColor(0x20, 0x50, 0xA0), 1.6));
+        if (into) {
+            // Down into the next line.
+            p.drawLine(8, 1, 8, 11);
+            p.drawLine(4, 7, 8, 11);
+            p.drawLine(12, 7, 8, 11);
+        } else {
+            // Over the next line.
+            QPainterPath path(QPointF(3, 10));
+            path.cubicTo(3, 1, 13, 1, 13, 9);
+            p.drawPath(path);
+            p.drawLine(13, 10, 10, 7);
+            p.drawLine(13, 10, 15, 6);
+        }
+        p.setPen(QPen(Qt::darkGray, 1.4));
+        p.drawLine(2, 14, 14, 14);
+    });
+}
+
+}  // namespace
+
 void RegisterDebuggerCommands()
 {
     using R = TEnableRule;
@@ -75,4 +112,13 @@ void RegisterDebuggerCommands()
         {"AddWatchAtCursorCommand"},
     });
     RegisterCommandItems("Popup.BreakpointMark", {{"BreakpointGutterPropertiesCommand"}});
+
+    RegisterCommandPictures("Pictures.Run.Debug", {
+        {"RunInDebuggerCommand", [] { return standardIcon(QStyle::SP_MediaPlay); }},
+    });
+    RegisterCommandPictures("Pictures.Run.Stepping", {
+        {"RunStopCommand", [] { return standardIcon(QStyle::SP_MediaStop); }},
+        {"RunStepIntoCommand", [] { return arrowIcon(true); }},
+        {"RunStepOverCommand", [] { return arrowIcon(false); }},
+    });
 }

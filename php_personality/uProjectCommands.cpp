@@ -2,6 +2,19 @@
 
 #include "shell/commands/uBaseCommands.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+QIcon standardIcon(QStyle::StandardPixmap pixmap)
+{
+    return QApplication::style()->standardIcon(pixmap);
+}
+
+}  // namespace
+
 void RegisterProjectCommands()
 {
     using R = TEnableRule;
@@ -16,13 +29,15 @@ void RegisterProjectCommands()
     RegisterCommandRows("View.Units", {
         {"ViewUnitsCommand", "&Units...", "Ctrl+F12", "", 4500, "View", "View Units", R::EditorTabExists, 0, 0},
     });
+    // The Project Manager's own commands decide when Add New and Add
+    // Existing Project are enabled.
     RegisterCommandRows("Project.Manage", {
         {"ProjectRemovefromProjectCommand", "&Remove from Project...", "", "", 0, "Project", "Remove from Project",
          R::Project, 0, 0},
         {"ProjectAddNewProjectCommand", "Add &New Project...", "", "", 0, "Project", "", R::ProjectManagerCommand, 0,
-         0},
+         0, "ProjectNewCommand"},
         {"ProjectAddExistingProjectCommand", "Add &Existing Project...", "", "", 0, "Project", "",
-         R::ProjectManagerCommand, 0, 0},
+         R::ProjectManagerCommand, 0, 0, "ProjectGroupAddExistingProjectCommand"},
     });
     RegisterCommandRows("Project.Options", {
         {"ProjectOptionsCommand", "&Options...", "Ctrl+Shift+F11", "", 0, "Project", "", R::Project, 0, 0},
@@ -57,4 +72,19 @@ void RegisterProjectCommands()
     RegisterCommandItems("Menu.Run.Parameters", {{"RunParametersCommand"}});
     RegisterCommandItems("Toolbar.Standard.Project", {{"ProjectRemovefromProjectCommand"}});
     RegisterCommandItems("Toolbar.View", {{"ViewUnitsCommand"}});
+
+    RegisterCommandPictures("Pictures.Project", {
+        // A folder with a red minus.
+        {"ProjectRemovefromProjectCommand", [] {
+             const QIcon folder = standardIcon(QStyle::SP_DirIcon);
+             return DrawnCommandPicture([&folder](QPainter &p) {
+                 folder.paint(&p, QRect(0, 0, 16, 16));
+                 p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 2));
+                 p.drawLine(9, 12, 15, 12);
+             });
+         }},
+    });
+    RegisterCommandPictures("Pictures.View.Units", {
+        {"ViewUnitsCommand", [] { return standardIcon(QStyle::SP_FileDialogContentsView); }},
+    });
 }

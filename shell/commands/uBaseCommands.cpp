@@ -1,6 +1,8 @@
 #include "shell/commands/uBaseCommands.h"
 
 #include <QHash>
+#include <QPainter>
+#include <QPixmap>
 #include <cstring>
 
 namespace {
@@ -227,6 +229,7 @@ struct TSections
 {
     QHash<QString, QList<TCommandDef>> rows;
     QHash<QString, QList<TCommandItem>> items;
+    QHash<QString, QList<TCommandPicture>> pictures;
     QList<TCommandDef> table;
     QHash<QString, int> index;
     bool stale = true;
@@ -286,6 +289,26 @@ void RegisterCommandItems(const QString &place, const QList<TCommandItem> &items
 QList<TCommandItem> CommandItems(const QString &place)
 {
     return sections().items.value(place);
+}
+
+void RegisterCommandPictures(const QString &place, const QList<TCommandPicture> &pictures)
+{
+    sections().pictures.insert(place, pictures);
+}
+
+QList<TCommandPicture> CommandPictures(const QString &place)
+{
+    return sections().pictures.value(place);
+}
+
+QIcon DrawnCommandPicture(const std::function<void(QPainter &)> &draw)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return QIcon(pixmap);
 }
 
 const QList<TCommandDef> &BaseCommandTable()

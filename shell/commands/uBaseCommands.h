@@ -8,8 +8,12 @@
 // "without handler" carries its caption and keys for completeness but does
 // nothing; its keys are only shown, never taken from the focused control.
 
+#include <QIcon>
 #include <QList>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 // When a command is enabled (and, for some, visible or checked).
 enum class TEnableRule {
@@ -71,6 +75,9 @@ struct TCommandDef
     TEnableRule rule;
     unsigned flags;
     int tag;
+    // For TEnableRule::ProjectManagerCommand: the Project Manager window's
+    // command whose enabling it follows.
+    const char *peer = "";
 };
 
 // One entry a section puts into a menu, a tool bar or a context menu: a
@@ -97,6 +104,19 @@ void RegisterCommandRows(const QString &slot, const QList<TCommandDef> &rows);
 void RegisterCommandItems(const QString &place, const QList<TCommandItem> &items);
 // The entries registered for a place, in their order.
 QList<TCommandItem> CommandItems(const QString &place);
+
+// A command's picture, drawn when the base personality is made; the
+// pictures of a place join the personality's image list where the shell
+// keeps that place (themed images replace them by their position).
+struct TCommandPicture
+{
+    const char *name;
+    std::function<QIcon()> draw;
+};
+void RegisterCommandPictures(const QString &place, const QList<TCommandPicture> &pictures);
+QList<TCommandPicture> CommandPictures(const QString &place);
+// A 16 x 16 picture drawn on a transparent square, antialiased.
+QIcon DrawnCommandPicture(const std::function<void(QPainter &)> &draw);
 
 // The whole table in the order of the personality's form, every registered
 // section in its place.

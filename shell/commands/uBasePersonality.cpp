@@ -71,12 +71,7 @@ QIcon standardIcon(QStyle::StandardPixmap pixmap)
 // A small picture drawn on a 16 x 16 transparent square.
 QIcon drawnIcon(const std::function<void(QPainter &)> &draw)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    return QIcon(pixmap);
+    return DrawnCommandPicture(draw);
 }
 
 QIcon overlaid(const QIcon &base, const std::function<void(QPainter &)> &mark)
@@ -94,33 +89,6 @@ void plusMark(QPainter &p, const QColor &color)
     p.drawLine(9, 12, 15, 12);
 }
 
-void minusMark(QPainter &p, const QColor &color)
-{
-    p.setPen(QPen(color, 2));
-    p.drawLine(9, 12, 15, 12);
-}
-
-QIcon arrowIcon(bool into)
-{
-    return drawnIcon([into](QPainter &p) {
-        p.setPen(QPen(QColor(0x20, 0x50, 0xA0), 1.6));
-        if (into) {
-            // Down into the next line.
-            p.drawLine(8, 1, 8, 11);
-            p.drawLine(4, 7, 8, 11);
-            p.drawLine(12, 7, 8, 11);
-        } else {
-            // Over the next line.
-            QPainterPath path(QPointF(3, 10));
-            path.cubicTo(3, 1, 13, 1, 13, 9);
-            p.drawPath(path);
-            p.drawLine(13, 10, 10, 7);
-            p.drawLine(13, 10, 15, 6);
-        }
-        p.setPen(QPen(Qt::darkGray, 1.4));
-        p.drawLine(2, 14, 14, 14);
-    });
-}
 
 }  // namespace
 
@@ -225,9 +193,15 @@ void TBasePersonality::createImages()
         const char *command;
         QIcon icon;
     };
+    QList<Picture> pictures;
+    // The pictures the subsystems drew for a place of the list.
+    const auto place = [&pictures](const char *where) {
+        for (const TCommandPicture &pic : CommandPictures(QString::fromLatin1(where)))
+            pictures.append({pic.name, pic.draw()});
+    };
     const QIcon save = standardIcon(QStyle::SP_DialogSaveButton);
     const QIcon desktop = standardIcon(QStyle::SP_DesktopIcon);
-    const QList<Picture> pictures = {
+    pictures += QList<Picture>{
         {"FileNewOtherCommand", standardIcon(QStyle::SP_FileIcon)},
         {"FileOpenCommand", standardIcon(QStyle::SP_DialogOpenButton)},
         {"FileSaveCommand", save},
@@ -240,13 +214,12 @@ void TBasePersonality::createImages()
         {"FilePrintCommand", standardIcon(QStyle::SP_FileDialogDetailedView)},
         {"ProjectAddtoProjectCommand",
          overlaid(standardIcon(QStyle::SP_DirIcon), [](QPainter &p) { plusMark(p, QColor(0x20, 0x90, 0x20)); })},
-        {"ProjectRemovefromProjectCommand",
-         overlaid(standardIcon(QStyle::SP_DirIcon), [](QPainter &p) { minusMark(p, QColor(0xC0, 0x20, 0x20)); })},
-        {"RunInDebuggerCommand", standardIcon(QStyle::SP_MediaPlay)},
-        {"RunRunCommand", standardIcon(QStyle::SP_MediaSeekForward)},
-        {"RunStopCommand", standardIcon(QStyle::SP_MediaStop)},
-        {"RunStepIntoCommand", arrowIcon(true)},
-        {"RunStepOverCommand", arrowIcon(false)},
+    };
+    place("Pictures.Project");
+    place("Pictures.Run.Debug");
+    pictures.append({"RunRunCommand", standardIcon(QStyle::SP_MediaSeekForward)});
+    place("Pictures.Run.Stepping");
+    pictures += QList<Picture>{
         {"DesktopSaveCurrentDesktop", overlaid(desktop, [&](QPainter &p) { save.paint(&p, QRect(7, 7, 9, 9)); })},
         {"DesktopSetDebugDesktop", overlaid(desktop, [](QPainter &p) {
              p.setBrush(QColor(0xC0, 0x20, 0x20));
@@ -258,7 +231,9 @@ void TBasePersonality::createImages()
         {"HelpAboutCommand", standardIcon(QStyle::SP_MessageBoxInformation)},
         {"BrowseBackCommand", standardIcon(QStyle::SP_ArrowBack)},
         {"BrowseForwardCommand", standardIcon(QStyle::SP_ArrowForward)},
-        {"ViewUnitsCommand", standardIcon(QStyle::SP_FileDialogContentsView)},
+    };
+    place("Pictures.View.Units");
+    pictures += QList<Picture>{
         {"SearchFindCommand", standardIcon(QStyle::SP_FileDialogContentsView)},
         {"EditUndoCommand", standardIcon(QStyle::SP_ArrowLeft)},
         {"EditRedoCommand", standardIcon(QStyle::SP_ArrowRight)},
@@ -302,16 +277,32 @@ void TBasePersonality::assignShortcutScopes()
                              "MacroStopCommand", "MacroPlayCommand"})
         Action(QString::fromLatin1(name))->SetShortCutScope(TAction::TShortCutScope::Shown);
 
-    TAction *watchAdd = Action(QStringLiteral("WatchAddCommand"));
-    TAction *watchAtCursor = Action(QStringLiteral("AddWatchAtCursorCommand"));
-    watchAdd->SetShortCutScope(TAction::TShortCutScope::Routed);
-    watchAtCursor->SetShortCutScope(TAction::TShortCutScope::Routed);
+    // A command for the focused active editor shares its key with the
+    // command of that key for everywhere else.
     QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
-    if (window) {
-        auto *router = new TShortcutRouter(watchAdd->ShortCut(), window, this);
-        router->AddRoute(watchAtCursor, [this] { return FContext && FContext->ActiveEditorFocused(); });
-        router->AddRoute(watchAdd, nullptr);
-        FRouters.append(router);
+    const QList<TCommandDef> &table = BaseCommandTable();
+    for (const TCommandDef &atEditor : table) {
+        if (atEditor.rule != TEnableRule::ActiveEditorFocused || !*atEditor.shortcut)
+            continue;
+        const TCommandDef *elsewhere = nullptr;
+        for (const TCommandDef &other : table)
+            if (other.rule != TEnableRule::ActiveEditorFocused && !(other.flags & cfNoHandler)
+                && std::strcmp(other.shortcut, atEditor.shortcut) == 0) {
+                elsewhere = &other;
+                break;
+            }
+        if (!elsewhere)
+            continue;
+        TAction *focused = Action(QString::fromLatin1(atEditor.name));
+        TAction *other = Action(QString::fromLatin1(elsewhere->name));
+        other->SetShortCutScope(TAction::TShortCutScope::Routed);
+        focused->SetShortCutScope(TAction::TShortCutScope::Routed);
+        if (window) {
+            auto *router = new TShortcutRouter(other->ShortCut(), window, this);
+            router->AddRoute(focused, [this] { return FContext && FContext->ActiveEditorFocused(); });
+            router->AddRoute(other, nullptr);
+            FRouters.append(router);
+        }
     }
 }
 
@@ -377,6 +368,7 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
             FHub->UpdateSharedAction(action, (this->*baseTest)());
         return action->isEnabled();
     };
+    const TCommandDef *def = FindBaseCommand(action->Name());
     bool enabled = true;
     switch (rule) {
     case R::None:
@@ -420,9 +412,7 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
     case R::HistoryForward: enabled = c->HistoryCanGoForward(); break;
     case R::FloatingWindows: enabled = c->VisibleFloatingWindows() > 0; break;
     case R::ProjectManagerCommand:
-        enabled = c->ProjectManagerCommandEnabled(action->Name() == QLatin1String("ProjectAddNewProjectCommand")
-                                                      ? QStringLiteral("ProjectNewCommand")
-                                                      : QStringLiteral("ProjectGroupAddExistingProjectCommand"));
+        enabled = def && c->ProjectManagerCommandEnabled(QString::fromLatin1(def->peer));
         break;
     case R::ActiveEditorFocused: enabled = c->ActiveEditorFocused(); break;
     case R::ActiveEditorCanFocus: enabled = c->ActiveEditorCanFocus(); break;
@@ -433,7 +423,6 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
     case R::MacroPlay: enabled = c->CanPlayMacro() && !c->IsRecordingMacro() && c->ActiveEditorCanFocus(); break;
     }
     // A command whose work does not exist yet stays disabled.
-    const TCommandDef *def = FindBaseCommand(action->Name());
     const bool popupItem = action->ActionList() == PopupItemActions;
     if ((needsHandler(def) || popupItem) && !action->OnExecute)
         enabled = false;
