@@ -12,6 +12,7 @@
 #include "designer/uHTMLColorChoice.h"
 #include "designer/uHTMLParts.h"
 #include "designer/uHTMLPersonality.h"
+#include "designer/uNewFormCommands.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
     // Tool windows that upper subsystems fill are made by them.
     RegisterProjectManager();
     RegisterObjectInspector(IDEIntf());
+    RegisterNewFormCommands();
     RegisterDebugger(IDEIntf());
     RegisterSelfTests(IDEIntf());
 

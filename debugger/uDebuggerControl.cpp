@@ -2,6 +2,7 @@
 
 #include "debugger/uBreakpointList.h"
 #include "debugger/uCallStack.h"
+#include "debugger/uDebuggerCommands.h"
 #include "debugger/uCallStackList.h"
 #include "debugger/uDebugEvaluator.h"
 #include "debugger/uDebuggerOptionPages.h"
@@ -731,6 +732,7 @@ void TDebuggerControl::freeDebuggerTimer()
 
 void RegisterDebugger(TIDEIntf *hub)
 {
+    RegisterDebuggerCommands();
     SetToolWindowFactory(QStringLiteral("BreakpointList"),
                          [](QMainWindow *form) -> TToolWindowBase * { return new TBreakpointList(form); });
     SetToolWindowFactory(QStringLiteral("CallStack"),

@@ -2,6 +2,7 @@
 
 #include "php_personality/uAddFolder.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectCommands.h"
 #include "php_personality/uProjectManagerProperties.h"
 #include "platform/ImageList.h"
 #include "platform/Paths.h"
@@ -162,6 +163,7 @@ TProjectManager *ProjectManager()
 
 void RegisterProjectManager()
 {
+    RegisterProjectCommands();
     TProjectManagerWrapper::RegisterPropertyProvider();
     SetToolWindowFactory(QStringLiteral("ProjectManager"),
                          [](QMainWindow *mainForm) -> TToolWindowBase * { return new TProjectManager(mainForm); });

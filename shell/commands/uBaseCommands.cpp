@@ -1,6 +1,9 @@
 #include "shell/commands/uBaseCommands.h"
 
 #include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <cstring>
 
 namespace {
 
@@ -8,6 +11,7 @@ using R = TEnableRule;
 
 constexpr unsigned NH = cfNoHandler;
 constexpr unsigned HDR = cfMenuHeader;
+constexpr unsigned SECTION = cfSection;
 
 const QList<TCommandDef> &table()
 {
@@ -45,7 +49,7 @@ const QList<TCommandDef> &table()
         // Save As, Close and Close All would do nothing with nothing open, so
         // they are enabled only when there is something to save or close.
         {"FileSaveAsCommand", "Save &As...", "", "", 0, "File", "Save As", R::ActiveDocument, 0, 0},
-        {"FileSaveProjectAsCommand", "Sav&e Project As...", "", "", 0, "File", "", R::Project, 0, 0},
+        {"File.SaveProject", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"FileSaveAllCommand", "Sa&ve All", "Ctrl+Shift+S", "", 0, "File", "Save All", R::SomethingModified, 0, 0},
         {"FileCloseCommand", "&Close", "", "Ctrl+F4", 0, "File", "Close", R::ActiveModule, 0, 0},
         {"FileClosePageCommand", "&Close Page", "Ctrl+F4", "", 0, "", "", R::ActiveModule, 0, 0},
@@ -56,7 +60,7 @@ const QList<TCommandDef> &table()
          R::DebugOpenedPagesExist, 0, 0},
         {"OpenedWhileDebuggingCommand", "Opened &While Debugging", "", "", 0, "", "",
          R::ActiveOpenedWhileDebugging, 0, 0},
-        {"FileUseUnitCommand", "Use Unit...", "Alt+F11", "", 0, "File", "", R::Project, 0, 0},
+        {"File.Units", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"FilePrintCommand", "&Print...", "", "", 0, "File", "Print", R::ModuleCanPrint, 0, 0},
         {"FileExitCommand", "E&xit", "", "", 0, "File", "Exit", R::Always, 0, 0},
         {"ReadOnlyCommand", "R&ead Only", "", "", 0, "", "", R::ReadOnlyState, 0, 0},
@@ -112,7 +116,7 @@ const QList<TCommandDef> &table()
         {"ViewTemplatesCommand", "T&emplates", "", "", 0, "View", "", R::Always, 0, 0},
         {"ViewFileBrowserCommand", "File &Browser", "", "", 0, "View", "", R::Always, 0, 0},
         {"ViewWelcomePageCommand", "Welco&me Page", "", "", 0, "View", "", R::Always, 0, 0},
-        {"ViewUnitsCommand", "&Units...", "Ctrl+F12", "", 4500, "View", "View Units", R::EditorTabExists, 0, 0},
+        {"View.Units", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"ViewHelpInsightCommand", "&Help Insight", "Ctrl+Shift+H", "", 0, "View", "", R::ActiveEditorCanFocus, 0,
          0},
         {"ViewDockEditWindowCommand", "Dock Edit Window", "", "", 0, "View", "", R::Always,
@@ -135,31 +139,16 @@ const QList<TCommandDef> &table()
         // ---- Project
         {"ProjectAddtoProjectCommand", "&Add to Project...", "Shift+F11", "", 0, "Project", "Add to Project",
          R::Project, 0, 0},
-        {"ProjectRemovefromProjectCommand", "&Remove from Project...", "", "", 0, "Project", "Remove from Project",
-         R::Project, 0, 0},
-        {"ProjectAddNewProjectCommand", "Add &New Project...", "", "", 0, "Project", "", R::ProjectManagerCommand, 0,
-         0},
-        {"ProjectAddExistingProjectCommand", "Add &Existing Project...", "", "", 0, "Project", "",
-         R::ProjectManagerCommand, 0, 0},
+        {"Project.Manage", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"ProjectSyntaxCheckCommand", "&Syntax Check", "Ctrl+F9", "", 0, "Project", "", R::Project, 0, 0},
-        {"ProjectOptionsCommand", "&Options...", "Ctrl+Shift+F11", "", 0, "Project", "", R::Project, 0, 0},
+        {"Project.Options", "", "", "", 0, "", "", R::None, SECTION, 0},
 
         // ---- Run and debugger
-        {"RunInDebuggerCommand", "&Run", "F9", "", 0, "Run", "Run", R::ProjectOrModule, 0, 0},
+        {"Run.Debug", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"RunRunCommand", "Run Without &Debugging", "Ctrl+Shift+F9", "", 7010, "Run", "Run Without Debugging",
          R::ProjectOrModule, 0, 0},
-        {"RunParametersCommand", "&Parameters...", "", "", 0, "Run", "", R::Project, 0, 0},
-        {"RunStepOverCommand", "&Step Over", "F8", "", 0, "Run", "Step Over", R::ProjectOrModule, 0, 0},
-        {"RunStepIntoCommand", "&Trace Into", "F7", "", 0, "Run", "Step Into", R::ProjectOrModule, 0, 0},
-        {"RunToCursorCommand", "Run to &Cursor", "F4", "", 0, "Run", "", R::ProjectOrModule, 0, 0},
-        {"RunShowExecutionPointCommand", "S&how Execution Point", "", "", 0, "Run", "", R::Debugging, 0, 0},
-        {"RunStopCommand", "Program R&eset", "Ctrl+F2", "", 0, "Run", "Stops current debugging action",
-         R::Debugging, 0, 0},
-        {"WatchAddCommand", "Add &Watch...", "Ctrl+F5", "", 0, "", "", R::ProjectOrModule, 0, 0},
-        {"AddWatchAtCursorCommand", "Add &Watch at Cursor", "Ctrl+F5", "", 0, "", "", R::ActiveEditorFocused, 0,
-         0},
-        {"EvaluateModifyCommand", "&Evaluate/Modify...", "Ctrl+F7", "", 0, "", "", R::Always, 0, 0},
-        {"BreakpointAddCommand", "Add &Breakpoint...", "", "", 0, "Breakpoint", "", R::Editor, 0, 0},
+        {"Run.Parameters", "", "", "", 0, "", "", R::None, SECTION, 0},
+        {"Run.Stepping", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"BreakpointToggleCommand", "Toggle Brea&kpoint", "F5", "", 0, "Breakpoint", "", R::Editor, 0, 0},
         {"BreakpointEnabledCommand", "&Enabled", "Shift+F5", "", 0, "Breakpoint", "", R::Always, 0, 0},
         // The hidden twin only carries Shift+F5 for the gutter menu's
@@ -167,8 +156,7 @@ const QList<TCommandDef> &table()
         // dialog never offers it (its caption is its internal name).
         {"BreakpointEnabledCommandFake", "BreakpointEnabledCommandFake", "Shift+F5", "", 0, "", "", R::Always, 0,
          0},
-        {"BreakpointGutterPropertiesCommand", "&Breakpoint Properties...", "", "", 0, "Breakpoint", "", R::Always,
-         0, 0},
+        {"Run.BreakpointProperties", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"SetupBrowsersCommand", "Setup Browsers...", "", "", 0, "", "", R::Always, 0, 0},
 
         // ---- Bookmarks
@@ -212,22 +200,16 @@ const QList<TCommandDef> &table()
         {"HelpAboutCommand", "&About", "", "", 0, "Help", "Corvane", R::Always, 0, 0},
 
         // ---- Declared without execute handler
-        {"FileNewTemplatedFormCommand", "&Templated Form", "", "", 0, "", "", R::None, NH, 0},
-        {"FileNewFormCommand", "&Form", "", "", 0, "", "", R::None, NH, 0},
-        {"FileNewDataModuleCommand", "Data &Module", "", "", 0, "", "", R::None, NH, 0},
-        {"FileNewProjectCommand", "&Application", "", "", 0, "", "", R::None, NH, 0},
+        {"New.Forms", "", "", "", 0, "", "", R::None, SECTION, 0},
+        {"New.Project", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"RepaintControlCommand", "&Repaint", "Ctrl+Shift+F12", "", 0, "", "", R::None, NH, 0},
         {"EditAutoCompleteCommand", "AutoComplete", "", "", 0, "", "", R::None, NH, 0},
-        {"ProjectExpandCommand", "ProjectExpandCommand", "Ctrl+Shift+=", "", 0, "", "", R::None, NH, 0},
-        {"ProjectCollapseCommand", "ProjectCollapseCommand", "Ctrl+Shift+Num+/", "", 0, "", "", R::None, NH, 0},
+        {"Project.Tree", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"SearchFindMatchingBracket", "Find &Matching Bracket", "Ctrl+F3", "", 0, "", "", R::None, NH, 0},
         {"FileCloseAllOtherPagesCommand", "&Close All Other Pages", "", "", 0, "", "", R::None, NH, 0},
         {"ViewNewEditWindowCommand", "&New Edit Window", "", "", 0, "View", "", R::None, NH, 0},
-        {"ProjectAddToRepositoryCommand", "Add &to Repository...", "", "", 0, "Project", "", R::None, NH, 0},
-        {"ProjectViewSourceCommand", "&View Source", "", "", 0, "Project", "", R::None, NH, 0},
-        {"RunStepOutCommand", "Step &Out", "Shift+F8", "", 0, "Run", "", R::None, NH | cfInvisible, 0},
-        {"RunToggleBreakpoint", "To&ggle Breakpoint", "F5", "", 0, "Run", "", R::None, NH, 0},
-        {"RunEvaluateModifyCommand", "E&valuate/Modify...", "Ctrl+F7", "", 0, "Run", "", R::None, NH, 0},
+        {"Project.Repository", "", "", "", 0, "", "", R::None, SECTION, 0},
+        {"Run.Inactive", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"ToolsRepositoryCommand", "&Repository...", "", "", 0, "Tools", "", R::None, NH | cfInvisible, 0},
         {"ToolsConfigureCommand", "Configure &Tools...", "", "", 0, "Tools", "", R::None, NH | cfInvisible, 0},
         {"HelpIndexCommand", "&Index", "", "", 11020, "Help", "", R::None, NH, 0},
@@ -235,39 +217,111 @@ const QList<TCommandDef> &table()
         {"HelpTableOfContentsCommand", "&Table of Commands", "", "", 0, "Help", "", R::None, NH, 0},
         {"HelpCloseCommand", "HelpCloseCommand", "Esc", "", 0, "", "", R::None, NH, 0},
         {"dummyaction", "dummyaction", "", "", 0, "", "", R::None, NH, 0},
-        {"WatchEditCommand", "Edit Watch...", "Ctrl+E", "", 0, "", "", R::None, NH, 0},
-        {"WatchEnableCommand", "E&nable Watch", "", "", 0, "", "", R::None, NH, 0},
-        {"WatchDeleteCommand", "&Delete Watch", "Ctrl+D", "", 0, "", "", R::None, NH, 0},
-        {"WatchEnableAllCommand", "Enab&le All Watches", "", "", 0, "", "", R::None, NH, 0},
-        {"WatchDisableAllCommand", "Disa&ble All Watches", "", "", 0, "", "", R::None, NH, 0},
-        {"WatchDeleteAllCommand", "Dele&te All Watches", "", "", 0, "", "", R::None, NH, 0},
-        {"BreakpointDeleteCommand", "&Delete", "Del", "", 0, "Breakpoint", "", R::None, NH, 0},
-        {"BreakpointPropertiesCommand", "P&roperties", "Return", "", 0, "Breakpoint", "", R::None, NH, 0},
-        {"BreakpointDeleteAllCommand", "Delete &All", "", "", 0, "Breakpoint", "", R::None, NH, 0},
-        {"BreakpointDisableAllCommand", "D&isable All", "", "", 0, "Breakpoint", "", R::None, NH, 0},
-        {"BreakpointEnableAllCommand", "&Enable All", "", "", 0, "Breakpoint", "", R::None, NH, 0},
-        {"BreakpointEnableDisableCommand", "E&nable", "Ctrl+N", "", 0, "Breakpoint", "", R::None, NH, 0},
+        {"Debug.Inactive", "", "", "", 0, "", "", R::None, SECTION, 0},
         {"ViewMessagesPopupCommand", "&View Messages", "", "", 0, "", "", R::ReadOnlyState, NH, 0},
     };
     return commands;
 }
 
+// The sections the subsystems registered, and the table with them in their
+// places (rebuilt when a section changes).
+struct TSections
+{
+    QHash<QString, QList<TCommandDef>> rows;
+    QHash<QString, QList<TCommandItem>> items;
+    QHash<QString, QList<TCommandPicture>> pictures;
+    QList<TCommandDef> table;
+    QHash<QString, int> index;
+    bool stale = true;
+};
+
+TSections &sections()
+{
+    static TSections s;
+    return s;
+}
+
+void rebuild()
+{
+    TSections &s = sections();
+    s.table.clear();
+    s.index.clear();
+    for (const TCommandDef &def : table()) {
+        if (def.flags & cfSection)
+            s.table.append(s.rows.value(QString::fromLatin1(def.name)));
+        else
+            s.table.append(def);
+    }
+    for (int i = 0; i < s.table.size(); ++i)
+        s.index.insert(QString::fromLatin1(s.table[i].name), i);
+    s.stale = false;
+}
+
+bool sameNames(const QList<TCommandDef> &a, const QList<TCommandDef> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (std::strcmp(a[i].name, b[i].name) != 0)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+void RegisterCommandRows(const QString &slot, const QList<TCommandDef> &rows)
+{
+    TSections &s = sections();
+    // Each IDE a process makes registers again: the same rows keep the
+    // table (and the entries handed out) as they are.
+    const auto it = s.rows.constFind(slot);
+    if (it != s.rows.cend() && sameNames(*it, rows))
+        return;
+    s.rows.insert(slot, rows);
+    s.stale = true;
+}
+
+void RegisterCommandItems(const QString &place, const QList<TCommandItem> &items)
+{
+    sections().items.insert(place, items);
+}
+
+QList<TCommandItem> CommandItems(const QString &place)
+{
+    return sections().items.value(place);
+}
+
+void RegisterCommandPictures(const QString &place, const QList<TCommandPicture> &pictures)
+{
+    sections().pictures.insert(place, pictures);
+}
+
+QList<TCommandPicture> CommandPictures(const QString &place)
+{
+    return sections().pictures.value(place);
+}
+
+QIcon DrawnCommandPicture(const std::function<void(QPainter &)> &draw)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return QIcon(pixmap);
+}
 
 const QList<TCommandDef> &BaseCommandTable()
 {
-    return table();
+    if (sections().stale)
+        rebuild();
+    return sections().table;
 }
 
 const TCommandDef *FindBaseCommand(const QString &name)
 {
-    static const QHash<QString, int> index = [] {
-        QHash<QString, int> map;
-        const QList<TCommandDef> &t = table();
-        for (int i = 0; i < t.size(); ++i)
-            map.insert(QString::fromLatin1(t[i].name), i);
-        return map;
-    }();
+    const QList<TCommandDef> &t = BaseCommandTable();
+    const QHash<QString, int> &index = sections().index;
     const auto it = index.constFind(name);
-    return it == index.cend() ? nullptr : &table()[*it];
+    return it == index.cend() ? nullptr : &t[*it];
 }

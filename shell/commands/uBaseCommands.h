@@ -8,8 +8,12 @@
 // "without handler" carries its caption and keys for completeness but does
 // nothing; its keys are only shown, never taken from the focused control.
 
+#include <QIcon>
 #include <QList>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 // When a command is enabled (and, for some, visible or checked).
 enum class TEnableRule {
@@ -56,6 +60,7 @@ enum TCommandFlag : unsigned {
     cfChecked = 1u << 3,        // checked at first
     cfMacroList = 1u << 4,      // lives in alMacros, not in ActionList
     cfMenuHeader = 1u << 5,     // heads a menu or submenu: opens it, does nothing itself
+    cfSection = 1u << 6,        // marks a section's place in the table; its name is the slot
 };
 
 struct TCommandDef
@@ -70,9 +75,51 @@ struct TCommandDef
     TEnableRule rule;
     unsigned flags;
     int tag;
+    // For TEnableRule::ProjectManagerCommand: the Project Manager window's
+    // command whose enabling it follows.
+    const char *peer = "";
 };
 
-// The whole table in the order of the personality's form.
+// One entry a section puts into a menu, a tool bar or a context menu: a
+// command by name, or "-" for a separator.
+enum TCommandItemFlag : unsigned {
+    ciHidden = 1u << 0,    // a menu entry that only carries its command's keys
+    ciDropDown = 1u << 1,  // a tool-bar button with a drop-down menu
+};
+
+struct TCommandItem
+{
+    const char *name;
+    unsigned flags = 0;
+};
+
+// ---- Sections
+// The subsystems above the shell define their own commands of the base
+// personality. The shell's table keeps a marker row (cfSection) where each
+// section goes; a subsystem registers the rows of a slot, and the entries it
+// puts into the shell's places in menus and tool bars, before the base
+// personality is made. Registering a slot again replaces it. A slot nobody
+// registered stays empty, and so does a place.
+void RegisterCommandRows(const QString &slot, const QList<TCommandDef> &rows);
+void RegisterCommandItems(const QString &place, const QList<TCommandItem> &items);
+// The entries registered for a place, in their order.
+QList<TCommandItem> CommandItems(const QString &place);
+
+// A command's picture, drawn when the base personality is made; the
+// pictures of a place join the personality's image list where the shell
+// keeps that place (themed images replace them by their position).
+struct TCommandPicture
+{
+    const char *name;
+    std::function<QIcon()> draw;
+};
+void RegisterCommandPictures(const QString &place, const QList<TCommandPicture> &pictures);
+QList<TCommandPicture> CommandPictures(const QString &place);
+// A 16 x 16 picture drawn on a transparent square, antialiased.
+QIcon DrawnCommandPicture(const std::function<void(QPainter &)> &draw);
+
+// The whole table in the order of the personality's form, every registered
+// section in its place.
 const QList<TCommandDef> &BaseCommandTable();
 // The entry of a command, null when the table has none.
 const TCommandDef *FindBaseCommand(const QString &name);

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextEdit>
+#include <cstring>
 
 TBasePersonality *BasePersonality = nullptr;
 
@@ -70,12 +71,7 @@ QIcon standardIcon(QStyle::StandardPixmap pixmap)
 // A small picture drawn on a 16 x 16 transparent square.
 QIcon drawnIcon(const std::function<void(QPainter &)> &draw)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    return QIcon(pixmap);
+    return DrawnCommandPicture(draw);
 }
 
 QIcon overlaid(const QIcon &base, const std::function<void(QPainter &)> &mark)
@@ -93,33 +89,6 @@ void plusMark(QPainter &p, const QColor &color)
     p.drawLine(9, 12, 15, 12);
 }
 
-void minusMark(QPainter &p, const QColor &color)
-{
-    p.setPen(QPen(color, 2));
-    p.drawLine(9, 12, 15, 12);
-}
-
-QIcon arrowIcon(bool into)
-{
-    return drawnIcon([into](QPainter &p) {
-        p.setPen(QPen(QColor(0x20, 0x50, 0xA0), 1.6));
-        if (into) {
-            // Down into the next line.
-            p.drawLine(8, 1, 8, 11);
-            p.drawLine(4, 7, 8, 11);
-            p.drawLine(12, 7, 8, 11);
-        } else {
-            // Over the next line.
-            QPainterPath path(QPointF(3, 10));
-            path.cubicTo(3, 1, 13, 1, 13, 9);
-            p.drawPath(path);
-            p.drawLine(13, 10, 10, 7);
-            p.drawLine(13, 10, 15, 6);
-        }
-        p.setPen(QPen(Qt::darkGray, 1.4));
-        p.drawLine(2, 14, 14, 14);
-    });
-}
 
 }  // namespace
 
@@ -224,9 +193,15 @@ void TBasePersonality::createImages()
         const char *command;
         QIcon icon;
     };
+    QList<Picture> pictures;
+    // The pictures the subsystems drew for a place of the list.
+    const auto place = [&pictures](const char *where) {
+        for (const TCommandPicture &pic : CommandPictures(QString::fromLatin1(where)))
+            pictures.append({pic.name, pic.draw()});
+    };
     const QIcon save = standardIcon(QStyle::SP_DialogSaveButton);
     const QIcon desktop = standardIcon(QStyle::SP_DesktopIcon);
-    const QList<Picture> pictures = {
+    pictures += QList<Picture>{
         {"FileNewOtherCommand", standardIcon(QStyle::SP_FileIcon)},
         {"FileOpenCommand", standardIcon(QStyle::SP_DialogOpenButton)},
         {"FileSaveCommand", save},
@@ -239,13 +214,12 @@ void TBasePersonality::createImages()
         {"FilePrintCommand", standardIcon(QStyle::SP_FileDialogDetailedView)},
         {"ProjectAddtoProjectCommand",
          overlaid(standardIcon(QStyle::SP_DirIcon), [](QPainter &p) { plusMark(p, QColor(0x20, 0x90, 0x20)); })},
-        {"ProjectRemovefromProjectCommand",
-         overlaid(standardIcon(QStyle::SP_DirIcon), [](QPainter &p) { minusMark(p, QColor(0xC0, 0x20, 0x20)); })},
-        {"RunInDebuggerCommand", standardIcon(QStyle::SP_MediaPlay)},
-        {"RunRunCommand", standardIcon(QStyle::SP_MediaSeekForward)},
-        {"RunStopCommand", standardIcon(QStyle::SP_MediaStop)},
-        {"RunStepIntoCommand", arrowIcon(true)},
-        {"RunStepOverCommand", arrowIcon(false)},
+    };
+    place("Pictures.Project");
+    place("Pictures.Run.Debug");
+    pictures.append({"RunRunCommand", standardIcon(QStyle::SP_MediaSeekForward)});
+    place("Pictures.Run.Stepping");
+    pictures += QList<Picture>{
         {"DesktopSaveCurrentDesktop", overlaid(desktop, [&](QPainter &p) { save.paint(&p, QRect(7, 7, 9, 9)); })},
         {"DesktopSetDebugDesktop", overlaid(desktop, [](QPainter &p) {
              p.setBrush(QColor(0xC0, 0x20, 0x20));
@@ -257,7 +231,9 @@ void TBasePersonality::createImages()
         {"HelpAboutCommand", standardIcon(QStyle::SP_MessageBoxInformation)},
         {"BrowseBackCommand", standardIcon(QStyle::SP_ArrowBack)},
         {"BrowseForwardCommand", standardIcon(QStyle::SP_ArrowForward)},
-        {"ViewUnitsCommand", standardIcon(QStyle::SP_FileDialogContentsView)},
+    };
+    place("Pictures.View.Units");
+    pictures += QList<Picture>{
         {"SearchFindCommand", standardIcon(QStyle::SP_FileDialogContentsView)},
         {"EditUndoCommand", standardIcon(QStyle::SP_ArrowLeft)},
         {"EditRedoCommand", standardIcon(QStyle::SP_ArrowRight)},
@@ -301,16 +277,32 @@ void TBasePersonality::assignShortcutScopes()
                              "MacroStopCommand", "MacroPlayCommand"})
         Action(QString::fromLatin1(name))->SetShortCutScope(TAction::TShortCutScope::Shown);
 
-    TAction *watchAdd = Action(QStringLiteral("WatchAddCommand"));
-    TAction *watchAtCursor = Action(QStringLiteral("AddWatchAtCursorCommand"));
-    watchAdd->SetShortCutScope(TAction::TShortCutScope::Routed);
-    watchAtCursor->SetShortCutScope(TAction::TShortCutScope::Routed);
+    // A command for the focused active editor shares its key with the
+    // command of that key for everywhere else.
     QWidget *window = FHub && FHub->MenuHost() ? FHub->MenuHost()->Window() : nullptr;
-    if (window) {
-        auto *router = new TShortcutRouter(watchAdd->ShortCut(), window, this);
-        router->AddRoute(watchAtCursor, [this] { return FContext && FContext->ActiveEditorFocused(); });
-        router->AddRoute(watchAdd, nullptr);
-        FRouters.append(router);
+    const QList<TCommandDef> &table = BaseCommandTable();
+    for (const TCommandDef &atEditor : table) {
+        if (atEditor.rule != TEnableRule::ActiveEditorFocused || !*atEditor.shortcut)
+            continue;
+        const TCommandDef *elsewhere = nullptr;
+        for (const TCommandDef &other : table)
+            if (other.rule != TEnableRule::ActiveEditorFocused && !(other.flags & cfNoHandler)
+                && std::strcmp(other.shortcut, atEditor.shortcut) == 0) {
+                elsewhere = &other;
+                break;
+            }
+        if (!elsewhere)
+            continue;
+        TAction *focused = Action(QString::fromLatin1(atEditor.name));
+        TAction *other = Action(QString::fromLatin1(elsewhere->name));
+        other->SetShortCutScope(TAction::TShortCutScope::Routed);
+        focused->SetShortCutScope(TAction::TShortCutScope::Routed);
+        if (window) {
+            auto *router = new TShortcutRouter(other->ShortCut(), window, this);
+            router->AddRoute(focused, [this] { return FContext && FContext->ActiveEditorFocused(); });
+            router->AddRoute(other, nullptr);
+            FRouters.append(router);
+        }
     }
 }
 
@@ -376,6 +368,7 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
             FHub->UpdateSharedAction(action, (this->*baseTest)());
         return action->isEnabled();
     };
+    const TCommandDef *def = FindBaseCommand(action->Name());
     bool enabled = true;
     switch (rule) {
     case R::None:
@@ -419,9 +412,7 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
     case R::HistoryForward: enabled = c->HistoryCanGoForward(); break;
     case R::FloatingWindows: enabled = c->VisibleFloatingWindows() > 0; break;
     case R::ProjectManagerCommand:
-        enabled = c->ProjectManagerCommandEnabled(action->Name() == QLatin1String("ProjectAddNewProjectCommand")
-                                                      ? QStringLiteral("ProjectNewCommand")
-                                                      : QStringLiteral("ProjectGroupAddExistingProjectCommand"));
+        enabled = def && c->ProjectManagerCommandEnabled(QString::fromLatin1(def->peer));
         break;
     case R::ActiveEditorFocused: enabled = c->ActiveEditorFocused(); break;
     case R::ActiveEditorCanFocus: enabled = c->ActiveEditorCanFocus(); break;
@@ -432,7 +423,6 @@ void TBasePersonality::ApplyRule(TAction *action, TEnableRule rule)
     case R::MacroPlay: enabled = c->CanPlayMacro() && !c->IsRecordingMacro() && c->ActiveEditorCanFocus(); break;
     }
     // A command whose work does not exist yet stays disabled.
-    const TCommandDef *def = FindBaseCommand(action->Name());
     const bool popupItem = action->ActionList() == PopupItemActions;
     if ((needsHandler(def) || popupItem) && !action->OnExecute)
         enabled = false;
@@ -646,6 +636,15 @@ void TBasePersonality::BuildMainMenu()
         return h->AddMenuItem(Action(QString::fromLatin1(name)), parent, visible);
     };
     auto sep = [&](TActionClientItem *parent) { h->AddMenuSeparator(parent); };
+    // The entries the subsystems put into a place of the menu.
+    auto place = [&](TActionClientItem *parent, const char *where) {
+        for (const TCommandItem &item : CommandItems(QString::fromLatin1(where))) {
+            if (std::strcmp(item.name, "-") == 0)
+                sep(parent);
+            else if (TAction *a = Action(QString::fromLatin1(item.name)))
+                h->AddMenuItem(a, parent, !(item.flags & ciHidden));
+        }
+    };
 
     TActionClientItem *file = add(nullptr, "FileCommand");
     TActionClientItem *fileNew = add(file, "FileNewCommand");
@@ -656,11 +655,13 @@ void TBasePersonality::BuildMainMenu()
     add(file, "FileOpenProjectCommand");
     add(file, "FileReopenCommand");
     sep(file);
-    for (const char *name : {"FileSaveCommand", "FileSaveAsCommand", "FileSaveProjectAsCommand",
-                             "FileSaveAllCommand", "FileCloseCommand", "FileCloseAllCommand"})
+    add(file, "FileSaveCommand");
+    add(file, "FileSaveAsCommand");
+    place(file, "Menu.File.SaveProject");
+    for (const char *name : {"FileSaveAllCommand", "FileCloseCommand", "FileCloseAllCommand"})
         add(file, name);
     sep(file);
-    add(file, "FileUseUnitCommand");
+    place(file, "Menu.File.Units");
     sep(file);
     add(file, "FilePrintCommand");
     sep(file);
@@ -711,8 +712,10 @@ void TBasePersonality::BuildMainMenu()
     add(desktops, "DesktopDeleteCommand");
     add(desktops, "DesktopSetDebugDesktop");
     sep(view);
-    for (const char *name : {"ViewHelpInsightCommand", "ViewUnitsCommand", "ViewTemplatesCommand",
-                             "ViewFileBrowserCommand", "ViewWelcomePageCommand", "ViewDataExplorerCommand"})
+    add(view, "ViewHelpInsightCommand");
+    place(view, "Menu.View.Units");
+    for (const char *name : {"ViewTemplatesCommand", "ViewFileBrowserCommand", "ViewWelcomePageCommand",
+                             "ViewDataExplorerCommand"})
         add(view, name);
     sep(view);
     add(view, "ViewDockEditWindowCommand");
@@ -730,26 +733,16 @@ void TBasePersonality::BuildMainMenu()
 
     TActionClientItem *project = add(nullptr, "ProjectCommand");
     add(project, "ProjectAddtoProjectCommand");
-    add(project, "ProjectRemovefromProjectCommand");
-    add(project, "ProjectAddToRepositoryCommand");
-    sep(project);
-    add(project, "ProjectAddNewProjectCommand");
-    add(project, "ProjectAddExistingProjectCommand");
+    place(project, "Menu.Project.Manage");
     add(project, "ProjectSyntaxCheckCommand");
     sep(project);
-    add(project, "ProjectOptionsCommand");
+    place(project, "Menu.Project.Options");
 
     TActionClientItem *run = add(nullptr, "RunCommand");
-    add(run, "RunInDebuggerCommand");
+    place(run, "Menu.Run.Debug");
     add(run, "RunRunCommand");
-    add(run, "RunParametersCommand");
-    sep(run);
-    for (const char *name : {"RunStepOverCommand", "RunStepIntoCommand", "RunToCursorCommand",
-                             "RunShowExecutionPointCommand", "RunStopCommand"})
-        add(run, name);
-    sep(run);
-    add(run, "WatchAddCommand");
-    add(run, "BreakpointAddCommand");
+    place(run, "Menu.Run.Parameters");
+    place(run, "Menu.Run.Stepping");
 
     TActionClientItem *tools = add(nullptr, "ToolsCommand");
     add(tools, "ToolsOptionsCommand");
@@ -773,6 +766,21 @@ void TBasePersonality::BuildToolbars()
     auto button = [&](TDockToolBar *bar, const char *name, bool dropDown = false) {
         return h->AddToolbarButton(Action(QString::fromLatin1(name)), bar, dropDown);
     };
+    // The buttons the subsystems put into a place of a tool bar; the first
+    // drop-down among them comes back.
+    auto place = [&](TDockToolBar *bar, const char *where) {
+        TActionClientItem *dropDown = nullptr;
+        for (const TCommandItem &item : CommandItems(QString::fromLatin1(where))) {
+            if (std::strcmp(item.name, "-") == 0) {
+                h->AddToolbarSeparator(bar);
+            } else if (TAction *a = Action(QString::fromLatin1(item.name))) {
+                TActionClientItem *b = h->AddToolbarButton(a, bar, item.flags & ciDropDown);
+                if ((item.flags & ciDropDown) && !dropDown)
+                    dropDown = b;
+            }
+        }
+        return dropDown;
+    };
 
     TDockToolBar *standard = h->CreateToolbar(strsStandard);
     standard->SetTag(tagStandardToolbar);
@@ -784,15 +792,12 @@ void TBasePersonality::BuildToolbars()
     button(standard, "FileOpenProjectCommand");
     h->AddToolbarSeparator(standard);
     button(standard, "ProjectAddtoProjectCommand");
-    button(standard, "ProjectRemovefromProjectCommand");
+    place(standard, "Toolbar.Standard.Project");
 
     TDockToolBar *debug = h->CreateToolbar(strsDebug);
     debug->SetTag(tagDebugToolbar);
-    h->FRunWithDebugButton = button(debug, "RunInDebuggerCommand", true);
-    button(debug, "RunStopCommand");
-    h->AddToolbarSeparator(debug);
-    button(debug, "RunStepIntoCommand");
-    button(debug, "RunStepOverCommand");
+    // The Debug tool bar's drop-down offers the debug run's targets.
+    h->FRunWithDebugButton = place(debug, "Toolbar.Debug");
 
     TDockToolBar *desktop = h->CreateToolbar(strsDesktop);
     desktop->SetTag(tagDesktopToolbar);
@@ -818,7 +823,7 @@ void TBasePersonality::BuildToolbars()
 
     TDockToolBar *viewBar = h->CreateToolbar(strsView);
     viewBar->SetTag(tagViewToolbar);
-    button(viewBar, "ViewUnitsCommand");
+    place(viewBar, "Toolbar.View");
     host->FUnitsToolbar = viewBar;
 
     TDockToolBar *component = h->CreateToolbar(strsComponent);
@@ -881,6 +886,15 @@ void TBasePersonality::BuildContextMenus()
         return item;
     };
     auto sep = [](TActionClientItem *parent) { parent->Add()->SetCaption(QStringLiteral("-")); };
+    // The entries the subsystems put into a place of a context menu.
+    auto place = [&](TActionClientItem *parent, const char *where) {
+        for (const TCommandItem &item : CommandItems(QString::fromLatin1(where))) {
+            if (std::strcmp(item.name, "-") == 0)
+                sep(parent);
+            else if (TAction *a = Action(QString::fromLatin1(item.name)))
+                parent->Add()->SetAction(a);
+        }
+    };
 
     // The code editor's menu.
     TActionClientItem *e = editorPopup->Items();
@@ -912,9 +926,8 @@ void TBasePersonality::BuildContextMenus()
     add(e, QStringLiteral("ClearBookmarksCommand"));
     sep(e);
     TActionClientItem *debug = holder(e, QStringLiteral("&Debug"));
-    for (const char *name : {"BreakpointToggleCommand", "EvaluateModifyCommand", "RunToCursorCommand",
-                             "AddWatchAtCursorCommand"})
-        add(debug, QString::fromLatin1(name));
+    add(debug, QStringLiteral("BreakpointToggleCommand"));
+    place(debug, "Popup.Editor.Debug");
     sep(e);
     add(e, QStringLiteral("ReadOnlyCommand"));
     add(e, QStringLiteral("ViewMessageViewCommand"));
@@ -944,7 +957,7 @@ void TBasePersonality::BuildContextMenus()
 
     // The menu of breakpoint marks in the gutter.
     add(pmBreakpoints->Items(), QStringLiteral("BreakpointEnabledCommand"));
-    add(pmBreakpoints->Items(), QStringLiteral("BreakpointGutterPropertiesCommand"));
+    place(pmBreakpoints->Items(), "Popup.BreakpointMark");
     pmBreakpoints->Refresh();
     connect(pmBreakpoints, &QMenu::aboutToShow, this, [this] { FGutterPopup = true; });
     // The menu hides before its chosen command runs: the command still has

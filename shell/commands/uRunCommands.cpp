@@ -185,6 +185,8 @@ bool ProjectSyntaxCheck(TIDEIntf *hub, TLocalServer *server)
 
 void BuildBrowserMenus(TBasePersonality *p, TIDEIntf *hub)
 {
+    // The debug run's drop-down: its entries run the button's own command
+    // for a browser.
     TActionClientItem *run = hub->FRunWithDebugButton.get();
     TActionClientItem *runWithout = hub->FRunButton.get();
     const TStringList browsers = [] {
@@ -221,7 +223,7 @@ void BuildBrowserMenus(TBasePersonality *p, TIDEIntf *hub)
             continue;
         ++n;
         if (run)
-            run->Add()->SetAction(entry(QStringLiteral("RunInDebuggerCommand"),
+            run->Add()->SetAction(entry(run->Action() ? run->Action()->Name() : QString(),
                                         FormatHubText(personalityText("IDS_30", "Debug using %s"), {name}), n));
         if (runWithout)
             runWithout->Add()->SetAction(

@@ -6,6 +6,7 @@
 
 #include "dataexplorer/uCommonPersonality.h"
 #include "debugger/uDebuggerControl.h"
+#include "debugger/uDebuggerCommands.h"
 #include "dataexplorer/uConnectionsFile.h"
 #include "dataexplorer/uDataExplorerFrame.h"
 #include "dataexplorer/uDataManagementFrame.h"
@@ -465,6 +466,7 @@ void tst_explorer_postgres::inTheMainWindow()
     auto *form = new TMainForm({});
     new Tdmlocalization(form);
     TIDEIntf *hub = IDEIntf();
+    RegisterDebuggerCommands();
     TBasePersonality *base = CreateBasePersonality(hub);
     TCommonPersonality *common = CreateCommonPersonality(hub);
     TDebuggerControl *control = CreateDebuggerControl(hub, base);

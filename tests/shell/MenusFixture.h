@@ -3,6 +3,7 @@
 // part and the base personality, over a context whose answers a test sets.
 
 #include "shell/commands/uBasePersonality.h"
+#include "tests/shell/SubsystemCommands.h"
 #include "services/uConfigurationOptions.h"
 #include "shell/menus/uDockToolBar.h"
 #include "shell/menus/uIDEMenus.h"
@@ -82,6 +83,7 @@ struct TMenusFixture
         window->resize(1000, 700);
         bands = new TMainFormBands(window.get());
         hub.SetMenuHost(bands);
+        RegisterSubsystemCommands();
         personality = std::make_unique<TBasePersonality>(&hub, &context);
     }
     ~TMenusFixture()

@@ -5,6 +5,7 @@
 // tree, and helpers that prepare stored settings and read what was written.
 
 #include "tests/shell/HubFixture.h"
+#include "tests/shell/SubsystemCommands.h"
 #include "tests/shell/MenusFixture.h"
 #include "platform/Registry.h"
 #include "shell/commands/uBaseHubCommands.h"
@@ -71,6 +72,7 @@ struct TOptionsIde
         ResetOptions();
         bands = new TMainFormBands(&window);
         ide.Hub->SetMenuHost(bands);
+        RegisterSubsystemCommands();
         personality = CreateBasePersonality(ide.Hub.get());
         ide.Hub->SetBasePersonality(&ide.Base);
     }

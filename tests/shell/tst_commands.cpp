@@ -3,6 +3,7 @@
 // commands share, and the shared edit commands on plain edit boxes.
 
 #include "tests/common/TestSupport.h"
+#include "tests/shell/SubsystemCommands.h"
 
 #include "tests/shell/HubFixture.h"
 #include "tests/shell/MenusFixture.h"
@@ -88,6 +89,7 @@ struct THubMenus
         PrepareOptions();
         bands = new TMainFormBands(&window);
         ide.Hub->SetMenuHost(bands);
+        RegisterSubsystemCommands();
         personality = CreateBasePersonality(ide.Hub.get());
     }
     ~THubMenus() { delete personality; }

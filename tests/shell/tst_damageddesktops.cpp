@@ -6,6 +6,7 @@
 // the real main window at its first showing.
 
 #include "tests/common/TestSupport.h"
+#include "tests/shell/SubsystemCommands.h"
 
 #include "platform/IniFile.h"
 #include "services/uConfigurationOptions.h"
@@ -170,6 +171,7 @@ private slots:
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         auto *form = new TMainForm({});
         TIDEIntf *hub = IDEIntf();
+        RegisterSubsystemCommands();
         TBasePersonality *base = CreateBasePersonality(hub);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));

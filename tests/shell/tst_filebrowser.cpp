@@ -4,6 +4,7 @@
 // path combo reaching every level, the selected folder's own included.
 
 #include "tests/common/TestSupport.h"
+#include "tests/shell/SubsystemCommands.h"
 
 #include "platform/Prompts.h"
 #include "shell/menus/ActionBands.h"
@@ -38,6 +39,7 @@ struct TIde
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         form = new TMainForm({});
         new Tdmlocalization(form);
+        RegisterSubsystemCommands();
         base = CreateBasePersonality(IDEIntf());
         form->resize(1200, 800);
         form->show();

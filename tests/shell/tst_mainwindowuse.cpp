@@ -7,6 +7,7 @@
 // and typing goes on in that editor.
 
 #include "tests/common/TestSupport.h"
+#include "tests/shell/SubsystemCommands.h"
 
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
@@ -55,6 +56,7 @@ struct TIdeWindow
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         form = new TMainForm(files);
         new Tdmlocalization(form);
+        RegisterSubsystemCommands();
         base = CreateBasePersonality(IDEIntf());
         if (auto *window = dynamic_cast<TEditWindow *>(form->FMainEditWindow))
             window->SetMacroActions(base->Action(QStringLiteral("MacroPlayCommand")),

@@ -2,6 +2,7 @@
 // the option pages it registers; the handler lists of shared commands.
 
 #include "tests/common/TestSupport.h"
+#include "tests/shell/SubsystemCommands.h"
 
 #include "tests/shell/MenuTexts.h"
 #include "tests/shell/MenusFixture.h"
@@ -371,6 +372,7 @@ void tst_menus::offscreenStart()
                                                 "<?php\necho 'menus';\n");
     auto *form = new TMainForm({file});
     auto *localization = new Tdmlocalization(form);
+    RegisterSubsystemCommands();
     TBasePersonality *base = CreateBasePersonality(IDEIntf());
     TIDEIntf *hub = IDEIntf();
 

@@ -5,6 +5,7 @@
 // preset when it first shows.
 
 #include "tests/common/TestSupport.h"
+#include "tests/shell/SubsystemCommands.h"
 
 #include "tests/shell/MenusFixture.h"
 #include "debugger/uDebuggerOptionPages.h"
@@ -54,6 +55,7 @@ struct TRunningIde
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         form = new TMainForm(QStringList());
         localization = new Tdmlocalization(form);
+        RegisterSubsystemCommands();
         base = CreateBasePersonality(IDEIntf());
         RegisterPHPOptionPages(IDEIntf());
         RegisterDesignerOptionPages(IDEIntf());

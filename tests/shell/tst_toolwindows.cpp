@@ -3,6 +3,7 @@
 // List, and the desktop commands with their dialogs.
 
 #include "tests/common/TestSupport.h"
+#include "tests/shell/SubsystemCommands.h"
 
 #include "platform/ColorText.h"
 #include "platform/Prompts.h"
@@ -109,6 +110,7 @@ private slots:
         auto *form = new TMainForm({});
         TIDEIntf *hub = IDEIntf();
         // The base personality creates the tool windows and binds the commands.
+        RegisterSubsystemCommands();
         TBasePersonality *base = CreateBasePersonality(hub);
         QVERIFY(hub->ToolWindows());
         form->show();

@@ -1,0 +1,21 @@
+#pragma once
+// The commands the subsystems above the shell define in the base
+// personality (the designer's New items, the PHP personality's project
+// commands, the debugger's run, watch and breakpoint commands), registered
+// through their own registration functions as the IDE does before it makes
+// its base personality. Registering once per test program is enough; doing
+// it again changes nothing.
+
+#include "debugger/uDebuggerCommands.h"
+#include "designer/uNewFormCommands.h"
+#include "php_personality/uProjectCommands.h"
+
+inline void RegisterSubsystemCommands()
+{
+    RegisterNewFormCommands();
+    RegisterProjectCommands();
+    RegisterDebuggerCommands();
+}
+
+// Test functions read the command table before any fixture is made.
+inline const bool SubsystemCommandsRegistered = (RegisterSubsystemCommands(), true);
