@@ -495,9 +495,14 @@ private:
     TDataExplorerSelectionLink *FDataExplorerSelection = nullptr;
     TDataExplorerTreeLink *FDataExplorerTree = nullptr;
     TComponentLibraryLink *FComponentLibrary = nullptr;
-    // Made on first use (uIDEDesktops).
+    // Made on first use and freed by the desktops' own unit (uIDEDesktops),
+    // so the hub needs nothing of their types.
+    struct TDesktopPartsDeleter
+    {
+        void operator()(TIDEDesktopParts *parts) const;
+    };
     TIDEDesktopParts &DesktopParts() const;
-    mutable std::unique_ptr<TIDEDesktopParts> FDesktopParts;
+    mutable std::unique_ptr<TIDEDesktopParts, TDesktopPartsDeleter> FDesktopParts;
 };
 
 // The hub of the running IDE, created on first use.
