@@ -69,7 +69,6 @@ public:
     // ---- Fields ----
     QString FProductName;
     QString FProjectFileName;
-    QString FModuleCaption;
     // Keys of the file-type icons in FFileTypeImages, in the order added.
     TStringList FFileTypeKeys;
     // The icons of file types shown on module tabs (index = key index).
@@ -77,7 +76,6 @@ public:
     QString FProductTitle;
     QString FAboutText;
     QString FWebsite;
-    QTimer *FDelayTimer = nullptr;
     // Set whenever a module writes its file; cleared just before a module
     // is closed.
     bool FModuleSaved = false;
@@ -91,10 +89,6 @@ public:
     TEditWindowIntf *FMainEditWindow = nullptr;
     QList<const TModuleClass *> FModuleClasses;
     QList<TSyntaxAnalyzer *> FSyntaxAnalyzers;
-    // "extension=description" with the class as object.
-    TStringList FProjectTypes;
-    TStringList FProjectGroupTypes;
-    bool FCheckingModifiedFiles = false;
 
     // ---- Links to the rest of the IDE ----
     // The main window calls this with null as its destructor begins: from
@@ -415,12 +409,6 @@ public:
     QList<TInsightCategory> FInsightCategories;
     // The categories switched on (every new category starts switched on).
     QStringList FInsightCategoryOrder;
-    QList<TIDEInsightItem *> FInsightModuleItems;
-    QList<TIDEInsightItem *> FInsightRecentItems;
-    QList<TIDEInsightItem *> FInsightProjectItems;
-    QList<TIDEInsightItem *> FInsightLayoutItems;
-    QList<TIDEInsightItem *> FInsightComponentItems;
-    QList<TIDEInsightItem *> FInsightFormItems;
     // Files the entry by its category and caption; the hub owns it.
     void AddInsightItem(TIDEInsightItem *item);
     // Takes the entry out of the catalogue (it is not freed); raises
@@ -444,6 +432,20 @@ public:
     void RefreshInsight();
 
 private:
+    // ---- The hub's own state, read through the accessors ----
+    QString FModuleCaption;
+    QTimer *FDelayTimer = nullptr;
+    // "extension=description" with the class as object.
+    TStringList FProjectTypes;
+    TStringList FProjectGroupTypes;
+    bool FCheckingModifiedFiles = false;
+    QList<TIDEInsightItem *> FInsightModuleItems;
+    QList<TIDEInsightItem *> FInsightRecentItems;
+    QList<TIDEInsightItem *> FInsightProjectItems;
+    QList<TIDEInsightItem *> FInsightLayoutItems;
+    QList<TIDEInsightItem *> FInsightComponentItems;
+    QList<TIDEInsightItem *> FInsightFormItems;
+
     void DelayTimerFired();
     void FreeInsightCatalogue();
     bool FInsightCommandsLoaded = false;
