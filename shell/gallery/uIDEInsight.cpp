@@ -26,9 +26,9 @@ QPixmap mainImage(int index)
 QPixmap fileTypeImage(int index)
 {
     TIDEIntf *hub = ExistingIDEIntf();
-    if (!hub || index < 0 || index >= hub->FFileTypeImages.size())
+    if (!hub || index < 0 || index >= hub->FileTypeImages().size())
         return QPixmap();
-    return hub->FFileTypeImages.at(index).pixmap(16, 16);
+    return hub->FileTypeImages().at(index).pixmap(16, 16);
 }
 
 QString folderOf(const QString &fileName)

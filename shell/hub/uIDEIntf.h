@@ -67,19 +67,19 @@ public:
     ~TIDEIntf() override;
 
     // ---- Fields ----
-    QString FProductName;
-    QString FProjectFileName;
-    // Keys of the file-type icons in FFileTypeImages, in the order added.
-    TStringList FFileTypeKeys;
+    const QString &ProductName() const { return FProductName; }
+    const QString &ProjectFileName() const { return FProjectFileName; }
+    // Keys of the file-type icons in FileTypeImages(), in the order added.
+    const TStringList &FileTypeKeys() const { return FFileTypeKeys; }
     // The icons of file types shown on module tabs (index = key index).
-    QList<QIcon> FFileTypeImages;
-    QString FProductTitle;
-    QString FAboutText;
-    QString FWebsite;
+    const QList<QIcon> &FileTypeImages() const { return FFileTypeImages; }
+    const QString &ProductTitle() const { return FProductTitle; }
+    const QString &AboutText() const { return FAboutText; }
+    const QString &Website() const { return FWebsite; }
     // Set whenever a module writes its file; cleared just before a module
     // is closed.
     bool FModuleSaved = false;
-    TStringList FInstalledProducts;
+    const TStringList &InstalledProducts() const { return FInstalledProducts; }
     // Option page paths ("Editor Options|Display") with the frame class.
     TStringList FOptionPages;
     TModule *FWelcomePage = nullptr;
@@ -445,6 +445,14 @@ private:
     QList<TIDEInsightItem *> FInsightLayoutItems;
     QList<TIDEInsightItem *> FInsightComponentItems;
     QList<TIDEInsightItem *> FInsightFormItems;
+    QString FProductName;
+    QString FProjectFileName;
+    QString FProductTitle;
+    QString FAboutText;
+    QString FWebsite;
+    TStringList FFileTypeKeys;
+    QList<QIcon> FFileTypeImages;
+    TStringList FInstalledProducts;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();

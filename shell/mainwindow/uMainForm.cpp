@@ -159,7 +159,7 @@ TMainForm::TMainForm(const QStringList &parameters, QWidget *owner)
     TIDEIntf *hub = IDEIntf();
     hub->SetMainForm(this);
     hub->SetMenuHost(FBands);
-    if (hub->FProductName.isEmpty())
+    if (hub->ProductName().isEmpty())
         hub->SetProductName(strsProductName);
     FormCreate();
     hub->UpdateTitle();
@@ -577,8 +577,8 @@ void TMainForm::SyncFileTypeImages()
     TIDEIntf *hub = ExistingIDEIntf();
     if (!hub)
         return;
-    for (int i = imFileTypes->Count(); i < hub->FFileTypeImages.size(); ++i)
-        imFileTypes->Add(hub->FFileTypeImages.at(i).pixmap(imFileTypes->Width(), imFileTypes->Height()));
+    for (int i = imFileTypes->Count(); i < hub->FileTypeImages().size(); ++i)
+        imFileTypes->Add(hub->FileTypeImages().at(i).pixmap(imFileTypes->Width(), imFileTypes->Height()));
 }
 
 void TMainForm::UpdateContentWindow(bool show)
