@@ -119,8 +119,8 @@ public:
         entry.DisplayName = item->Caption;
         entry.Page = QStringLiteral("Repository=") + item->Category;
         entry.Attached = item;
-        if (FHub && FHub->FRepositorySmallImages)
-            entry.Icon = QIcon(FHub->FRepositorySmallImages->Image(item->ImageIndex));
+        if (FHub && FHub->RepositorySmallImages())
+            entry.Icon = QIcon(FHub->RepositorySmallImages()->Image(item->ImageIndex));
         ComponentRegistry().Register(entry);
     }
     void UnregisterRepositoryItem(TRepositoryItem *item) override

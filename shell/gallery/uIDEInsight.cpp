@@ -131,9 +131,9 @@ void TRepositoryIDEInsightItem::Execute()
 QPixmap TRepositoryIDEInsightItem::Picture() const
 {
     TIDEIntf *hub = ExistingIDEIntf();
-    if (!FItem || !hub || !hub->FRepositorySmallImages)
+    if (!FItem || !hub || !hub->RepositorySmallImages())
         return QPixmap();
-    return hub->FRepositorySmallImages->Image(FItem->ImageIndex);
+    return hub->RepositorySmallImages()->Image(FItem->ImageIndex);
 }
 
 // ---- Palette components ------------------------------------------------------------

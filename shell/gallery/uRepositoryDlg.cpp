@@ -232,7 +232,7 @@ void TfrmRepository::FillTree()
                 return c;
         return nullptr;
     };
-    for (TRepositoryItem *item : hub->FRepositoryItems) {
+    for (TRepositoryItem *item : hub->RepositoryItems()) {
         if (!search.isEmpty() && !item->Caption.toLower().contains(search))
             continue;
         if (TRepositoryCategory *known = find(item->Category)) {
@@ -282,10 +282,10 @@ void TfrmRepository::tvCategoriesChange()
         QList<QStandardItem *> row;
         auto *name = new QStandardItem(item->Caption);
         QIcon icon;
-        if (hub->FRepositoryImages)
-            icon.addPixmap(hub->FRepositoryImages->Image(item->ImageIndex));
-        if (hub->FRepositorySmallImages)
-            icon.addPixmap(hub->FRepositorySmallImages->Image(item->ImageIndex));
+        if (hub->RepositoryImages())
+            icon.addPixmap(hub->RepositoryImages()->Image(item->ImageIndex));
+        if (hub->RepositorySmallImages())
+            icon.addPixmap(hub->RepositorySmallImages()->Image(item->ImageIndex));
         name->setIcon(icon);
         name->setData(QVariant::fromValue(static_cast<QObject *>(item)), ItemRole);
         row << name << new QStandardItem(item->Description) << new QStandardItem(item->Modified)

@@ -83,7 +83,7 @@ public:
     // Option page paths ("Editor Options|Display") with the frame class.
     TStringList FOptionPages;
     TModule *FWelcomePage = nullptr;
-    QList<TEditWindowIntf *> FEditWindows;
+    const QList<TEditWindowIntf *> &EditWindows() const { return FEditWindows; }
     // Every open module including the welcome page, oldest first.
     QList<TModule *> FModules;
     TEditWindowIntf *FMainEditWindow = nullptr;
@@ -380,10 +380,10 @@ public:
     // ---- New gallery and IDE Insight (uIDERegistrations) ----
     // Registered gallery items in registration order (owned by the
     // personalities; an item leaves the list when it is destroyed).
-    QList<TRepositoryItem *> FRepositoryItems;
+    const QList<TRepositoryItem *> &RepositoryItems() const { return FRepositoryItems; }
     // The gallery's pictures, indexed by the items' ImageIndex.
-    TImageList *FRepositoryImages = nullptr;
-    TImageList *FRepositorySmallImages = nullptr;
+    TImageList *RepositoryImages() const { return FRepositoryImages; }
+    TImageList *RepositorySmallImages() const { return FRepositorySmallImages; }
     // The category node and the item chosen last in the New Items dialog.
     QString FLastRepositoryCategory;
     QString FLastRepositoryItem;
@@ -453,6 +453,10 @@ private:
     TStringList FFileTypeKeys;
     QList<QIcon> FFileTypeImages;
     TStringList FInstalledProducts;
+    QList<TEditWindowIntf *> FEditWindows;
+    TImageList *FRepositoryImages = nullptr;
+    TImageList *FRepositorySmallImages = nullptr;
+    QList<TRepositoryItem *> FRepositoryItems;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();

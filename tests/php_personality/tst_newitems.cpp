@@ -274,7 +274,7 @@ void tst_newitems::galleryFileItems()
     TCommonPersonality *common = CreateCommonPersonality(ide.hub);
     QVERIFY(ide.Show());
     TRepositoryItem *item = nullptr;
-    for (TRepositoryItem *candidate : ide.hub->FRepositoryItems)
+    for (TRepositoryItem *candidate : ide.hub->RepositoryItems())
         if (candidate->Caption == caption && qobject_cast<TRepositoryNewFile *>(candidate))
             item = candidate;
     QVERIFY(item);

@@ -187,13 +187,13 @@ void tst_editwindow::closingSecondaryMakesMainCurrent()
     second->MakeCurrent();
     QCOMPARE(w.hub->CurrentEditWindow(), second.data());
     QCOMPARE(EditWindow, second.data());
-    QVERIFY(w.hub->FEditWindows.contains(second.data()));
+    QVERIFY(w.hub->EditWindows().contains(second.data()));
     QVERIFY(second->close());
     QTRY_VERIFY(second.isNull());
     QCOMPARE(w.hub->CurrentEditWindow(), static_cast<TEditWindowIntf *>(w.window));
     QCOMPARE(EditWindow, w.window);
-    QVERIFY(!w.hub->FEditWindows.contains(static_cast<TEditWindowIntf *>(nullptr)));
-    QCOMPARE(w.hub->FEditWindows.size(), 1);
+    QVERIFY(!w.hub->EditWindows().contains(static_cast<TEditWindowIntf *>(nullptr)));
+    QCOMPARE(w.hub->EditWindows().size(), 1);
 }
 
 TESSALY_TEST(tst_editwindow)

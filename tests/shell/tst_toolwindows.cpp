@@ -257,7 +257,7 @@ private slots:
         // A new edit window shows a second view of the active file.
         TEditWindowIntf *main = hub->CurrentEditWindow();
         commands.NewEditWindow1Click();
-        QCOMPARE(hub->FEditWindows.size(), 2);
+        QCOMPARE(hub->EditWindows().size(), 2);
         QVERIFY(hub->CurrentEditWindow() != main);
         TModule *view = hub->GetActiveModule();
         QCOMPARE(fileOf(view), a);
