@@ -378,7 +378,7 @@ void TProject::removefile(const QString &fileName, bool ask, bool checkifsaved)
             module->FIsNew = false;
         h->CloseModule(module, false);
     }
-    if (checkifsaved && h && h->FModuleSaved)
+    if (checkifsaved && h && h->ModuleSaved())
         return;
     // The entry keeps its place when the module renamed it while closing.
     if (index < files.size())

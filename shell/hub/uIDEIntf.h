@@ -78,7 +78,8 @@ public:
     const QString &Website() const { return FWebsite; }
     // Set whenever a module writes its file; cleared just before a module
     // is closed.
-    bool FModuleSaved = false;
+    bool ModuleSaved() const { return FModuleSaved; }
+    void SetModuleSaved(bool saved) { FModuleSaved = saved; }
     const TStringList &InstalledProducts() const { return FInstalledProducts; }
     // Option page paths ("Editor Options|Display") with the frame class.
     TStringList FOptionPages;
@@ -457,6 +458,7 @@ private:
     TImageList *FRepositoryImages = nullptr;
     TImageList *FRepositorySmallImages = nullptr;
     QList<TRepositoryItem *> FRepositoryItems;
+    bool FModuleSaved = false;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();

@@ -248,7 +248,7 @@ void TModule::SaveAs()
 void TModule::SaveFile()
 {
     if (Hub())
-        Hub()->FModuleSaved = true;
+        Hub()->SetModuleSaved(true);
 }
 
 void TModule::RevertTo(const QString &)

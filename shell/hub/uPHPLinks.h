@@ -82,7 +82,7 @@ public:
     // The loaded project that holds the file, null when none.
     virtual QObject *FindProjectForFile(const QString &fileName) const = 0;
     // Closes a file of a project; a new file that was not saved while
-    // closing (TIDEIntf::FModuleSaved) leaves the project.
+    // closing (TIDEIntf::ModuleSaved()) leaves the project.
     virtual void CloseFileOfProject(QObject *project, TModule *module) = 0;
     virtual void AddFileToProject(QObject *project, const QString &fileName) = 0;
     virtual void FileRenamed(const QString &oldName, const QString &newName) = 0;

@@ -98,12 +98,12 @@ private slots:
         const QString target = FFolder + QStringLiteral("/saved/unit1.php");
         QDir().mkpath(ExtractFileDir(target));
         ide.Base.FSaveNames << target;
-        ide.Hub->FModuleSaved = false;
+        ide.Hub->SetModuleSaved(false);
         module->Save();
         QCOMPARE(ReadText(target), QStringLiteral("<?php\n"));
         QVERIFY(!module->FIsNew);
         QVERIFY(!module->IsModified());
-        QVERIFY(ide.Hub->FModuleSaved);
+        QVERIFY(ide.Hub->ModuleSaved());
         QCOMPARE(module->FFileName, target);
         QCOMPARE(module->Caption(), QStringLiteral("unit1.php"));
     }
@@ -115,7 +115,7 @@ private slots:
         TSourceModule *module = ide.Open(file);
         module->FEditor->setText(QStringLiteral("edited"));
         makeReadOnly(file);
-        ide.Hub->FModuleSaved = false;
+        ide.Hub->SetModuleSaved(false);
         {
             TPromptScript script;
             script.Answer(mrOk);
@@ -125,7 +125,7 @@ private slots:
         }
         QCOMPARE(ReadText(file), QStringLiteral("on disk"));
         QVERIFY(module->IsModified());
-        QVERIFY(!ide.Hub->FModuleSaved);
+        QVERIFY(!ide.Hub->ModuleSaved());
         QVERIFY(!QDir(FFolder + QStringLiteral("/__history")).exists(QStringLiteral("locked.php.~1~")));
 
         // Opened read-only, the editor is read-only and saving says nothing.
