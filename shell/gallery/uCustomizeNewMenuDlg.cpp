@@ -258,7 +258,7 @@ void TfrmCustomizeNewMenu::BuildCategoryTree()
             node = root(item->Category);
         node->setData(0, ItemsRole, QList<QVariant>{QVariant::fromValue(static_cast<QObject *>(item))});
         categoryNodes.insert(key, node);
-        if (node->text(0) == hub->FLastRepositoryCategory)
+        if (node->text(0) == hub->LastRepositoryCategory())
             remembered = node;
     }
     SortTreeIgnoringCase(tvCategories);

@@ -386,8 +386,10 @@ public:
     TImageList *RepositoryImages() const { return FRepositoryImages; }
     TImageList *RepositorySmallImages() const { return FRepositorySmallImages; }
     // The category node and the item chosen last in the New Items dialog.
-    QString FLastRepositoryCategory;
-    QString FLastRepositoryItem;
+    const QString &LastRepositoryCategory() const { return FLastRepositoryCategory; }
+    void SetLastRepositoryCategory(const QString &category) { FLastRepositoryCategory = category; }
+    const QString &LastRepositoryItem() const { return FLastRepositoryItem; }
+    void SetLastRepositoryItem(const QString &item) { FLastRepositoryItem = item; }
     void RegisterRepositoryItem(TRepositoryItem *item);
     void UnregisterRepositoryItem(TRepositoryItem *item);
     // The first item of exactly that caption; null when none.
@@ -459,6 +461,8 @@ private:
     TImageList *FRepositorySmallImages = nullptr;
     QList<TRepositoryItem *> FRepositoryItems;
     bool FModuleSaved = false;
+    QString FLastRepositoryCategory;
+    QString FLastRepositoryItem;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();

@@ -171,8 +171,8 @@ void tst_gallery::rememberedAcrossRestart()
     }
     // A restart: the store forgets, then reads the settings again.
     TIDEIntf *hub = IDEIntf();
-    hub->FLastRepositoryCategory.clear();
-    hub->FLastRepositoryItem.clear();
+    hub->SetLastRepositoryCategory(QString());
+    hub->SetLastRepositoryItem(QString());
     SetStringOption("Repository", "Category", "");
     SetStringOption("Repository", "Item", "");
     GetOptionsManager()->loadfromregistry();
