@@ -81,8 +81,6 @@ public:
     bool ModuleSaved() const { return FModuleSaved; }
     void SetModuleSaved(bool saved) { FModuleSaved = saved; }
     const TStringList &InstalledProducts() const { return FInstalledProducts; }
-    // Option page paths ("Editor Options|Display") with the frame class.
-    TStringList FOptionPages;
     TModule *FWelcomePage = nullptr;
     const QList<TEditWindowIntf *> &EditWindows() const { return FEditWindows; }
     // Every open module including the welcome page, oldest first.
@@ -463,6 +461,8 @@ private:
     bool FModuleSaved = false;
     QString FLastRepositoryCategory;
     QString FLastRepositoryItem;
+    // Option page paths ("Editor Options|Display") with the frame class.
+    TStringList FOptionPages;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();
