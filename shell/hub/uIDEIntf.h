@@ -86,8 +86,10 @@ public:
     // Every open module including the welcome page, oldest first.
     QList<TModule *> FModules;
     TEditWindowIntf *FMainEditWindow = nullptr;
-    QList<const TModuleClass *> FModuleClasses;
-    QList<TSyntaxAnalyzer *> FSyntaxAnalyzers;
+    const QList<const TModuleClass *> &ModuleClasses() const { return FModuleClasses; }
+    // The module class that opens the files of the analyzer at that index.
+    void SetModuleClass(int index, const TModuleClass *moduleClass) { FModuleClasses[index] = moduleClass; }
+    const QList<TSyntaxAnalyzer *> &SyntaxAnalyzers() const { return FSyntaxAnalyzers; }
 
     // ---- Links to the rest of the IDE ----
     // The main window calls this with null as its destructor begins: from
@@ -463,6 +465,8 @@ private:
     QString FLastRepositoryItem;
     // Option page paths ("Editor Options|Display") with the frame class.
     TStringList FOptionPages;
+    QList<const TModuleClass *> FModuleClasses;
+    QList<TSyntaxAnalyzer *> FSyntaxAnalyzers;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();
