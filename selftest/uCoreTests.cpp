@@ -533,7 +533,7 @@ void TBasePersonalityTests::Test_IDEInsight_Qrep278872()
     DelayedType(800, QStringLiteral("{ESCAPE}"), 1, 0);
     ExecuteIDEAction(QStringLiteral("SearchIDEInsightCommand"));
     bool found = false;
-    for (const TInsightCategory &category : std::as_const(hub->FInsightCategories))
+    for (const TInsightCategory &category : std::as_const(hub->InsightCategories()))
         for (const TIDEInsightItem *item : category.Items)
             found = found || item->Caption == QLatin1String("Action1");
     Check(!found, QStringLiteral("Non valid actions found in IDEInsight"));

@@ -409,9 +409,11 @@ public:
     // The folder of the gallery's icon files.
     static QString RepositoryIconFolder();
 
-    QList<TInsightCategory> FInsightCategories;
+    QList<TInsightCategory> &InsightCategories() { return FInsightCategories; }
+    const QList<TInsightCategory> &InsightCategories() const { return FInsightCategories; }
     // The categories switched on (every new category starts switched on).
-    QStringList FInsightCategoryOrder;
+    QStringList &InsightCategoryOrder() { return FInsightCategoryOrder; }
+    const QStringList &InsightCategoryOrder() const { return FInsightCategoryOrder; }
     // Files the entry by its category and caption; the hub owns it.
     void AddInsightItem(TIDEInsightItem *item);
     // Takes the entry out of the catalogue (it is not freed); raises
@@ -467,6 +469,8 @@ private:
     TStringList FOptionPages;
     QList<const TModuleClass *> FModuleClasses;
     QList<TSyntaxAnalyzer *> FSyntaxAnalyzers;
+    QList<TInsightCategory> FInsightCategories;
+    QStringList FInsightCategoryOrder;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();
