@@ -595,7 +595,7 @@ void TDebuggerControl::clearViews()
         w->Frame()->SetWatchList(nullptr);
     // The execution point's mark leaves the editors.
     if (FHub)
-        for (TModule *module : FHub->FModules)
+        for (TModule *module : FHub->Modules())
             if (auto *source = qobject_cast<TSourceModule *>(module))
                 if (source->FEditor)
                     source->FEditor->RemoveBookmark(TCodeEditor::ExecutionPointId);

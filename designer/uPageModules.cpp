@@ -298,7 +298,7 @@ void RegisterPageModules(TIDEIntf *hub)
             hub->OptionHooks.ApplyDesignerOptions = [hub, others] {
                 if (others)
                     others();
-                for (TModule *module : hub->FModules) {
+                for (TModule *module : hub->Modules()) {
                     if (TPHPPageModule *page = TPHPPageModule::PageOf(module); page && page->FDesignSurface)
                         page->FDesignSurface->ApplyOptions();
                     // The open HTML designers (an HTML file's, a templated

@@ -229,7 +229,7 @@ void TPaletteLibrary::ReloadFormDesigners()
     // lose the design.
     if (FHub && TPHPPageModule::PageOf(FHub->GetActiveModule()))
         FHub->SetActiveViewIndex(0);
-    const QList<TModule *> modules = FHub ? FHub->FModules : QList<TModule *>();
+    const QList<TModule *> modules = FHub ? FHub->Modules() : QList<TModule *>();
     for (TModule *module : modules) {
         QPointer<TPHPPageModule> page = TPHPPageModule::PageOf(module);
         if (!page || !page->FDesignForm)

@@ -608,7 +608,7 @@ void TBasePersonalityTests::Test_Qrep279929()
         raised = true;
     }
     int left = 0;
-    for (TModule *module : std::as_const(hub->FModules))
+    for (TModule *module : std::as_const(hub->Modules()))
         left += module != hub->FWelcomePage;
     Check(!raised && !clicked && QFileInfo::exists(fileName) && left == 0 &&
               QApplication::activeModalWidget() == nullptr,
@@ -816,7 +816,7 @@ void TBasePersonalityTests::Test_Qrep277799()
         NewRepositoryItem(QStringLiteral("Blank Project"));
         Wait(600);
     }
-    Check(editorActive && !hub->FModules.isEmpty(), QStringLiteral("ERROR Qrep 277799"));
+    Check(editorActive && !hub->Modules().isEmpty(), QStringLiteral("ERROR Qrep 277799"));
     CloseAllAnsweringNo(this);
 }
 
@@ -1638,13 +1638,13 @@ void TBasePersonalityTests::Test_ViewNextViewPrevious()
     const auto nextAndBack = [hub](const QString &step) {
         TModule *start = hub->GetActiveModule();
         ExecuteIDEAction(QStringLiteral("ViewNextSource"));
-        WaitFor([hub, start] { return hub->FModules.size() < 2 || hub->GetActiveModule() != start; }, 100);
+        WaitFor([hub, start] { return hub->Modules().size() < 2 || hub->GetActiveModule() != start; }, 100);
         ProcessPendingEvents();
         TModule *next = hub->GetActiveModule();
         ExecuteIDEAction(QStringLiteral("ViewPreviousSource"));
         WaitFor([hub, start] { return hub->GetActiveModule() == start; }, 100);
         ProcessPendingEvents();
-        Check(hub->FModules.size() < 2 || next != start,
+        Check(hub->Modules().size() < 2 || next != start,
               step + QStringLiteral(": View Next Source must leave the active module"));
         Check(hub->GetActiveModule() == start,
               step + QStringLiteral(": View Previous Source must come back to the module View Next Source left"));
@@ -1664,7 +1664,7 @@ void TBasePersonalityTests::Test_ViewNextViewPrevious()
             hub->ActivateModule(module);
             CloseActiveAnsweringNo(this);
             // Closed once its tab is gone.
-            WaitFor([hub, &module] { return !module || !hub->FModules.contains(module.data()); }, 100);
+            WaitFor([hub, &module] { return !module || !hub->Modules().contains(module.data()); }, 100);
             ProcessPendingEvents();
         }
     }
@@ -1912,7 +1912,7 @@ void TBasePersonalityTests::Test_VirtualObjectInspector()
 void TBasePersonalityTests::Test_Modules()
 {
     TIDEIntf *hub = IDEIntf();
-    const int before = int(hub->FModules.size());
+    const int before = int(hub->Modules().size());
     // Each item opens a new module of its own and makes it active.
     const auto opens = [this, hub](const QString &caption, const QString &error, int round) {
         TModule *previous = hub->GetActiveModule();
@@ -1943,8 +1943,8 @@ void TBasePersonalityTests::Test_Modules()
         }
         // A close may end on a step it posted: the count is read once it is
         // back, or at the limit.
-        WaitFor([hub, before] { return int(hub->FModules.size()) == before; }, 100);
-        const int open = int(hub->FModules.size());
+        WaitFor([hub, before] { return int(hub->Modules().size()) == before; }, 100);
+        const int open = int(hub->Modules().size());
         Check(open == before, QStringLiteral("Round %1: %2 modules must be open again, but %3 are")
                                   .arg(round)
                                   .arg(before)

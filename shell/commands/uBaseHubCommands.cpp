@@ -160,7 +160,7 @@ bool THubCommandContext::WelcomePageOpen() const
 
 bool THubCommandContext::DebugOpenedModulesExist() const
 {
-    for (TModule *m : FHub->FModules)
+    for (TModule *m : FHub->Modules())
         if (m->FOpenedWhileDebugging)
             return true;
     return false;
@@ -621,7 +621,7 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
         for (const QString &name : names)
             if (TModule *module = hub->OpenFile(name, true))
                 chosen = module;
-        if (chosen && hub->FModules.contains(chosen))
+        if (chosen && hub->Modules().contains(chosen))
             hub->ActivateModule(chosen);
         else
             hub->ActivateLastModule();

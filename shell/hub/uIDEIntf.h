@@ -84,7 +84,11 @@ public:
     TModule *FWelcomePage = nullptr;
     const QList<TEditWindowIntf *> &EditWindows() const { return FEditWindows; }
     // Every open module including the welcome page, oldest first.
-    QList<TModule *> FModules;
+    const QList<TModule *> &Modules() const { return FModules; }
+    // A module enters the list as it is made and leaves it as it goes (it
+    // is in the list once).
+    void AddModule(TModule *module) { FModules.append(module); }
+    void RemoveModule(TModule *module) { FModules.removeAll(module); }
     TEditWindowIntf *FMainEditWindow = nullptr;
     const QList<const TModuleClass *> &ModuleClasses() const { return FModuleClasses; }
     // The module class that opens the files of the analyzer at that index.
@@ -471,6 +475,7 @@ private:
     QList<TSyntaxAnalyzer *> FSyntaxAnalyzers;
     QList<TInsightCategory> FInsightCategories;
     QStringList FInsightCategoryOrder;
+    QList<TModule *> FModules;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();

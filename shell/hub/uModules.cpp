@@ -70,7 +70,7 @@ TModule::TModule(QWidget *owner)
 {
     FClosingAll = false;
     FHub = IDEIntf();
-    FHub->FModules.append(this);
+    FHub->AddModule(this);
     FInModules = true;
     FMasterView = nullptr;
     FOpenedWhileDebugging = false;
@@ -92,7 +92,7 @@ TModule::~TModule()
     // Last step of the destruction: leave the hub's list.
     if (FInModules) {
         if (TIDEIntf *hub = Hub()) {
-            hub->FModules.removeOne(this);
+            hub->RemoveModule(this);
             if (hub->FWelcomePage == this)
                 hub->FWelcomePage = nullptr;
         }

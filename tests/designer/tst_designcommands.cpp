@@ -181,7 +181,7 @@ void tst_designcommands::cleanup()
 
 void tst_designcommands::CloseAllButWelcome()
 {
-    const QList<TModule *> modules = FIde->hub->FModules;
+    const QList<TModule *> modules = FIde->hub->Modules();
     for (TModule *module : modules)
         if (module != FIde->hub->FWelcomePage)
             FIde->hub->CloseModule(module, true);
@@ -204,7 +204,7 @@ bool tst_designcommands::Enter(TState state)
     switch (state) {
     case sWelcome:
         FIde->hub->ActivateModule(FIde->hub->FWelcomePage);
-        return FIde->hub->GetActiveModule() == FIde->hub->FWelcomePage && FIde->hub->FModules.size() == 1;
+        return FIde->hub->GetActiveModule() == FIde->hub->FWelcomePage && FIde->hub->Modules().size() == 1;
     case sUnit:
         return FIde->hub->OpenAndActivateFile(WorkFile(QStringLiteral("commands/plain.php"), "<?php\necho 1;\n"))
                && FIde->hub->GetActiveEditor();

@@ -113,7 +113,7 @@ void tst_designsurface::cleanup()
         SetStringOption(kOptions, QString::fromLatin1(name), QStringLiteral("1"));
     SetStringOption(kOptions, QStringLiteral("SnapX"), QStringLiteral("8"));
     SetStringOption(kOptions, QStringLiteral("SnapY"), QStringLiteral("8"));
-    const QList<TModule *> modules = FIde->hub->FModules;
+    const QList<TModule *> modules = FIde->hub->Modules();
     for (TModule *module : modules)
         if (TPHPPageModule::PageOf(module))
             FIde->hub->CloseModule(module, true);

@@ -47,7 +47,7 @@ struct TWindow
     }
     ~TWindow()
     {
-        for (TModule *module : hub->FModules)
+        for (TModule *module : hub->Modules())
             module->FCloseQuietly = true;
         delete window;
     }

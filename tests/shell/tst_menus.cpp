@@ -426,7 +426,7 @@ void tst_menus::offscreenStart()
         }
     }
 
-    for (TModule *module : hub->FModules)
+    for (TModule *module : hub->Modules())
         module->FCloseQuietly = true;
     // Keys without a visible menu item work from the editor: Shift+Ctrl+R
     // starts and stops a recording, Ctrl+n goes to bookmark n.

@@ -150,7 +150,7 @@ private slots:
         TPromptScript script;
         script.Answer(mrYes).Answer(mrOk);
         QVERIFY_THROWS_EXCEPTION(EAbort, ide.Hub->CloseModule(module, false));
-        QCOMPARE(ide.Hub->FModules.size(), 1);
+        QCOMPARE(ide.Hub->Modules().size(), 1);
         QCOMPARE(module->FEditor->text(), QStringLiteral("unsaved work"));
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }

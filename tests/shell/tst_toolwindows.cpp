@@ -205,7 +205,7 @@ private slots:
         QVERIFY(back->Execute());
         QCOMPARE(hub->BrowseHistory().FBrowseHistoryIndex, 0);
 
-        for (TModule *m : hub->FModules)
+        for (TModule *m : hub->Modules())
             m->FCloseQuietly = true;
         QVERIFY(form->close());
         QVERIFY(ToolWindows().All().isEmpty());
@@ -265,7 +265,7 @@ private slots:
         TEditWindowIntf *second = hub->CurrentEditWindow();
         QVERIFY(second->Window()->isWindow());
 
-        for (TModule *module : hub->FModules)
+        for (TModule *module : hub->Modules())
             module->FCloseQuietly = true;
         QVERIFY(form->close());
         delete second->Window();
