@@ -729,7 +729,7 @@ void TPHPPersonality::bindCommands()
     };
     live(
         "ViewFormsCommand", [pickAndOpen](TAction *) { pickAndOpen(TUseUnitDlg::ModeForms, QStringLiteral("Search for forms")); },
-        [this](TAction *a) { a->setEnabled(FHub && FHub->Modules().size() >= (FHub->FWelcomePage ? 2 : 1)); });
+        [this](TAction *a) { a->setEnabled(FHub && FHub->Modules().size() >= (FHub->WelcomePage() ? 2 : 1)); });
     // The local server and the syntax check run with this personality's
     // php.ini.
     if (BasePersonality && BasePersonality->LocalServer)

@@ -434,7 +434,7 @@ void TBasePersonalityTests::Test_Qrep278111()
           message + QStringLiteral(": every box must be answered and gone"));
     int left = 0;
     for (TModule *module : std::as_const(hub->Modules()))
-        left += module != hub->FWelcomePage;
+        left += module != hub->WelcomePage();
     Check(left == 0 && !projects->HasActiveProject(),
           message + QStringLiteral(": Close All must close every module (%1 left) and the project").arg(left));
     const QString form = unitFile.path() + QLatin1Char('/') + unitFile.completeBaseName() + QStringLiteral(".xml.php");

@@ -200,7 +200,7 @@ void TBasePersonalityTests::Test_TabGetImageIndex()
     TIDEIntf *hub = IDEIntf();
     QList<QPointer<TModule>> modules;
     auto added = [&] {
-        if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage &&
+        if (TModule *module = hub->GetActiveModule(); module && module != hub->WelcomePage() &&
                                                        !modules.contains(module))
             modules << module;
     };
@@ -547,11 +547,11 @@ void TBasePersonalityTests::Test_Qrep279929()
 {
     TIDEIntf *hub = IDEIntf();
     LogMessage(QStringLiteral("Qrep 279929"));
-    const bool welcomeOpen = hub->FWelcomePage != nullptr;
+    const bool welcomeOpen = hub->WelcomePage() != nullptr;
     NewRepositoryItem(QStringLiteral("HTML Page"));
     TModule *page = hub->GetActiveModule();
-    Check(page && page != hub->FWelcomePage, QStringLiteral("ERROR Qrep279929: no new HTML page"));
-    if (!page || page == hub->FWelcomePage)
+    Check(page && page != hub->WelcomePage(), QStringLiteral("ERROR Qrep279929: no new HTML page"));
+    if (!page || page == hub->WelcomePage())
         return;
     const QString fileName = page->GetFileName();
     // The first module tab of the edit window, clicked: its module becomes
@@ -574,7 +574,7 @@ void TBasePersonalityTests::Test_Qrep279929()
     // saved under its proposed name in the projects folder.
     QPointer<TModule> clicked = hub->GetActiveModule();
     LogMessage(QStringLiteral("The first tab holds %1").arg(clicked == page ? QStringLiteral("the new page")
-                                                          : clicked == hub->FWelcomePage
+                                                          : clicked == hub->WelcomePage()
                                                               ? QStringLiteral("the welcome page")
                                                               : QStringLiteral("another module")));
     const auto closeClicked = [&clicked] {
@@ -600,7 +600,7 @@ void TBasePersonalityTests::Test_Qrep279929()
         }
         // What is still open is saved, then everything closes.
         RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 1, 0, [hub] {
-            if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+            if (TModule *module = hub->GetActiveModule(); module && module != hub->WelcomePage())
                 module->Save();
         });
         RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 2, 0, [hub] { hub->CloseAll(); });
@@ -609,7 +609,7 @@ void TBasePersonalityTests::Test_Qrep279929()
     }
     int left = 0;
     for (TModule *module : std::as_const(hub->Modules()))
-        left += module != hub->FWelcomePage;
+        left += module != hub->WelcomePage();
     Check(!raised && !clicked && QFileInfo::exists(fileName) && left == 0 &&
               QApplication::activeModalWidget() == nullptr,
           QStringLiteral("ERROR Qrep279929: raised %1, the clicked tab's module closed %2, the page saved %3, "
@@ -624,9 +624,9 @@ void TBasePersonalityTests::Test_Qrep279929()
     // the click chose its tab and Ctrl+F4 closed it, comes back, so the tests
     // after this one find the IDE as the run had it.
     for (int i = 0; i < 2; ++i)
-        if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+        if (TModule *module = hub->GetActiveModule(); module && module != hub->WelcomePage())
             CloseActiveAnsweringNo(this);
-    if (welcomeOpen && !hub->FWelcomePage)
+    if (welcomeOpen && !hub->WelcomePage())
         ExecuteIDEAction(QStringLiteral("ViewWelcomePageCommand"));
 }
 
@@ -1659,7 +1659,7 @@ void TBasePersonalityTests::Test_ViewNextViewPrevious()
         // The two new files close, whichever tab closing the first one
         // activated; the welcome page stays.
         for (const QPointer<TModule> &module : {form, text}) {
-            if (!module || module == hub->FWelcomePage)
+            if (!module || module == hub->WelcomePage())
                 continue;
             hub->ActivateModule(module);
             CloseActiveAnsweringNo(this);
@@ -1714,7 +1714,7 @@ void TBasePersonalityTests::Test_Structure()
     Wait(1000);
     checkStructure(QStringLiteral("drupal_includes_common.txt"));
     // Only the opened file closes, never the welcome page.
-    if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+    if (TModule *module = hub->GetActiveModule(); module && module != hub->WelcomePage())
         CloseActiveModule();
 }
 
@@ -1925,7 +1925,7 @@ void TBasePersonalityTests::Test_Modules()
             ran = RunRepositoryItem(caption, error);
         }
         TModule *module = hub->GetActiveModule();
-        Check(!ran || (module && module != previous && module != hub->FWelcomePage),
+        Check(!ran || (module && module != previous && module != hub->WelcomePage()),
               QStringLiteral("Round %1: %2 must open a new module").arg(round).arg(caption));
     };
     // Each item runs to its end before it returns (the Text item's box

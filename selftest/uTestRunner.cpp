@@ -177,7 +177,7 @@ bool TdmAutoTest::StartFinished()
     // welcome page has made its web engine and shown its first page.
     if (!FPainted || QApplication::activeModalWidget())
         return false;
-    const auto *welcome = dynamic_cast<const TWelcomePageIntf *>(hub->FWelcomePage);
+    const auto *welcome = dynamic_cast<const TWelcomePageIntf *>(hub->WelcomePage());
     return !welcome || !welcome->FirstPageLoading();
 }
 

@@ -137,13 +137,13 @@ bool THubCommandContext::HasActiveModule() const
 bool THubCommandContext::ActiveIsDocument() const
 {
     TModule *m = FHub->GetActiveModule();
-    return m && m != FHub->FWelcomePage;
+    return m && m != FHub->WelcomePage();
 }
 
 bool THubCommandContext::SomethingModified() const
 {
     for (TModule *m : tabModules(FHub))
-        if (m != FHub->FWelcomePage && (m->IsModified() || m->FIsNew))
+        if (m != FHub->WelcomePage() && (m->IsModified() || m->FIsNew))
             return true;
     return false;
 }
@@ -155,7 +155,7 @@ int THubCommandContext::EditorTabCount() const
 
 bool THubCommandContext::WelcomePageOpen() const
 {
-    return FHub->FWelcomePage != nullptr;
+    return FHub->WelcomePage() != nullptr;
 }
 
 bool THubCommandContext::DebugOpenedModulesExist() const

@@ -81,7 +81,8 @@ public:
     bool ModuleSaved() const { return FModuleSaved; }
     void SetModuleSaved(bool saved) { FModuleSaved = saved; }
     const TStringList &InstalledProducts() const { return FInstalledProducts; }
-    TModule *FWelcomePage = nullptr;
+    TModule *WelcomePage() const { return FWelcomePage; }
+    void SetWelcomePage(TModule *module) { FWelcomePage = module; }
     const QList<TEditWindowIntf *> &EditWindows() const { return FEditWindows; }
     // Every open module including the welcome page, oldest first.
     const QList<TModule *> &Modules() const { return FModules; }
@@ -476,6 +477,7 @@ private:
     QList<TInsightCategory> FInsightCategories;
     QStringList FInsightCategoryOrder;
     QList<TModule *> FModules;
+    TModule *FWelcomePage = nullptr;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();

@@ -93,8 +93,8 @@ TModule::~TModule()
     if (FInModules) {
         if (TIDEIntf *hub = Hub()) {
             hub->RemoveModule(this);
-            if (hub->FWelcomePage == this)
-                hub->FWelcomePage = nullptr;
+            if (hub->WelcomePage() == this)
+                hub->SetWelcomePage(nullptr);
         }
         FInModules = false;
     }

@@ -69,7 +69,7 @@ void ResetProjects(TIDEIntf *hub)
     ProjectManagerIntf().DropGroup();
     const QList<QPointer<TModule>> modules(hub->Modules().cbegin(), hub->Modules().cend());
     for (const QPointer<TModule> &module : modules)
-        if (module && module != hub->FWelcomePage) {
+        if (module && module != hub->WelcomePage()) {
             module->FCloseQuietly = true;
             hub->CloseModule(module, true);
         }

@@ -192,7 +192,7 @@ private slots:
         ide.Hub->MoveWelcomePageFirst();
         ide.Hub->CloseAllOther(modules[1]);
         QCOMPARE(ide.Hub->Modules().size(), 2);
-        QVERIFY(ide.Hub->Modules().contains(ide.Hub->FWelcomePage));
+        QVERIFY(ide.Hub->Modules().contains(ide.Hub->WelcomePage()));
         QVERIFY(ide.Hub->Modules().contains(modules[1]));
         QCOMPARE(ide.Hub->GetActiveModule(), modules[1]);
         QVERIFY(ide.Hub->HasActiveProjectOrModule());
@@ -200,9 +200,9 @@ private slots:
         // Close All leaves the welcome page and sends it home.
         ide.Hub->CloseAll();
         QCOMPARE(ide.Hub->Modules().size(), 1);
-        QCOMPARE(static_cast<TTestWelcomePage *>(ide.Hub->FWelcomePage)->FHomes, 1);
+        QCOMPARE(static_cast<TTestWelcomePage *>(ide.Hub->WelcomePage())->FHomes, 1);
         QVERIFY(!ide.Hub->HasActiveProjectOrModule());
-        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->FWelcomePage);
+        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->WelcomePage());
     }
 
     void modulesOpenedWhileDebuggingCloseWithoutQuestion()
@@ -269,15 +269,15 @@ private slots:
         ide.Hub->SetWelcomePageClass(ModuleClass<TTestWelcomePage>());
         QList<TSourceModule *> modules = openThree(ide, QStringLiteral("w"));
         ide.Hub->ShowInWelcomeBrowser(QStringLiteral("qvx:/news.htm"));
-        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->FWelcomePage);
+        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->WelcomePage());
         QCOMPARE(ide.Hub->GetWelcomeBrowserURL(), QStringLiteral("qvx:/news.htm"));
-        QCOMPARE(ide.Hub->FWelcomePage->PageIndex(), 3);
+        QCOMPARE(ide.Hub->WelcomePage()->PageIndex(), 3);
         ide.Hub->MoveWelcomePageFirst();
-        QCOMPARE(ide.Hub->FWelcomePage->PageIndex(), 0);
-        QCOMPARE(ide.Window->FTabs.TabModule(0), ide.Hub->FWelcomePage);
+        QCOMPARE(ide.Hub->WelcomePage()->PageIndex(), 0);
+        QCOMPARE(ide.Window->FTabs.TabModule(0), ide.Hub->WelcomePage());
         QCOMPARE(ide.Window->FTabs.TabModule(3), modules[0]);
         QCOMPARE(ide.Window->FPages->widget(3), modules[0]);
-        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->FWelcomePage);
+        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->WelcomePage());
         ide.Hub->CloseAllModules();
         QCOMPARE(ide.Hub->Modules().size(), 1);
     }
