@@ -299,10 +299,10 @@ void TDesktopTests::Test_Qrep279751()
     }
     Wait(600);
     // Closing it put the main window's edit window back in place.
-    const bool backInPlace = hub->FMainEditWindow && hub->IsEditWindowDocked();
+    const bool backInPlace = hub->MainEditWindow() && hub->IsEditWindowDocked();
     ExecuteIDEAction(QStringLiteral("ViewDockEditWindowCommand"));
     Wait(1200);
-    const bool undockedAgain = hub->FMainEditWindow && !hub->IsEditWindowDocked();
+    const bool undockedAgain = hub->MainEditWindow() && !hub->IsEditWindowDocked();
     Check(undocked && !raised && backInPlace && undockedAgain,
           QStringLiteral("ERROR Qrep279751 (undocked: %1, exception: %2, back in place after closing: %3, "
                          "undocked again: %4)")

@@ -919,7 +919,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     StartupTimes::Phase(QStringLiteral("base personality: tool windows"));
 
     // The editor tab strip's context menu.
-    if (TEditWindowIntf *window = hub->FMainEditWindow)
+    if (TEditWindowIntf *window = hub->MainEditWindow())
         if (QWidget *strip = window->Window()->findChild<QWidget *>(QStringLiteral("TabSet"))) {
             TPopupActionBar *popup = personality->pmIDETabset;
             strip->setContextMenuPolicy(Qt::CustomContextMenu);

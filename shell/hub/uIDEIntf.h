@@ -90,7 +90,8 @@ public:
     // is in the list once).
     void AddModule(TModule *module) { FModules.append(module); }
     void RemoveModule(TModule *module) { FModules.removeAll(module); }
-    TEditWindowIntf *FMainEditWindow = nullptr;
+    TEditWindowIntf *MainEditWindow() const { return FMainEditWindow; }
+    void SetMainEditWindow(TEditWindowIntf *window) { FMainEditWindow = window; }
     const QList<const TModuleClass *> &ModuleClasses() const { return FModuleClasses; }
     // The module class that opens the files of the analyzer at that index.
     void SetModuleClass(int index, const TModuleClass *moduleClass) { FModuleClasses[index] = moduleClass; }
@@ -478,6 +479,7 @@ private:
     QStringList FInsightCategoryOrder;
     QList<TModule *> FModules;
     TModule *FWelcomePage = nullptr;
+    TEditWindowIntf *FMainEditWindow = nullptr;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();

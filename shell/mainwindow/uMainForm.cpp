@@ -246,7 +246,7 @@ void TMainForm::FormCreate()
     // 8. The main edit window, inside this window and current.
     if (TEditWindowIntf *window = CreateEditWindow(nullptr)) {
         FMainEditWindow = window;
-        hub->FMainEditWindow = window;
+        hub->SetMainEditWindow(window);
         QWidget *w = window->Window();
         w->setParent(contentpanel, Qt::Widget);
         contentpanel->layout()->addWidget(w);

@@ -31,7 +31,7 @@ struct TWindow
     {
         hub = IDEIntf();
         window = new TEditWindow(nullptr);
-        hub->FMainEditWindow = window;
+        hub->SetMainEditWindow(window);
         window->resize(900, 500);
         window->show();
         window->MakeCurrent();
