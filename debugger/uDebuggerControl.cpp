@@ -739,14 +739,14 @@ void RegisterDebugger(TIDEIntf *hub)
                          [](QMainWindow *form) -> TToolWindowBase * { return new TGlobalVariables(form); });
     // The main window's creation hands the stored port to the debugger.
     if (hub)
-        hub->OptionHooks.SetDebuggerPort = [](const QString &port) { SetDebuggerPort(port); };
+        hub->OptionHooks().SetDebuggerPort = [](const QString &port) { SetDebuggerPort(port); };
 }
 
 TDebuggerControl *CreateDebuggerControl(TIDEIntf *hub, TBasePersonality *personality)
 {
     auto *control = new TDebuggerControl(hub, personality, personality);
     if (hub) {
-        TOptionPageHooks &hooks = hub->OptionHooks;
+        TOptionPageHooks &hooks = hub->OptionHooks();
         hooks.ReleaseDebugger = [guard = QPointer<TDebuggerControl>(control)] {
             if (guard)
                 guard->ReleaseDebugger();

@@ -294,8 +294,8 @@ void RegisterPageModules(TIDEIntf *hub)
         static QPointer<TIDEIntf> wrapped;
         if (wrapped != hub) {
             wrapped = hub;
-            std::function<void()> others = hub->OptionHooks.ApplyDesignerOptions;
-            hub->OptionHooks.ApplyDesignerOptions = [hub, others] {
+            std::function<void()> others = hub->OptionHooks().ApplyDesignerOptions;
+            hub->OptionHooks().ApplyDesignerOptions = [hub, others] {
                 if (others)
                     others();
                 for (TModule *module : hub->Modules()) {

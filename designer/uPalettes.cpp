@@ -336,7 +336,7 @@ void RegisterPalettes(TIDEIntf *hub)
     if (QDockWidget *window = ToolWindows().ToolPalette) {
         delete toolPalette().data();
         toolPalette() = new TToolPalette(window);
-        hub->OptionHooks.ApplyToolPaletteSettings = [](bool keep) {
+        hub->OptionHooks().ApplyToolPaletteSettings = [](bool keep) {
             if (toolPalette())
                 toolPalette()->ApplySettings(keep);
         };

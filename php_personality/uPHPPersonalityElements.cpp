@@ -342,7 +342,7 @@ TPHPPersonality::~TPHPPersonality()
     if (FHub && FHub->Breakpoints() == &BreakpointManager())
         FHub->SetBreakpoints(nullptr);
     if (FHub) {
-        TOptionPageHooks &hooks = FHub->OptionHooks;
+        TOptionPageHooks &hooks = FHub->OptionHooks();
         hooks.ApplyCodeInsightOptions = nullptr;
         hooks.ReattachCodeInsight = nullptr;
         hooks.PHPSyntax = nullptr;
@@ -1047,7 +1047,7 @@ void TPHPPersonality::RegisterOptionPages()
         return;
     RegisterPHPOptionPages(FHub);
     // What the option pages hand to this personality.
-    TOptionPageHooks &hooks = FHub->OptionHooks;
+    TOptionPageHooks &hooks = FHub->OptionHooks();
     hooks.ApplyCodeInsightOptions = [this] { ApplyCodeInsightOptions(); };
     hooks.ReattachCodeInsight = [this] {
         if (auto *module = qobject_cast<TPHPSourceModule *>(FHub->GetActiveModule()))

@@ -198,10 +198,10 @@ void TDebuggerTests::PrepareServer()
     const QString debuggerPort = QString::number(freeLoopbackPort());
     SetStringOption(category, QStringLiteral("DebuggerPort"), debuggerPort);
     TIDEIntf *hub = IDEIntf();
-    if (hub->OptionHooks.SetDebuggerPort)
-        hub->OptionHooks.SetDebuggerPort(debuggerPort);
-    if (hub->OptionHooks.ReleaseDebugger)
-        hub->OptionHooks.ReleaseDebugger();
+    if (hub->OptionHooks().SetDebuggerPort)
+        hub->OptionHooks().SetDebuggerPort(debuggerPort);
+    if (hub->OptionHooks().ReleaseDebugger)
+        hub->OptionHooks().ReleaseDebugger();
     // The debugger reads the watches only while the Watch List shows.
     ExecuteIDEAction(QStringLiteral("ViewWatchesCommand"));
     QDir().mkpath(DefaultProjectsDir());

@@ -292,8 +292,8 @@ void useFreeServerPorts()
     SetStringOption(category, QStringLiteral("Port"), QString::number(serverPort));
     SetStringOption(category, QStringLiteral("DebuggerPort"), QString::number(debuggerPort));
     if (TIDEIntf *hub = ExistingIDEIntf())
-        if (hub->OptionHooks.SetDebuggerPort)
-            hub->OptionHooks.SetDebuggerPort(QString::number(debuggerPort));
+        if (hub->OptionHooks().SetDebuggerPort)
+            hub->OptionHooks().SetDebuggerPort(QString::number(debuggerPort));
 }
 
 // The ten slowest tests of the run, slowest first.

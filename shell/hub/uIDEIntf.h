@@ -289,7 +289,8 @@ public:
     int ShowOptionsDialog(const QString &startPage, bool hideTree, const QString &context,
                           const QString &focusControl, const QString &caption);
     // The steps of the option pages in other subsystems.
-    TOptionPageHooks OptionHooks;
+    TOptionPageHooks &OptionHooks() { return FOptionHooks; }
+    const TOptionPageHooks &OptionHooks() const { return FOptionHooks; }
     // Empties the object inspector for a module that has nothing to
     // inspect (set by the inspector when it exists).
     std::function<void()> ClearObjectInspector;
@@ -480,6 +481,7 @@ private:
     QList<TModule *> FModules;
     TModule *FWelcomePage = nullptr;
     TEditWindowIntf *FMainEditWindow = nullptr;
+    TOptionPageHooks FOptionHooks;
 
     void DelayTimerFired();
     void FreeInsightCatalogue();

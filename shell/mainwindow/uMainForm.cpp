@@ -241,8 +241,8 @@ void TMainForm::FormCreate()
     GetOptionsManager()->loadfromregistry();
     StartupTimes::Phase(QStringLiteral("main window: user folder and options"));
     // 7. The debugger listens on the stored port.
-    if (hub->OptionHooks.SetDebuggerPort)
-        hub->OptionHooks.SetDebuggerPort(GetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort")));
+    if (hub->OptionHooks().SetDebuggerPort)
+        hub->OptionHooks().SetDebuggerPort(GetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort")));
     // 8. The main edit window, inside this window and current.
     if (TEditWindowIntf *window = CreateEditWindow(nullptr)) {
         FMainEditWindow = window;
