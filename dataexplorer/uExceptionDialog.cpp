@@ -15,7 +15,7 @@ TfrmExceptionDialog::TfrmExceptionDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmExceptionDialog"));
     TIDEIntf *hub = ExistingIDEIntf();
-    setWindowTitle(hub && !hub->FProductName.isEmpty() ? hub->FProductName : QApplication::applicationName());
+    setWindowTitle(hub && !hub->ProductName().isEmpty() ? hub->ProductName() : QApplication::applicationName());
     auto *image = new QLabel(this);
     image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     image->setAlignment(Qt::AlignTop);

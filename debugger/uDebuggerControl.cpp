@@ -600,7 +600,7 @@ void TDebuggerControl::clearViews()
         w->Frame()->SetWatchList(nullptr);
     // The execution point's mark leaves the editors.
     if (FHub)
-        for (TModule *module : FHub->FModules)
+        for (TModule *module : FHub->Modules())
             if (auto *source = qobject_cast<TSourceModule *>(module))
                 if (source->FEditor)
                     source->FEditor->RemoveBookmark(TCodeEditor::ExecutionPointId);
@@ -745,7 +745,7 @@ void RegisterDebugger(TIDEIntf *hub)
                          [](QMainWindow *form) -> TToolWindowBase * { return new TGlobalVariables(form); });
     // The main window's creation hands the stored port to the debugger.
     if (hub)
-        hub->OptionHooks.SetDebuggerPort = [](const QString &port) { SetDebuggerPort(port); };
+        hub->OptionHooks().SetDebuggerPort = [](const QString &port) { SetDebuggerPort(port); };
 }
 
 TDebuggerControl *CreateDebuggerControl(TIDEIntf *hub, TBasePersonality *personality)
@@ -753,7 +753,7 @@ TDebuggerControl *CreateDebuggerControl(TIDEIntf *hub, TBasePersonality *persona
     auto *control = new TDebuggerControl(hub, personality, personality);
     RegisterDebuggerOptionPages(hub);
     if (hub) {
-        TOptionPageHooks &hooks = hub->OptionHooks;
+        TOptionPageHooks &hooks = hub->OptionHooks();
         hooks.ReleaseDebugger = [guard = QPointer<TDebuggerControl>(control)] {
             if (guard)
                 guard->ReleaseDebugger();

@@ -91,6 +91,6 @@ void TDesignerOptions::store()
         values->addValue(QString::fromLatin1(name), box->isChecked());
     values->addValue(QStringLiteral("SnapX"), seSnapX->value());
     values->addValue(QStringLiteral("SnapY"), seSnapY->value());
-    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks.ApplyDesignerOptions)
-        hub->OptionHooks.ApplyDesignerOptions();
+    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks().ApplyDesignerOptions)
+        hub->OptionHooks().ApplyDesignerOptions();
 }

@@ -268,9 +268,9 @@ THTMLPersonality *CreateHTMLPersonality(TIDEIntf *hub)
     auto *personality = new THTMLPersonality(hub);
     if (hub) {
         // HTML files open in the HTML module.
-        for (int i = 0; i < hub->FSyntaxAnalyzers.size() && i < hub->FModuleClasses.size(); ++i)
-            if (hub->FSyntaxAnalyzers.at(i)->Extensions.contains(QLatin1String("html")))
-                hub->FModuleClasses[i] = ModuleClass<THTMLSourceModule>();
+        for (int i = 0; i < hub->SyntaxAnalyzers().size() && i < hub->ModuleClasses().size(); ++i)
+            if (hub->SyntaxAnalyzers().at(i)->Extensions.contains(QLatin1String("html")))
+                hub->SetModuleClass(i, ModuleClass<THTMLSourceModule>());
     }
     return personality;
 }

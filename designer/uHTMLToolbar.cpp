@@ -528,7 +528,7 @@ QWidget *GetHTMLToolbarControlBar()
     if (!toolbar) {
         toolbar = new THTMLToolbar(qApp);
         // Above the views of the main edit window.
-        TEditWindowIntf *window = IDEIntf() ? IDEIntf()->FMainEditWindow : nullptr;
+        TEditWindowIntf *window = IDEIntf() ? IDEIntf()->MainEditWindow() : nullptr;
         if (auto *edit = window ? dynamic_cast<TEditWindow *>(window) : nullptr; edit && edit->clientPanel) {
             if (auto *layout = qobject_cast<QBoxLayout *>(edit->clientPanel->layout())) {
                 toolbar->htmlcontrolbar->setParent(edit->clientPanel);

@@ -95,7 +95,7 @@ void RegisterObjectInspector(TIDEIntf *hub)
         if (TObjectInspectorFrm *frame = ObjectInspectorFrame())
             frame->ClearComponent();
     };
-    hub->OptionHooks.ApplyInspectorSettings = [](const TOISettings &settings) {
+    hub->OptionHooks().ApplyInspectorSettings = [](const TOISettings &settings) {
         TObjectInspectorFrm *frame = ObjectInspectorFrame();
         if (!frame)
             return;

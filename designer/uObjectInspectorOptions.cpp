@@ -195,6 +195,6 @@ void TObjectInspectorOptions::store()
         return;
     values->addValue(QStringLiteral("Setting"), cbOIColorSettings->currentIndex());
     selected->SaveToOptions(values);
-    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks.ApplyInspectorSettings)
-        hub->OptionHooks.ApplyInspectorSettings(*selected);
+    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks().ApplyInspectorSettings)
+        hub->OptionHooks().ApplyInspectorSettings(*selected);
 }

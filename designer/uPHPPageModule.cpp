@@ -763,7 +763,7 @@ void TPHPTemplatedFormModule::CreateViews(bool isNew)
     // tab of its own, so it stays out of the list of open modules.
     auto *html = new THTMLSourceModule(this);
     html->hide();
-    Hub()->FModules.removeAll(html);
+    Hub()->RemoveModule(html);
     html->SetHostModule(this);
     html->FCloseQuietly = true;
     FTemplateModule = html;

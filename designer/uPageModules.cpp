@@ -294,11 +294,11 @@ void RegisterPageModules(TIDEIntf *hub)
         static QPointer<TIDEIntf> wrapped;
         if (wrapped != hub) {
             wrapped = hub;
-            std::function<void()> others = hub->OptionHooks.ApplyDesignerOptions;
-            hub->OptionHooks.ApplyDesignerOptions = [hub, others] {
+            std::function<void()> others = hub->OptionHooks().ApplyDesignerOptions;
+            hub->OptionHooks().ApplyDesignerOptions = [hub, others] {
                 if (others)
                     others();
-                for (TModule *module : hub->FModules) {
+                for (TModule *module : hub->Modules()) {
                     if (TPHPPageModule *page = TPHPPageModule::PageOf(module); page && page->FDesignSurface)
                         page->FDesignSurface->ApplyOptions();
                     // The open HTML designers (an HTML file's, a templated

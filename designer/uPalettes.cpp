@@ -119,8 +119,8 @@ public:
         entry.DisplayName = item->Caption;
         entry.Page = QStringLiteral("Repository=") + item->Category;
         entry.Attached = item;
-        if (FHub && FHub->FRepositorySmallImages)
-            entry.Icon = QIcon(FHub->FRepositorySmallImages->Image(item->ImageIndex));
+        if (FHub && FHub->RepositorySmallImages())
+            entry.Icon = QIcon(FHub->RepositorySmallImages()->Image(item->ImageIndex));
         ComponentRegistry().Register(entry);
     }
     void UnregisterRepositoryItem(TRepositoryItem *item) override
@@ -229,7 +229,7 @@ void TPaletteLibrary::ReloadFormDesigners()
     // lose the design.
     if (FHub && TPHPPageModule::PageOf(FHub->GetActiveModule()))
         FHub->SetActiveViewIndex(0);
-    const QList<TModule *> modules = FHub ? FHub->FModules : QList<TModule *>();
+    const QList<TModule *> modules = FHub ? FHub->Modules() : QList<TModule *>();
     for (TModule *module : modules) {
         QPointer<TPHPPageModule> page = TPHPPageModule::PageOf(module);
         if (!page || !page->FDesignForm)
@@ -336,7 +336,7 @@ void RegisterPalettes(TIDEIntf *hub)
     if (QDockWidget *window = ToolWindows().ToolPalette) {
         delete toolPalette().data();
         toolPalette() = new TToolPalette(window);
-        hub->OptionHooks.ApplyToolPaletteSettings = [](bool keep) {
+        hub->OptionHooks().ApplyToolPaletteSettings = [](bool keep) {
             if (toolPalette())
                 toolPalette()->ApplySettings(keep);
         };

@@ -244,6 +244,6 @@ void TToolPaletteColorOptionsFrame::store()
         SetStringOption(paletteOptions, QStringLiteral("CaptionOnlyBorder"), flag(s.CaptionOnlyBorder));
         SetStringOption(paletteOptions, QStringLiteral("UsePlusMinusIcons"), flag(s.PlusMinusIcons));
     }
-    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks.ApplyToolPaletteSettings)
-        hub->OptionHooks.ApplyToolPaletteSettings(false);
+    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks().ApplyToolPaletteSettings)
+        hub->OptionHooks().ApplyToolPaletteSettings(false);
 }

@@ -125,6 +125,6 @@ void TToolPaletteOptionsFrame::store()
     SetStringOption(::category, QStringLiteral("ButtonSize"), QString::number(size));
     for (const auto &[box, name] : checks())
         SetStringOption(::category, name, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks.ApplyToolPaletteSettings)
-        hub->OptionHooks.ApplyToolPaletteSettings(false);
+    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks().ApplyToolPaletteSettings)
+        hub->OptionHooks().ApplyToolPaletteSettings(false);
 }

@@ -291,7 +291,7 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
             } else if (key == QLatin1String("splashcaption")) {
                 splashCaption = value;
             } else if (key == QLatin1String("splashbitmap")) {
-                if (FHub && FHub->FInstalledProducts.IndexOfName(splashCaption) < 0)
+                if (FHub && FHub->InstalledProducts().IndexOfName(splashCaption) < 0)
                     FHub->AddInstalledProduct(splashCaption, QDir::cleanPath(folder + value));
             } else if (key == QLatin1String("packageTitle")) {
                 const bool listed = FPackages.IndexOfName(fileName) >= 0;

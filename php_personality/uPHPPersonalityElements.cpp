@@ -342,7 +342,7 @@ TPHPPersonality::~TPHPPersonality()
     if (FHub && FHub->Breakpoints() == &BreakpointManager())
         FHub->SetBreakpoints(nullptr);
     if (FHub) {
-        TOptionPageHooks &hooks = FHub->OptionHooks;
+        TOptionPageHooks &hooks = FHub->OptionHooks();
         hooks.ApplyCodeInsightOptions = nullptr;
         hooks.ReattachCodeInsight = nullptr;
         hooks.PHPSyntax = nullptr;
@@ -729,7 +729,7 @@ void TPHPPersonality::bindCommands()
     };
     live(
         "ViewFormsCommand", [pickAndOpen](TAction *) { pickAndOpen(TUseUnitDlg::ModeForms, QStringLiteral("Search for forms")); },
-        [this](TAction *a) { a->setEnabled(FHub && FHub->FModules.size() >= (FHub->FWelcomePage ? 2 : 1)); });
+        [this](TAction *a) { a->setEnabled(FHub && FHub->Modules().size() >= (FHub->WelcomePage() ? 2 : 1)); });
     // The local server and the syntax check run with this personality's
     // php.ini.
     if (BasePersonality && BasePersonality->LocalServer)
@@ -1048,7 +1048,7 @@ void TPHPPersonality::RegisterOptionPages()
         return;
     RegisterPHPOptionPages(FHub);
     // What the option pages hand to this personality.
-    TOptionPageHooks &hooks = FHub->OptionHooks;
+    TOptionPageHooks &hooks = FHub->OptionHooks();
     hooks.ApplyCodeInsightOptions = [this] { ApplyCodeInsightOptions(); };
     hooks.ReattachCodeInsight = [this] {
         if (auto *module = qobject_cast<TPHPSourceModule *>(FHub->GetActiveModule()))
@@ -1453,7 +1453,7 @@ void TPHPPersonality::StartParse(TPHPSourceModule *module, const QStringList &li
     // Copies of every open editor for the parse's include reads.
     auto files = std::make_shared<TOpenFiles>();
     if (FHub)
-        for (TModule *m : std::as_const(FHub->FModules))
+        for (TModule *m : std::as_const(FHub->Modules()))
             if (auto *source = qobject_cast<TSourceModule *>(m); source && source->FEditor && !source->FMasterView) {
                 TOpenFile file;
                 file.Lines = source->FEditor->GetLines()->ToStringList();
@@ -1546,7 +1546,7 @@ void TPHPPersonality::ParseBeforeCompletion(TCodeEditor *editor)
     if (!FHub || !editor || !FCodeInsight)
         return;
     TPHPSourceModule *module = nullptr;
-    for (TModule *m : std::as_const(FHub->FModules))
+    for (TModule *m : std::as_const(FHub->Modules()))
         if (auto *php = qobject_cast<TPHPSourceModule *>(m); php && php->FEditor == editor)
             module = php;
     if (!module)
@@ -1932,7 +1932,7 @@ void TPHPPersonality::IncluderGetOpenFiles(QStringList &list)
     list.clear();
     if (!FHub || !onMainThread())
         return;
-    for (TModule *module : FHub->FModules)
+    for (TModule *module : FHub->Modules())
         if (auto *source = qobject_cast<TSourceModule *>(module); source && source->FEditor &&
                                                                    !source->FFileName.isEmpty() &&
                                                                    !list.contains(source->FFileName))

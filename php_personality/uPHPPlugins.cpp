@@ -182,8 +182,8 @@ void TPHPPersonality::LoadPlugins()
         files.clear();
         if (!FHub)
             return;
-        for (int i = int(FHub->FModules.size()) - 1; i >= 0; --i)
-            if (auto *source = qobject_cast<TSourceModule *>(FHub->FModules.at(i)))
+        for (int i = int(FHub->Modules().size()) - 1; i >= 0; --i)
+            if (auto *source = qobject_cast<TSourceModule *>(FHub->Modules().at(i)))
                 files << source->FFileName;
     };
     services.GetRegisteredComponents = [this](QStringList &classes) {

@@ -29,7 +29,7 @@ TModule *openModule(TIDEIntf *hub, const QString &fileName)
 {
     if (!hub)
         return nullptr;
-    for (TModule *module : std::as_const(hub->FModules))
+    for (TModule *module : std::as_const(hub->Modules()))
         if (SameFileName(module->GetFileName(), fileName))
             return module;
     return nullptr;

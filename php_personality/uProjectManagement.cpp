@@ -378,7 +378,7 @@ void TProject::removefile(const QString &fileName, bool ask, bool checkifsaved)
             module->FIsNew = false;
         h->CloseModule(module, false);
     }
-    if (checkifsaved && h && h->FModuleSaved)
+    if (checkifsaved && h && h->ModuleSaved())
         return;
     // The entry keeps its place when the module renamed it while closing.
     if (index < files.size())
@@ -700,8 +700,8 @@ void TProject::savedsk()
     });
     WatchGroups().SaveToIni(dsk);
     if (h) {
-        for (int k = 0; k < h->FModules.size(); ++k) {
-            auto *module = qobject_cast<TSourceModule *>(h->FModules[k]);
+        for (int k = 0; k < h->Modules().size(); ++k) {
+            auto *module = qobject_cast<TSourceModule *>(h->Modules()[k]);
             if (!module || module->FFileName.isEmpty())
                 continue;
             const QString stored = StoredPath(module->FFileName, folder);
@@ -1125,7 +1125,7 @@ QString TProjectManagerIntf::getFreeFilename(const QString &baseName, const QStr
     } else {
         folder = DefaultProjectsDir();
         if (TIDEIntf *h = hub())
-            for (TModule *module : h->FModules)
+            for (TModule *module : h->Modules())
                 if (auto *source = qobject_cast<TSourceModule *>(module))
                     names << plainName(source->FFileName);
     }

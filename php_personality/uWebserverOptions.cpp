@@ -109,16 +109,16 @@ void TWebServerOptions::store()
             stop->Execute();
         BasePersonality->FLastServerFolder.clear();
     }
-    if (hub && hub->OptionHooks.ReleaseDebugger)
-        hub->OptionHooks.ReleaseDebugger();
+    if (hub && hub->OptionHooks().ReleaseDebugger)
+        hub->OptionHooks().ReleaseDebugger();
     const QString debuggerPort = edDebuggerPort->text().trimmed();
-    if (hub && hub->OptionHooks.SetDebuggerPort)
-        hub->OptionHooks.SetDebuggerPort(debuggerPort);
+    if (hub && hub->OptionHooks().SetDebuggerPort)
+        hub->OptionHooks().SetDebuggerPort(debuggerPort);
     values->addValue(QStringLiteral("DebuggerPort"), debuggerPort);
     values->addValue(QStringLiteral("WatchLevel"), seLevel->value());
     values->addValue(QStringLiteral("DebugYarrow"), cbDebugYarrow->isChecked());
     values->addValue(QStringLiteral("ConvertUTF"), cbConvertUTF->isChecked());
     values->addValue(QStringLiteral("ConvertEncoding"), cbConvertEncoding->isChecked());
-    if (hub && hub->OptionHooks.SetWatchConversion)
-        hub->OptionHooks.SetWatchConversion(cbConvertUTF->isChecked(), cbConvertEncoding->isChecked());
+    if (hub && hub->OptionHooks().SetWatchConversion)
+        hub->OptionHooks().SetWatchConversion(cbConvertUTF->isChecked(), cbConvertEncoding->isChecked());
 }

@@ -433,8 +433,8 @@ void TBasePersonalityTests::Test_Qrep278111()
     Check(allGone && !QApplication::activeModalWidget(),
           message + QStringLiteral(": every box must be answered and gone"));
     int left = 0;
-    for (TModule *module : std::as_const(hub->FModules))
-        left += module != hub->FWelcomePage;
+    for (TModule *module : std::as_const(hub->Modules()))
+        left += module != hub->WelcomePage();
     Check(left == 0 && !projects->HasActiveProject(),
           message + QStringLiteral(": Close All must close every module (%1 left) and the project").arg(left));
     const QString form = unitFile.path() + QLatin1Char('/') + unitFile.completeBaseName() + QStringLiteral(".xml.php");

@@ -200,7 +200,7 @@ void TBasePersonalityTests::Test_TabGetImageIndex()
     TIDEIntf *hub = IDEIntf();
     QList<QPointer<TModule>> modules;
     auto added = [&] {
-        if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage &&
+        if (TModule *module = hub->GetActiveModule(); module && module != hub->WelcomePage() &&
                                                        !modules.contains(module))
             modules << module;
     };
@@ -533,7 +533,7 @@ void TBasePersonalityTests::Test_IDEInsight_Qrep278872()
     DelayedType(800, QStringLiteral("{ESCAPE}"), 1, 0);
     ExecuteIDEAction(QStringLiteral("SearchIDEInsightCommand"));
     bool found = false;
-    for (const TInsightCategory &category : std::as_const(hub->FInsightCategories))
+    for (const TInsightCategory &category : std::as_const(hub->InsightCategories()))
         for (const TIDEInsightItem *item : category.Items)
             found = found || item->Caption == QLatin1String("Action1");
     Check(!found, QStringLiteral("Non valid actions found in IDEInsight"));
@@ -547,11 +547,11 @@ void TBasePersonalityTests::Test_Qrep279929()
 {
     TIDEIntf *hub = IDEIntf();
     LogMessage(QStringLiteral("Qrep 279929"));
-    const bool welcomeOpen = hub->FWelcomePage != nullptr;
+    const bool welcomeOpen = hub->WelcomePage() != nullptr;
     NewRepositoryItem(QStringLiteral("HTML Page"));
     TModule *page = hub->GetActiveModule();
-    Check(page && page != hub->FWelcomePage, QStringLiteral("ERROR Qrep279929: no new HTML page"));
-    if (!page || page == hub->FWelcomePage)
+    Check(page && page != hub->WelcomePage(), QStringLiteral("ERROR Qrep279929: no new HTML page"));
+    if (!page || page == hub->WelcomePage())
         return;
     const QString fileName = page->GetFileName();
     // The first module tab of the edit window, clicked: its module becomes
@@ -574,7 +574,7 @@ void TBasePersonalityTests::Test_Qrep279929()
     // saved under its proposed name in the projects folder.
     QPointer<TModule> clicked = hub->GetActiveModule();
     LogMessage(QStringLiteral("The first tab holds %1").arg(clicked == page ? QStringLiteral("the new page")
-                                                          : clicked == hub->FWelcomePage
+                                                          : clicked == hub->WelcomePage()
                                                               ? QStringLiteral("the welcome page")
                                                               : QStringLiteral("another module")));
     const auto closeClicked = [&clicked] {
@@ -600,7 +600,7 @@ void TBasePersonalityTests::Test_Qrep279929()
         }
         // What is still open is saved, then everything closes.
         RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 1, 0, [hub] {
-            if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+            if (TModule *module = hub->GetActiveModule(); module && module != hub->WelcomePage())
                 module->Save();
         });
         RunAnsweringBoxes(this, QStringLiteral("{ENTER}"), 2, 0, [hub] { hub->CloseAll(); });
@@ -608,8 +608,8 @@ void TBasePersonalityTests::Test_Qrep279929()
         raised = true;
     }
     int left = 0;
-    for (TModule *module : std::as_const(hub->FModules))
-        left += module != hub->FWelcomePage;
+    for (TModule *module : std::as_const(hub->Modules()))
+        left += module != hub->WelcomePage();
     Check(!raised && !clicked && QFileInfo::exists(fileName) && left == 0 &&
               QApplication::activeModalWidget() == nullptr,
           QStringLiteral("ERROR Qrep279929: raised %1, the clicked tab's module closed %2, the page saved %3, "
@@ -624,9 +624,9 @@ void TBasePersonalityTests::Test_Qrep279929()
     // the click chose its tab and Ctrl+F4 closed it, comes back, so the tests
     // after this one find the IDE as the run had it.
     for (int i = 0; i < 2; ++i)
-        if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+        if (TModule *module = hub->GetActiveModule(); module && module != hub->WelcomePage())
             CloseActiveAnsweringNo(this);
-    if (welcomeOpen && !hub->FWelcomePage)
+    if (welcomeOpen && !hub->WelcomePage())
         ExecuteIDEAction(QStringLiteral("ViewWelcomePageCommand"));
 }
 
@@ -816,7 +816,7 @@ void TBasePersonalityTests::Test_Qrep277799()
         NewRepositoryItem(QStringLiteral("Blank Project"));
         Wait(600);
     }
-    Check(editorActive && !hub->FModules.isEmpty(), QStringLiteral("ERROR Qrep 277799"));
+    Check(editorActive && !hub->Modules().isEmpty(), QStringLiteral("ERROR Qrep 277799"));
     CloseAllAnsweringNo(this);
 }
 
@@ -1638,13 +1638,13 @@ void TBasePersonalityTests::Test_ViewNextViewPrevious()
     const auto nextAndBack = [hub](const QString &step) {
         TModule *start = hub->GetActiveModule();
         ExecuteIDEAction(QStringLiteral("ViewNextSource"));
-        WaitFor([hub, start] { return hub->FModules.size() < 2 || hub->GetActiveModule() != start; }, 100);
+        WaitFor([hub, start] { return hub->Modules().size() < 2 || hub->GetActiveModule() != start; }, 100);
         ProcessPendingEvents();
         TModule *next = hub->GetActiveModule();
         ExecuteIDEAction(QStringLiteral("ViewPreviousSource"));
         WaitFor([hub, start] { return hub->GetActiveModule() == start; }, 100);
         ProcessPendingEvents();
-        Check(hub->FModules.size() < 2 || next != start,
+        Check(hub->Modules().size() < 2 || next != start,
               step + QStringLiteral(": View Next Source must leave the active module"));
         Check(hub->GetActiveModule() == start,
               step + QStringLiteral(": View Previous Source must come back to the module View Next Source left"));
@@ -1659,12 +1659,12 @@ void TBasePersonalityTests::Test_ViewNextViewPrevious()
         // The two new files close, whichever tab closing the first one
         // activated; the welcome page stays.
         for (const QPointer<TModule> &module : {form, text}) {
-            if (!module || module == hub->FWelcomePage)
+            if (!module || module == hub->WelcomePage())
                 continue;
             hub->ActivateModule(module);
             CloseActiveAnsweringNo(this);
             // Closed once its tab is gone.
-            WaitFor([hub, &module] { return !module || !hub->FModules.contains(module.data()); }, 100);
+            WaitFor([hub, &module] { return !module || !hub->Modules().contains(module.data()); }, 100);
             ProcessPendingEvents();
         }
     }
@@ -1714,7 +1714,7 @@ void TBasePersonalityTests::Test_Structure()
     Wait(1000);
     checkStructure(QStringLiteral("drupal_includes_common.txt"));
     // Only the opened file closes, never the welcome page.
-    if (TModule *module = hub->GetActiveModule(); module && module != hub->FWelcomePage)
+    if (TModule *module = hub->GetActiveModule(); module && module != hub->WelcomePage())
         CloseActiveModule();
 }
 
@@ -1912,7 +1912,7 @@ void TBasePersonalityTests::Test_VirtualObjectInspector()
 void TBasePersonalityTests::Test_Modules()
 {
     TIDEIntf *hub = IDEIntf();
-    const int before = int(hub->FModules.size());
+    const int before = int(hub->Modules().size());
     // Each item opens a new module of its own and makes it active.
     const auto opens = [this, hub](const QString &caption, const QString &error, int round) {
         TModule *previous = hub->GetActiveModule();
@@ -1925,7 +1925,7 @@ void TBasePersonalityTests::Test_Modules()
             ran = RunRepositoryItem(caption, error);
         }
         TModule *module = hub->GetActiveModule();
-        Check(!ran || (module && module != previous && module != hub->FWelcomePage),
+        Check(!ran || (module && module != previous && module != hub->WelcomePage()),
               QStringLiteral("Round %1: %2 must open a new module").arg(round).arg(caption));
     };
     // Each item runs to its end before it returns (the Text item's box
@@ -1943,8 +1943,8 @@ void TBasePersonalityTests::Test_Modules()
         }
         // A close may end on a step it posted: the count is read once it is
         // back, or at the limit.
-        WaitFor([hub, before] { return int(hub->FModules.size()) == before; }, 100);
-        const int open = int(hub->FModules.size());
+        WaitFor([hub, before] { return int(hub->Modules().size()) == before; }, 100);
+        const int open = int(hub->Modules().size());
         Check(open == before, QStringLiteral("Round %1: %2 modules must be open again, but %3 are")
                                   .arg(round)
                                   .arg(before)

@@ -187,8 +187,8 @@ void TDebuggerTests::PrepareServer()
     // Ports of this run's own (a debugger on a port the system gives it).
     UseSelfTestServerPorts();
     TIDEIntf *hub = IDEIntf();
-    if (hub->OptionHooks.ReleaseDebugger)
-        hub->OptionHooks.ReleaseDebugger();
+    if (hub->OptionHooks().ReleaseDebugger)
+        hub->OptionHooks().ReleaseDebugger();
     // The debugger reads the watches only while the Watch List shows.
     ExecuteIDEAction(QStringLiteral("ViewWatchesCommand"));
     QDir().mkpath(DefaultProjectsDir());

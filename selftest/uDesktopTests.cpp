@@ -177,13 +177,13 @@ void TDesktopTests::Test_DockUndockEditWindow2()
     Wait(200);
     hub->ShowWelcomePage();
     Wait(1000);
-    Check(hub->GetActiveModule() && hub->GetActiveModule() == hub->FWelcomePage,
+    Check(hub->GetActiveModule() && hub->GetActiveModule() == hub->WelcomePage(),
           QStringLiteral("The welcome page must be active"));
     Wait(200);
     NewTextItem(this);
     Wait(200);
     QPointer<TModule> b = hub->GetActiveModule();
-    Check(b && b != a && b != hub->FWelcomePage, QStringLiteral("A second text file must be active"));
+    Check(b && b != a && b != hub->WelcomePage(), QStringLiteral("A second text file must be active"));
     hub->DockEditWindow();
     Wait(1000);
     Check(hub->IsEditWindowDocked() && b && hub->GetActiveModule() == b,
@@ -191,7 +191,7 @@ void TDesktopTests::Test_DockUndockEditWindow2()
     Wait(200);
     hub->ShowWelcomePage();
     Wait(1000);
-    Check(hub->GetActiveModule() == hub->FWelcomePage, QStringLiteral("The welcome page must be active again"));
+    Check(hub->GetActiveModule() == hub->WelcomePage(), QStringLiteral("The welcome page must be active again"));
     Wait(200);
     if (a) {
         hub->ActivateModule(a);
@@ -299,10 +299,10 @@ void TDesktopTests::Test_Qrep279751()
     }
     Wait(600);
     // Closing it put the main window's edit window back in place.
-    const bool backInPlace = hub->FMainEditWindow && hub->IsEditWindowDocked();
+    const bool backInPlace = hub->MainEditWindow() && hub->IsEditWindowDocked();
     ExecuteIDEAction(QStringLiteral("ViewDockEditWindowCommand"));
     Wait(1200);
-    const bool undockedAgain = hub->FMainEditWindow && !hub->IsEditWindowDocked();
+    const bool undockedAgain = hub->MainEditWindow() && !hub->IsEditWindowDocked();
     Check(undocked && !raised && backInPlace && undockedAgain,
           QStringLiteral("ERROR Qrep279751 (undocked: %1, exception: %2, back in place after closing: %3, "
                          "undocked again: %4)")
@@ -380,7 +380,7 @@ void TDesktopTests::Test_Qrep278374()
     TIDEIntf *hub = IDEIntf();
     EnsureLayouts();
     NewFormItem();
-    WaitFor([hub] { return hub->GetActiveModule() && hub->GetActiveModule() != hub->FWelcomePage; }, StepTimeout);
+    WaitFor([hub] { return hub->GetActiveModule() && hub->GetActiveModule() != hub->WelcomePage(); }, StepTimeout);
     const TToolWindowSet &w = ToolWindows();
     const QList<std::pair<QDockWidget *, QRect>> floated = {
         {w.ObjectInspector, QRect(QPoint(20, 60), QPoint(250, 200))},

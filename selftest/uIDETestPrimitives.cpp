@@ -338,7 +338,7 @@ void LetServerRead(const QString &folder)
 
 TWebBrowser *WelcomeBrowser()
 {
-    auto *welcome = dynamic_cast<TWelcomePageModule *>(IDEIntf()->FWelcomePage);
+    auto *welcome = dynamic_cast<TWelcomePageModule *>(IDEIntf()->WelcomePage());
     return welcome ? welcome->Browser() : nullptr;
 }
 

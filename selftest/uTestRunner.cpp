@@ -179,7 +179,7 @@ bool TdmAutoTest::StartFinished()
     // welcome page has made its web engine and shown its first page.
     if (!FPainted || QApplication::activeModalWidget())
         return false;
-    const auto *welcome = dynamic_cast<const TWelcomePageIntf *>(hub->FWelcomePage);
+    const auto *welcome = dynamic_cast<const TWelcomePageIntf *>(hub->WelcomePage());
     return !welcome || !welcome->FirstPageLoading();
 }
 
@@ -292,8 +292,8 @@ void UseSelfTestServerPorts()
     // server's php.ini names that port; nobody can take it in between.
     SetStringOption(category, QStringLiteral("DebuggerPort"), QStringLiteral("0"));
     if (TIDEIntf *hub = ExistingIDEIntf())
-        if (hub->OptionHooks.SetDebuggerPort)
-            hub->OptionHooks.SetDebuggerPort(QStringLiteral("0"));
+        if (hub->OptionHooks().SetDebuggerPort)
+            hub->OptionHooks().SetDebuggerPort(QStringLiteral("0"));
     // The web server cannot tell which port it got: a port taken before it
     // listens is replaced and the start tried again.
     if (BasePersonality && BasePersonality->LocalServer)

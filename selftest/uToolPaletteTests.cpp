@@ -247,8 +247,8 @@ void TToolPaletteTests::RestorePalette()
     }
     PaletteColorSchemes()[0] = FSavedCustomScheme;
     GetOptionsManager()->savetoregistry();
-    if (IDEIntf()->OptionHooks.ApplyToolPaletteSettings)
-        IDEIntf()->OptionHooks.ApplyToolPaletteSettings(false);
+    if (IDEIntf()->OptionHooks().ApplyToolPaletteSettings)
+        IDEIntf()->OptionHooks().ApplyToolPaletteSettings(false);
     SetFilterText(QString());
     Deselect();
     if (IDEIntf()->ResetPaletteHook)

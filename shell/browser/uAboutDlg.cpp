@@ -171,15 +171,15 @@ void TAboutDlg::showEvent(QShowEvent *event)
 
 void TAboutDlg::FormShow()
 {
-    const QString title = FHub && !FHub->FProductTitle.isEmpty() ? FHub->FProductTitle : QCoreApplication::applicationName();
+    const QString title = FHub && !FHub->ProductTitle().isEmpty() ? FHub->ProductTitle() : QCoreApplication::applicationName();
     lbInstalled->clear();
     if (FHub)
-        for (int i = 0; i < FHub->FInstalledProducts.Count(); ++i)
-            lbInstalled->addItem(FHub->FInstalledProducts.Names(i));
+        for (int i = 0; i < FHub->InstalledProducts().Count(); ++i)
+            lbInstalled->addItem(FHub->InstalledProducts().Names(i));
     lbInstalled->addItem(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())));
     setWindowTitle(QStringLiteral("About %1").arg(title));
     // The address is shown without its scheme.
-    QString website = FHub ? FHub->FWebsite.trimmed() : QString();
+    QString website = FHub ? FHub->Website().trimmed() : QString();
     website.remove(QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://")));
     if (website.endsWith(u'/'))
         website.chop(1);
@@ -187,7 +187,7 @@ void TAboutDlg::FormShow()
     TCommon common;
     meData->setPlainText(QStringLiteral("%1 Version %2 %3")
                              .arg(title, common.getAppVersionInfo(QCoreApplication::applicationFilePath()),
-                                  FHub ? FHub->FAboutText : QString()));
+                                  FHub ? FHub->AboutText() : QString()));
     Image1->setPixmap(productPicture(title));
     ShowWindowsVersion();
     ShowMemory();

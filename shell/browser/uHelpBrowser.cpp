@@ -60,8 +60,8 @@ private:
 QString ProductTitle()
 {
     if (TIDEIntf *hub = ExistingIDEIntf())
-        if (!hub->FProductTitle.isEmpty())
-            return hub->FProductTitle;
+        if (!hub->ProductTitle().isEmpty())
+            return hub->ProductTitle();
     return strsProductName;
 }
 

@@ -39,8 +39,8 @@ TWelcomePageModule::~TWelcomePageModule()
     // The browser goes before the objects its pages reach.
     FTools->FreeBrowser();
     delete FTools;
-    if (TIDEIntf *hub = Hub(); hub && hub->FWelcomePage == this)
-        hub->FWelcomePage = nullptr;
+    if (TIDEIntf *hub = Hub(); hub && hub->WelcomePage() == this)
+        hub->SetWelcomePage(nullptr);
 }
 
 void TWelcomePageModule::SetupView()

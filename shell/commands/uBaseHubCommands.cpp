@@ -137,13 +137,13 @@ bool THubCommandContext::HasActiveModule() const
 bool THubCommandContext::ActiveIsDocument() const
 {
     TModule *m = FHub->GetActiveModule();
-    return m && m != FHub->FWelcomePage;
+    return m && m != FHub->WelcomePage();
 }
 
 bool THubCommandContext::SomethingModified() const
 {
     for (TModule *m : tabModules(FHub))
-        if (m != FHub->FWelcomePage && (m->IsModified() || m->FIsNew))
+        if (m != FHub->WelcomePage() && (m->IsModified() || m->FIsNew))
             return true;
     return false;
 }
@@ -155,12 +155,12 @@ int THubCommandContext::EditorTabCount() const
 
 bool THubCommandContext::WelcomePageOpen() const
 {
-    return FHub->FWelcomePage != nullptr;
+    return FHub->WelcomePage() != nullptr;
 }
 
 bool THubCommandContext::DebugOpenedModulesExist() const
 {
-    for (TModule *m : FHub->FModules)
+    for (TModule *m : FHub->Modules())
         if (m->FOpenedWhileDebugging)
             return true;
     return false;
@@ -621,7 +621,7 @@ void BindHubCommands(TBasePersonality *p, TIDEIntf *hub)
         for (const QString &name : names)
             if (TModule *module = hub->OpenFile(name, true))
                 chosen = module;
-        if (chosen && hub->FModules.contains(chosen))
+        if (chosen && hub->Modules().contains(chosen))
             hub->ActivateModule(chosen);
         else
             hub->ActivateLastModule();
@@ -919,7 +919,7 @@ TBasePersonality *CreateBasePersonality(TIDEIntf *hub, QObject *owner)
     StartupTimes::Phase(QStringLiteral("base personality: tool windows"));
 
     // The editor tab strip's context menu.
-    if (TEditWindowIntf *window = hub->FMainEditWindow)
+    if (TEditWindowIntf *window = hub->MainEditWindow())
         if (QWidget *strip = window->Window()->findChild<QWidget *>(QStringLiteral("TabSet"))) {
             TPopupActionBar *popup = personality->pmIDETabset;
             strip->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -209,11 +209,11 @@ void TfrmCustomizeNewMenu::done(int result)
 QIcon TfrmCustomizeNewMenu::galleryIcon(const QString &caption) const
 {
     TIDEIntf *hub = ExistingIDEIntf();
-    if (!hub || !hub->FRepositorySmallImages)
+    if (!hub || !hub->RepositorySmallImages())
         return QIcon();
-    for (TRepositoryItem *item : hub->FRepositoryItems)
+    for (TRepositoryItem *item : hub->RepositoryItems())
         if (item->Caption.compare(caption, Qt::CaseInsensitive) == 0)
-            return QIcon(hub->FRepositorySmallImages->Image(item->ImageIndex));
+            return QIcon(hub->RepositorySmallImages()->Image(item->ImageIndex));
     return QIcon();
 }
 
@@ -236,7 +236,7 @@ void TfrmCustomizeNewMenu::BuildCategoryTree()
     QHash<QString, QTreeWidgetItem *> categoryNodes;  // by category text (lower case)
     QHash<QString, QTreeWidgetItem *> rootNodes;      // by name (lower case)
     QTreeWidgetItem *remembered = nullptr;
-    for (TRepositoryItem *item : hub->FRepositoryItems) {
+    for (TRepositoryItem *item : hub->RepositoryItems()) {
         const QString key = item->Category.toLower();
         if (QTreeWidgetItem *node = categoryNodes.value(key)) {
             QList<QVariant> items = node->data(0, ItemsRole).toList();
@@ -258,7 +258,7 @@ void TfrmCustomizeNewMenu::BuildCategoryTree()
             node = root(item->Category);
         node->setData(0, ItemsRole, QList<QVariant>{QVariant::fromValue(static_cast<QObject *>(item))});
         categoryNodes.insert(key, node);
-        if (node->text(0) == hub->FLastRepositoryCategory)
+        if (node->text(0) == hub->LastRepositoryCategory())
             remembered = node;
     }
     SortTreeIgnoringCase(tvCategories);

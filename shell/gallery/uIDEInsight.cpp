@@ -26,9 +26,9 @@ QPixmap mainImage(int index)
 QPixmap fileTypeImage(int index)
 {
     TIDEIntf *hub = ExistingIDEIntf();
-    if (!hub || index < 0 || index >= hub->FFileTypeImages.size())
+    if (!hub || index < 0 || index >= hub->FileTypeImages().size())
         return QPixmap();
-    return hub->FFileTypeImages.at(index).pixmap(16, 16);
+    return hub->FileTypeImages().at(index).pixmap(16, 16);
 }
 
 QString folderOf(const QString &fileName)
@@ -131,9 +131,9 @@ void TRepositoryIDEInsightItem::Execute()
 QPixmap TRepositoryIDEInsightItem::Picture() const
 {
     TIDEIntf *hub = ExistingIDEIntf();
-    if (!FItem || !hub || !hub->FRepositorySmallImages)
+    if (!FItem || !hub || !hub->RepositorySmallImages())
         return QPixmap();
-    return hub->FRepositorySmallImages->Image(FItem->ImageIndex);
+    return hub->RepositorySmallImages()->Image(FItem->ImageIndex);
 }
 
 // ---- Palette components ------------------------------------------------------------

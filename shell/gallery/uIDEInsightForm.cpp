@@ -150,7 +150,7 @@ TIDEInsightForm::TIDEInsightForm(QWidget *parent) : QDialog(parent)
     resize(704, 549);
     // FormCreate: one root row per category.
     if (TIDEIntf *hub = ExistingIDEIntf())
-        for (const TInsightCategory &category : hub->FInsightCategories) {
+        for (const TInsightCategory &category : hub->InsightCategories()) {
             auto *row = new QTreeWidgetItem(vdtItems, {category.Name});
             for (TIDEInsightItem *entry : category.Items) {
                 auto *child = new QTreeWidgetItem(row, {entry->Caption});
@@ -183,10 +183,10 @@ void TIDEInsightForm::FormShow()
     TIDEIntf *hub = ExistingIDEIntf();
     if (hub) {
         QAction *first = pmCategories->actions().value(0);
-        for (const TInsightCategory &category : hub->FInsightCategories) {
+        for (const TInsightCategory &category : hub->InsightCategories()) {
             auto *item = new QAction(category.Name, pmCategories);
             item->setCheckable(true);
-            item->setChecked(hub->FInsightCategoryOrder.contains(category.Name, Qt::CaseInsensitive));
+            item->setChecked(hub->InsightCategoryOrder().contains(category.Name, Qt::CaseInsensitive));
             connect(item, &QAction::triggered, this, [this, item] { categoryClicked(item); });
             pmCategories->insertAction(first, item);
         }
@@ -223,11 +223,11 @@ void TIDEInsightForm::categoryClicked(QAction *action)
     const int amp = int(name.indexOf(QLatin1Char('&')));
     if (amp >= 0)
         name.remove(amp, 1);
-    const bool present = hub->FInsightCategoryOrder.contains(name, Qt::CaseInsensitive);
+    const bool present = hub->InsightCategoryOrder().contains(name, Qt::CaseInsensitive);
     if (action->isChecked() && !present)
-        hub->FInsightCategoryOrder.append(name);
+        hub->InsightCategoryOrder().append(name);
     else if (!action->isChecked() && present)
-        hub->FInsightCategoryOrder.removeIf([&name](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+        hub->InsightCategoryOrder().removeIf([&name](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
     restartFilter();
 }
 
@@ -236,9 +236,9 @@ void TIDEInsightForm::EnableAll1Click()
     TIDEIntf *hub = ExistingIDEIntf();
     if (!hub)
         return;
-    hub->FInsightCategoryOrder.clear();
-    for (const TInsightCategory &category : hub->FInsightCategories)
-        hub->FInsightCategoryOrder << category.Name;
+    hub->InsightCategoryOrder().clear();
+    for (const TInsightCategory &category : hub->InsightCategories())
+        hub->InsightCategoryOrder() << category.Name;
     for (QAction *item : pmCategories->actions())
         if (item != EnableAll1 && !item->isSeparator())
             item->setChecked(true);
@@ -269,7 +269,7 @@ void TIDEInsightForm::tmFilterTimer()
     QTreeWidgetItem *firstMatch = nullptr;
     for (int i = 0; i < vdtItems->topLevelItemCount(); ++i) {
         QTreeWidgetItem *category = vdtItems->topLevelItem(i);
-        const bool on = hub && hub->FInsightCategoryOrder.contains(category->text(0), Qt::CaseInsensitive);
+        const bool on = hub && hub->InsightCategoryOrder().contains(category->text(0), Qt::CaseInsensitive);
         int matches = 0;
         for (int j = 0; j < category->childCount(); ++j) {
             QTreeWidgetItem *row = category->child(j);

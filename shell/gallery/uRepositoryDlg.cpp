@@ -198,8 +198,8 @@ void TfrmRepository::FormShow()
     if (lastCategoryWidth != -1)
         FSplitter->setSizes({lastCategoryWidth, qMax(100, width() - lastCategoryWidth)});
     TIDEIntf *hub = IDEIntf();
-    hub->FLastRepositoryCategory = GetStringOption(repository, QStringLiteral("Category"));
-    hub->FLastRepositoryItem = GetStringOption(repository, QStringLiteral("Item"));
+    hub->SetLastRepositoryCategory(GetStringOption(repository, QStringLiteral("Category")));
+    hub->SetLastRepositoryItem(GetStringOption(repository, QStringLiteral("Item")));
     FillTree();
     const int style = GetIntegerOption(repository, QStringLiteral("ViewStyle"));
     if (style >= 0 && style <= 3)
@@ -232,7 +232,7 @@ void TfrmRepository::FillTree()
                 return c;
         return nullptr;
     };
-    for (TRepositoryItem *item : hub->FRepositoryItems) {
+    for (TRepositoryItem *item : hub->RepositoryItems()) {
         if (!search.isEmpty() && !item->Caption.toLower().contains(search))
             continue;
         if (TRepositoryCategory *known = find(item->Category)) {
@@ -251,7 +251,7 @@ void TfrmRepository::FillTree()
         } else {
             node = new QTreeWidgetItem(tvCategories, {item->Category});
         }
-        if (!hub->FLastRepositoryCategory.isEmpty() && hub->FLastRepositoryCategory == node->text(0))
+        if (!hub->LastRepositoryCategory().isEmpty() && hub->LastRepositoryCategory() == node->text(0))
             remembered = node;
         auto *category = new TRepositoryCategory(this);
         category->Node = node;
@@ -282,17 +282,17 @@ void TfrmRepository::tvCategoriesChange()
         QList<QStandardItem *> row;
         auto *name = new QStandardItem(item->Caption);
         QIcon icon;
-        if (hub->FRepositoryImages)
-            icon.addPixmap(hub->FRepositoryImages->Image(item->ImageIndex));
-        if (hub->FRepositorySmallImages)
-            icon.addPixmap(hub->FRepositorySmallImages->Image(item->ImageIndex));
+        if (hub->RepositoryImages())
+            icon.addPixmap(hub->RepositoryImages()->Image(item->ImageIndex));
+        if (hub->RepositorySmallImages())
+            icon.addPixmap(hub->RepositorySmallImages()->Image(item->ImageIndex));
         name->setIcon(icon);
         name->setData(QVariant::fromValue(static_cast<QObject *>(item)), ItemRole);
         row << name << new QStandardItem(item->Description) << new QStandardItem(item->Modified)
             << new QStandardItem(item->Author);
         FModel->appendRow(row);
-        if (item->Caption == hub->FLastRepositoryItem) {
-            hub->FLastRepositoryItem.clear();
+        if (item->Caption == hub->LastRepositoryItem()) {
+            hub->SetLastRepositoryItem(QString());
             rememberedItem = item;
         }
     }
@@ -390,10 +390,10 @@ bool TfrmRepository::ExecuteSelected()
     if (!item)
         return false;
     TIDEIntf *hub = IDEIntf();
-    hub->FLastRepositoryCategory = tvCategories->currentItem() ? tvCategories->currentItem()->text(0) : QString();
-    hub->FLastRepositoryItem = item->Caption;
-    SetStringOption(repository, QStringLiteral("Category"), hub->FLastRepositoryCategory);
-    SetStringOption(repository, QStringLiteral("Item"), hub->FLastRepositoryItem);
+    hub->SetLastRepositoryCategory(tvCategories->currentItem() ? tvCategories->currentItem()->text(0) : QString());
+    hub->SetLastRepositoryItem(item->Caption);
+    SetStringOption(repository, QStringLiteral("Category"), hub->LastRepositoryCategory());
+    SetStringOption(repository, QStringLiteral("Item"), hub->LastRepositoryItem());
     saveRepositoryOptions();
     item->ReuseProjectGroup = FReuseProjectGroup;
     struct TReset

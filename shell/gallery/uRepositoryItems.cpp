@@ -43,13 +43,13 @@ int TRepositoryItem::fixglobalimageindex()
     if (GlobalImageIndex != -1)
         return GlobalImageIndex;
     TIDEIntf *hub = ExistingIDEIntf();
-    if (!hub || !hub->MenuHost() || !hub->FRepositorySmallImages)
+    if (!hub || !hub->MenuHost() || !hub->RepositorySmallImages())
         return -1;
     QImage picture(16, 16, QImage::Format_RGB32);
     picture.fill(QColor(0xFF, 0x00, 0xFF));
     {
         QPainter painter(&picture);
-        hub->FRepositorySmallImages->Draw(painter, 0, 0, ImageIndex);
+        hub->RepositorySmallImages()->Draw(painter, 0, 0, ImageIndex);
     }
     GlobalImageIndex = hub->MenuHost()->ImageList->AddMasked(picture, QColor(0xFF, 0x00, 0xFF));
     return GlobalImageIndex;

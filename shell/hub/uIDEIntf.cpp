@@ -22,10 +22,7 @@
 #include "services/uGetSystemIcon.h"
 #include "services/uHelpIntf.h"
 #include "shell/hub/uHubLinks.h"
-#include "shell/mainwindow/uIDEDesktops.h"
-#include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uOpenFileName.h"
-#include "shell/options/uOptionsDlg.h"
 #include "shell/hub/uSourceCodeSettings.h"
 #include "shell/hub/uSourceModule.h"
 #include "shell/hub/uStatusPanels.h"
@@ -315,28 +312,6 @@ const QMetaObject *TIDEIntf::OptionsPageClass(const QString &path) const
 {
     const int index = FOptionPages.IndexOf(path);
     return index >= 0 ? classOf(FOptionPages.Objects(index)) : nullptr;
-}
-
-int TIDEIntf::ShowOptionsDialog(const QString &startPage, bool hideTree, const QString &context,
-                                const QString &focusControl, const QString &caption)
-{
-    QWidget *owner = FMainForm ? FMainForm->Window() : nullptr;
-    TOptionsDlg dialog(owner);
-    dialog.context = context;
-    if (hideTree) {
-        dialog.pnCategories->hide();
-        dialog.setMinimumSize(0, 0);
-        dialog.resize(500, 454);
-    }
-    if (!caption.isEmpty())
-        dialog.setWindowTitle(caption);
-    dialog.startpage = startPage;
-    dialog.focuscontrol = focusControl;
-    const int result = dialog.exec();
-    if (result == QDialog::Accepted && ::BasePersonality)
-        if (QTreeWidgetItem *node = dialog.tvCategories->currentItem())
-            ::BasePersonality->FLastOptionsPage = node->text(0);
-    return result;
 }
 
 TSyntaxAnalyzer *TIDEIntf::GetDefaultSyntax() const

@@ -67,34 +67,35 @@ public:
     ~TIDEIntf() override;
 
     // ---- Fields ----
-    QString FProductName;
-    QString FProjectFileName;
-    QString FModuleCaption;
-    // Keys of the file-type icons in FFileTypeImages, in the order added.
-    TStringList FFileTypeKeys;
+    const QString &ProductName() const { return FProductName; }
+    const QString &ProjectFileName() const { return FProjectFileName; }
+    // Keys of the file-type icons in FileTypeImages(), in the order added.
+    const TStringList &FileTypeKeys() const { return FFileTypeKeys; }
     // The icons of file types shown on module tabs (index = key index).
-    QList<QIcon> FFileTypeImages;
-    QString FProductTitle;
-    QString FAboutText;
-    QString FWebsite;
-    QTimer *FDelayTimer = nullptr;
+    const QList<QIcon> &FileTypeImages() const { return FFileTypeImages; }
+    const QString &ProductTitle() const { return FProductTitle; }
+    const QString &AboutText() const { return FAboutText; }
+    const QString &Website() const { return FWebsite; }
     // Set whenever a module writes its file; cleared just before a module
     // is closed.
-    bool FModuleSaved = false;
-    TStringList FInstalledProducts;
-    // Option page paths ("Editor Options|Display") with the frame class.
-    TStringList FOptionPages;
-    TModule *FWelcomePage = nullptr;
-    QList<TEditWindowIntf *> FEditWindows;
+    bool ModuleSaved() const { return FModuleSaved; }
+    void SetModuleSaved(bool saved) { FModuleSaved = saved; }
+    const TStringList &InstalledProducts() const { return FInstalledProducts; }
+    TModule *WelcomePage() const { return FWelcomePage; }
+    void SetWelcomePage(TModule *module) { FWelcomePage = module; }
+    const QList<TEditWindowIntf *> &EditWindows() const { return FEditWindows; }
     // Every open module including the welcome page, oldest first.
-    QList<TModule *> FModules;
-    TEditWindowIntf *FMainEditWindow = nullptr;
-    QList<const TModuleClass *> FModuleClasses;
-    QList<TSyntaxAnalyzer *> FSyntaxAnalyzers;
-    // "extension=description" with the class as object.
-    TStringList FProjectTypes;
-    TStringList FProjectGroupTypes;
-    bool FCheckingModifiedFiles = false;
+    const QList<TModule *> &Modules() const { return FModules; }
+    // A module enters the list as it is made and leaves it as it goes (it
+    // is in the list once).
+    void AddModule(TModule *module) { FModules.append(module); }
+    void RemoveModule(TModule *module) { FModules.removeAll(module); }
+    TEditWindowIntf *MainEditWindow() const { return FMainEditWindow; }
+    void SetMainEditWindow(TEditWindowIntf *window) { FMainEditWindow = window; }
+    const QList<const TModuleClass *> &ModuleClasses() const { return FModuleClasses; }
+    // The module class that opens the files of the analyzer at that index.
+    void SetModuleClass(int index, const TModuleClass *moduleClass) { FModuleClasses[index] = moduleClass; }
+    const QList<TSyntaxAnalyzer *> &SyntaxAnalyzers() const { return FSyntaxAnalyzers; }
 
     // ---- Links to the rest of the IDE ----
     // The main window calls this with null as its destructor begins: from
@@ -291,7 +292,8 @@ public:
     int ShowOptionsDialog(const QString &startPage, bool hideTree, const QString &context,
                           const QString &focusControl, const QString &caption);
     // The steps of the option pages in other subsystems.
-    TOptionPageHooks OptionHooks;
+    TOptionPageHooks &OptionHooks() { return FOptionHooks; }
+    const TOptionPageHooks &OptionHooks() const { return FOptionHooks; }
     // Empties the object inspector for a module that has nothing to
     // inspect (set by the inspector when it exists).
     std::function<void()> ClearObjectInspector;
@@ -389,13 +391,15 @@ public:
     // ---- New gallery and IDE Insight (uIDERegistrations) ----
     // Registered gallery items in registration order (owned by the
     // personalities; an item leaves the list when it is destroyed).
-    QList<TRepositoryItem *> FRepositoryItems;
+    const QList<TRepositoryItem *> &RepositoryItems() const { return FRepositoryItems; }
     // The gallery's pictures, indexed by the items' ImageIndex.
-    TImageList *FRepositoryImages = nullptr;
-    TImageList *FRepositorySmallImages = nullptr;
+    TImageList *RepositoryImages() const { return FRepositoryImages; }
+    TImageList *RepositorySmallImages() const { return FRepositorySmallImages; }
     // The category node and the item chosen last in the New Items dialog.
-    QString FLastRepositoryCategory;
-    QString FLastRepositoryItem;
+    const QString &LastRepositoryCategory() const { return FLastRepositoryCategory; }
+    void SetLastRepositoryCategory(const QString &category) { FLastRepositoryCategory = category; }
+    const QString &LastRepositoryItem() const { return FLastRepositoryItem; }
+    void SetLastRepositoryItem(const QString &item) { FLastRepositoryItem = item; }
     void RegisterRepositoryItem(TRepositoryItem *item);
     void UnregisterRepositoryItem(TRepositoryItem *item);
     // The first item of exactly that caption; null when none.
@@ -415,15 +419,11 @@ public:
     // The folder of the gallery's icon files.
     static QString RepositoryIconFolder();
 
-    QList<TInsightCategory> FInsightCategories;
+    QList<TInsightCategory> &InsightCategories() { return FInsightCategories; }
+    const QList<TInsightCategory> &InsightCategories() const { return FInsightCategories; }
     // The categories switched on (every new category starts switched on).
-    QStringList FInsightCategoryOrder;
-    QList<TIDEInsightItem *> FInsightModuleItems;
-    QList<TIDEInsightItem *> FInsightRecentItems;
-    QList<TIDEInsightItem *> FInsightProjectItems;
-    QList<TIDEInsightItem *> FInsightLayoutItems;
-    QList<TIDEInsightItem *> FInsightComponentItems;
-    QList<TIDEInsightItem *> FInsightFormItems;
+    QStringList &InsightCategoryOrder() { return FInsightCategoryOrder; }
+    const QStringList &InsightCategoryOrder() const { return FInsightCategoryOrder; }
     // Files the entry by its category and caption; the hub owns it.
     void AddInsightItem(TIDEInsightItem *item);
     // Takes the entry out of the catalogue (it is not freed); raises
@@ -447,6 +447,45 @@ public:
     void RefreshInsight();
 
 private:
+    // ---- The hub's own state, read through the accessors ----
+    QString FModuleCaption;
+    QTimer *FDelayTimer = nullptr;
+    // "extension=description" with the class as object.
+    TStringList FProjectTypes;
+    TStringList FProjectGroupTypes;
+    bool FCheckingModifiedFiles = false;
+    QList<TIDEInsightItem *> FInsightModuleItems;
+    QList<TIDEInsightItem *> FInsightRecentItems;
+    QList<TIDEInsightItem *> FInsightProjectItems;
+    QList<TIDEInsightItem *> FInsightLayoutItems;
+    QList<TIDEInsightItem *> FInsightComponentItems;
+    QList<TIDEInsightItem *> FInsightFormItems;
+    QString FProductName;
+    QString FProjectFileName;
+    QString FProductTitle;
+    QString FAboutText;
+    QString FWebsite;
+    TStringList FFileTypeKeys;
+    QList<QIcon> FFileTypeImages;
+    TStringList FInstalledProducts;
+    QList<TEditWindowIntf *> FEditWindows;
+    TImageList *FRepositoryImages = nullptr;
+    TImageList *FRepositorySmallImages = nullptr;
+    QList<TRepositoryItem *> FRepositoryItems;
+    bool FModuleSaved = false;
+    QString FLastRepositoryCategory;
+    QString FLastRepositoryItem;
+    // Option page paths ("Editor Options|Display") with the frame class.
+    TStringList FOptionPages;
+    QList<const TModuleClass *> FModuleClasses;
+    QList<TSyntaxAnalyzer *> FSyntaxAnalyzers;
+    QList<TInsightCategory> FInsightCategories;
+    QStringList FInsightCategoryOrder;
+    QList<TModule *> FModules;
+    TModule *FWelcomePage = nullptr;
+    TEditWindowIntf *FMainEditWindow = nullptr;
+    TOptionPageHooks FOptionHooks;
+
     void DelayTimerFired();
     void FreeInsightCatalogue();
     bool FInsightCommandsLoaded = false;
@@ -498,9 +537,14 @@ private:
     TDataExplorerSelectionLink *FDataExplorerSelection = nullptr;
     TDataExplorerTreeLink *FDataExplorerTree = nullptr;
     TComponentLibraryLink *FComponentLibrary = nullptr;
-    // Made on first use (uIDEDesktops).
+    // Made on first use and freed by the desktops' own unit (uIDEDesktops),
+    // so the hub needs nothing of their types.
+    struct TDesktopPartsDeleter
+    {
+        void operator()(TIDEDesktopParts *parts) const;
+    };
     TIDEDesktopParts &DesktopParts() const;
-    mutable std::unique_ptr<TIDEDesktopParts> FDesktopParts;
+    mutable std::unique_ptr<TIDEDesktopParts, TDesktopPartsDeleter> FDesktopParts;
 };
 
 // The hub of the running IDE, created on first use.

@@ -70,7 +70,7 @@ TModule::TModule(QWidget *owner)
 {
     FClosingAll = false;
     FHub = IDEIntf();
-    FHub->FModules.append(this);
+    FHub->AddModule(this);
     FInModules = true;
     FMasterView = nullptr;
     FOpenedWhileDebugging = false;
@@ -92,9 +92,9 @@ TModule::~TModule()
     // Last step of the destruction: leave the hub's list.
     if (FInModules) {
         if (TIDEIntf *hub = Hub()) {
-            hub->FModules.removeOne(this);
-            if (hub->FWelcomePage == this)
-                hub->FWelcomePage = nullptr;
+            hub->RemoveModule(this);
+            if (hub->WelcomePage() == this)
+                hub->SetWelcomePage(nullptr);
         }
         FInModules = false;
     }
@@ -248,7 +248,7 @@ void TModule::SaveAs()
 void TModule::SaveFile()
 {
     if (Hub())
-        Hub()->FModuleSaved = true;
+        Hub()->SetModuleSaved(true);
 }
 
 void TModule::RevertTo(const QString &)

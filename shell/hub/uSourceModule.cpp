@@ -236,8 +236,8 @@ void TSourceModule::NotebookPageChanged()
 void TSourceModule::UpdateStatusBar()
 {
     TIDEIntf *hub = Hub();
-    if (hub->FMainEditWindow)
-        if (QWidget *macros = hub->FMainEditWindow->MacroToolbar())
+    if (hub->MainEditWindow())
+        if (QWidget *macros = hub->MainEditWindow()->MacroToolbar())
             macros->setVisible(true);
     QStatusBar *statusBar = hub->GetStatusBar();
     if (!statusBar)

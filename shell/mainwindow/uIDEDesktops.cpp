@@ -117,10 +117,15 @@ void undockEditWindow()
 
 }  // namespace
 
+void TIDEIntf::TDesktopPartsDeleter::operator()(TIDEDesktopParts *parts) const
+{
+    delete parts;
+}
+
 TIDEDesktopParts &TIDEIntf::DesktopParts() const
 {
     if (!FDesktopParts) {
-        FDesktopParts = std::make_unique<TIDEDesktopParts>();
+        FDesktopParts.reset(new TIDEDesktopParts());
         auto *hub = const_cast<TIDEIntf *>(this);
         FDesktopParts->Browse.OnOpenFileAt = [hub](const QString &fileName, int column, int line) {
             hub->OpenFileAt(fileName, QPoint(column, line), true, true);

@@ -159,7 +159,7 @@ TMainForm::TMainForm(const QStringList &parameters, QWidget *owner)
     TIDEIntf *hub = IDEIntf();
     hub->SetMainForm(this);
     hub->SetMenuHost(FBands);
-    if (hub->FProductName.isEmpty())
+    if (hub->ProductName().isEmpty())
         hub->SetProductName(strsProductName);
     FormCreate();
     hub->UpdateTitle();
@@ -241,12 +241,12 @@ void TMainForm::FormCreate()
     GetOptionsManager()->loadfromregistry();
     StartupTimes::Phase(QStringLiteral("main window: user folder and options"));
     // 7. The debugger listens on the stored port.
-    if (hub->OptionHooks.SetDebuggerPort)
-        hub->OptionHooks.SetDebuggerPort(GetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort")));
+    if (hub->OptionHooks().SetDebuggerPort)
+        hub->OptionHooks().SetDebuggerPort(GetStringOption(QStringLiteral("Web Server"), QStringLiteral("DebuggerPort")));
     // 8. The main edit window, inside this window and current.
     if (TEditWindowIntf *window = CreateEditWindow(nullptr)) {
         FMainEditWindow = window;
-        hub->FMainEditWindow = window;
+        hub->SetMainEditWindow(window);
         QWidget *w = window->Window();
         w->setParent(contentpanel, Qt::Widget);
         contentpanel->layout()->addWidget(w);
@@ -580,8 +580,8 @@ void TMainForm::SyncFileTypeImages()
     TIDEIntf *hub = ExistingIDEIntf();
     if (!hub)
         return;
-    for (int i = imFileTypes->Count(); i < hub->FFileTypeImages.size(); ++i)
-        imFileTypes->Add(hub->FFileTypeImages.at(i).pixmap(imFileTypes->Width(), imFileTypes->Height()));
+    for (int i = imFileTypes->Count(); i < hub->FileTypeImages().size(); ++i)
+        imFileTypes->Add(hub->FileTypeImages().at(i).pixmap(imFileTypes->Width(), imFileTypes->Height()));
 }
 
 void TMainForm::UpdateContentWindow(bool show)

@@ -411,7 +411,7 @@ void TBreakpointManager::LoadFromIni(const TIniFile &ini, const QString &project
     }
     // The editors open already show the breakpoints of their files.
     if (TIDEIntf *hub = ExistingIDEIntf())
-        for (TModule *module : hub->FModules)
+        for (TModule *module : hub->Modules())
             if (auto *source = qobject_cast<TSourceModule *>(module); source && source->FEditor)
                 AttachModule(source);
     emit Changed();

@@ -103,6 +103,6 @@ void TCodeExplorerOptions::store()
     for (int i = 0; i < ItemOptions().size(); ++i)
         values->addValue(ItemOptions().at(i), clbExplorerItems->item(i)->checkState() == Qt::Checked);
     values->addValue(QStringLiteral("Sorting"), SortingIndex());
-    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks.ReattachCodeInsight)
-        hub->OptionHooks.ReattachCodeInsight();
+    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->OptionHooks().ReattachCodeInsight)
+        hub->OptionHooks().ReattachCodeInsight();
 }

@@ -91,8 +91,8 @@ void TCodeInsightOptions::store()
     TIDEIntf *hub = ExistingIDEIntf();
     if (!hub)
         return;
-    if (hub->OptionHooks.ApplyCodeInsightOptions)
-        hub->OptionHooks.ApplyCodeInsightOptions();
+    if (hub->OptionHooks().ApplyCodeInsightOptions)
+        hub->OptionHooks().ApplyCodeInsightOptions();
     else
         // Template completion and code browsing are the editors' own.
         hub->ApplyEditorOptions();

@@ -28,8 +28,8 @@ TSyntaxAnalyzer *defaultAnalyzer()
 TSyntaxAnalyzer *sampleAnalyzer()
 {
     TIDEIntf *hub = ExistingIDEIntf();
-    if (hub && hub->OptionHooks.PHPSyntax)
-        if (TSyntaxAnalyzer *a = hub->OptionHooks.PHPSyntax(); a && !a->Styles.isEmpty())
+    if (hub && hub->OptionHooks().PHPSyntax)
+        if (TSyntaxAnalyzer *a = hub->OptionHooks().PHPSyntax(); a && !a->Styles.isEmpty())
             return a;
     return defaultAnalyzer();
 }

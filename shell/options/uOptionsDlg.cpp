@@ -6,6 +6,8 @@
 #include "services/uConfigurationOptions.h"
 #include "widgets/uBaseOptionsFrame.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/commands/uBasePersonality.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -274,4 +276,28 @@ bool TOptionsDlg::btnOKClick()
 void TOptionsDlg::btnHelpClick()
 {
     ShowHelpTopic(QStringLiteral("options"));
+}
+
+// The hub's operation, defined beside the dialog it shows so that the hub
+// needs nothing of the options dialog.
+int TIDEIntf::ShowOptionsDialog(const QString &startPage, bool hideTree, const QString &context,
+                                const QString &focusControl, const QString &caption)
+{
+    QWidget *owner = FMainForm ? FMainForm->Window() : nullptr;
+    TOptionsDlg dialog(owner);
+    dialog.context = context;
+    if (hideTree) {
+        dialog.pnCategories->hide();
+        dialog.setMinimumSize(0, 0);
+        dialog.resize(500, 454);
+    }
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
+    dialog.startpage = startPage;
+    dialog.focuscontrol = focusControl;
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted && ::BasePersonality)
+        if (QTreeWidgetItem *node = dialog.tvCategories->currentItem())
+            ::BasePersonality->FLastOptionsPage = node->text(0);
+    return result;
 }

@@ -571,7 +571,7 @@ void tst_explorer_postgres::inTheMainWindow()
     if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
         form->grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/explorer-sql-window.png"));
 
-    for (TModule *module : hub->FModules)
+    for (TModule *module : hub->Modules())
         module->FCloseQuietly = true;
     delete common;
     delete base;

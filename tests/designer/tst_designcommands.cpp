@@ -164,7 +164,7 @@ void tst_designcommands::initTestCase()
     RegisterWelcomePage(FIde->hub);
     RegisterPageModules(FIde->hub);
     QVERIFY(FIde->Show());
-    QVERIFY(FIde->hub->FWelcomePage);
+    QVERIFY(FIde->hub->WelcomePage());
 }
 
 void tst_designcommands::cleanupTestCase()
@@ -181,9 +181,9 @@ void tst_designcommands::cleanup()
 
 void tst_designcommands::CloseAllButWelcome()
 {
-    const QList<TModule *> modules = FIde->hub->FModules;
+    const QList<TModule *> modules = FIde->hub->Modules();
     for (TModule *module : modules)
-        if (module != FIde->hub->FWelcomePage)
+        if (module != FIde->hub->WelcomePage())
             FIde->hub->CloseModule(module, true);
 }
 
@@ -203,8 +203,8 @@ bool tst_designcommands::Enter(TState state)
     CloseAllButWelcome();
     switch (state) {
     case sWelcome:
-        FIde->hub->ActivateModule(FIde->hub->FWelcomePage);
-        return FIde->hub->GetActiveModule() == FIde->hub->FWelcomePage && FIde->hub->FModules.size() == 1;
+        FIde->hub->ActivateModule(FIde->hub->WelcomePage());
+        return FIde->hub->GetActiveModule() == FIde->hub->WelcomePage() && FIde->hub->Modules().size() == 1;
     case sUnit:
         return FIde->hub->OpenAndActivateFile(WorkFile(QStringLiteral("commands/plain.php"), "<?php\necho 1;\n"))
                && FIde->hub->GetActiveEditor();

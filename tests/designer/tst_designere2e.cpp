@@ -137,7 +137,7 @@ void tst_designere2e::designSaveAndRun()
         QSKIP("apache2 with its PHP module is not installed");
 
     // File > New > Form: a page of its own, shown in its Design view.
-    const QList<TModule *> before = FIde->hub->FModules;
+    const QList<TModule *> before = FIde->hub->Modules();
     TAction *newForm = FIde->php->Action(QStringLiteral("FileNewFormCommand"));
     QVERIFY(newForm && newForm->Execute());
     TPHPPageModule *page = TPHPPageModule::PageOf(FIde->hub->GetActiveModule());

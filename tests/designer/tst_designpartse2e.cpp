@@ -670,7 +670,7 @@ void tst_designpartse2e::newPackageAndApplication()
     prompts.Answer(mrNo);
     QVERIFY(application->Execute());
     // Everything before closed; a new project with its page.
-    QVERIFY(!hub->FModules.contains(module));
+    QVERIFY(!hub->Modules().contains(module));
     QVERIFY(hub->ProjectManager()->HasProjectGroup());
     QVERIFY(TPHPPageModule::PageOf(hub->GetActiveModule()));
     // Both are in the Customize list, enabled.

@@ -113,7 +113,7 @@ void tst_designsurface::cleanup()
         SetStringOption(kOptions, QString::fromLatin1(name), QStringLiteral("1"));
     SetStringOption(kOptions, QStringLiteral("SnapX"), QStringLiteral("8"));
     SetStringOption(kOptions, QStringLiteral("SnapY"), QStringLiteral("8"));
-    const QList<TModule *> modules = FIde->hub->FModules;
+    const QList<TModule *> modules = FIde->hub->Modules();
     for (TModule *module : modules)
         if (TPHPPageModule::PageOf(module))
             FIde->hub->CloseModule(module, true);
@@ -422,8 +422,8 @@ void tst_designsurface::gridSnap()
     SetStringOption(kOptions, QStringLiteral("SnapToGrid"), snap ? QStringLiteral("1") : QStringLiteral("0"));
     SetStringOption(kOptions, QStringLiteral("SnapX"), QString::number(step));
     SetStringOption(kOptions, QStringLiteral("SnapY"), QString::number(step));
-    QVERIFY(FIde->hub->OptionHooks.ApplyDesignerOptions);
-    FIde->hub->OptionHooks.ApplyDesignerOptions();
+    QVERIFY(FIde->hub->OptionHooks().ApplyDesignerOptions);
+    FIde->hub->OptionHooks().ApplyDesignerOptions();
     QCOMPARE(Designer(page)->SnapToGrid(), snap);
     QCOMPARE(Designer(page)->GridX(), step);
     DragWithMouse(button, QPoint(5, 5), QPoint(5 + 13, 5 + 7));
@@ -559,7 +559,7 @@ void tst_designsurface::nonVisualHint()
     QCOMPARE(TComponentCaption::Of(copy)->text(), QStringLiteral("Timer2"));
     QVERIFY(TComponentCaption::Of(copy)->isVisible());
     SetStringOption(kOptions, QStringLiteral("ComponentCaptions"), QStringLiteral("0"));
-    FIde->hub->OptionHooks.ApplyDesignerOptions();
+    FIde->hub->OptionHooks().ApplyDesignerOptions();
     QVERIFY(!caption->isVisible());
     GrabForReview(surface, QStringLiteral("designsurface_icon"));
 }

@@ -55,14 +55,14 @@ const QString Password = QStringLiteral("Pw-gallery-4Kx9");
 
 QList<QPointer<TModule>> modulesOf(TIDEIntf *hub)
 {
-    return QList<QPointer<TModule>>(hub->FModules.cbegin(), hub->FModules.cend());
+    return QList<QPointer<TModule>>(hub->Modules().cbegin(), hub->Modules().cend());
 }
 
 // The modules opened since the list was taken.
 QList<TSourceModule *> newModules(TIDEIntf *hub, const QList<QPointer<TModule>> &before)
 {
     QList<TSourceModule *> list;
-    for (TModule *module : hub->FModules)
+    for (TModule *module : hub->Modules())
         if (!before.contains(module))
             if (auto *source = qobject_cast<TSourceModule *>(module))
                 list << source;

@@ -300,7 +300,7 @@ void tst_htmlpagee2e::templatedFormKeepsItsTemplate()
     auto *form = qobject_cast<TPHPTemplatedFormModule *>(FIde->hub->GetActiveModule());
     QVERIFY(form);
     QVERIFY(form->FTemplateModule);
-    QVERIFY(!FIde->hub->FModules.contains(form->FTemplateModule.data()));
+    QVERIFY(!FIde->hub->Modules().contains(form->FTemplateModule.data()));
     QCOMPARE(form->FTemplateModule->HostModule(), form);
     QCOMPARE(form->FTemplateModule->HostCodeView(), TPHPTemplatedFormModule::TemplateView);
     form->FNotebook->SetPageIndex(TPHPTemplatedFormModule::TemplateView);
@@ -488,7 +488,7 @@ void tst_htmlpagee2e::inspectorBesideTheHTMLDesigner()
     GrabForReview(FIde->form, QStringLiteral("html-inspector"));
     hub->CloseModule(html, true);
     // The form pages go too; the inspector is left with nothing freed.
-    for (TModule *module : QList<TModule *>(hub->FModules))
+    for (TModule *module : QList<TModule *>(hub->Modules()))
         if (TPHPPageModule::PageOf(module))
             hub->CloseModule(module, true);
     for (int i = 0; i < inspector->PageCount(); ++i)

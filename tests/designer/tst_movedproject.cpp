@@ -145,11 +145,11 @@ void tst_movedproject::movedProjectStillServes()
     wizard.edClassName->setText(QStringLiteral("Badge"));
     wizard.cbPalette->setEditText(QStringLiteral("Moving"));
     wizard.cbCreatePackage->setChecked(true);
-    const int modules = int(FIde->hub->FModules.size());
+    const int modules = int(FIde->hub->Modules().size());
     wizard.btnOKClick();
-    QCOMPARE(int(FIde->hub->FModules.size()), modules + 2);
-    auto *unit = qobject_cast<TPHPSourceModule *>(FIde->hub->FModules.at(modules));
-    auto *package = qobject_cast<TPHPSourceModule *>(FIde->hub->FModules.at(modules + 1));
+    QCOMPARE(int(FIde->hub->Modules().size()), modules + 2);
+    auto *unit = qobject_cast<TPHPSourceModule *>(FIde->hub->Modules().at(modules));
+    auto *package = qobject_cast<TPHPSourceModule *>(FIde->hub->Modules().at(modules + 1));
     QVERIFY(unit && package);
     QString unitText = unit->FEditor->GetLines()->Text();
     unitText.replace(QStringLiteral("parent::dumpContents();"),

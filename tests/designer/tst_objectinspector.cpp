@@ -1590,7 +1590,7 @@ void tst_objectinspector::namesFollowRenamesAndCloseAll()
     GrabForReview(Frame(), QStringLiteral("objectinspector_renamed"));
 
     // ---- The window title and the Project Manager's caption
-    const QString product = hub->FProductName;
+    const QString product = hub->ProductName();
     QMainWindow *form = FIde->form;
     TProjectManager *projects = ProjectManager();
     QVERIFY(projects);

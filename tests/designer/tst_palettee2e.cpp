@@ -84,7 +84,7 @@ void tst_palettee2e::newFormFilledFromThePalette()
         if (action->objectName().startsWith(QLatin1String("NewMenu")) && action->text().startsWith(QLatin1String("Form")))
             newForm = action;
     QVERIFY2(newForm, "File > New has no Form entry");
-    const QList<TModule *> before = FIde->hub->FModules;
+    const QList<TModule *> before = FIde->hub->Modules();
     newForm->trigger();
     TPHPPageModule *page = TPHPPageModule::PageOf(FIde->hub->GetActiveModule());
     QVERIFY(page && !before.contains(page));

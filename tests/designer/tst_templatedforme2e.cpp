@@ -684,13 +684,13 @@ void tst_templatedforme2e::viewsPaletteAndOptions()
     THTMLEditControl *control = Control(form);
     SetStringOption(QStringLiteral("Form Designer"), QStringLiteral("SnapX"), QStringLiteral("16"));
     SetStringOption(QStringLiteral("Form Designer"), QStringLiteral("SnapY"), QStringLiteral("12"));
-    QVERIFY(FIde->hub->OptionHooks.ApplyDesignerOptions);
-    FIde->hub->OptionHooks.ApplyDesignerOptions();
+    QVERIFY(FIde->hub->OptionHooks().ApplyDesignerOptions);
+    FIde->hub->OptionHooks().ApplyDesignerOptions();
     QCOMPARE(control->GridX(), 16);
     QCOMPARE(control->GridY(), 12);
     SetStringOption(QStringLiteral("Form Designer"), QStringLiteral("SnapX"), QStringLiteral("8"));
     SetStringOption(QStringLiteral("Form Designer"), QStringLiteral("SnapY"), QStringLiteral("8"));
-    FIde->hub->OptionHooks.ApplyDesignerOptions();
+    FIde->hub->OptionHooks().ApplyDesignerOptions();
     QCOMPARE(control->GridX(), 8);
 }
 

@@ -134,7 +134,7 @@ void tst_toolpalette::initTestCase()
     });
     SetPHPComponentPlaceable([] { return true; });
     // The option pages apply what they store to this palette.
-    IDEIntf()->OptionHooks.ApplyToolPaletteSettings = [this](bool keep) {
+    IDEIntf()->OptionHooks().ApplyToolPaletteSettings = [this](bool keep) {
         if (FContent)
             FContent->ApplySettings(keep);
     };

@@ -101,7 +101,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (TModule *module : FIde->hub->FModules)
+        for (TModule *module : FIde->hub->Modules())
             module->FCloseQuietly = true;
         FreeHTMLPersonality();
         delete FIde;

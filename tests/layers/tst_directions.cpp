@@ -18,7 +18,8 @@ namespace {
 
 // Layers from the bottom up. A folder may use its own layer and the ones
 // listed for it; upper subsystems reach each other only through the hub.
-const QStringList kLower = {"platform", "services", "widgets", "language", "editor", "shell"};
+const QStringList kLower = {"platform", "services", "widgets", "language", "editor", "hub",
+                             "shell"};
 
 QMap<QString, QStringList> allowedUses() {
   QMap<QString, QStringList> m;
@@ -27,7 +28,10 @@ QMap<QString, QStringList> allowedUses() {
   m["widgets"] = {"platform", "services"};
   m["language"] = {"platform", "services"};
   m["editor"] = {"platform", "services", "language", "widgets"};
-  m["shell"] = {"platform", "services", "widgets", "language", "editor"};
+  // The hub (with the menus and the shared models) is the bottom of the
+  // shell: the rest of the shell and every upper subsystem meet through it.
+  m["hub"] = {"platform", "services", "widgets", "language", "editor"};
+  m["shell"] = {"platform", "services", "widgets", "language", "editor", "hub"};
   for (const char *upper : {"php_personality", "debugger", "dataexplorer", "designer",
                                "selftest"})
     m[upper] = kLower;
@@ -49,6 +53,9 @@ QString layerOf(const QString &rel) {
     const QString pkg = rel.section('/', 1, 1);
     return pkg.isEmpty() || !rel.section('/', 2).size() ? QString() : "plugins/" + pkg;
   }
+  if (rel.startsWith("shell/hub/") || rel.startsWith("shell/menus/") ||
+      rel.startsWith("shell/models/"))
+    return "hub";
   const QString top = rel.section('/', 0, 0);
   static const QSet<QString> folders = {"platform", "services", "widgets", "language", "editor",
                                         "shell", "php_personality", "debugger", "dataexplorer",
@@ -105,7 +112,10 @@ void tst_directions::layerOfPaths_data() {
   QTest::newRow("platform") << "platform/Registry.h" << "platform";
   QTest::newRow("services") << "services/uCommon.h" << "services";
   QTest::newRow("widgets") << "widgets/uColorBox.h" << "widgets";
-  QTest::newRow("shell") << "shell/hub/uIDEIntf.h" << "shell";
+  QTest::newRow("hub") << "shell/hub/uIDEIntf.h" << "hub";
+  QTest::newRow("menus") << "shell/menus/ActionBands.h" << "hub";
+  QTest::newRow("models") << "shell/models/uBreakpoints.h" << "hub";
+  QTest::newRow("shell") << "shell/mainwindow/uMainForm.h" << "shell";
   QTest::newRow("program") << "app/Tessaly.cpp" << "program";
   QTest::newRow("plugin") << "plugins/dunmark/uWebColorInterface.h" << "plugins/dunmark";
   QTest::newRow("plugins list") << "plugins/CMakeLists.txt" << "";
@@ -135,6 +145,15 @@ void tst_directions::layerOfPaths() {
   QVERIFY(!mayUse("plugins/dunmark", "designer"));
   QVERIFY(!mayUse("Brenvik", "services"));
   QVERIFY(mayUse("php_personality", "shell"));
+  // The hub is the bottom of the shell: the rest of the shell and the upper
+  // subsystems stand on it, it reaches nothing of them.
+  QVERIFY(!mayUse("hub", "shell"));
+  QVERIFY(mayUse("shell", "hub"));
+  QVERIFY(mayUse("hub", "editor"));
+  QVERIFY(!mayUse("editor", "hub"));
+  QVERIFY(mayUse("php_personality", "hub"));
+  QVERIFY(mayUse("designer", "hub"));
+  QVERIFY(!mayUse("hub", "php_personality"));
   // The plug-in interface is below the upper subsystems and the plug-ins,
   // and reaches nothing of the tree itself.
   QVERIFY(mayUse("php_personality", "plugins/ostratools"));

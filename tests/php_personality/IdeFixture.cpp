@@ -105,7 +105,7 @@ TIdeFixture::TIdeFixture(const QStringList &parameters)
 
 TIdeFixture::~TIdeFixture()
 {
-    for (TModule *module : hub->FModules)
+    for (TModule *module : hub->Modules())
         module->FCloseQuietly = true;
     delete php;
     delete base;

@@ -67,9 +67,9 @@ TScriptedDialogsScope::~TScriptedDialogsScope()
 void ResetProjects(TIDEIntf *hub)
 {
     ProjectManagerIntf().DropGroup();
-    const QList<QPointer<TModule>> modules(hub->FModules.cbegin(), hub->FModules.cend());
+    const QList<QPointer<TModule>> modules(hub->Modules().cbegin(), hub->Modules().cend());
     for (const QPointer<TModule> &module : modules)
-        if (module && module != hub->FWelcomePage) {
+        if (module && module != hub->WelcomePage()) {
             module->FCloseQuietly = true;
             hub->CloseModule(module, true);
         }

@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, className);
         QFETCH(bool, package);
         QFETCH(QString, golden);
-        const int modules = int(FIde->hub->FModules.size());
+        const int modules = int(FIde->hub->Modules().size());
         TNewComponentForm dialog(FIde->php);
         dialog.FormShow();
         dialog.cbAncestorType->setEditText(ancestor);
@@ -170,9 +170,9 @@ private slots:
         dialog.cbCreatePackage->setChecked(package);
         dialog.btnOKClick();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(int(FIde->hub->FModules.size()), modules + (package ? 2 : 1));
+        QCOMPARE(int(FIde->hub->Modules().size()), modules + (package ? 2 : 1));
 
-        auto *unit = qobject_cast<TPHPSourceModule *>(FIde->hub->FModules.at(modules));
+        auto *unit = qobject_cast<TPHPSourceModule *>(FIde->hub->Modules().at(modules));
         QVERIFY(unit);
         QVERIFY2(unit->FFileName.endsWith(QLatin1String(".inc.php")), qPrintable(unit->FFileName));
         QStringList expected = fixtureLines(golden);
@@ -258,7 +258,7 @@ private slots:
         QFETCH(QString, message);
         QCOMPARE(TNewComponentForm::CheckNames(className, ancestor), message);
         // The dialog shows it and stays open; nothing is created.
-        const int modules = int(FIde->hub->FModules.size());
+        const int modules = int(FIde->hub->Modules().size());
         TNewComponentForm dialog(FIde->php);
         dialog.FormShow();
         dialog.cbAncestorType->setEditText(ancestor);
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(prompts.Asked().size(), 1);
         QCOMPARE(prompts.Asked().at(0).text, message);
         QVERIFY(dialog.result() != QDialog::Accepted);
-        QCOMPARE(int(FIde->hub->FModules.size()), modules);
+        QCOMPARE(int(FIde->hub->Modules().size()), modules);
     }
 
     void unitPathsFollowTheFile_data()

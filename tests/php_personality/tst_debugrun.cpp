@@ -84,7 +84,7 @@ private slots:
         frame.SetWatchList(&list);
         QCOMPARE(frame.Tree()->topLevelItem(0)->text(1), QStringLiteral("'caf\u00e9'"));
         // The option page's hook reaches the personality.
-        ide.hub->OptionHooks.SetWatchConversion(false, false);
+        ide.hub->OptionHooks().SetWatchConversion(false, false);
         QVERIFY(!php->FConvertUTF);
         QCOMPARE(php->ConvertWatchValue(mangled), mangled);
         php->SetDebugging(false);

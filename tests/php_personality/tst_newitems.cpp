@@ -217,7 +217,7 @@ void tst_newitems::newProjectOpensInProjectManager()
     QCOMPARE(manager.projectgroup->projects.size(), 1);
     QCOMPARE(manager.ActiveProject()->files.size(), 1);
     QVERIFY(activeFileName(ide.hub).endsWith(QLatin1String(".php")));
-    for (TModule *module : ide.hub->FModules)
+    for (TModule *module : ide.hub->Modules())
         module->FCloseQuietly = true;
     manager.DropGroup();
 }
@@ -274,7 +274,7 @@ void tst_newitems::galleryFileItems()
     TCommonPersonality *common = CreateCommonPersonality(ide.hub);
     QVERIFY(ide.Show());
     TRepositoryItem *item = nullptr;
-    for (TRepositoryItem *candidate : ide.hub->FRepositoryItems)
+    for (TRepositoryItem *candidate : ide.hub->RepositoryItems())
         if (candidate->Caption == caption && qobject_cast<TRepositoryNewFile *>(candidate))
             item = candidate;
     QVERIFY(item);
@@ -300,7 +300,7 @@ void tst_newitems::galleryFileItems()
     QVERIFY(text.startsWith(startsWith));
     QCOMPARE(text, expected);
     QCOMPARE(module->FEditor->CaretPos(), QPoint(markColumn, markLine));
-    for (TModule *m : ide.hub->FModules)
+    for (TModule *m : ide.hub->Modules())
         m->FCloseQuietly = true;
     delete common;
 }

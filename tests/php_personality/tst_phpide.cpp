@@ -231,9 +231,9 @@ void tst_phpide::menusOfThePersonality()
                              "PHP|Internal Webserver", "Formatter|PHP|Indentation", "Formatter|PHP|Spacing"})
         QVERIFY2(hub->OptionsPageClass(QString::fromLatin1(path)), path);
     // What those pages and the Code Insight page hand to the personality.
-    QVERIFY(hub->OptionHooks.ApplyCodeInsightOptions);
-    QVERIFY(hub->OptionHooks.ReattachCodeInsight);
-    QVERIFY(hub->OptionHooks.PHPSyntax && hub->OptionHooks.PHPSyntax());
+    QVERIFY(hub->OptionHooks().ApplyCodeInsightOptions);
+    QVERIFY(hub->OptionHooks().ReattachCodeInsight);
+    QVERIFY(hub->OptionHooks().PHPSyntax && hub->OptionHooks().PHPSyntax());
     // The design tool bars exist by their tags; they wait for a designer.
     for (int tag : {9000, 10000, 11000}) {
         QVERIFY2(hub->FindToolbar(tag), qPrintable(QString::number(tag)));

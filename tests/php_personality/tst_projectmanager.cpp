@@ -386,7 +386,7 @@ private slots:
         QVERIFY(window()->Action(QStringLiteral("ProjectNewCommand"))->Execute());
         QCOMPARE(ProjectManagerIntf().projectgroup->projects.size(), 2);
         QCOMPARE(window()->GroupNode()->childCount(), 2);
-        QCOMPARE(FIde->hub->FProjectFileName, QStringLiteral("Project2.phprj"));
+        QCOMPARE(FIde->hub->ProjectFileName(), QStringLiteral("Project2.phprj"));
     }
 
     void folderAddition()

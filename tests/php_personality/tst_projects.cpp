@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(loaded->Parameters(), QStringLiteral("a=1&b=2"));
         QVERIFY(!loaded->Modified());
         QCOMPARE(ActiveProject(), loaded);
-        QCOMPARE(FIde->hub->FProjectFileName, QStringLiteral("other.phprj"));
+        QCOMPARE(FIde->hub->ProjectFileName(), QStringLiteral("other.phprj"));
 
         // An empty main script is written as an empty value and read so.
         loaded->SetMainScript(QString());
@@ -332,7 +332,7 @@ private slots:
         project->rename(folder + QStringLiteral("/moved/r2.phprj"));
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/moved/r2.phprj")));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/r.phprj")));
-        QCOMPARE(FIde->hub->FProjectFileName, QStringLiteral("r2.phprj"));
+        QCOMPARE(FIde->hub->ProjectFileName(), QStringLiteral("r2.phprj"));
     }
 
     void closingANeverSavedFile()

@@ -58,7 +58,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (TModule *module : FIde->hub->FModules)
+        for (TModule *module : FIde->hub->Modules())
             module->FCloseQuietly = true;
         delete FCommon;
         delete FIde;

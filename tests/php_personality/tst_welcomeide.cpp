@@ -50,7 +50,7 @@ void tst_welcomeide::startWithAFileLoadsNoWebEngine()
     RegisterWelcomePage(ide.hub);
     QVERIFY(ide.Show());
     // The welcome page is there, behind the file named on the command line.
-    QVERIFY(ide.hub->FWelcomePage);
+    QVERIFY(ide.hub->WelcomePage());
     QTRY_VERIFY_WITH_TIMEOUT(ide.hub->GetActiveModule() && ide.hub->GetActiveModule()->GetFileName() == file, 10000);
     // Posted events (the welcome page's deferred browser) have run.
     QCoreApplication::sendPostedEvents();
@@ -74,7 +74,7 @@ void tst_welcomeide::firstStartShowsRecentWork()
     QVERIFY(ide.Show());
 
     // The welcome page is the first tab and shows the start page.
-    auto *welcome = qobject_cast<TWelcomePageModule *>(ide.hub->FWelcomePage);
+    auto *welcome = qobject_cast<TWelcomePageModule *>(ide.hub->WelcomePage());
     QVERIFY(welcome);
     QCOMPARE(welcome->PageIndex(), 0);
     QCOMPARE(ide.hub->GetActiveModule(), static_cast<TModule *>(welcome));

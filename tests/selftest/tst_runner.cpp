@@ -244,8 +244,8 @@ private slots:
         TMainFormIntf *formBefore = hub->MainForm();
         hub->SetMainForm(&form);
         TLoadingWelcomePage welcome;
-        TModule *welcomeBefore = hub->FWelcomePage;
-        hub->FWelcomePage = &welcome;
+        TModule *welcomeBefore = hub->WelcomePage();
+        hub->SetWelcomePage(&welcome);
         TdmAutoTest runner;
         runner.tmTests->stop();
         QVERIFY(!runner.StartFinished());
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(!runner.StartFinished());
         box.close();
         QVERIFY(WaitUntil([&runner] { return runner.StartFinished(); }, 5000));
-        hub->FWelcomePage = welcomeBefore;
+        hub->SetWelcomePage(welcomeBefore);
         hub->SetMainForm(formBefore);
     }
 

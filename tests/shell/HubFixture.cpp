@@ -87,7 +87,7 @@ THubFixture::THubFixture()
     Hub->SetMainForm(&MainForm);
     Hub->SetBasePersonality(&Base);
     Window = std::make_unique<TTestEditWindow>(Hub.get());
-    Hub->FMainEditWindow = Window.get();
+    Hub->SetMainEditWindow(Window.get());
     Window->MakeCurrent();
 }
 

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(script.Asked()[1].text, QStringLiteral("Save changes to a.php?"));
         QCOMPARE(ReadText(b), QStringLiteral("b changed"));
         QCOMPARE(ReadText(a), QStringLiteral("a"));
-        QCOMPARE(ide.Hub->FModules.size(), 2);
+        QCOMPARE(ide.Hub->Modules().size(), 2);
         QCOMPARE(ide.Window->FTabs.TabCount(), 2);
         QVERIFY(!moduleA->FClosingAll);
         QVERIFY(moduleA->IsModified());
@@ -124,7 +124,7 @@ private slots:
         script.Answer(mrNo);
         ide.Hub->CloseAllModules();
         QCOMPARE(script.Asked().size(), 1);
-        QVERIFY(ide.Hub->FModules.isEmpty());
+        QVERIFY(ide.Hub->Modules().isEmpty());
         QVERIFY(!ide.MainForm.FContentShown);
         // The secondary windows emptied and were asked to close.
         QCOMPARE(second->FCloseRequests, 1);
@@ -191,18 +191,18 @@ private slots:
         QList<TSourceModule *> modules = openThree(ide, QStringLiteral("o"));
         ide.Hub->MoveWelcomePageFirst();
         ide.Hub->CloseAllOther(modules[1]);
-        QCOMPARE(ide.Hub->FModules.size(), 2);
-        QVERIFY(ide.Hub->FModules.contains(ide.Hub->FWelcomePage));
-        QVERIFY(ide.Hub->FModules.contains(modules[1]));
+        QCOMPARE(ide.Hub->Modules().size(), 2);
+        QVERIFY(ide.Hub->Modules().contains(ide.Hub->WelcomePage()));
+        QVERIFY(ide.Hub->Modules().contains(modules[1]));
         QCOMPARE(ide.Hub->GetActiveModule(), modules[1]);
         QVERIFY(ide.Hub->HasActiveProjectOrModule());
 
         // Close All leaves the welcome page and sends it home.
         ide.Hub->CloseAll();
-        QCOMPARE(ide.Hub->FModules.size(), 1);
-        QCOMPARE(static_cast<TTestWelcomePage *>(ide.Hub->FWelcomePage)->FHomes, 1);
+        QCOMPARE(ide.Hub->Modules().size(), 1);
+        QCOMPARE(static_cast<TTestWelcomePage *>(ide.Hub->WelcomePage())->FHomes, 1);
         QVERIFY(!ide.Hub->HasActiveProjectOrModule());
-        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->FWelcomePage);
+        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->WelcomePage());
     }
 
     void modulesOpenedWhileDebuggingCloseWithoutQuestion()
@@ -215,7 +215,7 @@ private slots:
         TPromptScript none;
         ide.Hub->CloseModulesOpenedWhileDebugging();
         QCOMPARE(none.Asked().size(), 0);
-        QCOMPARE(ide.Hub->FModules, QList<TModule *>{modules[1]});
+        QCOMPARE(ide.Hub->Modules(), QList<TModule *>{modules[1]});
         QCOMPARE(ide.Hub->GetActiveModule(), modules[1]);
     }
 
@@ -230,7 +230,7 @@ private slots:
         TPromptScript none;
         ide.Hub->CloseEditWindowModules();
         QCOMPARE(none.Asked().size(), 0);
-        QVERIFY(!ide.Hub->FModules.contains(view));
+        QVERIFY(!ide.Hub->Modules().contains(view));
         QCOMPARE(second->FCloseRequests, 1);
         QVERIFY(master->FViews.isEmpty());
         QVERIFY(master->IsModified());
@@ -252,7 +252,7 @@ private slots:
                                     "complete.\n\nStop debugging now?"));
             QCOMPARE(script.Asked().first().type, mtConfirmation);
         }
-        QCOMPARE(ide.Hub->FModules.size(), 3);
+        QCOMPARE(ide.Hub->Modules().size(), 3);
         QCOMPARE(ide.Base.FStops, 0);
         {
             TPromptScript script;
@@ -260,7 +260,7 @@ private slots:
             ide.Hub->CloseAll();
         }
         QCOMPARE(ide.Base.FStops, 1);
-        QVERIFY(ide.Hub->FModules.isEmpty());
+        QVERIFY(ide.Hub->Modules().isEmpty());
     }
 
     void welcomePageAndTabOrder()
@@ -269,17 +269,17 @@ private slots:
         ide.Hub->SetWelcomePageClass(ModuleClass<TTestWelcomePage>());
         QList<TSourceModule *> modules = openThree(ide, QStringLiteral("w"));
         ide.Hub->ShowInWelcomeBrowser(QStringLiteral("qvx:/news.htm"));
-        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->FWelcomePage);
+        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->WelcomePage());
         QCOMPARE(ide.Hub->GetWelcomeBrowserURL(), QStringLiteral("qvx:/news.htm"));
-        QCOMPARE(ide.Hub->FWelcomePage->PageIndex(), 3);
+        QCOMPARE(ide.Hub->WelcomePage()->PageIndex(), 3);
         ide.Hub->MoveWelcomePageFirst();
-        QCOMPARE(ide.Hub->FWelcomePage->PageIndex(), 0);
-        QCOMPARE(ide.Window->FTabs.TabModule(0), ide.Hub->FWelcomePage);
+        QCOMPARE(ide.Hub->WelcomePage()->PageIndex(), 0);
+        QCOMPARE(ide.Window->FTabs.TabModule(0), ide.Hub->WelcomePage());
         QCOMPARE(ide.Window->FTabs.TabModule(3), modules[0]);
         QCOMPARE(ide.Window->FPages->widget(3), modules[0]);
-        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->FWelcomePage);
+        QCOMPARE(ide.Hub->GetActiveModule(), ide.Hub->WelcomePage());
         ide.Hub->CloseAllModules();
-        QCOMPARE(ide.Hub->FModules.size(), 1);
+        QCOMPARE(ide.Hub->Modules().size(), 1);
     }
 };
 

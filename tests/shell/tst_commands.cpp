@@ -676,7 +676,7 @@ void tst_commands::fileCommandsWithTheHub()
     // File > Open opens every chosen file and activates the last.
     f.ide.Base.FOpenNames = {a, b};
     QVERIFY(f.action("FileOpenCommand")->Execute());
-    QCOMPARE(f.ide.Hub->FModules.size(), 2);
+    QCOMPARE(f.ide.Hub->Modules().size(), 2);
     QCOMPARE(f.ide.Hub->GetActiveFileName(), b);
     f.update();
     QVERIFY(f.action("FileSaveCommand")->isEnabled());
@@ -699,9 +699,9 @@ void tst_commands::fileCommandsWithTheHub()
     QVERIFY(f.action("ReadOnlyCommand")->isChecked());
     // Close closes the active tab, Close All the rest.
     QVERIFY(f.action("FileCloseCommand")->Execute());
-    QCOMPARE(f.ide.Hub->FModules.size(), 1);
+    QCOMPARE(f.ide.Hub->Modules().size(), 1);
     QVERIFY(f.action("FileCloseAllCommand")->Execute());
-    QCOMPARE(f.ide.Hub->FModules.size(), 0);
+    QCOMPARE(f.ide.Hub->Modules().size(), 0);
     f.update();
     QVERIFY(!f.action("FileSaveCommand")->isEnabled());
     QVERIFY(!f.action("ReadOnlyCommand")->Visible());

@@ -703,7 +703,7 @@ void tst_editorpages::codeInsightPage()
     QFETCH(int, position);
     TOptionsIde ide;
     int applied = 0;
-    ide.Hub()->OptionHooks.ApplyCodeInsightOptions = [&applied] { ++applied; };
+    ide.Hub()->OptionHooks().ApplyCodeInsightOptions = [&applied] { ++applied; };
     PrepareSetting("Code Insight", "Delay", delay);
     PrepareSetting("Code Insight", "SymbolInsight", "0");
     auto page = openPage<TCodeInsightOptions>();
@@ -724,7 +724,7 @@ void tst_editorpages::explorerPage()
 {
     TOptionsIde ide;
     int reattached = 0;
-    ide.Hub()->OptionHooks.ReattachCodeInsight = [&reattached] { ++reattached; };
+    ide.Hub()->OptionHooks().ReattachCodeInsight = [&reattached] { ++reattached; };
     PrepareSetting("Code Explorer", "Sorting", "x");
     PrepareSetting("Code Explorer", "ecUses", "0");
     auto page = openPage<TCodeExplorerOptions>();

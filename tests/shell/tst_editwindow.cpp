@@ -31,7 +31,7 @@ struct TWindow
     {
         hub = IDEIntf();
         window = new TEditWindow(nullptr);
-        hub->FMainEditWindow = window;
+        hub->SetMainEditWindow(window);
         window->resize(900, 500);
         window->show();
         window->MakeCurrent();
@@ -47,7 +47,7 @@ struct TWindow
     }
     ~TWindow()
     {
-        for (TModule *module : hub->FModules)
+        for (TModule *module : hub->Modules())
             module->FCloseQuietly = true;
         delete window;
     }
@@ -187,13 +187,13 @@ void tst_editwindow::closingSecondaryMakesMainCurrent()
     second->MakeCurrent();
     QCOMPARE(w.hub->CurrentEditWindow(), second.data());
     QCOMPARE(EditWindow, second.data());
-    QVERIFY(w.hub->FEditWindows.contains(second.data()));
+    QVERIFY(w.hub->EditWindows().contains(second.data()));
     QVERIFY(second->close());
     QTRY_VERIFY(second.isNull());
     QCOMPARE(w.hub->CurrentEditWindow(), static_cast<TEditWindowIntf *>(w.window));
     QCOMPARE(EditWindow, w.window);
-    QVERIFY(!w.hub->FEditWindows.contains(static_cast<TEditWindowIntf *>(nullptr)));
-    QCOMPARE(w.hub->FEditWindows.size(), 1);
+    QVERIFY(!w.hub->EditWindows().contains(static_cast<TEditWindowIntf *>(nullptr)));
+    QCOMPARE(w.hub->EditWindows().size(), 1);
 }
 
 TESSALY_TEST(tst_editwindow)

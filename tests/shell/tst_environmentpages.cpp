@@ -322,7 +322,7 @@ void tst_environmentpages::inspectorPageColorMovesToCustom()
     TOptionsIde ide;
     TOISettings applied;
     int calls = 0;
-    ide.Hub()->OptionHooks.ApplyInspectorSettings = [&](const TOISettings &s) {
+    ide.Hub()->OptionHooks().ApplyInspectorSettings = [&](const TOISettings &s) {
         applied.Assign(s);
         ++calls;
     };
@@ -396,7 +396,7 @@ void tst_environmentpages::designerPage()
 {
     TOptionsIde ide;
     int applied = 0;
-    ide.Hub()->OptionHooks.ApplyDesignerOptions = [&applied] { ++applied; };
+    ide.Hub()->OptionHooks().ApplyDesignerOptions = [&applied] { ++applied; };
     PrepareSetting("Form Designer", "SnapX", "x");
     PrepareSetting("Form Designer", "SnapY", "16");
     auto page = openPage<TDesignerOptions>();
@@ -429,9 +429,9 @@ void tst_environmentpages::webServerPage()
     TIDEIntf *hub = ide.Hub();
     ide.personality->SetCommandHandler(QStringLiteral("RunStopCommand"), [&steps](TAction *) { steps << "stop"; });
     ide.personality->FLastServerFolder = QStringLiteral("/srv/www");
-    hub->OptionHooks.ReleaseDebugger = [&steps] { steps << "release"; };
-    hub->OptionHooks.SetDebuggerPort = [&steps](const QString &port) { steps << "port " + port; };
-    hub->OptionHooks.SetWatchConversion = [&steps](bool utf, bool sjis) {
+    hub->OptionHooks().ReleaseDebugger = [&steps] { steps << "release"; };
+    hub->OptionHooks().SetDebuggerPort = [&steps](const QString &port) { steps << "port " + port; };
+    hub->OptionHooks().SetWatchConversion = [&steps](bool utf, bool sjis) {
         steps << QStringLiteral("convert %1 %2").arg(utf).arg(sjis);
     };
     PrepareSetting("Web Server", "WatchLevel", "x");

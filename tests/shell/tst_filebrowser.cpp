@@ -46,7 +46,7 @@ struct TIde
     }
     ~TIde()
     {
-        for (TModule *module : IDEIntf()->FModules)
+        for (TModule *module : IDEIntf()->Modules())
             module->FCloseQuietly = true;
         delete base;
         delete form;
@@ -119,10 +119,10 @@ void tst_filebrowser::browseFilterOpenDelete()
     QCOMPARE(browser->GetSelectedPath(), QDir(root).absolutePath().section('/', 0, -2));
 
     // A double click on a folder opens nothing; on a file opens its tab.
-    const int before = int(IDEIntf()->FModules.size());
+    const int before = int(IDEIntf()->Modules().size());
     browser->SetSelectedPath(root + QStringLiteral("/sub"));
     tool->FileBrowserPanelTreeDblClick();
-    QCOMPARE(IDEIntf()->FModules.size(), before);
+    QCOMPARE(IDEIntf()->Modules().size(), before);
     browser->SetSelectedPath(root + QStringLiteral("/lib.inc"));
     tool->FileBrowserPanelTreeDblClick();
     auto *opened = qobject_cast<TSourceModule *>(IDEIntf()->GetActiveModule());

@@ -97,24 +97,24 @@ private slots:
 void tst_gallery::registryKeepsOrderAndForgetsFreedItems()
 {
     TIDEIntf *hub = IDEIntf();
-    const int before = int(hub->FRepositoryItems.size());
+    const int before = int(hub->RepositoryItems().size());
     {
         TGallery g;
         TCountingItem *a = g.add("Other", "Alpha");
         g.add("Other", "Beta");
-        QCOMPARE(hub->FRepositoryItems.size(), before + 2);
+        QCOMPARE(hub->RepositoryItems().size(), before + 2);
         QCOMPARE(hub->FindRepositoryItem("Alpha"), a);
         QVERIFY(!hub->FindRepositoryItem("alpha"));
         // Pictures in both sizes, and an IDE Insight entry.
-        QCOMPARE(hub->FRepositoryImages->Image(a->ImageIndex).width(), 32);
-        QCOMPARE(hub->FRepositorySmallImages->Image(a->ImageIndex).width(), 16);
+        QCOMPARE(hub->RepositoryImages()->Image(a->ImageIndex).width(), 32);
+        QCOMPARE(hub->RepositorySmallImages()->Image(a->ImageIndex).width(), 16);
         TInsightCategory *items = hub->FindInsightCategory("New Items");
         QVERIFY(items);
         QVERIFY(std::any_of(items->Items.begin(), items->Items.end(),
                             [](TIDEInsightItem *e) { return e->Caption == QLatin1String("Beta"); }));
     }
     // Freed with their owner: gone from the gallery and from IDE Insight.
-    QCOMPARE(hub->FRepositoryItems.size(), before);
+    QCOMPARE(hub->RepositoryItems().size(), before);
     QVERIFY(!hub->FindRepositoryItem("Alpha"));
     TInsightCategory *items = hub->FindInsightCategory("New Items");
     QVERIFY(std::none_of(items->Items.begin(), items->Items.end(),
@@ -171,8 +171,8 @@ void tst_gallery::rememberedAcrossRestart()
     }
     // A restart: the store forgets, then reads the settings again.
     TIDEIntf *hub = IDEIntf();
-    hub->FLastRepositoryCategory.clear();
-    hub->FLastRepositoryItem.clear();
+    hub->SetLastRepositoryCategory(QString());
+    hub->SetLastRepositoryItem(QString());
     SetStringOption("Repository", "Category", "");
     SetStringOption("Repository", "Item", "");
     GetOptionsManager()->loadfromregistry();

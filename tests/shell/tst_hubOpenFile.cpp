@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(second, first);
         QCOMPARE(third, first);
         QCOMPARE(ide.Window->FTabs.TabCount(), 1);
-        QCOMPARE(ide.Hub->FModules.size(), 1);
+        QCOMPARE(ide.Hub->Modules().size(), 1);
         // A link to it activates the open tab without loading it again.
         qobject_cast<TSourceModule *>(first)->FEditor->setText(QStringLiteral("edited"));
         QCOMPARE(ide.Hub->OpenFile(QStringLiteral("corv://") + QString(FIndex).replace(QLatin1Char(' '), QLatin1String("%20"))

@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(ide.Base.FAboutCaption, QStringLiteral("&About Corvane 4"));
         ide.Hub->AddInstalledProduct(QStringLiteral("PHP"), QStringLiteral("8.2"));
         ide.Hub->AddInstalledProduct(QStringLiteral("php"), QStringLiteral("5.0"));
-        QCOMPARE(ide.Hub->FInstalledProducts.ToStringList(), QStringList{QStringLiteral("PHP=8.2")});
+        QCOMPARE(ide.Hub->InstalledProducts().ToStringList(), QStringList{QStringLiteral("PHP=8.2")});
     }
 
     void fileTypeIcons()
@@ -223,8 +223,8 @@ private slots:
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::red);
         const int welcome = ide.Hub->AddFileTypeImage(QStringLiteral("welcome"), QIcon(pixmap));
-        QCOMPARE(welcome, int(ide.Hub->FFileTypeImages.size()) - 1);
-        QCOMPARE(ide.Hub->FFileTypeKeys.IndexOf(QStringLiteral("welcome")), welcome);
+        QCOMPARE(welcome, int(ide.Hub->FileTypeImages().size()) - 1);
+        QCOMPARE(ide.Hub->FileTypeKeys().IndexOf(QStringLiteral("welcome")), welcome);
         QCOMPARE(ide.Hub->AddFileTypeImage(QStringLiteral("welcome"), QIcon(pixmap)), welcome);
     }
 

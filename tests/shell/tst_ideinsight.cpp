@@ -53,8 +53,8 @@ struct TCatalogue
     ~TCatalogue()
     {
         IDEIntf()->ClearInsightItems(entries);
-        IDEIntf()->FInsightCategories.clear();
-        IDEIntf()->FInsightCategoryOrder.clear();
+        IDEIntf()->InsightCategories().clear();
+        IDEIntf()->InsightCategoryOrder().clear();
     }
 };
 
@@ -241,13 +241,13 @@ void tst_ideinsight::catalogueRules()
     TIDEIntf *hub = IDEIntf();
     // Categories sorted without case, entries by caption; the order of
     // appearance is kept as the switched-on list.
-    QCOMPARE(hub->FInsightCategories.size(), 2);
-    QCOMPARE(hub->FInsightCategories[0].Name, QStringLiteral("Alpha"));
+    QCOMPARE(hub->InsightCategories().size(), 2);
+    QCOMPARE(hub->InsightCategories()[0].Name, QStringLiteral("Alpha"));
     QStringList captions;
-    for (TIDEInsightItem *e : hub->FInsightCategories[1].Items)
+    for (TIDEInsightItem *e : hub->InsightCategories()[1].Items)
         captions << e->Caption;
     QCOMPARE(captions, (QStringList{"a", "B1", "b2"}));
-    QCOMPARE(hub->FInsightCategoryOrder, (QStringList{"beta", "Alpha"}));
+    QCOMPARE(hub->InsightCategoryOrder(), (QStringList{"beta", "Alpha"}));
     // Removing what is not filed is an error.
     TTestEntry stray;
     stray.Category = "Nowhere";
@@ -263,7 +263,7 @@ void tst_ideinsight::catalogueRules()
     }
     // An emptied category stays.
     hub->ClearInsightItems(c.entries);
-    QCOMPARE(hub->FInsightCategories.size(), 2);
+    QCOMPARE(hub->InsightCategories().size(), 2);
 }
 
 void tst_ideinsight::preferencesAndRefreshing()

@@ -62,7 +62,7 @@ struct TIde
     {
         // Close quietly whatever is left.
         if (TIDEIntf *hub = ExistingIDEIntf())
-            for (TModule *module : hub->FModules)
+            for (TModule *module : hub->Modules())
                 module->FCloseQuietly = true;
         delete form;
     }
@@ -102,7 +102,7 @@ struct TFullIde
     ~TFullIde()
     {
         if (TIDEIntf *hub = ExistingIDEIntf())
-            for (TModule *module : hub->FModules)
+            for (TModule *module : hub->Modules())
                 module->FCloseQuietly = true;
         form->close();
         delete base;
@@ -257,7 +257,7 @@ void tst_mainwindow::cancelledCloseKeepsTabs()
     TIde ide({a, b});
     ide.form->show();
     QCOMPARE(ide.captions().size(), 2);
-    for (TModule *module : IDEIntf()->FModules)
+    for (TModule *module : IDEIntf()->Modules())
         if (auto *source = qobject_cast<TSourceModule *>(module))
             source->FEditor->insert(QStringLiteral("// changed\n"));
     TPromptScript script;

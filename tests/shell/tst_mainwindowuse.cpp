@@ -68,7 +68,7 @@ struct TIdeWindow
     }
     ~TIdeWindow()
     {
-        for (TModule *module : hub()->FModules)
+        for (TModule *module : hub()->Modules())
             module->FCloseQuietly = true;
         delete base;
         delete form;
@@ -179,10 +179,10 @@ void tst_mainwindowuse::closingTheLastTabLeavesNoTrace()
     grabForReview(ide.form, QStringLiteral("two-files"));
 
     // Two tabs of the same length show the same line-number band.
-    ide.hub()->ActivateModule(ide.hub()->FModules.first());
+    ide.hub()->ActivateModule(ide.hub()->Modules().first());
     TCodeEditor *first = ide.hub()->GetActiveEditor();
     QTRY_VERIFY(first->isVisible());
-    ide.hub()->ActivateModule(ide.hub()->FModules.last());
+    ide.hub()->ActivateModule(ide.hub()->Modules().last());
     TCodeEditor *second = ide.hub()->GetActiveEditor();
     QTRY_VERIFY(second->isVisible());
     QTRY_COMPARE(first->marginWidth(1), second->marginWidth(1));
@@ -247,7 +247,7 @@ void tst_mainwindowuse::keyClosesWithTheQuestionAnswered()
     QString asked;
     pressAcceleratorWhenAsked(Qt::Key_N, &asked, QKeyCombination(Qt::ControlModifier, Qt::Key_F4));
     QTest::keyClick(editor, Qt::Key_F4, Qt::ControlModifier);
-    QTRY_COMPARE(ide.hub()->FModules.size(), 2);
+    QTRY_COMPARE(ide.hub()->Modules().size(), 2);
     SetPromptService(scripted);
     QVERIFY(asked.contains(QStringLiteral("close.php")));
     QVERIFY2(!asked.contains(QStringLiteral("twice")), qPrintable(asked));
@@ -270,12 +270,12 @@ void tst_mainwindowuse::keyClosesWithTheQuestionAnswered()
     QTRY_VERIFY(next->hasFocus());
     TModule *active = ide.hub()->GetActiveModule();
     QTest::keyClick(next, Qt::Key_F4, Qt::ControlModifier);
-    QTRY_COMPARE(ide.hub()->FModules.size(), 1);
+    QTRY_COMPARE(ide.hub()->Modules().size(), 1);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(ide.hub()->FModules.size(), 1);
+    QCOMPARE(ide.hub()->Modules().size(), 1);
     QCOMPARE(ide.tabCount(), 1);
-    QVERIFY(!ide.hub()->FModules.contains(active));
+    QVERIFY(!ide.hub()->Modules().contains(active));
 }
 
 void tst_mainwindowuse::menuKeysActOnTheEditor()
@@ -363,9 +363,9 @@ void tst_mainwindowuse::openBringsTheChosenFileToTheFront()
     TModuleTabStrip *tabs = ide.form->FTabSet();
     QCOMPARE(tabs->TabModule(tabs->TabIndex())->GetFileName(), expected);
     QSet<QString> names;
-    for (TModule *module : ide.hub()->FModules)
+    for (TModule *module : ide.hub()->Modules())
         names.insert(module->GetFileName());
-    QCOMPARE(names.size(), int(ide.hub()->FModules.size()));
+    QCOMPARE(names.size(), int(ide.hub()->Modules().size()));
 }
 
 TESSALY_TEST(tst_mainwindowuse)

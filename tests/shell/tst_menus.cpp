@@ -390,8 +390,8 @@ void tst_menus::offscreenStart()
     QCOMPARE(form->FUnitsToolbar(), hub->FindToolbar(7000));
     // The option pages in their order.
     QStringList pages;
-    for (int i = 0; i < hub->FOptionPages.Count(); ++i)
-        pages.append(hub->FOptionPages.Strings(i));
+    for (const auto &page : hub->OptionPages())
+        pages.append(page.first);
     QCOMPARE(pages.first(), QStringLiteral("Environment Options"));
     QCOMPARE(pages.mid(6, 1), QStringList({"Editor Options"}));
     QCOMPARE(pages.last(), QStringLiteral("Debugger"));
@@ -428,7 +428,7 @@ void tst_menus::offscreenStart()
         }
     }
 
-    for (TModule *module : hub->FModules)
+    for (TModule *module : hub->Modules())
         module->FCloseQuietly = true;
     // Keys without a visible menu item work from the editor: Shift+Ctrl+R
     // starts and stops a recording, Ctrl+n goes to bookmark n.

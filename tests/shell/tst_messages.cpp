@@ -387,7 +387,7 @@ private slots:
         const TMemoBookmark *highlight = editor->FindBookmark(TCodeEditor::HighlightLineId);
         QVERIFY(highlight);
         QCOMPARE(highlight->Line(), 5);
-        QCOMPARE(ide.Hub->FModules.size(), 1);
+        QCOMPARE(ide.Hub->Modules().size(), 1);
     }
 
     void hitFoundThroughItsMarkAfterEdits_data()

@@ -98,12 +98,12 @@ private slots:
         const QString target = FFolder + QStringLiteral("/saved/unit1.php");
         QDir().mkpath(ExtractFileDir(target));
         ide.Base.FSaveNames << target;
-        ide.Hub->FModuleSaved = false;
+        ide.Hub->SetModuleSaved(false);
         module->Save();
         QCOMPARE(ReadText(target), QStringLiteral("<?php\n"));
         QVERIFY(!module->FIsNew);
         QVERIFY(!module->IsModified());
-        QVERIFY(ide.Hub->FModuleSaved);
+        QVERIFY(ide.Hub->ModuleSaved());
         QCOMPARE(module->FFileName, target);
         QCOMPARE(module->Caption(), QStringLiteral("unit1.php"));
     }
@@ -115,7 +115,7 @@ private slots:
         TSourceModule *module = ide.Open(file);
         module->FEditor->setText(QStringLiteral("edited"));
         makeReadOnly(file);
-        ide.Hub->FModuleSaved = false;
+        ide.Hub->SetModuleSaved(false);
         {
             TPromptScript script;
             script.Answer(mrOk);
@@ -125,7 +125,7 @@ private slots:
         }
         QCOMPARE(ReadText(file), QStringLiteral("on disk"));
         QVERIFY(module->IsModified());
-        QVERIFY(!ide.Hub->FModuleSaved);
+        QVERIFY(!ide.Hub->ModuleSaved());
         QVERIFY(!QDir(FFolder + QStringLiteral("/__history")).exists(QStringLiteral("locked.php.~1~")));
 
         // Opened read-only, the editor is read-only and saving says nothing.
@@ -150,7 +150,7 @@ private slots:
         TPromptScript script;
         script.Answer(mrYes).Answer(mrOk);
         QVERIFY_THROWS_EXCEPTION(EAbort, ide.Hub->CloseModule(module, false));
-        QCOMPARE(ide.Hub->FModules.size(), 1);
+        QCOMPARE(ide.Hub->Modules().size(), 1);
         QCOMPARE(module->FEditor->text(), QStringLiteral("unsaved work"));
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }

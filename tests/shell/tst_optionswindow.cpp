@@ -68,7 +68,7 @@ struct TRunningIde
     }
     ~TRunningIde()
     {
-        for (TModule *module : IDEIntf()->FModules)
+        for (TModule *module : IDEIntf()->Modules())
             module->FCloseQuietly = true;
         delete base;
         delete form;

@@ -207,7 +207,7 @@ private slots:
         QVERIFY(back->Execute());
         QCOMPARE(hub->BrowseHistory().FBrowseHistoryIndex, 0);
 
-        for (TModule *m : hub->FModules)
+        for (TModule *m : hub->Modules())
             m->FCloseQuietly = true;
         QVERIFY(form->close());
         QVERIFY(ToolWindows().All().isEmpty());
@@ -259,7 +259,7 @@ private slots:
         // A new edit window shows a second view of the active file.
         TEditWindowIntf *main = hub->CurrentEditWindow();
         commands.NewEditWindow1Click();
-        QCOMPARE(hub->FEditWindows.size(), 2);
+        QCOMPARE(hub->EditWindows().size(), 2);
         QVERIFY(hub->CurrentEditWindow() != main);
         TModule *view = hub->GetActiveModule();
         QCOMPARE(fileOf(view), a);
@@ -267,7 +267,7 @@ private slots:
         TEditWindowIntf *second = hub->CurrentEditWindow();
         QVERIFY(second->Window()->isWindow());
 
-        for (TModule *module : hub->FModules)
+        for (TModule *module : hub->Modules())
             module->FCloseQuietly = true;
         QVERIFY(form->close());
         delete second->Window();
