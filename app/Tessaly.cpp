@@ -119,6 +119,7 @@ int main(int argc, char **argv)
     RegisterProjectManager();
     RegisterObjectInspector(IDEIntf());
     RegisterDebugger(IDEIntf());
+    RegisterDataExplorerWindow();
     RegisterSelfTests(IDEIntf());
 
     // 3. The main window first, then the localization module; the

@@ -465,6 +465,7 @@ void tst_explorer_postgres::inTheMainWindow()
     auto *form = new TMainForm({});
     new Tdmlocalization(form);
     TIDEIntf *hub = IDEIntf();
+    RegisterDataExplorerWindow();
     TBasePersonality *base = CreateBasePersonality(hub);
     TCommonPersonality *common = CreateCommonPersonality(hub);
     TDebuggerControl *control = CreateDebuggerControl(hub, base);
@@ -473,7 +474,7 @@ void tst_explorer_postgres::inTheMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(form));
     TDatabaseExplorer *explorer = DataExplorer();
     QVERIFY(explorer);
-    QDockWidget *window = ToolWindows().DataExplorer;
+    QDockWidget *window = TIDEIntf::ToolWindow(QStringLiteral("DatabaseExplorer"));
     QCOMPARE(window->widget(), explorer);
     window->show();
     window->raise();

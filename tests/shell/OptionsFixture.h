@@ -6,6 +6,7 @@
 
 #include "tests/shell/HubFixture.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 #include "platform/Registry.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/menus/uIDEMenus.h"
@@ -71,6 +72,7 @@ struct TOptionsIde
         ResetOptions();
         bands = new TMainFormBands(&window);
         ide.Hub->SetMenuHost(bands);
+        RegisterSubsystemToolWindows();
         personality = CreateBasePersonality(ide.Hub.get());
         ide.Hub->SetBasePersonality(&ide.Base);
     }

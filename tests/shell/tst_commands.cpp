@@ -6,6 +6,7 @@
 
 #include "tests/shell/HubFixture.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 #include "editor/MemoLines.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
@@ -88,6 +89,7 @@ struct THubMenus
         PrepareOptions();
         bands = new TMainFormBands(&window);
         ide.Hub->SetMenuHost(bands);
+        RegisterSubsystemToolWindows();
         personality = CreateBasePersonality(ide.Hub.get());
     }
     ~THubMenus() { delete personality; }

@@ -19,6 +19,7 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"
 #include "tests/shell/SavedDesktops.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include <QDockWidget>
 #include <QFile>
@@ -170,6 +171,7 @@ private slots:
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         auto *form = new TMainForm({});
         TIDEIntf *hub = IDEIntf();
+        RegisterSubsystemToolWindows();
         TBasePersonality *base = CreateBasePersonality(hub);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));

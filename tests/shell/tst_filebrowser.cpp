@@ -19,6 +19,7 @@
 #include "shell/gallery/uNewMenuCommands.h"
 #include "shell/hub/uSourceModule.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,6 +39,7 @@ struct TIde
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         form = new TMainForm({});
         new Tdmlocalization(form);
+        RegisterSubsystemToolWindows();
         base = CreateBasePersonality(IDEIntf());
         form->resize(1200, 800);
         form->show();

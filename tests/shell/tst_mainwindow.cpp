@@ -4,6 +4,7 @@
 // files, and themed glyphs.
 
 #include "tests/common/TestSupport.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include "editor/uCodeEditor.h"
 #include "editor/SyntaxAnalyzer.h"
@@ -89,6 +90,7 @@ struct TFullIde
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         form = new TMainForm(parameters);
         new Tdmlocalization(form);
+        RegisterSubsystemToolWindows();
         base = CreateBasePersonality(IDEIntf());
         form->resize(1100, 700);
         form->show();

@@ -20,6 +20,7 @@
 #include "shell/hub/uSourceModule.h"
 #include "shell/hub/uStatusPanels.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,6 +56,7 @@ struct TIdeWindow
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         form = new TMainForm(files);
         new Tdmlocalization(form);
+        RegisterSubsystemToolWindows();
         base = CreateBasePersonality(IDEIntf());
         if (auto *window = dynamic_cast<TEditWindow *>(form->FMainEditWindow))
             window->SetMacroActions(base->Action(QStringLiteral("MacroPlayCommand")),

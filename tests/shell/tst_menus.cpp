@@ -5,6 +5,7 @@
 
 #include "tests/shell/MenuTexts.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include "editor/uCodeEditor.h"
 #include "shell/mainwindow/uEditWindow.h"
@@ -371,6 +372,7 @@ void tst_menus::offscreenStart()
                                                 "<?php\necho 'menus';\n");
     auto *form = new TMainForm({file});
     auto *localization = new Tdmlocalization(form);
+    RegisterSubsystemToolWindows();
     TBasePersonality *base = CreateBasePersonality(IDEIntf());
     TIDEIntf *hub = IDEIntf();
 

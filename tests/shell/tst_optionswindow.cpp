@@ -7,6 +7,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
@@ -52,6 +53,7 @@ struct TRunningIde
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         form = new TMainForm(QStringList());
         localization = new Tdmlocalization(form);
+        RegisterSubsystemToolWindows();
         base = CreateBasePersonality(IDEIntf());
         RegisterPHPOptionPages(IDEIntf());
         TSyntaxAnalyzer php(QStringLiteral("PHP"));
