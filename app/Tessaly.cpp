@@ -122,6 +122,7 @@ int main(int argc, char **argv)
     RegisterObjectInspector(IDEIntf());
     RegisterNewFormCommands();
     RegisterDebugger(IDEIntf());
+    RegisterDataExplorerWindow();
     RegisterSelfTests(IDEIntf());
 
     // 3. The main window first, then the localization module; the

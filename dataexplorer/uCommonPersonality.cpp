@@ -30,7 +30,7 @@ void TCommonPersonality::DataModuleCreate()
     FHub->RegisterSyntax(*xmlSyntax, ModuleClass<TStructureSourceModule>());
     FHub->RegisterSyntax(*sqlSyntax, ModuleClass<TSQLModule>());
     HookToggleDesignCode();
-    RegisterDataExplorer(ToolWindows().DataExplorer);
+    RegisterDataExplorer(TIDEIntf::ToolWindow(QStringLiteral("DatabaseExplorer")));
 }
 
 void TCommonPersonality::HookToggleDesignCode()
@@ -69,4 +69,19 @@ TCommonPersonality *CreateCommonPersonality(TIDEIntf *hub)
     auto *personality = new TCommonPersonality(hub);
     personality->DataModuleCreate();
     return personality;
+}
+
+void RegisterDataExplorerWindow()
+{
+    TToolWindowSpec explorer;
+    explorer.Name = QStringLiteral("DatabaseExplorer");
+    explorer.Caption = QStringLiteral("Data Explorer");
+    explorer.ThemedTitle = &TThemeSupport::TitleDataExplorer;
+    explorer.CreationRank = 3;
+    explorer.FreeRank = 14;
+    explorer.Slot = TDockSlot::RightTop;
+    explorer.SlotRank = 2;
+    explorer.RaiseRank = 4;
+    explorer.ViewCommands = {QStringLiteral("ViewDataExplorerCommand")};
+    TIDEIntf::RegisterToolWindow(explorer);
 }

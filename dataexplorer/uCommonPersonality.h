@@ -34,3 +34,7 @@ private:
 
 // Creates the common personality after the PHP personality (main block).
 TCommonPersonality *CreateCommonPersonality(TIDEIntf *hub);
+// The Data Explorer's tool window (a plain window the common personality
+// fills), tabbed with the Project Manager on the right; before the main
+// window.
+void RegisterDataExplorerWindow();

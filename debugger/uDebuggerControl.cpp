@@ -45,19 +45,19 @@ template <class T> T *window(QDockWidget *dock)
 
 TCallStack *callStackWindow()
 {
-    return window<TCallStack>(ToolWindows().CallStack);
+    return window<TCallStack>(TIDEIntf::ToolWindow(QStringLiteral("CallStack")));
 }
 TLocalVariables *localsWindow()
 {
-    return window<TLocalVariables>(ToolWindows().LocalVariables);
+    return window<TLocalVariables>(TIDEIntf::ToolWindow(QStringLiteral("LocalVariables")));
 }
 TLocalVariables *globalsWindow()
 {
-    return window<TLocalVariables>(ToolWindows().GlobalVariables);
+    return window<TLocalVariables>(TIDEIntf::ToolWindow(QStringLiteral("GlobalVariables")));
 }
 TBreakpointList *breakpointWindow()
 {
-    return window<TBreakpointList>(ToolWindows().BreakpointList);
+    return window<TBreakpointList>(TIDEIntf::ToolWindow(QStringLiteral("BreakpointList")));
 }
 
 // A window that is shown (a window behind another tab of its group counts:
@@ -199,7 +199,7 @@ void TDebuggerControl::bindCommands()
         const QString expression = editor ? editor->GetExpressionAtPos(editor->CaretPos(), false) : QString();
         if (expression.trimmed().isEmpty())
             return;
-        if (QDockWidget *window = ToolWindows().WatchList) {
+        if (QDockWidget *window = TIDEIntf::ToolWindow(QStringLiteral("WatchList"))) {
             window->show();
             window->raise();
         }
@@ -435,11 +435,11 @@ void TDebuggerControl::RefreshDebugViews()
     if (!FDebugger)
         return;
     const QString script = DebugScript();
-    if (visible(ToolWindows().WatchList))
+    if (visible(TIDEIntf::ToolWindow(QStringLiteral("WatchList"))))
         FDebugger->RefreshWatches(script, depth);
-    if (visible(ToolWindows().LocalVariables))
+    if (visible(TIDEIntf::ToolWindow(QStringLiteral("LocalVariables"))))
         FDebugger->RefreshLocals(script, depth);
-    if (visible(ToolWindows().GlobalVariables))
+    if (visible(TIDEIntf::ToolWindow(QStringLiteral("GlobalVariables"))))
         FDebugger->RefreshGlobals(script, depth);
 }
 
@@ -730,19 +730,57 @@ void TDebuggerControl::freeDebuggerTimer()
 
 // ---- Registration ------------------------------------------------------------------------
 
+void RegisterDebuggerWindows()
+{
+    // Name, caption, factory, creation and free turns, place in the bottom tab group,
+    // View command.
+    struct TWindow
+    {
+        const char *name, *caption;
+        std::function<QDockWidget *(QMainWindow *)> factory;
+        int creation, free, rank;
+        const char *command;
+    };
+    const TWindow windows[] = {
+        {"BreakpointList", "Breakpoint List",
+         [](QMainWindow *form) -> QDockWidget * { return new TBreakpointList(form); }, 8, 10, 2,
+         "ViewBreakpointsCommand"},
+        {"CallStack", "Call Stack", [](QMainWindow *form) -> QDockWidget * { return new TCallStack(form); }, 9,
+         11, 4, "ViewCallStackCommand"},
+        {"WatchList", "Watch List", [](QMainWindow *form) -> QDockWidget * { return new TWatchList(form); }, 10,
+         13, 5, "ViewWatchesCommand"},
+        {"LocalVariables", "Local Variables",
+         [](QMainWindow *form) -> QDockWidget * { return new TLocalVariables(form); }, 11, 12, 6,
+         "ViewLocalVariablesCommand"},
+        {"GlobalVariables", "Global Variables",
+         [](QMainWindow *form) -> QDockWidget * { return new TGlobalVariables(form); }, 12, 5, 7,
+         "ViewGlobalVariablesCommand"},
+    };
+    for (const TWindow &window : windows) {
+        TToolWindowSpec spec;
+        spec.Name = QString::fromLatin1(window.name);
+        spec.Caption = QString::fromLatin1(window.caption);
+        spec.Factory = window.factory;
+        spec.CreationRank = window.creation;
+        spec.FreeRank = window.free;
+        spec.Slot = TDockSlot::Bottom;
+        spec.SlotRank = window.rank;
+        spec.ViewCommands = {QString::fromLatin1(window.command)};
+        spec.ShowWithGroup = true;
+        // The Breakpoint List in front of the bottom panel, which it gives
+        // its height.
+        if (spec.Name == QLatin1String("BreakpointList")) {
+            spec.RaiseRank = 1;
+            spec.Extent = 145;
+        }
+        TIDEIntf::RegisterToolWindow(std::move(spec));
+    }
+}
+
 void RegisterDebugger(TIDEIntf *hub)
 {
     RegisterDebuggerCommands();
-    SetToolWindowFactory(QStringLiteral("BreakpointList"),
-                         [](QMainWindow *form) -> TToolWindowBase * { return new TBreakpointList(form); });
-    SetToolWindowFactory(QStringLiteral("CallStack"),
-                         [](QMainWindow *form) -> TToolWindowBase * { return new TCallStack(form); });
-    SetToolWindowFactory(QStringLiteral("WatchList"),
-                         [](QMainWindow *form) -> TToolWindowBase * { return new TWatchList(form); });
-    SetToolWindowFactory(QStringLiteral("LocalVariables"),
-                         [](QMainWindow *form) -> TToolWindowBase * { return new TLocalVariables(form); });
-    SetToolWindowFactory(QStringLiteral("GlobalVariables"),
-                         [](QMainWindow *form) -> TToolWindowBase * { return new TGlobalVariables(form); });
+    RegisterDebuggerWindows();
     // The main window's creation hands the stored port to the debugger.
     if (hub)
         hub->OptionHooks().SetDebuggerPort = [](const QString &port) { SetDebuggerPort(port); };

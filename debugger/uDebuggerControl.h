@@ -157,6 +157,9 @@ QString DebuggerNotAvailableText(const QString &port, const QString &reason);
 // (Breakpoint List, Call Stack, Watch List, Local and Global Variables) and
 // the main window's creation step that hands it the debugger port.
 void RegisterDebugger(TIDEIntf *hub);
+// The debugger's tool windows alone, with the View commands that show them
+// (each with its tab group), in the bottom panel's tab group.
+void RegisterDebuggerWindows();
 // The control over the base personality's commands (after the
 // personalities exist).
 TDebuggerControl *CreateDebuggerControl(TIDEIntf *hub, TBasePersonality *personality);

@@ -72,12 +72,43 @@ void ShowDesignerInInspector(TFormDesigner *designer, const QStringList &pages)
     frame->FollowDesigner(designer);
 }
 
+void RegisterDesignerWindows()
+{
+    TToolWindowSpec inspector;
+    inspector.Name = QStringLiteral("ObjectInspector");
+    inspector.Caption = QStringLiteral("Object Inspector");
+    inspector.ThemedTitle = &TThemeSupport::TitleObjectInspector;
+    inspector.Factory = [](QMainWindow *mainForm) -> QDockWidget * { return new TObjectInspector(mainForm); };
+    inspector.CreationRank = 1;
+    inspector.FreeRank = 6;
+    inspector.Slot = TDockSlot::LeftBottom;
+    inspector.SlotRank = 1;
+    inspector.RaiseRank = 3;
+    inspector.Extent = 273;
+    inspector.Share = 2;
+    inspector.ViewCommands = {QStringLiteral("ViewObjectInspectorCommand")};
+    TIDEIntf::RegisterToolWindow(inspector);
+
+    // A plain window the palettes fill (RegisterPalettes).
+    TToolWindowSpec palette;
+    palette.Name = QStringLiteral("ToolPalette");
+    palette.Caption = QStringLiteral("Tool Palette");
+    palette.ThemedTitle = &TThemeSupport::TitleToolPalette;
+    palette.CreationRank = 4;
+    palette.FreeRank = 1;
+    palette.Slot = TDockSlot::RightBottom;
+    palette.SlotRank = 1;
+    palette.RaiseRank = 6;
+    palette.Share = 1;
+    palette.ViewCommands = {QStringLiteral("ViewToolPaletteCommand")};
+    TIDEIntf::RegisterToolWindow(palette);
+}
+
 void RegisterObjectInspector(TIDEIntf *hub)
 {
     RegisterDesignPropertyProvider();
     TProjectManagerWrapper::RegisterPropertyProvider();
-    SetToolWindowFactory(QStringLiteral("ObjectInspector"),
-                         [](QMainWindow *mainForm) -> TToolWindowBase * { return new TObjectInspector(mainForm); });
+    RegisterDesignerWindows();
     TProjectManager::SetInspectorHook([](TProjectManagerWrapper *wrapper) {
         TObjectInspectorFrm *frame = ObjectInspectorFrame();
         if (!frame)

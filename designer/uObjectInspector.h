@@ -43,3 +43,7 @@ void ShowDesignerInInspector(TFormDesigner *designer,
 // plugs the row providers, the Project Manager, the modules and the option
 // page into it (from the main block, before the tool windows are made).
 void RegisterObjectInspector(TIDEIntf *hub);
+// The designer's tool windows alone: the Object Inspector under the
+// Structure window on the left, the Tool Palette under the Project Manager
+// on the right, with their View commands.
+void RegisterDesignerWindows();

@@ -333,7 +333,7 @@ void RegisterPalettes(TIDEIntf *hub)
     static TPaletteAccess paletteAccess;
     SetPaletteProbe(&paletteAccess);
 
-    if (QDockWidget *window = ToolWindows().ToolPalette) {
+    if (QDockWidget *window = TIDEIntf::ToolWindow(QStringLiteral("ToolPalette"))) {
         delete toolPalette().data();
         toolPalette() = new TToolPalette(window);
         hub->OptionHooks().ApplyToolPaletteSettings = [](bool keep) {

@@ -301,7 +301,7 @@ bool TPHPRefactorCommands::WriteClosedFile(const QString &file, const QStringLis
 TRefactorings *TPHPRefactorCommands::RefactoringsWindow()
 {
     if (!FWindow) {
-        QDockWidget *dock = ToolWindows().Refactorings;
+        QDockWidget *dock = TIDEIntf::ToolWindow(QStringLiteral("Refactorings"));
         FWindow = new TRefactorings(&FPendingRefactorings, dock);
         FWindow->OnApply = [this](TEditorOpList &list) { return ApplyRefactoring(list); };
         FWindow->OnUndo = [this](TEditorOpList &list) { return UndoRefactoring(list); };
@@ -326,7 +326,7 @@ TRefactorings *TPHPRefactorCommands::RefactoringsWindow()
 void TPHPRefactorCommands::ShowRefactoringsWindow()
 {
     TRefactorings *window = RefactoringsWindow();
-    if (QDockWidget *dock = ToolWindows().Refactorings)
+    if (QDockWidget *dock = TIDEIntf::ToolWindow(QStringLiteral("Refactorings")))
         ShowToolWindow(dock, false);
     window->RefreshTree();
     window->SelectLast();

@@ -161,12 +161,39 @@ TProjectManager *ProjectManager()
     return GWindow;
 }
 
+void RegisterProjectManagerWindows()
+{
+    TToolWindowSpec projects;
+    projects.Name = QStringLiteral("ProjectManager");
+    projects.Caption = QStringLiteral("Project Manager");
+    projects.ThemedTitle = &TThemeSupport::TitleProjectManager;
+    projects.Factory = [](QMainWindow *mainForm) -> QDockWidget * { return new TProjectManager(mainForm); };
+    projects.CreationRank = 2;
+    projects.FreeRank = 2;
+    projects.Slot = TDockSlot::RightTop;
+    projects.SlotRank = 1;
+    projects.RaiseRank = 5;
+    projects.Extent = 288;
+    projects.Share = 1;
+    projects.ViewCommands = {QStringLiteral("ViewProjectManagerCommand")};
+    TIDEIntf::RegisterToolWindow(projects);
+
+    // A plain window the refactoring commands fill.
+    TToolWindowSpec refactorings;
+    refactorings.Name = QStringLiteral("Refactorings");
+    refactorings.Caption = QStringLiteral("Refactorings");
+    refactorings.CreationRank = 7;
+    refactorings.FreeRank = 9;
+    refactorings.Slot = TDockSlot::Bottom;
+    refactorings.SlotRank = 3;
+    TIDEIntf::RegisterToolWindow(refactorings);
+}
+
 void RegisterProjectManager()
 {
     RegisterProjectCommands();
     TProjectManagerWrapper::RegisterPropertyProvider();
-    SetToolWindowFactory(QStringLiteral("ProjectManager"),
-                         [](QMainWindow *mainForm) -> TToolWindowBase * { return new TProjectManager(mainForm); });
+    RegisterProjectManagerWindows();
 }
 
 void TProjectManager::SetInspectorHook(std::function<void(TProjectManagerWrapper *)> hook)

@@ -165,3 +165,6 @@ private:
 TProjectManager *ProjectManager();
 // Makes the main window's "ProjectManager" tool window this window.
 void RegisterProjectManager();
+// The PHP personality's tool windows alone: the Project Manager at the top
+// of the right side, the Refactorings window in the bottom panel.
+void RegisterProjectManagerWindows();

@@ -21,7 +21,7 @@ namespace {
 
 QWidget *breakpointWindow()
 {
-    return ToolWindows().BreakpointList;
+    return TIDEIntf::ToolWindow(QStringLiteral("BreakpointList"));
 }
 
 // A command of the Breakpoint List window, updated first as a click on

@@ -55,6 +55,12 @@
 
 namespace {
 
+// A tool window another part of the IDE registers, by its name.
+QDockWidget *registered(const char *name)
+{
+    return TIDEIntf::ToolWindow(QString::fromLatin1(name));
+}
+
 QString focusText()
 {
     QWidget *focus = QApplication::focusWidget();
@@ -242,15 +248,15 @@ void TBasePersonalityTests::Test_TabGetImageIndex()
 void TBasePersonalityTests::Test_DockWindows()
 {
     const TToolWindowSet &w = ToolWindows();
-    Check(w.ObjectInspector, QStringLiteral("Object Inspector not assigned"));
-    Check(w.ProjectManager, QStringLiteral("Project Manager not assigned"));
-    Check(w.ToolPalette, QStringLiteral("Tool Palette not assigned"));
+    Check(registered("ObjectInspector"), QStringLiteral("Object Inspector not assigned"));
+    Check(registered("ProjectManager"), QStringLiteral("Project Manager not assigned"));
+    Check(registered("ToolPalette"), QStringLiteral("Tool Palette not assigned"));
     Check(w.Structure, QStringLiteral("Structure not assigned"));
     Check(w.EventLog, QStringLiteral("Event Log not assigned"));
-    Check(w.BreakpointList, QStringLiteral("Breakpoint List not assigned"));
-    Check(w.CallStack, QStringLiteral("Call Stack not assigned"));
-    Check(w.WatchList, QStringLiteral("Watch List not assigned"));
-    Check(w.LocalVariables, QStringLiteral("Local Variable not assigned"));
+    Check(registered("BreakpointList"), QStringLiteral("Breakpoint List not assigned"));
+    Check(registered("CallStack"), QStringLiteral("Call Stack not assigned"));
+    Check(registered("WatchList"), QStringLiteral("Watch List not assigned"));
+    Check(registered("LocalVariables"), QStringLiteral("Local Variable not assigned"));
 }
 
 void TBasePersonalityTests::Test_FocusToolWindows()
@@ -265,7 +271,8 @@ void TBasePersonalityTests::Test_FocusToolWindows()
         return list && list->isVisible() && list->isEnabled();
     };
     auto callStackTakesFocus = [&w] {
-        const auto *tree = w.CallStack ? w.CallStack->findChild<QAbstractItemView *>() : nullptr;
+        QDockWidget *stack = registered("CallStack");
+        const auto *tree = stack ? stack->findChild<QAbstractItemView *>() : nullptr;
         return tree && tree->isVisible() && tree->isEnabled() && tree->focusPolicy() != Qt::NoFocus;
     };
     struct TStep
@@ -276,29 +283,29 @@ void TBasePersonalityTests::Test_FocusToolWindows()
         std::function<bool()> checked = {};
     };
     const TStep steps[] = {
-        {"ViewObjectInspectorCommand", [&w] { return w.ObjectInspector.data(); },
+        {"ViewObjectInspectorCommand", [&w] { return registered("ObjectInspector"); },
          "Object Inspector must be focused but instead, this one is focused ", inspectorHasList},
         {"ViewObjectTreeviewCommand", [&w] { return w.Structure.data(); },
          "Structure pane must be focused but instead, this one is focused "},
-        {"ViewProjectManagerCommand", [&w] { return w.ProjectManager.data(); },
+        {"ViewProjectManagerCommand", [&w] { return registered("ProjectManager"); },
          "Project Manager must be focused but instead, this one is focused "},
-        {"ViewToolPaletteCommand", [&w] { return w.ToolPalette.data(); },
+        {"ViewToolPaletteCommand", [&w] { return registered("ToolPalette"); },
          "Tool Palette must be focused but instead, this one is focused "},
         {"ViewMessagesCommand", [&w] { return w.Messages.data(); },
          "Messages window must be focused but instead, this one is focused "},
-        {"ViewBreakpointsCommand", [&w] { return w.BreakpointList.data(); },
+        {"ViewBreakpointsCommand", [&w] { return registered("BreakpointList"); },
          "Breakpoint list must be focused but instead, this one is focused "},
-        {"ViewCallStackCommand", [&w] { return w.CallStack.data(); },
+        {"ViewCallStackCommand", [&w] { return registered("CallStack"); },
          "Call stack must be focused but instead, this one is focused ", callStackTakesFocus},
-        {"ViewWatchesCommand", [&w] { return w.WatchList.data(); },
+        {"ViewWatchesCommand", [&w] { return registered("WatchList"); },
          "Watches list must be focused but instead, this one is focused "},
-        {"ViewLocalVariablesCommand", [&w] { return w.LocalVariables.data(); },
+        {"ViewLocalVariablesCommand", [&w] { return registered("LocalVariables"); },
          "Local variables must be focused but instead, this one is focused "},
         {"ViewLogWindowCommand", [&w] { return w.EventLog.data(); },
          "Event log window must be focused but instead, this one is focused "},
         {"ViewFileBrowserCommand", [hub] { return FileBrowserWindow(hub, false); },
          "File browser must be focused but instead, this one is focused "},
-        {"ViewDataExplorerCommand", [&w] { return w.DataExplorer.data(); },
+        {"ViewDataExplorerCommand", [&w] { return registered("DatabaseExplorer"); },
          "Data Explorer must be focused but instead, this one is focused "},
     };
     for (const TStep &step : steps) {
@@ -427,7 +434,7 @@ void TBasePersonalityTests::Test_VolatileBookmark()
     Check(mark && mark->Line() == 5, QStringLiteral("Line 5 of the editor must be highlighted"));
     editor->setFocus();
     Wait(100);
-    if (QDockWidget *inspector = ToolWindows().ObjectInspector) {
+    if (QDockWidget *inspector = registered("ObjectInspector")) {
         inspector->show();
         inspector->setFocus();
     }
@@ -977,7 +984,7 @@ void TBasePersonalityTests::EscapeRound(const QString &where, bool typeEscape)
         QWidget *bar = searchBarWidget();
         Check(!bar || !bar->isVisible(), where + QStringLiteral(": Escape must hide the search bar"));
     }
-    QPointer<QDockWidget> projects = ToolWindows().ProjectManager.data();
+    QPointer<QDockWidget> projects = registered("ProjectManager");
     if (projects) {
         projects->show();
         projects->setFocus();
@@ -2224,7 +2231,7 @@ void TBasePersonalityTests::Test_Qrep277909()
     } catch (const std::exception &) {
         raised = true;
     }
-    QDockWidget *window = ToolWindows().DataExplorer;
+    QDockWidget *window = registered("DatabaseExplorer");
     Check(!raised && QApplication::activeModalWidget() == nullptr && window && window->isVisible(),
           QStringLiteral("ERROR Qrep 277909: the Data Explorer must stay open without an error"));
     Check(refusal == QLatin1String("Connection name already in use"),

@@ -83,7 +83,7 @@ QString watchText(TWatch *watch)
 
 QTreeWidget *watchTree()
 {
-    QWidget *window = ToolWindows().WatchList;
+    QWidget *window = TIDEIntf::ToolWindow(QStringLiteral("WatchList"));
     return window ? window->findChild<QTreeWidget *>() : nullptr;
 }
 
@@ -370,7 +370,7 @@ void TDebuggerTests::Test_Bug1223_ExpandableArrays()
     };
     // Expanded in the Watch List, the watch's arrays are read deeper.
     Wait(500);
-    if (QWidget *watchList = ToolWindows().WatchList)
+    if (QWidget *watchList = TIDEIntf::ToolWindow(QStringLiteral("WatchList")))
         for (QTreeWidget *tree : watchList->findChildren<QTreeWidget *>())
             tree->expandAll();
     const QStringList expected{QStringLiteral("(0=>1, 1=>2, 2=>3, 3=>4)"), QStringLiteral("(0=>'a', 1=>'b', 2=>'c', 3=>'d')")};
@@ -947,7 +947,7 @@ void TDebuggerTests::Test_Qrep278895()
             if (QTreeWidget *tree = watchTree())
                 tree->expandAll();
             Wait(500);
-            QWidget *window = ToolWindows().WatchList;
+            QWidget *window = TIDEIntf::ToolWindow(QStringLiteral("WatchList"));
             QAction *deleteAll = window ? window->findChild<QAction *>(QStringLiteral("WatchDeleteAllCommand")) : nullptr;
             Check(deleteAll != nullptr, message + QStringLiteral(": the Watch List has no Delete All"));
             if (deleteAll) {

@@ -23,6 +23,12 @@
 
 namespace {
 
+// A tool window another part of the IDE registers, by its name.
+QDockWidget *registered(const char *name)
+{
+    return TIDEIntf::ToolWindow(QString::fromLatin1(name));
+}
+
 constexpr int StepTimeout = 5000;
 
 const QStringList LayoutNames = {QStringLiteral("Classic Undocked"), QStringLiteral("Debug Layout"),
@@ -130,7 +136,7 @@ void TDesktopTests::Test_FocusToolWindow()
 {
     TIDEIntf *hub = IDEIntf();
     QDockWidget *structure = ToolWindows().Structure;
-    QDockWidget *inspector = ToolWindows().ObjectInspector;
+    QDockWidget *inspector = registered("ObjectInspector");
     Check(structure && inspector, QStringLiteral("Structure or Object Inspector not assigned"));
     if (!structure || !inspector)
         return;
@@ -254,9 +260,16 @@ void TDesktopTests::Test_SaveLayout()
     TIDEIntf *hub = IDEIntf();
     EnsureLayouts();
     const TToolWindowSet &w = ToolWindows();
-    const QList<QDockWidget *> closed = {w.Structure,      w.ObjectInspector, w.EventLog,       w.BreakpointList,
-                                         w.CallStack,      w.WatchList,       w.LocalVariables, w.ProjectManager,
-                                         w.DataExplorer,   w.ToolPalette};
+    const QList<QDockWidget *> closed = {w.Structure,
+                                         registered("ObjectInspector"),
+                                         w.EventLog,
+                                         registered("BreakpointList"),
+                                         registered("CallStack"),
+                                         registered("WatchList"),
+                                         registered("LocalVariables"),
+                                         registered("ProjectManager"),
+                                         registered("DatabaseExplorer"),
+                                         registered("ToolPalette")};
     Check(hub->GetCurrentDesktopName() == QLatin1String("Default Layout"),
           QStringLiteral("Initial desktop setting should be Default Layout, but is ") + hub->GetCurrentDesktopName());
     for (QDockWidget *window : closed)
@@ -278,7 +291,8 @@ void TDesktopTests::Test_SaveLayout()
     Wait(100);
     Check(hub->GetCurrentDesktopName() == QLatin1String("Default Layout"),
           QStringLiteral("Desktop setting should be Default Layout, but is ") + hub->GetCurrentDesktopName());
-    Check(w.Structure && w.Structure->isVisible() && w.ProjectManager && w.ProjectManager->isVisible(),
+    Check(w.Structure && w.Structure->isVisible() && registered("ProjectManager") &&
+              registered("ProjectManager")->isVisible(),
           QStringLiteral("Default Layout must show the Structure and Project Manager windows again"));
 }
 
@@ -319,7 +333,7 @@ void TDesktopTests::Test_Qrep278930()
     LogMessage(QStringLiteral("Qrep278930"));
     ExecuteIDEAction(QStringLiteral("ViewBreakpointsCommand"));
     Wait(1200);
-    QDockWidget *list = ToolWindows().BreakpointList;
+    QDockWidget *list = registered("BreakpointList");
     if (list) {
         // A click on the window's caption bar, near its buttons.
         MoveMouseToControl(list, list->width() - 28, 8);
@@ -336,7 +350,7 @@ void TDesktopTests::Test_Qrep278930()
         raised = true;
     }
     Wait(200);
-    QDockWidget *watches = ToolWindows().WatchList;
+    QDockWidget *watches = registered("WatchList");
     Check(!raised && watches && watches->isVisible(), QStringLiteral("ERROR Qrep 278930"));
 }
 
@@ -383,8 +397,8 @@ void TDesktopTests::Test_Qrep278374()
     WaitFor([hub] { return hub->GetActiveModule() && hub->GetActiveModule() != hub->WelcomePage(); }, StepTimeout);
     const TToolWindowSet &w = ToolWindows();
     const QList<std::pair<QDockWidget *, QRect>> floated = {
-        {w.ObjectInspector, QRect(QPoint(20, 60), QPoint(250, 200))},
-        {w.ToolPalette, QRect(QPoint(300, 120), QPoint(650, 320))}};
+        {registered("ObjectInspector"), QRect(QPoint(20, 60), QPoint(250, 200))},
+        {registered("ToolPalette"), QRect(QPoint(300, 120), QPoint(650, 320))}};
     for (const auto &entry : floated) {
         QDockWidget *const window = entry.first;
         const QRect area = entry.second;

@@ -176,7 +176,7 @@ const TAutoTestClass &TProjectManagementTests::Class()
 
 QWidget *TProjectManagementTests::ProjectManagerWindow()
 {
-    return ToolWindows().ProjectManager;
+    return TIDEIntf::ToolWindow(QStringLiteral("ProjectManager"));
 }
 
 QTreeWidget *TProjectManagementTests::ProjectTree()

@@ -40,7 +40,7 @@ QStringList editorLines(TCodeEditor *editor)
 // suite reaches it by its widgets' names).
 QWidget *refactoringsContent()
 {
-    if (QDockWidget *dock = ToolWindows().Refactorings)
+    if (QDockWidget *dock = TIDEIntf::ToolWindow(QStringLiteral("Refactorings")))
         return dock->widget();
     return nullptr;
 }

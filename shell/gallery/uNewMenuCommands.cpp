@@ -52,7 +52,7 @@ QPointer<QDockWidget> &fileBrowser()
 // window).
 TAction *projectManagerCommand(const QString &name)
 {
-    QDockWidget *window = ToolWindows().ProjectManager;
+    QDockWidget *window = TIDEIntf::ToolWindow(QStringLiteral("ProjectManager"));
     return window ? window->findChild<TAction *>(name) : nullptr;
 }
 

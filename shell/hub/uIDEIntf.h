@@ -17,6 +17,7 @@
 #include "shell/hub/uIDERegistrations.h"
 #include "shell/menus/uIDEMenus.h"
 #include "shell/hub/uModules.h"
+#include "shell/hub/uToolWindowSpec.h"
 
 #include <QIcon>
 #include <QList>
@@ -383,6 +384,15 @@ public:
     void UnregisterDropTarget(QWidget *control);
     void ShowToolPanels(bool show);
     void FreeToolWindows();
+    // Tool windows the parts of the IDE register before the main window makes
+    // its tool windows (a name registered again replaces its spec); the
+    // specs in the order of creation; the window made for a name (null
+    // before the main window made it and after it was freed). Registrations
+    // and windows belong to the process, as the main window does.
+    static void RegisterToolWindow(TToolWindowSpec spec);
+    static QList<TToolWindowSpec> ToolWindowSpecs();
+    static QDockWidget *ToolWindow(const QString &name);
+    static void SetToolWindow(const QString &name, QDockWidget *window);
     void SetPaletteCategory(const QString &category, bool nonVisualOnly);
     QString GetBrowserPath(int index) const;
     QString GetSelectedBrowserName() const;

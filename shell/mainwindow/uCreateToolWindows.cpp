@@ -42,29 +42,93 @@ namespace {
 
 TToolWindowSet GWindows;
 
-QHash<QString, TToolWindowFactory> &toolWindowFactories()
+// A window made by its spec's factory, else a plain one with the caption;
+// the theme's caption wins when the theme gives one.
+QDockWidget *createToolWindow(QMainWindow *mainForm, const TToolWindowSpec &spec)
 {
-    static QHash<QString, TToolWindowFactory> factories;
-    return factories;
-}
-
-// A window an upper subsystem makes when it set a factory for the name, else
-// a plain one with the caption; themedTitle: the theme's caption of the
-// window, when the theme gives one.
-TToolWindowBase *createToolWindow(QMainWindow *mainForm, const char *name, const char *caption,
-                                  QString (TThemeSupport::*themedTitle)() const = nullptr)
-{
-    const QString objectName = QString::fromLatin1(name);
-    const TToolWindowFactory factory = toolWindowFactories().value(objectName);
-    TToolWindowBase *window = factory ? factory(mainForm) : nullptr;
+    QDockWidget *window = spec.Factory ? spec.Factory(mainForm) : nullptr;
     if (!window) {
         window = new TToolWindowBase(mainForm);
-        window->setWindowTitle(QString::fromLatin1(caption));
+        window->setWindowTitle(spec.Caption);
     }
-    window->setObjectName(objectName);
-    if (ThemeSupport && themedTitle && !(ThemeSupport->*themedTitle)().isEmpty())
-        window->setWindowTitle((ThemeSupport->*themedTitle)());
+    window->setObjectName(spec.Name);
+    if (ThemeSupport && spec.ThemedTitle && !(ThemeSupport->*spec.ThemedTitle)().isEmpty())
+        window->setWindowTitle((ThemeSupport->*spec.ThemedTitle)());
     return window;
+}
+
+}  // namespace
+
+void RegisterShellToolWindows()
+{
+    TToolWindowSpec structure;
+    structure.Name = QStringLiteral("Structure");
+    // The Structure window takes its themed title itself.
+    structure.Factory = [](QMainWindow *mainForm) -> QDockWidget * {
+        auto *window = new TStructure(mainForm);
+        if (TIDEIntf *hub = IDEIntf(); !hub->StructureView())
+            hub->SetStructureView(window);
+        return window;
+    };
+    structure.CreationRank = 5;
+    structure.FreeRank = 7;
+    structure.Slot = TDockSlot::LeftTop;
+    structure.SlotRank = 1;
+    structure.RaiseRank = 2;
+    structure.Share = 1;
+    structure.ViewCommands = {QStringLiteral("ViewObjectTreeviewCommand")};
+    TIDEIntf::RegisterToolWindow(structure);
+
+    TToolWindowSpec eventLog;
+    eventLog.Name = QStringLiteral("EventLog");
+    eventLog.Factory = [](QMainWindow *mainForm) -> QDockWidget * {
+        EventLog = new TEventLog(mainForm);
+        return EventLog;
+    };
+    eventLog.CreationRank = 6;
+    eventLog.FreeRank = 8;
+    eventLog.Slot = TDockSlot::Bottom;
+    eventLog.SlotRank = 1;
+    eventLog.ViewCommands = {QStringLiteral("ViewLogWindowCommand")};
+    eventLog.ShowWithGroup = true;
+    TIDEIntf::RegisterToolWindow(eventLog);
+
+    TToolWindowSpec messages;
+    messages.Name = QStringLiteral("Messages");
+    messages.Factory = [](QMainWindow *mainForm) -> QDockWidget * {
+        Messages = new TMessages(mainForm);
+        return Messages;
+    };
+    messages.CreationRank = 13;
+    messages.FreeRank = 3;
+    messages.Slot = TDockSlot::Bottom;
+    messages.SlotRank = 8;
+    messages.ViewCommands = {QStringLiteral("ViewMessagesCommand"), QStringLiteral("ViewMessageViewCommand")};
+    messages.ShowWithGroup = true;
+    TIDEIntf::RegisterToolWindow(messages);
+
+    TToolWindowSpec templates;
+    templates.Name = QStringLiteral("Templates");
+    templates.Factory = [](QMainWindow *mainForm) -> QDockWidget * { return new TTemplates(mainForm); };
+    templates.CreationRank = 14;
+    templates.FreeRank = 4;
+    templates.Slot = TDockSlot::RightBottom;
+    templates.SlotRank = 2;
+    templates.HiddenAtFirst = true;
+    templates.ViewCommands = {QStringLiteral("ViewTemplatesCommand")};
+    TIDEIntf::RegisterToolWindow(templates);
+}
+
+namespace {
+
+// The made windows of the specs, in the specs' order.
+QList<std::pair<TToolWindowSpec, QDockWidget *>> madeWindows(QList<TToolWindowSpec> specs)
+{
+    QList<std::pair<TToolWindowSpec, QDockWidget *>> made;
+    for (TToolWindowSpec &spec : specs)
+        if (QDockWidget *window = TIDEIntf::ToolWindow(spec.Name))
+            made.append({std::move(spec), window});
+    return made;
 }
 
 void focusContent(QDockWidget *window)
@@ -85,31 +149,11 @@ QMainWindow *mainWindowOf(QDockWidget *window)
 
 }  // namespace
 
-void TToolWindowsHubLink::RemoveAllRefactorings()
-{
-    // The content comes from the PHP personality, which the shell does not
-    // know: it is asked by name.
-    if (GWindows.Refactorings)
-        if (QWidget *content = GWindows.Refactorings->widget())
-            QMetaObject::invokeMethod(content, "RemoveAll");
-}
-
-void SetToolWindowFactory(const QString &name, TToolWindowFactory factory)
-{
-    if (factory)
-        toolWindowFactories().insert(name, std::move(factory));
-    else
-        toolWindowFactories().remove(name);
-}
-
 QList<QDockWidget *> TToolWindowSet::All() const
 {
     QList<QDockWidget *> all;
-    for (QDockWidget *w : std::initializer_list<QDockWidget *>{
-             ObjectInspector, ProjectManager, DataExplorer, ToolPalette, Structure, EventLog, Refactorings,
-             BreakpointList, CallStack, WatchList, LocalVariables, GlobalVariables, Messages, Templates})
-        if (w)
-            all.append(w);
+    for (const auto &[spec, window] : madeWindows(TIDEIntf::ToolWindowSpecs()))
+        all.append(window);
     return all;
 }
 
@@ -124,88 +168,127 @@ void CreateToolWindows(QMainWindow *mainForm)
     static TToolWindowsHubLink link;
     if (TIDEIntf *hub = IDEIntf(); !hub->ToolWindows())
         hub->SetToolWindows(&link);
+    RegisterShellToolWindows();
+    for (const TToolWindowSpec &spec : TIDEIntf::ToolWindowSpecs())
+        TIDEIntf::SetToolWindow(spec.Name, createToolWindow(mainForm, spec));
     TToolWindowSet &w = GWindows;
-    w.ObjectInspector = createToolWindow(mainForm, "ObjectInspector", "Object Inspector",
-                                         &TThemeSupport::TitleObjectInspector);
-    w.ProjectManager = createToolWindow(mainForm, "ProjectManager", "Project Manager",
-                                        &TThemeSupport::TitleProjectManager);
-    w.DataExplorer = createToolWindow(mainForm, "DatabaseExplorer", "Data Explorer",
-                                      &TThemeSupport::TitleDataExplorer);
-    w.ToolPalette = createToolWindow(mainForm, "ToolPalette", "Tool Palette", &TThemeSupport::TitleToolPalette);
-    // The Structure window takes its themed title itself.
-    auto *structure = new TStructure(mainForm);
-    w.Structure = structure;
-    if (TIDEIntf *hub = IDEIntf(); !hub->StructureView())
-        hub->SetStructureView(structure);
-    w.EventLog = new TEventLog(mainForm);
-    EventLog = w.EventLog;
-    w.Refactorings = createToolWindow(mainForm, "Refactorings", "Refactorings");
-    w.BreakpointList = createToolWindow(mainForm, "BreakpointList", "Breakpoint List");
-    w.CallStack = createToolWindow(mainForm, "CallStack", "Call Stack");
-    w.WatchList = createToolWindow(mainForm, "WatchList", "Watch List");
-    w.LocalVariables = createToolWindow(mainForm, "LocalVariables", "Local Variables");
-    w.GlobalVariables = createToolWindow(mainForm, "GlobalVariables", "Global Variables");
-    w.Messages = new TMessages(mainForm);
-    Messages = w.Messages;
-    w.Templates = new TTemplates(mainForm);
+    w.Structure = qobject_cast<TStructure *>(TIDEIntf::ToolWindow(QStringLiteral("Structure")));
+    w.EventLog = qobject_cast<TEventLog *>(TIDEIntf::ToolWindow(QStringLiteral("EventLog")));
+    w.Messages = qobject_cast<TMessages *>(TIDEIntf::ToolWindow(QStringLiteral("Messages")));
+    w.Templates = qobject_cast<TTemplates *>(TIDEIntf::ToolWindow(QStringLiteral("Templates")));
     // The main window is shown on the whole work area; laid out at that size
     // from the start, the side panels keep their widths when it appears.
     if (!mainForm->isVisible())
         if (const QScreen *screen = mainForm->screen())
             mainForm->setGeometry(screen->availableGeometry());
-    ApplyDefaultLayout(mainForm, w);
+    ApplyDefaultLayout(mainForm);
 }
 
-void ApplyDefaultLayout(QMainWindow *mainForm, const TToolWindowSet &w)
+void ApplyDefaultLayout(QMainWindow *mainForm)
 {
+    const auto windows = madeWindows(TIDEIntf::ToolWindowSpecs());
+    // The windows of a slot in their order there.
+    auto slotWindows = [&windows](TDockSlot slot) {
+        QList<std::pair<int, QDockWidget *>> ranked;
+        for (const auto &[spec, window] : windows)
+            if (spec.Slot == slot)
+                ranked.append({spec.SlotRank, window});
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<QDockWidget *> list;
+        for (const auto &entry : ranked)
+            list.append(entry.second);
+        return list;
+    };
+    // The rest of a slot joins its first window as tabs.
+    auto tabify = [mainForm](const QList<QDockWidget *> &group) {
+        for (qsizetype i = 1; i < group.size(); ++i)
+            mainForm->tabifyDockWidget(group.first(), group[i]);
+    };
+
     // The side panels run the full height; the bottom panel lies between
     // them, under the edit window.
     mainForm->setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     mainForm->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     mainForm->setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
     mainForm->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
-    for (QDockWidget *window : w.All())
+    for (const auto &[spec, window] : windows)
         window->setFloating(false);
 
-    // Bottom: one tab group, Event Log first, Breakpoint List in front.
-    mainForm->addDockWidget(Qt::BottomDockWidgetArea, w.EventLog);
-    for (QDockWidget *page : {static_cast<QDockWidget *>(w.BreakpointList), static_cast<QDockWidget *>(w.Refactorings),
-                              static_cast<QDockWidget *>(w.CallStack), static_cast<QDockWidget *>(w.WatchList),
-                              static_cast<QDockWidget *>(w.LocalVariables),
-                              static_cast<QDockWidget *>(w.GlobalVariables), static_cast<QDockWidget *>(w.Messages)})
-        mainForm->tabifyDockWidget(w.EventLog, page);
+    // Bottom: one tab group.
+    const QList<QDockWidget *> bottom = slotWindows(TDockSlot::Bottom);
+    if (!bottom.isEmpty()) {
+        mainForm->addDockWidget(Qt::BottomDockWidgetArea, bottom.first());
+        tabify(bottom);
+    }
+    // Each side: its top half, the bottom half split off under it; then the
+    // tabs of each half (a window split off a tabbed one would join its
+    // tabs: split first).
+    auto side = [&](Qt::DockWidgetArea area, TDockSlot topSlot, TDockSlot bottomSlot) {
+        const QList<QDockWidget *> top = slotWindows(topSlot);
+        const QList<QDockWidget *> under = slotWindows(bottomSlot);
+        if (!top.isEmpty()) {
+            mainForm->addDockWidget(area, top.first());
+            if (!under.isEmpty())
+                mainForm->splitDockWidget(top.first(), under.first(), Qt::Vertical);
+        } else if (!under.isEmpty()) {
+            mainForm->addDockWidget(area, under.first());
+        }
+        if (!top.isEmpty())
+            tabify(top);
+        if (!under.isEmpty())
+            tabify(under);
+    };
+    side(Qt::LeftDockWidgetArea, TDockSlot::LeftTop, TDockSlot::LeftBottom);
+    side(Qt::RightDockWidgetArea, TDockSlot::RightTop, TDockSlot::RightBottom);
 
-    // Left: the Structure window above the Object Inspector.
-    mainForm->addDockWidget(Qt::LeftDockWidgetArea, w.Structure);
-    mainForm->splitDockWidget(w.Structure, w.ObjectInspector, Qt::Vertical);
-
-    // Right: Project Manager and Data Explorer above Tool Palette and
-    // Templates.
-    // (A window split off a tabbed one would join its tabs: split first.)
-    mainForm->addDockWidget(Qt::RightDockWidgetArea, w.ProjectManager);
-    mainForm->splitDockWidget(w.ProjectManager, w.ToolPalette, Qt::Vertical);
-    mainForm->tabifyDockWidget(w.ProjectManager, w.DataExplorer);
-    mainForm->tabifyDockWidget(w.ToolPalette, w.Templates);
-
-    for (QDockWidget *window : w.All())
+    for (const auto &[spec, window] : windows)
         window->show();
-    w.Templates->hide();
-    w.BreakpointList->raise();
-    w.Structure->raise();
-    w.ObjectInspector->raise();
-    w.DataExplorer->raise();
-    w.ProjectManager->raise();
-    w.ToolPalette->raise();
+    for (const auto &[spec, window] : windows)
+        if (spec.HiddenAtFirst)
+            window->hide();
+    QList<std::pair<int, QDockWidget *>> raised;
+    for (const auto &[spec, window] : windows)
+        if (spec.RaiseRank > 0)
+            raised.append({spec.RaiseRank, window});
+    std::stable_sort(raised.begin(), raised.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &entry : raised)
+        entry.second->raise();
 
-    mainForm->resizeDocks({w.BreakpointList}, {145}, Qt::Vertical);
-    mainForm->resizeDocks({w.ObjectInspector, w.ProjectManager}, {273, 288}, Qt::Horizontal);
-    // The Object Inspector and the Tool Palette get a fair share of their
-    // side's height (not the few rows a window asks for at least): the
-    // inspector two thirds under the Structure window, the palette half
-    // under the Project Manager.
-    const int side = std::max(mainForm->height(), 400);
-    mainForm->resizeDocks({w.Structure, w.ObjectInspector}, {side / 3, side * 2 / 3}, Qt::Vertical);
-    mainForm->resizeDocks({w.ProjectManager, w.ToolPalette}, {side / 2, side / 2}, Qt::Vertical);
+    // The depths: the bottom panel's height, then the sides' widths.
+    QList<QDockWidget *> deep, wide;
+    QList<int> depths, widths;
+    for (const auto &[spec, window] : windows) {
+        if (spec.Extent <= 0)
+            continue;
+        QList<QDockWidget *> &docks = spec.Slot == TDockSlot::Bottom ? deep : wide;
+        QList<int> &sizes = spec.Slot == TDockSlot::Bottom ? depths : widths;
+        docks.append(window);
+        sizes.append(spec.Extent);
+    }
+    if (!deep.isEmpty())
+        mainForm->resizeDocks(deep, depths, Qt::Vertical);
+    if (!wide.isEmpty())
+        mainForm->resizeDocks(wide, widths, Qt::Horizontal);
+    // The halves of each side get their shares of its height (not the few
+    // rows a window asks for at least).
+    const int height = std::max(mainForm->height(), 400);
+    auto share = [&](TDockSlot topSlot, TDockSlot bottomSlot) {
+        QList<QDockWidget *> halves;
+        QList<int> shares;
+        for (TDockSlot slot : {topSlot, bottomSlot})
+            for (const auto &[spec, window] : windows)
+                if (spec.Slot == slot && spec.Share > 0 && window == slotWindows(slot).value(0)) {
+                    halves.append(window);
+                    shares.append(spec.Share);
+                }
+        if (halves.size() != 2)
+            return;
+        const int total = shares[0] + shares[1];
+        mainForm->resizeDocks(halves, {height * shares[0] / total, height * shares[1] / total}, Qt::Vertical);
+    };
+    share(TDockSlot::LeftTop, TDockSlot::LeftBottom);
+    share(TDockSlot::RightTop, TDockSlot::RightBottom);
     ShowWholeTabCaptions(mainForm);
 }
 
@@ -220,25 +303,13 @@ void ShowWholeTabCaptions(QMainWindow *mainForm)
 
 void FreeToolWindows()
 {
-    TToolWindowSet &w = GWindows;
-    auto free = [](auto &window) {
-        delete window.data();
-        window = nullptr;
-    };
-    free(w.ToolPalette);
-    free(w.ProjectManager);
-    free(w.Messages);
-    free(w.Templates);
-    free(w.GlobalVariables);
-    free(w.ObjectInspector);
-    free(w.Structure);
-    free(w.EventLog);
-    free(w.Refactorings);
-    free(w.BreakpointList);
-    free(w.CallStack);
-    free(w.LocalVariables);
-    free(w.WatchList);
-    free(w.DataExplorer);
+    QList<TToolWindowSpec> specs = TIDEIntf::ToolWindowSpecs();
+    std::stable_sort(specs.begin(), specs.end(),
+                     [](const TToolWindowSpec &a, const TToolWindowSpec &b) { return a.FreeRank < b.FreeRank; });
+    for (const TToolWindowSpec &spec : specs) {
+        delete TIDEIntf::ToolWindow(spec.Name);
+        TIDEIntf::SetToolWindow(spec.Name, nullptr);
+    }
     EventLog = nullptr;
     Messages = nullptr;
 }
@@ -281,70 +352,6 @@ void ShowToolWindow(QDockWidget *window, bool withTabSiblings)
     if (window->isFloating())
         window->activateWindow();
     focusContent(window);
-}
-
-// ---- The hub's link ----------------------------------------------------------------
-
-void TToolWindowsHubLink::ShowStructureTree(bool clear)
-{
-    if (auto *structure = qobject_cast<TStructure *>(GWindows.Structure.data()))
-        structure->ShowStructureTree(clear);
-}
-
-void TToolWindowsHubLink::LogEvent(const QString &text, int kind)
-{
-    if (!GWindows.EventLog)
-        return;
-    GWindows.EventLog->AddLine(text, TColor(kind));
-    // An error comes forward (its tab over the others), without taking
-    // the keyboard from where the user works.
-    if (TColor(kind) == clRed) {
-        GWindows.EventLog->show();
-        GWindows.EventLog->raise();
-    }
-}
-
-void TToolWindowsHubLink::ClearEventLog()
-{
-    if (GWindows.EventLog)
-        GWindows.EventLog->Clear();
-}
-
-void TToolWindowsHubLink::SetProjectManagerCaption(const QString &caption)
-{
-    // A tab showing the window follows its title.
-    if (GWindows.ProjectManager)
-        GWindows.ProjectManager->setWindowTitle(caption);
-}
-
-void TToolWindowsHubLink::ResetWatchList()
-{
-    WatchGroups().ResetGroups();
-}
-
-bool TToolWindowsHubLink::ProjectManagerExists() const
-{
-    return !GWindows.ProjectManager.isNull();
-}
-
-void TToolWindowsHubLink::ShowSplash()
-{
-    ShowSplashScreen();
-}
-
-void TToolWindowsHubLink::HideSplash()
-{
-    HideSplashScreen();
-}
-
-void TToolWindowsHubLink::ShowHelpBrowser(const QString &url)
-{
-    OpenHelpBrowser(url);
-}
-
-void TToolWindowsHubLink::FreeToolWindows()
-{
-    ::FreeToolWindows();
 }
 
 // ---- Commands --------------------------------------------------------------------
@@ -671,6 +678,7 @@ TToolWindowCommands *BindToolWindowCommands(TBasePersonality *p, TIDEIntf *hub)
 {
     QMainWindow *main = hub->MenuHost() ? hub->MenuHost()->Window() : nullptr;
     auto *commands = new TToolWindowCommands(main, &hub->Desktops(), p);
+    RegisterShellToolWindows();
     commands->setObjectName(QStringLiteral("ToolWindowCommands"));
     commands->FDesktopCombo = p->FDesktopCombo;
     commands->FNextWindowCommand = p->Action(QStringLiteral("WindowNextWindowCommand"));
@@ -687,24 +695,18 @@ TToolWindowCommands *BindToolWindowCommands(TBasePersonality *p, TIDEIntf *hub)
     };
 
     // ---- View: tool windows (with their tab group where it says so)
-    auto show = [on](const char *name, std::function<QDockWidget *()> window, bool group) {
-        on(name, [window, group] { ShowToolWindow(window(), group); });
+    auto show = [p](const QString &name, std::function<QDockWidget *()> window, bool group) {
+        p->SetCommandHandler(name, [window, group](TAction *) {
+            try {
+                ShowToolWindow(window(), group);
+            } catch (const EAbort &) {
+                // A cancelled question ends the command quietly.
+            }
+        });
     };
-    const TToolWindowSet &w = ToolWindows();
-    show("ViewProjectManagerCommand", [&w] { return w.ProjectManager.data(); }, false);
-    show("ViewToolPaletteCommand", [&w] { return w.ToolPalette.data(); }, false);
-    show("ViewMessagesCommand", [&w] { return w.Messages.data(); }, true);
-    show("ViewMessageViewCommand", [&w] { return w.Messages.data(); }, true);
-    show("ViewObjectInspectorCommand", [&w] { return w.ObjectInspector.data(); }, false);
-    show("ViewObjectTreeviewCommand", [&w] { return w.Structure.data(); }, false);
-    show("ViewBreakpointsCommand", [&w] { return w.BreakpointList.data(); }, true);
-    show("ViewCallStackCommand", [&w] { return w.CallStack.data(); }, true);
-    show("ViewWatchesCommand", [&w] { return w.WatchList.data(); }, true);
-    show("ViewLocalVariablesCommand", [&w] { return w.LocalVariables.data(); }, true);
-    show("ViewGlobalVariablesCommand", [&w] { return w.GlobalVariables.data(); }, true);
-    show("ViewLogWindowCommand", [&w] { return w.EventLog.data(); }, true);
-    show("ViewDataExplorerCommand", [&w] { return w.DataExplorer.data(); }, false);
-    show("ViewTemplatesCommand", [&w] { return w.Templates.data(); }, false);
+    for (const TToolWindowSpec &spec : TIDEIntf::ToolWindowSpecs())
+        for (const QString &command : spec.ViewCommands)
+            show(command, [name = spec.Name] { return TIDEIntf::ToolWindow(name); }, spec.ShowWithGroup);
 
     // ---- View and Window: edit windows, floating windows
     on("ViewDockEditWindowCommand", [hub] { hub->ToggleEditWindowDocking(); });
@@ -789,28 +791,4 @@ TToolWindowCommands *BindToolWindowCommands(TBasePersonality *p, TIDEIntf *hub)
     hub->RefreshBrowseHistoryMenus();
     hub->RefreshDesktopMenu();
     return commands;
-}
-
-// ---- The palette through the hub's link -------------------------------------------
-
-bool TToolWindowsHubLink::PaletteExists() const
-{
-    TIDEIntf *hub = ExistingIDEIntf();
-    return hub && hub->ToolPaletteLink() && GWindows.ToolPalette;
-}
-
-QString TToolWindowsHubLink::PaletteCategory() const
-{
-    return PaletteExists() ? ExistingIDEIntf()->ToolPaletteLink()->PaletteCategory() : QString();
-}
-
-bool TToolWindowsHubLink::PaletteNonVisualOnly() const
-{
-    return PaletteExists() && ExistingIDEIntf()->ToolPaletteLink()->PaletteNonVisualOnly();
-}
-
-void TToolWindowsHubLink::SetPaletteCategory(const QString &category, bool nonVisualOnly)
-{
-    if (PaletteExists())
-        ExistingIDEIntf()->ToolPaletteLink()->SetPaletteCategory(category, nonVisualOnly);
 }

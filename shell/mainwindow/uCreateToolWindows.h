@@ -1,22 +1,20 @@
 #pragma once
-// The IDE's shared dockable tool windows, their default layout around the
-// edit window, and the commands over them: showing a tool window (with its
-// tab group), the Window menu and Next Window over floating windows, the
-// Window List, and the desktop commands (save, delete, debug desktop, the
-// desktop combo).
+// The IDE's dockable tool windows, their default layout around the edit
+// window, and the commands over them: showing a tool window (with its tab
+// group), the Window menu and Next Window over floating windows, the Window
+// List, and the desktop commands (save, delete, debug desktop, the desktop
+// combo).
 //
-// Default layout: along the bottom one tab group (Event Log first, then
-// Breakpoint List, Refactorings, Call Stack, Watch List, Local Variables,
-// Global Variables, Messages; Breakpoint List in front; 145 high); on the
-// left the Structure window above the Object Inspector (273 wide); on the
-// right the Project Manager and Data Explorer tab group above the Tool
-// Palette and Templates tab group (288 wide; Templates hidden).
-//
-// Windows whose content other parts of the IDE build are created here as
-// plain tool windows with their names and captions; those parts fill them.
+// The windows are those registered on the hub (TIDEIntf::RegisterToolWindow:
+// each part of the IDE registers its own; the shell's own are the Structure
+// window, the Event Log, Messages and Templates). The default layout follows
+// the specs: the bottom panel one tab group, on each side a top half with a
+// bottom half split off under it, each half a tab group; the windows made in
+// their creation order, freed in their free order.
 
 #include "platform/StringList.h"
 #include "shell/hub/uHubLinks.h"
+#include "shell/mainwindow/uToolWindowsHubLink.h"
 #include "shell/toolwindows/uToolWindow.h"
 
 #include <QDockWidget>
@@ -40,41 +38,28 @@ class TToolWindowCommands;
 // The tool window type of the IDE's windows.
 using TToolWindowBase = TToolWindow;
 
-// The IDE's tool windows (null before CreateToolWindows and after
-// FreeToolWindows).
+// The shell's own tool windows (null before CreateToolWindows and after
+// FreeToolWindows); the windows of other parts are reached through the hub
+// by name (TIDEIntf::ToolWindow).
 struct TToolWindowSet
 {
-    QPointer<TToolWindowBase> ObjectInspector;
-    QPointer<TToolWindowBase> ProjectManager;
-    QPointer<TToolWindowBase> DataExplorer;
-    QPointer<TToolWindowBase> ToolPalette;
     QPointer<TToolWindowBase> Structure;
     QPointer<TEventLog> EventLog;
-    QPointer<TToolWindowBase> Refactorings;
-    QPointer<TToolWindowBase> BreakpointList;
-    QPointer<TToolWindowBase> CallStack;
-    QPointer<TToolWindowBase> WatchList;
-    QPointer<TToolWindowBase> LocalVariables;
-    QPointer<TToolWindowBase> GlobalVariables;
     QPointer<TMessages> Messages;
     QPointer<TToolWindowBase> Templates;
 
-    // Every window, in the order of creation.
+    // Every window made, in the order of creation.
     QList<QDockWidget *> All() const;
 };
 TToolWindowSet &ToolWindows();
 
-// The window of a name that another part of the IDE builds (a tool window
-// with its content, created on the main window). Set before the tool
-// windows are created; a name without a factory gets a plain tool window.
-using TToolWindowFactory = std::function<TToolWindowBase *(QMainWindow *mainForm)>;
-void SetToolWindowFactory(const QString &name, TToolWindowFactory factory);
-
-// Creates the tool windows, in their order, as children of the main window
-// and docks them into the default layout.
+// Registers the shell's own tool windows on the hub (again: no change).
+void RegisterShellToolWindows();
+// Creates the registered tool windows, in their order, as children of the
+// main window and docks them into the default layout.
 void CreateToolWindows(QMainWindow *mainForm);
-// Docks the windows of the set into the default layout.
-void ApplyDefaultLayout(QMainWindow *mainForm, const TToolWindowSet &windows);
+// Docks the made windows into the default layout of their specs.
+void ApplyDefaultLayout(QMainWindow *mainForm);
 // The tab bars of the main window's tab groups show whole captions.
 void ShowWholeTabCaptions(QMainWindow *mainForm);
 // Frees the tool windows (at exit), in the order the IDE frees them.
@@ -94,36 +79,6 @@ void ShowToolWindow(QDockWidget *window, bool withTabSiblings);
 // The windows docked in the same tab group as the window (itself
 // included), in tab order; just the window when it is in no tab group.
 QList<QDockWidget *> TabGroupOf(QDockWidget *window);
-
-// What the hub asks of the tool windows. Windows whose content other parts
-// of the IDE build (Structure, Tool Palette, Watch List, Refactorings) answer
-// as absent or do nothing until those parts give them their content; the
-// splash screen and the help browser are handed to the hooks.
-class TToolWindowsHubLink : public TToolWindowsLink
-{
-public:
-    void ShowStructureTree(bool clear) override;
-    void HideHTMLToolbar() override {}
-    // The palette answers once the designers gave it content (the hub's
-    // tool palette link).
-    bool PaletteExists() const override;
-    QString PaletteCategory() const override;
-    bool PaletteNonVisualOnly() const override;
-    void SetPaletteCategory(const QString &category, bool nonVisualOnly) override;
-    // Adds a line in a colour (the kind is the line's colour).
-    void LogEvent(const QString &text, int kind) override;
-    void ClearEventLog() override;
-    // The watch groups go back to the one empty group "Watches".
-    void ResetWatchList() override;
-    // The Refactorings window's content drops the pending refactorings.
-    void RemoveAllRefactorings() override;
-    void SetProjectManagerCaption(const QString &caption) override;
-    bool ProjectManagerExists() const override;
-    void ShowSplash() override;
-    void HideSplash() override;
-    void ShowHelpBrowser(const QString &url) override;
-    void FreeToolWindows() override;
-};
 
 // The commands over tool windows, floating windows and desktops that the
 // base personality's View, Window and desktop commands run.

@@ -467,6 +467,7 @@ void tst_explorer_postgres::inTheMainWindow()
     new Tdmlocalization(form);
     TIDEIntf *hub = IDEIntf();
     RegisterDebuggerCommands();
+    RegisterDataExplorerWindow();
     TBasePersonality *base = CreateBasePersonality(hub);
     TCommonPersonality *common = CreateCommonPersonality(hub);
     TDebuggerControl *control = CreateDebuggerControl(hub, base);
@@ -475,7 +476,7 @@ void tst_explorer_postgres::inTheMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(form));
     TDatabaseExplorer *explorer = DataExplorer();
     QVERIFY(explorer);
-    QDockWidget *window = ToolWindows().DataExplorer;
+    QDockWidget *window = TIDEIntf::ToolWindow(QStringLiteral("DatabaseExplorer"));
     QCOMPARE(window->widget(), explorer);
     window->show();
     window->raise();

@@ -718,7 +718,7 @@ void tst_designpartse2e::paletteOptions()
     // upright in the band beside its buttons.
     TPHPPageModule *page = NewPage();
     QVERIFY(page);
-    ShowToolWindow(ToolWindows().ToolPalette, false);
+    ShowToolWindow(TIDEIntf::ToolWindow(QStringLiteral("ToolPalette")), false);
     QTRY_VERIFY(palette->isVisible());
     apply("VerticalCategoryCaptions", true);
     QVERIFY(palette->VerticalGroups);

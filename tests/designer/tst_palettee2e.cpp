@@ -95,7 +95,7 @@ void tst_palettee2e::newFormFilledFromThePalette()
     QCOMPARE(palette->Category(), QStringLiteral("Components"));
     QVERIFY(ClassicPalette()->FTabCaptions.contains(QStringLiteral("Standard")));
     QVERIFY(!ClassicPalette()->FTabCaptions.contains(QStringLiteral("PHP Files")));
-    QDockWidget *window = ToolWindows().ToolPalette;
+    QDockWidget *window = TIDEIntf::ToolWindow(QStringLiteral("ToolPalette"));
     ShowToolWindow(window, false);
     QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }));
 

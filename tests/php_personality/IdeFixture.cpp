@@ -2,9 +2,11 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "dataexplorer/uCommonPersonality.h"
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uProfilerDataViewer.h"
 #include "designer/uDesignerOptionPages.h"
+#include "designer/uObjectInspector.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManager.h"
 #include "services/uConfigurationOptions.h"
@@ -94,6 +96,8 @@ TIdeFixture::TIdeFixture(const QStringList &parameters)
     SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
     RegisterProjectManager();
     RegisterDebugger(hub);
+    RegisterDesignerWindows();
+    RegisterDataExplorerWindow();
     form = new TMainForm(parameters);
     new Tdmlocalization(form);
     base = CreateBasePersonality(hub);

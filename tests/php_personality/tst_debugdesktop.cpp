@@ -12,6 +12,7 @@
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uEvaluateModify.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uDesktops.h"
 #include "shell/mainwindow/uMainForm.h"
@@ -84,7 +85,7 @@ private slots:
         {
             TIdeFixture ide;
             QVERIFY(ide.Show());
-            QDockWidget *bottom = ToolWindows().BreakpointList;
+            QDockWidget *bottom = TIDEIntf::ToolWindow(QStringLiteral("BreakpointList"));
             QVERIFY(bottom && bottom->isVisible());
             QCOMPARE(ide.form->dockWidgetArea(bottom), Qt::BottomDockWidgetArea);
             const int before = bottom->height();
@@ -96,7 +97,7 @@ private slots:
         }
         TIdeFixture again;
         QVERIFY(again.Show());
-        QDockWidget *bottom = ToolWindows().BreakpointList;
+        QDockWidget *bottom = TIDEIntf::ToolWindow(QStringLiteral("BreakpointList"));
         QVERIFY(bottom && bottom->isVisible());
         QCOMPARE(again.form->dockWidgetArea(bottom), Qt::BottomDockWidgetArea);
         // Once the window has settled.
@@ -182,8 +183,8 @@ private slots:
         // The user narrows the left window, widens the right one and raises
         // the bottom one.
         QDockWidget *left = ToolWindows().Structure;
-        QDockWidget *right = ToolWindows().ProjectManager;
-        QDockWidget *bottom = ToolWindows().BreakpointList;
+        QDockWidget *right = TIDEIntf::ToolWindow(QStringLiteral("ProjectManager"));
+        QDockWidget *bottom = TIDEIntf::ToolWindow(QStringLiteral("BreakpointList"));
         const QList<QDockWidget *> resized{left, right, bottom};
         const QStringList before = sizes(resized);
         ide.form->resizeDocks({left, right}, {left->width() - 40, right->width() + 30}, Qt::Horizontal);

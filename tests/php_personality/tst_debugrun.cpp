@@ -191,14 +191,14 @@ private slots:
         QCOMPARE(control->DebugDesktopLoadCount(), 1);
         QVERIFY(!answered);
         // The call stack (the script's top level hidden) and the locals.
-        auto *stack = qobject_cast<TCallStack *>(ToolWindows().CallStack);
+        auto *stack = qobject_cast<TCallStack *>(TIDEIntf::ToolWindow(QStringLiteral("CallStack")));
         QVERIFY(stack);
         QTRY_COMPARE_WITH_TIMEOUT(stack->RowText(0), QStringLiteral("page one.php\\twice(20)"), 10000);
         QCOMPARE(stack->RowCount(), 1);
         QCOMPARE(stack->RowFrame(0).File, file);
         // The frame stands where the call is made.
         QCOMPARE(stack->RowFrame(0).Line, 6);
-        auto *locals = qobject_cast<TLocalVariables *>(ToolWindows().LocalVariables);
+        auto *locals = qobject_cast<TLocalVariables *>(TIDEIntf::ToolWindow(QStringLiteral("LocalVariables")));
         QVERIFY(locals);
         QTRY_VERIFY_WITH_TIMEOUT(locals->Frame()->Tree()->topLevelItemCount() > 0, 10000);
         QCOMPARE(locals->Frame()->Tree()->topLevelItem(0)->text(0), QStringLiteral("$n"));
@@ -214,10 +214,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hinted, 10000);
         QCOMPARE(hint, QStringLiteral("60"));
         GrabForReview(ide.form, QStringLiteral("debugrun-stopped"));
-        for (QDockWidget *w : {static_cast<QDockWidget *>(ToolWindows().BreakpointList),
-                               static_cast<QDockWidget *>(ToolWindows().CallStack),
-                               static_cast<QDockWidget *>(ToolWindows().WatchList),
-                               static_cast<QDockWidget *>(ToolWindows().LocalVariables)})
+        for (QDockWidget *w : {static_cast<QDockWidget *>(TIDEIntf::ToolWindow(QStringLiteral("BreakpointList"))),
+                               static_cast<QDockWidget *>(TIDEIntf::ToolWindow(QStringLiteral("CallStack"))),
+                               static_cast<QDockWidget *>(TIDEIntf::ToolWindow(QStringLiteral("WatchList"))),
+                               static_cast<QDockWidget *>(TIDEIntf::ToolWindow(QStringLiteral("LocalVariables")))})
             GrabForReview(w, QStringLiteral("debugrun-") + w->objectName());
 
         // F9 goes on to the second breakpoint, at the script's top level;

@@ -116,7 +116,7 @@ private slots:
         editor->SetCaretPos(QPoint(2, 1));
         QTest::keyClick(editor, Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(WatchGroups().Expressions(), QStringList{QStringLiteral("$total")});
-        QVERIFY(ToolWindows().WatchList->isVisible());
+        QVERIFY(TIDEIntf::ToolWindow(QStringLiteral("WatchList"))->isVisible());
 
         auto *list = WatchListWindow();
         QVERIFY(list);
@@ -235,8 +235,8 @@ private slots:
         EnsureOptionCategories();
         TIdeFixture ide;
         QVERIFY(ide.Show());
-        ToolWindows().WatchList->show();
-        ToolWindows().LocalVariables->show();
+        TIDEIntf::ToolWindow(QStringLiteral("WatchList"))->show();
+        TIDEIntf::ToolWindow(QStringLiteral("LocalVariables"))->show();
         const QString cart = WorkFile(QStringLiteral("watches/shop/cart.php"),
                                       "<?php\n"
                                       "$lines = array();\n"
@@ -290,7 +290,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && price->Valid && price->Value == QStringLiteral("4"), kEngineWait);
         QTRY_VERIFY2_WITH_TIMEOUT(lines->Valid && lines->TypeName == QStringLiteral("array"), qPrintable(lines->Value),
                                   kEngineWait);
-        GrabForReview(ToolWindows().WatchList, QStringLiteral("watches-other-page"));
+        GrabForReview(TIDEIntf::ToolWindow(QStringLiteral("WatchList")), QStringLiteral("watches-other-page"));
 
         control->RunInDebugger(rsRun, nullptr, 0);
         QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, kEngineWait);
@@ -310,7 +310,7 @@ private slots:
         EnsureOptionCategories();
         TIdeFixture ide;
         QVERIFY(ide.Show());
-        ToolWindows().WatchList->show();
+        TIDEIntf::ToolWindow(QStringLiteral("WatchList"))->show();
         const QString flag = WorkFile(QStringLiteral("watches/pair/go.txt"), "");
         QFile::remove(flag);
         // The first page runs until the test lets it end.
@@ -383,7 +383,7 @@ private slots:
         EnsureOptionCategories();
         TIdeFixture ide;
         QVERIFY(ide.Show());
-        ToolWindows().WatchList->show();
+        TIDEIntf::ToolWindow(QStringLiteral("WatchList"))->show();
         const QString script = WorkFile(QStringLiteral("watches/script.php"),
                                         "<?php\n"
                                         "function f($x) {\n"

@@ -571,7 +571,7 @@ private slots:
     }
 
 private:
-    static QDockWidget *ToolWindowProjectManager() { return ToolWindows().ProjectManager; }
+    static QDockWidget *ToolWindowProjectManager() { return TIDEIntf::ToolWindow(QStringLiteral("ProjectManager")); }
 };
 
 TESSALY_TEST(tst_projectmanager)

@@ -191,13 +191,13 @@ void tst_refactoringide::renameMethodUsedInTwoFiles()
     php->FRefactorCommands->SetDialogs(nullptr);
 
     TRefactorings *window = Window();
-    QVERIFY(ToolWindows().Refactorings->isVisible());
+    QVERIFY(TIDEIntf::ToolWindow(QStringLiteral("Refactorings"))->isVisible());
     QStringList tree;
     window->GetTreeText(tree);
     QCOMPARE(tree, (QStringList{"Rename method area to surface in Shape, shapes.php", "page.php",
                                 "echo $s->area(3); -> echo $s->surface(3);", "shapes.php",
                                 "function area($w) -> function surface($w)"}));
-    GrabForReview(ToolWindows().Refactorings, QStringLiteral("refactorings"));
+    GrabForReview(TIDEIntf::ToolWindow(QStringLiteral("Refactorings")), QStringLiteral("refactorings"));
 
     // Ctrl+R applies only while the window has the focus.
     window->vtRefactorings->setFocus();

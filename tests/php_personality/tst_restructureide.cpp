@@ -153,14 +153,14 @@ void tst_restructureide::changeParamsQueuedAndApplied()
     // Queued, not applied yet.
     QCOMPARE(editor->GetLines()->ToStringList().value(3), QStringLiteral("  function method2($param1)"));
     TRefactorings *window = php->FRefactorCommands->RefactoringsWindow();
-    QVERIFY(ToolWindows().Refactorings->isVisible());
+    QVERIFY(TIDEIntf::ToolWindow(QStringLiteral("Refactorings"))->isVisible());
     QStringList tree;
     window->GetTreeText(tree);
     QCOMPARE(tree, (QStringList{"Change parameters of method method2 from $param1 to $param1, $count = 1 in test, "
                                 "params.php",
                                 "params.php", "function method2($param1) -> function method2($param1, $count = 1)",
                                 "$b->method2(5); -> $b->method2(5, 1);"}));
-    GrabForReview(ToolWindows().Refactorings, QStringLiteral("restructure_pending"));
+    GrabForReview(TIDEIntf::ToolWindow(QStringLiteral("Refactorings")), QStringLiteral("restructure_pending"));
 
     window->vtRefactorings->setFocus();
     window->SelectLast();

@@ -7,6 +7,7 @@
 #include "tests/shell/HubFixture.h"
 #include "tests/shell/SubsystemCommands.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 #include "platform/Registry.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/menus/uIDEMenus.h"
@@ -73,6 +74,7 @@ struct TOptionsIde
         bands = new TMainFormBands(&window);
         ide.Hub->SetMenuHost(bands);
         RegisterSubsystemCommands();
+        RegisterSubsystemToolWindows();
         personality = CreateBasePersonality(ide.Hub.get());
         ide.Hub->SetBasePersonality(&ide.Base);
     }

@@ -7,6 +7,7 @@
 
 #include "tests/shell/HubFixture.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 #include "editor/MemoLines.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
@@ -90,6 +91,7 @@ struct THubMenus
         bands = new TMainFormBands(&window);
         ide.Hub->SetMenuHost(bands);
         RegisterSubsystemCommands();
+        RegisterSubsystemToolWindows();
         personality = CreateBasePersonality(ide.Hub.get());
     }
     ~THubMenus() { delete personality; }

@@ -20,6 +20,7 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"
 #include "tests/shell/SavedDesktops.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include <QDockWidget>
 #include <QFile>
@@ -172,6 +173,7 @@ private slots:
         auto *form = new TMainForm({});
         TIDEIntf *hub = IDEIntf();
         RegisterSubsystemCommands();
+        RegisterSubsystemToolWindows();
         TBasePersonality *base = CreateBasePersonality(hub);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));

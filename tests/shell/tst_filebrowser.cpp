@@ -20,6 +20,7 @@
 #include "shell/gallery/uNewMenuCommands.h"
 #include "shell/hub/uSourceModule.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -40,6 +41,7 @@ struct TIde
         form = new TMainForm({});
         new Tdmlocalization(form);
         RegisterSubsystemCommands();
+        RegisterSubsystemToolWindows();
         base = CreateBasePersonality(IDEIntf());
         form->resize(1200, 800);
         form->show();

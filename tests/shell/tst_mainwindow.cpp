@@ -5,6 +5,7 @@
 
 #include "tests/common/TestSupport.h"
 #include "tests/shell/SubsystemCommands.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include "editor/uCodeEditor.h"
 #include "editor/SyntaxAnalyzer.h"
@@ -91,6 +92,7 @@ struct TFullIde
         form = new TMainForm(parameters);
         new Tdmlocalization(form);
         RegisterSubsystemCommands();
+        RegisterSubsystemToolWindows();
         base = CreateBasePersonality(IDEIntf());
         form->resize(1100, 700);
         form->show();

@@ -21,6 +21,7 @@
 #include "shell/hub/uSourceModule.h"
 #include "shell/hub/uStatusPanels.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +58,7 @@ struct TIdeWindow
         form = new TMainForm(files);
         new Tdmlocalization(form);
         RegisterSubsystemCommands();
+        RegisterSubsystemToolWindows();
         base = CreateBasePersonality(IDEIntf());
         if (auto *window = dynamic_cast<TEditWindow *>(form->FMainEditWindow))
             window->SetMacroActions(base->Action(QStringLiteral("MacroPlayCommand")),

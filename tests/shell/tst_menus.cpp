@@ -6,6 +6,7 @@
 
 #include "tests/shell/MenuTexts.h"
 #include "tests/shell/MenusFixture.h"
+#include "tests/shell/SubsystemParts.h"
 
 #include "editor/uCodeEditor.h"
 #include "shell/mainwindow/uEditWindow.h"
@@ -373,6 +374,7 @@ void tst_menus::offscreenStart()
     auto *form = new TMainForm({file});
     auto *localization = new Tdmlocalization(form);
     RegisterSubsystemCommands();
+    RegisterSubsystemToolWindows();
     TBasePersonality *base = CreateBasePersonality(IDEIntf());
     TIDEIntf *hub = IDEIntf();
 

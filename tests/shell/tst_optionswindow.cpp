@@ -10,6 +10,7 @@
 #include "tests/shell/MenusFixture.h"
 #include "debugger/uDebuggerOptionPages.h"
 #include "designer/uDesignerOptionPages.h"
+#include "tests/shell/SubsystemParts.h"
 #include "editor/SyntaxAnalyzer.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Registry.h"
@@ -56,6 +57,7 @@ struct TRunningIde
         form = new TMainForm(QStringList());
         localization = new Tdmlocalization(form);
         RegisterSubsystemCommands();
+        RegisterSubsystemToolWindows();
         base = CreateBasePersonality(IDEIntf());
         RegisterPHPOptionPages(IDEIntf());
         RegisterDesignerOptionPages(IDEIntf());

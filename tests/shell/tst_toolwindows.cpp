@@ -16,6 +16,7 @@
 #include "tests/shell/MenusFixture.h"
 #include "tests/shell/MenuTexts.h"
 #include "tests/shell/SavedDesktops.h"
+#include "tests/shell/SubsystemParts.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uIDEDesktops.h"
 #include "shell/hub/uIDEIntf.h"
@@ -44,6 +45,12 @@
 
 namespace {
 
+// A tool window another part of the IDE registers, by its name.
+QDockWidget *registered(const char *name)
+{
+    return TIDEIntf::ToolWindow(QString::fromLatin1(name));
+}
+
 struct TIDEFixture
 {
     std::unique_ptr<QMainWindow> main = std::make_unique<QMainWindow>();
@@ -55,6 +62,7 @@ struct TIDEFixture
         main->setWindowTitle(QStringLiteral("Corvane"));
         main->setCentralWidget(new QLabel(QStringLiteral("edit window")));
         main->resize(1280, 800);
+        RegisterSubsystemToolWindows();
         CreateToolWindows(main.get());
         desktops.FMainForm = main.get();
         commands = std::make_unique<TToolWindowCommands>(main.get(), &desktops);
@@ -111,6 +119,7 @@ private slots:
         TIDEIntf *hub = IDEIntf();
         // The base personality creates the tool windows and binds the commands.
         RegisterSubsystemCommands();
+        RegisterSubsystemToolWindows();
         TBasePersonality *base = CreateBasePersonality(hub);
         QVERIFY(hub->ToolWindows());
         form->show();
@@ -125,17 +134,18 @@ private slots:
         QVERIFY(bottom);
         QCOMPARE(bottom->tabText(0), QStringLiteral("Event Log"));
         QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Breakpoint List"));
-        QCOMPARE(w.BreakpointList->geometry().united(bottom->geometry()).height(), 145);
-        QCOMPARE(w.ObjectInspector->width(), 273);
-        QCOMPARE(w.ProjectManager->width(), 288);
+        QCOMPARE(registered("BreakpointList")->geometry().united(bottom->geometry()).height(), 145);
+        QCOMPARE(registered("ObjectInspector")->width(), 273);
+        QCOMPARE(registered("ProjectManager")->width(), 288);
         // The Object Inspector and the Tool Palette start with a fair share
         // of their side's height, not the few rows a window asks for.
-        const int left = w.ObjectInspector->geometry().bottom() - w.Structure->geometry().top();
-        QVERIFY2(w.ObjectInspector->height() >= left / 2,
-                 qPrintable(QStringLiteral("%1 of %2").arg(w.ObjectInspector->height()).arg(left)));
-        const int right = w.ToolPalette->geometry().bottom() - w.ProjectManager->geometry().top();
-        QVERIFY2(w.ToolPalette->height() >= right / 3,
-                 qPrintable(QStringLiteral("%1 of %2").arg(w.ToolPalette->height()).arg(right)));
+        const int left = registered("ObjectInspector")->geometry().bottom() - w.Structure->geometry().top();
+        QVERIFY2(registered("ObjectInspector")->height() >= left / 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(registered("ObjectInspector")->height()).arg(left)));
+        const int right =
+            registered("ToolPalette")->geometry().bottom() - registered("ProjectManager")->geometry().top();
+        QVERIFY2(registered("ToolPalette")->height() >= right / 3,
+                 qPrintable(QStringLiteral("%1 of %2").arg(registered("ToolPalette")->height()).arg(right)));
         QVERIFY(w.Templates->isHidden());
         QCOMPARE(form->dockWidgetArea(w.Messages), Qt::BottomDockWidgetArea);
 
@@ -223,6 +233,7 @@ private slots:
         const QString c = testsupport::writeFile(folder + QStringLiteral("c.php"), "<?php\n");
         SetEditWindowFactory([](QWidget *owner) { return new TEditWindow(owner); });
         auto *form = new TMainForm({a, b, c});
+        RegisterSubsystemToolWindows();
         CreateToolWindows(form);
         TDesktops desktops;
         TToolWindowCommands commands(form, &desktops);
@@ -282,12 +293,12 @@ private slots:
         QCOMPARE(w.All().size(), 14);
         QCOMPARE(w.EventLog.data(), EventLog);
         QCOMPARE(w.Messages.data(), Messages);
-        QCOMPARE(w.ObjectInspector->windowTitle(), QStringLiteral("Object Inspector"));
-        QCOMPARE(w.DataExplorer->windowTitle(), QStringLiteral("Data Explorer"));
+        QCOMPARE(registered("ObjectInspector")->windowTitle(), QStringLiteral("Object Inspector"));
+        QCOMPARE(registered("DatabaseExplorer")->windowTitle(), QStringLiteral("Data Explorer"));
 
         // Bottom: one tab group, Event Log first, Breakpoint List in front.
         for (QDockWidget *window : {static_cast<QDockWidget *>(w.EventLog), static_cast<QDockWidget *>(w.Messages),
-                                    static_cast<QDockWidget *>(w.CallStack)})
+                                    static_cast<QDockWidget *>(registered("CallStack"))})
             QCOMPARE(f.main->dockWidgetArea(window), Qt::BottomDockWidgetArea);
         QTabBar *bottom = f.barOf(w.EventLog);
         QVERIFY(bottom);
@@ -295,26 +306,26 @@ private slots:
                  (QStringList{"Event Log", "Breakpoint List", "Refactorings", "Call Stack", "Watch List",
                               "Local Variables", "Global Variables", "Messages"}));
         QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Breakpoint List"));
-        QCOMPARE(f.extent(w.BreakpointList).height(), 145);
+        QCOMPARE(f.extent(registered("BreakpointList")).height(), 145);
 
         // Left: Structure above the Object Inspector, 273 wide.
         QCOMPARE(f.main->dockWidgetArea(w.Structure), Qt::LeftDockWidgetArea);
-        QCOMPARE(f.main->dockWidgetArea(w.ObjectInspector), Qt::LeftDockWidgetArea);
-        QVERIFY(w.Structure->geometry().bottom() < w.ObjectInspector->geometry().top());
-        QCOMPARE(w.ObjectInspector->width(), 273);
+        QCOMPARE(f.main->dockWidgetArea(registered("ObjectInspector")), Qt::LeftDockWidgetArea);
+        QVERIFY(w.Structure->geometry().bottom() < registered("ObjectInspector")->geometry().top());
+        QCOMPARE(registered("ObjectInspector")->width(), 273);
         QVERIFY(!f.barOf(w.Structure));
 
         // Right: Project Manager group above the Tool Palette, 288 wide.
-        QCOMPARE(f.main->dockWidgetArea(w.ProjectManager), Qt::RightDockWidgetArea);
-        QTabBar *projects = f.barOf(w.ProjectManager);
+        QCOMPARE(f.main->dockWidgetArea(registered("ProjectManager")), Qt::RightDockWidgetArea);
+        QTabBar *projects = f.barOf(registered("ProjectManager"));
         QCOMPARE(FixtureTabs(projects), (QStringList{"Project Manager", "Data Explorer"}));
         QCOMPARE(projects->tabText(projects->currentIndex()), QStringLiteral("Project Manager"));
-        QVERIFY(f.extent(w.ProjectManager).bottom() < w.ToolPalette->geometry().top());
-        QCOMPARE(w.ProjectManager->width(), 288);
-        QCOMPARE(w.ToolPalette->width(), 288);
+        QVERIFY(f.extent(registered("ProjectManager")).bottom() < registered("ToolPalette")->geometry().top());
+        QCOMPARE(registered("ProjectManager")->width(), 288);
+        QCOMPARE(registered("ToolPalette")->width(), 288);
         QVERIFY(w.Templates->isHidden());
         QCOMPARE(f.main->dockWidgetArea(w.Templates), Qt::RightDockWidgetArea);
-        QVERIFY(!w.ToolPalette->isHidden());
+        QVERIFY(!registered("ToolPalette")->isHidden());
 
         // The Window menu with no floating window.
         TActionClientItem windowMenu(nullptr);
@@ -336,7 +347,7 @@ private slots:
         f.show();
         const TToolWindowSet &w = ToolWindows();
         w.Messages->hide();
-        w.WatchList->hide();
+        registered("WatchList")->hide();
         QCoreApplication::processEvents();
         QVERIFY(!FixtureTabs(f.barOf(w.EventLog)).contains(QStringLiteral("Messages")));
         ShowToolWindow(w.Messages, true);
@@ -346,12 +357,12 @@ private slots:
         QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Messages"));
         QCOMPARE(f.main->dockWidgetArea(w.Messages), Qt::BottomDockWidgetArea);
         // A window closed before stays closed: the group shows its open pages.
-        QVERIFY(w.WatchList->isHidden());
+        QVERIFY(registered("WatchList")->isHidden());
 
         // The Templates window comes back to its tab group.
         ShowToolWindow(w.Templates, false);
         QCoreApplication::processEvents();
-        QCOMPARE(FixtureTabs(f.barOf(w.ToolPalette)), (QStringList{"Tool Palette", "Templates"}));
+        QCOMPARE(FixtureTabs(f.barOf(registered("ToolPalette"))), (QStringList{"Tool Palette", "Templates"}));
         QTabBar *palette = f.barOf(w.Templates);
         QCOMPARE(palette->tabText(palette->currentIndex()), QStringLiteral("Templates"));
         QCOMPARE(TabGroupOf(w.Structure), QList<QDockWidget *>{w.Structure});
@@ -363,12 +374,12 @@ private slots:
         f.show();
         const TToolWindowSet &w = ToolWindows();
         // Two floating windows share a caption: one entry.
-        for (QDockWidget *window : {static_cast<QDockWidget *>(w.CallStack), static_cast<QDockWidget *>(w.WatchList),
+        for (QDockWidget *window : {registered("CallStack"), registered("WatchList"),
                                     static_cast<QDockWidget *>(w.Structure)}) {
             window->setFloating(true);
             window->show();
         }
-        w.WatchList->setWindowTitle(QStringLiteral("Call Stack"));
+        registered("WatchList")->setWindowTitle(QStringLiteral("Call Stack"));
         QCoreApplication::processEvents();
         TActionClientItem windowMenu(nullptr);
         TAction next(QStringLiteral("WindowNextWindowCommand"), static_cast<QObject *>(nullptr));
@@ -544,8 +555,8 @@ private slots:
                  (QStringList{"Event Log", "Breakpoint List", "Refactorings", "Call Stack", "Watch List",
                               "Local Variables", "Global Variables", "Messages"}));
         QCOMPARE(bottom->tabText(bottom->currentIndex()), QStringLiteral("Breakpoint List"));
-        QCOMPARE(f.extent(w.BreakpointList).height(), 145);
-        QCOMPARE(w.ObjectInspector->width(), 273);
+        QCOMPARE(f.extent(registered("BreakpointList")).height(), 145);
+        QCOMPARE(registered("ObjectInspector")->width(), 273);
         QVERIFY(w.Templates->isHidden());
     }
 
