@@ -121,7 +121,7 @@ private slots:
         {
             TIdeFixture ide;
             QVERIFY(ide.Show());
-            QDockWidget *bottom = ToolWindows().BreakpointList;
+            QDockWidget *bottom = TIDEIntf::ToolWindow(QStringLiteral("BreakpointList"));
             QVERIFY(bottom && bottom->isVisible());
             const int before = bottom->height();
             // The splitter lies between the edit window and the bottom
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(QFileInfo(file).isFile());
         TIdeFixture again;
         QVERIFY(again.Show());
-        QDockWidget *bottom = ToolWindows().BreakpointList;
+        QDockWidget *bottom = TIDEIntf::ToolWindow(QStringLiteral("BreakpointList"));
         QVERIFY(bottom && bottom->isVisible());
         QCOMPARE(again.form->dockWidgetArea(bottom), Qt::BottomDockWidgetArea);
         QTRY_VERIFY2(std::abs(bottom->height() - left) <= 2,
