@@ -1,6 +1,7 @@
 #include "dataexplorer/uCommonPersonality.h"
 
 #include "dataexplorer/uCommonSyntaxes.h"
+#include "dataexplorer/uDataExplorerCommands.h"
 #include "dataexplorer/uDatabaseExplorer.h"
 #include "dataexplorer/uSQLModule.h"
 #include "editor/uCodeEditor.h"
@@ -73,6 +74,7 @@ TCommonPersonality *CreateCommonPersonality(TIDEIntf *hub)
 
 void RegisterDataExplorerWindow()
 {
+    RegisterDataExplorerCommands();
     TToolWindowSpec explorer;
     explorer.Name = QStringLiteral("DatabaseExplorer");
     explorer.Caption = QStringLiteral("Data Explorer");

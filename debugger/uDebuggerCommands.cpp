@@ -44,6 +44,15 @@ void RegisterDebuggerCommands()
     using R = TEnableRule;
     constexpr unsigned NH = cfNoHandler;
 
+    // The View commands of the debug windows.
+    RegisterCommandRows("View.DebugWindows", {
+        {"ViewBreakpointsCommand", "&Breakpoints", "Ctrl+Alt+B", "", 0, "Debug", "View Breakpoints", R::Always, 0,
+         0},
+        {"ViewCallStackCommand", "Call &Stack", "Ctrl+Alt+S", "", 0, "Debug", "", R::Always, 0, 0},
+        {"ViewWatchesCommand", "&Watches", "Ctrl+Alt+W", "", 0, "Debug", "View Watches", R::Always, 0, 0},
+        {"ViewLocalVariablesCommand", "&Local Variables", "Ctrl+Alt+L", "", 0, "Debug", "", R::Always, 0, 0},
+        {"ViewGlobalVariablesCommand", "&Global Variables", "Ctrl+Alt+G", "", 0, "", "", R::Always, 0, 0},
+    });
     RegisterCommandRows("Run.Debug", {
         {"RunInDebuggerCommand", "&Run", "F9", "", 0, "Run", "Run", R::ProjectOrModule, 0, 0},
     });
@@ -86,6 +95,13 @@ void RegisterDebuggerCommands()
         {"BreakpointEnableDisableCommand", "E&nable", "Ctrl+N", "", 0, "Breakpoint", "", R::None, NH, 0},
     });
 
+    RegisterCommandItems("Menu.View.DebugWindows", {
+        {"ViewBreakpointsCommand"},
+        {"ViewCallStackCommand"},
+        {"ViewWatchesCommand"},
+        {"ViewLocalVariablesCommand"},
+        {"ViewGlobalVariablesCommand"},
+    });
     RegisterCommandItems("Menu.Run.Debug", {{"RunInDebuggerCommand"}});
     RegisterCommandItems("Menu.Run.Stepping", {
         {"-"},

@@ -1,6 +1,7 @@
 #include "designer/uObjectInspector.h"
 
 #include "designer/uDesignProperty.h"
+#include "designer/uDesignerViewCommands.h"
 #include "designer/uInspectorList.h"
 #include "designer/uObjectInspectorFrm.h"
 #include "designer/uPageDesignProbe.h"
@@ -74,6 +75,7 @@ void ShowDesignerInInspector(TFormDesigner *designer, const QStringList &pages)
 
 void RegisterDesignerWindows()
 {
+    RegisterDesignerViewCommands();
     TToolWindowSpec inspector;
     inspector.Name = QStringLiteral("ObjectInspector");
     inspector.Caption = QStringLiteral("Object Inspector");

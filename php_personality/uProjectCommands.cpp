@@ -26,6 +26,10 @@ void RegisterProjectCommands()
     RegisterCommandRows("File.Units", {
         {"FileUseUnitCommand", "Use Unit...", "Alt+F11", "", 0, "File", "", R::Project, 0, 0},
     });
+    RegisterCommandRows("View.ProjectManager", {
+        {"ViewProjectManagerCommand", "&Project Manager", "Ctrl+Alt+F11", "", 0, "View", "View Project Manager",
+         R::Always, 0, 0},
+    });
     RegisterCommandRows("View.Units", {
         {"ViewUnitsCommand", "&Units...", "Ctrl+F12", "", 4500, "View", "View Units", R::EditorTabExists, 0, 0},
     });
@@ -58,6 +62,7 @@ void RegisterProjectCommands()
         {"ProjectViewSourceCommand", "&View Source", "", "", 0, "Project", "", R::None, NH, 0},
     });
 
+    RegisterCommandItems("Menu.View.ProjectManager", {{"ViewProjectManagerCommand"}});
     RegisterCommandItems("Menu.File.SaveProject", {{"FileSaveProjectAsCommand"}});
     RegisterCommandItems("Menu.File.Units", {{"FileUseUnitCommand"}});
     RegisterCommandItems("Menu.View.Units", {{"ViewUnitsCommand"}});

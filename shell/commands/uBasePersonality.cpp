@@ -700,13 +700,15 @@ void TBasePersonality::BuildMainMenu()
     add(search, "SearchGotoLineNumberCommand");
 
     TActionClientItem *view = add(nullptr, "ViewCommand");
-    for (const char *name : {"ViewProjectManagerCommand", "ViewToolPaletteCommand", "ViewMessagesCommand",
-                             "ViewObjectInspectorCommand", "ViewWindowListCommand", "ViewObjectTreeviewCommand"})
-        add(view, name);
+    place(view, "Menu.View.ProjectManager");
+    place(view, "Menu.View.ToolPalette");
+    add(view, "ViewMessagesCommand");
+    place(view, "Menu.View.ObjectInspector");
+    add(view, "ViewWindowListCommand");
+    add(view, "ViewObjectTreeviewCommand");
     TActionClientItem *debugWindows = add(view, "ViewDebugWindowsCommand");
-    for (const char *name : {"ViewBreakpointsCommand", "ViewCallStackCommand", "ViewWatchesCommand",
-                             "ViewLocalVariablesCommand", "ViewGlobalVariablesCommand", "ViewLogWindowCommand"})
-        add(debugWindows, name);
+    place(debugWindows, "Menu.View.DebugWindows");
+    add(debugWindows, "ViewLogWindowCommand");
     TActionClientItem *desktops = add(view, "ViewDesktopsCommand");
     FSaveDesktopMenuItem = add(desktops, "DesktopSaveCurrentDesktop");
     add(desktops, "DesktopDeleteCommand");
@@ -714,9 +716,9 @@ void TBasePersonality::BuildMainMenu()
     sep(view);
     add(view, "ViewHelpInsightCommand");
     place(view, "Menu.View.Units");
-    for (const char *name : {"ViewTemplatesCommand", "ViewFileBrowserCommand", "ViewWelcomePageCommand",
-                             "ViewDataExplorerCommand"})
+    for (const char *name : {"ViewTemplatesCommand", "ViewFileBrowserCommand", "ViewWelcomePageCommand"})
         add(view, name);
+    place(view, "Menu.View.DataExplorer");
     sep(view);
     add(view, "ViewDockEditWindowCommand");
     sep(view);
