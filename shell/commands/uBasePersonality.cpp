@@ -123,7 +123,7 @@ TBasePersonality::TBasePersonality(TIDEMenus *hub, TBaseCommandContext *context,
     // go with it whichever goes first.
     QWidget *window = nullptr;
     if (hub)
-        hub->FMacroRecorder = &macroRecorder;
+        hub->SetMacroRecorder(&macroRecorder);
     reopenMenu = new QMenu(window);
     reopenMenu->setObjectName(QStringLiteral("reopenMenu"));
     editorPopup = new TPopupActionBar(QStringLiteral("editorPopup"), window);
@@ -142,8 +142,8 @@ TBasePersonality::~TBasePersonality()
 {
     if (OnDestroy)
         OnDestroy();
-    if (FHub && FHub->FMacroRecorder == &macroRecorder)
-        FHub->FMacroRecorder = nullptr;
+    if (FHub && FHub->MacroRecorder() == &macroRecorder)
+        FHub->SetMacroRecorder(nullptr);
     for (QMenu *menu : {static_cast<QMenu *>(reopenMenu), static_cast<QMenu *>(editorPopup),
                         static_cast<QMenu *>(pmBreakpoints), static_cast<QMenu *>(pmIDETabset)})
         delete menu;

@@ -216,7 +216,9 @@ public:
     // The editor macros record from and play into (none here; the hub
     // answers its active editor).
     virtual TSyntaxMemo *MacroEditor() const { return nullptr; }
-    TKeyMacroRecorder *FMacroRecorder = nullptr;
+    // The recorder the macro commands use (set by the base personality).
+    TKeyMacroRecorder *MacroRecorder() const { return FMacroRecorder; }
+    void SetMacroRecorder(TKeyMacroRecorder *recorder) { FMacroRecorder = recorder; }
 
     // The layout (tool bars and the "Syntax", "Palette" and "NewMenu"
     // settings) is thrown away when the IDE closes.
@@ -247,6 +249,7 @@ public:
 
 protected:
     TActionHandlerLists FActionHandlerLists;
+    TKeyMacroRecorder *FMacroRecorder = nullptr;
 
 private:
     TActionBarItem *mainMenu() const;
