@@ -222,11 +222,13 @@ public:
 
     // The layout (tool bars and the "Syntax", "Palette" and "NewMenu"
     // settings) is thrown away when the IDE closes.
-    bool FResetLayoutOnExit = false;
+    bool ResetLayoutOnExit() const { return FResetLayoutOnExit; }
+    void SetResetLayoutOnExit(bool reset) { FResetLayoutOnExit = reset; }
     // Only the tool bars and the palette layout are thrown away when the
     // IDE closes (their captions follow the interface language); colour
     // schemes and the New menu stay.
-    bool FResetToolbarsOnExit = false;
+    bool ResetToolbarsOnExit() const { return FResetToolbarsOnExit; }
+    void SetResetToolbarsOnExit(bool reset) { FResetToolbarsOnExit = reset; }
 
     TItemRef FToolbarsMenu;
     TItemRef FToolbarsMenuSeparator;
@@ -250,6 +252,8 @@ public:
 protected:
     TActionHandlerLists FActionHandlerLists;
     TKeyMacroRecorder *FMacroRecorder = nullptr;
+    bool FResetLayoutOnExit = false;
+    bool FResetToolbarsOnExit = false;
 
 private:
     TActionBarItem *mainMenu() const;

@@ -420,7 +420,7 @@ void tst_toolbars::resetLayoutOnExit()
     QVERIFY(reg.OpenKey(root + QStringLiteral("Keep"), true));
     reg.WriteString(QStringLiteral("x"), QStringLiteral("1"));
     TMenusFixture f;
-    f.hub.FResetLayoutOnExit = true;
+    f.hub.SetResetLayoutOnExit(true);
     f.hub.SaveToolbars();
     QVERIFY(!QFile::exists(TIDEMenus::ToolbarsFileName()));
     for (const char *key : {"Syntax", "Palette", "NewMenu"})
