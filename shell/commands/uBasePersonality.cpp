@@ -725,8 +725,8 @@ void TBasePersonality::BuildMainMenu()
     add(history, "BrowseForwardCommand");
     sep(view);
     TActionClientItem *toolbars = add(view, "ViewToolbarsCommand");
-    h->FToolbarsMenu = toolbars;
-    h->FToolbarsMenuSeparator = h->AddMenuSeparator(toolbars);
+    h->SetToolbarsMenu(toolbars);
+    h->SetToolbarsMenuSeparator(h->AddMenuSeparator(toolbars));
     add(toolbars, "ViewToolbarsCustomizeCommand");
 
     add(nullptr, "RefactorCommand");
@@ -785,7 +785,7 @@ void TBasePersonality::BuildToolbars()
     TDockToolBar *standard = h->CreateToolbar(strsStandard);
     standard->SetTag(tagStandardToolbar);
     button(standard, "FileNewOtherCommand");
-    h->FReopenDropDown = button(standard, "FileOpenCommand", true);
+    h->SetReopenDropDown(button(standard, "FileOpenCommand", true));
     button(standard, "FileSaveCommand");
     h->AddToolbarSeparator(standard);
     button(standard, "FileSaveAllCommand");
@@ -797,7 +797,7 @@ void TBasePersonality::BuildToolbars()
     TDockToolBar *debug = h->CreateToolbar(strsDebug);
     debug->SetTag(tagDebugToolbar);
     // The Debug tool bar's drop-down offers the debug run's targets.
-    h->FRunWithDebugButton = place(debug, "Toolbar.Debug");
+    h->SetRunWithDebugButton(place(debug, "Toolbar.Debug"));
 
     TDockToolBar *desktop = h->CreateToolbar(strsDesktop);
     desktop->SetTag(tagDesktopToolbar);
@@ -818,8 +818,8 @@ void TBasePersonality::BuildToolbars()
 
     TDockToolBar *browser = h->CreateToolbar(strsBrowser);
     browser->SetTag(tagBrowserToolbar);
-    h->FBrowseBackMenu = button(browser, "BrowseBackCommand", true);
-    h->FBrowseForwardMenu = button(browser, "BrowseForwardCommand", true);
+    h->SetBrowseBackMenu(button(browser, "BrowseBackCommand", true));
+    h->SetBrowseForwardMenu(button(browser, "BrowseForwardCommand", true));
 
     TDockToolBar *viewBar = h->CreateToolbar(strsView);
     viewBar->SetTag(tagViewToolbar);

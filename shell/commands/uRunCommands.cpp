@@ -187,8 +187,8 @@ void BuildBrowserMenus(TBasePersonality *p, TIDEIntf *hub)
 {
     // The debug run's drop-down: its entries run the button's own command
     // for a browser.
-    TActionClientItem *run = hub->FRunWithDebugButton.get();
-    TActionClientItem *runWithout = hub->FRunButton.get();
+    TActionClientItem *run = hub->RunWithDebugButton();
+    TActionClientItem *runWithout = hub->RunButton();
     const TStringList browsers = [] {
         TStringList list;
         list.SetText(GetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers")));

@@ -230,14 +230,25 @@ public:
     bool ResetToolbarsOnExit() const { return FResetToolbarsOnExit; }
     void SetResetToolbarsOnExit(bool reset) { FResetToolbarsOnExit = reset; }
 
-    TItemRef FToolbarsMenu;
-    TItemRef FToolbarsMenuSeparator;
-    TItemRef FReopenMenu;
-    TItemRef FReopenDropDown;
-    TItemRef FRunWithDebugButton;
-    TItemRef FRunButton;
-    TItemRef FBrowseBackMenu;
-    TItemRef FBrowseForwardMenu;
+    // Particular items (null once replaced or before they exist): View >
+    // Toolbars and the separator above its Customize item, File > Reopen and
+    // the Open button's drop-down, the Run buttons of the debug tool bar and
+    // the browser tool bar's Back and Forward drop-downs.
+    TActionClientItem *ToolbarsMenu() const { return FToolbarsMenu.get(); }
+    void SetToolbarsMenu(TActionClientItem *item) { FToolbarsMenu = item; }
+    TActionClientItem *ToolbarsMenuSeparator() const { return FToolbarsMenuSeparator.get(); }
+    void SetToolbarsMenuSeparator(TActionClientItem *item) { FToolbarsMenuSeparator = item; }
+    TActionClientItem *ReopenMenu() const { return FReopenMenu.get(); }
+    void SetReopenMenu(TActionClientItem *item) { FReopenMenu = item; }
+    TActionClientItem *ReopenDropDown() const { return FReopenDropDown.get(); }
+    void SetReopenDropDown(TActionClientItem *item) { FReopenDropDown = item; }
+    TActionClientItem *RunWithDebugButton() const { return FRunWithDebugButton.get(); }
+    void SetRunWithDebugButton(TActionClientItem *item) { FRunWithDebugButton = item; }
+    TActionClientItem *RunButton() const { return FRunButton.get(); }
+    TActionClientItem *BrowseBackMenu() const { return FBrowseBackMenu.get(); }
+    void SetBrowseBackMenu(TActionClientItem *item) { FBrowseBackMenu = item; }
+    TActionClientItem *BrowseForwardMenu() const { return FBrowseForwardMenu.get(); }
+    void SetBrowseForwardMenu(TActionClientItem *item) { FBrowseForwardMenu = item; }
 
     // Steps of other parts that the tool bar operations run: rebuilding the
     // Reopen menu, the base personality's browser menus, and the palette's
@@ -254,6 +265,14 @@ protected:
     TKeyMacroRecorder *FMacroRecorder = nullptr;
     bool FResetLayoutOnExit = false;
     bool FResetToolbarsOnExit = false;
+    TItemRef FToolbarsMenu;
+    TItemRef FToolbarsMenuSeparator;
+    TItemRef FReopenMenu;
+    TItemRef FReopenDropDown;
+    TItemRef FRunWithDebugButton;
+    TItemRef FRunButton;
+    TItemRef FBrowseBackMenu;
+    TItemRef FBrowseForwardMenu;
 
 private:
     TActionBarItem *mainMenu() const;

@@ -116,7 +116,7 @@ private slots:
 
     void browserDropDowns()
     {
-        TActionClientItem *run = FIde->hub->FRunWithDebugButton.get();
+        TActionClientItem *run = FIde->hub->RunWithDebugButton();
         QVERIFY(run);
         QStringList captions;
         for (TActionClientItem *item : run->Items())
@@ -126,7 +126,7 @@ private slots:
         SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"), QString());
         FIde->hub->BuildBrowserMenusHook();
         captions.clear();
-        for (TActionClientItem *item : FIde->hub->FRunWithDebugButton.get()->Items())
+        for (TActionClientItem *item : FIde->hub->RunWithDebugButton()->Items())
             captions << (item->Action() ? item->Action()->Caption() : item->Caption());
         QCOMPARE(captions, QStringList({"Setup Browsers..."}));
         SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"),
