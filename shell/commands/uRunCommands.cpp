@@ -250,10 +250,10 @@ void BindRunCommands(TBasePersonality *p, TIDEIntf *hub, TLocalServer *server)
                          [hub, server](TAction *) { guarded([&] { ProjectSyntaxCheck(hub, server); }); });
     // The hub outlives a personality (tests make several in turn): a hook
     // left by a freed personality does nothing.
-    hub->BuildBrowserMenusHook = [guard = QPointer<TBasePersonality>(p), hub] {
+    hub->SetBuildBrowserMenusHook([guard = QPointer<TBasePersonality>(p), hub] {
         if (guard)
             BuildBrowserMenus(guard, hub);
-    };
+    });
     hub->FindRunToolbarButtons();
     BuildBrowserMenus(p, hub);
 }

@@ -785,7 +785,7 @@ TToolWindowCommands *BindToolWindowCommands(TBasePersonality *p, TIDEIntf *hub)
         action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
         return action;
     };
-    hub->RefreshReopenMenuHook = [hub] { hub->RefreshReopenMenu(); };
+    hub->SetRefreshReopenMenuHook([hub] { hub->RefreshReopenMenu(); });
 
     hub->RefreshReopenMenu();
     hub->RefreshBrowseHistoryMenus();

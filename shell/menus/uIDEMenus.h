@@ -254,11 +254,18 @@ public:
     // Reopen menu, the base personality's browser menus, and the palette's
     // package manager reading, saving and resetting its settings under the
     // settings root. Unset hooks are skipped.
-    std::function<void()> RefreshReopenMenuHook;
-    std::function<void()> BuildBrowserMenusHook;
-    std::function<void(const QString &context, const QString &registryRoot)> ReadPaletteSettingsHook;
-    std::function<void(const QString &registryRoot)> SavePaletteSettingsHook;
-    std::function<void()> ResetPaletteHook;
+    using TReadPaletteSettings = std::function<void(const QString &context, const QString &registryRoot)>;
+    using TSavePaletteSettings = std::function<void(const QString &registryRoot)>;
+    const std::function<void()> &RefreshReopenMenuHook() const { return FRefreshReopenMenuHook; }
+    void SetRefreshReopenMenuHook(std::function<void()> hook) { FRefreshReopenMenuHook = std::move(hook); }
+    const std::function<void()> &BuildBrowserMenusHook() const { return FBuildBrowserMenusHook; }
+    void SetBuildBrowserMenusHook(std::function<void()> hook) { FBuildBrowserMenusHook = std::move(hook); }
+    const TReadPaletteSettings &ReadPaletteSettingsHook() const { return FReadPaletteSettingsHook; }
+    void SetReadPaletteSettingsHook(TReadPaletteSettings hook) { FReadPaletteSettingsHook = std::move(hook); }
+    const TSavePaletteSettings &SavePaletteSettingsHook() const { return FSavePaletteSettingsHook; }
+    void SetSavePaletteSettingsHook(TSavePaletteSettings hook) { FSavePaletteSettingsHook = std::move(hook); }
+    const std::function<void()> &ResetPaletteHook() const { return FResetPaletteHook; }
+    void SetResetPaletteHook(std::function<void()> hook) { FResetPaletteHook = std::move(hook); }
 
 protected:
     TActionHandlerLists FActionHandlerLists;
@@ -273,6 +280,11 @@ protected:
     TItemRef FRunButton;
     TItemRef FBrowseBackMenu;
     TItemRef FBrowseForwardMenu;
+    std::function<void()> FRefreshReopenMenuHook;
+    std::function<void()> FBuildBrowserMenusHook;
+    TReadPaletteSettings FReadPaletteSettingsHook;
+    TSavePaletteSettings FSavePaletteSettingsHook;
+    std::function<void()> FResetPaletteHook;
 
 private:
     TActionBarItem *mainMenu() const;

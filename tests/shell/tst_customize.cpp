@@ -370,7 +370,7 @@ void tst_customize::closeRefindsRunButtons()
 {
     TMenusFixture f;
     int browserMenus = 0;
-    f.hub.BuildBrowserMenusHook = [&browserMenus] { ++browserMenus; };
+    f.hub.SetBuildBrowserMenusHook([&browserMenus] { ++browserMenus; });
     f.hub.ShowCustomizeDialog();
     TCustomizeFrm *form = f.bands->FCustomizeDlg->Form();
     TDockToolBar *debug = f.hub.FindToolbar(2000);

@@ -531,7 +531,7 @@ void tst_environmentpages::browsersAddEditRemove()
 {
     TOptionsIde ide;
     int menus = 0;
-    ide.Hub()->BuildBrowserMenusHook = [&menus] { ++menus; };
+    ide.Hub()->SetBuildBrowserMenusHook([&menus] { ++menus; });
     auto page = openPage<TBrowserOptionsFrame>();
     QVERIFY(!page->btnEditBrowser->isEnabled());
     QList<QPair<QString, QString>> answers = {{"Firefox", "/usr/bin/firefox"},
