@@ -124,10 +124,10 @@ void RegisterObjectInspector(TIDEIntf *hub)
     SetObjectInspectorProbe(&probe);
     if (!hub)
         return;
-    hub->ClearObjectInspector = [] {
+    hub->SetClearObjectInspectorHook([] {
         if (TObjectInspectorFrm *frame = ObjectInspectorFrame())
             frame->ClearComponent();
-    };
+    });
     hub->OptionHooks().ApplyInspectorSettings = [](const TOISettings &settings) {
         TObjectInspectorFrm *frame = ObjectInspectorFrame();
         if (!frame)

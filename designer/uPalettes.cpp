@@ -348,9 +348,9 @@ void RegisterPalettes(TIDEIntf *hub)
         classicPalette()->setMinimumSize(400, 50);
         bar->SetHostedWidget(classicPalette(), nullptr);
     }
-    hub->ReadPaletteSettingsHook = [](const QString &, const QString &root) { ComponentRegistry().ReadSettings(root); };
-    hub->SavePaletteSettingsHook = [](const QString &root) { ComponentRegistry().SaveSettings(root); };
-    hub->ResetPaletteHook = [] { ComponentRegistry().Reset(); };
+    hub->SetReadPaletteSettingsHook([](const QString &, const QString &root) { ComponentRegistry().ReadSettings(root); });
+    hub->SetSavePaletteSettingsHook([](const QString &root) { ComponentRegistry().SaveSettings(root); });
+    hub->SetResetPaletteHook([] { ComponentRegistry().Reset(); });
 
     SetPHPComponentPlaceable([] { return designedPage() != nullptr; });
     TNewComponentForm::PalettePages() = [] {

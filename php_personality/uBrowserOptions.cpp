@@ -109,8 +109,8 @@ void TBrowserOptionsFrame::store()
         return;
     values->addValue(QStringLiteral("Browsers"), FBrowsers.join(QStringLiteral("\r\n")));
     values->addValue(QStringLiteral("SelectedBrowser"), FSelectedBrowser);
-    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->BuildBrowserMenusHook)
-        hub->BuildBrowserMenusHook();
+    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->BuildBrowserMenusHook())
+        hub->BuildBrowserMenusHook()();
 }
 
 void TBrowserOptionsFrame::UpdateButtons()

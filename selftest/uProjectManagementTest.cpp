@@ -1177,7 +1177,7 @@ void TProjectManagementTests::Test_Qrep277958()
     Check(saved && QFileInfo::exists(inProjectsFolder(QStringLiteral("twoprojects.groupproj"))),
           QStringLiteral("The group was not saved as twoprojects.groupproj (%1 boxes answered)").arg(typed->Answered));
     CloseEverything();
-    TActionClientItem *menu = IDEIntf()->FReopenMenu.get();
+    TActionClientItem *menu = IDEIntf()->ReopenMenu();
     TAction *reopen = nullptr;
     QStringList captions;
     for (int i = 0; menu && i < menu->Count() && !reopen; ++i)

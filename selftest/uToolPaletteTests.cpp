@@ -251,8 +251,8 @@ void TToolPaletteTests::RestorePalette()
         IDEIntf()->OptionHooks().ApplyToolPaletteSettings(false);
     SetFilterText(QString());
     Deselect();
-    if (IDEIntf()->ResetPaletteHook)
-        IDEIntf()->ResetPaletteHook();
+    if (IDEIntf()->ResetPaletteHook())
+        IDEIntf()->ResetPaletteHook()();
     if (!FSavedCategory.isEmpty())
         IDEIntf()->SetPaletteCategory(FSavedCategory, false);
     if (FShowedWindow)
@@ -727,8 +727,8 @@ void TToolPaletteTests::Test_PaletteClick()
 void TToolPaletteTests::Test_PaletteCategoryManagement()
 {
     PreparePalette();
-    if (IDEIntf()->ResetPaletteHook)
-        IDEIntf()->ResetPaletteHook();
+    if (IDEIntf()->ResetPaletteHook())
+        IDEIntf()->ResetPaletteHook()();
     Wait(300);
     const QStringList initialCategories = CategoryTexts();
     const QStringList initialRows = RowTexts();

@@ -87,7 +87,7 @@ TFormInterface::TFormInterface(TIDEIntf *hub, QObject *owner) : QObject(owner)
             return menu ? h->FindMenuItem(item, menu) : nullptr;
         };
     };
-    FClosedFiles = new TMenuItemInterface([h]() -> TActionClientItem * { return h ? h->FReopenMenu.get() : nullptr; },
+    FClosedFiles = new TMenuItemInterface([h]() -> TActionClientItem * { return h ? h->ReopenMenu() : nullptr; },
                                           true, this);
     FNew = new TMenuItemInterface(below(hcFileNewMenu, hcFileNewOther), false, this);
     FOpenProject = new TMenuItemInterface(below(hcFileMenu, hcFileOpenProject), false, this);

@@ -326,8 +326,8 @@ int THubCommandContext::VisibleFloatingWindows() const
 
 void THubCommandContext::RefreshReopenMenu()
 {
-    if (FHub->RefreshReopenMenuHook)
-        FHub->RefreshReopenMenuHook();
+    if (FHub->RefreshReopenMenuHook())
+        FHub->RefreshReopenMenuHook()();
 }
 
 // ---- TBasePersonalityHubLink ------------------------------------------------

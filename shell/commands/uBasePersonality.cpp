@@ -123,7 +123,7 @@ TBasePersonality::TBasePersonality(TIDEMenus *hub, TBaseCommandContext *context,
     // go with it whichever goes first.
     QWidget *window = nullptr;
     if (hub)
-        hub->FMacroRecorder = &macroRecorder;
+        hub->SetMacroRecorder(&macroRecorder);
     reopenMenu = new QMenu(window);
     reopenMenu->setObjectName(QStringLiteral("reopenMenu"));
     editorPopup = new TPopupActionBar(QStringLiteral("editorPopup"), window);
@@ -142,8 +142,8 @@ TBasePersonality::~TBasePersonality()
 {
     if (OnDestroy)
         OnDestroy();
-    if (FHub && FHub->FMacroRecorder == &macroRecorder)
-        FHub->FMacroRecorder = nullptr;
+    if (FHub && FHub->MacroRecorder() == &macroRecorder)
+        FHub->SetMacroRecorder(nullptr);
     for (QMenu *menu : {static_cast<QMenu *>(reopenMenu), static_cast<QMenu *>(editorPopup),
                         static_cast<QMenu *>(pmBreakpoints), static_cast<QMenu *>(pmIDETabset)})
         delete menu;
@@ -727,8 +727,8 @@ void TBasePersonality::BuildMainMenu()
     add(history, "BrowseForwardCommand");
     sep(view);
     TActionClientItem *toolbars = add(view, "ViewToolbarsCommand");
-    h->FToolbarsMenu = toolbars;
-    h->FToolbarsMenuSeparator = h->AddMenuSeparator(toolbars);
+    h->SetToolbarsMenu(toolbars);
+    h->SetToolbarsMenuSeparator(h->AddMenuSeparator(toolbars));
     add(toolbars, "ViewToolbarsCustomizeCommand");
 
     add(nullptr, "RefactorCommand");
@@ -787,7 +787,7 @@ void TBasePersonality::BuildToolbars()
     TDockToolBar *standard = h->CreateToolbar(strsStandard);
     standard->SetTag(tagStandardToolbar);
     button(standard, "FileNewOtherCommand");
-    h->FReopenDropDown = button(standard, "FileOpenCommand", true);
+    h->SetReopenDropDown(button(standard, "FileOpenCommand", true));
     button(standard, "FileSaveCommand");
     h->AddToolbarSeparator(standard);
     button(standard, "FileSaveAllCommand");
@@ -799,7 +799,7 @@ void TBasePersonality::BuildToolbars()
     TDockToolBar *debug = h->CreateToolbar(strsDebug);
     debug->SetTag(tagDebugToolbar);
     // The Debug tool bar's drop-down offers the debug run's targets.
-    h->FRunWithDebugButton = place(debug, "Toolbar.Debug");
+    h->SetRunWithDebugButton(place(debug, "Toolbar.Debug"));
 
     TDockToolBar *desktop = h->CreateToolbar(strsDesktop);
     desktop->SetTag(tagDesktopToolbar);
@@ -820,8 +820,8 @@ void TBasePersonality::BuildToolbars()
 
     TDockToolBar *browser = h->CreateToolbar(strsBrowser);
     browser->SetTag(tagBrowserToolbar);
-    h->FBrowseBackMenu = button(browser, "BrowseBackCommand", true);
-    h->FBrowseForwardMenu = button(browser, "BrowseForwardCommand", true);
+    h->SetBrowseBackMenu(button(browser, "BrowseBackCommand", true));
+    h->SetBrowseForwardMenu(button(browser, "BrowseForwardCommand", true));
 
     TDockToolBar *viewBar = h->CreateToolbar(strsView);
     viewBar->SetTag(tagViewToolbar);

@@ -187,8 +187,8 @@ void BuildBrowserMenus(TBasePersonality *p, TIDEIntf *hub)
 {
     // The debug run's drop-down: its entries run the button's own command
     // for a browser.
-    TActionClientItem *run = hub->FRunWithDebugButton.get();
-    TActionClientItem *runWithout = hub->FRunButton.get();
+    TActionClientItem *run = hub->RunWithDebugButton();
+    TActionClientItem *runWithout = hub->RunButton();
     const TStringList browsers = [] {
         TStringList list;
         list.SetText(GetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers")));
@@ -250,10 +250,10 @@ void BindRunCommands(TBasePersonality *p, TIDEIntf *hub, TLocalServer *server)
                          [hub, server](TAction *) { guarded([&] { ProjectSyntaxCheck(hub, server); }); });
     // The hub outlives a personality (tests make several in turn): a hook
     // left by a freed personality does nothing.
-    hub->BuildBrowserMenusHook = [guard = QPointer<TBasePersonality>(p), hub] {
+    hub->SetBuildBrowserMenusHook([guard = QPointer<TBasePersonality>(p), hub] {
         if (guard)
             BuildBrowserMenus(guard, hub);
-    };
+    });
     hub->FindRunToolbarButtons();
     BuildBrowserMenus(p, hub);
 }

@@ -1233,8 +1233,8 @@ void TIDEIntf::ShowNoModule()
         SetModuleCaption(QString());
         // No module is left to tell the inspector what to show: it shows
         // nothing of the last one (its components, its rows).
-        if (ClearObjectInspector)
-            ClearObjectInspector();
+        if (FClearObjectInspectorHook)
+            FClearObjectInspectorHook();
     }
 }
 

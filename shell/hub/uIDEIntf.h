@@ -297,7 +297,8 @@ public:
     const TOptionPageHooks &OptionHooks() const { return FOptionHooks; }
     // Empties the object inspector for a module that has nothing to
     // inspect (set by the inspector when it exists).
-    std::function<void()> ClearObjectInspector;
+    const std::function<void()> &ClearObjectInspectorHook() const { return FClearObjectInspectorHook; }
+    void SetClearObjectInspectorHook(std::function<void()> hook) { FClearObjectInspectorHook = std::move(hook); }
 
     // ---- Title, About box, splash, help ----
     void UpdateTitle();
@@ -455,6 +456,9 @@ public:
     void RefreshInsightProjectForms();
     // Every group, as IDE Insight does before it shows.
     void RefreshInsight();
+
+protected:
+    std::function<void()> FClearObjectInspectorHook;
 
 private:
     // ---- The hub's own state, read through the accessors ----

@@ -202,8 +202,8 @@ void TModule::UpdateToolPalette()
 
 void TModule::UpdateObjectInspector()
 {
-    if (Hub() && Hub()->ClearObjectInspector)
-        Hub()->ClearObjectInspector();
+    if (Hub() && Hub()->ClearObjectInspectorHook())
+        Hub()->ClearObjectInspectorHook()();
 }
 
 void TModule::UpdateDesigner()

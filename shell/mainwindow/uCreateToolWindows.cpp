@@ -749,8 +749,8 @@ TToolWindowCommands *BindToolWindowCommands(TBasePersonality *p, TIDEIntf *hub)
     on("BrowseForwardCommand", [hub] { hub->BrowseHistory().Forward(); });
     TBrowseHistory &history = hub->BrowseHistory();
     history.FActionOwner = p;
-    history.BackMenu = [hub] { return hub->FBrowseBackMenu.get(); };
-    history.ForwardMenu = [hub] { return hub->FBrowseForwardMenu.get(); };
+    history.BackMenu = [hub] { return hub->BrowseBackMenu(); };
+    history.ForwardMenu = [hub] { return hub->BrowseForwardMenu(); };
     history.OnMenuChanged = [](TActionClientItem *item) { RefreshItemMenu(item); };
 
     // ---- Reopen: a recent file opens and shows; a recent project replaces
@@ -785,7 +785,7 @@ TToolWindowCommands *BindToolWindowCommands(TBasePersonality *p, TIDEIntf *hub)
         action->OnUpdate = [](TAction *a) { a->setEnabled(true); };
         return action;
     };
-    hub->RefreshReopenMenuHook = [hub] { hub->RefreshReopenMenu(); };
+    hub->SetRefreshReopenMenuHook([hub] { hub->RefreshReopenMenu(); });
 
     hub->RefreshReopenMenu();
     hub->RefreshBrowseHistoryMenus();

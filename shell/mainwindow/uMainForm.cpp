@@ -400,7 +400,7 @@ bool TMainForm::FormCloseQuery()
     if (BasePersonality)
         BasePersonality->SaveState();
     // 5. The reopen menu goes with the menus.
-    hub->FReopenMenu = TItemRef();
+    hub->SetReopenMenu(nullptr);
     hub->FreeToolWindows();
     return true;
 }

@@ -159,8 +159,8 @@ void TIDEMenus::SetMenuHost(TMainFormBands *host)
     host->FCustomizeDlg->OnCloseButton = [this] {
         // Buttons the user moved keep their drop-downs.
         FindRunToolbarButtons();
-        if (BuildBrowserMenusHook)
-            BuildBrowserMenusHook();
+        if (FBuildBrowserMenusHook)
+            FBuildBrowserMenusHook();
     };
 }
 
@@ -495,10 +495,10 @@ void TIDEMenus::LoadToolbars()
     }
 
     FReopenMenu = FindMenuItem(hcReopenMenu);
-    if (RefreshReopenMenuHook)
-        RefreshReopenMenuHook();
-    if (BuildBrowserMenusHook)
-        BuildBrowserMenusHook();
+    if (FRefreshReopenMenuHook)
+        FRefreshReopenMenuHook();
+    if (FBuildBrowserMenusHook)
+        FBuildBrowserMenusHook();
 }
 
 void TIDEMenus::SaveToolbars()
@@ -544,16 +544,16 @@ void TIDEMenus::ResetRegistrySettings()
 
 void TIDEMenus::ReadPaletteRegInfo(const QString &context)
 {
-    if (ReadPaletteSettingsHook)
-        ReadPaletteSettingsHook(context, QString::fromLatin1(OptionsRegistryKey));
+    if (FReadPaletteSettingsHook)
+        FReadPaletteSettingsHook(context, QString::fromLatin1(OptionsRegistryKey));
 }
 
 void TIDEMenus::SavePaletteRegInfo()
 {
-    if ((FResetLayoutOnExit || FResetToolbarsOnExit) && ResetPaletteHook)
-        ResetPaletteHook();
-    if (SavePaletteSettingsHook)
-        SavePaletteSettingsHook(QString::fromLatin1(OptionsRegistryKey));
+    if ((FResetLayoutOnExit || FResetToolbarsOnExit) && FResetPaletteHook)
+        FResetPaletteHook();
+    if (FSavePaletteSettingsHook)
+        FSavePaletteSettingsHook(QString::fromLatin1(OptionsRegistryKey));
     if (FResetLayoutOnExit)
         ResetRegistrySettings();
     else if (FResetToolbarsOnExit)

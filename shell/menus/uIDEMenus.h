@@ -216,16 +216,62 @@ public:
     // The editor macros record from and play into (none here; the hub
     // answers its active editor).
     virtual TSyntaxMemo *MacroEditor() const { return nullptr; }
-    TKeyMacroRecorder *FMacroRecorder = nullptr;
+    // The recorder the macro commands use (set by the base personality).
+    TKeyMacroRecorder *MacroRecorder() const { return FMacroRecorder; }
+    void SetMacroRecorder(TKeyMacroRecorder *recorder) { FMacroRecorder = recorder; }
 
     // The layout (tool bars and the "Syntax", "Palette" and "NewMenu"
     // settings) is thrown away when the IDE closes.
-    bool FResetLayoutOnExit = false;
+    bool ResetLayoutOnExit() const { return FResetLayoutOnExit; }
+    void SetResetLayoutOnExit(bool reset) { FResetLayoutOnExit = reset; }
     // Only the tool bars and the palette layout are thrown away when the
     // IDE closes (their captions follow the interface language); colour
     // schemes and the New menu stay.
-    bool FResetToolbarsOnExit = false;
+    bool ResetToolbarsOnExit() const { return FResetToolbarsOnExit; }
+    void SetResetToolbarsOnExit(bool reset) { FResetToolbarsOnExit = reset; }
 
+    // Particular items (null once replaced or before they exist): View >
+    // Toolbars and the separator above its Customize item, File > Reopen and
+    // the Open button's drop-down, the Run buttons of the debug tool bar and
+    // the browser tool bar's Back and Forward drop-downs.
+    TActionClientItem *ToolbarsMenu() const { return FToolbarsMenu.get(); }
+    void SetToolbarsMenu(TActionClientItem *item) { FToolbarsMenu = item; }
+    TActionClientItem *ToolbarsMenuSeparator() const { return FToolbarsMenuSeparator.get(); }
+    void SetToolbarsMenuSeparator(TActionClientItem *item) { FToolbarsMenuSeparator = item; }
+    TActionClientItem *ReopenMenu() const { return FReopenMenu.get(); }
+    void SetReopenMenu(TActionClientItem *item) { FReopenMenu = item; }
+    TActionClientItem *ReopenDropDown() const { return FReopenDropDown.get(); }
+    void SetReopenDropDown(TActionClientItem *item) { FReopenDropDown = item; }
+    TActionClientItem *RunWithDebugButton() const { return FRunWithDebugButton.get(); }
+    void SetRunWithDebugButton(TActionClientItem *item) { FRunWithDebugButton = item; }
+    TActionClientItem *RunButton() const { return FRunButton.get(); }
+    TActionClientItem *BrowseBackMenu() const { return FBrowseBackMenu.get(); }
+    void SetBrowseBackMenu(TActionClientItem *item) { FBrowseBackMenu = item; }
+    TActionClientItem *BrowseForwardMenu() const { return FBrowseForwardMenu.get(); }
+    void SetBrowseForwardMenu(TActionClientItem *item) { FBrowseForwardMenu = item; }
+
+    // Steps of other parts that the tool bar operations run: rebuilding the
+    // Reopen menu, the base personality's browser menus, and the palette's
+    // package manager reading, saving and resetting its settings under the
+    // settings root. Unset hooks are skipped.
+    using TReadPaletteSettings = std::function<void(const QString &context, const QString &registryRoot)>;
+    using TSavePaletteSettings = std::function<void(const QString &registryRoot)>;
+    const std::function<void()> &RefreshReopenMenuHook() const { return FRefreshReopenMenuHook; }
+    void SetRefreshReopenMenuHook(std::function<void()> hook) { FRefreshReopenMenuHook = std::move(hook); }
+    const std::function<void()> &BuildBrowserMenusHook() const { return FBuildBrowserMenusHook; }
+    void SetBuildBrowserMenusHook(std::function<void()> hook) { FBuildBrowserMenusHook = std::move(hook); }
+    const TReadPaletteSettings &ReadPaletteSettingsHook() const { return FReadPaletteSettingsHook; }
+    void SetReadPaletteSettingsHook(TReadPaletteSettings hook) { FReadPaletteSettingsHook = std::move(hook); }
+    const TSavePaletteSettings &SavePaletteSettingsHook() const { return FSavePaletteSettingsHook; }
+    void SetSavePaletteSettingsHook(TSavePaletteSettings hook) { FSavePaletteSettingsHook = std::move(hook); }
+    const std::function<void()> &ResetPaletteHook() const { return FResetPaletteHook; }
+    void SetResetPaletteHook(std::function<void()> hook) { FResetPaletteHook = std::move(hook); }
+
+protected:
+    TActionHandlerLists FActionHandlerLists;
+    TKeyMacroRecorder *FMacroRecorder = nullptr;
+    bool FResetLayoutOnExit = false;
+    bool FResetToolbarsOnExit = false;
     TItemRef FToolbarsMenu;
     TItemRef FToolbarsMenuSeparator;
     TItemRef FReopenMenu;
@@ -234,19 +280,11 @@ public:
     TItemRef FRunButton;
     TItemRef FBrowseBackMenu;
     TItemRef FBrowseForwardMenu;
-
-    // Steps of other parts that the tool bar operations run: rebuilding the
-    // Reopen menu, the base personality's browser menus, and the palette's
-    // package manager reading, saving and resetting its settings under the
-    // settings root. Unset hooks are skipped.
-    std::function<void()> RefreshReopenMenuHook;
-    std::function<void()> BuildBrowserMenusHook;
-    std::function<void(const QString &context, const QString &registryRoot)> ReadPaletteSettingsHook;
-    std::function<void(const QString &registryRoot)> SavePaletteSettingsHook;
-    std::function<void()> ResetPaletteHook;
-
-protected:
-    TActionHandlerLists FActionHandlerLists;
+    std::function<void()> FRefreshReopenMenuHook;
+    std::function<void()> FBuildBrowserMenusHook;
+    TReadPaletteSettings FReadPaletteSettingsHook;
+    TSavePaletteSettings FSavePaletteSettingsHook;
+    std::function<void()> FResetPaletteHook;
 
 private:
     TActionBarItem *mainMenu() const;

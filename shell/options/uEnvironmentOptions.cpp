@@ -75,5 +75,5 @@ void TEnvironmentOptionsFrame::store()
     // Tool bars and the palette layout carry captions of the old language;
     // colour schemes and the New menu stay.
     if (TIDEIntf *hub = ExistingIDEIntf())
-        hub->FResetToolbarsOnExit = true;
+        hub->SetResetToolbarsOnExit(true);
 }

@@ -116,7 +116,7 @@ private slots:
 
     void browserDropDowns()
     {
-        TActionClientItem *run = FIde->hub->FRunWithDebugButton.get();
+        TActionClientItem *run = FIde->hub->RunWithDebugButton();
         QVERIFY(run);
         QStringList captions;
         for (TActionClientItem *item : run->Items())
@@ -124,14 +124,14 @@ private slots:
         QCOMPARE(captions, QStringList({"Debug using Notes", "-", "Setup Browsers..."}));
         // Without browsers only the setup entry stays.
         SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"), QString());
-        FIde->hub->BuildBrowserMenusHook();
+        FIde->hub->BuildBrowserMenusHook()();
         captions.clear();
-        for (TActionClientItem *item : FIde->hub->FRunWithDebugButton.get()->Items())
+        for (TActionClientItem *item : FIde->hub->RunWithDebugButton()->Items())
             captions << (item->Action() ? item->Action()->Caption() : item->Caption());
         QCOMPARE(captions, QStringList({"Setup Browsers..."}));
         SetStringOption(QStringLiteral("Browsers"), QStringLiteral("Browsers"),
                         QStringLiteral("Notes=") + testsupport::sandboxDir() + QStringLiteral("/home/bin/notebrowser"));
-        FIde->hub->BuildBrowserMenusHook();
+        FIde->hub->BuildBrowserMenusHook()();
     }
 
     void runWithoutDebuggingServesThePage()

@@ -370,7 +370,7 @@ void tst_customize::closeRefindsRunButtons()
 {
     TMenusFixture f;
     int browserMenus = 0;
-    f.hub.BuildBrowserMenusHook = [&browserMenus] { ++browserMenus; };
+    f.hub.SetBuildBrowserMenusHook([&browserMenus] { ++browserMenus; });
     f.hub.ShowCustomizeDialog();
     TCustomizeFrm *form = f.bands->FCustomizeDlg->Form();
     TDockToolBar *debug = f.hub.FindToolbar(2000);
@@ -378,8 +378,8 @@ void tst_customize::closeRefindsRunButtons()
     debug->DropItem(run, 3);
     debug->DropActions({f.action("RunRunCommand")}, 0);
     form->CloseBtnClick();
-    QCOMPARE(f.hub.FRunWithDebugButton.get(), run);
-    QCOMPARE(f.hub.FRunButton.get(), debug->ActionClient()->Items()->Item(0));
+    QCOMPARE(f.hub.RunWithDebugButton(), run);
+    QCOMPARE(f.hub.RunButton(), debug->ActionClient()->Items()->Item(0));
     QCOMPARE(browserMenus, 1);
 }
 

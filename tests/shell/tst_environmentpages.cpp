@@ -128,7 +128,7 @@ void tst_environmentpages::environmentPageLanguageUnchanged()
     ok(page.get());  // no message: an unscripted one would end the test
     QCOMPARE(Stored("Environment Options", "SaveDesktopFiles"), QStringLiteral("0"));
     QCOMPARE(Stored("Environment Options", "ActiveLanguage"), QString(""));
-    QVERIFY(!ide.Hub()->FResetToolbarsOnExit);
+    QVERIFY(!ide.Hub()->ResetToolbarsOnExit());
 }
 
 void tst_environmentpages::environmentPageLanguageChanged()
@@ -152,7 +152,7 @@ void tst_environmentpages::environmentPageLanguageChanged()
     registry.OpenKey(Key(QStringLiteral("NewMenu")), true);
     registry.WriteString(QStringLiteral("Items"), QStringLiteral("Unit"));
     testsupport::writeFile(TIDEMenus::ToolbarsFileName(), "Tessaly toolbars 1\n");
-    QVERIFY(ide.Hub()->FResetToolbarsOnExit);
+    QVERIFY(ide.Hub()->ResetToolbarsOnExit());
     ide.Hub()->SaveToolbars();
     ide.Hub()->SavePaletteRegInfo();
     QVERIFY(!QFile::exists(TIDEMenus::ToolbarsFileName()));
@@ -531,7 +531,7 @@ void tst_environmentpages::browsersAddEditRemove()
 {
     TOptionsIde ide;
     int menus = 0;
-    ide.Hub()->BuildBrowserMenusHook = [&menus] { ++menus; };
+    ide.Hub()->SetBuildBrowserMenusHook([&menus] { ++menus; });
     auto page = openPage<TBrowserOptionsFrame>();
     QVERIFY(!page->btnEditBrowser->isEnabled());
     QList<QPair<QString, QString>> answers = {{"Firefox", "/usr/bin/firefox"},

@@ -182,7 +182,7 @@ void tst_menus::toolbarsMenuIsNotSearched()
     TMenusFixture f;
     TActionClientItem *toolbars = f.hub.FindMenuItem(4900);
     QVERIFY(toolbars);
-    QCOMPARE(f.hub.FToolbarsMenu.get(), toolbars);
+    QCOMPARE(f.hub.ToolbarsMenu(), toolbars);
     // One check item per tool bar in creation order, the separator, Customize.
     QCOMPARE(menuCaptions(*toolbars), QStringList({"Standard", "Debug", "Desktop", "Custom", "Personality",
                                                    "Browser", "View", "Component", "-", "&Customize..."}));

@@ -132,10 +132,10 @@ void tst_toolbars::buttons()
 void tst_toolbars::heldItems()
 {
     TMenusFixture f;
-    QCOMPARE(f.hub.FReopenDropDown.get(), f.hub.FindToolbar(1000)->ActionClient()->Items()->Item(1));
-    QCOMPARE(f.hub.FRunWithDebugButton.get(), f.hub.FindToolbar(2000)->ActionClient()->Items()->Item(0));
-    QCOMPARE(f.hub.FBrowseBackMenu.get(), f.hub.FindToolbar(6000)->ActionClient()->Items()->Item(0));
-    QCOMPARE(f.hub.FBrowseForwardMenu.get(), f.hub.FindToolbar(6000)->ActionClient()->Items()->Item(1));
+    QCOMPARE(f.hub.ReopenDropDown(), f.hub.FindToolbar(1000)->ActionClient()->Items()->Item(1));
+    QCOMPARE(f.hub.RunWithDebugButton(), f.hub.FindToolbar(2000)->ActionClient()->Items()->Item(0));
+    QCOMPARE(f.hub.BrowseBackMenu(), f.hub.FindToolbar(6000)->ActionClient()->Items()->Item(0));
+    QCOMPARE(f.hub.BrowseForwardMenu(), f.hub.FindToolbar(6000)->ActionClient()->Items()->Item(1));
     // The desktop chooser stands on the Desktop bar in place of the
     // placeholders.
     TDockToolBar *desktop = f.hub.FindToolbar(3000);
@@ -242,10 +242,10 @@ void tst_toolbars::hiddenBarAndMovedButtonSurviveRestart()
                           "FileOpenProjectCommand", "-", "ProjectAddtoProjectCommand",
                           "ProjectRemovefromProjectCommand"}));
     // The held items point at the loaded items.
-    QCOMPARE(f.hub.FReopenDropDown.get(), f.hub.FindToolbar(1000)->ActionClient()->Items()->Item(1));
-    QVERIFY(f.hub.FReopenDropDown->HasItems());
-    QCOMPARE(f.hub.FRunWithDebugButton.get(), f.hub.FindToolbar(2000)->ActionClient()->Items()->Item(0));
-    QCOMPARE(f.hub.FBrowseBackMenu.get(), f.hub.FindToolbar(6000)->ActionClient()->Items()->Item(0));
+    QCOMPARE(f.hub.ReopenDropDown(), f.hub.FindToolbar(1000)->ActionClient()->Items()->Item(1));
+    QVERIFY(f.hub.ReopenDropDown()->HasItems());
+    QCOMPARE(f.hub.RunWithDebugButton(), f.hub.FindToolbar(2000)->ActionClient()->Items()->Item(0));
+    QCOMPARE(f.hub.BrowseBackMenu(), f.hub.FindToolbar(6000)->ActionClient()->Items()->Item(0));
     // Reset goes back to what the IDE built.
     f.manager()->ResetActionBar(2);
     QCOMPARE(buttonNames(f.hub.FindToolbar(2000)),
@@ -257,12 +257,12 @@ void tst_toolbars::loadRebuildsToolbarsMenu()
     TMenusFixture f;
     f.hub.LoadToolbars();
     TActionClientItem *menu = f.hub.FindMenuItem(4900);
-    QCOMPARE(f.hub.FToolbarsMenu.get(), menu);
+    QCOMPARE(f.hub.ToolbarsMenu(), menu);
     // In the popup's order (newest first), then the separator and Customize.
     QCOMPARE(menuCaptions(*menu), QStringList({"Component", "View", "Browser", "Personality", "Custom", "Desktop",
                                                "Debug", "Standard", "-", "&Customize..."}));
-    QCOMPARE(f.hub.FToolbarsMenuSeparator.get(), menu->Item(8));
-    QCOMPARE(f.hub.FReopenMenu.get(), f.hub.FindMenuItem(1040));
+    QCOMPARE(f.hub.ToolbarsMenuSeparator(), menu->Item(8));
+    QCOMPARE(f.hub.ReopenMenu(), f.hub.FindMenuItem(1040));
     QCOMPARE(f.hub.FindToolbar(8000)->minimumHeight(), 48);
 }
 
@@ -420,7 +420,7 @@ void tst_toolbars::resetLayoutOnExit()
     QVERIFY(reg.OpenKey(root + QStringLiteral("Keep"), true));
     reg.WriteString(QStringLiteral("x"), QStringLiteral("1"));
     TMenusFixture f;
-    f.hub.FResetLayoutOnExit = true;
+    f.hub.SetResetLayoutOnExit(true);
     f.hub.SaveToolbars();
     QVERIFY(!QFile::exists(TIDEMenus::ToolbarsFileName()));
     for (const char *key : {"Syntax", "Palette", "NewMenu"})
@@ -439,13 +439,13 @@ void tst_toolbars::runButtonsFoundAgain()
     TActionClientItem *plain = root->Add();
     plain->SetAction(f.action("RunRunCommand"));
     f.hub.FindRunToolbarButtons();
-    QCOMPARE(f.hub.FRunWithDebugButton.get(), run);
-    QCOMPARE(f.hub.FRunButton.get(), plain);
+    QCOMPARE(f.hub.RunWithDebugButton(), run);
+    QCOMPARE(f.hub.RunButton(), plain);
     // Without the Debug bar both are forgotten.
     delete f.hub.FindToolbar(2000);
     f.hub.FindRunToolbarButtons();
-    QVERIFY(!f.hub.FRunWithDebugButton.get());
-    QVERIFY(!f.hub.FRunButton.get());
+    QVERIFY(!f.hub.RunWithDebugButton());
+    QVERIFY(!f.hub.RunButton());
 }
 
 void tst_toolbars::droppedItems()

@@ -200,7 +200,7 @@ private slots:
         TModule *module = hub->OpenFile(file, true);
         QVERIFY(module);
         hub->CloseModule(module, true);
-        TActionClientItem *reopen = hub->FReopenMenu.get();
+        TActionClientItem *reopen = hub->ReopenMenu();
         QVERIFY(reopen);
         QCOMPARE(menuCaptions(*reopen), (QStringList{"-", "&A " + file, "-", "&Properties..."}));
         QVERIFY(reopen->Item(1)->Action()->Execute());
