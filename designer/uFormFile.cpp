@@ -344,6 +344,33 @@ private:
         }
     }
 
+    // What a property element holds: member elements (a group), or its
+    // value as text or as CDATA sections.
+    struct TPropertyContent
+    {
+        bool HasElements = false;
+        bool HasCData = false;
+        QString Text, CData;
+        // A value split into several sections (it held "]]>") is read whole.
+        QString Value() const { return HasCData ? EncodeDecode().Decode(CData) : Text; }
+    };
+
+    static TPropertyContent readContent(const QDomElement &element)
+    {
+        TPropertyContent content;
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (node.isCDATASection()) {
+                content.HasCData = true;
+                content.CData += node.toCDATASection().data();
+            } else if (node.isText()) {
+                content.Text += node.toText().data();
+            } else if (node.isElement()) {
+                content.HasElements = true;
+            }
+        }
+        return content;
+    }
+
     // A property element of a placeholder, kept as it is for the writer;
     // the values with a plain name are what the surface shows of it.
     TReadProperty readKept(const QDomElement &element, const QString &prefix, TDesignComponent *component)
@@ -351,25 +378,15 @@ private:
         TReadProperty property;
         property.HasName = element.hasAttribute(QStringLiteral("name"));
         property.Name = element.attribute(QStringLiteral("name"));
-        bool hasCData = false;
-        QString text, cdata;
-        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-            if (node.isCDATASection()) {
-                hasCData = true;
-                cdata += node.toCDATASection().data();
-            } else if (node.isText()) {
-                text += node.toText().data();
-            } else if (node.isElement()) {
-                property.IsGroup = true;
-            }
-        }
+        const TPropertyContent content = readContent(element);
+        property.IsGroup = content.HasElements;
         if (property.IsGroup) {
             for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
                 if (node.isElement() && node.toElement().tagName() == QLatin1String("property"))
                     property.Members << readKept(node.toElement(), prefix + property.Name + QLatin1Char('.'), component);
             return property;
         }
-        property.Value = hasCData ? EncodeDecode().Decode(cdata) : text;
+        property.Value = content.Value();
         if (!property.Name.isEmpty() && !property.Name.contains(QLatin1Char('=')))
             component->AddReadValue(prefix + property.Name, property.Value);
         return property;
@@ -378,28 +395,15 @@ private:
     void walkProperty(const QDomElement &element, const QString &prefix, TDesignComponent *component)
     {
         const QString name = element.attribute(QStringLiteral("name"));
-        bool hasElements = false;
-        bool hasCData = false;
-        QString text, cdata;
-        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-            if (node.isCDATASection()) {
-                hasCData = true;
-                cdata += node.toCDATASection().data();
-            } else if (node.isText()) {
-                text += node.toText().data();
-            } else if (node.isElement()) {
-                hasElements = true;
-            }
-        }
-        if (hasElements) {
+        const TPropertyContent content = readContent(element);
+        if (content.HasElements) {
             // A group: its members are the dotted properties of its name.
             for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
                 if (node.isElement() && node.toElement().tagName() == QLatin1String("property"))
                     walkProperty(node.toElement(), name + QLatin1Char('.'), component);
             return;
         }
-        // A value split into several sections (it held "]]>") is read whole.
-        QString value = hasCData ? EncodeDecode().Decode(cdata) : text;
+        QString value = content.Value();
         bool mended = false;
         if (!component->IsPlaceholder())
             value = MendWrittenArray(value, &mended);

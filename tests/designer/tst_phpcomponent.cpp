@@ -247,6 +247,10 @@ void tst_phpcomponent::propertyNamesStayNames_data()
 void tst_phpcomponent::propertyNamesStayNames()
 {
     QFETCH(QString, property);
+    // The table-described design services stand in for the library here
+    // safely: they are asked only which properties are Boolean or lists,
+    // and neither the unknown class nor the hostile names are either in
+    // the shipped library; the script itself is checked by php8.2 below.
     TFakeLibrary library;
     TPHPPage page;
     TPHPComponent *zork = page.Add("Zork", "Zork1");

@@ -160,7 +160,7 @@ private slots:
                 QCOMPARE(FIde->hub->GetActiveViewIndex(), view);
                 // Whatever the view does once shown (a page loading, the
                 // focus moving) leaves it shown.
-                QTest::qWait(0);
+                QCoreApplication::sendPostedEvents();
                 QCoreApplication::processEvents();
                 QCOMPARE(module->FNotebook->PageIndex(), view);
                 QCOMPARE(tabs->TabIndex(), view);

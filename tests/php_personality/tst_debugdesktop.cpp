@@ -101,9 +101,7 @@ private slots:
         QVERIFY(bottom && bottom->isVisible());
         QCOMPARE(again.form->dockWidgetArea(bottom), Qt::BottomDockWidgetArea);
         // Once the window has settled.
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
-        QVERIFY2(std::abs(bottom->height() - saved) <= 2,
+        QTRY_VERIFY2(std::abs(bottom->height() - saved) <= 2,
                  qPrintable(QStringLiteral("saved %1, restored %2").arg(saved).arg(bottom->height())));
         TDesktops::SetCurrentDesktopName(QString());
     }
