@@ -741,8 +741,9 @@ void tst_propertyeditorse2e::editorOpensFromTheRow()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, ellipsis.center());
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 40000);
     QVERIFY2(run.Failure.isEmpty(), qPrintable(run.Failure));
+    // The edited value may reach the component after the dialog has gone.
+    QTRY_VERIFY2(target->PropertyValue(c.Property) != before, qPrintable(target->PropertyValue(c.Property)));
     const QString edited = target->PropertyValue(c.Property);
-    QVERIFY2(edited != before, qPrintable(edited));
     if (c.Property == QLatin1String("Caption"))
         QVERIFY2(edited.contains(run.Expected), qPrintable(edited));
     else if (!run.Expected.isEmpty())
