@@ -1227,6 +1227,11 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     QTest::mouseClick(ellipsis, Qt::LeftButton);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
+    // The edited value may reach the component after the dialog has gone.
+    if (className == QLatin1String("Label") && initial != expected)
+        QTRY_VERIFY2(component->PropertyValue(path).contains(expected)
+                         && !component->PropertyValue(path).contains(QLatin1String("Hello")),
+                     qPrintable(component->PropertyValue(path)));
     const QString value = component->PropertyValue(path);
     if (className == QLatin1String("Label") && initial != expected)
         QVERIFY2(value.contains(expected) && !value.contains(QLatin1String("Hello")), qPrintable(value));
