@@ -4,7 +4,9 @@
 #include "shell/browser/VirtualSite.h"
 #include "shell/browser/uWebBrowser.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -108,6 +110,62 @@ QString jsonString(const QString &text)
     return array.mid(1, array.size() - 2);
 }
 
+// Shows the busy cursor once a wait has taken BusyCursorDelay, until the
+// wait ends.
+class TBusyCursorLater
+{
+public:
+    TBusyCursorLater()
+    {
+        FTimer.setSingleShot(true);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            FShown = true;
+        });
+        FTimer.start(THTMLEditControl::BusyCursorDelay);
+    }
+    ~TBusyCursorLater()
+    {
+        if (FShown)
+            QApplication::restoreOverrideCursor();
+    }
+    TBusyCursorLater(const TBusyCursorLater &) = delete;
+    TBusyCursorLater &operator=(const TBusyCursorLater &) = delete;
+
+private:
+    QTimer FTimer;
+    bool FShown = false;
+};
+
+// Waits until done holds while the browser's page process lives, until
+// givenUp holds or at most limitMs (negative: no limit); the user's input is
+// held meanwhile (see the header).
+TPageAnswer waitForPage(TWebBrowser *browser, const std::function<bool()> &done, int limitMs,
+                        const std::function<bool()> &givenUp = [] { return false; })
+{
+    const QPointer<TWebBrowser> page(browser);
+    const auto gone = [page] { return !page || !page->RenderProcessLives(); };
+    if (done())
+        return TPageAnswer::Answered;
+    if (gone())
+        return TPageAnswer::PageGone;
+    if (givenUp())
+        return TPageAnswer::NotAnswering;
+    TBusyCursorLater cursor;
+    WaitUntil([&] { return done() || gone() || givenUp(); }, limitMs, nullptr, TWaitInput::Held);
+    if (done())
+        return TPageAnswer::Answered;
+    return gone() ? TPageAnswer::PageGone : TPageAnswer::NotAnswering;
+}
+
+QString durationText(int milliseconds)
+{
+    if (milliseconds < 1000)
+        return QStringLiteral("%1 ms").arg(milliseconds);
+    const int seconds = (milliseconds + 500) / 1000;
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
 QHash<QString, bool> boolMap(const QVariant &value)
 {
     QHash<QString, bool> result;
@@ -118,6 +176,32 @@ QHash<QString, bool> boolMap(const QVariant &value)
 }
 
 }  // namespace
+
+// How long the page of the current document has been silent: from the
+// first call it has not answered, or from its last answer after that. The
+// page answers its calls in order, so a call made while it is silent can
+// be answered no sooner than the calls before it: once the page has been
+// silent for the patience, every call gives up at once until it answers
+// again (a page that hangs costs one wait, not one per call).
+struct THTMLEditControl::TPageSilence
+{
+    int Outstanding = 0;
+    QElapsedTimer Since;
+    void Sent()
+    {
+        if (Outstanding++ == 0)
+            Since.start();
+    }
+    void Answered()
+    {
+        --Outstanding;
+        Since.start();
+    }
+    bool LongerThan(int milliseconds) const
+    {
+        return Outstanding > 0 && Since.isValid() && Since.elapsed() > milliseconds;
+    }
+};
 
 // The page's reports, through the web channel. Each is handled in a turn
 // of the event loop of its own: a report arrives inside a task of the web
@@ -189,7 +273,7 @@ void RegisterHTMLEditScheme()
         RegisterLocalScheme(QLatin1String(SchemeName), serveDocument);
 }
 
-THTMLEditControl::THTMLEditControl(QWidget *parent) : QWidget(parent)
+THTMLEditControl::THTMLEditControl(QWidget *parent) : QWidget(parent), FSilence(std::make_shared<TPageSilence>())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -251,6 +335,8 @@ void THTMLEditControl::LoadDocument(const QString &html, const QString &baseFold
     }
     FState = THTMLCommandState();
     FModified = false;
+    // Calls to the document before are no longer waited for.
+    FSilence = std::make_shared<TPageSilence>();
     FBrowser->Navigate(QUrl(QStringLiteral("%1:/d%2/%3")
                                 .arg(QLatin1String(SchemeName))
                                 .arg(FDocument)
@@ -275,7 +361,25 @@ bool THTMLEditControl::WaitReady(int timeoutMs)
 {
     if (!HasEngine())
         return false;
-    return WaitUntil([this] { return !Busy(); }, timeoutMs);
+    const QPointer<THTMLEditControl> self(this);
+    const TPageAnswer answer = waitForPage(FBrowser, [self] { return !self || !self->Busy(); }, timeoutMs);
+    return self && answer == TPageAnswer::Answered;
+}
+
+QString THTMLEditControl::LastFailure() const
+{
+    switch (FLastAnswer) {
+    case TPageAnswer::Answered:
+        return {};
+    case TPageAnswer::NoPage:
+        return HasEngine() ? QStringLiteral("the editing page is still loading")
+                           : QStringLiteral("no web engine could be loaded for the editing page");
+    case TPageAnswer::NotAnswering:
+        return QStringLiteral("the editing page has not answered for %1").arg(durationText(FPatience));
+    case TPageAnswer::PageGone:
+        return QStringLiteral("the editing page has stopped (the web engine's process that ran it ended)");
+    }
+    return {};
 }
 
 void THTMLEditControl::pageReady(int document)
@@ -314,28 +418,67 @@ void THTMLEditControl::pageState(int document, const QVariantMap &state)
     emit SelectionChanged();
 }
 
-QVariant THTMLEditControl::Call(const QString &function, const QVariantList &args, bool *ok, int timeoutMs)
+QVariant THTMLEditControl::Call(const QString &function, const QVariantList &args, bool *ok)
 {
     if (ok)
         *ok = false;
-    if (!FBrowser || !FBrowser->HasEngine() || Busy())
+    if (!FBrowser || !FBrowser->HasEngine() || Busy()) {
+        noteAnswer(TPageAnswer::NoPage);
         return {};
+    }
+    if (!FBrowser->RenderProcessLives()) {
+        noteAnswer(TPageAnswer::PageGone);
+        return {};
+    }
     const QString script = QStringLiteral(
                                "(function(){try{return window.tsEdit?tsEdit.call(%1,%2):null;}"
                                "catch(e){return null;}})()")
                                .arg(jsonString(function), jsonArgs(args));
     // The answer may come after the wait gave up: it then lands in a
     // shared state, never on this stack.
-    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    FBrowser->RunJavaScript(script, [answer](const QVariant &value) {
-        answer->first = true;
-        answer->second = value;
+    auto reply = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    const std::shared_ptr<TPageSilence> silence = FSilence;
+    silence->Sent();
+    FBrowser->RunJavaScript(script, [reply, silence](const QVariant &value) {
+        reply->first = true;
+        reply->second = value;
+        silence->Answered();
     });
-    if (!WaitUntil([answer] { return answer->first; }, timeoutMs))
+    const QPointer<THTMLEditControl> self(this);
+    const int patience = FPatience;
+    const TPageAnswer answer = waitForPage(
+        FBrowser, [reply] { return reply->first; }, -1,
+        [silence, patience] { return silence->LongerThan(patience); });
+    // Gone while it waited (its owner closed meanwhile): nothing of it is
+    // touched.
+    if (!self)
+        return {};
+    noteAnswer(answer);
+    if (answer != TPageAnswer::Answered)
         return {};
     if (ok)
         *ok = true;
-    return answer->second;
+    return reply->second;
+}
+
+void THTMLEditControl::noteAnswer(TPageAnswer answer)
+{
+    FLastAnswer = answer;
+    if (answer != TPageAnswer::Answered)
+        ++FUnanswered;
+}
+
+bool THTMLEditControl::commandCall(const QString &function, const QVariantList &args)
+{
+    bool ok = false;
+    const bool done = Call(function, args, &ok).toBool();
+    if (!ok)
+        return false;
+    const QPointer<THTMLEditControl> self(this);
+    RefreshCommandState();
+    if (self)
+        FLastAnswer = TPageAnswer::Answered;
+    return done;
 }
 
 void THTMLEditControl::runAsync(const QString &function, const QVariantList &args)
@@ -346,19 +489,19 @@ void THTMLEditControl::runAsync(const QString &function, const QVariantList &arg
                             nullptr);
 }
 
-std::optional<QString> THTMLEditControl::DocumentSource(int timeoutMs)
+std::optional<QString> THTMLEditControl::DocumentSource()
 {
     bool ok = false;
-    const QVariant source = Call(QStringLiteral("source"), {}, &ok, timeoutMs);
+    const QVariant source = Call(QStringLiteral("source"), {}, &ok);
     if (!ok || source.typeId() != QMetaType::QString)
         return std::nullopt;
     return source.toString();
 }
 
-std::optional<QString> THTMLEditControl::OriginalSource(int timeoutMs)
+std::optional<QString> THTMLEditControl::OriginalSource()
 {
     bool ok = false;
-    const QVariant source = Call(QStringLiteral("originalSource"), {}, &ok, timeoutMs);
+    const QVariant source = Call(QStringLiteral("originalSource"), {}, &ok);
     if (!ok || source.typeId() != QMetaType::QString)
         return std::nullopt;
     return source.toString();
@@ -431,9 +574,7 @@ void THTMLEditControl::SetGrid(int x, int y)
 
 bool THTMLEditControl::ExecCommand(const QString &command, const QString &value)
 {
-    const bool done = Call(QStringLiteral("exec"), {command, value.isNull() ? QVariant() : QVariant(value)}).toBool();
-    RefreshCommandState();
-    return done;
+    return commandCall(QStringLiteral("exec"), {command, value.isNull() ? QVariant() : QVariant(value)});
 }
 
 bool THTMLEditControl::CanExecute(const QString &command) const
@@ -451,10 +592,10 @@ QString THTMLEditControl::CommandValue(const QString &command) const
     return FState.Value.value(command);
 }
 
-bool THTMLEditControl::RefreshCommandState(int timeoutMs)
+bool THTMLEditControl::RefreshCommandState()
 {
     bool ok = false;
-    const QVariant state = Call(QStringLiteral("state"), {}, &ok, timeoutMs);
+    const QVariant state = Call(QStringLiteral("state"), {}, &ok);
     if (ok)
         pageState(FDocument, state.toMap());
     return ok;
@@ -514,16 +655,12 @@ bool THTMLEditControl::CanRedo() const { return !Busy() && FBrowser && !FBrowseM
 
 bool THTMLEditControl::Undo()
 {
-    const bool done = Call(QStringLiteral("undo")).toBool();
-    RefreshCommandState();
-    return done;
+    return commandCall(QStringLiteral("undo"));
 }
 
 bool THTMLEditControl::Redo()
 {
-    const bool done = Call(QStringLiteral("redo")).toBool();
-    RefreshCommandState();
-    return done;
+    return commandCall(QStringLiteral("redo"));
 }
 
 bool THTMLEditControl::InsertHTML(const QString &html)
@@ -531,19 +668,19 @@ bool THTMLEditControl::InsertHTML(const QString &html)
     return !FBrowseMode && Call(QStringLiteral("insertHTML"), {html}).toBool();
 }
 
-std::optional<THTMLEditControl::TFragment> THTMLEditControl::SelectionFragment(int timeoutMs)
+std::optional<THTMLEditControl::TFragment> THTMLEditControl::SelectionFragment()
 {
     bool ok = false;
-    const QVariantMap answer = Call(QStringLiteral("selectionFragment"), {}, &ok, timeoutMs).toMap();
+    const QVariantMap answer = Call(QStringLiteral("selectionFragment"), {}, &ok).toMap();
     if (!ok)
         return std::nullopt;
     return TFragment{answer.value(QStringLiteral("html")).toString(), answer.value(QStringLiteral("text")).toString()};
 }
 
-std::optional<QStringList> THTMLEditControl::PHPIds(int timeoutMs)
+std::optional<QStringList> THTMLEditControl::PHPIds()
 {
     bool ok = false;
-    const QVariant ids = Call(QStringLiteral("phpIds"), {}, &ok, timeoutMs);
+    const QVariant ids = Call(QStringLiteral("phpIds"), {}, &ok);
     if (!ok)
         return std::nullopt;
     return ids.toStringList();
@@ -590,24 +727,24 @@ QList<THTMLElement> handleList(const QVariant &value)
 }
 }  // namespace
 
-THTMLElement THTMLEditControl::SelectedElement(int timeoutMs)
+THTMLElement THTMLEditControl::SelectedElement()
 {
-    return Call(QStringLiteral("selected"), {}, nullptr, timeoutMs).toInt();
+    return Call(QStringLiteral("selected")).toInt();
 }
 
-QList<THTMLElement> THTMLEditControl::Elements(int timeoutMs)
+QList<THTMLElement> THTMLEditControl::Elements()
 {
-    return handleList(Call(QStringLiteral("elements"), {}, nullptr, timeoutMs));
+    return handleList(Call(QStringLiteral("elements")));
 }
 
-QList<THTMLElement> THTMLEditControl::ElementsByTagName(const QString &tagName, int timeoutMs)
+QList<THTMLElement> THTMLEditControl::ElementsByTagName(const QString &tagName)
 {
-    return handleList(Call(QStringLiteral("byTag"), {tagName}, nullptr, timeoutMs));
+    return handleList(Call(QStringLiteral("byTag"), {tagName}));
 }
 
-THTMLElement THTMLEditControl::ElementById(const QString &id, int timeoutMs)
+THTMLElement THTMLEditControl::ElementById(const QString &id)
 {
-    return Call(QStringLiteral("byId"), {id}, nullptr, timeoutMs).toInt();
+    return Call(QStringLiteral("byId"), {id}).toInt();
 }
 
 QString THTMLEditControl::TagName(THTMLElement element)
@@ -684,9 +821,9 @@ THTMLElement THTMLEditControl::AppendChild(THTMLElement parent, const QString &t
     return Call(QStringLiteral("append"), {parent, tagName, innerHTML}).toInt();
 }
 
-QStringList THTMLEditControl::StyleSheetClassNames(int timeoutMs)
+QStringList THTMLEditControl::StyleSheetClassNames()
 {
-    return Call(QStringLiteral("classNames"), {}, nullptr, timeoutMs).toStringList();
+    return Call(QStringLiteral("classNames")).toStringList();
 }
 
 THTMLElement THTMLEditControl::InsertTable(int rows, int columns)
@@ -725,9 +862,7 @@ bool THTMLEditControl::DeleteColumn() { return Call(QStringLiteral("table"), {QS
 
 bool THTMLEditControl::ToggleAbsolutePosition()
 {
-    const bool done = Call(QStringLiteral("toggleAbsolute")).toBool();
-    RefreshCommandState();
-    return done;
+    return commandCall(QStringLiteral("toggleAbsolute"));
 }
 
 #include "uHTMLEditControl.moc"

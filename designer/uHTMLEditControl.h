@@ -13,9 +13,15 @@
 //
 // The engine answers asynchronously. The queries the designer's users call
 // are synchronous: each runs a function of our editing script and waits for
-// its answer at most a bounded time (processing events meanwhile), and
-// reports whether it got one. The toolbar reads the command states the page
-// last reported instead, so updating it never waits.
+// its answer. A slow page is not a dead one: the wait goes on while the
+// process that runs the page lives, up to a long limit (the patience), with
+// the busy cursor after a short while; the user's keys and clicks are held
+// meanwhile (delivered once the answer is there), so no command of theirs
+// runs in the middle of a read. It ends at once when that process ends.
+// Each call reports whether it got its answer (LastAnswer, LastFailure):
+// a caller never takes a stand-in for an answer the page did not give.
+// The toolbar reads the command states the page last reported instead, so
+// updating it never waits.
 //
 // Our editing aids (tag glyphs, the display of zero-width borders, the
 // grid) are style rules and marks of our script that the document source
@@ -29,6 +35,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QImage;
@@ -66,6 +73,20 @@ struct THTMLTableDefaults
     int CellPadding = 1;
 };
 
+// How the page answered the last call of the control.
+enum class TPageAnswer {
+    Answered,
+    // There is no page to ask: no web engine, or the document is still
+    // loading.
+    NoPage,
+    // The page did not answer within the patience; it may still carry the
+    // call out later.
+    NotAnswering,
+    // The process that ran the page ended: it answers nothing more until a
+    // document is loaded again.
+    PageGone,
+};
+
 class THTMLEditControl : public QWidget
 {
     Q_OBJECT
@@ -73,10 +94,25 @@ public:
     explicit THTMLEditControl(QWidget *parent = nullptr);
     ~THTMLEditControl() override;
 
-    // How long a synchronous query waits for the page (milliseconds).
-    static constexpr int QueryTimeout = 5000;
+    // How long a call waits for the page's answer while the page's process
+    // lives (milliseconds); past it the page counts as not answering.
+    static constexpr int AnswerPatience = 30000;
     // How long LoadDocument may take before WaitReady gives up.
     static constexpr int LoadTimeout = 30000;
+    // A wait shows the busy cursor once it has taken this long.
+    static constexpr int BusyCursorDelay = 300;
+
+    // The patience of this control's calls (AnswerPatience unless set).
+    int Patience() const { return FPatience; }
+    void SetPatience(int milliseconds) { FPatience = milliseconds; }
+    // How the page answered the last call, and why there was no answer,
+    // worded as the end of a sentence ("the editing page has not answered
+    // for 30 seconds"); empty when it answered.
+    TPageAnswer LastAnswer() const { return FLastAnswer; }
+    QString LastFailure() const;
+    // How many calls went without an answer so far: a caller that makes
+    // several reads compares it before and after them.
+    int UnansweredCalls() const { return FUnanswered; }
 
     // ---- Document
     // Loads html as the document; baseFolder is the folder its relative
@@ -87,16 +123,17 @@ public:
     void SetBaseFolder(const QString &folder);
     // Whether the page is still loading the document.
     bool Busy() const;
-    // Waits until the page is ready, at most timeoutMs; false when it is not.
+    // Waits until the page is ready, at most timeoutMs, and no longer than
+    // the page's process lives; false when it is not ready.
     bool WaitReady(int timeoutMs = LoadTimeout);
     // Whether the engine could be loaded at all.
     bool HasEngine() const;
     // The document as source text (lower-case names, quoted attributes,
     // empty elements terminated), without our editing aids; none when the
-    // page did not answer in time.
-    std::optional<QString> DocumentSource(int timeoutMs = QueryTimeout);
+    // page did not answer.
+    std::optional<QString> DocumentSource();
     // The same, of the document as it was loaded (before any edit).
-    std::optional<QString> OriginalSource(int timeoutMs = QueryTimeout);
+    std::optional<QString> OriginalSource();
     bool IsModified() const { return FModified; }
     void SetModified(bool modified);
 
@@ -106,14 +143,16 @@ public:
     void SetBrowseMode(bool browse);
 
     // ---- Editing commands (the browser's editing commands by name)
+    // The commands and the other edits below answer whether the page did
+    // them; false also when it did not answer (LastAnswer tells which).
     bool ExecCommand(const QString &command, const QString &value = QString());
     // The last reported state of the caret's formatting.
     const THTMLCommandState &CommandState() const { return FState; }
     bool CanExecute(const QString &command) const;
     bool IsCommandOn(const QString &command) const;
     QString CommandValue(const QString &command) const;
-    // Asks the page for the state now (bounded wait); false without answer.
-    bool RefreshCommandState(int timeoutMs = QueryTimeout);
+    // Asks the page for the state now; false without answer.
+    bool RefreshCommandState();
     // The block formats the style list offers ("Normal", "Heading 1", ...),
     // and their tags.
     static QStringList BlockFormatNames();
@@ -138,12 +177,14 @@ public:
     bool SelectText(const QString &text);
 
     // ---- Elements
-    THTMLElement SelectedElement(int timeoutMs = QueryTimeout);
+    // The queries below answer an empty value without an answer as well;
+    // LastAnswer tells it apart.
+    THTMLElement SelectedElement();
     // Every element of the document in document order.
-    QList<THTMLElement> Elements(int timeoutMs = QueryTimeout);
+    QList<THTMLElement> Elements();
     // The elements of a tag name (any case; "php" finds the component tags).
-    QList<THTMLElement> ElementsByTagName(const QString &tagName, int timeoutMs = QueryTimeout);
-    THTMLElement ElementById(const QString &id, int timeoutMs = QueryTimeout);
+    QList<THTMLElement> ElementsByTagName(const QString &tagName);
+    THTMLElement ElementById(const QString &id);
     // Upper case, as the browser reports it; a component tag reads "PHP".
     QString TagName(THTMLElement element);
     QString Id(THTMLElement element);
@@ -167,7 +208,7 @@ public:
     THTMLElement AppendChild(THTMLElement parent, const QString &tagName, const QString &innerHTML = QString());
     // The class selectors of the document's style sheets ("header" for a
     // rule ".header"), in sheet and rule order.
-    QStringList StyleSheetClassNames(int timeoutMs = QueryTimeout);
+    QStringList StyleSheetClassNames();
 
     // ---- Tables
     void SetNewTableDefaults(const THTMLTableDefaults &defaults) { FTableDefaults = defaults; }
@@ -221,11 +262,11 @@ public:
         QString Html;
         QString Text;
     };
-    std::optional<TFragment> SelectionFragment(int timeoutMs = QueryTimeout);
+    std::optional<TFragment> SelectionFragment();
 
     // ---- Component tags ("<class:php id=Name>" elements of a template)
     // Their ids in document order; none when the page did not answer.
-    std::optional<QStringList> PHPIds(int timeoutMs = QueryTimeout);
+    std::optional<QStringList> PHPIds();
     // The picture drawn in the tag of that id (ids compare without regard
     // to case), stretched over it, with the size the tag takes when it
     // sets none; a tag whose picture is not resizable shows no size
@@ -236,9 +277,8 @@ public:
     // ---- The general query, for what the methods above do not cover: runs
     // the editing script's function with the arguments (passed as JSON, so
     // no text is ever spliced into the script) and waits for its answer.
-    // ok (when given) tells whether the answer came in time.
-    QVariant Call(const QString &function, const QVariantList &args = {}, bool *ok = nullptr,
-                  int timeoutMs = QueryTimeout);
+    // ok (when given) tells whether the answer came (LastAnswer why not).
+    QVariant Call(const QString &function, const QVariantList &args = {}, bool *ok = nullptr);
 
     // The browser (its page widget takes the keys).
     TWebBrowser *Browser() const { return FBrowser; }
@@ -268,6 +308,10 @@ private:
     void pageState(int document, const QVariantMap &state);
     void applyAids();
     void runAsync(const QString &function, const QVariantList &args);
+    // A command's call, then the page's command state; LastAnswer stays
+    // the command's.
+    bool commandCall(const QString &function, const QVariantList &args = {});
+    void noteAnswer(TPageAnswer answer);
 
     TWebBrowser *FBrowser = nullptr;
     THTMLEditBridge *FBridge = nullptr;
@@ -284,6 +328,11 @@ private:
     int FGridY = 8;
     THTMLTableDefaults FTableDefaults;
     THTMLCommandState FState;
+    int FPatience = AnswerPatience;
+    TPageAnswer FLastAnswer = TPageAnswer::Answered;
+    struct TPageSilence;
+    std::shared_ptr<TPageSilence> FSilence;
+    int FUnanswered = 0;
 };
 
 // The "tsedit" scheme that serves the documents of the editing controls;

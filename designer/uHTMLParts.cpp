@@ -17,6 +17,7 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uTagEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/menus/ActionBands.h"
 
@@ -27,13 +28,29 @@
 
 namespace {
 
+// Says that the page did not hand the element over (reads made since the
+// control counted unanswered); whether it did.
+bool ReportUnreadElement(const QPointer<THTMLEditControl> &control, int unanswered)
+{
+    if (control && control->UnansweredCalls() == unanswered)
+        return false;
+    MessageDlg(QStringLiteral("The element cannot be edited: its properties cannot be read (%1).")
+                   .arg(control ? control->LastFailure() : QStringLiteral("the editing page is gone")),
+               mtWarning, mbOK, 0);
+    return true;
+}
+
 // Runs an element dialog modally on the element; whether it ended with OK.
+// A dialog whose values the page did not all hand over is not shown: its
+// OK would write the missing ones back as empty.
 template <class TDialog>
 bool RunDialog(THTMLEditControl *control, const QString &baseFolder, THTMLElement element, bool properties)
 {
     THTMLEditControlAccess *access = THTMLEditControlAccess::Of(control);
     if (!access || !element)
         return false;
+    const QPointer<THTMLEditControl> alive(control);
+    const int unanswered = control->UnansweredCalls();
     TDialog dialog(QApplication::activeWindow());
     if constexpr (!std::is_same_v<TDialog, THTMLInputDialog>)
         if (properties)
@@ -41,6 +58,8 @@ bool RunDialog(THTMLEditControl *control, const QString &baseFolder, THTMLElemen
     dialog.SetEditor(access);
     dialog.SetBaseFolder(baseFolder);
     dialog.SetElement(access->Wrap(element));
+    if (ReportUnreadElement(alive, unanswered))
+        return false;
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -50,8 +69,12 @@ void ShowSelectedProperties()
     THTMLEditControl *control = html ? html->GetActiveEditControl() : nullptr;
     if (!control)
         return;
+    const QPointer<THTMLEditControl> alive(control);
+    const int unanswered = control->UnansweredCalls();
     const THTMLElement selected = control->SelectedElement();
-    const QString tag = selected ? control->TagName(selected) : QString();
+    const QString tag = selected && alive ? control->TagName(selected) : QString();
+    if (ReportUnreadElement(alive, unanswered))
+        return;
     const QString file = IDEIntf() ? IDEIntf()->GetActiveFileName() : QString();
     const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     if (tag == QLatin1String("TABLE"))

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include <utility>
+
 THTMLSourceModule::THTMLSourceModule(QWidget *owner) : TStructureSourceModule(owner)
 {
     if (THTMLPersonality *personality = THTMLPersonality::Instance())
@@ -52,10 +54,27 @@ bool THTMLSourceModule::CodeViewShown() const
     return host->FNotebook && host->FNotebook->PageIndex() == HostCodeView();
 }
 
-QString THTMLSourceModule::CopyFailedMessage()
+QString THTMLSourceModule::CopyFailedMessage(const QString &reason, bool pageGone)
 {
-    return QStringLiteral("The Design view did not hand over its page in time, so the code was not updated. "
-                          "Wait a moment and try again.");
+    if (pageGone)
+        return QStringLiteral("The design cannot be copied into the code: %1. Its changes since the code was last "
+                              "updated are lost; the code keeps the text it had.")
+            .arg(reason);
+    return QStringLiteral("The design cannot be copied into the code: %1. The Design view keeps its changes; "
+                          "try again in a moment.")
+        .arg(reason);
+}
+
+QString THTMLSourceModule::SaveRefusedMessage(const QString &reason, bool pageGone)
+{
+    QString text = QStringLiteral("The file was not saved: the design cannot be read (%1). The file stays as it was.")
+                       .arg(reason);
+    if (pageGone)
+        text += QStringLiteral(" The Design view's changes since the code was last updated are lost; switch to the "
+                               "Code view to save the code as it stands.");
+    else
+        text += QStringLiteral(" The Design view keeps its changes; save again in a moment.");
+    return text;
 }
 
 void THTMLSourceModule::CreateDesigner(QWidget *view)
@@ -94,10 +113,21 @@ bool THTMLSourceModule::UpdateCodeFromDesigner()
     // engine's own serialization would reformat it and drop the selection).
     if (!control->IsModified())
         return true;
-    if (control->Busy() && !control->WaitReady(THTMLEditControl::QueryTimeout))
-        return false;
-    const std::optional<QString> original = control->OriginalSource();
-    const std::optional<QString> source = control->DocumentSource();
+    FCopyFailure.clear();
+    FCopyPageGone = false;
+    std::optional<QString> original;
+    std::optional<QString> source;
+    if (control->Busy() && !control->WaitReady()) {
+        FCopyFailure = QStringLiteral("the Design view's page did not finish loading");
+    } else {
+        original = control->OriginalSource();
+        if (original)
+            source = control->DocumentSource();
+        if (!source) {
+            FCopyFailure = control->LastFailure();
+            FCopyPageGone = control->LastAnswer() == TPageAnswer::PageGone;
+        }
+    }
     if (!original || !source)
         return false;
     // Only what the user changed in the design goes into the code; the
@@ -143,6 +173,10 @@ void THTMLSourceModule::NotebookPageChanged()
     const bool left = FDesignShown;
     FDesignShown = DesignViewShown();
     if (FDesignShown) {
+        // Back after a copy that failed: the page holds changes the code
+        // has not got.
+        if (std::exchange(FKeepDesign, false))
+            return;
         UpdateDesignerFromCode();
         return;
     }
@@ -151,11 +185,15 @@ void THTMLSourceModule::NotebookPageChanged()
     if ((!left && !CodeViewShown()) || !FDesignerFrame)
         return;
     if (!UpdateCodeFromDesigner()) {
-        // The code would be older than the design: back to the design.
         TModule *host = HostModule();
-        MessageDlg(CopyFailedMessage(), mtWarning, mbOK, 0);
-        if (host->FNotebook)
+        MessageDlg(CopyFailedMessage(FCopyFailure, FCopyPageGone), mtWarning, mbOK, 0);
+        // The code would be older than the design: back to the design, as
+        // it is. A page whose process ended can never hand its changes over.
+        if (!FCopyPageGone && host->FNotebook) {
+            FKeepDesign = true;
             host->FNotebook->SetPageIndex(HostDesignView());
+            FKeepDesign = false;
+        }
     }
 }
 
@@ -201,13 +239,18 @@ void THTMLSourceModule::UpdateDesigner()
         FDesignerFrame->RestartSelectionTimer();
 }
 
-void THTMLSourceModule::SaveFile()
+void THTMLSourceModule::TakeDesignBeforeSave()
 {
     if (FDesignerFrame && DesignViewShown() && !UpdateCodeFromDesigner()) {
         // Never a save of older text than the page shows.
-        MessageDlg(CopyFailedMessage(), mtWarning, mbOK, 0);
+        MessageDlg(SaveRefusedMessage(FCopyFailure, FCopyPageGone), mtWarning, mbOK, 0);
         Abort();
     }
+}
+
+void THTMLSourceModule::SaveFile()
+{
+    TakeDesignBeforeSave();
     TStructureSourceModule::SaveFile();
     if (FDesignerFrame)
         FDesignerFrame->ResetModifiedMark();

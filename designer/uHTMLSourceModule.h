@@ -6,10 +6,14 @@
 // The two views are kept in step: code to design when the Design view is
 // shown (PHP blocks handed over as markers, see THTMLDesignSource), design
 // to code when the Code view is shown and before every save (only what
-// the design changed goes into the code). The copy from the design waits for the
-// page's answer; when none comes in time the save is refused with a
-// message (and a switch to the Code view goes back to the Design view), so
-// the file never gets older text than the user sees.
+// the design changed goes into the code). The copy from the design waits
+// for the page's answer while the page lives (see THTMLEditControl). When
+// the page does not hand its document over, the save is refused with a
+// message saying why and writes nothing, so the file never gets older text
+// than the user sees. A switch to the Code view then goes back to the
+// Design view, which keeps its page as it is (never loaded again from the
+// older code); only a page whose process ended, which can never hand its
+// changes over, lets the switch go on, saying that they are lost.
 //
 // A templated form embeds a hidden instance for its HTML template: its
 // HostModule is the form's module, whose notebook decides which view is
@@ -49,9 +53,14 @@ public:
     void FreeDesigner();
 
     // Design to code: the editing control's document replaces the code
-    // editor's text. False (the code untouched) when the page did not
-    // answer in time; true at once when there is no designer.
+    // editor's text. False (the code untouched; CopyFailure says why) when
+    // the page did not hand it over; true at once when there is no designer.
     bool UpdateCodeFromDesigner();
+    QString CopyFailure() const { return FCopyFailure; }
+    // Before a save: the design into the code when the Design view is
+    // shown; a design that cannot be read refuses the save (a message, then
+    // the operation is aborted, nothing written).
+    void TakeDesignBeforeSave();
     // Code to design: the code editor's text is loaded into the editing
     // control with this file's folder as base folder.
     void UpdateDesignerFromCode();
@@ -59,8 +68,12 @@ public:
     bool DesignViewShown() const;
     bool CodeViewShown() const;
 
-    // The message shown when the design could not be copied.
-    static QString CopyFailedMessage();
+    // The messages shown when the design could not be copied (reason: the
+    // end of a sentence saying why; pageGone: the page's process ended, so
+    // its changes are lost for good) on a switch to the Code view, and when
+    // it refused a save.
+    static QString CopyFailedMessage(const QString &reason, bool pageGone);
+    static QString SaveRefusedMessage(const QString &reason, bool pageGone);
 
     // ---- Overrides
     void Activated() override;
@@ -89,6 +102,11 @@ private:
     QTimer FLoadTimer;
     // The host's notebook showed the design view at the last change.
     bool FDesignShown = false;
+    // The Design view is shown again after a copy that failed: its page
+    // stays as it is.
+    bool FKeepDesign = false;
+    QString FCopyFailure;
+    bool FCopyPageGone = false;
     // The code the Design view was last loaded from.
     THTMLDesignSource FDesignSource;
 };

@@ -389,7 +389,10 @@ void TPHPComponent::paintEvent(QPaintEvent *event)
 
 bool TPHPComponent::SaveRenderCache(const QString &fileName)
 {
-    return !FBitmap.isNull() && !FRenderFailed && !IsIconic() && FBitmap.save(fileName, "BMP");
+    // The cache keeps a picture under the values it shows. While a picture
+    // is still being drawn, the one shown is of the values before: it is no
+    // picture of these (the page opened later draws them instead).
+    return !FBitmap.isNull() && !FRenderFailed && !RenderPending() && !IsIconic() && FBitmap.save(fileName, "BMP");
 }
 
 bool TPHPComponent::LoadRenderCache(const QString &fileName)

@@ -826,6 +826,11 @@ void TPHPTemplatedFormModule::LoadFromFile(const QString &fileName)
 
 void TPHPTemplatedFormModule::SaveFile()
 {
+    // A template whose design cannot be read refuses the whole save before
+    // anything is written: the unit, its form and its template stay as they
+    // were, together.
+    if (FTemplateModule && !FFileName.isEmpty())
+        FTemplateModule->TakeDesignBeforeSave();
     TPHPPageModule::SaveFile();
     if (!FTemplateModule || FFileName.isEmpty())
         return;

@@ -33,6 +33,7 @@ QWidget *TPackageHTMLEditView::Widget() const
 
 bool TPackageHTMLEditView::Load(const QString &bodyHTML, const QString &baseFolder)
 {
+    FLastFailure.clear();
     if (!FControl)
         return false;
     // The engine starts with the first document; WaitReady answers false
@@ -40,23 +41,35 @@ bool TPackageHTMLEditView::Load(const QString &bodyHTML, const QString &baseFold
     FControl->LoadDocument(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + bodyHTML
                                + QStringLiteral("</body></html>"),
                            baseFolder);
-    if (!FControl->WaitReady())
+    if (!FControl->WaitReady()) {
+        FLastFailure = FControl && FControl->HasEngine()
+                           ? QStringLiteral("the editing page did not become editable")
+                           : QStringLiteral("no web engine could be loaded for the editing page");
         return false;
+    }
     FControl->SetModified(false);
     return true;
 }
 
 bool TPackageHTMLEditView::BodyHTML(QString &html)
 {
+    FLastFailure.clear();
     if (!FControl)
         return false;
+    // Empty is no answer here: every document has a body.
     const QList<THTMLElement> bodies = FControl->ElementsByTagName(QStringLiteral("body"));
-    if (bodies.isEmpty())
+    if (bodies.isEmpty()) {
+        FLastFailure = FControl->LastAnswer() == TPageAnswer::Answered
+                           ? QStringLiteral("the editing page holds no body")
+                           : FControl->LastFailure();
         return false;
+    }
     bool ok = false;
     const QVariant inner = FControl->Call(QStringLiteral("inner"), {bodies.first()}, &ok);
-    if (!ok)
+    if (!ok) {
+        FLastFailure = FControl ? FControl->LastFailure() : QString();
         return false;
+    }
     html = inner.toString();
     return true;
 }
@@ -68,10 +81,13 @@ bool TPackageHTMLEditView::Modified() const
 
 bool TPackageHTMLEditView::ExecCommand(const QString &command, const QString &value)
 {
+    FLastFailure.clear();
     if (!FControl)
         return false;
+    bool done = false;
     // The clipboard goes through the browser's own actions (as the user
-    // gives them); "find" selects the next occurrence of the text.
+    // gives them, no answer to wait for); "find" selects the next
+    // occurrence of the text.
     if (command.compare(QLatin1String("cut"), Qt::CaseInsensitive) == 0)
         return FControl->Cut();
     if (command.compare(QLatin1String("copy"), Qt::CaseInsensitive) == 0)
@@ -79,8 +95,17 @@ bool TPackageHTMLEditView::ExecCommand(const QString &command, const QString &va
     if (command.compare(QLatin1String("paste"), Qt::CaseInsensitive) == 0)
         return FControl->Paste();
     if (command.compare(QLatin1String("find"), Qt::CaseInsensitive) == 0)
-        return FControl->SelectText(value);
-    return FControl->ExecCommand(command, value);
+        done = FControl->SelectText(value);
+    else
+        done = FControl->ExecCommand(command, value);
+    if (!done && FControl)
+        FLastFailure = FControl->LastFailure();
+    return done;
+}
+
+QString TPackageHTMLEditView::LastFailure() const
+{
+    return FLastFailure;
 }
 
 bool TPackageHTMLEditView::CommandState(const QString &command) const

@@ -21,9 +21,12 @@ public:
     bool Modified() const override;
     bool ExecCommand(const QString &command, const QString &value) override;
     bool CommandState(const QString &command) const override;
+    QString LastFailure() const override;
 
     THTMLEditControl *Control() const;
 
 private:
     QPointer<THTMLEditControl> FControl;
+    // Why the last call got no answer (empty when it got one).
+    QString FLastFailure;
 };

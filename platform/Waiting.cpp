@@ -12,7 +12,7 @@ const int kPollMs = 5;
 
 }  // namespace
 
-bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard)
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard, TWaitInput input)
 {
     if (guard && guard->FBusy)
         return false;
@@ -58,7 +58,7 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard
         }
     });
     poll.start();
-    loop.exec();
+    loop.exec(input == TWaitInput::Held ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     // The loop also ends when the application exits; report the truth then.
     return held || condition();
 }

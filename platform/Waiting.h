@@ -10,13 +10,21 @@
 
 #include <functional>
 
+// What a wait does with the user's keys and clicks that come meanwhile:
+// delivered as they come, or held until the wait ends (for a wait whose
+// caller must not be entered again by the user's next command, such as a
+// question to a web page whose answer a value is made of). Held input is
+// not lost: it is delivered in its order once the wait is over.
+enum class TWaitInput { Delivered, Held };
+
 class TWaitGuard
 {
 public:
     bool Busy() const { return FBusy; }
 
 private:
-    friend bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard);
+    friend bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard,
+                          TWaitInput input);
     bool FBusy = false;
 };
 
@@ -29,4 +37,5 @@ private:
 // every task another thread posts to the main thread (the web engine posts
 // one for each step of a page load) waits for the sleep to end, and a page
 // that loads in 30 ms takes over a second.
-bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard = nullptr);
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, TWaitGuard *guard = nullptr,
+               TWaitInput input = TWaitInput::Delivered);

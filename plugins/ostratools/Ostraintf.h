@@ -30,8 +30,9 @@
 class QPainter;
 class QWidget;
 
-// The version of TOstraServices; raised whenever the table changes shape.
-inline constexpr int OstraServicesVersion = 3;
+// The version of TOstraServices; raised whenever the table or a class it
+// hands out (TOstraHTMLEditView) changes shape.
+inline constexpr int OstraServicesVersion = 4;
 
 // TOstraPropertyEditor::getStyle: the bit asking for a dialog, and the bit
 // asking for a drop-down list of getValues instead.
@@ -144,12 +145,19 @@ public:
     // from the folder) and waits until it is editable; false when it did not
     // become so.
     virtual bool Load(const QString &bodyHTML, const QString &baseFolder) = 0;
-    // The body's HTML as the page writes it; false without an answer.
+    // The body's HTML as the page writes it; false without an answer (html
+    // is then left as it was). A page that is slow is waited for while it
+    // lives (the user's input held, a busy cursor after a short while).
     virtual bool BodyHTML(QString &html) = 0;
     // Whether the user changed the document since it was loaded.
     virtual bool Modified() const = 0;
-    // Runs a document command on the selection ("bold", "createLink", ...).
+    // Runs a document command on the selection ("bold", "createLink", ...);
+    // false when the page did not do it or did not answer.
     virtual bool ExecCommand(const QString &command, const QString &value = QString()) = 0;
+    // Why the last call got no answer from the page, worded as the end of a
+    // sentence ("the editing page has not answered for 30 seconds"); empty
+    // when the page answered it.
+    virtual QString LastFailure() const = 0;
     // Whether the command is in force at the caret, as the page last said.
     virtual bool CommandState(const QString &command) const = 0;
     // Called when the document changed or the caret moved.

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -23,6 +25,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     : QDialog(owner)
@@ -231,7 +235,11 @@ bool THTMLEditDlg::ViewCommand(const QString &command, const QString &value)
 {
     if (!FView)
         return false;
-    FView->ExecCommand(command, value);
+    if (!FView->ExecCommand(command, value) && FView && !FView->LastFailure().isEmpty())
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("The command was not confirmed: %1. A page that is only slow may still "
+                                            "carry it out; OK reads the text the page holds then.")
+                                 .arg(FView->LastFailure()));
     UpdateCommandStates();
     return true;
 }
@@ -250,6 +258,9 @@ void THTMLEditDlg::EditText(const QString &text)
         }
     }
     FPendingLoad = FView != nullptr;
+    FViewLoad = TViewLoad::Pending;
+    FAcceptWhenLoaded = false;
+    FAccepted = false;
     if (FView) {
         WebBrowser->hide();
         SourceNote->hide();
@@ -265,9 +276,12 @@ void THTMLEditDlg::EditWithoutView()
     FSourceMode = !RichTextKeeps(FLoaded);
     WebBrowser->setVisible(!FSourceMode);
     ToolBar->setEnabled(!FSourceMode);
+    SourceNote->setText(QStringLiteral("This text holds markup that the rich text editor cannot keep: "
+                                       "it is edited as HTML."));
     SourceNote->setVisible(FSourceMode);
     SourceEdit->setVisible(FSourceMode);
     if (FSourceMode) {
+        FSourceBase = FLoaded;
         SourceEdit->setPlainText(FLoaded);
         SourceEdit->document()->setModified(false);
     } else {
@@ -277,19 +291,29 @@ void THTMLEditDlg::EditWithoutView()
     UpdateCommandStates();
 }
 
-QString THTMLEditDlg::getText() const
+void THTMLEditDlg::EditAsSource(const QString &html)
 {
-    if (FView) {
-        // Unedited (the page's body as it was written after loading, also
-        // when a last change was not reported yet), or without an answer
-        // from the page: the text as loaded.
-        QString html;
-        if (FView->BodyHTML(html) && (FView->Modified() || html != FLoadedBody))
-            return html;
-        return FLoaded;
-    }
+    // The page that could not hand its text over goes.
+    FView.reset();
+    FSourceMode = true;
+    // Nothing handed over since the load: the text exactly as it came.
+    FSourceBase = html == FLoadedBody ? FLoaded : html;
+    WebBrowser->hide();
+    ToolBar->setEnabled(false);
+    SourceNote->setText(QStringLiteral("The editing page did not hand its text over: the text it last handed over "
+                                       "is edited as HTML."));
+    SourceNote->show();
+    SourceEdit->setPlainText(FSourceBase);
+    SourceEdit->document()->setModified(false);
+    SourceEdit->show();
+    SourceEdit->setFocus();
+    UpdateCommandStates();
+}
+
+QString THTMLEditDlg::StandInText() const
+{
     if (FSourceMode)
-        return SourceEdit->document()->isModified() ? SourceEdit->toPlainText() : FLoaded;
+        return SourceEdit->document()->isModified() ? SourceEdit->toPlainText() : FSourceBase;
     // The control writes a document of its own: unedited, the text stays
     // as it was typed.
     if (!WebBrowser->document()->isModified())
@@ -305,6 +329,97 @@ QString THTMLEditDlg::getText() const
     return inner;
 }
 
+QString THTMLEditDlg::getText() const
+{
+    if (FAccepted)
+        return FText;
+    if (FView)
+        return FViewLoad == TViewLoad::Loaded ? FLastRead : FLoaded;
+    return StandInText();
+}
+
+bool THTMLEditDlg::ReadText(QString &text, QString &failure)
+{
+    if (!FView) {
+        text = StandInText();
+        return true;
+    }
+    // A page not loaded yet holds no edit.
+    if (FViewLoad == TViewLoad::Pending) {
+        text = FLoaded;
+        return true;
+    }
+    QString html;
+    if (!FView->BodyHTML(html)) {
+        failure = FView ? FView->LastFailure() : QString();
+        return false;
+    }
+    FLastRead = html;
+    // Unedited (the page's body as it was written after loading, also when
+    // a last change was not reported yet): the text as loaded.
+    text = FView->Modified() || html != FLoadedBody ? html : FLoaded;
+    return true;
+}
+
+THTMLEditDlg::TReadChoice THTMLEditDlg::AskAfterFailedRead(const QString &failure)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("The edited text cannot be read: %1.")
+                        .arg(failure.isEmpty() ? QStringLiteral("the editing page did not hand it over") : failure),
+                    QMessageBox::NoButton, this);
+    box.setInformativeText(QStringLiteral("Try again, or edit the text as HTML starting from the text the page last "
+                                          "handed over (changes made after that are not in it). Cancel returns to "
+                                          "the editor."));
+    QPushButton *again = box.addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
+    QPushButton *source = box.addButton(QStringLiteral("Edit as HTML"), QMessageBox::ActionRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(again);
+    box.exec();
+    if (box.clickedButton() == again)
+        return TReadChoice::TryAgain;
+    if (box.clickedButton() == source)
+        return TReadChoice::EditAsSource;
+    return TReadChoice::StayOpen;
+}
+
+void THTMLEditDlg::accept()
+{
+    // One OK at a time (another one while the page is read is the same).
+    if (FReading)
+        return;
+    // The page is being loaded (the OK came while the dialog waited for
+    // it): the dialog closes once the page can hand its text over.
+    if (FView && FViewLoad == TViewLoad::Loading) {
+        FAcceptWhenLoaded = true;
+        return;
+    }
+    FReading = true;
+    const QPointer<THTMLEditDlg> self(this);
+    for (;;) {
+        QString text;
+        QString failure;
+        const bool read = ReadText(text, failure);
+        if (!self)
+            return;
+        if (read) {
+            FReading = false;
+            FText = text;
+            FAccepted = true;
+            QDialog::accept();
+            return;
+        }
+        const TReadChoice choice = AskAfterFailedRead(failure);
+        if (!self)
+            return;
+        if (choice == TReadChoice::TryAgain)
+            continue;
+        FReading = false;
+        if (choice == TReadChoice::EditAsSource)
+            EditAsSource(FLastRead);
+        return;
+    }
+}
+
 void THTMLEditDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -315,11 +430,21 @@ void THTMLEditDlg::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, [this] {
             if (!FView)
                 return;
-            if (!FView->Load(FLoaded, QString()) || !FView->BodyHTML(FLoadedBody)) {
+            const QPointer<THTMLEditDlg> self(this);
+            FViewLoad = TViewLoad::Loading;
+            const bool loaded = FView->Load(FLoaded, QString()) && FView && FView->BodyHTML(FLoadedBody);
+            if (!self || !FView)
+                return;
+            if (loaded) {
+                FViewLoad = TViewLoad::Loaded;
+                FLastRead = FLoadedBody;
+            } else {
                 FView.reset();
                 EditWithoutView();
             }
             UpdateCommandStates();
+            if (std::exchange(FAcceptWhenLoaded, false))
+                accept();
         });
     }
     // The editing page takes every key; Tab is taken from it first.

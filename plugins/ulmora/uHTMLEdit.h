@@ -16,6 +16,15 @@
 // Tab and Shift+Tab in the editing page move on to the dialog's buttons, as
 // in any dialog (a page in design mode would type a tab instead), so the
 // keyboard alone edits the text and closes the dialog with OK.
+//
+// OK reads the text from the editing page before the dialog closes: a slow
+// page is waited for. When the page cannot hand it over (its process ended,
+// or it has not answered for long) the dialog says so and stays open: the
+// user tries again, or edits the text as HTML source starting from the text
+// the page last handed over, or cancels. OK never closes with the text as
+// it was loaded in place of an edit. A toolbar command the page does not
+// confirm is reported the same way, and the buttons show the states the
+// page last reported, not the click.
 
 #include "plugins/ulmora/uUlmoraExport.h"
 
@@ -40,8 +49,10 @@ public:
     ~THTMLEditDlg() override;
 
     void EditText(const QString &text);
-    // The HTML inside the edited body; the loaded text itself while it was
-    // not edited.
+    // The text the dialog was closed with by OK (read before it closed): the
+    // HTML inside the edited body, the loaded text itself while it was not
+    // edited. Before OK: with the editing page, the text the page last
+    // handed over; with a stand-in, its text as it stands.
     QString getText() const;
     // Whether the text is edited as HTML source (markup the rich text
     // control would lose).
@@ -69,6 +80,10 @@ public:
     QAction *actBullets = nullptr;
     QAction *actNumbers = nullptr;
 
+public slots:
+    // Closes with OK once the text is read (see above).
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -79,12 +94,37 @@ private:
     bool FSourceMode = false;
     std::unique_ptr<TOstraHTMLEditView> FView;
     bool FPendingLoad = false;
-    // The body as the page wrote it once the text was loaded.
+    // Where the view's page is: not loaded yet (the dialog not shown), being
+    // loaded (OK then closes once it is), loaded and editable.
+    enum class TViewLoad { Pending, Loading, Loaded };
+    TViewLoad FViewLoad = TViewLoad::Pending;
+    bool FAcceptWhenLoaded = false;
+    // The body as the page wrote it once the text was loaded, and as it
+    // last handed it over.
     QString FLoadedBody;
+    QString FLastRead;
+    // What the source editor started from (a text left unedited there is
+    // given back as it is).
+    QString FSourceBase;
+    // The text OK closed the dialog with.
+    QString FText;
+    bool FAccepted = false;
+    bool FReading = false;
     // Shows the text in the rich text control, or as source when the
     // control cannot keep its markup.
     void EditWithoutView();
-    // Runs the document command in the view; false without a view.
+    // Leaves the editing page for the source editor, which starts from html.
+    void EditAsSource(const QString &html);
+    // The text as it stands; false (failure says why) when the page did not
+    // hand it over.
+    bool ReadText(QString &text, QString &failure);
+    // The text of the stand-ins (the rich text control, the source editor).
+    QString StandInText() const;
+    // The user's choice after the page did not hand the text over.
+    enum class TReadChoice { TryAgain, EditAsSource, StayOpen };
+    TReadChoice AskAfterFailedRead(const QString &failure);
+    // Runs the document command in the view (saying so when the page does
+    // not confirm it); false without a view.
     bool ViewCommand(const QString &command, const QString &value = QString());
     void UpdateCommandStates();
     void ToggleList(bool numbered);

@@ -235,6 +235,8 @@ TWebBrowser::TWebBrowser(QWidget *parent, const TWebEngineViewSettings &settings
     TWebEngineViewEvents events;
     events.LoadStarted = [this] {
         FReadyState = READYSTATE_LOADING;
+        // A load starts a process for the page when its last one ended.
+        FProcessEnded = false;
         emit LoadStarted();
     };
     // Complete is reported once, when the load has finished.
@@ -253,6 +255,10 @@ TWebBrowser::TWebBrowser(QWidget *parent, const TWebEngineViewSettings &settings
     events.ScriptError = [this](const QString &message, int line, const QString &source) {
         emit ScriptError(message, line, source);
     };
+    events.RenderProcessEnded = [this] {
+        FProcessEnded = true;
+        emit RenderProcessEnded();
+    };
     events.AcceptNavigation = std::move(acceptNavigation);
     FView = create(this, events, settings);
     layout->addWidget(FView->Widget());
@@ -269,6 +275,9 @@ void TWebBrowser::Navigate(const QString &url)
 void TWebBrowser::Navigate(const QUrl &url)
 {
     FReadyState = READYSTATE_LOADING;
+    // The load starts a process for the page (before the engine reports
+    // that it started).
+    FProcessEnded = false;
     if (FView)
         FView->Load(url);
 }
@@ -306,6 +315,11 @@ void TWebBrowser::ToHtml(const std::function<void(const QString &)> &result)
 QWidget *TWebBrowser::PageWidget() const
 {
     return FView ? FView->PageWidget() : nullptr;
+}
+
+qint64 TWebBrowser::RenderProcessId() const
+{
+    return FView ? FView->RenderProcessId() : 0;
 }
 
 QString TWebBrowser::LocationURL() const

@@ -62,6 +62,13 @@ public:
     QWidget *PageWidget() const;
     // Whether the web engine module could be loaded.
     bool HasEngine() const { return FView != nullptr; }
+    // Whether the process that runs the page still lives: false once it
+    // ended before its time (a crash, a kill), until the next load starts
+    // another one; false without a web engine. A page whose process lives
+    // may be slow to answer, but it answers.
+    bool RenderProcessLives() const { return FView && !FProcessEnded; }
+    // The id of that process (0 while there is none).
+    qint64 RenderProcessId() const;
 
 signals:
     void LoadStarted();
@@ -76,10 +83,13 @@ signals:
     void CommandStateChange();
     // A script of the page failed (see TWebEngineViewEvents::ScriptError).
     void ScriptError(const QString &message, int line, const QString &source);
+    // The process of the page ended before its time (see RenderProcessLives).
+    void RenderProcessEnded();
 
 private:
     TWebEngineView *FView = nullptr;
     int FReadyState = READYSTATE_UNINITIALIZED;
+    bool FProcessEnded = false;
 };
 
 // Prepares the process for the web engine; call before the application

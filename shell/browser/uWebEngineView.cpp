@@ -194,6 +194,7 @@ public:
             FBridgePage = new TEnginePage(events, settings, true, [this](const QUrl &url) { Load(url); }, this);
             setPage(FBridgePage);
         }
+        watchProcess(page());
         if (!settings.ContextMenu)
             setContextMenuPolicy(Qt::NoContextMenu);
         connect(this, &QWebEngineView::loadStarted, this, [this] {
@@ -240,6 +241,7 @@ public:
     QUrl Url() const override { return url(); }
     QString Title() const override { return title(); }
     bool IsLoading() const override { return page()->isLoading(); }
+    qint64 RenderProcessId() const override { return page()->renderProcessPid(); }
     void RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result) override
     {
         page()->runJavaScript(script, [result](const QVariant &value) {
@@ -287,9 +289,22 @@ public:
 private:
     QWebEnginePage *plainPage()
     {
-        if (!FPlainPage)
+        if (!FPlainPage) {
             FPlainPage = new TEnginePage(FEvents, FSettings, false, [this](const QUrl &url) { Load(url); }, this);
+            watchProcess(FPlainPage);
+        }
         return FPlainPage;
+    }
+
+    // The end of the process of the page shown is reported; that of a page
+    // put aside is not (the next load in it starts another process).
+    void watchProcess(QWebEnginePage *watched)
+    {
+        connect(watched, &QWebEnginePage::renderProcessTerminated, this,
+                [this, watched](QWebEnginePage::RenderProcessTerminationStatus, int) {
+                    if (page() == watched && FEvents.RenderProcessEnded)
+                        FEvents.RenderProcessEnded();
+                });
     }
 
     TWebEngineViewEvents FEvents;

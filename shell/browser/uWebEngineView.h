@@ -39,6 +39,10 @@ struct TWebEngineViewEvents
     // line and the address of the script (the page's own for an inline
     // one). No dialog is shown.
     std::function<void(const QString &message, int line, const QString &source)> ScriptError;
+    // The process that runs the shown page ended before its time (it
+    // crashed or was killed): the page answers nothing more until a new
+    // load starts another one.
+    std::function<void()> RenderProcessEnded;
 };
 
 // How a view's pages behave, fixed when the view is made.
@@ -90,6 +94,9 @@ public:
     virtual QUrl Url() const = 0;
     virtual QString Title() const = 0;
     virtual bool IsLoading() const = 0;
+    // The id of the process that runs the shown page; 0 while it has none
+    // (before the first load, or once it ended).
+    virtual qint64 RenderProcessId() const = 0;
     // Runs a script in the page; result receives its value.
     virtual void RunJavaScript(const QString &script, const std::function<void(const QVariant &)> &result) = 0;
     // The page's HTML as it stands.

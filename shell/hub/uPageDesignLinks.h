@@ -173,7 +173,8 @@ public:
 // editing control (the widget that takes the user's clicks and keys), the
 // document the design holds and whether its tag glyphs are shown. The
 // editing control is a web page answering asynchronously: the queries wait
-// for its answer a bounded time. The page designers provide it
+// for its answer while the page's process lives, up to the control's
+// patience, and say when none came. The page designers provide it
 // (SetHTMLDesignProbe).
 class THTMLDesignProbe
 {

@@ -3,9 +3,12 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uDesignerManager.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uHTMLEditControl.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "php_personality/uPHPPageLinks.h"
+#include "platform/Waiting.h"
+#include "shell/browser/uWebBrowser.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/menus/ActionBands.h"
@@ -18,6 +21,10 @@
 #include <QTimer>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
 
 namespace {
 
@@ -247,4 +254,32 @@ bool SaveNewFileAs(TIDEIntf *hub, const QString &fileName)
     const bool saved = RunDesignCommand(hub, "FileSaveCommand");
     link->FSaveDialogShown = nullptr;
     return saved;
+}
+
+bool DelayNextPageAnswer(THTMLEditControl *control, int milliseconds)
+{
+    TWebBrowser *browser = control ? control->Browser() : nullptr;
+    if (!browser || !browser->HasEngine())
+        return false;
+    // The editing script's entry point, wrapped: its next call first keeps
+    // the page's thread busy (no timer: a busy page answers nothing, not
+    // even the calls queued behind).
+    const QString script = QStringLiteral(
+                               "(function(){var t=window.tsEdit;if(!t)return false;var call=t.call;var delay=%1;"
+                               "t.call=function(n,a){if(delay>0){var end=Date.now()+delay;delay=0;"
+                               "while(Date.now()<end){}}return call(n,a);};return true;})()")
+                               .arg(milliseconds);
+    const auto taken = std::make_shared<QVariant>();
+    browser->RunJavaScript(script, [taken](const QVariant &value) { *taken = value.isValid() ? value : QVariant(false); });
+    return WaitUntil([taken] { return taken->isValid(); }, 30000) && taken->toBool();
+}
+
+bool EndPageProcess(THTMLEditControl *control)
+{
+    TWebBrowser *browser = control ? control->Browser() : nullptr;
+    const qint64 process = browser ? browser->RenderProcessId() : 0;
+    if (process <= 0 || ::kill(pid_t(process), SIGKILL) != 0)
+        return false;
+    const QPointer<TWebBrowser> alive(browser);
+    return WaitUntil([alive] { return !alive || !alive->RenderProcessLives(); }, 30000) && alive;
 }

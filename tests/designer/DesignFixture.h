@@ -104,3 +104,14 @@ bool RunDesignCommand(TIDEIntf *hub, const char *command);
 // File > Save of a new file: the save dialog that opens is answered with
 // the given full file name; answers whether the command ran.
 bool SaveNewFileAs(TIDEIntf *hub, const QString &fileName);
+
+class THTMLEditControl;
+
+// The page of an HTML editing control made slow on purpose, as a loaded
+// machine makes it: the next call the control makes finds the page busy
+// for that long before it answers (the whole page is, not only that call).
+// Answers whether the page took the delay.
+bool DelayNextPageAnswer(THTMLEditControl *control, int milliseconds);
+// Ends the process that runs the control's page, as a crash would, and
+// waits until the control's browser knows; answers whether it did.
+bool EndPageProcess(THTMLEditControl *control);

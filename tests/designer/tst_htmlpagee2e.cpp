@@ -7,7 +7,9 @@
 // word typed into one of its elements and saved: the file differs by that
 // word only, and the Design view shows a sign where PHP runs. The object
 // inspector follows the HTML designer's selection after form pages came and
-// went beside it, with no component list of a form page left behind.
+// went beside it, with no component list of a form page left behind. A
+// page slow to hand its design over is waited for; one that does not answer
+// or whose process ended refuses the save and leaves the file as it was.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -31,6 +33,7 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "platform/Prompts.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/menus/ActionBands.h"
 #include "editor/MemoLines.h"
@@ -94,6 +97,7 @@ private slots:
     void lookingAtTheDesignKeepsTheCode();
     void oneWordTypedChangesOneWord();
     void inspectorBesideTheHTMLDesigner();
+    void designOfASlowSilentOrStoppedPage();
 
 private:
     THTMLSourceModule *Open(const QString &fileName);
@@ -493,6 +497,88 @@ void tst_htmlpagee2e::inspectorBesideTheHTMLDesigner()
             hub->CloseModule(module, true);
     for (int i = 0; i < inspector->PageCount(); ++i)
         inspector->GetList(i)->UpdateValues();
+}
+
+// The design goes into the file only as the page hands it over: a page
+// slower than any short limit is waited for and the save writes the edit;
+// one that has not answered for long refuses the save and the switch to
+// the Code view (the Design view keeps its page, the edit is saved once
+// the page answers again); one whose process ended refuses the save, and
+// the Code view takes the code as it was, saying the page's changes are
+// lost. The file never gets text older than the design shows.
+void tst_htmlpagee2e::designOfASlowSilentOrStoppedPage()
+{
+    const QString file = WorkFile(QStringLiteral("site/slow.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>S</title></head><body><p id=\"p\">Hello</p>"
+                                  "</body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    QVERIFY(module && module->DesignerFrame());
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    THTMLEditControl *control = module->DesignerFrame()->EditControl();
+    QVERIFY(control->WaitReady());
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    const auto typeAtEnd = [control](const QString &text) {
+        const THTMLElement paragraph = control->ElementById(QStringLiteral("p"));
+        return paragraph && control->PlaceCaretAtEnd(paragraph) && control->InsertText(text);
+    };
+
+    // Slower than the limit the save had before it waited while the page
+    // lived.
+    QVERIFY(typeAtEnd(QStringLiteral(" slow")));
+    QVERIFY(DelayNextPageAnswer(control, 6000));
+    QVERIFY(RunDesignCommand(FIde->hub, "FileSaveCommand"));
+    const QString saved = ReadText(file);
+    QVERIFY2(saved.contains(QLatin1String("<p id=\"p\">Hello slow</p>")), qPrintable(saved));
+
+    // Busy far longer than the control waits.
+    QVERIFY(typeAtEnd(QStringLiteral(" silent")));
+    control->SetPatience(300);
+    QVERIFY(DelayNextPageAnswer(control, 8000));
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrOk).Answer(mrOk);
+        RunDesignCommand(FIde->hub, "FileSaveCommand");
+        QCOMPARE(ReadText(file), saved);
+        module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+        QCOMPARE(module->FNotebook->PageIndex(), THTMLSourceModule::DesignView);
+        QCOMPARE(prompts.Asked().size(), 2);
+        const QString silent = QStringLiteral("the editing page has not answered for 300 ms");
+        QCOMPARE(prompts.Asked().at(0).text, THTMLSourceModule::SaveRefusedMessage(silent, false));
+        QCOMPARE(prompts.Asked().at(1).text, THTMLSourceModule::CopyFailedMessage(silent, false));
+    }
+    QVERIFY(!CodeText(module).contains(QLatin1String("silent")));
+    // The page answers again: its design still holds the edit.
+    control->SetPatience(THTMLEditControl::AnswerPatience);
+    const QString kept = control->DocumentSource().value_or(QString());
+    QVERIFY2(kept.contains(QLatin1String("Hello slow silent")), qPrintable(kept));
+    QVERIFY(RunDesignCommand(FIde->hub, "FileSaveCommand"));
+    const QString resaved = ReadText(file);
+    QVERIFY2(resaved.contains(QLatin1String("<p id=\"p\">Hello slow silent</p>")), qPrintable(resaved));
+
+    // The page's process ends, as in a crash.
+    QVERIFY(typeAtEnd(QStringLiteral(" gone")));
+    QVERIFY(EndPageProcess(control));
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrOk).Answer(mrOk);
+        RunDesignCommand(FIde->hub, "FileSaveCommand");
+        QCOMPARE(ReadText(file), resaved);
+        module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+        QCOMPARE(module->FNotebook->PageIndex(), THTMLSourceModule::CodeView);
+        QCOMPARE(prompts.Asked().size(), 2);
+        const QString stopped =
+            QStringLiteral("the editing page has stopped (the web engine's process that ran it ended)");
+        QCOMPARE(prompts.Asked().at(0).text, THTMLSourceModule::SaveRefusedMessage(stopped, true));
+        QCOMPARE(prompts.Asked().at(1).text, THTMLSourceModule::CopyFailedMessage(stopped, true));
+    }
+    QCOMPARE(CodeText(module).trimmed(), resaved.trimmed());
+    // Shown again, the design is the code's, in a page that answers.
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    QVERIFY(control->WaitReady());
+    const QString again = control->DocumentSource().value_or(QString());
+    QVERIFY2(again.contains(QLatin1String("Hello slow silent</p>")), qPrintable(again));
+    FIde->hub->CloseModule(module, true);
 }
 
 #include "tst_htmlpagee2e.moc"

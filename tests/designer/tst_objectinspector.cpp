@@ -56,6 +56,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -264,6 +265,29 @@ public:
 
 const TOstraPropertyEditorClass ScriptedEditorClass{
     QStringLiteral("ScriptedEditor"), [](QObject *owner) -> TOstraPropertyEditor * { return new TScriptedEditor(owner); }};
+
+// Answers the next message box with its button of that text, once it is
+// the modal window; seen gets what it said.
+void AnswerMessageBox(QObject *context, const QString &button, const std::function<void(QMessageBox *box)> &seen)
+{
+    auto *timer = new QTimer(context);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, button, seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        seen(box);
+        for (QAbstractButton *b : box->buttons())
+            if (b->text().remove(u'&') == button) {
+                b->click();
+                return;
+            }
+        box->reject();
+    });
+    timer->start();
+}
 
 }  // namespace
 
@@ -1094,17 +1118,28 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("initial");
+    // How the HTML editor's page answers once the caption is edited: at
+    // once, after a while, or not in the dialog's patience.
+    QTest::addColumn<QString>("page");
     QTest::newRow("Memo.Lines") << "Memo" << "Lines" << "String List editor"
-                                << "a:2:{i:0;s:3:\"one\";i:1;s:3:\"two\";}" << "";
+                                << "a:2:{i:0;s:3:\"one\";i:1;s:3:\"two\";}" << "" << "";
     QTest::newRow("ListBox.Items") << "ListBox" << "Items" << "Value List editor"
-                                   << "a:1:{s:1:\"a\";s:5:\"Alpha\";}" << "";
-    QTest::newRow("Label.Caption") << "Label" << "Caption" << "HTML Editor" << "<b>Welcome</b>" << "Hello";
+                                   << "a:1:{s:1:\"a\";s:5:\"Alpha\";}" << "" << "";
+    QTest::newRow("Label.Caption") << "Label" << "Caption" << "HTML Editor" << "<b>Welcome</b>" << "Hello" << "";
     // OK without an edit gives the caption back byte for byte.
     const QString markup = QStringLiteral("<table border=\"1\"><tr><td>a</td></tr></table>"
                                           "<span class=\"note\">x</span> &amp; &eacute;");
-    QTest::newRow("Label.Caption unedited") << "Label" << "Caption" << "HTML Editor" << markup << markup;
+    QTest::newRow("Label.Caption unedited") << "Label" << "Caption" << "HTML Editor" << markup << markup << "";
     // The colour the picker shows after the click is the expected value.
-    QTest::newRow("Font.Color") << "Button" << "Font.Color" << "Color Selector" << "picked" << "";
+    QTest::newRow("Font.Color") << "Button" << "Font.Color" << "Color Selector" << "picked" << "" << "";
+    // A page slower than any short limit: OK waits for it, the edit arrives.
+    QTest::newRow("Label.Caption, slow page") << "Label" << "Caption" << "HTML Editor" << "<b>Welcome</b>" << "Hello"
+                                              << "slow";
+    // A page that does not answer: OK says so and keeps the dialog; Try
+    // Again asks once more, Edit as HTML goes on from the text the page
+    // last handed over (the one it opened with).
+    QTest::newRow("Label.Caption, page not answering") << "Label" << "Caption" << "HTML Editor" << "Hello there"
+                                                       << "Hello" << "silent";
 }
 
 void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
@@ -1114,6 +1149,7 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     QFETCH(QString, title);
     QFETCH(QString, expected);
     QFETCH(QString, initial);
+    QFETCH(QString, page);
     TPHPPersonality *php = FIde->php;
     QVERIFY2(php->FPluginFailures.isEmpty(), qPrintable(php->FPluginFailures.join(u'\n')));
     auto *component = qobject_cast<TPHPComponent *>(CreatePHPComponent(className));
@@ -1195,10 +1231,54 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
                 dialog->close();
                 return;
             }
-            if (initial != expected) {
-                view->SelectAll();
-                view->ExecCommand(QStringLiteral("bold"));
-                view->InsertText(QStringLiteral("Welcome"));
+            // Each step says whether the page did it.
+            if (initial != expected
+                && (!view->SelectAll() || !view->ExecCommand(QStringLiteral("bold"))
+                    || !view->InsertText(QStringLiteral("Welcome")))) {
+                failure = QStringLiteral("the page did not take the edit: ") + view->LastFailure();
+                dialog->close();
+                return;
+            }
+            // Slower than the limit the dialog had before it waited while
+            // the page lived.
+            if (page == QLatin1String("slow") && !DelayNextPageAnswer(view, 6000)) {
+                failure = QStringLiteral("the page was not made slow");
+                dialog->close();
+                return;
+            }
+            if (page == QLatin1String("silent")) {
+                // Far longer busy than the dialog waits.
+                view->SetPatience(300);
+                if (!DelayNextPageAnswer(view, 8000)) {
+                    failure = QStringLiteral("the page was not made slow");
+                    dialog->close();
+                    return;
+                }
+                QStringList said;
+                bool stayedOpen = true;
+                const auto seen = [&said, &stayedOpen, dialog](QMessageBox *box) {
+                    said << box->text();
+                    stayedOpen = stayedOpen && dialog->isVisible();
+                };
+                AnswerMessageBox(grid, QStringLiteral("Try Again"), [&, seen, grid](QMessageBox *box) {
+                    seen(box);
+                    AnswerMessageBox(grid, QStringLiteral("Edit as HTML"), seen);
+                });
+                ok->click();
+                auto *source = dialog->findChild<QPlainTextEdit *>(QStringLiteral("SourceEdit"));
+                const QString cannot = QStringLiteral("The edited text cannot be read: the editing page has not "
+                                                      "answered for 300 ms.");
+                if (said != QStringList{cannot, cannot} || !stayedOpen || !dialog->isVisible() || !source
+                    || !source->isVisible() || source->toPlainText() != initial) {
+                    failure = QStringLiteral("after OK without an answer: %1; open: %2; source: %3")
+                                  .arg(said.join(u'|'))
+                                  .arg(stayedOpen && dialog->isVisible())
+                                  .arg(source ? source->toPlainText() : QStringLiteral("none"));
+                    dialog->close();
+                    return;
+                }
+                source->moveCursor(QTextCursor::End);
+                QTest::keyClicks(source, QStringLiteral(" there"));
             }
         } else {
             auto *palette = dialog->findChild<QWidget *>(QStringLiteral("cgWebPalette"));
@@ -1227,14 +1307,12 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     QTest::mouseClick(ellipsis, Qt::LeftButton);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    // The edited value may reach the component after the dialog has gone.
-    if (className == QLatin1String("Label") && initial != expected)
-        QTRY_VERIFY2(component->PropertyValue(path).contains(expected)
-                         && !component->PropertyValue(path).contains(QLatin1String("Hello")),
-                     qPrintable(component->PropertyValue(path)));
+    // The page's text is read before the dialog closes: the component holds
+    // it once the dialog has gone (the page writes the edited caption in a
+    // form of its own).
     const QString value = component->PropertyValue(path);
-    if (className == QLatin1String("Label") && initial != expected)
-        QVERIFY2(value.contains(expected) && !value.contains(QLatin1String("Hello")), qPrintable(value));
+    if (className == QLatin1String("Label") && initial != expected && page != QLatin1String("silent"))
+        QVERIFY2(value.contains(expected) && !value.contains(initial), qPrintable(value));
     else
         QCOMPARE(value, expected);
     GrabForReview(Frame(), QStringLiteral("objectinspector_") + className + QStringLiteral("_row"));

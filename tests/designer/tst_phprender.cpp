@@ -11,6 +11,7 @@
 
 #include "designer/uDesignForm.h"
 #include "designer/uDesignSurface.h"
+#include "designer/uFormFile.h"
 #include "designer/uFormDesigner.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPHPComponent.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QScreen>
 #include <QTest>
 
@@ -72,6 +74,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void buttonShowsItsCaption();
+    void onlyDrawnPicturesAreCached();
     void failingShowGivesPlaceholder_data();
     void failingShowGivesPlaceholder();
     void renameRenamesHandlers();
@@ -120,6 +123,39 @@ void tst_phprender::cleanupTestCase()
 TPHPPageModule *tst_phprender::NewPage()
 {
     return ::NewPage(FIde->hub, PHPPageModuleClasses().PageModule);
+}
+
+// A save while a component's picture is still being drawn caches nothing
+// for its values (the picture shown is of the values before); once drawn,
+// the picture is cached.
+void tst_phprender::onlyDrawnPicturesAreCached()
+{
+    TPHPPageModule *page = NewPage();
+    QVERIFY(page && page->FDesignForm);
+    auto *button = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    button->SetBounds(8, 8, 120, 30);
+    button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("Before"));
+    button->Render();
+    QVERIFY(WaitForPicture(button));
+    QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
+    const QImage before = button->Bitmap();
+
+    button->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("After"));
+    button->Render();
+    QVERIFY(button->RenderPending());
+    const QString language = QStringLiteral("(default)");
+    const QString cache = RenderCacheFileName(page->FDesignForm.get(), button, language);
+    QFile::remove(cache);
+    TFormFile::SaveRenderCache(page->FDesignForm.get(), language);
+    QVERIFY(!QFile::exists(cache));
+
+    QVERIFY(WaitForPicture(button));
+    QVERIFY2(!button->RenderFailed(), qPrintable(button->RenderError()));
+    QVERIFY(button->Bitmap() != before);
+    TFormFile::SaveRenderCache(page->FDesignForm.get(), language);
+    QVERIFY(QFile::exists(cache));
+    QFile::remove(cache);
 }
 
 void tst_phprender::buttonShowsItsCaption()

@@ -9,7 +9,8 @@
 //   inspector.
 // - Looking at the Design view never changes the template; an edit keeps
 //   every tag byte for byte through Design, Template, Design, save and
-//   reopen.
+//   reopen. A template whose design cannot be read stops the whole save:
+//   unit, form file and template stay as they were, together.
 // - From the palette to the local server: a Button dropped into the
 //   designed template, double-clicked (its handler is written), saved and
 //   run: it prints inside the template's HTML at the tag's place, and a post
@@ -19,6 +20,7 @@
 //   text, and the page comes back with it.
 
 #include "tests/common/TestSupport.h"
+#include "platform/Prompts.h"
 #include "platform/Waiting.h"
 #include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -361,6 +363,7 @@ private slots:
     void viewsPaletteAndOptions();
     void lookingKeepsTheTemplate();
     void tagsSurviveTheRoundTrip();
+    void unreadTemplateStopsTheWholeSave();
     void dropDoubleClickSaveAndRun();
     void postedTextComesBack();
 
@@ -753,6 +756,34 @@ void tst_templatedforme2e::tagsSurviveTheRoundTrip()
     QCOMPARE(TemplateCode(FForm), edited);
     QVERIFY(FForm->FDesignForm->FindComponent(QStringLiteral("Button1")));
     QVERIFY(FForm->FDesignForm->FindComponent(QStringLiteral("Label1")));
+}
+
+void tst_templatedforme2e::unreadTemplateStopsTheWholeSave()
+{
+    TPHPTemplatedFormModule *form = OpenForm(QStringLiteral("unread"), CanonicalTemplate());
+    QVERIFY(form);
+    THTMLEditControl *control = Control(form);
+    // A change of the form and one of its template; then the template's
+    // page stops, as in a crash.
+    TDesignComponent *label = form->FDesignForm->FindComponent(QStringLiteral("Label1"));
+    QVERIFY(label);
+    label->SetPropertyValue(QStringLiteral("Caption"), QStringLiteral("Changed caption"));
+    QVERIFY(control->SelectText(QStringLiteral("Shop")));
+    QVERIFY(control->InsertText(QStringLiteral("Corner shop")));
+    QVERIFY(EndPageProcess(control));
+    const QStringList files{form->GetFileName(), form->FormFileName(), form->TemplateFileName()};
+    QStringList before;
+    for (const QString &file : files)
+        before << ReadText(file);
+    TPromptScript prompts;
+    prompts.Answer(mrOk);
+    Run("FileSaveCommand");
+    QCOMPARE(prompts.Asked().size(), 1);
+    QVERIFY2(prompts.Asked().first().text.startsWith(QLatin1String("The file was not saved: the design cannot be read")),
+             qPrintable(prompts.Asked().first().text));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(ReadText(files.at(i)) == before.at(i), qPrintable(files.at(i)));
+    QVERIFY(form->IsModified());
 }
 
 // ---- From the palette to the local server -------------------------------------------------
