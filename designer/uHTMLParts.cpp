@@ -58,6 +58,9 @@ bool RunDialog(THTMLEditControl *control, const QString &baseFolder, THTMLElemen
     dialog.SetEditor(access);
     dialog.SetBaseFolder(baseFolder);
     dialog.SetElement(access->Wrap(element));
+    // Filled now (not when it shows) to know whether the page handed
+    // every value over.
+    dialog.Load();
     if (ReportUnreadElement(alive, unanswered))
         return false;
     return dialog.exec() == QDialog::Accepted;

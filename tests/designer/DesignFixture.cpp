@@ -256,19 +256,21 @@ bool SaveNewFileAs(TIDEIntf *hub, const QString &fileName)
     return saved;
 }
 
-bool DelayNextPageAnswer(THTMLEditControl *control, int milliseconds)
+bool DelayPageAnswer(THTMLEditControl *control, int milliseconds, const QString &function)
 {
     TWebBrowser *browser = control ? control->Browser() : nullptr;
     if (!browser || !browser->HasEngine())
         return false;
-    // The editing script's entry point, wrapped: its next call first keeps
-    // the page's thread busy (no timer: a busy page answers nothing, not
-    // even the calls queued behind).
+    // The editing script's entry point, wrapped: the call it waits for
+    // first keeps the page's thread busy (no timer: a busy page answers
+    // nothing, not even the calls queued behind).
     const QString script = QStringLiteral(
                                "(function(){var t=window.tsEdit;if(!t)return false;var call=t.call;var delay=%1;"
-                               "t.call=function(n,a){if(delay>0){var end=Date.now()+delay;delay=0;"
-                               "while(Date.now()<end){}}return call(n,a);};return true;})()")
-                               .arg(milliseconds);
+                               "var name=%2;t.call=function(n,a){if(delay>0&&(!name||n===name)){"
+                               "var end=Date.now()+delay;delay=0;while(Date.now()<end){}}return call(n,a);};"
+                               "return true;})()")
+                               .arg(milliseconds)
+                               .arg(QStringLiteral("'%1'").arg(function));
     const auto taken = std::make_shared<QVariant>();
     browser->RunJavaScript(script, [taken](const QVariant &value) { *taken = value.isValid() ? value : QVariant(false); });
     return WaitUntil([taken] { return taken->isValid(); }, 30000) && taken->toBool();

@@ -108,10 +108,11 @@ bool SaveNewFileAs(TIDEIntf *hub, const QString &fileName);
 class THTMLEditControl;
 
 // The page of an HTML editing control made slow on purpose, as a loaded
-// machine makes it: the next call the control makes finds the page busy
-// for that long before it answers (the whole page is, not only that call).
-// Answers whether the page took the delay.
-bool DelayNextPageAnswer(THTMLEditControl *control, int milliseconds);
+// machine makes it: the control's next call (of the editing script's
+// function of that name, when one is named) finds the page busy for that
+// long before it answers (the whole page is, not only that call). Answers
+// whether the page took the delay.
+bool DelayPageAnswer(THTMLEditControl *control, int milliseconds, const QString &function = QString());
 // Ends the process that runs the control's page, as a crash would, and
 // waits until the control's browser knows; answers whether it did.
 bool EndPageProcess(THTMLEditControl *control);

@@ -45,7 +45,9 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
@@ -97,6 +99,7 @@ private slots:
     void lookingAtTheDesignKeepsTheCode();
     void oneWordTypedChangesOneWord();
     void inspectorBesideTheHTMLDesigner();
+    void propertiesThePageDoesNotHandOver();
     void designOfASlowSilentOrStoppedPage();
 
 private:
@@ -526,7 +529,7 @@ void tst_htmlpagee2e::designOfASlowSilentOrStoppedPage()
     // Slower than the limit the save had before it waited while the page
     // lived.
     QVERIFY(typeAtEnd(QStringLiteral(" slow")));
-    QVERIFY(DelayNextPageAnswer(control, 6000));
+    QVERIFY(DelayPageAnswer(control, 6000));
     QVERIFY(RunDesignCommand(FIde->hub, "FileSaveCommand"));
     const QString saved = ReadText(file);
     QVERIFY2(saved.contains(QLatin1String("<p id=\"p\">Hello slow</p>")), qPrintable(saved));
@@ -534,7 +537,7 @@ void tst_htmlpagee2e::designOfASlowSilentOrStoppedPage()
     // Busy far longer than the control waits.
     QVERIFY(typeAtEnd(QStringLiteral(" silent")));
     control->SetPatience(300);
-    QVERIFY(DelayNextPageAnswer(control, 8000));
+    QVERIFY(DelayPageAnswer(control, 8000));
     {
         TPromptScript prompts;
         prompts.Answer(mrOk).Answer(mrOk);
@@ -578,6 +581,54 @@ void tst_htmlpagee2e::designOfASlowSilentOrStoppedPage()
     QVERIFY(control->WaitReady());
     const QString again = control->DocumentSource().value_or(QString());
     QVERIFY2(again.contains(QLatin1String("Hello slow silent</p>")), qPrintable(again));
+    FIde->hub->CloseModule(module, true);
+}
+
+// Properties of a table whose values the page stops handing over while
+// they are read: no dialog shows (its OK would write the values it lacks
+// back as empty), a message says why, and the table keeps its attributes.
+void tst_htmlpagee2e::propertiesThePageDoesNotHandOver()
+{
+    const QString file = WorkFile(QStringLiteral("site/table.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>T</title></head><body>"
+                                  "<table id=\"t\" border=\"1\" summary=\"kept\"><tr><td>a</td></tr></table>"
+                                  "</body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    QVERIFY(module && module->DesignerFrame());
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    THTMLEditControl *control = module->DesignerFrame()->EditControl();
+    QVERIFY(control->WaitReady());
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    QAction *properties = THTMLPersonality::Instance()->EditPropertiesCommand();
+    QVERIFY(control->SelectElement(control->ElementById(QStringLiteral("t"))));
+    module->DesignerFrame()->RestartSelectionTimer();
+    QVERIFY(QTest::qWaitFor([properties] { return properties->isEnabled(); }, 10000));
+
+    // The page is busy from the dialog's first attribute on, far longer
+    // than the control waits.
+    control->SetPatience(300);
+    QVERIFY(DelayPageAnswer(control, 8000, QStringLiteral("attr")));
+    QStringList shown;
+    QTimer dialogs;
+    connect(&dialogs, &QTimer::timeout, this, [&shown] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    dialogs.start(20);
+    TPromptScript prompts;
+    prompts.Answer(mrOk);
+    properties->trigger();
+    dialogs.stop();
+    QCOMPARE(shown, QStringList());
+    QCOMPARE(prompts.Asked().size(), 1);
+    QCOMPARE(prompts.Asked().first().text, QStringLiteral("The element cannot be edited: its properties cannot be "
+                                                          "read (the editing page has not answered for 300 ms)."));
+    control->SetPatience(THTMLEditControl::AnswerPatience);
+    const QString source = control->DocumentSource().value_or(QString());
+    QVERIFY2(source.contains(QLatin1String("summary=\"kept\"")), qPrintable(source));
     FIde->hub->CloseModule(module, true);
 }
 

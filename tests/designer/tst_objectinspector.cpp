@@ -48,6 +48,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -1138,6 +1139,7 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs_data()
     // A page that does not answer: OK says so and keeps the dialog; Try
     // Again asks once more, Edit as HTML goes on from the text the page
     // last handed over (the one it opened with).
+    // A toolbar command it does not confirm is reported too.
     QTest::newRow("Label.Caption, page not answering") << "Label" << "Caption" << "HTML Editor" << "Hello there"
                                                        << "Hello" << "silent";
 }
@@ -1241,7 +1243,7 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
             }
             // Slower than the limit the dialog had before it waited while
             // the page lived.
-            if (page == QLatin1String("slow") && !DelayNextPageAnswer(view, 6000)) {
+            if (page == QLatin1String("slow") && !DelayPageAnswer(view, 6000)) {
                 failure = QStringLiteral("the page was not made slow");
                 dialog->close();
                 return;
@@ -1249,7 +1251,7 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
             if (page == QLatin1String("silent")) {
                 // Far longer busy than the dialog waits.
                 view->SetPatience(300);
-                if (!DelayNextPageAnswer(view, 8000)) {
+                if (!DelayPageAnswer(view, 8000)) {
                     failure = QStringLiteral("the page was not made slow");
                     dialog->close();
                     return;
@@ -1260,6 +1262,22 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
                     said << box->text();
                     stayedOpen = stayedOpen && dialog->isVisible();
                 };
+                // A toolbar command the page does not confirm is reported.
+                QAction *bold = nullptr;
+                for (QAction *action : dialog->findChildren<QAction *>())
+                    if (action->toolTip() == QLatin1String("Bold"))
+                        bold = action;
+                QString commandSaid;
+                AnswerMessageBox(grid, QStringLiteral("OK"), [&commandSaid](QMessageBox *box) { commandSaid = box->text(); });
+                if (bold)
+                    bold->trigger();
+                if (commandSaid != QLatin1String("The command was not confirmed: the editing page has not answered for "
+                                                 "300 ms. A page that is only slow may still carry it out; OK reads "
+                                                 "the text the page holds then.")) {
+                    failure = QStringLiteral("the toolbar's command without an answer: ") + commandSaid;
+                    dialog->close();
+                    return;
+                }
                 AnswerMessageBox(grid, QStringLiteral("Try Again"), [&, seen, grid](QMessageBox *box) {
                     seen(box);
                     AnswerMessageBox(grid, QStringLiteral("Edit as HTML"), seen);
