@@ -425,9 +425,10 @@ bool THTMLDesignAccess::TagGlyphsShown(TModule *module) const
 
 bool THTMLDesignAccess::EditingPageReady(QWidget *inside) const
 {
-    // The engine is there once a document was given to the page.
+    // The engine is there once a document was given to the page; the
+    // dialog lets the page take input once it knows the text it holds.
     THTMLEditControl *control = editControlAround(inside);
-    return control && control->isVisible() && control->HasEngine() && !control->Busy();
+    return control && control->isVisible() && control->isEnabled() && control->HasEngine() && !control->Busy();
 }
 
 std::optional<QString> THTMLDesignAccess::EditingPageBody(QWidget *inside)

@@ -432,12 +432,17 @@ void THTMLEditDlg::showEvent(QShowEvent *event)
                 return;
             const QPointer<THTMLEditDlg> self(this);
             FViewLoad = TViewLoad::Loading;
+            // The page takes the user's input once it holds the text and
+            // the dialog knows what it holds.
+            FView->Widget()->setEnabled(false);
             const bool loaded = FView->Load(FLoaded, QString()) && FView && FView->BodyHTML(FLoadedBody);
             if (!self || !FView)
                 return;
             if (loaded) {
                 FViewLoad = TViewLoad::Loaded;
                 FLastRead = FLoadedBody;
+                FView->Widget()->setEnabled(true);
+                FView->Widget()->setFocus();
             } else {
                 FView.reset();
                 EditWithoutView();

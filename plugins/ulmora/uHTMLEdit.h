@@ -17,14 +17,15 @@
 // in any dialog (a page in design mode would type a tab instead), so the
 // keyboard alone edits the text and closes the dialog with OK.
 //
-// OK reads the text from the editing page before the dialog closes: a slow
-// page is waited for. When the page cannot hand it over (its process ended,
-// or it has not answered for long) the dialog says so and stays open: the
-// user tries again, or edits the text as HTML source starting from the text
-// the page last handed over, or cancels. OK never closes with the text as
-// it was loaded in place of an edit. A toolbar command the page does not
-// confirm is reported the same way, and the buttons show the states the
-// page last reported, not the click.
+// The editing page takes input once it holds the text (it is disabled while
+// it loads). OK reads the text from the editing page before the dialog
+// closes: a slow page is waited for. When the page cannot hand it over (its
+// process ended, or it has not answered for long) the dialog says so and
+// stays open: the user tries again, or edits the text as HTML source
+// starting from the text the page last handed over, or cancels. OK never
+// closes with the text as it was loaded in place of an edit. A toolbar
+// command the page does not confirm is reported the same way, and the
+// buttons show the states the page last reported, not the click.
 
 #include "plugins/ulmora/uUlmoraExport.h"
 

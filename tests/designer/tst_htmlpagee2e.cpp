@@ -529,7 +529,7 @@ void tst_htmlpagee2e::designOfASlowSilentOrStoppedPage()
     // Slower than the limit the save had before it waited while the page
     // lived.
     QVERIFY(typeAtEnd(QStringLiteral(" slow")));
-    QVERIFY(DelayPageAnswer(control, 6000));
+    QVERIFY(DelayPageAnswer(control, 6000, QStringLiteral("originalSource")));
     QVERIFY(RunDesignCommand(FIde->hub, "FileSaveCommand"));
     const QString saved = ReadText(file);
     QVERIFY2(saved.contains(QLatin1String("<p id=\"p\">Hello slow</p>")), qPrintable(saved));

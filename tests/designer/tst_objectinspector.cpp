@@ -280,6 +280,7 @@ void AnswerMessageBox(QObject *context, const QString &button, const std::functi
         timer->stop();
         timer->deleteLater();
         seen(box);
+        GrabForReview(box, QStringLiteral("objectinspector_message_") + button.toLower().replace(u' ', u'_'));
         for (QAbstractButton *b : box->buttons())
             if (b->text().remove(u'&') == button) {
                 b->click();
@@ -1219,7 +1220,8 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
         } else if (className == QLatin1String("Label")) {
             // The caption is edited in place in the HTML designer's control.
             auto *view = dialog->findChild<THTMLEditControl *>();
-            const bool ready = view && view->isVisible() && view->HasEngine() && !view->Busy();
+            // Ready once the dialog lets the page take input.
+            const bool ready = view && view->isVisible() && view->isEnabled() && view->HasEngine() && !view->Busy();
             if (!ready && ++attempts < 150) {
                 const QPointer<QWidget> shown(dialog);
                 QTimer::singleShot(200, grid, [&answer, shown] {
