@@ -56,8 +56,11 @@ bool TPackageHTMLEditView::BodyHTML(QString &html)
     FLastFailure.clear();
     if (!FControl)
         return false;
-    // Empty is no answer here: every document has a body.
+    // Empty is no answer here: every document has a body. (The control
+    // may go while it waits, with the widget it is.)
     const QList<THTMLElement> bodies = FControl->ElementsByTagName(QStringLiteral("body"));
+    if (!FControl)
+        return false;
     if (bodies.isEmpty()) {
         FLastFailure = FControl->LastAnswer() == TPageAnswer::Answered
                            ? QStringLiteral("the editing page holds no body")

@@ -1258,6 +1258,9 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
                     dialog->close();
                     return;
                 }
+                // The answers to the messages go with this answer (they
+                // note into its locals).
+                QObject answers;
                 QStringList said;
                 bool stayedOpen = true;
                 const auto seen = [&said, &stayedOpen, dialog](QMessageBox *box) {
@@ -1270,7 +1273,8 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
                     if (action->toolTip() == QLatin1String("Bold"))
                         bold = action;
                 QString commandSaid;
-                AnswerMessageBox(grid, QStringLiteral("OK"), [&commandSaid](QMessageBox *box) { commandSaid = box->text(); });
+                AnswerMessageBox(&answers, QStringLiteral("OK"),
+                                 [&commandSaid](QMessageBox *box) { commandSaid = box->text(); });
                 if (bold)
                     bold->trigger();
                 if (commandSaid != QLatin1String("The command was not confirmed: the editing page has not answered for "
@@ -1280,9 +1284,9 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
                     dialog->close();
                     return;
                 }
-                AnswerMessageBox(grid, QStringLiteral("Try Again"), [&, seen, grid](QMessageBox *box) {
+                AnswerMessageBox(&answers, QStringLiteral("Try Again"), [&answers, seen](QMessageBox *box) {
                     seen(box);
-                    AnswerMessageBox(grid, QStringLiteral("Edit as HTML"), seen);
+                    AnswerMessageBox(&answers, QStringLiteral("Edit as HTML"), seen);
                 });
                 ok->click();
                 auto *source = dialog->findChild<QPlainTextEdit *>(QStringLiteral("SourceEdit"));
