@@ -1230,8 +1230,12 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ChangeParamsEdits(TElementIn
             lines = R.FSource;
         } else {
             TEditorLines *editor = nullptr;
-            if (!R.ReadFileLines(file, lines, &editor))
+            if (!R.ReadFileLines(file, lines, &editor)) {
+                // Named in the warning, never skipped without a word.
+                if (!R.FUnreadFiles.contains(file))
+                    R.FUnreadFiles << file;
                 continue;
+            }
         }
         const QStringList loaded = TRefactoring::LoadedLines(lines);
         auto refs = byFile[file];
@@ -1244,8 +1248,10 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ChangeParamsEdits(TElementIn
             const int sl = r->Line - 1, sc = r->Col - 1;
             const int el = r->EndLine - 1;
             const int ec = TRefactoring::FileColumn(loaded.value(el), r->EndCol) - 1;
-            if (!lines.value(sl).mid(sc).startsWith(name, Qt::CaseInsensitive))
+            if (!lines.value(sl).mid(sc).startsWith(name, Qt::CaseInsensitive)) {
+                R.NoteUnchanged(file, r->Line, lines.value(sl));
                 continue;
+            }
             if (el > lowestLine || (el == lowestLine && ec > lowestCol)) {
                 R.EndBusy();
                 Refuse(tr("A call of %1 holds another call of it (%2, line %3); change the parameters of such calls "
