@@ -8,7 +8,8 @@
 // files, a stale edit refused from the window, removal with and without
 // confirmation; the dialogs' OK rules; a rename and a change of parameters
 // that reach calls written in another letter case, with both programs still
-// running.
+// running; a refactoring after Replace All and an undo by key, which works on
+// the text the editor shows.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -24,6 +25,7 @@
 #include "language/uElementInfo.h"
 #include "language/uCodeInsight.h"
 #include "language/uUnitList.h"
+#include "shell/toolwindows/uReplaceDialog.h"
 #include "shell/toolwindows/uStructure.h"
 #include "language/uCodeExplorerTree.h"
 #include "language/uUnitInfo.h"
@@ -36,10 +38,12 @@
 #include "platform/Prompts.h"
 #include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -136,6 +140,7 @@ private slots:
     void structureStaysOnTheFileAfterASearch();
     void everyLetterCaseIsAUse_data();
     void everyLetterCaseIsAUse();
+    void refactoringReadsTheTextAfterAnUndo();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -725,6 +730,78 @@ void tst_refactoringide::everyLetterCaseIsAUse()
     FIde->hub->SaveAll();
     QCOMPARE(run("a.php"), QStringLiteral("2\nBox\nexit 0"));
     QCOMPARE(run("b.php"), QStringLiteral("4\nBox\nexit 0"));
+}
+
+// Replace All, then one Ctrl+Z in the editor: a refactoring works on the
+// text the editor shows, not on the replaced one it read before the undo.
+void tst_refactoringide::refactoringReadsTheTextAfterAnUndo()
+{
+    const QString file = WorkFile(QStringLiteral("undone.php"), "<?php\n$count = 1;\necho $count;\n");
+    auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(file));
+    QVERIFY(module);
+    TCodeEditor *editor = module->FEditor;
+    TPHPPersonality *php = FIde->php;
+    auto &pending = php->FRefactorCommands->FPendingRefactorings;
+    const auto close = qScopeGuard([&] {
+        php->FRefactorCommands->SetDialogs(nullptr);
+        pending.clear();
+        Window()->RefreshTree();
+        FIde->hub->CloseModule(module, true);
+    });
+    TAction *rename = php->Action(QStringLiteral("RefactorRenameCommand"));
+    auto parsed = [&] {
+        return QTest::qWaitFor(
+            [&] { return php->FLastParsedFile == module->FFileName && !FIde->hub->IsDelayedCallArmed() &&
+                         !php->FCodeInsight->IsBusy(); },
+            20000);
+    };
+    editor->SetCaretPos(QPoint(2, 1));
+    QVERIFY(parsed());
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+
+    // Replace is offered while an editor has the focus.
+    FIde->form->activateWindow();
+    QApplication::setActiveWindow(FIde->form);
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->SetCaretPos(QPoint(0, 2));
+    QVERIFY(FIde->base->Action(QStringLiteral("SearchReplaceCommand"))->Execute());
+    auto *replace = FIde->form->findChild<TReplaceDialog *>();
+    QVERIFY(replace);
+    replace->cbFind->setEditText(QStringLiteral("echo"));
+    replace->cbReplace->setEditText(QStringLiteral("print"));
+    QCOMPARE(replace->ReplaceAll(), 1);
+    replace->close();
+    editor->SetCaretPos(QPoint(2, 1));
+    QVERIFY(parsed());
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+
+    FIde->form->activateWindow();
+    QApplication::setActiveWindow(FIde->form);
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->GetLines()->Strings(2), QStringLiteral("echo $count;"));
+    editor->SetCaretPos(QPoint(2, 1));
+    QVERIFY(parsed());
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+
+    TRenameTo dialogs;
+    dialogs.Name = QStringLiteral("$total");
+    pending.clear();
+    php->FRefactorCommands->SetDialogs(&dialogs);
+    rename->trigger();
+    php->FRefactorCommands->SetDialogs(nullptr);
+    QCOMPARE(int(pending.size()), 1);
+    QStringList tree;
+    Window()->GetTreeText(tree);
+    QCOMPARE(tree, (QStringList{"Rename global $count to $total in undone.php", "undone.php",
+                                "$count = 1; -> $total = 1;", "echo $count; -> echo $total;"}));
+    Window()->vtRefactorings->setFocus();
+    Window()->SelectLast();
+    Window()->ApplyRefactoringCommand->trigger();
+    QVERIFY(pending.back()->Applied);
+    QCOMPARE(editor->GetLines()->ToStringList(), (QStringList{"<?php", "$total = 1;", "echo $total;"}));
 }
 
 TESSALY_TEST(tst_refactoringide)
