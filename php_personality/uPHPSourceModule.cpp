@@ -326,8 +326,17 @@ void TPHPSourceModule::GoToDeclaration(QPoint caret, const QString &word)
     QString file;
     int column = 0;
     int line = 0;
-    if (php->FCodeInsight->FindDeclaration(caret.y(), caret.x(), word, file, column, line))
+    if (php->FCodeInsight->FindDeclaration(caret.y(), caret.x(), word, file, column, line)) {
         OpenDeclaration(file, caret, QPoint(column - 1, line));
+        return;
+    }
+    // Nothing to open: the user learns why the click did nothing.
+    QString name = word.trimmed();
+    for (const QString &op : {QStringLiteral("->"), QStringLiteral("::")})
+        if (const qsizetype at = name.lastIndexOf(op); at >= 0)
+            name = name.mid(at + op.size());
+    if (!name.isEmpty())
+        php->ShowStatusMessage(tr("No declaration of %1 was found").arg(name));
 }
 
 void TPHPSourceModule::OpenIncludeLink(const QString &fileName, QPoint target)
