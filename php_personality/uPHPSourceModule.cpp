@@ -258,6 +258,7 @@ void TPHPSourceModule::RefreshIncludesAndEvents()
 
 void TPHPSourceModule::SaveAs()
 {
+    const QString before = FFileName;
     FMovedFrom = ExtractFilePath(FFileName);
     try {
         TSourceModule::SaveAs();
@@ -266,6 +267,12 @@ void TPHPSourceModule::SaveAs()
         throw;
     }
     FMovedFrom.clear();
+    // The Structure window and code insight name the file by its path: when
+    // they show this file, it is read again under its new name at once, not
+    // at the next edit.
+    TPHPPersonality *php = PHPPersonality();
+    if (php && FFileName != before && php->FLastParsedFile == before)
+        ParseIfChanged();
 }
 
 void TPHPSourceModule::SaveFile()
