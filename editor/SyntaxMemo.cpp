@@ -830,6 +830,9 @@ void TSyntaxMemo::FinishCapturedEdit()
     const TCapturedEdit edit = FCaptured;
     FCaptured = TCapturedEdit();
     const int linesAdded = lines() - edit.LinesBefore;
+    // A key's edit (typing, an undo) is a new text like any other: whoever
+    // keeps a copy of the text by its revision reads it again.
+    FTextRevision = NextTextRevision();
     ++FCapturedCount;
     FCapturedLines = FCapturedLines || linesAdded != 0;
     ApplyTextChange(edit.Position, edit.Length, edit.Inserted, linesAdded);
