@@ -33,6 +33,7 @@ class QTabBar;
 class QToolButton;
 class TDesignComponent;
 class TFormDesigner;
+class THTMLTag;
 class TInspectorList;
 
 // How the component combo draws its entries ("name: class").
@@ -170,7 +171,9 @@ private:
     void ShowDescription();
     void HideVerbs();
     void FillCombo();
+    void FillTagCombo(THTMLTag *bound);
     void ComboSelected(int index);
+    void ChooseTag(THTMLTag *tag);
     void DesignerSelectionChanged();
     void ShowRefusal(const QString &message);
     void ShowContextMenu(const QPoint &position);
