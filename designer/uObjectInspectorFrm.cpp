@@ -892,16 +892,9 @@ void TObjectInspectorFrm::ToggleStayOnTop()
 void TObjectInspectorFrm::BuildViewMenu(QMenu *view, TInspectorList *list)
 {
     TPropertyCategories &categories = PropertyCategories();
-    // One checked item per category of the grid, then All, Toggle, None.
-    for (const QString &name : list->CategoryNames()) {
-        QAction *item = view->addAction(name);
-        item->setCheckable(true);
-        item->setChecked(categories.IsVisible(name));
-        connect(item, &QAction::triggered, this, [this, name](bool checked) {
-            PropertyCategories().SetVisible(name, checked);
-            UpdateAllLists();
-        });
-    }
+    // All, Toggle and None below a separator; above them one checked item
+    // per category of the grid, each put at the top (the last category
+    // first).
     view->addSeparator();
     QAction *all = view->addAction(QStringLiteral("All"));
     all->setEnabled(!categories.AllVisible());
@@ -920,6 +913,16 @@ void TObjectInspectorFrm::BuildViewMenu(QMenu *view, TInspectorList *list)
         PropertyCategories().HideAll();
         UpdateAllLists();
     });
+    for (const QString &name : list->CategoryNames()) {
+        auto *item = new QAction(name, view);
+        item->setCheckable(true);
+        item->setChecked(categories.IsVisible(name));
+        connect(item, &QAction::triggered, this, [this, name](bool checked) {
+            PropertyCategories().SetVisible(name, checked);
+            UpdateAllLists();
+        });
+        view->insertAction(view->actions().constFirst(), item);
+    }
 }
 
 void TObjectInspectorFrm::BuildArrangeMenu(QMenu *arrange, TInspectorList *list)
