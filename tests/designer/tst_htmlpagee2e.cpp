@@ -96,21 +96,26 @@ QStringList ComboEntries(const QComboBox *combo)
     return entries;
 }
 
+// What a JavaScript expression gives in the page (waiting for the answer).
+QVariant Evaluate(THTMLEditControl *control, const QString &expression)
+{
+    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    control->Browser()->RunJavaScript(expression, [answer](const QVariant &value) {
+        answer->first = true;
+        answer->second = value;
+    });
+    if (!QTest::qWaitFor([answer] { return answer->first; }, 10000))
+        return {};
+    return answer->second;
+}
+
 // Where an element of the page lies in the page's widget (its id given).
 QRect ElementRect(THTMLEditControl *control, const QString &id)
 {
-    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    control->Browser()->RunJavaScript(
-        QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
-                       "var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()")
-            .arg(id),
-        [answer](const QVariant &value) {
-            answer->first = true;
-            answer->second = value;
-        });
-    if (!QTest::qWaitFor([answer] { return answer->first; }, 10000))
-        return {};
-    const QVariantList r = answer->second.toList();
+    const QVariantList r = Evaluate(control, QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
+                                                            "var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()")
+                                                 .arg(id))
+                               .toList();
     if (r.size() != 4)
         return {};
     return QRect(qRound(r.at(0).toDouble()), qRound(r.at(1).toDouble()), qRound(r.at(2).toDouble()),
@@ -632,6 +637,31 @@ void tst_htmlpagee2e::componentListNamesTheElements()
     QCOMPARE(ComboEntries(combo).indexOf(QStringLiteral("late: <SPAN>")),
              ComboEntries(combo).indexOf(QStringLiteral("intro: <P>")) + 1);
     QCOMPARE(combo->currentText(), QStringLiteral("main: <DIV>"));
+
+    // A page that gives no list of its elements: the list stays as it was
+    // (the div renamed meanwhile keeps its old name there) while the
+    // selection moves; the next list read shows the new name.
+    const QStringList before = ComboEntries(combo);
+    QVERIFY(Evaluate(control, QStringLiteral("(function(){var call=tsEdit.call;window.restoreCall=function(){tsEdit.call=call;};"
+                                             "tsEdit.call=function(n,a){if(n==='namedElements')throw new Error('none');"
+                                             "return call(n,a);};return true;})()"))
+                .toBool());
+    QVERIFY(control->SetAttribute(control->ElementById(QStringLiteral("main")), QStringLiteral("id"), QStringLiteral("first")));
+    QTest::mouseClick(page, Qt::LeftButton, {}, ElementRect(control, QStringLiteral("intro")).center());
+    const THTMLElement shownParagraph = control->ElementById(QStringLiteral("intro"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            THTMLTag *tag = InspectedTag(inspector);
+            return tag && THTMLEditControlAccess::HandleOf(tag->Element()) == shownParagraph;
+        },
+        10000));
+    QCOMPARE(ComboEntries(combo), before);
+    QCOMPARE(combo->currentText(), QStringLiteral("intro: <P>"));
+    QVERIFY(Evaluate(control, QStringLiteral("(function(){restoreCall();return true;})()")).toBool());
+    QTest::mouseClick(page, Qt::LeftButton, {}, ElementRect(control, QStringLiteral("first")).center());
+    QVERIFY2(QTest::qWaitFor([&] { return combo->currentText() == QLatin1String("first: <DIV>"); }, 10000),
+             qPrintable(ComboEntries(combo).join(u'|')));
+    QVERIFY(!ComboEntries(combo).contains(QStringLiteral("main: <DIV>")));
     FIde->hub->CloseModule(module, true);
 }
 
