@@ -632,11 +632,16 @@ void tst_htmlpagee2e::componentListNamesTheElements()
     page = control->PageWidget();
     QVERIFY(page);
     QTest::mouseClick(page, Qt::LeftButton, {}, ElementRect(control, QStringLiteral("main")).center());
-    QVERIFY2(QTest::qWaitFor([&] { return ComboEntries(combo).contains(QStringLiteral("late: <SPAN>")); }, 10000),
-             qPrintable(ComboEntries(combo).join(u'|')));
+    // (The loaded page shows its own selection first, then the click's.)
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return ComboEntries(combo).contains(QStringLiteral("late: <SPAN>"))
+                            && combo->currentText() == QLatin1String("main: <DIV>");
+                 },
+                 10000),
+             qPrintable(ComboEntries(combo).join(u'|') + QStringLiteral(" current ") + combo->currentText()));
     QCOMPARE(ComboEntries(combo).indexOf(QStringLiteral("late: <SPAN>")),
              ComboEntries(combo).indexOf(QStringLiteral("intro: <P>")) + 1);
-    QCOMPARE(combo->currentText(), QStringLiteral("main: <DIV>"));
 
     // A page that gives no list of its elements: the list stays as it was
     // (the div renamed meanwhile keeps its old name there) while the
