@@ -254,9 +254,10 @@ void THTMLDesignerFrame::BuildTagList()
         return;
     }
     THTMLNamedElement selection{selected, QString(), QString()};
-    for (const THTMLNamedElement &element : *named)
-        if (element.Element == selected && selected)
-            selection = element;
+    if (selected)
+        for (const THTMLNamedElement &element : *named)
+            if (element.Element == selected)
+                selection = element;
     clearTags();
     FTagsLoad = load;
     if (!tagFactory())

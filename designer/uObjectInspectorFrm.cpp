@@ -508,7 +508,8 @@ void TObjectInspectorFrm::FillTagCombo(THTMLTag *bound)
     THTMLDesignerFrame *frame = module ? module->DesignerFrame() : nullptr;
     const THTMLElement element = THTMLEditControlAccess::HandleOf(bound->Element());
     int current = -1;
-    const QList<THTMLDesignerFrame::TTagEntry> entries = frame ? frame->TagEntries() : QList<THTMLDesignerFrame::TTagEntry>{};
+    const QList<THTMLDesignerFrame::TTagEntry> entries =
+        frame ? frame->TagEntries() : QList<THTMLDesignerFrame::TTagEntry>{};
     for (int i = 1; i < entries.size(); ++i) {
         const THTMLDesignerFrame::TTagEntry &entry = entries.at(i);
         if (!entry.Tag)
