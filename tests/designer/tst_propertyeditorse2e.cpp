@@ -525,18 +525,24 @@ QList<TEditorCase> Cases()
         nullptr, QString(), {},
         [](const TRun &) { return QStringList{QStringLiteral("<th style=\"width: 140px; text-align: left;\">Column1</th>")}; }};
 
+    // The action is posted with the page's fields, as a submit button named
+    // after the list does: its handler sees what the visitor typed.
     cases << TEditorCase{
-        "QActionList.Actions", false, {QStringLiteral("ActionList")}, QStringLiteral("ActionList1"),
-        QStringLiteral("Actions"), [](QWidget *d) { return Titled(d, "Actions Editor"); }, nullptr,
+        "QActionList.Actions", false, {QStringLiteral("Edit"), QStringLiteral("ActionList")},
+        QStringLiteral("ActionList1"), QStringLiteral("Actions"), [](QWidget *d) { return Titled(d, "Actions Editor"); },
+        nullptr,
         [](TRun &run, QWidget *dialog) {
             EditItemList(run, dialog, {{QStringLiteral("OnExecute"), QStringLiteral("Action1Execute")}});
         },
         [](TRun &run, TPHPPageModule *page) {
             AddMethodTo(run, page, QStringLiteral("    function Action1Execute($sender, $params)\n    {\n"
-                                           "        echo '<p id=\"ran\">' . $params['Name'] . ' ran</p>';\n    }\n"));
+                                           "        echo '<p id=\"ran\">' . $params['Name'] . ' ran with '\n"
+                                           "            . htmlspecialchars($this->Edit1->Text) . '</p>';\n    }\n"));
         },
-        QStringLiteral("ActionList1=Action1"), {},
-        [](const TRun &) { return QStringList{QStringLiteral("<p id=\"ran\">Action1 ran</p>")}; }};
+        QString(), {QStringLiteral("Edit1=typed by the visitor"), QStringLiteral("ActionList1=Action1")},
+        [](const TRun &) {
+            return QStringList{QStringLiteral("<p id=\"ran\">Action1 ran with typed by the visitor</p>")};
+        }};
 
     cases << TEditorCase{
         "FormValidator.Rules", false, {QStringLiteral("Edit"), QStringLiteral("FormValidator")},
