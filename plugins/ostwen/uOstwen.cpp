@@ -228,6 +228,14 @@ bool TImageListPropertyEditor::Execute(const QString &value, QString &newValue)
     dialog->veImages->SetStrings(lines.Texts());
     if (dialog->exec() != QDialog::Accepted)
         return false;
+    // Served from the page's folder: pictures from outside it are copied
+    // in, as the Picture Editor does, so the browser can load them.
+    QString error;
+    if (!dialog->StoreServedFiles(&error)) {
+        QMessageBox::warning(nullptr, QStringLiteral("ImageList Editor"),
+                             QStringLiteral("The pictures were not stored: %1.").arg(error));
+        return false;
+    }
     newValue = StringListToArray(dialog->veImages->Strings(), true);
     return true;
 }

@@ -481,12 +481,13 @@ QList<TEditorCase> Cases()
         nullptr, QString(), {},
         [](const TRun &) { return QStringList{QStringLiteral("<img id=\"Image1\" src=\"img/sun.png\"")}; }};
 
+    // The picture lies outside the page's folder, where the server cannot
+    // reach it: OK copies it beside the page and names the copy.
     cases << TEditorCase{
         "ImageList.Images", false, {QStringLiteral("ImageList"), QStringLiteral("TreeView")}, QStringLiteral("ImageList1"),
         QStringLiteral("Images"), [](QWidget *d) { return Titled(d, "ImageList Editor"); },
         [](TRun &run, TPHPPageModule *page) {
-            WriteText(run.Folder + QStringLiteral("/img/leaf.png"), PictureBytes());
-            LetServerRead(run.Folder + QStringLiteral("/img/leaf.png"));
+            WriteText(run.Folder + QStringLiteral("/../pictures/leaf.png"), PictureBytes());
             // The tree shows its node with the list's picture 0.
             TDesignComponent *tree = page->FDesignForm->FindComponent(QStringLiteral("TreeView1"));
             tree->SetPropertyValue(QStringLiteral("Images"), QStringLiteral("ImageList1"));
@@ -506,13 +507,17 @@ QList<TEditorCase> Cases()
             }
             add->click();
             table->item(table->currentRow(), 0)->setText(QStringLiteral("0"));
-            table->item(table->currentRow(), 1)->setText(QStringLiteral("img/leaf.png"));
-            run.Expected = QStringLiteral("a:1:{s:1:\"0\";s:12:\"img/leaf.png\";}");
+            table->item(table->currentRow(), 1)->setText(QStringLiteral("../pictures/leaf.png"));
+            run.Expected = QStringLiteral("a:1:{s:1:\"0\";s:8:\"leaf.png\";}");
             ok->click();
         },
-        nullptr, QString(), {},
+        [](TRun &run, TPHPPageModule *) {
+            if (!QFileInfo(run.Folder + QStringLiteral("/leaf.png")).isFile())
+                run.Failure = QStringLiteral("the picture was not copied beside the page");
+        },
+        QString(), {},
         [](const TRun &) {
-            return QStringList{QStringLiteral("<li><img src=\"img/leaf.png\" alt=\"Leaf\"")};
+            return QStringList{QStringLiteral("<li><img src=\"leaf.png\" alt=\"Leaf\"")};
         }};
 
     cases << TEditorCase{

@@ -10,6 +10,7 @@
 #include "plugins/dunmark/uWebColorFrm.h"
 #include "plugins/ulmora/uArrayEditor.h"
 #include "plugins/ulmora/uHTMLEdit.h"
+#include "plugins/ulmora/uImgListEdit.h"
 #include "plugins/ulmora/uPicEdit.h"
 #include "plugins/ulmora/uTreeEdit.h"
 #include "plugins/ulmora/ustredit.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -75,6 +78,7 @@ private slots:
     void htmlCaptionSourceEdit();
     void pathEditors();
     void pictureKeepsValue();
+    void imageListStoresServedPictures();
 };
 
 void tst_ostwen::shippedPackagesLoad()
@@ -639,6 +643,55 @@ void tst_ostwen::pictureKeepsValue()
         dialog->accept();
     }));
     QCOMPARE(result, QStringLiteral("img/a.png"));
+}
+
+// The image list's pictures are served from the page's folder: one chosen
+// from outside it (or stored as "../" by an older save) is copied beside
+// the page and named relative to it, as the Picture Editor does; one in the
+// folder stays where it is. A page not saved yet has no folder to copy to.
+void tst_ostwen::imageListStoresServedPictures()
+{
+    const QString root = testsupport::sandboxDir() + QStringLiteral("/imagelist");
+    const QString page = testsupport::writeFile(root + QStringLiteral("/site/index.php"), "<?php\n");
+    QDir().mkpath(root + QStringLiteral("/site/img"));
+    QDir().mkpath(root + QStringLiteral("/shared"));
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(root + QStringLiteral("/site/img/in.png")));
+    QVERIFY(image.save(root + QStringLiteral("/shared/leaf.png")));
+    image.fill(Qt::blue);
+    QVERIFY(image.save(root + QStringLiteral("/shared/old.png")));
+    TImageListPropertyEditor editor;
+    editor.SetScriptFilename(page);
+    QString result;
+    QString note;
+    QVERIFY(RunEditor(editor, QStringLiteral("a:1:{s:1:\"0\";s:17:\"../shared/old.png\";}"), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TImageListEditorDlg *>(w);
+        note = dialog->lblPlacement->text();
+        dialog->LoadFiles({root + QStringLiteral("/shared/leaf.png"), root + QStringLiteral("/site/img/in.png")});
+        GrabForReview(dialog, QStringLiteral("image-list-outside"));
+        dialog->accept();
+    }));
+    QVERIFY2(note.contains(QStringLiteral("copied into it")), qPrintable(note));
+    QCOMPARE(result, QStringLiteral("a:3:{s:1:\"0\";s:7:\"old.png\";s:1:\"1\";s:8:\"leaf.png\";s:1:\"2\";"
+                                    "s:10:\"img/in.png\";}"));
+    for (const char *name : {"old.png", "leaf.png"}) {
+        const QString copy = root + QStringLiteral("/site/") + QLatin1String(name);
+        QVERIFY2(QFileInfo(copy).isFile(), name);
+        QCOMPARE(QImage(copy).pixel(5, 5), QImage(root + QStringLiteral("/shared/") + QLatin1String(name)).pixel(5, 5));
+    }
+
+    // Never saved: Load waits for the page's folder.
+    TImageListPropertyEditor unsaved;
+    bool loadEnabled = true;
+    QVERIFY(RunEditor(unsaved, QString(), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TImageListEditorDlg *>(w);
+        loadEnabled = dialog->btnLoad->isEnabled();
+        note = dialog->lblPlacement->text();
+        dialog->accept();
+    }));
+    QVERIFY(!loadEnabled);
+    QVERIFY2(note.startsWith(QStringLiteral("Save the page first")), qPrintable(note));
 }
 
 TESSALY_TEST(tst_ostwen)
