@@ -198,10 +198,7 @@ bool TPHPComponent::CreateEventHandler(const QString &handlerName, const QString
     TPHPPersonality *php = PHPPersonality();
     if (!page || !php || !page->FEditor || handlerName.isEmpty())
         return false;
-    if (TIDEIntf *hub = php->Hub())
-        hub->ActivateModule(page);
-    if (page->FNotebook)
-        page->FNotebook->SetPageIndex(0);
+    page->ShowCodeForEdit();
     int newLine = 0, newCol = 0;
     php->AddEventHandler(page->GetFileName(), page->FEditor, handlerName, body, GetFormName(), newLine, newCol);
     page->FEditor->setFocus();
