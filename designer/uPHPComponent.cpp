@@ -20,7 +20,9 @@
 #include "services/uConfigurationOptions.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRandomGenerator>
@@ -164,6 +166,12 @@ QString TPHPComponent::GetFormFileName() const
 {
     TPHPPageModule *page = GetSourceModule();
     return page ? page->GetFileName() : QString();
+}
+
+QString TPHPComponent::PageFolder() const
+{
+    const QString unit = GetFormFileName();
+    return QDir::isAbsolutePath(unit) ? QFileInfo(unit).absolutePath() : QString();
 }
 
 TCodeEditor *TPHPComponent::GetCodeEditor() const
@@ -686,6 +694,7 @@ void TPHPComponent::RenderHTML(const QString &html)
     TPictureRequest request;
     request.Html = html;
     request.DocType = GetDocType();
+    request.BaseFolder = PageFolder();
     request.Size = size();
     request.Left = FWebKit ? 0 : FLeftOffset;
     request.Top = FWebKit ? 0 : FTopOffset;
