@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -531,6 +532,17 @@ TFormValidatorRulesPropertyEditor::TFormValidatorRulesPropertyEditor(QObject *ow
                                 QStringLiteral("ValidationType="), QStringLiteral("OnValidate=")}},
                               owner)
 {
+}
+
+void TFormValidatorRulesPropertyEditor::beforeShowEditor(TArrayEditorDlg *dialog)
+{
+    TItemListPropertyEditor::beforeShowEditor(dialog);
+    dialog->lblNote->setText(QStringLiteral(
+        "The rules are checked when the page is posted back, before any event runs; the validator shows the "
+        "messages of the rules that failed where it stands. A failed rule stops no event: the handler of the button "
+        "that posted the page still runs, so check the validator's IsValid there first, for example: "
+        "if (!$this->FormValidator1->IsValid) return;"));
+    dialog->lblNote->show();
 }
 
 void TFormValidatorRulesPropertyEditor::vePropertiesGetPickList(const QString &key, QStringList &values, bool &)

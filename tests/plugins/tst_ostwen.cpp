@@ -71,6 +71,7 @@ private slots:
     void valueListAndTreeItems();
     void gridColumnsNewColumn();
     void actionHandlerByDoubleClick();
+    void rulesEditorSaysToCheckIsValid();
     void arrayItemsRoundTrip();
     void htmlCaption();
     void htmlCaptionUnchanged_data();
@@ -470,6 +471,34 @@ void tst_ostwen::actionHandlerByDoubleClick()
              PhpExport(QStringLiteral("array(0 => array('Caption' => '', 'Enabled' => 'true', 'Hint' => '', "
                                       "'ImageIndex' => '-1', 'Name' => 'Action1', 'ShortCut' => '', "
                                       "'OnExecute' => 'Action1Execute'))")));
+}
+
+// Where the user edits the rules, the dialog says that a failed rule stops
+// no handler and how a handler checks the validator.
+void tst_ostwen::rulesEditorSaysToCheckIsValid()
+{
+    TFormValidatorRulesPropertyEditor editor;
+    QString result;
+    QString note;
+    bool shown = false;
+    QVERIFY(!RunEditor(editor, QString(), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TArrayEditorDlg *>(w);
+        shown = dialog->lblNote->isVisible();
+        note = dialog->lblNote->text();
+        GrabForReview(dialog, QStringLiteral("rules-editor"));
+        dialog->reject();
+    }));
+    QVERIFY(shown);
+    QVERIFY2(note.contains(QStringLiteral("A failed rule stops no event"))
+                 && note.contains(QStringLiteral("if (!$this->FormValidator1->IsValid) return;")),
+             qPrintable(note));
+    // The other item editors say nothing of the kind.
+    TActionListActionsPropertyEditor actions;
+    QVERIFY(!RunEditor(actions, QString(), result, [&](QWidget *w) {
+        shown = qobject_cast<TArrayEditorDlg *>(w)->lblNote->isVisible();
+        static_cast<QDialog *>(w)->reject();
+    }));
+    QVERIFY(!shown);
 }
 
 void tst_ostwen::arrayItemsRoundTrip()
