@@ -1,8 +1,9 @@
 // The component library's property editors: the shipped packages loading
 // from bin/plugins/ through the IDE's loader, the colour editors, the
 // string list, value list and tree items editors, the items editors with
-// their new items, pick lists and event handlers, path editors, and every
-// written value read back by PHP's unserialize().
+// their new items, pick lists and event handlers (the Rules editor's note
+// on IsValid), path editors, the pictures an image list copies beside its
+// page, and every written value read back by PHP's unserialize().
 
 #include "plugins/ostwen/uColorPropertyEditor.h"
 #include "plugins/ostwen/uOstwen.h"
