@@ -4,6 +4,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uEncodeDecode.h"
+#include "designer/uStoredValue.h"
 #include "php_personality/uNewComponent.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
@@ -799,6 +800,80 @@ QList<TDesignComponent *> PageComponents(TDesignForm *form)
     return all;
 }
 
+// Walks a value of serialize() text from pos (UTF-8 bytes, as PHP counts
+// string lengths) and answers the position after it, or -1 when the text
+// is no value the walk knows (it is then left alone). In every array, a
+// string entry whose key names an event ("On...") and whose value is one of
+// the removed handlers is noted in cleared as the byte range of its value.
+qsizetype WalkSerialized(const QByteArray &text, qsizetype pos, const QStringList &removed,
+                         QList<std::pair<qsizetype, qsizetype>> &cleared, int depth = 0)
+{
+    if (pos < 0 || pos + 1 >= text.size() || depth > 64)
+        return -1;
+    const char type = text.at(pos);
+    if (type == 'N')
+        return text.at(pos + 1) == ';' ? pos + 2 : -1;
+    if (text.at(pos + 1) != ':')
+        return -1;
+    if (type == 'i' || type == 'b' || type == 'd') {
+        const qsizetype end = text.indexOf(';', pos + 2);
+        return end < 0 ? -1 : end + 1;
+    }
+    const qsizetype colon = text.indexOf(':', pos + 2);
+    if (colon < 0)
+        return -1;
+    bool ok = false;
+    const qsizetype count = text.mid(pos + 2, colon - pos - 2).toLongLong(&ok);
+    if (!ok || count < 0)
+        return -1;
+    if (type == 's') {
+        const qsizetype start = colon + 2;
+        if (colon + 1 >= text.size() || text.at(colon + 1) != '"' || start + count + 2 > text.size()
+            || text.at(start + count) != '"' || text.at(start + count + 1) != ';')
+            return -1;
+        return start + count + 2;
+    }
+    if (type != 'a' || colon + 1 >= text.size() || text.at(colon + 1) != '{')
+        return -1;
+    qsizetype at = colon + 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype key = at;
+        const qsizetype value = WalkSerialized(text, key, removed, cleared, depth + 1);
+        if (value < 0)
+            return -1;
+        const qsizetype next = WalkSerialized(text, value, removed, cleared, depth + 1);
+        if (next < 0)
+            return -1;
+        if (text.at(key) == 's' && text.at(value) == 's') {
+            const auto content = [&text](qsizetype from, qsizetype to) {
+                const qsizetype quote = text.indexOf('"', from);
+                return QString::fromUtf8(text.mid(quote + 1, to - 2 - quote - 1));
+            };
+            const QString name = content(key, value);
+            if (name.startsWith(QLatin1String("On")) && removed.contains(content(value, next).trimmed(), Qt::CaseInsensitive))
+                cleared.append({value, next});
+        }
+        at = next;
+    }
+    return at < text.size() && text.at(at) == '}' ? at + 1 : -1;
+}
+
+// The serialize() text of an array property with every event entry that
+// names a removed handler emptied (an action's "OnExecute", a rule's
+// "OnValidate"); the text itself when there is none or it cannot be read.
+QString ClearRemovedHandlerEntries(const QString &value, const QStringList &removed)
+{
+    if (!value.startsWith(QLatin1String("a:")))
+        return value;
+    QByteArray text = value.toUtf8();
+    QList<std::pair<qsizetype, qsizetype>> cleared;
+    if (WalkSerialized(text, 0, removed, cleared) != text.size() || cleared.isEmpty())
+        return value;
+    for (qsizetype i = cleared.size() - 1; i >= 0; --i)
+        text.replace(cleared.at(i).first, cleared.at(i).second - cleared.at(i).first, QByteArrayLiteral("s:0:\"\";"));
+    return QString::fromUtf8(text);
+}
+
 }  // namespace
 
 void TFormFile::ClearRemovedHandlers(TDesignForm *form, const QStringList &removed, bool javaScript)
@@ -811,6 +886,19 @@ void TFormFile::ClearRemovedHandlers(TDesignForm *form, const QStringList &remov
             const QString handler = events.ValueFromIndex(i).trimmed();
             if (!handler.isEmpty() && removed.contains(handler, Qt::CaseInsensitive)) {
                 SetLineValue(events, i, QString());
+                component->DesignerModified();
+            }
+        }
+        if (javaScript)
+            continue;
+        // Items of array properties name PHP handlers too: left naming a
+        // removed one, an action would silently do nothing.
+        TStringList &properties = component->Properties();
+        for (int i = 0; i < properties.Count(); ++i) {
+            const QString text = FromStoredValue(properties.ValueFromIndex(i));
+            const QString kept = ClearRemovedHandlerEntries(text, removed);
+            if (kept != text) {
+                SetLineValue(properties, i, ToStoredValue(kept));
                 component->DesignerModified();
             }
         }

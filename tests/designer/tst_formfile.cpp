@@ -518,6 +518,24 @@ void tst_formfile::handlersBeforeSaving()
     QCOMPARE(button->JSEvents().Values("jsOnClick"), QString());
     QCOMPARE(page.Root->Events().Values("OnCreate"), QStringLiteral("Unit1Create"));
     QVERIFY(button->Events().IndexOfName("OnClick") >= 0);
+    // Items of array properties name handlers too (an action's OnExecute):
+    // the entries naming a removed one are emptied, nothing else changes
+    // (a caption that reads like the name, the other action, a text that
+    // is no array it can read).
+    TDesignComponent *actions = page.Add("ActionList", "ActionList1");
+    const QString kept = QStringLiteral("i:1;a:2:{s:4:\"Name\";s:4:\"Save\";s:9:\"OnExecute\";s:11:\"SaveExecute\";}}");
+    actions->Properties().SetValues("Actions", QStringLiteral("a:2:{i:0;a:3:{s:7:\"Caption\";s:12:\"GreetExecute\";"
+                                                              "s:4:\"Name\";s:5:\"Greet\";s:9:\"OnExecute\";"
+                                                              "s:12:\"GreetExecute\";}")
+                                                   + kept);
+    const QString damaged = QStringLiteral("a:1:{i:0;a:1:{s:9:\"OnExecute\";s:40:\"GreetExecute\";}}");
+    actions->Properties().SetValues("Other", damaged);
+    TFormFile::ClearRemovedHandlers(page.Form.get(), {"greetexecute"}, false);
+    QCOMPARE(actions->PropertyValue("Actions"),
+             QStringLiteral("a:2:{i:0;a:3:{s:7:\"Caption\";s:12:\"GreetExecute\";s:4:\"Name\";s:5:\"Greet\";"
+                            "s:9:\"OnExecute\";s:0:\"\";}")
+                 + kept);
+    QCOMPARE(actions->PropertyValue("Other"), damaged);
 
     // A handler the source lacks: Yes clears, No keeps, Cancel aborts.
     SetDesignComponentEvent(button, "OnClick", "Gone");

@@ -8,7 +8,8 @@
 // submit button runs that button's click handler, and only then; a data
 // module's Service answers SOAP calls under a local server with the
 // functions it offers, and says clearly that the soap extension is missing
-// where it is.
+// where it is; the reference pages describe the menus' items and the
+// validator's effect on handlers.
 
 #include "tests/common/TestSupport.h"
 
@@ -17,8 +18,10 @@
 #include "services/uCommon.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -36,6 +39,8 @@ private slots:
     void postedButtonRunsItsClickHandler();
     void soapServiceAnswers();
     void soapServiceWithoutTheExtension();
+    void referenceSaysWhatTheLibraryDoes_data();
+    void referenceSaysWhatTheLibraryDoes();
 
 private:
     // Writes the SOAP data module page and its form file; its folder.
@@ -365,6 +370,44 @@ void tst_vornlibrary::soapServiceWithoutTheExtension()
     QVERIFY2(output.endsWith(QStringLiteral("|no SOAP request")), qPrintable(output));
     server.kill();
     server.waitForFinished(10000);
+}
+
+void tst_vornlibrary::referenceSaysWhatTheLibraryDoes_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("row");  // a property's row; empty: the class's description
+    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<QString>("never");
+    QTest::newRow("validator: handlers run") << "FormValidator" << ""
+        << QStringList{"A failed rule stops no event", "if (!$this-&gt;FormValidator1-&gt;IsValid)"} << "";
+    QTest::newRow("validator's rules") << "FormValidator" << "Rules" << QStringList{"check IsValid in it"} << "";
+    QTest::newRow("menu: clicked item") << "MainMenu" << ""
+        << QStringList{"ClickedItem", "$this-&gt;MainMenu1-&gt;ClickedItem", "OnClick"} << "";
+    QTest::newRow("menu's items") << "MainMenu" << "Items" << QStringList{"Items editor", "ImageIndex"} << "";
+    QTest::newRow("menu's images") << "MainMenu" << "Images" << QStringList{"ImageList"} << "";
+    QTest::newRow("menu's caption") << "MainMenu" << "Caption" << QStringList{"Not shown", "items&#039; captions"}
+                                    << "Label";
+}
+
+// The reference pages F1 opens describe what the library does.
+void tst_vornlibrary::referenceSaysWhatTheLibraryDoes()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, row);
+    QFETCH(QStringList, says);
+    QFETCH(QString, never);
+    QFile file(FRoot + QStringLiteral("/help/vorn/English/Vorn/") + page + QStringLiteral(".html"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QString html = QString::fromUtf8(file.readAll());
+    const QRegularExpression part(row.isEmpty() ? QStringLiteral("<h1>.*?<p>Unit:")
+                                                : QStringLiteral("<tr id=\"methodget%1\">.*?</tr>").arg(row),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    const QString text = part.match(html).captured(0);
+    QVERIFY2(!text.isEmpty(), qPrintable(html));
+    for (const QString &words : says)
+        QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral(" not in ") + text));
+    if (!never.isEmpty())
+        QVERIFY2(!text.contains(never), qPrintable(text));
 }
 
 TESSALY_TEST(tst_vornlibrary)
