@@ -100,7 +100,10 @@ private:
         if (!FFitted || margins != FMargins) {
             FFitted = true;
             FMargins = margins;
-            FWindow->setGeometry(FArea.marginsRemoved(margins));
+            // A window's place given by move() is its frame's, also while
+            // the frame's size is not known yet; its size is the inside's.
+            FWindow->resize(FArea.marginsRemoved(margins).size());
+            FWindow->move(FArea.topLeft());
         }
         // Shown with its frame: placed for good.
         if (!margins.isNull() && FWindow->isVisible()) {
