@@ -881,7 +881,7 @@ void TCodeEditor::UpdateStatusBar(TStatusPanels *bar)
             bar->SetPanelText(2, mode);
     }
     if (panels > 3)
-        bar->SetPanelText(3, isModified() ? LocalizedText("IDS_91", "Modified") : QString());
+        bar->SetPanelText(3, IsModified() ? LocalizedText("IDS_91", "Modified") : QString());
 }
 
 void TCodeEditor::DoEditorChange()
