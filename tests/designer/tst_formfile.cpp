@@ -595,6 +595,14 @@ void tst_formfile::reproducers_data()
         << "formfile-qrect-iconic-top-2147483647.xml.php" << "DataModule" << "" << "Timer1" << "Name" << "Timer1"
         << QPoint(0, 32767)
         << "Timer1.Top is 2147483647, beyond what the design surface shows (-32767 to 32767); read as 32767.";
+    // Arrays of an earlier version claiming counts past their bytes: kept
+    // as text, unmended (the line feed is held as "\n").
+    QTest::newRow("crash-array-string-count-int64max-overflow")
+        << "crash-array-string-count-int64max-overflow.xml.php" << "Page" << "" << "Button1" << "Caption"
+        << "a:1:{i:0;s:9223372036854775807:\"a\\nb\";}" << QPoint(0, 0) << "";
+    QTest::newRow("ubsan-array-count-int64max-times-two")
+        << "ubsan-array-count-int64max-times-two.xml.php" << "Page" << "" << "Button1" << "Caption"
+        << "a:9223372036854775807:{\\n}" << QPoint(0, 0) << "";
 }
 
 void tst_formfile::reproducers()
@@ -794,6 +802,13 @@ void tst_formfile::arraysOfEarlierVersions_data()
     QTest::newRow("keys and values") << written(keyed) << keyed << true;
     const QString feed = array({"one\ntwo"});
     QTest::newRow("a line feed the count includes") << feed << feed << false;
+    // Counts no array can hold are refused before they are used: twice the
+    // largest number is past what a position holds, a longer number past
+    // what a count holds.
+    const QString huge = QStringLiteral("a:2:{i:0;s:4:\"a\nb\";i:1;a:9223372036854775807:{}}");
+    QTest::newRow("an array count past the bytes left") << huge << huge << false;
+    const QString longer = QStringLiteral("a:2:{i:0;s:4:\"a\nb\";i:1;s:99999999999999999999:\"\";}");
+    QTest::newRow("a string count past any number") << longer << longer << false;
     QTest::newRow("no array") << "C:\\temp\new" << "C:\\temp\new" << false;
     QTest::newRow("not an array any way") << "a:1:{i:0;s:9:\"C:\\temp\new\";}" << "a:1:{i:0;s:9:\"C:\\temp\new\";}" << false;
 }
