@@ -358,29 +358,36 @@ private:
     }
 
     // What a property element holds: member elements (a group), or its
-    // value as text or as CDATA sections.
+    // value: all of its text and CDATA sections in their order, the text as
+    // XML reads it, the sections through the entity decoder the writer
+    // encodes them for.
     struct TPropertyContent
     {
         bool HasElements = false;
-        bool HasCData = false;
-        QString Text, CData;
-        // A value split into several sections (it held "]]>") is read whole.
-        QString Value() const { return HasCData ? EncodeDecode().Decode(CData) : Text; }
+        QString Value;
     };
 
     static TPropertyContent readContent(const QDomElement &element)
     {
         TPropertyContent content;
+        // Sections next to each other are decoded as one: the writer splits
+        // a value where it holds "]]>".
+        QString sections;
+        const auto endSections = [&content, &sections] {
+            content.Value += EncodeDecode().Decode(sections);
+            sections.clear();
+        };
         for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
             if (node.isCDATASection()) {
-                content.HasCData = true;
-                content.CData += node.toCDATASection().data();
+                sections += node.toCDATASection().data();
             } else if (node.isText()) {
-                content.Text += node.toText().data();
+                endSections();
+                content.Value += node.toText().data();
             } else if (node.isElement()) {
                 content.HasElements = true;
             }
         }
+        endSections();
         return content;
     }
 
@@ -399,7 +406,7 @@ private:
                     property.Members << readKept(node.toElement(), prefix + property.Name + QLatin1Char('.'), component);
             return property;
         }
-        property.Value = content.Value();
+        property.Value = content.Value;
         if (!property.Name.isEmpty() && !property.Name.contains(QLatin1Char('=')))
             component->AddReadValue(prefix + property.Name, property.Value);
         return property;
@@ -416,7 +423,7 @@ private:
                     walkProperty(node.toElement(), name + QLatin1Char('.'), component);
             return;
         }
-        QString value = content.Value();
+        QString value = content.Value;
         bool mended = false;
         if (!component->IsPlaceholder())
             value = MendWrittenArray(value, &mended);

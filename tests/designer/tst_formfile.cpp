@@ -5,8 +5,9 @@
 // a table of values that must come back unchanged in both encodings,
 // attributes that come back unchanged, translations, unknown components of
 // a translation, components of classes the library does not have (kept as
-// read), reading again without duplicates, damaged and hostile files (the
-// reproducers in fixtures/damaged, nesting beyond the limit).
+// read), values of text beside CDATA sections, reading again without
+// duplicates, damaged and hostile files (the reproducers in fixtures/damaged,
+// nesting beyond the limit).
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -113,6 +114,8 @@ private slots:
     void unknownClassKeptAsRead();
     void arraysOfEarlierVersions_data();
     void arraysOfEarlierVersions();
+    void valuesBesideSections_data();
+    void valuesBesideSections();
     void placeholderWrittenBackAsRead_data();
     void placeholderWrittenBackAsRead();
     void childBoundsSurviveRoundTrip();
@@ -603,6 +606,13 @@ void tst_formfile::reproducers_data()
     QTest::newRow("ubsan-array-count-int64max-times-two")
         << "ubsan-array-count-int64max-times-two.xml.php" << "Page" << "" << "Button1" << "Caption"
         << "a:9223372036854775807:{\\n}" << QPoint(0, 0) << "";
+    // Text beside CDATA sections: all of the content, in order.
+    QTest::newRow("mismatch-text-beside-cdata-dropped, text first")
+        << "mismatch-text-beside-cdata-dropped.xml.php" << "Page" << "" << "Zork1" << "a" << "xy" << QPoint(0, 0)
+        << "";
+    QTest::newRow("mismatch-text-beside-cdata-dropped, text between")
+        << "mismatch-text-beside-cdata-dropped.xml.php" << "Page" << "" << "Zork1" << "c" << "123" << QPoint(0, 0)
+        << "";
 }
 
 void tst_formfile::reproducers()
@@ -841,6 +851,45 @@ void tst_formfile::arraysOfEarlierVersions()
     TPage reread("Page1", "Page");
     TFormFile::LoadFormFile(reread.Form.get(), again, true);
     QCOMPARE(reread.Form->FindComponent("Button1")->PropertyText("Hint"), text);
+}
+
+// A value is all of its property element's text and CDATA sections in
+// order: the text as XML reads it, sections next to each other decoded as
+// one; blanks alone beside a section are the file's layout (as the
+// component library reads it at run time). Saved and read again, it is the
+// same.
+void tst_formfile::valuesBesideSections_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("text, then a section") << "x<![CDATA[y]]>" << "xy";
+    QTest::newRow("sections around text") << "<![CDATA[1]]>2<![CDATA[3&amp;]]><![CDATA[&gt;]]>" << "123&>";
+    QTest::newRow("a reference split over sections") << "<![CDATA[&am]]><![CDATA[p;]]>" << "&";
+    QTest::newRow("text with a reference beside one") << "a&amp;lt;<![CDATA[&amp;lt;]]>" << "a&lt;&lt;";
+    QTest::newRow("a section on lines of its own") << "\r\n      <![CDATA[&lt;b&gt;]]>\r\n    " << "<b>";
+}
+
+void tst_formfile::valuesBesideSections()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, value);
+    const QStringList lines = {"<?php", "<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">",
+                               "  <object class=\"Button\" name=\"Button1\" >",
+                               "    <property name=\"Hint\">" + content + "</property>",
+                               "  </object>",
+                               "</object>",
+                               "?>"};
+    const QString file = testsupport::writeFile(Sandbox("sections/unit1.xml.php"), (lines.join("\r\n") + "\r\n").toUtf8());
+    TPage page("Page1", "Page");
+    TFormFile::LoadFormFile(page.Form.get(), file, true);
+    TDesignComponent *button = page.Form->FindComponent("Button1");
+    QVERIFY(button);
+    QCOMPARE(button->PropertyText("Hint"), value);
+    const QString again = Sandbox("sections/unit2.xml.php");
+    QVERIFY(TFormFile::WriteFormFile(page.Form.get(), again, "(default)"));
+    TPage reread("Page1", "Page");
+    TFormFile::LoadFormFile(reread.Form.get(), again, true);
+    QCOMPARE(reread.Form->FindComponent("Button1")->PropertyText("Hint"), value);
 }
 
 // The placeholders of the damaged files, each read as a page's main file,
