@@ -755,15 +755,22 @@ void tst_refactoringide::refactoringReadsTheTextAfterAnUndo()
                          !php->FCodeInsight->IsBusy(); },
             20000);
     };
-    editor->SetCaretPos(QPoint(2, 1));
-    QVERIFY(parsed());
-    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    // The caret on $count once the text as it is now was parsed: Rename is
+    // offered.
+    auto renameOffered = [&] {
+        editor->SetCaretPos(QPoint(2, 1));
+        return parsed() && QTest::qWaitFor([&] { return rename->Update(), rename->isEnabled(); }, 20000);
+    };
+    auto focusEditor = [&] {
+        FIde->form->activateWindow();
+        QApplication::setActiveWindow(FIde->form);
+        editor->setFocus();
+        return QTest::qWaitFor([&] { return editor->hasFocus(); }, 5000);
+    };
+    QVERIFY(renameOffered());
 
     // Replace is offered while an editor has the focus.
-    FIde->form->activateWindow();
-    QApplication::setActiveWindow(FIde->form);
-    editor->setFocus();
-    QTRY_VERIFY(editor->hasFocus());
+    QVERIFY(focusEditor());
     editor->SetCaretPos(QPoint(0, 2));
     QVERIFY(FIde->base->Action(QStringLiteral("SearchReplaceCommand"))->Execute());
     auto *replace = FIde->form->findChild<TReplaceDialog *>();
@@ -772,19 +779,12 @@ void tst_refactoringide::refactoringReadsTheTextAfterAnUndo()
     replace->cbReplace->setEditText(QStringLiteral("print"));
     QCOMPARE(replace->ReplaceAll(), 1);
     replace->close();
-    editor->SetCaretPos(QPoint(2, 1));
-    QVERIFY(parsed());
-    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    QVERIFY(renameOffered());
 
-    FIde->form->activateWindow();
-    QApplication::setActiveWindow(FIde->form);
-    editor->setFocus();
-    QTRY_VERIFY(editor->hasFocus());
+    QVERIFY(focusEditor());
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->GetLines()->Strings(2), QStringLiteral("echo $count;"));
-    editor->SetCaretPos(QPoint(2, 1));
-    QVERIFY(parsed());
-    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    QVERIFY(renameOffered());
 
     TRenameTo dialogs;
     dialogs.Name = QStringLiteral("$total");

@@ -117,15 +117,18 @@ QStringList messages()
 }  // namespace
 
 // A main window and a welcome page whose first load the test ends.
-class TStartWindow : public TMainFormIntf
+// A main form over a window of the test's own.
+template <typename TWindow>
+class TTestMainForm : public TMainFormIntf
 {
 public:
     QWidget *Window() override { return &FWindow; }
     void UpdateContentWindow(bool) override {}
     bool RegisterDropTarget(QWidget *) override { return true; }
     void UnregisterDropTarget(QWidget *) override {}
-    QWidget FWindow;
+    TWindow FWindow;
 };
+using TStartWindow = TTestMainForm<QWidget>;
 
 // A main window whose close asks two questions in a row, each in a box
 // made at the same place as the one before, as the IDE's questions are; a
@@ -161,15 +164,6 @@ private:
     }
 };
 
-class TAskingMainForm : public TMainFormIntf
-{
-public:
-    QWidget *Window() override { return &FWindow; }
-    void UpdateContentWindow(bool) override {}
-    bool RegisterDropTarget(QWidget *) override { return true; }
-    void UnregisterDropTarget(QWidget *) override {}
-    TAskingWindow FWindow;
-};
 
 class TLoadingWelcomePage : public TModule, public TWelcomePageIntf
 {
@@ -325,7 +319,7 @@ private slots:
             own = std::make_unique<TIDEIntf>();
             hub = own.get();
         }
-        TAskingMainForm form;
+        TTestMainForm<TAskingWindow> form;
         TMainFormIntf *formBefore = hub->MainForm();
         hub->SetMainForm(&form);
         TdmAutoTest runner;
