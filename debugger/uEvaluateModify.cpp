@@ -41,12 +41,14 @@ TfrmEvaluateModify *EvaluateModifyWindow()
 TfrmEvaluateModify *ShowEvaluateModify(const QString &expression)
 {
     if (!GWindow) {
-        QWidget *owner = QApplication::activeWindow();
-        GWindow = new TfrmEvaluateModify(owner);
+        // The main window's own, whichever window asked: in front of it
+        // whenever the user clicks there, and living as long as it does
+        // (a floating tool window or a dialog would take it along).
+        TIDEIntf *hub = ExistingIDEIntf();
+        QWidget *main = hub && hub->MainForm() ? hub->MainForm()->Window() : QApplication::activeWindow();
+        GWindow = new TfrmEvaluateModify(main);
         // The first time centred on the main window; later where the user
         // left it (the window is kept).
-        TIDEIntf *hub = ExistingIDEIntf();
-        QWidget *main = hub && hub->MainForm() ? hub->MainForm()->Window() : owner;
         if (main) {
             QRect bounds(QPoint(0, 0), GWindow->size());
             bounds.moveCenter(main->geometry().center());
@@ -60,7 +62,7 @@ TfrmEvaluateModify *ShowEvaluateModify(const QString &expression)
     return GWindow;
 }
 
-TfrmEvaluateModify::TfrmEvaluateModify(QWidget *owner) : QWidget(owner, Qt::Window)
+TfrmEvaluateModify::TfrmEvaluateModify(QWidget *owner) : QWidget(owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmEvaluateModify"));
     setWindowTitle(QStringLiteral("Evaluate/Modify"));
@@ -183,6 +185,17 @@ void TfrmEvaluateModify::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         installHandler();
     QWidget::changeEvent(event);
+}
+
+void TfrmEvaluateModify::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window, as it does a dialog (an open list of a box
+    // takes its Escape first).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmEvaluateModify::Evaluate()

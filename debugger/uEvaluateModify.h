@@ -1,7 +1,9 @@
 #pragma once
 // The Evaluate/Modify window: an expression evaluated in the paused
 // session, its result, a new value assigned to it, and a button that adds
-// it as a watch. Made once and kept (ShowEvaluateModify).
+// it as a watch. Made once and kept (ShowEvaluateModify): a tool window of
+// the main window, so it stays in front of it when the user goes on working
+// there; Escape closes it.
 
 #include <QWidget>
 
@@ -42,6 +44,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void installHandler();

@@ -42,6 +42,14 @@ TComponentCaption *TComponentCaption::Of(const TDesignComponent *component)
                      : nullptr;
 }
 
+void TComponentCaption::setVisible(bool visible)
+{
+    // Shown or hidden on purpose (the designer's options): no longer
+    // following the component's own hiding.
+    FHiddenWithComponent = false;
+    QLabel::setVisible(visible);
+}
+
 void TComponentCaption::Place()
 {
     TDesignComponent *component = FComponent.data();
@@ -50,7 +58,7 @@ void TComponentCaption::Place()
     if (parentWidget() != component->parentWidget()) {
         const bool shown = !isHidden();
         setParent(component->parentWidget());
-        setVisible(shown);
+        QLabel::setVisible(shown);
     }
     setText(component->Name());
     const QSize size = sizeHint();
@@ -69,6 +77,7 @@ bool TComponentCaption::eventFilter(QObject *watched, QEvent *event)
                 hide();
             return QLabel::eventFilter(watched, event);
         }
+        auto *component = static_cast<QWidget *>(watched);
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
@@ -76,7 +85,20 @@ bool TComponentCaption::eventFilter(QObject *watched, QEvent *event)
             Place();
             break;
         case QEvent::Hide:
-            hide();
+            // Qt sends the component its Hide event also when the surface
+            // (or a container) is hidden: the label, a child of the same
+            // surface, goes and comes back with it by itself. Only the
+            // component hidden itself takes its label along.
+            if (component->isHidden() && !isHidden()) {
+                QLabel::setVisible(false);
+                FHiddenWithComponent = true;
+            }
+            break;
+        case QEvent::Show:
+            if (FHiddenWithComponent && !component->isHidden()) {
+                FHiddenWithComponent = false;
+                QLabel::setVisible(true);
+            }
             break;
         default:
             break;

@@ -2,7 +2,9 @@
 // The caption label of a non-visual component: its name in small text
 // under its icon on the design surface. The label is a sibling of the
 // component (same parent), follows it when it moves, is renamed or changes
-// parent, never takes the mouse, and goes with it.
+// parent, never takes the mouse, and goes with it. It hides and shows again
+// with the component hidden itself (a layer), not with the surface: a
+// hidden surface hides and shows it as its child.
 
 #include <QLabel>
 #include <QPointer>
@@ -21,6 +23,7 @@ public:
     TDesignComponent *Component() const { return FComponent.data(); }
     // Puts the label back under the icon (and beside it in the same parent).
     void Place();
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,4 +34,6 @@ private:
     // The component as the object whose events the label filters, compared
     // without reading it as a component.
     QObject *FWatched = nullptr;
+    // The label was hidden because its component was: it shows again with it.
+    bool FHiddenWithComponent = false;
 };

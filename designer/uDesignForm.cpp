@@ -332,16 +332,24 @@ void TDesignForm::FormDesignerCustomDragDrop(int x, int y)
     }
 }
 
+QPoint TDesignForm::NonVisualColumn(const QPoint &drop)
+{
+    // 50 pixels left of the drop, but on the page: a drop near the left
+    // edge would put them half outside it.
+    return QPoint(qMax(0, drop.x() - 50), drop.y());
+}
+
 void TDesignForm::DropTable()
 {
     const QPoint p = FDropPoint;
+    const QPoint column = NonVisualColumn(p);
     const TDesignComponent *database = FindDatabase();
     if (!database)
-        database = CreateDatabase(p + QPoint(-50, 0));
+        database = CreateDatabase(column);
     if (!database)
         return;
-    TDesignComponent *table = CreateLinkedTable(database, p + QPoint(-50, 50));
-    TDesignComponent *datasource = CreateLinkedDatasource(table, p + QPoint(-50, 100));
+    TDesignComponent *table = CreateLinkedTable(database, column + QPoint(0, 50));
+    TDesignComponent *datasource = CreateLinkedDatasource(table, column + QPoint(0, 100));
     if (TDesignComponent *control = CreateTableControl(p)) {
         SetLink(control, kDataSourceProp, datasource ? datasource->Name() : QString());
         RequestSelect({control});
@@ -354,6 +362,7 @@ void TDesignForm::DropField()
 {
     TDataExplorerSelectionLink *explorer = Explorer();
     const QPoint p = FDropPoint;
+    const QPoint column = NonVisualColumn(p);
     TDesignComponent *database = FindDatabase();
     TDesignComponent *table = nullptr;
     TDesignComponent *datasource = nullptr;
@@ -363,16 +372,16 @@ void TDesignForm::DropField()
             FFoundName = table->Name();
             datasource = FindDatasource(table);
             if (!datasource)
-                datasource = CreateLinkedDatasource(table, p + QPoint(-50, 50));
+                datasource = CreateLinkedDatasource(table, column + QPoint(0, 50));
         }
     } else {
-        database = CreateDatabase(p + QPoint(-50, 0));
+        database = CreateDatabase(column);
         if (!database)
             return;
     }
     if (!table) {
-        table = CreateLinkedTable(database, p + QPoint(-50, 50));
-        datasource = CreateLinkedDatasource(table, p + QPoint(-50, 100));
+        table = CreateLinkedTable(database, column + QPoint(0, 50));
+        datasource = CreateLinkedDatasource(table, column + QPoint(0, 100));
     }
     if (!table || !datasource)
         return;

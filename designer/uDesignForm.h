@@ -190,6 +190,9 @@ private:
     void KeepRootSize();
     void DropTable();
     void DropField();
+    // Where a drop's non-visual components (database, table, data source)
+    // go: a column left of the drop point, within the page.
+    static QPoint NonVisualColumn(const QPoint &drop);
     // Renders the component, adds its unit and field to the page's source
     // and tells the designer the form changed.
     void FinishDrop(TDesignComponent *component);

@@ -482,13 +482,18 @@ QString TDesignProperty::SetValue(const QString &value)
             return QStringLiteral("'%1' is not a valid method name").arg(handler);
         oldHandler = GetValue().trimmed();
     }
-    // A property set here is a step of the designer's undo history.
+    // A property set here is a step of the designer's undo history, with
+    // the bounds it gives the page's components (an Align, a size).
     QList<TPropertyChange> changes;
     TFormDesigner *designer = nullptr;
-    auto pushChanges = [&changes, &designer, this] {
+    TDesignForm *form = FComponent->PageForm();
+    const QHash<quint64, QRect> boundsBefore = RecordDesignBounds(form);
+    auto pushChanges = [&changes, &designer, &form, &boundsBefore, this] {
         if (designer && !changes.isEmpty())
             designer->UndoStack()->push(
-                new TPropertyCommand(designer, changes, QCoreApplication::translate("TDesignProperty", "Change %1").arg(LineName())));
+                new TPropertyCommand(designer, changes, QCoreApplication::translate("TDesignProperty", "Change %1").arg(LineName()),
+                                     form == designer->Form() ? DesignBoundsChanges(form, boundsBefore)
+                                                              : QList<TBoundsChange>()));
     };
     for (const QPointer<TDesignComponent> &target : std::as_const(FSelection)) {
         if (!target)

@@ -442,13 +442,7 @@ bool TDesignSurfaceForm::EditDefaultEvent(Qt::MouseButton button, Qt::KeyboardMo
     if (!page || !php || !page->FEditor)
         return true;
     // The page's code view, with the caret in the handler.
-    TIDEIntf *hub = ExistingIDEIntf();
-    if (hub && hub->GetActiveModule() != page)
-        hub->ActivateModule(page);
-    if (hub && hub->GetActiveModule() == page)
-        hub->SetActiveViewIndex(0);
-    else if (page->FNotebook)
-        page->FNotebook->SetPageIndex(0);
+    page->ShowCodeForEdit();
     int line = 0, col = 0;
     php->AddEventHandler(page->FFileName, page->FEditor, handler, QString(), page->PageName(), line, col);
     if (page->FEditor->isVisible())

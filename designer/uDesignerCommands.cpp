@@ -5,6 +5,44 @@
 #include "designer/uFormDesigner.h"
 #include "services/uCommon.h"
 
+#include <algorithm>
+
+QHash<quint64, QRect> RecordDesignBounds(const TDesignForm *form)
+{
+    QHash<quint64, QRect> bounds;
+    if (form)
+        for (TDesignComponent *component : form->Components())
+            bounds.insert(component->DesignId(), component->Bounds());
+    return bounds;
+}
+
+QList<TBoundsChange> DesignBoundsChanges(const TDesignForm *form, const QHash<quint64, QRect> &before)
+{
+    QList<TBoundsChange> changes;
+    if (!form)
+        return changes;
+    for (TDesignComponent *component : form->Components()) {
+        const auto old = before.constFind(component->DesignId());
+        if (old != before.constEnd() && *old != component->Bounds())
+            changes.append({component->DesignId(), *old, component->Bounds()});
+    }
+    return changes;
+}
+
+namespace {
+
+// How deep a component lies: containers take their bounds before what they
+// hold, which their new size lays out again.
+int NestingDepth(const TDesignComponent *component)
+{
+    int depth = 0;
+    for (const QWidget *parent = component->parentWidget(); parent; parent = parent->parentWidget())
+        ++depth;
+    return depth;
+}
+
+}  // namespace
+
 TBoundsCommand::TBoundsCommand(TFormDesigner *designer, const QList<TBoundsChange> &changes, const QString &text)
     : QUndoCommand(text)
     , FDesigner(designer)
@@ -81,10 +119,12 @@ void TComponentsCommand::redo()
         takeAway();
 }
 
-TPropertyCommand::TPropertyCommand(TFormDesigner *designer, const QList<TPropertyChange> &changes, const QString &text)
+TPropertyCommand::TPropertyCommand(TFormDesigner *designer, const QList<TPropertyChange> &changes, const QString &text,
+                                   const QList<TBoundsChange> &bounds)
     : QUndoCommand(text)
     , FDesigner(designer)
     , FChanges(changes)
+    , FBounds(bounds)
 {
 }
 
@@ -113,6 +153,19 @@ void TPropertyCommand::apply(bool toNew)
             component->SetPropertyUnderEdit(QString());
         }
         if (!component->IsRoot())
+            changed << component;
+    }
+    // The bounds the values gave (or had), containers first.
+    QList<std::pair<TDesignComponent *, QRect>> bounds;
+    for (const TBoundsChange &change : std::as_const(FBounds))
+        if (TDesignComponent *component = form->FindComponentById(change.Id))
+            bounds.append({component, toNew ? change.New : change.Old});
+    std::stable_sort(bounds.begin(), bounds.end(), [](const auto &a, const auto &b) {
+        return NestingDepth(a.first) < NestingDepth(b.first);
+    });
+    for (const auto &[component, rect] : bounds) {
+        component->SetBounds(rect);
+        if (!changed.contains(component))
             changed << component;
     }
     FDesigner->ComponentsChanged(changed);

@@ -2,18 +2,21 @@
 // The undoable steps of a form designer, on its undo stack: a change of
 // bounds (move, resize, alignment, sizing), the arrival or removal of
 // components (paste, delete) and a property value set in the object
-// inspector. Components are found again by their design identity
+// inspector, with the bounds it gave the components (an Align, a size, a
+// layout moves the component and its siblings or children). Components are found again by their design identity
 // (TDesignComponent::DesignId), which a removed component keeps when a step
 // brings it back, whatever name it then gets: a step never acts on another
 // component that took a name over. A step whose components are gone does
 // nothing.
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUndoCommand>
 
+class TDesignForm;
 class TFormDesigner;
 
 struct TBoundsChange
@@ -22,6 +25,11 @@ struct TBoundsChange
     QRect Old;
     QRect New;
 };
+
+// The bounds of every component of a form by design identity, and the
+// changes since such a record (in the form's order of components).
+QHash<quint64, QRect> RecordDesignBounds(const TDesignForm *form);
+QList<TBoundsChange> DesignBoundsChanges(const TDesignForm *form, const QHash<quint64, QRect> &before);
 
 // A component as text, to bring it back: the identity of the parent it had
 // (0 for the form), its form-file text with what it holds, and the
@@ -80,10 +88,14 @@ struct TPropertyChange
 class TPropertyCommand : public QUndoCommand
 {
 public:
-    // The values are set already; the first redo does nothing. A value the
-    // component refuses when the step is undone or redone (a name another
-    // component took meanwhile) stays as it is, and the user is told why.
-    TPropertyCommand(TFormDesigner *designer, const QList<TPropertyChange> &changes, const QString &text);
+    // The values are set already, and the bounds they gave; the first redo
+    // does nothing. Undoing sets the old values and then the old bounds
+    // (an Align taken back leaves a component where the alignment put it
+    // otherwise), redoing the new ones. A value the component refuses when
+    // the step is undone or redone (a name another component took
+    // meanwhile) stays as it is, and the user is told why.
+    TPropertyCommand(TFormDesigner *designer, const QList<TPropertyChange> &changes, const QString &text,
+                     const QList<TBoundsChange> &bounds = {});
     void undo() override;
     void redo() override;
 
@@ -91,5 +103,6 @@ private:
     void apply(bool toNew);
     TFormDesigner *FDesigner;
     QList<TPropertyChange> FChanges;
+    QList<TBoundsChange> FBounds;
     bool FFirst = true;
 };

@@ -4,6 +4,7 @@
 #include "designer/uDesignForm.h"
 #include "designer/uDesignServices.h"
 #include "designer/uEncodeDecode.h"
+#include "designer/uStoredValue.h"
 #include "php_personality/uNewComponent.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
@@ -97,9 +98,21 @@ void CheckNesting(const QString &xml)
 // Reads one serialize() value at pos into out, strictly: every string's
 // byte count must hold. A string whose count holds only when each of its
 // line feeds is read as the two characters backslash and "n" is written to
-// out that way and counted in mended. False for anything else.
+// out that way and counted in mended. False for anything else. Every count
+// is held against the bytes left before it is used: a damaged file may
+// claim any number, and position plus count must not overflow.
 bool MendSerialized(const QByteArray &in, qsizetype &pos, QByteArray &out, int &mended, int depth)
 {
+    // The count before a string's text or an array's values, as a number of
+    // at most what the value can hold; -1 for anything else.
+    auto count = [&in, &pos](qsizetype most) -> qsizetype {
+        const qsizetype from = pos;
+        while (pos < in.size() && in.at(pos) >= '0' && in.at(pos) <= '9')
+            ++pos;
+        bool ok = false;
+        const qlonglong value = in.mid(from, pos - from).toLongLong(&ok);
+        return ok && value <= most ? qsizetype(value) : -1;
+    };
     auto digits = [&in, &pos](bool sign) {
         const qsizetype from = pos;
         if (sign && pos < in.size() && in.at(pos) == '-')
@@ -138,26 +151,27 @@ bool MendSerialized(const QByteArray &in, qsizetype &pos, QByteArray &out, int &
         break;
     }
     case 's': {
-        const qsizetype countAt = pos + 1;
-        if (!expect(':') || !digits(false))
+        // The text is at most what follows the count, each of its line
+        // feeds counting two bytes when mended.
+        if (!expect(':'))
             return false;
-        const qsizetype count = in.mid(countAt, pos - countAt).toLongLong();
-        if (!expect(':') || !expect('"'))
+        const qsizetype bytes = count(2 * (in.size() - pos));
+        if (bytes < 0 || !expect(':') || !expect('"'))
             return false;
         const qsizetype text = pos;
-        if (text + count + 1 < in.size() && in.at(text + count) == '"' && in.at(text + count + 1) == ';') {
-            pos = text + count + 2;
+        if (bytes + 2 <= in.size() - text && in.at(text + bytes) == '"' && in.at(text + bytes + 1) == ';') {
+            pos = text + bytes + 2;
             break;
         }
         // Each line feed standing for backslash and n counts two bytes.
         qsizetype weight = 0, at = text;
         bool lineFeed = false;
-        while (at < in.size() && weight < count) {
+        while (at < in.size() && weight < bytes) {
             lineFeed = lineFeed || in.at(at) == '\n';
             weight += in.at(at) == '\n' ? 2 : 1;
             ++at;
         }
-        if (!lineFeed || weight != count || at + 1 >= in.size() || in.at(at) != '"' || in.at(at + 1) != ';')
+        if (!lineFeed || weight != bytes || at + 1 >= in.size() || in.at(at) != '"' || in.at(at + 1) != ';')
             return false;
         out += in.mid(start, text - start);
         out += in.mid(text, at - text).replace('\n', QByteArrayLiteral("\\n"));
@@ -167,14 +181,14 @@ bool MendSerialized(const QByteArray &in, qsizetype &pos, QByteArray &out, int &
         return true;
     }
     case 'a': {
-        const qsizetype countAt = pos + 1;
-        if (!expect(':') || !digits(false))
+        // Each entry is a key and a value of two bytes at least ("N;").
+        if (!expect(':'))
             return false;
-        const qsizetype count = in.mid(countAt, pos - countAt).toLongLong();
-        if (!expect(':') || !expect('{'))
+        const qsizetype entries = count((in.size() - pos) / 4);
+        if (entries < 0 || !expect(':') || !expect('{'))
             return false;
         out += in.mid(start, pos - start);
-        for (qsizetype i = 0; i < 2 * count; ++i)
+        for (qsizetype i = 0; i < 2 * entries; ++i)
             if (!MendSerialized(in, pos, out, mended, depth + 1))
                 return false;
         if (!expect('}'))
@@ -345,29 +359,36 @@ private:
     }
 
     // What a property element holds: member elements (a group), or its
-    // value as text or as CDATA sections.
+    // value: all of its text and CDATA sections in their order, the text as
+    // XML reads it, the sections through the entity decoder the writer
+    // encodes them for.
     struct TPropertyContent
     {
         bool HasElements = false;
-        bool HasCData = false;
-        QString Text, CData;
-        // A value split into several sections (it held "]]>") is read whole.
-        QString Value() const { return HasCData ? EncodeDecode().Decode(CData) : Text; }
+        QString Value;
     };
 
     static TPropertyContent readContent(const QDomElement &element)
     {
         TPropertyContent content;
+        // Sections next to each other are decoded as one: the writer splits
+        // a value where it holds "]]>".
+        QString sections;
+        const auto endSections = [&content, &sections] {
+            content.Value += EncodeDecode().Decode(sections);
+            sections.clear();
+        };
         for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
             if (node.isCDATASection()) {
-                content.HasCData = true;
-                content.CData += node.toCDATASection().data();
+                sections += node.toCDATASection().data();
             } else if (node.isText()) {
-                content.Text += node.toText().data();
+                endSections();
+                content.Value += node.toText().data();
             } else if (node.isElement()) {
                 content.HasElements = true;
             }
         }
+        endSections();
         return content;
     }
 
@@ -386,7 +407,7 @@ private:
                     property.Members << readKept(node.toElement(), prefix + property.Name + QLatin1Char('.'), component);
             return property;
         }
-        property.Value = content.Value();
+        property.Value = content.Value;
         if (!property.Name.isEmpty() && !property.Name.contains(QLatin1Char('=')))
             component->AddReadValue(prefix + property.Name, property.Value);
         return property;
@@ -403,7 +424,7 @@ private:
                     walkProperty(node.toElement(), name + QLatin1Char('.'), component);
             return;
         }
-        QString value = content.Value();
+        QString value = content.Value;
         bool mended = false;
         if (!component->IsPlaceholder())
             value = MendWrittenArray(value, &mended);
@@ -799,6 +820,80 @@ QList<TDesignComponent *> PageComponents(TDesignForm *form)
     return all;
 }
 
+// Walks a value of serialize() text from pos (UTF-8 bytes, as PHP counts
+// string lengths) and answers the position after it, or -1 when the text
+// is no value the walk knows (it is then left alone). In every array, a
+// string entry whose key names an event ("On...") and whose value is one of
+// the removed handlers is noted in cleared as the byte range of its value.
+qsizetype WalkSerialized(const QByteArray &text, qsizetype pos, const QStringList &removed,
+                         QList<std::pair<qsizetype, qsizetype>> &cleared, int depth = 0)
+{
+    if (pos < 0 || pos + 1 >= text.size() || depth > 64)
+        return -1;
+    const char type = text.at(pos);
+    if (type == 'N')
+        return text.at(pos + 1) == ';' ? pos + 2 : -1;
+    if (text.at(pos + 1) != ':')
+        return -1;
+    if (type == 'i' || type == 'b' || type == 'd') {
+        const qsizetype end = text.indexOf(';', pos + 2);
+        return end < 0 ? -1 : end + 1;
+    }
+    const qsizetype colon = text.indexOf(':', pos + 2);
+    if (colon < 0)
+        return -1;
+    bool ok = false;
+    const qsizetype count = text.mid(pos + 2, colon - pos - 2).toLongLong(&ok);
+    if (!ok || count < 0)
+        return -1;
+    if (type == 's') {
+        const qsizetype start = colon + 2;
+        if (colon + 1 >= text.size() || text.at(colon + 1) != '"' || start + count + 2 > text.size()
+            || text.at(start + count) != '"' || text.at(start + count + 1) != ';')
+            return -1;
+        return start + count + 2;
+    }
+    if (type != 'a' || colon + 1 >= text.size() || text.at(colon + 1) != '{')
+        return -1;
+    qsizetype at = colon + 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype key = at;
+        const qsizetype value = WalkSerialized(text, key, removed, cleared, depth + 1);
+        if (value < 0)
+            return -1;
+        const qsizetype next = WalkSerialized(text, value, removed, cleared, depth + 1);
+        if (next < 0)
+            return -1;
+        if (text.at(key) == 's' && text.at(value) == 's') {
+            const auto content = [&text](qsizetype from, qsizetype to) {
+                const qsizetype quote = text.indexOf('"', from);
+                return QString::fromUtf8(text.mid(quote + 1, to - 2 - quote - 1));
+            };
+            const QString name = content(key, value);
+            if (name.startsWith(QLatin1String("On")) && removed.contains(content(value, next).trimmed(), Qt::CaseInsensitive))
+                cleared.append({value, next});
+        }
+        at = next;
+    }
+    return at < text.size() && text.at(at) == '}' ? at + 1 : -1;
+}
+
+// The serialize() text of an array property with every event entry that
+// names a removed handler emptied (an action's "OnExecute", a rule's
+// "OnValidate"); the text itself when there is none or it cannot be read.
+QString ClearRemovedHandlerEntries(const QString &value, const QStringList &removed)
+{
+    if (!value.startsWith(QLatin1String("a:")))
+        return value;
+    QByteArray text = value.toUtf8();
+    QList<std::pair<qsizetype, qsizetype>> cleared;
+    if (WalkSerialized(text, 0, removed, cleared) != text.size() || cleared.isEmpty())
+        return value;
+    for (qsizetype i = cleared.size() - 1; i >= 0; --i)
+        text.replace(cleared.at(i).first, cleared.at(i).second - cleared.at(i).first, QByteArrayLiteral("s:0:\"\";"));
+    return QString::fromUtf8(text);
+}
+
 }  // namespace
 
 void TFormFile::ClearRemovedHandlers(TDesignForm *form, const QStringList &removed, bool javaScript)
@@ -811,6 +906,19 @@ void TFormFile::ClearRemovedHandlers(TDesignForm *form, const QStringList &remov
             const QString handler = events.ValueFromIndex(i).trimmed();
             if (!handler.isEmpty() && removed.contains(handler, Qt::CaseInsensitive)) {
                 SetLineValue(events, i, QString());
+                component->DesignerModified();
+            }
+        }
+        if (javaScript)
+            continue;
+        // Items of array properties name PHP handlers too: left naming a
+        // removed one, an action would silently do nothing.
+        TStringList &properties = component->Properties();
+        for (int i = 0; i < properties.Count(); ++i) {
+            const QString text = FromStoredValue(properties.ValueFromIndex(i));
+            const QString kept = ClearRemovedHandlerEntries(text, removed);
+            if (kept != text) {
+                SetLineValue(properties, i, ToStoredValue(kept));
                 component->DesignerModified();
             }
         }

@@ -114,7 +114,9 @@ public:
 
     // Before a page's files are written: every PHP event (or, with
     // javaScript, every JavaScript event) of the root and of each component
-    // whose handler is among the removed ones is cleared.
+    // whose handler is among the removed ones is cleared, and so is every
+    // PHP event entry of an item of an array property (an action's
+    // "OnExecute", a validation rule's "OnValidate") that names one.
     static void ClearRemovedHandlers(TDesignForm *form, const QStringList &removed, bool javaScript);
     // Asks about every PHP event whose handler is none of the page's
     // methods (ignoring case): Yes clears the event, No keeps it, Cancel

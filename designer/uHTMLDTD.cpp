@@ -74,6 +74,10 @@ void THTMLDTD::readDeclarations(const QString &text)
             FEntities.insert(m.captured(1), value);
     }
     static const QRegularExpression attlist(QStringLiteral("<!ATTLIST\\s+([^>]*)>"));
+    // The line of a declaration, counted on from the one before: the
+    // matches come in order, so the text is counted once however many
+    // declarations are refused.
+    qsizetype counted = 0, line = 1;
     for (auto it = attlist.globalMatch(body); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         QString declaration = m.captured(1);
@@ -82,7 +86,8 @@ void THTMLDTD::readDeclarations(const QString &text)
             readAttributeList(declaration);
             continue;
         }
-        const qsizetype line = QStringView(body).left(m.capturedStart()).count(u'\n') + 1;
+        line += QStringView(body).mid(counted, m.capturedStart() - counted).count(u'\n');
+        counted = m.capturedStart();
         if (expansion == TExpansion::FileTooLarge && FFileBoundLine == 0)
             FFileBoundLine = line;
         if (FSkipped++ > 0)

@@ -19,6 +19,8 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 THTMLDesignerFrame::TTagFactory &tagFactory()
@@ -75,6 +77,7 @@ THTMLDesignerFrame::THTMLDesignerFrame(QWidget *parent) : QWidget(parent)
         // A loaded document's tags are the page's; each is tied to its
         // component.
         NoteLoadedPHPTags();
+        ++FLoads;
         FTagListDirty = true;
         RestartSelectionTimer();
     });
@@ -86,7 +89,7 @@ THTMLDesignerFrame::THTMLDesignerFrame(QWidget *parent) : QWidget(parent)
 
 THTMLDesignerFrame::~THTMLDesignerFrame()
 {
-    qDeleteAll(FTagList);
+    clearTags();
 }
 
 THTMLSourceModule *THTMLDesignerFrame::Module() const
@@ -197,22 +200,77 @@ void THTMLDesignerFrame::SelectElement(THTMLElement element)
     htmldesigner->SelectElement(element);
 }
 
+QList<QObject *> THTMLDesignerFrame::TagList() const
+{
+    QList<QObject *> tags;
+    for (const TTagEntry &entry : FTags)
+        tags << entry.Tag.data();
+    return tags;
+}
+
+TDesignComponent *THTMLDesignerFrame::TagComponent(const TTagEntry &entry) const
+{
+    TDesignForm *form = HostDesignForm();
+    if (!form || entry.Id.isEmpty() || entry.TagName.compare(QLatin1String("PHP"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return form->FindComponent(entry.Id);
+}
+
+void THTMLDesignerFrame::clearTags()
+{
+    const QList<TTagEntry> tags = std::exchange(FTags, {});
+    for (const TTagEntry &entry : tags)
+        delete entry.Tag.data();
+}
+
 void THTMLDesignerFrame::BuildTagList()
 {
     if (!FTagListDirty)
         return;
-    qDeleteAll(FTagList);
-    FTagList.clear();
-    FTagElements.clear();
-    if (!htmldesigner->Busy() && htmldesigner->HasEngine()) {
-        FTagElements << htmldesigner->SelectedElement();
-        FTagElements << htmldesigner->Elements();
-        if (tagFactory())
-            for (THTMLElement e : FTagElements)
-                if (QObject *tag = tagFactory()(this, e))
-                    FTagList << tag;
+    if (htmldesigner->Busy() || !htmldesigner->HasEngine()) {
+        // No document yet: its Ready marks the list for building.
+        clearTags();
+        FTagListDirty = false;
+        return;
     }
+    // A change while the page answers marks the list again.
     FTagListDirty = false;
+    const int load = FLoads;
+    const QPointer<THTMLDesignerFrame> self(this);
+    // The frame may go while the page answers (its module closed meanwhile).
+    const THTMLElement selected = htmldesigner->SelectedElement();
+    if (!self)
+        return;
+    const std::optional<QList<THTMLNamedElement>> named = htmldesigner->NamedElements();
+    if (!self)
+        return;
+    if (!named || load != FLoads) {
+        // No answer (or one of a document replaced meanwhile): the list
+        // stays as it is, and is read again at the next selection. Handles
+        // of a document no longer shown would name other elements.
+        FTagListDirty = true;
+        if (FTagsLoad != FLoads)
+            clearTags();
+        return;
+    }
+    THTMLNamedElement selection{selected, QString(), QString()};
+    if (selected)
+        for (const THTMLNamedElement &element : *named)
+            if (element.Element == selected)
+                selection = element;
+    clearTags();
+    FTagsLoad = load;
+    if (!tagFactory())
+        return;
+    // The tags get the names read already: making them asks the page
+    // nothing more.
+    QList<THTMLNamedElement> elements{selection};
+    elements += *named;
+    for (const THTMLNamedElement &element : std::as_const(elements))
+        if (QObject *tag = tagFactory()(this, element)) {
+            tag->setParent(this);
+            FTags.append({tag, element.Element, element.TagName, element.Id});
+        }
 }
 
 void THTMLDesignerFrame::selectionTimer()
@@ -254,8 +312,10 @@ void THTMLDesignerFrame::showSelection()
         }
         return;
     }
-    BuildTagList();
     QPointer<THTMLDesignerFrame> self(this);
+    BuildTagList();
+    if (!self)
+        return;
     if (selectionHandler())
         selectionHandler()(this, selected);
     if (self)

@@ -80,17 +80,34 @@ public:
 
     // ---- Selection and tags
     void SelectElement(THTMLElement element);
-    // Makes the objects the inspector shows for elements (entry 0 stands
-    // for the selection, then one per element in document order); set by
-    // the tag adapters. Without a factory the list stays empty.
-    using TTagFactory = std::function<QObject *(THTMLDesignerFrame *frame, THTMLElement element)>;
+    // Makes the objects the inspector shows for elements (the frame owns
+    // them); set by the tag adapters. Without a factory the list stays
+    // empty.
+    using TTagFactory = std::function<QObject *(THTMLDesignerFrame *frame, const THTMLNamedElement &element)>;
     static void SetTagFactory(TTagFactory factory);
     // Binds entry 0 to the selected element and shows it in the inspector;
     // set by the tag adapters.
     using TSelectionHandler = std::function<void(THTMLDesignerFrame *frame, THTMLElement selected)>;
     static void SetSelectionHandler(TSelectionHandler handler);
-    const QList<QObject *> &TagList() const { return FTagList; }
-    QList<THTMLElement> TagElements() const { return FTagElements; }
+    // The tag list: entry 0 stands for the selection, then one entry per
+    // element of the document in document order. Each holds its object,
+    // its element, and the tag name and id the page gave the element when
+    // the list was built (entry 0: those of the element selected then).
+    struct TTagEntry
+    {
+        QPointer<QObject> Tag;
+        THTMLElement Element = 0;
+        QString TagName;
+        QString Id;
+    };
+    const QList<TTagEntry> &TagEntries() const { return FTags; }
+    QList<QObject *> TagList() const;
+    // The component a component tag of the list stands for (found by the
+    // id read with the list); null for other entries and in a plain file.
+    TDesignComponent *TagComponent(const TTagEntry &entry) const;
+    // Builds the list again after the page changed (or loaded). When the
+    // page does not answer, the list stays as it was (emptied when it is of
+    // a document since replaced) and is read at the next selection.
     void BuildTagList();
 
     // ---- Clipboard
@@ -120,6 +137,7 @@ private:
     void selectionTimer();
     void showSelection();
     void behaviorsTimer();
+    void clearTags();
     QStringList phpIds();
 
     QPointer<THTMLSourceModule> FModule;
@@ -133,8 +151,11 @@ private:
     bool FSelectionPass = false;
     bool FSelectionDue = false;
     std::function<void(THTMLDesignerFrame *)> FOnChange;
-    QList<QObject *> FTagList;
-    QList<THTMLElement> FTagElements;
+    QList<TTagEntry> FTags;
+    // Documents the page has loaded, and the one the tag list is of: the
+    // page's element handles hold for one document only.
+    int FLoads = 0;
+    int FTagsLoad = 0;
     TTemplateComponents *FComponents = nullptr;
     bool FPastesComponents = false;
 };

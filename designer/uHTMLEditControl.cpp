@@ -737,6 +737,22 @@ QList<THTMLElement> THTMLEditControl::Elements()
     return handleList(Call(QStringLiteral("elements")));
 }
 
+std::optional<QList<THTMLNamedElement>> THTMLEditControl::NamedElements()
+{
+    bool ok = false;
+    const QVariant answer = Call(QStringLiteral("namedElements"), {}, &ok);
+    if (!ok || answer.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QList<THTMLNamedElement> list;
+    for (const QVariant &entry : answer.toList()) {
+        const QVariantList parts = entry.toList();
+        if (parts.size() != 3)
+            return std::nullopt;
+        list.append({parts.at(0).toInt(), parts.at(1).toString(), parts.at(2).toString()});
+    }
+    return list;
+}
+
 QList<THTMLElement> THTMLEditControl::ElementsByTagName(const QString &tagName)
 {
     return handleList(Call(QStringLiteral("byTag"), {tagName}));

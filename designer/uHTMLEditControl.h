@@ -47,6 +47,15 @@ class THTMLEditBridge;
 // until the document is loaded again.
 using THTMLElement = int;
 
+// An element of the document with its tag name (as TagName gives it) and
+// its id (empty for none).
+struct THTMLNamedElement
+{
+    THTMLElement Element = 0;
+    QString TagName;
+    QString Id;
+};
+
 // What the page last reported about the caret's formatting.
 struct THTMLCommandState
 {
@@ -182,6 +191,9 @@ public:
     THTMLElement SelectedElement();
     // Every element of the document in document order.
     QList<THTMLElement> Elements();
+    // The same with their tag names and ids, read in one query; none when
+    // the page did not answer.
+    std::optional<QList<THTMLNamedElement>> NamedElements();
     // The elements of a tag name (any case; "php" finds the component tags).
     QList<THTMLElement> ElementsByTagName(const QString &tagName);
     THTMLElement ElementById(const QString &id);

@@ -493,6 +493,16 @@
       document.querySelectorAll('*').forEach(function (e) { if (!isAid(e)) list.push(handle(e)); });
       return list;
     },
+    // The same with each element's tag name and id: [handle, tag, id].
+    namedElements: function () {
+      var list = [];
+      document.querySelectorAll('*').forEach(function (e) {
+        if (isAid(e)) return;
+        var h = handle(e);
+        list.push([h, api.tagName(h), e.getAttribute('id') || '']);
+      });
+      return list;
+    },
     byTag: function (tag) {
       var t = String(tag).toLowerCase(), list = [];
       document.querySelectorAll('*').forEach(function (e) {

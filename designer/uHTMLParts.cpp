@@ -175,11 +175,12 @@ void RegisterHTMLParts()
         if (QAction *properties = html->EditPropertiesCommand())
             QObject::connect(properties, &QAction::triggered, properties, &ShowSelectedProperties);
 
-    THTMLDesignerFrame::SetTagFactory([](THTMLDesignerFrame *frame, THTMLElement element) -> QObject * {
+    THTMLDesignerFrame::SetTagFactory([](THTMLDesignerFrame *frame, const THTMLNamedElement &element) -> QObject * {
         THTMLEditControlAccess *access = THTMLEditControlAccess::Of(frame->EditControl());
         auto *tag = new THTMLTag(access);
+        tag->SetModule(frame->Module());
         if (access)
-            tag->SetElement(access->Wrap(element));
+            tag->SetElement(access->Wrap(element.Element), element.TagName);
         return tag;
     });
     THTMLDesignerFrame::SetSelectionHandler([](THTMLDesignerFrame *frame, THTMLElement selected) {
@@ -194,11 +195,11 @@ void RegisterHTMLParts()
         if (!alive)
             return;
         THTMLEditControlAccess *access = THTMLEditControlAccess::Of(frame->EditControl());
-        if (frame->TagList().isEmpty() || !access)
+        if (frame->TagEntries().isEmpty() || !access)
             return;
         // Each step may wait for the page, and events meanwhile may close
         // the designer with its tags: the tag is looked at again after each.
-        if (QPointer<THTMLTag> tag = qobject_cast<THTMLTag *>(frame->TagList().first())) {
+        if (QPointer<THTMLTag> tag = qobject_cast<THTMLTag *>(frame->TagEntries().first().Tag)) {
             tag->SetElement(access->Wrap(selected));
             if (TObjectInspectorFrm *inspector = ObjectInspectorFrame(); inspector && tag) {
                 // An element's attributes on the one page of an HTML module

@@ -1,6 +1,7 @@
 #include "designer/uHTMLTag.h"
 
 #include "designer/uHTMLColorChoice.h"
+#include "designer/uHTMLSourceModule.h"
 #include "designer/uSelectURLDialog.h"
 #include "designer/uTagEditor.h"
 
@@ -67,20 +68,40 @@ THTMLTag::THTMLTag(THTMLEditAccess *control, QObject *owner)
 
 void THTMLTag::SetElement(const THTMLElementPtr &element)
 {
+    bind(element, [element] { return element->TagName(); });
+}
+
+void THTMLTag::SetElement(const THTMLElementPtr &element, const QString &tagName)
+{
+    bind(element, [tagName] { return tagName; });
+}
+
+void THTMLTag::bind(const THTMLElementPtr &element, const std::function<QString()> &tagName)
+{
     if (element == FElement)
         return;
     FElement = element;
     FAttributeNames.clear();
     if (FElement && HTMLAttributeCatalog().ElementAttributes) {
-        // The tag name is asked of the page, which runs events meanwhile:
-        // this tag may be freed by then.
+        // The tag name may be asked of the page, which runs events
+        // meanwhile: this tag may be freed by then.
         const QPointer<THTMLTag> self(this);
-        QStringList names = HTMLAttributeCatalog().ElementAttributes(element->TagName());
+        QStringList names = HTMLAttributeCatalog().ElementAttributes(tagName());
         if (!self || FElement != element)
             return;
         names.sort();
         FAttributeNames = names;
     }
+}
+
+THTMLSourceModule *THTMLTag::Module() const
+{
+    return FModule.data();
+}
+
+void THTMLTag::SetModule(THTMLSourceModule *module)
+{
+    FModule = module;
 }
 
 QString THTMLTag::NamePath() const
@@ -89,6 +110,16 @@ QString THTMLTag::NamePath() const
         return QString();
     const QString id = FElement->Attribute(QStringLiteral("id"));
     return id.isEmpty() ? FElement->TagName() : id;
+}
+
+QString THTMLTag::NameFor(const QString &tagName, const QString &id)
+{
+    return id.isEmpty() ? tagName : id;
+}
+
+QString THTMLTag::ClassFor(const QString &tagName, const QString &id)
+{
+    return id.isEmpty() ? QString() : QLatin1Char('<') + tagName + QLatin1Char('>');
 }
 
 TPropertyRows THTMLTag::GetTagProperties() const

@@ -10,10 +10,12 @@
 #include "shell/hub/uPropertyRows.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
 class QWidget;
+class THTMLSourceModule;
 
 // What the DTD tells about tags and attributes; installed by the HTML
 // personality once the DTD is read. Unset queries answer empty.
@@ -36,18 +38,33 @@ public:
     // Rebinds the tag (nothing when it is the current element) and reads
     // the sorted attribute names of its tag.
     void SetElement(const THTMLElementPtr &element);
+    // The same with the element's tag name known already (read with the
+    // designer's tag list): the page is not asked for it.
+    void SetElement(const THTMLElementPtr &element, const QString &tagName);
     THTMLElementPtr Element() const { return FElement; }
     THTMLEditAccess *Control() const { return FControl; }
     const QStringList &AttributeNames() const { return FAttributeNames; }
+    // The HTML module whose designer the element lives in (none for a tag
+    // of no designer).
+    THTMLSourceModule *Module() const;
+    void SetModule(THTMLSourceModule *module);
 
     // The name the inspector shows: the element's id, else its tag name;
     // empty without an element.
     QString NamePath() const;
+    // That name for an element of the tag name and the id.
+    static QString NameFor(const QString &tagName, const QString &id);
+    // The class the component combo shows for an element that stands for
+    // no component: "<" tag name ">" when it has an id, else nothing.
+    static QString ClassFor(const QString &tagName, const QString &id);
     // One row per attribute name, in sorted order.
     TPropertyRows GetTagProperties() const;
 
 private:
+    void bind(const THTMLElementPtr &element, const std::function<QString()> &tagName);
+
     THTMLEditAccess *FControl = nullptr;
+    QPointer<THTMLSourceModule> FModule;
     THTMLElementPtr FElement;
     QStringList FAttributeNames;
 };

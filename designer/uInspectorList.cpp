@@ -203,6 +203,13 @@ public:
     {
         if (event->type() == QEvent::MouseButtonDblClick && editByDoubleClick(object))
             return true;
+        // Ctrl+A in a value being edited selects its text, never what a
+        // window command would select (every component of the design).
+        if (event->type() == QEvent::ShortcutOverride
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
         // The text box inside a cell editor: only its double click is ours.
         if (object->objectName() != QLatin1String("InplaceEditor"))
             return false;
@@ -769,12 +776,32 @@ void TInspectorList::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool TInspectorList::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy) &&
-        RowAt(currentItem()) && state() != QAbstractItemView::EditingState) {
-        event->accept();
-        return true;
+    if (event->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Ctrl+A on the grid is the current value's (its editor opens with
+        // the text selected), never the window's Select All.
+        if ((key->matches(QKeySequence::Copy) && RowAt(currentItem())) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
     }
     return QTreeWidget::event(event);
+}
+
+// The text box of a cell editor (the editor itself, or the one inside a
+// list's or a dialog's editor); null for none.
+static QLineEdit *InspectorTextBox(QWidget *editor)
+{
+    if (!editor)
+        return nullptr;
+    QWidget *focus = editor;
+    while (focus->focusProxy())
+        focus = focus->focusProxy();
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        return line;
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        return combo->lineEdit();
+    return nullptr;
 }
 
 void TInspectorList::keyPressEvent(QKeyEvent *event)
@@ -800,6 +827,17 @@ void TInspectorList::keyPressEvent(QKeyEvent *event)
             editItem(item, 1);
             return;
         }
+        // Ctrl+A right after a click on a value: the value's text, all of it.
+        if (event->matches(QKeySequence::SelectAll)) {
+            if (!row->HasSubProperties() && !row->IsReadOnly()) {
+                const quint64 generation = FGeneration;
+                editItem(item, 1);
+                if (generation == FGeneration)
+                    if (QLineEdit *line = InspectorTextBox(indexWidget(indexFromItem(item, 1))))
+                        line->selectAll();
+            }
+            return;
+        }
         const QString text = event->text();
         if (!text.isEmpty() && text.at(0).unicode() > 31 && !(event->modifiers() & Qt::ControlModifier)
             && !row->HasSubProperties() && !row->IsReadOnly()) {
@@ -810,18 +848,9 @@ void TInspectorList::keyPressEvent(QKeyEvent *event)
             // The view selects the whole text of an editor it opens: the
             // next key would replace the character just typed.
             QWidget *editor = generation == FGeneration ? indexWidget(indexFromItem(item, 1)) : nullptr;
-            if (editor) {
-                QWidget *focus = editor;
-                while (focus->focusProxy())
-                    focus = focus->focusProxy();
-                auto *line = qobject_cast<QLineEdit *>(focus);
-                if (!line)
-                    if (auto *combo = qobject_cast<QComboBox *>(focus))
-                        line = combo->lineEdit();
-                if (line) {
-                    line->deselect();
-                    line->end(false);
-                }
+            if (QLineEdit *line = InspectorTextBox(editor)) {
+                line->deselect();
+                line->end(false);
             }
             return;
         }

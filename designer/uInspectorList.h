@@ -10,7 +10,9 @@
 // text keeps its value and the refusal is announced (ValueRefused). A
 // double click on a value (or Enter on an event without handler) runs the
 // row's Edit; a click on a Boolean's check box toggles it; Ctrl+C copies the
-// current row's value.
+// current row's value. Ctrl+A is the value's: in an open editor it selects
+// the text, on a row it opens the editor with the text selected (never the
+// window's Select All).
 
 #include "shell/hub/uPropertyRows.h"
 #include "designer/uOISettings.h"
@@ -108,7 +110,8 @@ signals:
 
 protected:
     // Ctrl+C on a row (not while its editor is open) copies the row's value
-    // rather than running the window's Copy command.
+    // rather than running the window's Copy command; Ctrl+A is the row's
+    // too.
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

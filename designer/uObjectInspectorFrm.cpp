@@ -3,6 +3,10 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uHTMLDesignerFrame.h"
+#include "designer/uHTMLEditControlAccess.h"
+#include "designer/uHTMLSourceModule.h"
+#include "designer/uHTMLTag.h"
 #include "designer/uInspectorList.h"
 #include "designer/uPropertyCategories.h"
 #include "designer/uPHPComponent.h"
@@ -463,6 +467,11 @@ void TObjectInspectorFrm::FillCombo()
 {
     FFillingCombo = true;
     CC->clear();
+    if (auto *tag = qobject_cast<THTMLTag *>(FBound.data())) {
+        FillTagCombo(tag);
+        FFillingCombo = false;
+        return;
+    }
     QList<TDesignComponent *> components;
     if (FDesigner && FDesigner->Form()) {
         TDesignForm *form = FDesigner->Form();
@@ -481,7 +490,7 @@ void TObjectInspectorFrm::FillCombo()
     if (!selected && FDesigner && FDesigner->Selection().isEmpty() && FDesigner->Form())
         selected = FDesigner->Form()->RootComponent();
     for (int i : order) {
-        CC->addItem(texts.at(i), QVariant::fromValue<QObject *>(components.at(i)));
+        CC->addItem(texts.at(i), QVariant::fromValue(QPointer<QObject>(components.at(i))));
         if (components.at(i) == selected)
             CC->setCurrentIndex(CC->count() - 1);
     }
@@ -490,12 +499,59 @@ void TObjectInspectorFrm::FillCombo()
     FFillingCombo = false;
 }
 
+void TObjectInspectorFrm::FillTagCombo(THTMLTag *bound)
+{
+    // The elements of the tag's page in document order, the bound one
+    // current. Entry 0 of the designer's list stands for the selection, an
+    // element listed after it as well: it is not listed twice.
+    THTMLSourceModule *module = bound->Module();
+    THTMLDesignerFrame *frame = module ? module->DesignerFrame() : nullptr;
+    const THTMLElement element = THTMLEditControlAccess::HandleOf(bound->Element());
+    int current = -1;
+    const QList<THTMLDesignerFrame::TTagEntry> entries =
+        frame ? frame->TagEntries() : QList<THTMLDesignerFrame::TTagEntry>{};
+    for (int i = 1; i < entries.size(); ++i) {
+        const THTMLDesignerFrame::TTagEntry &entry = entries.at(i);
+        if (!entry.Tag)
+            continue;
+        // A component's tag shows its component's class.
+        const TDesignComponent *component = frame->TagComponent(entry);
+        const QString className =
+            component ? component->DesignClassName() : THTMLTag::ClassFor(entry.TagName, entry.Id);
+        const QString name = THTMLTag::NameFor(entry.TagName, entry.Id);
+        CC->addItem(className.isEmpty() ? name : name + QStringLiteral(": ") + className,
+                    QVariant::fromValue(QPointer<QObject>(entry.Tag)));
+        if (element && entry.Element == element && current < 0)
+            current = CC->count() - 1;
+    }
+    CC->setCurrentIndex(current);
+}
+
+void TObjectInspectorFrm::ChooseTag(THTMLTag *tag)
+{
+    // The element is selected in its page, which then shows it as it shows
+    // any selection: its attributes, or a component tag's component.
+    THTMLSourceModule *module = tag->Module();
+    const QPointer<THTMLDesignerFrame> frame = module ? module->DesignerFrame() : nullptr;
+    const THTMLElement element = THTMLEditControlAccess::HandleOf(tag->Element());
+    if (!frame || !element)
+        return;
+    frame->SelectElement(element);
+    if (frame)
+        frame->RestartSelectionTimer();
+}
+
 void TObjectInspectorFrm::ComboSelected(int index)
 {
-    if (FFillingCombo || !FDesigner)
+    if (FFillingCombo)
         return;
-    auto *component = qobject_cast<TDesignComponent *>(CC->itemData(index).value<QObject *>());
-    if (!component)
+    QObject *chosen = CC->itemData(index).value<QPointer<QObject>>().data();
+    if (auto *tag = qobject_cast<THTMLTag *>(chosen)) {
+        ChooseTag(tag);
+        return;
+    }
+    auto *component = qobject_cast<TDesignComponent *>(chosen);
+    if (!component || !FDesigner)
         return;
     if (component->IsRoot())
         FDesigner->ClearSelection();
@@ -837,16 +893,9 @@ void TObjectInspectorFrm::ToggleStayOnTop()
 void TObjectInspectorFrm::BuildViewMenu(QMenu *view, TInspectorList *list)
 {
     TPropertyCategories &categories = PropertyCategories();
-    // One checked item per category of the grid, then All, Toggle, None.
-    for (const QString &name : list->CategoryNames()) {
-        QAction *item = view->addAction(name);
-        item->setCheckable(true);
-        item->setChecked(categories.IsVisible(name));
-        connect(item, &QAction::triggered, this, [this, name](bool checked) {
-            PropertyCategories().SetVisible(name, checked);
-            UpdateAllLists();
-        });
-    }
+    // All, Toggle and None below a separator; above them one checked item
+    // per category of the grid, each put at the top (the last category
+    // first).
     view->addSeparator();
     QAction *all = view->addAction(QStringLiteral("All"));
     all->setEnabled(!categories.AllVisible());
@@ -865,6 +914,16 @@ void TObjectInspectorFrm::BuildViewMenu(QMenu *view, TInspectorList *list)
         PropertyCategories().HideAll();
         UpdateAllLists();
     });
+    for (const QString &name : list->CategoryNames()) {
+        auto *item = new QAction(name, view);
+        item->setCheckable(true);
+        item->setChecked(categories.IsVisible(name));
+        connect(item, &QAction::triggered, this, [this, name](bool checked) {
+            PropertyCategories().SetVisible(name, checked);
+            UpdateAllLists();
+        });
+        view->insertAction(view->actions().constFirst(), item);
+    }
 }
 
 void TObjectInspectorFrm::BuildArrangeMenu(QMenu *arrange, TInspectorList *list)

@@ -7,9 +7,10 @@
 //
 // The active module decides what the frame shows: it names the pages and
 // their kinds, and either binds one object (SetComponent: a Project
-// Manager node) or lets the grids follow a form designer's selection
-// (FollowDesigner after ClearComponent). Pages only grow: a module with
-// fewer pages leaves the others without a tab.
+// Manager node, an HTML element) or lets the grids follow a form designer's
+// selection (FollowDesigner after ClearComponent). Pages only grow: a module
+// with fewer pages leaves the others without a tab. The combo lists the
+// followed designer's components, or the elements of a bound element's page.
 
 #include "designer/uInspectorList.h"
 #include "shell/hub/uPropertyRows.h"
@@ -33,6 +34,7 @@ class QTabBar;
 class QToolButton;
 class TDesignComponent;
 class TFormDesigner;
+class THTMLTag;
 class TInspectorList;
 
 // How the component combo draws its entries ("name: class").
@@ -170,7 +172,9 @@ private:
     void ShowDescription();
     void HideVerbs();
     void FillCombo();
+    void FillTagCombo(THTMLTag *bound);
     void ComboSelected(int index);
+    void ChooseTag(THTMLTag *tag);
     void DesignerSelectionChanged();
     void ShowRefusal(const QString &message);
     void ShowContextMenu(const QPoint &position);

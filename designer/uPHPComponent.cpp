@@ -20,7 +20,9 @@
 #include "services/uConfigurationOptions.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRandomGenerator>
@@ -166,6 +168,12 @@ QString TPHPComponent::GetFormFileName() const
     return page ? page->GetFileName() : QString();
 }
 
+QString TPHPComponent::PageFolder() const
+{
+    const QString unit = GetFormFileName();
+    return QDir::isAbsolutePath(unit) ? QFileInfo(unit).absolutePath() : QString();
+}
+
 TCodeEditor *TPHPComponent::GetCodeEditor() const
 {
     TPHPPageModule *page = GetSourceModule();
@@ -198,10 +206,7 @@ bool TPHPComponent::CreateEventHandler(const QString &handlerName, const QString
     TPHPPersonality *php = PHPPersonality();
     if (!page || !php || !page->FEditor || handlerName.isEmpty())
         return false;
-    if (TIDEIntf *hub = php->Hub())
-        hub->ActivateModule(page);
-    if (page->FNotebook)
-        page->FNotebook->SetPageIndex(0);
+    page->ShowCodeForEdit();
     int newLine = 0, newCol = 0;
     php->AddEventHandler(page->GetFileName(), page->FEditor, handlerName, body, GetFormName(), newLine, newCol);
     page->FEditor->setFocus();
@@ -692,6 +697,7 @@ void TPHPComponent::RenderHTML(const QString &html)
     TPictureRequest request;
     request.Html = html;
     request.DocType = GetDocType();
+    request.BaseFolder = PageFolder();
     request.Size = size();
     request.Left = FWebKit ? 0 : FLeftOffset;
     request.Top = FWebKit ? 0 : FTopOffset;

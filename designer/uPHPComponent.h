@@ -87,6 +87,9 @@ public:
     // ---- Page access (null or empty without a page)
     TPHPPageModule *GetSourceModule() const;
     QString GetFormFileName() const;
+    // The folder of the page's unit, where the page's relative addresses
+    // lead; empty when the unit has no folder.
+    QString PageFolder() const;
     TCodeEditor *GetCodeEditor() const;
     QString GetFormName() const;
     QString GetDocType() const;

@@ -554,6 +554,20 @@ QString TPHPPageModule::FormFileWriteFailure(const QString &fileName, const QStr
 
 // ---- The palette -------------------------------------------------------------------------
 
+void TPHPPageModule::ShowCodeForEdit()
+{
+    TIDEIntf *hub = Hub();
+    if (hub && hub->GetActiveModule() != this)
+        hub->ActivateModule(this);
+    const int code = FNotebook ? qMax(0, FNotebook->IndexOfPage(strsCode)) : 0;
+    // The view tabs switch the notebook; the notebook alone would leave
+    // the tabs on the view that was shown.
+    if (hub && hub->GetActiveModule() == this)
+        hub->SetActiveViewIndex(code);
+    else if (FNotebook)
+        FNotebook->SetPageIndex(code);
+}
+
 bool TPHPPageModule::DesignViewShowing() const
 {
     return ActiveViewName() == strsDesign;

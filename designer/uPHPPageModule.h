@@ -90,6 +90,10 @@ public:
     void UpdateToolPalette() override;
     // The view that shows the design.
     bool DesignViewShowing() const;
+    // Brings the page forward with its Code view as a click on its Code tab
+    // does, so the view tabs mark the view shown (a handler just made is
+    // shown there; the next click on Design or F12 switches back).
+    void ShowCodeForEdit();
 
     // ---- Overrides
     void GetFileLines(const QString &fileName, QStringList &lines) override;

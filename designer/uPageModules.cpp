@@ -174,7 +174,9 @@ public:
         TFormDesigner *d = designer();
         return d && d->UndoStack()->canRedo();
     }
-    bool CanSelectAllInDesigner() const override { return designer() != nullptr; }
+    // Select All picks every component only while the design has the
+    // keyboard: typed into the object inspector, Ctrl+A is its value's.
+    bool CanSelectAllInDesigner() const override { return IsDesignSurfaceFocused(); }
     bool CanRedoHTML() const override { return false; }
     bool HasPageDesigner() const override { return activePage() != nullptr; }
     void CopySelection() override

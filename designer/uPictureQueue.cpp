@@ -108,11 +108,13 @@ void TPictureQueue::serve()
                 break;
             const bool slow = FWaiting.at(first).Request.Slow;
             const QString docType = FWaiting.at(first).Request.DocType;
+            const QString baseFolder = FWaiting.at(first).Request.BaseFolder;
             TRenderSheet sheet;
             QList<TEntry> taken;
             for (qsizetype i = first; i < FWaiting.size();) {
                 const TEntry &entry = FWaiting.at(i);
-                if (entry.Request.WebKit != webKit || entry.Request.Slow != slow || entry.Request.DocType != docType) {
+                if (entry.Request.WebKit != webKit || entry.Request.Slow != slow || entry.Request.DocType != docType
+                    || entry.Request.BaseFolder != baseFolder) {
                     ++i;
                     continue;
                 }
@@ -138,7 +140,8 @@ void TPictureQueue::start(TOffscreenRenderer *renderer, QList<TEntry> entries)
     const QString sheetFile = NewRenderTempFile(QStringLiteral(".html"));
     if (!sheetFile.isEmpty())
         load->Files << sheetFile;
-    const QString page = load->Sheet.Page(html, load->Entries.first().Request.DocType, mark);
+    const QString page =
+        load->Sheet.Page(html, load->Entries.first().Request.DocType, mark, load->Entries.first().Request.BaseFolder);
     if (sheetFile.isEmpty() || !WriteFile(sheetFile, page.toUtf8())) {
         for (const QString &file : std::as_const(load->Files))
             QFile::remove(file);

@@ -2,7 +2,7 @@
 // The queue of component pictures.
 //
 // A request is the HTML a component printed, its page's document type and
-// the picture's size. Every free off-screen renderer of the PHP
+// folder, and the picture's size. Every free off-screen renderer of the PHP
 // personality's pools takes the requests waiting (as many as one sheet
 // holds, see uRenderSheet) into one page load, and each requester gets the
 // picture cut from its own box of that load's capture. So a page's
@@ -33,6 +33,10 @@ struct TPictureRequest
     // What the component printed, and its page's "DocType".
     QString Html;
     QString DocType;
+    // The page's folder: relative addresses in the HTML (a picture stored
+    // as "logo.png") are found there, as the running page finds them
+    // beside itself. Empty for a page without a folder.
+    QString BaseFolder;
     QSize Size;
     // Where in its page the picture starts.
     int Left = 0;

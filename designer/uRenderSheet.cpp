@@ -3,6 +3,7 @@
 #include "designer/uPHPRender.h"
 
 #include <QPainter>
+#include <QUrl>
 
 bool TRenderSheet::Add(const QSize &size)
 {
@@ -43,7 +44,8 @@ QString ColourName(QRgb colour)
 
 }  // namespace
 
-QString TRenderSheet::Page(const QStringList &html, const QString &docType, const TRenderMark &mark) const
+QString TRenderSheet::Page(const QStringList &html, const QString &docType, const TRenderMark &mark,
+                          const QString &baseFolder) const
 {
     const TDocType type = DocTypeOf(docType);
     QStringList lines;
@@ -51,8 +53,13 @@ QString TRenderSheet::Page(const QStringList &html, const QString &docType, cons
         lines << type.Declaration;
     lines << (type.Xhtml ? QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">") : QStringLiteral("<html>"))
           << QStringLiteral("<head>")
-          << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />")
-          << QStringLiteral("<style type=\"text/css\">html,body{margin:0;padding:0;border:0;background:#fff;overflow:hidden}"
+          << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />");
+    if (!baseFolder.isEmpty()) {
+        const QString folder = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');
+        lines << QStringLiteral("<base href=\"%1\" />")
+                     .arg(QString::fromLatin1(QUrl::fromLocalFile(folder).toEncoded()).toHtmlEscaped());
+    }
+    lines << QStringLiteral("<style type=\"text/css\">html,body{margin:0;padding:0;border:0;background:#fff;overflow:hidden}"
                             "div.tessaly-box{position:absolute;overflow:hidden;contain:strict;margin:0;padding:0;border:0}"
                             "#tessaly-mark{position:absolute;left:%1px;top:%2px;height:%3px;margin:0;padding:0}"
                             "#tessaly-mark div{float:left;width:%3px;height:%3px}</style>")

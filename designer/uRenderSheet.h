@@ -48,8 +48,11 @@ public:
 
     // The sheet page: per box the HTML of the same index, the page's
     // document type (a "DocType" value of a page), and the script that
-    // paints the mark once the sheet is loaded.
-    QString Page(const QStringList &html, const QString &docType, const TRenderMark &mark) const;
+    // paints the mark once the sheet is loaded. Relative addresses of the
+    // HTML resolve against baseFolder when one is given (the sheet's own
+    // file lies elsewhere).
+    QString Page(const QStringList &html, const QString &docType, const TRenderMark &mark,
+                 const QString &baseFolder = QString()) const;
 
     // The picture of a box cut from the sheet's picture at the box's size,
     // from (left, top) inside the box; what lies outside the box is white.

@@ -30,6 +30,19 @@ bool TSelectionOverlay::eventFilter(QObject *watched, QEvent *event)
             Follow();
         else if (event->type() == QEvent::ChildAdded)
             raise();
+    } else {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            // The marks are drawn outside the component too: the whole
+            // overlay is painted again, never only what the move uncovered.
+            update();
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -39,8 +52,24 @@ void TSelectionOverlay::SetSelection(const QList<TDesignComponent *> &selection)
     FSelection.clear();
     for (TDesignComponent *c : selection)
         FSelection << c;
+    watchSelection();
     raise();
     update();
+}
+
+void TSelectionOverlay::watchSelection()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(FWatched))
+        if (widget)
+            widget->removeEventFilter(this);
+    FWatched.clear();
+    QWidget *container = parentWidget();
+    for (const QPointer<TDesignComponent> &component : std::as_const(FSelection))
+        for (QWidget *widget = component.data(); widget && widget != container; widget = widget->parentWidget())
+            if (!FWatched.contains(widget)) {
+                widget->installEventFilter(this);
+                FWatched << widget;
+            }
 }
 
 void TSelectionOverlay::SetLocked(bool locked)

@@ -4,7 +4,9 @@
 // multiple selection (grey when the controls are locked), and guide lines
 // while something is dragged. It covers the form's container, is painted
 // over everything and never takes the mouse; hit tests answer which handle
-// lies under a point.
+// lies under a point. The marks follow their components wherever their
+// bounds change (a value set in the object inspector, an Align, an undo):
+// the overlay watches the selected components and what holds them.
 
 #include <QList>
 #include <QLine>
@@ -45,7 +47,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Watches the selected components and the widgets between them and the
+    // container: a move, size, show or hide of any of them moves the marks.
+    void watchSelection();
     QList<QPointer<TDesignComponent>> FSelection;
+    QList<QPointer<QWidget>> FWatched;
     QList<QLine> FGuides;
     QPixmap FMarker;
     int FGrabSize = 7;

@@ -1,5 +1,7 @@
 #include "editor/MemoHints.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -11,6 +13,35 @@ TSyntHintWindow::TSyntHintWindow(QWidget *owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     SetColor(QColor(0xFF, 0xFF, 0xC6));
+}
+
+void TSyntHintWindow::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    if (!FWatching && qApp) {
+        qApp->installEventFilter(this);
+        FWatching = true;
+    }
+}
+
+void TSyntHintWindow::hideEvent(QHideEvent *event)
+{
+    if (FWatching && qApp) {
+        qApp->removeEventFilter(this);
+        FWatching = false;
+    }
+    QFrame::hideEvent(event);
+}
+
+bool TSyntHintWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget->isWindow() &&
+            (qobject_cast<QDialog *>(widget) || widget->windowType() == Qt::Dialog || widget->isModal()))
+            hide();
+    }
+    return false;
 }
 
 void TSyntHintWindow::SetColor(const QColor &color)

@@ -24,8 +24,18 @@ public:
     QString Caption() const { return FCaption; }
 
 protected:
+    // While the hint shows, a dialog that opens (the Rename dialog, a
+    // message) takes it away: a hint stays above every window and would
+    // hide the dialog's text.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     QString FCaption;
     QColor FColor;
+
+private:
+    bool FWatching = false;
 };
 
 class TPlainHintWindow : public TSyntHintWindow

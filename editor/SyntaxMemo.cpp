@@ -208,6 +208,8 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
             [this](int position, int x, int y) { OnDwellStart(position, x, y); });
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this,
             [this](int position, int x, int y) { OnDwellEnd(position, x, y); });
+    // A save or a load sets the save point: nothing is changed since.
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] { FModifiedBeyondHistory = false; });
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (!FChangesSuspended && OnChange)
             OnChange();
@@ -830,6 +832,9 @@ void TSyntaxMemo::FinishCapturedEdit()
     const TCapturedEdit edit = FCaptured;
     FCaptured = TCapturedEdit();
     const int linesAdded = lines() - edit.LinesBefore;
+    // A key's edit (typing, an undo) is a new text like any other: whoever
+    // keeps a copy of the text by its revision reads it again.
+    FTextRevision = NextTextRevision();
     ++FCapturedCount;
     FCapturedLines = FCapturedLines || linesAdded != 0;
     ApplyTextChange(edit.Position, edit.Length, edit.Inserted, linesAdded);
@@ -1529,6 +1534,14 @@ void TSyntaxMemo::ChangeText(const QString &text)
         SendScintilla(SCI_SETANCHOR, from);
     if (caret >= from && caret <= to)
         SendScintilla(SCI_SETCURRENTPOS, from);
+}
+
+void TSyntaxMemo::ForgetUndoHistory()
+{
+    // Emptying the history puts the control's save point here.
+    const bool modified = IsModified();
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    FModifiedBeyondHistory = modified;
 }
 
 // ---------------------------------------------------------------------------

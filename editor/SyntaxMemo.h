@@ -322,6 +322,13 @@ public:
     // their common beginning and end, as one undo step: the caret, the
     // view and the marks outside the change stay where they were.
     void ChangeText(const QString &text);
+    // Forgets every step Undo and Redo could take: what the text is now is
+    // where undoing stops. A text changed since it was saved stays
+    // modified (IsModified) until it is saved or loaded again.
+    void ForgetUndoHistory();
+    // Changed since the last save or load: the control's own flag, or a
+    // change whose history was forgotten.
+    bool IsModified() const { return isModified() || FModifiedBeyondHistory; }
 
     // -- Search marks and incremental search
     TSearchParams SearchParams;
@@ -506,6 +513,9 @@ private:
     TTabMode FTabMode = tmSpaces;
     int FBlockIndent = 2;
     int FUndoLimit = 32767;
+    // The text was changed since its save point when its history was
+    // forgotten (which moves the control's save point to the text as it is).
+    bool FModifiedBeyondHistory = false;
     bool FShowRightMargin = false;
     int FRightMargin = 80;
     QColor FRightMarginColor = QColor(192, 192, 192);

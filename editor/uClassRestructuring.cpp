@@ -32,12 +32,30 @@ QString tr(const char *text)
     return QCoreApplication::translate("TRefactoring", text);
 }
 
+// The blanks and tabs a line starts with.
 QString indentationOf(const QString &line)
 {
     qsizetype n = 0;
-    while (n < line.size() && line.at(n) == u' ')
+    while (n < line.size() && (line.at(n) == u' ' || line.at(n) == u'\t'))
         ++n;
     return line.left(n);
+}
+
+// Whether the file indents its code with tabs: more of its indented lines
+// start with a tab than with a blank.
+bool fileIndentsWithTabs(const QStringList &source)
+{
+    int tabs = 0;
+    int blanks = 0;
+    for (const QString &line : source) {
+        if (line.trimmed().isEmpty())
+            continue;
+        if (line.startsWith(u'\t'))
+            ++tabs;
+        else if (line.startsWith(u' '))
+            ++blanks;
+    }
+    return tabs > blanks;
 }
 
 // The formatter indents by three blanks a level.
@@ -67,23 +85,30 @@ int fileIndentStep(const QStringList &source)
     return step;
 }
 
-// Formatted lines (which start with indent) with the file's own indentation
-// step where the file indents wider than the formatter does, so new code
-// reads as the code around it; narrower files keep the formatter's step.
+// Formatted lines (which start with indent) with the file's own indentation:
+// a tab for each of the formatter's steps in a file indented with tabs, the
+// file's own step where the file indents wider than the formatter does, so
+// new code reads as the code around it; narrower files keep the formatter's
+// step.
 QStringList withFileIndentStep(const QStringList &lines, const QString &indent, const QStringList &source)
 {
-    const int step = fileIndentStep(source);
-    if (step <= formatterStep)
+    const bool tabs = fileIndentsWithTabs(source);
+    const int step = tabs ? 0 : fileIndentStep(source);
+    if (!tabs && step <= formatterStep)
         return lines;
     QStringList out;
     for (const QString &line : lines) {
         const int own = int(indentationOf(line).size());
-        if (own < indent.size()) {
+        if (own < indent.size() || !line.startsWith(indent)) {
             out << line;
             continue;
         }
+        // What the formatter put after the indentation it was given: its
+        // blanks, three a level.
         const int deeper = own - int(indent.size());
-        out << indent + QString(deeper / formatterStep * step + deeper % formatterStep, u' ') + line.mid(own);
+        const QString levels = tabs ? QString(deeper / formatterStep, u'\t')
+                                    : QString(deeper / formatterStep * step, u' ');
+        out << indent + levels + QString(deeper % formatterStep, u' ') + line.mid(own);
     }
     return out;
 }
@@ -653,9 +678,13 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
             return fail(tr("The class %1 was not found.").arg(aClass->display));
         insertAt = p.FInsertLine;
         // One width deeper than the line of the class's opening brace
-        // (the brace's own column when it stands alone on its line).
+        // (the brace's own column when it stands alone on its line); one
+        // tab deeper in a file indented with tabs.
+        const QString step = fileIndentsWithTabs(source) ? QStringLiteral("\t") : QString(width, u' ');
         if (aClass->OKeyLine >= 1)
-            indent = indentationOf(source.value(aClass->OKeyLine - 1)) + QString(width, u' ');
+            indent = indentationOf(source.value(aClass->OKeyLine - 1)) + step;
+        else if (aClass->line >= 1 && step == QStringLiteral("\t"))
+            indent = indentationOf(source.value(aClass->line - 1)) + step;
         else if (p.FBraceCol >= 1)
             indent = QString(width == 0 ? p.FBraceCol : p.FBraceCol + width - 1, u' ');
         else if (p.FLastMemberLine >= 1)
@@ -1230,8 +1259,12 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ChangeParamsEdits(TElementIn
             lines = R.FSource;
         } else {
             TEditorLines *editor = nullptr;
-            if (!R.ReadFileLines(file, lines, &editor))
+            if (!R.ReadFileLines(file, lines, &editor)) {
+                // Named in the warning, never skipped without a word.
+                if (!R.FUnreadFiles.contains(file))
+                    R.FUnreadFiles << file;
                 continue;
+            }
         }
         const QStringList loaded = TRefactoring::LoadedLines(lines);
         auto refs = byFile[file];
@@ -1244,8 +1277,10 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ChangeParamsEdits(TElementIn
             const int sl = r->Line - 1, sc = r->Col - 1;
             const int el = r->EndLine - 1;
             const int ec = TRefactoring::FileColumn(loaded.value(el), r->EndCol) - 1;
-            if (!lines.value(sl).mid(sc).startsWith(name, Qt::CaseInsensitive))
+            if (!lines.value(sl).mid(sc).startsWith(name, Qt::CaseInsensitive)) {
+                R.NoteUnchanged(file, r->Line, lines.value(sl));
                 continue;
+            }
             if (el > lowestLine || (el == lowestLine && ec > lowestCol)) {
                 R.EndBusy();
                 Refuse(tr("A call of %1 holds another call of it (%2, line %3); change the parameters of such calls "

@@ -518,6 +518,12 @@ int TCodeEditor::LineStartOffset(int line) const
     return CaretPosToStrPos(QPoint(0, std::max(0, line)));
 }
 
+int TCodeEditor::NumberedLineStartOffset(int line) const
+{
+    // Raised to 1 before counting back: lines come from files and peers.
+    return LineStartOffset(std::max(line, 1) - 1);
+}
+
 void TCodeEditor::ApplyStyleToMark(TMemoBookmark *mark, const QString &styleName)
 {
     if (const TSyntaxStyle *s = NamedStyle(styleName)) {
@@ -644,8 +650,8 @@ void TCodeEditor::ClearHighlightLine()
 void TCodeEditor::ShowExecutionPoint(int line)
 {
     CodeEditorServices()->ClearExecutionPoint();
-    TMemoBookmark *m = SetBookmark(ExecutionPointId, LineStartOffset(line - 1));
-    SendScintilla(SCI_ENSUREVISIBLE, std::max(0, line - 1));
+    TMemoBookmark *m = SetBookmark(ExecutionPointId, NumberedLineStartOffset(line));
+    SendScintilla(SCI_ENSUREVISIBLE, std::max(line, 1) - 1);
     if (m)
         SetCaretPos(StrPosToCaretPos(m->Position()));
 }
@@ -687,7 +693,7 @@ void TCodeEditor::ClearErrorMarks()
 int TCodeEditor::AddBreakpointMark(int b, int line)
 {
     const int id = BreakpointBase + b;
-    SetBookmark(id, LineStartOffset(line - 1));
+    SetBookmark(id, NumberedLineStartOffset(line));
     return id;
 }
 
@@ -710,7 +716,7 @@ void TCodeEditor::SetBreakpointMarkHint(int id, const QString &text)
 void TCodeEditor::MoveBreakpointMark(int id, int line)
 {
     if (TMemoBookmark *m = FindBookmark(id)) {
-        m->SetPosition(LineStartOffset(line - 1));
+        m->SetPosition(NumberedLineStartOffset(line));
         viewport()->update();
     }
 }
@@ -881,7 +887,7 @@ void TCodeEditor::UpdateStatusBar(TStatusPanels *bar)
             bar->SetPanelText(2, mode);
     }
     if (panels > 3)
-        bar->SetPanelText(3, isModified() ? LocalizedText("IDS_91", "Modified") : QString());
+        bar->SetPanelText(3, IsModified() ? LocalizedText("IDS_91", "Modified") : QString());
 }
 
 void TCodeEditor::DoEditorChange()

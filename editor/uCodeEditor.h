@@ -112,6 +112,9 @@ public:
     void RemoveBreakpointMark(int id);
     void HighlightLine(int position);
     void ClearHighlightLine();
+    // The execution point and breakpoint marks take lines from 1, as the
+    // debugger and the desktop file count them; a line below 1 is the
+    // first, one past the end the last.
     void ShowExecutionPoint(int line);
     int AddSearchResultMark(int i, int offset);
     // An error mark under the token at a caret position; its message is the
@@ -170,6 +173,8 @@ private:
     void ApplyStyleToMark(TMemoBookmark *mark, const QString &styleName);
     void ApplyLineBreakMode();
     int LineStartOffset(int line) const;
+    // The offset where a line counted from 1 starts.
+    int NumberedLineStartOffset(int line) const;
 
     QString FFileName;
     bool FCodeBrowsing = true;

@@ -45,6 +45,14 @@ QString unquoted(const QString &name)
     return name;
 }
 
+// PHP finds functions, methods and classes in any letter case: every
+// spelling of such a name is a use. Variables, properties and constants
+// keep their case.
+bool anyCaseKind(TElementType kind)
+{
+    return kind == etFunction || kind == etClassFunction || kind == etClass || kind == etInterface;
+}
+
 }  // namespace
 
 // ---- Set-up ---------------------------------------------------------------------------
@@ -215,7 +223,8 @@ TIncludeReach TRefactoring::IncludeReach()
 
 QStringList TRefactoring::UnsearchedOccurrences()
 {
-    QStringList places;
+    // Places the search found but could not change come first.
+    QStringList places = FUnchangedPlaces;
     if (!FTarget.Valid || !FFileIncluder || FTarget.Kind == etLocalVar || FTarget.Kind == etParameter)
         return places;
     QString bare = FTarget.Kind == etDefine ? unquoted(FTarget.Name) : FTarget.Name;
@@ -225,8 +234,7 @@ QStringList TRefactoring::UnsearchedOccurrences()
         return places;
     // Functions, methods and classes are found in any case, variables,
     // properties and constants only as written.
-    const bool anyCase = FTarget.Kind == etFunction || FTarget.Kind == etClassFunction || FTarget.Kind == etClass ||
-                         FTarget.Kind == etInterface;
+    const bool anyCase = anyCaseKind(FTarget.Kind);
     // A variable's name may follow its "$"; any other name never does.
     const bool variable = FTarget.Kind == etGlobalVar || FTarget.Kind == etClassField;
     const QRegularExpression word(QString::fromLatin1(variable ? "(?<![\\w])" : "(?<![\\w$])") +
@@ -276,6 +284,10 @@ std::unique_ptr<TEditorOpList> TRefactoring::RenameEdits(TElementInfo *element, 
     const TElementType kind = FTarget.Kind;
     const QString oldName = kind == etDefine ? unquoted(FTarget.Name) : FTarget.Name;
     QString newBare = kind == etDefine ? unquoted(newName) : newName;
+    const Qt::CaseSensitivity nameCase = anyCaseKind(kind) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    auto standsAt = [nameCase](const QString &text, int at, const QString &name) {
+        return text.mid(at, name.size()).compare(name, nameCase) == 0;
+    };
 
     // One edit per line; the replacements of a line are made from its right
     // end to its left, so that each keeps its column.
@@ -315,14 +327,18 @@ std::unique_ptr<TEditorOpList> TRefactoring::RenameEdits(TElementInfo *element, 
             QString from = oldName;
             QString to = newBare;
             if ((kind == etClassField || kind == etGlobalVar || kind == etLocalVar || kind == etParameter) &&
-                text.mid(at, from.size()) != from) {
+                !standsAt(text, at, from)) {
                 from = withoutDollar(oldName);
                 to = withoutDollar(newBare);
             }
             // A "$" before the name belongs to the code ("$$x" reads the
             // variable named by $x) and stays.
-            if (from.isEmpty() || text.mid(at, from.size()) != from)
-                continue;  // the line is not what the search read: leave it
+            if (from.isEmpty() || !standsAt(text, at, from)) {
+                // The line is not what the search read: it is left alone,
+                // and the warning names it.
+                NoteUnchanged(entry.FileName, entry.Line, entry.Text);
+                continue;
+            }
             text.replace(at, from.size(), to);
             changed = true;
         }
@@ -344,6 +360,15 @@ void TRefactoring::ResetSearch()
     FExpressionType = nullptr;
     FVisitedFiles.clear();
     FUnreadFiles.clear();
+    FUnchangedPlaces.clear();
+}
+
+void TRefactoring::NoteUnchanged(const QString &fileName, int line, const QString &text)
+{
+    const QString place =
+        QStringLiteral("%1:%2: %3").arg(QFileInfo(fileName).fileName()).arg(line).arg(text.trimmed());
+    if (!FUnchangedPlaces.contains(place))
+        FUnchangedPlaces << place;
 }
 
 bool TRefactoring::IsTargetClassOrDescendant(const QString &className) const
@@ -398,7 +423,8 @@ void TRefactoring::BindSearchHandlers(TPHPParserRefacEvents &parser, TPHPLexerRe
                                      int line, int col) {
         FCurrentFunction = name;
         const int start = nameCol - int(name.size());
-        if (FTarget.Kind == etClassFunction && name == FTarget.Name && IsTargetClassOrDescendant(FCurrentClass))
+        if (FTarget.Kind == etClassFunction && name.compare(FTarget.Name, Qt::CaseInsensitive) == 0 &&
+            IsTargetClassOrDescendant(FCurrentClass))
             AddReference(nameLine, start, etClassFunction, false, line, col);
         else if (FTarget.Kind == etFunction && FCurrentClass.isEmpty() &&
                  name.compare(FTarget.Name, Qt::CaseInsensitive) == 0)
@@ -435,7 +461,7 @@ void TRefactoring::BindSearchHandlers(TPHPParserRefacEvents &parser, TPHPLexerRe
         const bool known = !typeName.isEmpty() && typeName != QStringLiteral("unknown");
         // Each use keeps the class of its object, when known.
         TRefacItem *use = nullptr;
-        if (FTarget.Kind == etClassFunction && name == FTarget.Name) {
+        if (FTarget.Kind == etClassFunction && name.compare(FTarget.Name, Qt::CaseInsensitive) == 0) {
             if (known && IsTargetClassOrDescendant(typeName))
                 use = AddReference(line, col, etFunctionCall, false, endLine, endCol, arguments);
             else if (!known || FTarget.ClassName.isEmpty())

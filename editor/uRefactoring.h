@@ -145,9 +145,10 @@ public:
     // an edit list the caller owns, or null when cancelled or impossible.
     std::unique_ptr<TEditorOpList> Rename(TElementInfo *element, QString &newName, bool &viewReferences);
     std::unique_ptr<TEditorOpList> RenameEdits(TElementInfo *element, const QString &newName);
-    // After a reference search: where the searched name also stands in the
-    // project's files and the open files that the search did not read
-    // (files whose includes do not lead to the declaring one), as
+    // After a reference search and its edits: the places the search found
+    // but the edits could not change, where the searched name also stands
+    // in the project's files and the open files that the search did not
+    // read (files whose includes do not lead to the declaring one), as
     // "file:line: text", and the files it could not read.
     QStringList UnsearchedOccurrences();
     // Zero-based caret and the expression under it.
@@ -348,6 +349,11 @@ private:
     TRefacTarget FTarget;
     QStringList FVisitedFiles;
     QStringList FUnreadFiles;  // files the search should have read but could not
+    // Places the search found that the edits could not change (the line
+    // does not hold the name where the search found it), as
+    // "file:line: text".
+    QStringList FUnchangedPlaces;
+    void NoteUnchanged(const QString &fileName, int line, const QString &text);
     QString FSearchFileName;
     QStringList FSearchOwnLines;     // the searched file's own lines
     QStringList FSearchLoadedLines;  // the same, as the parser reads them

@@ -62,7 +62,8 @@ TUnchangedPlacesDlg::TUnchangedPlacesDlg(QWidget *parent)
 void TUnchangedPlacesDlg::Fill(const QString &oldName, const QStringList &places)
 {
     lbMessage->setText(
-        tr("\"%1\" also stands in files that do not include its declaration. These places will not be changed:")
+        tr("\"%1\" also stands in places this refactoring does not change (files that do not include its "
+           "declaration, or places it cannot rewrite):")
             .arg(oldName));
     lbPlaces->clear();
     lbPlaces->addItems(places);

@@ -46,6 +46,7 @@ void TPHPLineParserEx::ResolveFirst(const QString &text)
 {
     if (FInArguments > 0 || text.isEmpty())
         return;
+    FChainStopped = false;
     if (isThis(text)) {
         FElement = FClass;
         FIsThis = true;
@@ -62,6 +63,7 @@ void TPHPLineParserEx::ResolveStaticMember(const QString &classText, const QStri
 {
     if (FInArguments > 0 || classText.isEmpty() || member.isEmpty() || !FUnitList)
         return;
+    FChainStopped = false;
     TElementInfo *owner = nullptr;
     if (classText.compare(QStringLiteral("self"), Qt::CaseInsensitive) == 0)
         owner = FClass;
@@ -81,11 +83,15 @@ void TPHPLineParserEx::ResolveMember(const QString &member)
     if (FElement->elementType != etClass) {
         // A typed element leads to its class; an element without a type
         // ends the chain where it is.
-        if (FElement->stringType.isEmpty())
+        if (FElement->stringType.isEmpty()) {
+            FChainStopped = true;
             return;
+        }
         FElement = FUnitList->FindIdInScope(FElement->stringType, FCurrentUnit);
-        if (!dynamic_cast<TClassFuncElementInfo *>(FElement))
+        if (!dynamic_cast<TClassFuncElementInfo *>(FElement)) {
+            FChainStopped = true;
             return;
+        }
         FUnitList->ResolveDocComment(FElement);
     }
     FIsThis = false;

@@ -49,6 +49,9 @@ public:
 
     TElementInfo *FElement = nullptr;  // the element reached so far
     bool FIsThis = false;              // the chain started at "$this"
+    // A member of the chain could not be looked up (its object has no
+    // known class): FElement stands at an earlier link, not at the last.
+    bool FChainStopped = false;
     QString FContext;                  // "GLOBAL" or "NEW" once read; '' at creation
     // Open argument lists of method calls; while one is open nothing
     // resolves.

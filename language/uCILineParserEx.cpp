@@ -21,6 +21,7 @@ void TCILineParserEx::Prepare()
 {
     FParser->FElement = nullptr;
     FParser->FIsThis = false;
+    FParser->FChainStopped = false;
     FParser->FInArguments = 0;
     FParser->FClass = FClass;
     FParser->FMethod = FMethod;
@@ -37,6 +38,7 @@ int TCILineParserEx::Parse()
     FContext = FParser->FContext;
     FIsThis = FParser->FIsThis;
     FElement = FParser->FElement;
+    FChainStopped = FParser->FChainStopped;
     FLexer->FreeStateStack();
     return result;
 }

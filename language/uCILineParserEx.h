@@ -30,6 +30,8 @@ public:
     QString FContext;
     bool FIsThis = false;
     TElementInfo *FElement = nullptr;
+    // The chain stopped before its last member (see TPHPLineParserEx).
+    bool FChainStopped = false;
 
     // The scanner's input lines.
     QStringList &GetLines();

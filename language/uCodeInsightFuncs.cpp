@@ -270,6 +270,7 @@ TCodeInsightFuncs::TResolved TCodeInsightFuncs::ResolveExpression(const QString 
     if (!parser.FContext.isEmpty())
         r.op = parser.FContext;
     r.isThis = parser.FIsThis;
+    r.stopped = parser.FChainStopped;
     r.element = parser.FElement;
     r.raw = parser.FElement;
     if (followType && r.element && !r.element->stringType.isEmpty())
@@ -581,7 +582,9 @@ void TCodeInsightFuncs::FindDeclaration(int line, int column, QString &fileName,
     TClassFuncElementInfo *aClass = nullptr;
     FindScopeAt(line + 1, column + 1, function, aClass);
     const TResolved r = ResolveExpression(expression, false, function, aClass);
-    if (!r.element)
+    // A chain whose last member could not be looked up names no declaration:
+    // the link it stopped at is another name.
+    if (!r.element || r.stopped)
         return;
     declLine = r.element->line - 1;
     declColumn = r.element->col;

@@ -144,6 +144,9 @@ private:
         TElementInfo *element = nullptr;
         TElementInfo *raw = nullptr;  // before the type was followed
         bool isThis = false;
+        // The element stands at an earlier link of the chain than its
+        // last (a member of an object whose class is not known).
+        bool stopped = false;
         QString op;  // the trailing operator, or the context ("NEW", "GLOBAL")
     };
 

@@ -4,6 +4,13 @@
 // Every edit is computed on the editor's current lines and applied at once;
 // the engine is single-instance, so one edit ends (its files written)
 // before the next starts.
+//
+// An edit that keeps the code in step with the design is no step of the
+// code editor's own history: the editor's Undo stops where such an edit
+// was made (its history is forgotten), and the design's Undo takes back
+// the design change with its code. Two histories cannot be kept in step:
+// an undo in the code alone would take back a rename the design and its
+// form file keep (the field named as before, the page failing at run time).
 
 #include "php_personality/uPHPPersonalityElements.h"
 
@@ -42,39 +49,49 @@ bool TPHPPersonality::ApplyEditOps(TEditorOpList *list)
     return FRefactorCommands->ApplyRefactoring(*list);
 }
 
+// Applies an edit the design made to the page's code; the code's Undo
+// cannot take it back on its own (see above).
+static bool ApplyDesignEdit(TPHPPersonality *php, TCodeEditor *editor, TEditorOpList *list)
+{
+    if (!php->ApplyEditOps(list))
+        return false;
+    editor->ForgetUndoHistory();
+    return true;
+}
+
 void TPHPPersonality::AddComponentField(const QString &fileName, TCodeEditor *editor, const QString &className,
                                         const QString &componentName)
 {
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->AddComponentField(className, componentName, MemberIndent).get());
+        ApplyDesignEdit(this, editor, engine->AddComponentField(className, componentName, MemberIndent).get());
 }
 
 void TPHPPersonality::AddComponentFields(const QString &fileName, TCodeEditor *editor,
                                          const QStringList &componentNames, const QString &className)
 {
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->AddComponentFields(className, componentNames, MemberIndent).get());
+        ApplyDesignEdit(this, editor, engine->AddComponentFields(className, componentNames, MemberIndent).get());
 }
 
 void TPHPPersonality::DeleteComponentField(const QString &fileName, TCodeEditor *editor, const QString &className,
                                            const QString &componentName)
 {
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->DeleteComponentField(className, componentName).get());
+        ApplyDesignEdit(this, editor, engine->DeleteComponentField(className, componentName).get());
 }
 
 void TPHPPersonality::DeleteComponentFields(const QString &fileName, TCodeEditor *editor,
                                             const QStringList &componentNames, const QString &className)
 {
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->DeleteComponentFields(className, componentNames).get());
+        ApplyDesignEdit(this, editor, engine->DeleteComponentFields(className, componentNames).get());
 }
 
 void TPHPPersonality::AddUseUnit(const QString &fileName, TCodeEditor *editor, const QString &unitFile)
 {
     // A unit of the user's own is named relative to the page.
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->AddUseUnit(UnitPathFor(fileName, unitFile)).get());
+        ApplyDesignEdit(this, editor, engine->AddUseUnit(UnitPathFor(fileName, unitFile)).get());
 }
 
 void TPHPPersonality::AddClassMembers(const QString &fileName, TCodeEditor *editor, const QString &className,
@@ -103,7 +120,7 @@ void TPHPPersonality::AddEventHandler(const QString &fileName, TCodeEditor *edit
     std::unique_ptr<TEditorOpList> ops =
         engine->AddEventHandler(body, className, MemberIndent, newCol, newLine, methodName);
     // An existing handler comes back without edits, with its place.
-    if (ops && ops->Count() > 0 && !ApplyEditOps(ops.get()))
+    if (ops && ops->Count() > 0 && !ApplyDesignEdit(this, editor, ops.get()))
         return;
     line = newLine;
     col = newCol;
@@ -121,21 +138,21 @@ void TPHPPersonality::RenameEventHandler(const QString &fileName, TCodeEditor *e
                                          const QString &oldName, const QString &newName)
 {
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->RenameEventHandler(className, oldName, newName).get());
+        ApplyDesignEdit(this, editor, engine->RenameEventHandler(className, oldName, newName).get());
 }
 
 void TPHPPersonality::RenameComponent(const QString &fileName, TCodeEditor *editor, const QString &className,
                                       const QString &oldName, const QString &newName)
 {
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->RenameComponent(className, oldName, newName).get());
+        ApplyDesignEdit(this, editor, engine->RenameComponent(className, oldName, newName).get());
 }
 
 void TPHPPersonality::ChangeClassName(const QString &fileName, TCodeEditor *editor, const QString &oldName,
                                       const QString &newName)
 {
     if (TRefactoring *engine = LoadEngine(this, fileName, editor))
-        ApplyEditOps(engine->ChangeClassName(oldName, newName).get());
+        ApplyDesignEdit(this, editor, engine->ChangeClassName(oldName, newName).get());
 }
 
 void TPHPPersonality::DeleteEmptyEvents(const QString &fileName, TCodeEditor *editor, const QString &className,
@@ -147,7 +164,7 @@ void TPHPPersonality::DeleteEmptyEvents(const QString &fileName, TCodeEditor *ed
     QStringList removed;
     std::unique_ptr<TEditorOpList> ops = engine->DeleteEmptyEvents(className, eventMethods, removed);
     // Only handlers that really left the code are reported.
-    if (ops && ops->Count() > 0 && ApplyEditOps(ops.get()))
+    if (ops && ops->Count() > 0 && ApplyDesignEdit(this, editor, ops.get()))
         deleted << removed;
 }
 
@@ -159,6 +176,6 @@ void TPHPPersonality::DeleteEmptyJSEvents(const QString &fileName, TCodeEditor *
         return;
     QStringList removed;
     std::unique_ptr<TEditorOpList> ops = engine->DeleteEmptyJSEvents(className, eventMethods, removed);
-    if (ops && ops->Count() > 0 && ApplyEditOps(ops.get()))
+    if (ops && ops->Count() > 0 && ApplyDesignEdit(this, editor, ops.get()))
         deleted << removed;
 }

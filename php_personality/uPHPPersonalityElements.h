@@ -313,7 +313,9 @@ public:
     // the editor's lines, asks it for one edit list and applies it at once
     // (ApplyEditOps). A null editor does nothing, and so does source the
     // engine cannot parse. Component names come as the PHP field names,
-    // with their "$"; handler and class names without it.
+    // with their "$"; handler and class names without it. The editor's
+    // Undo cannot take back such an edit on its own (its history is
+    // forgotten): the design's Undo takes back the change with its code.
     void AddComponentField(const QString &fileName, TCodeEditor *editor, const QString &className,
                            const QString &componentName);
     void AddComponentFields(const QString &fileName, TCodeEditor *editor, const QStringList &componentNames,
@@ -324,7 +326,8 @@ public:
                                const QString &className);
     void AddUseUnit(const QString &fileName, TCodeEditor *editor, const QString &unitFile);
     // Member lines after the last member of the class, as they stand
-    // (nothing when the parser finds no such class).
+    // (nothing when the parser finds no such class); an ordinary edit of
+    // the code, which its Undo takes back.
     void AddClassMembers(const QString &fileName, TCodeEditor *editor, const QString &className,
                          const QStringList &lines);
     // A require_once of the file in the active PHP module, as a path

@@ -258,6 +258,7 @@ void TPHPSourceModule::RefreshIncludesAndEvents()
 
 void TPHPSourceModule::SaveAs()
 {
+    const QString before = FFileName;
     FMovedFrom = ExtractFilePath(FFileName);
     try {
         TSourceModule::SaveAs();
@@ -266,6 +267,12 @@ void TPHPSourceModule::SaveAs()
         throw;
     }
     FMovedFrom.clear();
+    // The Structure window and code insight name the file by its path: when
+    // they show this file, it is read again under its new name at once, not
+    // at the next edit.
+    TPHPPersonality *php = PHPPersonality();
+    if (php && FFileName != before && php->FLastParsedFile == before)
+        ParseIfChanged();
 }
 
 void TPHPSourceModule::SaveFile()
@@ -326,8 +333,17 @@ void TPHPSourceModule::GoToDeclaration(QPoint caret, const QString &word)
     QString file;
     int column = 0;
     int line = 0;
-    if (php->FCodeInsight->FindDeclaration(caret.y(), caret.x(), word, file, column, line))
+    if (php->FCodeInsight->FindDeclaration(caret.y(), caret.x(), word, file, column, line)) {
         OpenDeclaration(file, caret, QPoint(column - 1, line));
+        return;
+    }
+    // Nothing to open: the user learns why the click did nothing.
+    QString name = word.trimmed();
+    for (const QString &op : {QStringLiteral("->"), QStringLiteral("::")})
+        if (const qsizetype at = name.lastIndexOf(op); at >= 0)
+            name = name.mid(at + op.size());
+    if (!name.isEmpty())
+        php->ShowStatusMessage(tr("No declaration of %1 was found").arg(name));
 }
 
 void TPHPSourceModule::OpenIncludeLink(const QString &fileName, QPoint target)

@@ -13,7 +13,9 @@
 #include "shell/hub/uIDEIntf.h"
 #include "services/uConfigurationOptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -202,8 +204,17 @@ void TdmAutoTest::tmTestsTimer()
 void TdmAutoTest::tmCloseTimer()
 {
     // Something a test left open would keep the IDE from closing: a
-    // question is answered No first, and closed the next time round.
+    // question is answered No by its own button (a key may miss a box
+    // that is not yet the active window, and the box's Cancel would refuse
+    // the close); any other box gets the key N first, and is closed the
+    // next time round.
     if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            if (QAbstractButton *no = box->button(QMessageBox::No)) {
+                FLastModal = nullptr;
+                no->click();
+                return;
+            }
         if (modal == FLastModal) {
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();

@@ -9,6 +9,7 @@
 // program; "-silent" closes the IDE at the end instead of showing the log.
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -55,7 +56,9 @@ protected:
 
 private:
     void WatchPaint();
-    QObject *FLastModal = nullptr;
+    // The box the last look found: a box destroyed meanwhile leaves it
+    // null, so a new box at the same address is a new box.
+    QPointer<QWidget> FLastModal;
     QElapsedTimer FWaiting;
     int FFinishedLooks = 0;
     bool FWatchingPaint = false;

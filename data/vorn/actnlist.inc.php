@@ -9,8 +9,10 @@ require_once __DIR__ . '/vorn.inc.php';
  * Named actions, each with its OnExecute handler (a method of the page).
  * A request whose field of the action list's name names one of its enabled
  * actions (a link "?ActionList1=Save", a button named ActionList1 with the
- * value Save) runs that action once the page's form file is read. It has
- * no picture on the page.
+ * value Save) runs that action. On a page it runs where a button's click
+ * runs: once the page has taken the values its form posted back, so the
+ * handler sees what the visitor typed. On a data module it runs once the
+ * form file is read. It has no picture on the page.
  */
 abstract class QActionList extends Component
 {
@@ -52,15 +54,27 @@ abstract class QActionList extends Component
         return true;
     }
 
+    /**
+     * Runs the action the request names, if any; false when nothing ran.
+     * Its page calls it after the posted values are restored.
+     */
+    public function executeRequested(): bool
+    {
+        if ($this->isDesigning() || $this->_name === '') {
+            return false;
+        }
+        $requested = $_POST[$this->_name] ?? $_GET[$this->_name] ?? null;
+        return is_string($requested) && $this->execute($requested);
+    }
+
     public function loaded(): void
     {
         parent::loaded();
-        if ($this->isDesigning() || $this->_name === '') {
-            return;
-        }
-        $requested = $_POST[$this->_name] ?? $_GET[$this->_name] ?? null;
-        if (is_string($requested)) {
-            $this->execute($requested);
+        // A page restores the posted values when it is shown and runs the
+        // requested action then; an owner that is no page has no posted
+        // values to wait for.
+        if (!$this->_owner instanceof Page) {
+            $this->executeRequested();
         }
     }
 }

@@ -119,6 +119,22 @@ class Page extends CustomPage
         }
     }
 
+    /**
+     * Every action list of the page runs the action the request names, as
+     * a button's click runs: after the controls took the posted values.
+     */
+    protected function processRequestedActions(): void
+    {
+        if ($this->isDesigning()) {
+            return;
+        }
+        foreach ($this->_components as $component) {
+            if ($component instanceof QActionList) {
+                $component->executeRequested();
+            }
+        }
+    }
+
     public function loaded(): void
     {
         parent::loaded();
@@ -297,6 +313,7 @@ class Page extends CustomPage
     {
         $this->restorePostedValues();
         $this->processPostedClick();
+        $this->processRequestedActions();
         $this->callEvent($this->_onbeforeshow);
         $template = $this->readTemplateFile();
         if ($template !== '' && !$this->isDesigning()) {

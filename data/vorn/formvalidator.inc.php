@@ -16,6 +16,14 @@ require_once __DIR__ . '/vorn.inc.php';
  * between slashes), OnValidate (a method of the page that answers whether
  * the value is valid) and ErrorMessage. A field left empty that is not
  * required passes every other check.
+ *
+ * The rules are checked when the page is posted back, before any event
+ * runs. A failed rule stops no event: the click handler of the button that
+ * posted the page (or an action) still runs, so a handler that uses what
+ * was posted checks IsValid first, for example
+ * if (!$this->FormValidator1->IsValid) { return; }
+ * Errors holds the messages of the failed rules, which the validator shows
+ * where it stands.
  */
 class FormValidator extends Control
 {
@@ -44,6 +52,11 @@ class FormValidator extends Control
 
     public function defaultWidth(): int { return 185; }
     public function defaultHeight(): int { return 60; }
+    /**
+     * The rules, checked against the fields the page's form posted back
+     * before any event runs. A handler runs even when a rule fails: check
+     * IsValid in it.
+     */
     public function getRules(): array { return $this->_rules; }
     public function setRules($value): void { $this->_rules = is_array($value) ? array_values(array_filter($value, 'is_array')) : []; }
     public function defaultRules(): array { return []; }

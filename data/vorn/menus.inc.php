@@ -21,12 +21,26 @@ trait ItemTree
     /** The item the user clicked in the request that posted the page back, or null. */
     protected ?array $_clickeditem = null;
 
+    /**
+     * The items as the Items editor writes them: each with its Caption,
+     * ImageIndex, SelectedIndex, StateIndex, Tag and Items (its sub-items).
+     */
     public function getItems(): array { return $this->_items; }
     public function setItems($value): void { $this->_items = self::itemList($value); }
     public function defaultItems(): array { return []; }
+    /**
+     * The ImageList (its name) whose picture of an item's ImageIndex is
+     * shown before the item's caption; no pictures when empty.
+     */
     public function getImages(): string { return $this->_images instanceof Component ? $this->_images->getName() : (string)$this->_images; }
     public function setImages($value): void { $this->_images = $value; }
     public function defaultImages(): string { return ''; }
+
+    /**
+     * Not shown on the page: the component shows its items' captions
+     * (Items), not a caption of its own.
+     */
+    public function getCaption(): string { return $this->_caption; }
 
     public function readClickedItem(): ?array { return $this->_clickeditem; }
 
@@ -214,7 +228,20 @@ abstract class QMainMenu extends Control
     }
 }
 
-/** The main menu of a page. */
+/**
+ * The main menu of a page: a bar of its top-level Items, each item's
+ * sub-items opening below it under the mouse, with the pictures of the
+ * ImageList that Images names.
+ *
+ * With an OnClick handler every item is a link: clicked, it posts the page
+ * back and the handler runs with the menu as sender, where a button's click
+ * runs (after the controls took the posted values). The handler finds the
+ * item in ClickedItem, the clicked item's array (Caption, Tag, ... as in
+ * Items; null when the posted item is none of them), read at run time
+ * only, for example
+ * $item = $this->MainMenu1->ClickedItem; if ($item !== null && $item['Tag'] == 2) { ... }
+ * Without a handler the items do nothing when clicked.
+ */
 class MainMenu extends QMainMenu
 {
 }

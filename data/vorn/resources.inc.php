@@ -108,15 +108,12 @@ class FormResourceReader
     {
         $name = $element->getAttribute('name');
         $group = false;
-        $cdata = null;
-        $text = '';
+        $sections = false;
         foreach ($element->childNodes as $node) {
             if ($node instanceof DOMElement) {
                 $group = true;
             } elseif ($node instanceof DOMCdataSection) {
-                $cdata = ($cdata ?? '') . $node->data;
-            } elseif ($node instanceof DOMText) {
-                $text .= $node->data;
+                $sections = true;
             }
         }
         if ($group) {
@@ -134,7 +131,20 @@ class FormResourceReader
             }
             return;
         }
-        $value = $cdata !== null ? self::decode($cdata) : $text;
+        // The value is all of the text and the sections in their order,
+        // sections next to each other decoded as one (the IDE splits a value
+        // where it holds "]]>"). Blanks alone beside a section are layout.
+        $value = '';
+        $cdata = '';
+        foreach ($element->childNodes as $node) {
+            if ($node instanceof DOMCdataSection) {
+                $cdata .= $node->data;
+            } elseif ($node instanceof DOMText && !($sections && trim($node->data, " \t\r\n") === '')) {
+                $value .= self::decode($cdata) . $node->data;
+                $cdata = '';
+            }
+        }
+        $value .= self::decode($cdata);
         // A published property is set; so is a run-time setting the IDE
         // writes for a run of its own (IsPhoneGapEnabled while it exports
         // the page). Any other property the class does not publish (a

@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -228,6 +229,14 @@ bool TImageListPropertyEditor::Execute(const QString &value, QString &newValue)
     dialog->veImages->SetStrings(lines.Texts());
     if (dialog->exec() != QDialog::Accepted)
         return false;
+    // Served from the page's folder: pictures from outside it are copied
+    // in, as the Picture Editor does, so the browser can load them.
+    QString error;
+    if (!dialog->StoreServedFiles(&error)) {
+        QMessageBox::warning(nullptr, QStringLiteral("ImageList Editor"),
+                             QStringLiteral("The pictures were not stored: %1.").arg(error));
+        return false;
+    }
     newValue = StringListToArray(dialog->veImages->Strings(), true);
     return true;
 }
@@ -523,6 +532,17 @@ TFormValidatorRulesPropertyEditor::TFormValidatorRulesPropertyEditor(QObject *ow
                                 QStringLiteral("ValidationType="), QStringLiteral("OnValidate=")}},
                               owner)
 {
+}
+
+void TFormValidatorRulesPropertyEditor::beforeShowEditor(TArrayEditorDlg *dialog)
+{
+    TItemListPropertyEditor::beforeShowEditor(dialog);
+    dialog->lblNote->setText(QStringLiteral(
+        "The rules are checked when the page is posted back, before any event runs; the validator shows the "
+        "messages of the rules that failed where it stands. A failed rule stops no event: the handler of the button "
+        "that posted the page still runs, so check the validator's IsValid there first, for example: "
+        "if (!$this->FormValidator1->IsValid) return;"));
+    dialog->lblNote->show();
 }
 
 void TFormValidatorRulesPropertyEditor::vePropertiesGetPickList(const QString &key, QStringList &values, bool &)

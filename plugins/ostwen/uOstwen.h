@@ -171,6 +171,9 @@ class OSTWEN_EXPORT TFormValidatorRulesPropertyEditor : public TItemListProperty
     Q_OBJECT
 public:
     explicit TFormValidatorRulesPropertyEditor(QObject *owner = nullptr);
+    // Says under the lists when the rules are checked and that a failed
+    // rule stops no event handler.
+    void beforeShowEditor(TArrayEditorDlg *dialog) override;
     void vePropertiesGetPickList(const QString &key, QStringList &values, bool &ellipsis) override;
     void vePropertiesDblClick() override;
 };

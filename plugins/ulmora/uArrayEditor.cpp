@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -109,6 +110,12 @@ TArrayEditorDlg::TArrayEditorDlg(QWidget *owner)
     veProperties->OnIsNumericRow = [this](int row) { return IsNumericRow(row); };
     top->addWidget(veProperties, 1);
     main->addLayout(top, 1);
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+    lblNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblNote->hide();
+    main->addWidget(lblNote);
 
     btnCodeEditor = new QPushButton(QStringLiteral("&Code Editor..."), this);
     btnCodeEditor->setVisible(false);

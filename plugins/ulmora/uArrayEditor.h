@@ -13,6 +13,7 @@
 #include <functional>
 
 class QFileDialog;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -49,6 +50,9 @@ public:
     QPushButton *btnCancel = nullptr;
     QPushButton *btnHelp = nullptr;
     QPushButton *btnCodeEditor = nullptr;
+    // Under the lists: what the caller says about the items (hidden until
+    // it says something).
+    QLabel *lblNote = nullptr;
     QMenu *pmItems = nullptr;
 
     // A node's property lines; nodes made by "N&ew SubItem" or by loading a

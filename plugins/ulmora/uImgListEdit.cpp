@@ -4,8 +4,10 @@
 #include "plugins/ulmora/uScriptPaths.h"
 
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,6 +46,10 @@ TImageListEditorDlg::TImageListEditorDlg(QWidget *owner)
     pictureSide->addLayout(pictureButtons);
     top->addLayout(pictureSide, 1);
     main->addLayout(top, 1);
+    lblPlacement = new QLabel(this);
+    lblPlacement->setObjectName(QStringLiteral("lblPlacement"));
+    lblPlacement->setWordWrap(true);
+    main->addWidget(lblPlacement);
     const TDialogButtons closing = AddDialogButtons(this, main);
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
@@ -74,6 +80,8 @@ TImageListEditorDlg::TImageListEditorDlg(QWidget *owner)
 void TImageListEditorDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    lblPlacement->setText(PicturePlacementNote(basepath));
+    btnLoad->setEnabled(!basepath.isEmpty());
     veImages->setFocus();
     if (veImages->rowCount() > 0 && veImages->currentRow() < 0)
         veImages->setCurrentCell(0, 0);
@@ -134,4 +142,23 @@ void TImageListEditorDlg::LoadFiles(const QStringList &files)
     }
     Pic = kept;
     PictureChanged();
+}
+
+bool TImageListEditorDlg::StoreServedFiles(QString *error)
+{
+    for (int row = 0; row < veImages->rowCount(); ++row) {
+        const QString value = veImages->Value(row).trimmed();
+        // A relative name of a page without a folder leads nowhere.
+        if (value.isEmpty() || (basepath.isEmpty() && !QDir::isAbsolutePath(QDir::fromNativeSeparators(value))))
+            continue;
+        const QString file = ScriptAbsolutePath(basepath, value);
+        if (!QFileInfo(file).isFile())
+            continue;
+        const QString served = ScriptServedPath(basepath, file, error);
+        if (served.isEmpty())
+            return false;
+        if (served != veImages->Value(row))
+            veImages->SetValue(row, served);
+    }
+    return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The "ImageList Editor" dialog: key and file name lines with a preview of
 // the current row's picture. File names are kept relative to the page
-// being edited (basepath).
+// being edited (basepath). The page is served from its folder, so a picture
+// from outside it is copied into it on OK (StoreServedFiles), as the
+// Picture Editor does; on a page not saved yet Load is disabled and the
+// dialog says why.
 
 #include "plugins/ulmora/uPicEdit.h"
 #include "plugins/ulmora/uUlmoraExport.h"
@@ -10,6 +13,7 @@
 #include <QDialog>
 #include <QImage>
 
+class QLabel;
 class QPushButton;
 
 class ULMORA_EXPORT TImageListEditorDlg : public QDialog
@@ -31,12 +35,20 @@ public:
     QPushButton *OKButton = nullptr;
     QPushButton *CancelButton = nullptr;
     QPushButton *HelpButton = nullptr;
+    // Under the list: where a chosen picture is stored.
+    QLabel *lblPlacement = nullptr;
 
     // Shows the picture of the current row ("(None)" when its file is missing).
     void ShowRowPicture();
     // What "&Load..." does with the chosen files.
     void LoadFiles(const QStringList &files);
     void ClearPicture();
+    // Makes every row's file one the page can serve: a file outside the
+    // page's folder is copied into it (ScriptServedPath) and the row names
+    // the copy, relative to the page; a row whose file does not exist
+    // stays as it is. False, with the reason, when a file could not be
+    // stored (a copy failed, or the page has no file yet).
+    bool StoreServedFiles(QString *error = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -58,6 +58,16 @@ QString PictureOpenFilter()
                           "PNG files (*.png);;All files (*)");
 }
 
+QString PicturePlacementNote(const QString &pageFile)
+{
+    if (pageFile.isEmpty())
+        return QStringLiteral("Save the page first: a picture is stored beside its page, and a new page has no "
+                              "folder yet.");
+    return QStringLiteral("A picture is stored relative to the page. One from outside the page's folder (%1) is "
+                          "copied into it, so that the page finds it when it is served.")
+        .arg(QDir::toNativeSeparators(QFileInfo(pageFile).absolutePath()));
+}
+
 TPictureEditorDlg::TPictureEditorDlg(QWidget *owner)
     : QDialog(owner)
 {
@@ -119,18 +129,12 @@ void TPictureEditorDlg::updatePlacement()
         return;
     lblPlacement->show();
     btnLoad->setEnabled(!FPageFile.isEmpty());
-    if (FPageFile.isEmpty()) {
-        lblPlacement->setText(QStringLiteral("Save the page first: a picture is stored beside its page, and a new "
-                                             "page has no folder yet."));
+    if (FPageFile.isEmpty() || LoadedFileName.isEmpty()) {
+        lblPlacement->setText(PicturePlacementNote(FPageFile));
         return;
     }
     const QString folder = QDir::toNativeSeparators(QFileInfo(FPageFile).absolutePath());
-    if (LoadedFileName.isEmpty())
-        lblPlacement->setText(QStringLiteral("A picture is stored relative to the page. One from outside the "
-                                             "page's folder (%1) is copied into it, so that the page finds it "
-                                             "when it is served.")
-                                  .arg(folder));
-    else if (IsInScriptFolder(FPageFile, LoadedFileName))
+    if (IsInScriptFolder(FPageFile, LoadedFileName))
         lblPlacement->setText(QStringLiteral("Stored as \"%1\", relative to the page.")
                                   .arg(ScriptRelativePath(FPageFile, LoadedFileName)));
     else

@@ -30,6 +30,11 @@ private:
 
 // The filter of the picture open dialogs.
 ULMORA_EXPORT QString PictureOpenFilter();
+// What the picture dialogs of a page say before a picture is chosen: that
+// a picture is stored relative to the page and one from outside its folder
+// is copied into it; for a page not saved yet ("" for its file), that it
+// must be saved first.
+ULMORA_EXPORT QString PicturePlacementNote(const QString &pageFile);
 
 class ULMORA_EXPORT TPictureEditorDlg : public QDialog
 {

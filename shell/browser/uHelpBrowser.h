@@ -1,6 +1,7 @@
 #pragma once
-// The help browser: one window at the right edge of the screen in which the
-// IDE shows help pages. It is created on first use and kept for the rest of
+// The help browser: one window at the right edge of the screen (its frame
+// and title bar on the screen's work area) in which the IDE shows help
+// pages. It is created on first use and kept for the rest of
 // the run; Escape hides it, and the next request shows it again where it
 // was.
 

@@ -373,7 +373,7 @@ bool TSourceModule::IsModified()
 
 bool TSourceModule::IsTextModified()
 {
-    return FTextModified || (FEditor && FEditor->isModified());
+    return FTextModified || (FEditor && FEditor->IsModified());
 }
 
 void TSourceModule::LoadFromFile(const QString &fileName)

@@ -397,11 +397,16 @@ void TBreakpointManager::LoadFromIni(const TIniFile &ini, const QString &project
         const QStringList fields = SplitQuotedFields(line, {0, 2, 4}, 5);
         if (fields.size() < 5)
             continue;
+        // Lines count from 1: a line below that (or none) is no place in a
+        // file, and the editor would count back from it.
+        const int lineNumber = FieldToInt(fields[1], 0);
+        if (lineNumber < 1)
+            continue;
         TBreakpointArgs args;
         args.FileName = FromStoredPath(fields[0]);
         if (!projectFolder.isEmpty())
             args.FileName = ExpandFileName(args.FileName, projectFolder);
-        args.Line = FieldToInt(fields[1], 0);
+        args.Line = lineNumber;
         args.Condition = fields[2];
         args.PassCount = FieldToInt(fields[3], 0);
         args.Group = fields[4];

@@ -185,7 +185,8 @@ public:
     // project); without it full names are written.
     void SaveToIni(TIniFile &ini, const std::function<QString(const QString &fileName)> &storedName = {}) const;
     // Deletes every breakpoint, then reads the section; a relative file is
-    // expanded against projectFolder ("\" counts as a separator).
+    // expanded against projectFolder ("\" counts as a separator). An entry
+    // whose line is not a number of 1 or more is left out.
     void LoadFromIni(const TIniFile &ini, const QString &projectFolder = QString());
 
     // ---- TBreakpointLink (the source modules through the hub)

@@ -51,6 +51,8 @@
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/toolwindows/uStructure.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -565,6 +567,15 @@ void tst_designpartse2e::inspectorMenusAndTyping()
     // View: the Layout category hidden, then all shown again.
     QMenu view;
     frame->BuildViewMenu(&view, grid);
+    // The categories above All, Toggle and None, the last one first.
+    QStringList items;
+    for (QAction *action : view.actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QStringList expected = grid->CategoryNames();
+    std::reverse(expected.begin(), expected.end());
+    expected << QStringLiteral("-") << QStringLiteral("All") << QStringLiteral("Toggle") << QStringLiteral("None");
+    QVERIFY(grid->CategoryNames().size() > 1);
+    QCOMPARE(items, expected);
     QAction *layoutItem = MenuAction(view, QStringLiteral("Layout"));
     QVERIFY(layoutItem && layoutItem->isChecked());
     QVERIFY(!MenuAction(view, QStringLiteral("All"))->isEnabled());

@@ -4,7 +4,8 @@
 // keep the name on another; a mouse move is undone and redone through the
 // Edit commands; alignment; the grid; the rubber band; deletion with undo
 // (placing is no edit to undo);
-// the hint of a non-visual component.
+// the hint of a non-visual component, whose caption comes back with the
+// surface after F12 twice or another tab.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -81,6 +82,8 @@ private slots:
     void nonVisualHint();
     void iconCaptionFollowsMove_data();
     void iconCaptionFollowsMove();
+    void iconCaptionComesBackWithTheSurface_data();
+    void iconCaptionComesBackWithTheSurface();
     void contextMenuRunsVerbs();
     void mobileBackground();
 
@@ -598,6 +601,41 @@ void tst_designsurface::iconCaptionFollowsMove()
     QVERIFY(caption->y() > timer->geometry().bottom());
     QVERIFY(caption->y() < timer->geometry().bottom() + 8);
     QVERIFY(qAbs(caption->geometry().center().x() - timer->geometry().center().x()) <= 1);
+}
+
+void tst_designsurface::iconCaptionComesBackWithTheSurface_data()
+{
+    QTest::addColumn<bool>("otherTab");
+    QTest::newRow("F12 twice") << false;
+    QTest::newRow("another tab and back") << true;
+}
+
+// The surface hidden (the Code view, another page's tab) hides the icon's
+// caption with it; shown again, the caption is back under the icon.
+void tst_designsurface::iconCaptionComesBackWithTheSurface()
+{
+    QFETCH(bool, otherTab);
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *timer = Place(page, QStringLiteral("Timer"), QPoint(40, 40));
+    QVERIFY(timer && timer->IsIconic());
+    TComponentCaption *caption = TComponentCaption::Of(timer);
+    QVERIFY(caption && caption->isVisible());
+    TDesignSurfaceForm *surface = page->FDesignSurface;
+    if (otherTab) {
+        QVERIFY(NewDesignPage());
+        QTRY_VERIFY(!surface->isVisible());
+        FIde->hub->ActivateModule(page);
+    } else {
+        QVERIFY(Run("ViewToggleDesignCodeCommand"));
+        QTRY_VERIFY(!surface->isVisible());
+        QVERIFY(Run("ViewToggleDesignCodeCommand"));
+    }
+    QTRY_VERIFY(surface->isVisible());
+    QVERIFY(timer->isVisible());
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), QStringLiteral("Timer1"));
+    GrabForReview(surface, QStringLiteral("designsurface_icon_caption_back"));
 }
 
 void tst_designsurface::contextMenuRunsVerbs()

@@ -5,8 +5,9 @@
 // a table of values that must come back unchanged in both encodings,
 // attributes that come back unchanged, translations, unknown components of
 // a translation, components of classes the library does not have (kept as
-// read), reading again without duplicates, damaged and hostile files (the
-// reproducers in fixtures/damaged, nesting beyond the limit).
+// read), values of text beside CDATA sections, reading again without
+// duplicates, damaged and hostile files (the reproducers in fixtures/damaged,
+// nesting beyond the limit).
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -113,6 +114,8 @@ private slots:
     void unknownClassKeptAsRead();
     void arraysOfEarlierVersions_data();
     void arraysOfEarlierVersions();
+    void valuesBesideSections_data();
+    void valuesBesideSections();
     void placeholderWrittenBackAsRead_data();
     void placeholderWrittenBackAsRead();
     void childBoundsSurviveRoundTrip();
@@ -518,6 +521,24 @@ void tst_formfile::handlersBeforeSaving()
     QCOMPARE(button->JSEvents().Values("jsOnClick"), QString());
     QCOMPARE(page.Root->Events().Values("OnCreate"), QStringLiteral("Unit1Create"));
     QVERIFY(button->Events().IndexOfName("OnClick") >= 0);
+    // Items of array properties name handlers too (an action's OnExecute):
+    // the entries naming a removed one are emptied, nothing else changes
+    // (a caption that reads like the name, the other action, a text that
+    // is no array it can read).
+    TDesignComponent *actions = page.Add("ActionList", "ActionList1");
+    const QString kept = QStringLiteral("i:1;a:2:{s:4:\"Name\";s:4:\"Save\";s:9:\"OnExecute\";s:11:\"SaveExecute\";}}");
+    actions->Properties().SetValues("Actions", QStringLiteral("a:2:{i:0;a:3:{s:7:\"Caption\";s:12:\"GreetExecute\";"
+                                                              "s:4:\"Name\";s:5:\"Greet\";s:9:\"OnExecute\";"
+                                                              "s:12:\"GreetExecute\";}")
+                                                   + kept);
+    const QString damaged = QStringLiteral("a:1:{i:0;a:1:{s:9:\"OnExecute\";s:40:\"GreetExecute\";}}");
+    actions->Properties().SetValues("Other", damaged);
+    TFormFile::ClearRemovedHandlers(page.Form.get(), {"greetexecute"}, false);
+    QCOMPARE(actions->PropertyValue("Actions"),
+             QStringLiteral("a:2:{i:0;a:3:{s:7:\"Caption\";s:12:\"GreetExecute\";s:4:\"Name\";s:5:\"Greet\";"
+                            "s:9:\"OnExecute\";s:0:\"\";}")
+                 + kept);
+    QCOMPARE(actions->PropertyValue("Other"), damaged);
 
     // A handler the source lacks: Yes clears, No keeps, Cancel aborts.
     SetDesignComponentEvent(button, "OnClick", "Gone");
@@ -595,6 +616,21 @@ void tst_formfile::reproducers_data()
         << "formfile-qrect-iconic-top-2147483647.xml.php" << "DataModule" << "" << "Timer1" << "Name" << "Timer1"
         << QPoint(0, 32767)
         << "Timer1.Top is 2147483647, beyond what the design surface shows (-32767 to 32767); read as 32767.";
+    // Arrays of an earlier version claiming counts past their bytes: kept
+    // as text, unmended (the line feed is held as "\n").
+    QTest::newRow("crash-array-string-count-int64max-overflow")
+        << "crash-array-string-count-int64max-overflow.xml.php" << "Page" << "" << "Button1" << "Caption"
+        << "a:1:{i:0;s:9223372036854775807:\"a\\nb\";}" << QPoint(0, 0) << "";
+    QTest::newRow("ubsan-array-count-int64max-times-two")
+        << "ubsan-array-count-int64max-times-two.xml.php" << "Page" << "" << "Button1" << "Caption"
+        << "a:9223372036854775807:{\\n}" << QPoint(0, 0) << "";
+    // Text beside CDATA sections: all of the content, in order.
+    QTest::newRow("mismatch-text-beside-cdata-dropped, text first")
+        << "mismatch-text-beside-cdata-dropped.xml.php" << "Page" << "" << "Zork1" << "a" << "xy" << QPoint(0, 0)
+        << "";
+    QTest::newRow("mismatch-text-beside-cdata-dropped, text between")
+        << "mismatch-text-beside-cdata-dropped.xml.php" << "Page" << "" << "Zork1" << "c" << "123" << QPoint(0, 0)
+        << "";
 }
 
 void tst_formfile::reproducers()
@@ -794,6 +830,13 @@ void tst_formfile::arraysOfEarlierVersions_data()
     QTest::newRow("keys and values") << written(keyed) << keyed << true;
     const QString feed = array({"one\ntwo"});
     QTest::newRow("a line feed the count includes") << feed << feed << false;
+    // Counts no array can hold are refused before they are used: twice the
+    // largest number is past what a position holds, a longer number past
+    // what a count holds.
+    const QString huge = QStringLiteral("a:2:{i:0;s:4:\"a\nb\";i:1;a:9223372036854775807:{}}");
+    QTest::newRow("an array count past the bytes left") << huge << huge << false;
+    const QString longer = QStringLiteral("a:2:{i:0;s:4:\"a\nb\";i:1;s:99999999999999999999:\"\";}");
+    QTest::newRow("a string count past any number") << longer << longer << false;
     QTest::newRow("no array") << "C:\\temp\new" << "C:\\temp\new" << false;
     QTest::newRow("not an array any way") << "a:1:{i:0;s:9:\"C:\\temp\new\";}" << "a:1:{i:0;s:9:\"C:\\temp\new\";}" << false;
 }
@@ -826,6 +869,45 @@ void tst_formfile::arraysOfEarlierVersions()
     TPage reread("Page1", "Page");
     TFormFile::LoadFormFile(reread.Form.get(), again, true);
     QCOMPARE(reread.Form->FindComponent("Button1")->PropertyText("Hint"), text);
+}
+
+// A value is all of its property element's text and CDATA sections in
+// order: the text as XML reads it, sections next to each other decoded as
+// one; blanks alone beside a section are the file's layout (as the
+// component library reads it at run time). Saved and read again, it is the
+// same.
+void tst_formfile::valuesBesideSections_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("text, then a section") << "x<![CDATA[y]]>" << "xy";
+    QTest::newRow("sections around text") << "<![CDATA[1]]>2<![CDATA[3&amp;]]><![CDATA[&gt;]]>" << "123&>";
+    QTest::newRow("a reference split over sections") << "<![CDATA[&am]]><![CDATA[p;]]>" << "&";
+    QTest::newRow("text with a reference beside one") << "a&amp;lt;<![CDATA[&amp;lt;]]>" << "a&lt;&lt;";
+    QTest::newRow("a section on lines of its own") << "\r\n      <![CDATA[&lt;b&gt;]]>\r\n    " << "<b>";
+}
+
+void tst_formfile::valuesBesideSections()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, value);
+    const QStringList lines = {"<?php", "<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">",
+                               "  <object class=\"Button\" name=\"Button1\" >",
+                               "    <property name=\"Hint\">" + content + "</property>",
+                               "  </object>",
+                               "</object>",
+                               "?>"};
+    const QString file = testsupport::writeFile(Sandbox("sections/unit1.xml.php"), (lines.join("\r\n") + "\r\n").toUtf8());
+    TPage page("Page1", "Page");
+    TFormFile::LoadFormFile(page.Form.get(), file, true);
+    TDesignComponent *button = page.Form->FindComponent("Button1");
+    QVERIFY(button);
+    QCOMPARE(button->PropertyText("Hint"), value);
+    const QString again = Sandbox("sections/unit2.xml.php");
+    QVERIFY(TFormFile::WriteFormFile(page.Form.get(), again, "(default)"));
+    TPage reread("Page1", "Page");
+    TFormFile::LoadFormFile(reread.Form.get(), again, true);
+    QCOMPARE(reread.Form->FindComponent("Button1")->PropertyText("Hint"), value);
 }
 
 // The placeholders of the damaged files, each read as a page's main file,

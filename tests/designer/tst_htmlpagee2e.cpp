@@ -7,9 +7,13 @@
 // word typed into one of its elements and saved: the file differs by that
 // word only, and the Design view shows a sign where PHP runs. The object
 // inspector follows the HTML designer's selection after form pages came and
-// went beside it, with no component list of a form page left behind. A
-// page slow to hand its design over is waited for; one that does not answer
-// or whose process ended refuses the save and leaves the file as it was.
+// went beside it, with no component list of a form page left behind. Its
+// component list names the page's elements: chosen there, an element is
+// selected in the page; selected in the page, it is the list's current one;
+// elements added or given an id in either view show at the next selection.
+// A page slow to hand its design over is waited for; one that does not
+// answer or whose process ended refuses the save and leaves the file as it
+// was.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -17,6 +21,7 @@
 
 #include "designer/uHTMLDesignerFrame.h"
 #include "designer/uHTMLEditControl.h"
+#include "designer/uHTMLEditControlAccess.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uHTMLToolbar.h"
@@ -40,10 +45,12 @@
 #include "editor/uCodeEditor.h"
 #include "shell/browser/uWebBrowser.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <memory>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +61,8 @@
 #include <QTimer>
 #include <QLayout>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidgetItem>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -84,6 +93,49 @@ bool HoldsDesign(QString html, const QString &firstWord = QStringLiteral("Some")
            && html.contains(table) && !html.contains(QLatin1String("tessaly"));
 }
 
+// The entries of a combo box, in order.
+QStringList ComboEntries(const QComboBox *combo)
+{
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
+
+// What a JavaScript expression gives in the page (waiting for the answer).
+QVariant Evaluate(THTMLEditControl *control, const QString &expression)
+{
+    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    control->Browser()->RunJavaScript(expression, [answer](const QVariant &value) {
+        answer->first = true;
+        answer->second = value;
+    });
+    if (!QTest::qWaitFor([answer] { return answer->first; }, 10000))
+        return {};
+    return answer->second;
+}
+
+// Where an element of the page lies in the page's widget (its id given).
+QRect ElementRect(THTMLEditControl *control, const QString &id)
+{
+    const QVariantList r = Evaluate(control, QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
+                                                            "var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];})()")
+                                                 .arg(id))
+                               .toList();
+    if (r.size() != 4)
+        return {};
+    return QRect(qRound(r.at(0).toDouble()), qRound(r.at(1).toDouble()), qRound(r.at(2).toDouble()),
+                 qRound(r.at(3).toDouble()));
+}
+
+// The element the inspector's first grid shows, when it shows one.
+THTMLTag *InspectedTag(TObjectInspectorFrm *inspector)
+{
+    TInspectorList *list = inspector->GetList(0);
+    const QList<QObject *> selection = list ? list->Selection() : QList<QObject *>{};
+    return selection.size() == 1 ? qobject_cast<THTMLTag *>(selection.first()) : nullptr;
+}
+
 }  // namespace
 
 class tst_htmlpagee2e : public QObject
@@ -101,9 +153,13 @@ private slots:
     void inspectorBesideTheHTMLDesigner();
     void propertiesThePageDoesNotHandOver();
     void designOfASlowSilentOrStoppedPage();
+    void componentListNamesTheElements();
 
 private:
     THTMLSourceModule *Open(const QString &fileName);
+    // The module's Design view shown and its page loaded: its editing
+    // control, null when the page did not load.
+    static THTMLEditControl *ShowDesign(THTMLSourceModule *module);
     bool Type(THTMLEditControl *control, const QString &text);
     TIdeFixture *FIde = nullptr;
 };
@@ -131,6 +187,15 @@ void tst_htmlpagee2e::cleanupTestCase()
 THTMLSourceModule *tst_htmlpagee2e::Open(const QString &fileName)
 {
     return qobject_cast<THTMLSourceModule *>(FIde->hub->OpenAndActivateFile(fileName));
+}
+
+THTMLEditControl *tst_htmlpagee2e::ShowDesign(THTMLSourceModule *module)
+{
+    if (!module || !module->DesignerFrame())
+        return nullptr;
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    THTMLEditControl *control = module->DesignerFrame()->EditControl();
+    return control->WaitReady() ? control : nullptr;
 }
 
 bool tst_htmlpagee2e::Type(THTMLEditControl *control, const QString &text)
@@ -336,10 +401,8 @@ void tst_htmlpagee2e::paletteElementAndTagEditor()
     const QString file = WorkFile(QStringLiteral("site/palette.html"),
                                   "<!DOCTYPE html>\n<html><head><title>P</title></head><body><p>x</p></body></html>\n");
     THTMLSourceModule *module = Open(file);
-    QVERIFY(module && module->DesignerFrame());
-    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
-    THTMLEditControl *control = module->DesignerFrame()->EditControl();
-    QVERIFY(control->WaitReady());
+    THTMLEditControl *control = ShowDesign(module);
+    QVERIFY(control);
     QVERIFY(THTMLPersonality::Instance()->IsDesignViewActive());
 
     QVERIFY(ComponentRegistry().Find(QStringLiteral("HTML ListBox")));
@@ -398,10 +461,8 @@ void tst_htmlpagee2e::oneWordTypedChangesOneWord()
                             "</BODY>\n</HTML>\n";
     const QString file = WorkFile(QStringLiteral("site/handmade.html"), text);
     THTMLSourceModule *module = Open(file);
-    QVERIFY(module && module->DesignerFrame());
-    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
-    THTMLEditControl *control = module->DesignerFrame()->EditControl();
-    QVERIFY(control->WaitReady());
+    THTMLEditControl *control = ShowDesign(module);
+    QVERIFY(control);
     if (!control->HasEngine())
         QSKIP("the web engine could not be loaded");
     // The engine never read the PHP as markup: no comment made of it.
@@ -447,10 +508,8 @@ void tst_htmlpagee2e::inspectorBesideTheHTMLDesigner()
     QVERIFY(item);
     item->Execute();
     QPointer<THTMLSourceModule> html = qobject_cast<THTMLSourceModule *>(hub->GetActiveModule());
-    QVERIFY(html && html->DesignerFrame());
-    html->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
-    THTMLEditControl *control = html->DesignerFrame()->EditControl();
-    QVERIFY(control->WaitReady());
+    THTMLEditControl *control = ShowDesign(html);
+    QVERIFY(control);
     if (!control->HasEngine())
         QSKIP("the web engine could not be loaded");
     QVERIFY(control->PlaceCaretAtEnd());
@@ -481,9 +540,12 @@ void tst_htmlpagee2e::inspectorBesideTheHTMLDesigner()
             return selection.size() == 1 && qobject_cast<THTMLTag *>(selection.first()) && list->topLevelItemCount() > 0;
         },
         10000));
-    // An HTML page has no component list: the elements are chosen in the
-    // page, and the form page's list must not stay behind.
-    QCOMPARE(inspector->ComponnentCombo()->count(), 0);
+    // The list names the page's elements; the form page's list does not
+    // stay behind.
+    QVERIFY(QTest::qWaitFor(
+        [inspector] { return ComboEntries(inspector->ComponnentCombo()).contains(QStringLiteral("BODY")); }, 10000));
+    for (const QString &entry : ComboEntries(inspector->ComponnentCombo()))
+        QVERIFY2(!entry.contains(QLatin1Char(':')), qPrintable(entry));
     // More selections and changes while it shows them.
     for (int i = 0; i < 3; ++i) {
         QVERIFY(Type(control, QStringLiteral(" x%1").arg(i)));
@@ -515,10 +577,8 @@ void tst_htmlpagee2e::designOfASlowSilentOrStoppedPage()
                                   "<!DOCTYPE html>\n<html><head><title>S</title></head><body><p id=\"p\">Hello</p>"
                                   "</body></html>\n");
     THTMLSourceModule *module = Open(file);
-    QVERIFY(module && module->DesignerFrame());
-    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
-    THTMLEditControl *control = module->DesignerFrame()->EditControl();
-    QVERIFY(control->WaitReady());
+    THTMLEditControl *control = ShowDesign(module);
+    QVERIFY(control);
     if (!control->HasEngine())
         QSKIP("the web engine could not be loaded");
     const auto typeAtEnd = [control](const QString &text) {
@@ -594,10 +654,8 @@ void tst_htmlpagee2e::propertiesThePageDoesNotHandOver()
                                   "<table id=\"t\" border=\"1\" summary=\"kept\"><tr><td>a</td></tr></table>"
                                   "</body></html>\n");
     THTMLSourceModule *module = Open(file);
-    QVERIFY(module && module->DesignerFrame());
-    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
-    THTMLEditControl *control = module->DesignerFrame()->EditControl();
-    QVERIFY(control->WaitReady());
+    THTMLEditControl *control = ShowDesign(module);
+    QVERIFY(control);
     if (!control->HasEngine())
         QSKIP("the web engine could not be loaded");
     QAction *properties = THTMLPersonality::Instance()->EditPropertiesCommand();
@@ -629,6 +687,124 @@ void tst_htmlpagee2e::propertiesThePageDoesNotHandOver()
     control->SetPatience(THTMLEditControl::AnswerPatience);
     const QString source = control->DocumentSource().value_or(QString());
     QVERIFY2(source.contains(QLatin1String("summary=\"kept\"")), qPrintable(source));
+    FIde->hub->CloseModule(module, true);
+}
+
+// A page with a div named main, a div without an id and a named
+// paragraph: the inspector's list names each element (its id, else its tag
+// name) with "<tag>" as class for an element with an id, in document order.
+void tst_htmlpagee2e::componentListNamesTheElements()
+{
+    const QString file = WorkFile(QStringLiteral("site/elements.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>Elements</title></head><body>"
+                                  "<div id=\"main\">One</div><div>Two</div><p id=\"intro\">Three</p></body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    THTMLEditControl *control = ShowDesign(module);
+    QVERIFY(control);
+    THTMLDesignerFrame *frame = module->DesignerFrame();
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    TObjectInspectorFrm *inspector = ObjectInspectorFrame();
+    QVERIFY(inspector);
+    ShowToolWindow(TObjectInspector::Instance(), false);
+    TComponentCombo *combo = inspector->ComponnentCombo();
+    QWidget *page = control->PageWidget();
+    QVERIFY(page);
+
+    // A click on the first div: the list, with that div current.
+    const QRect main = ElementRect(control, QStringLiteral("main"));
+    QVERIFY(main.isValid());
+    QTest::mouseClick(page, Qt::LeftButton, {}, main.center());
+    const QStringList elements{"HTML", "HEAD", "TITLE", "BODY", "main: <DIV>", "DIV", "intro: <P>"};
+    QVERIFY2(QTest::qWaitFor([&] { return ComboEntries(combo) == elements && combo->currentIndex() == 4; }, 10000),
+             qPrintable(ComboEntries(combo).join(u'|') + QStringLiteral(" current %1").arg(combo->currentIndex())));
+    QVERIFY(combo->isVisible());
+
+    // The paragraph chosen in the open list: selected in the page, its
+    // attributes in the grid.
+    QVERIFY(inspector->findChild<QToolButton *>(QStringLiteral("btnDropDown")));
+    QTest::mouseClick(inspector->findChild<QToolButton *>(QStringLiteral("btnDropDown")), Qt::LeftButton);
+    QAbstractItemView *view = combo->view();
+    QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }, 5000));
+    GrabForReview(inspector, QStringLiteral("html-component-combo"));
+    GrabForReview(view->window(), QStringLiteral("html-component-combo-list"));
+    const QRect intro = view->visualRect(view->model()->index(6, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, intro.center());
+    const THTMLElement paragraph = control->ElementById(QStringLiteral("intro"));
+    QVERIFY(paragraph);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            THTMLTag *tag = InspectedTag(inspector);
+            QTreeWidgetItem *id = inspector->GetList(0)->FindItem(QStringLiteral("id"));
+            return tag && THTMLEditControlAccess::HandleOf(tag->Element()) == paragraph && id
+                   && id->text(1) == QLatin1String("intro") && combo->currentText() == QLatin1String("intro: <P>");
+        },
+        10000));
+    QCOMPARE(control->SelectedElement(), paragraph);
+
+    // A click on the div without an id moves the list to it.
+    const QRect two = ElementRect(control, QStringLiteral("main")).translated(0, main.height());
+    QTest::mouseClick(page, Qt::LeftButton, {}, two.center());
+    QVERIFY2(QTest::qWaitFor([&] { return combo->currentIndex() == 5; }, 10000), qPrintable(combo->currentText()));
+    QCOMPARE(combo->currentText(), QStringLiteral("DIV"));
+
+    // That div given an id and a rule added after the paragraph in the
+    // Design view; a span added in the Code view: each shows in the list
+    // at the next selection.
+    const THTMLElement unnamed = control->SelectedElement();
+    QVERIFY(control->SetAttribute(unnamed, QStringLiteral("id"), QStringLiteral("second")));
+    QVERIFY(control->PlaceCaretAtEnd(paragraph));
+    QVERIFY(control->InsertElement(QStringLiteral("hr")));
+    QTest::mouseClick(page, Qt::LeftButton, {}, main.center());
+    const QStringList edited{"HTML", "HEAD", "TITLE", "BODY", "main: <DIV>", "second: <DIV>", "intro: <P>", "HR"};
+    QVERIFY2(QTest::qWaitFor([&] { return ComboEntries(combo) == edited && combo->currentIndex() == 4; }, 10000),
+             qPrintable(ComboEntries(combo).join(u'|')));
+    module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+    QString code = CodeText(module);
+    QVERIFY2(code.contains(QLatin1String("</p>")), qPrintable(code));
+    code.replace(QLatin1String("</p>"), QLatin1String("</p><span id=\"late\">Four</span>"));
+    module->FEditor->GetLines()->SetText(code);
+    module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    QVERIFY(control->WaitReady());
+    // (The page loaded again may have a widget of its own.)
+    page = control->PageWidget();
+    QVERIFY(page);
+    QTest::mouseClick(page, Qt::LeftButton, {}, ElementRect(control, QStringLiteral("main")).center());
+    // (The loaded page shows its own selection first, then the click's.)
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return ComboEntries(combo).contains(QStringLiteral("late: <SPAN>"))
+                            && combo->currentText() == QLatin1String("main: <DIV>");
+                 },
+                 10000),
+             qPrintable(ComboEntries(combo).join(u'|') + QStringLiteral(" current ") + combo->currentText()));
+    QCOMPARE(ComboEntries(combo).indexOf(QStringLiteral("late: <SPAN>")),
+             ComboEntries(combo).indexOf(QStringLiteral("intro: <P>")) + 1);
+
+    // A page that gives no list of its elements: the list stays as it was
+    // (the div renamed meanwhile keeps its old name there) while the
+    // selection moves; the next list read shows the new name.
+    const QStringList before = ComboEntries(combo);
+    QVERIFY(Evaluate(control, QStringLiteral("(function(){var call=tsEdit.call;window.restoreCall=function(){tsEdit.call=call;};"
+                                             "tsEdit.call=function(n,a){if(n==='namedElements')throw new Error('none');"
+                                             "return call(n,a);};return true;})()"))
+                .toBool());
+    QVERIFY(control->SetAttribute(control->ElementById(QStringLiteral("main")), QStringLiteral("id"), QStringLiteral("first")));
+    QTest::mouseClick(page, Qt::LeftButton, {}, ElementRect(control, QStringLiteral("intro")).center());
+    const THTMLElement shownParagraph = control->ElementById(QStringLiteral("intro"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            THTMLTag *tag = InspectedTag(inspector);
+            return tag && THTMLEditControlAccess::HandleOf(tag->Element()) == shownParagraph;
+        },
+        10000));
+    QCOMPARE(ComboEntries(combo), before);
+    QCOMPARE(combo->currentText(), QStringLiteral("intro: <P>"));
+    QVERIFY(Evaluate(control, QStringLiteral("(function(){restoreCall();return true;})()")).toBool());
+    QTest::mouseClick(page, Qt::LeftButton, {}, ElementRect(control, QStringLiteral("first")).center());
+    QVERIFY2(QTest::qWaitFor([&] { return combo->currentText() == QLatin1String("first: <DIV>"); }, 10000),
+             qPrintable(ComboEntries(combo).join(u'|')));
+    QVERIFY(!ComboEntries(combo).contains(QStringLiteral("main: <DIV>")));
     FIde->hub->CloseModule(module, true);
 }
 

@@ -7,7 +7,10 @@
 // documentation text, hidden rows, the context menu's window items), the
 // Project Manager's rows with their renames, names that follow renames and
 // Close All at once, and an edit made in the grid that reaches the surface
-// and the saved form file.
+// and the saved form file. Undo: an Align taken back gives the bounds back,
+// and Ctrl+Z in the page's code never takes back a rename the design keeps.
+// Ctrl+A in the grid selects the value's text; the selection's marks follow
+// a place, size or Align set in the grid.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -31,6 +34,7 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uPalettes.h"
 #include "designer/uPageModules.h"
+#include "designer/uSelectionOverlay.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -69,6 +73,8 @@
 #include <QTest>
 #include <QUndoStack>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <QToolButton>
 
@@ -339,6 +345,12 @@ private slots:
     void f1OnARowShowsItsReference();
     void typingOnARowKeepsEveryCharacter();
     void gridChangesAreUndoSteps();
+    void alignUndoneGivesTheBoundsBack();
+    void codeUndoKeepsARenameOfTheDesign();
+    void ctrlASelectsTheValuesText_data();
+    void ctrlASelectsTheValuesText();
+    void handlesFollowValuesSetInTheGrid_data();
+    void handlesFollowValuesSetInTheGrid();
     void newPageSizeIsTheSurfaces();
     void f1PressedInTheGrid_data();
     void f1PressedInTheGrid();
@@ -1560,6 +1572,214 @@ void tst_objectinspector::gridChangesAreUndoSteps()
     const QString code = FPage->FEditor->GetLines()->Text();
     QVERIFY2(code.contains(QStringLiteral("public $Button1 = null;")) && !code.contains(QStringLiteral("PayButton")),
              qPrintable(code));
+}
+
+// An Align set in the grid moves and sizes the component; undoing it gives
+// back the place and size it had, redoing the laid-out ones.
+void tst_objectinspector::alignUndoneGivesTheBoundsBack()
+{
+    auto *label = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Label")));
+    QVERIFY(label);
+    TInspectorList *grid = SelectWithMouse(label);
+    QVERIFY(grid);
+    const QRect before = label->Bounds();
+    QVERIFY(before.topLeft() != QPoint(0, 0));
+    QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Align")), QStringLiteral("alTop")));
+    const QRect aligned = label->Bounds();
+    QCOMPARE(aligned.topLeft(), QPoint(0, 0));
+    QCOMPARE(aligned.width(), FPage->FDesignForm->width());
+
+    QVERIFY(RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    QCOMPARE(label->PropertyValue(QStringLiteral("Align")), QStringLiteral("alNone"));
+    QCOMPARE(label->Bounds(), before);
+    // What the page writes is where it stands again.
+    QCOMPARE(label->PropertyValue(QStringLiteral("Left")), QString::number(before.left()));
+    QCOMPARE(label->PropertyValue(QStringLiteral("Top")), QString::number(before.top()));
+    QCOMPARE(label->PropertyValue(QStringLiteral("Width")), QString::number(before.width()));
+    QVERIFY(RunDesignCommand(FIde->hub, "EditRedoCommand"));
+    QCOMPARE(label->PropertyValue(QStringLiteral("Align")), QStringLiteral("alTop"));
+    QCOMPARE(label->Bounds(), aligned);
+}
+
+// A rename made in the grid renames the field in the page's code too. The
+// code's Ctrl+Z cannot take back that half alone (the page would declare
+// the old name while its form file holds the new one, and fail when it
+// runs); the design's Undo takes back both.
+void tst_objectinspector::codeUndoKeepsARenameOfTheDesign()
+{
+    auto *edit = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Edit")));
+    QVERIFY(edit);
+    const QString oldName = edit->Name();
+    TInspectorList *grid = SelectWithMouse(edit);
+    QVERIFY(grid);
+    QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Name")), QStringLiteral("txtName")));
+    QCOMPARE(edit->Name(), QStringLiteral("txtName"));
+    auto code = [this] { return FPage->FEditor->GetLines()->Text(); };
+    QVERIFY2(code().contains(QStringLiteral("public $txtName = null;")), qPrintable(code()));
+
+    // The user goes to the code and presses Ctrl+Z there.
+    FPage->FNotebook->SetPageIndex(0);
+    TCodeEditor *editor = FPage->FEditor;
+    FIde->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY2(code().contains(QStringLiteral("public $txtName = null;")) && !code().contains(QLatin1Char('$') + oldName),
+             qPrintable(code()));
+    QCOMPARE(edit->Name(), QStringLiteral("txtName"));
+    QVERIFY(!RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    // The page and its code are still changed.
+    QVERIFY(FPage->IsModified());
+    QVERIFY(editor->isModified());
+
+    // The design's Undo takes back the rename with its code.
+    FPage->FNotebook->SetPageIndex(1);
+    QVERIFY(RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    QCOMPARE(edit->Name(), oldName);
+    QVERIFY2(code().contains(QStringLiteral("public $%1 = null;").arg(oldName)) && !code().contains(QStringLiteral("txtName")),
+             qPrintable(code()));
+}
+
+void tst_objectinspector::ctrlASelectsTheValuesText_data()
+{
+    QTest::addColumn<bool>("editorOpen");
+    // A click on a row that was not the current one opens no editor yet.
+    QTest::newRow("right after a click on a value") << false;
+    // A click on the current row opens its editor.
+    QTest::newRow("in the value's open editor") << true;
+}
+
+// Three components on the page, one selected: Ctrl+A in the grid selects
+// the text of the value clicked, never every component; the text typed then
+// goes to the selected one alone.
+void tst_objectinspector::ctrlASelectsTheValuesText()
+{
+    QFETCH(bool, editorOpen);
+    auto *label = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Label")));
+    auto *edit = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Edit")));
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(label && edit && button);
+    const QString labelCaption = label->PropertyValue(QStringLiteral("Caption"));
+    const QString editName = edit->Name();
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *caption = grid->FindItem(QStringLiteral("Caption"));
+    QVERIFY(caption);
+    grid->setCurrentItem(editorOpen ? caption : grid->FindItem(QStringLiteral("Name")), 0);
+    // The keys go through the window's shortcuts, as the user's do.
+    FIde->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->indexFromItem(caption, 1)).center());
+    QCOMPARE(grid->currentItem(), caption);
+    QCOMPARE(OpenEditor(grid) != nullptr, editorOpen);
+
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(FDesigner->Selection(), QList<TDesignComponent *>{button});
+    QLineEdit *editor = OpenEditor(grid);
+    QVERIFY(editor);
+    QVERIFY(!editor->text().isEmpty());
+    QCOMPARE(editor->selectedText(), editor->text());
+    QTest::keyClicks(editor, QStringLiteral("Pay"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Pay"));
+    QCOMPARE(label->PropertyValue(QStringLiteral("Caption")), labelCaption);
+    QCOMPARE(edit->Name(), editName);
+}
+
+namespace {
+
+// Whether the window's picture shows a grab handle (or a corner mark) in
+// the rectangle (of the overlay): its corner in the handles' dark frame.
+bool HandleDrawnAt(const QImage &window, const TSelectionOverlay *overlay, const QRect &handle)
+{
+    const QPoint corner = overlay->mapTo(overlay->window(), handle.topLeft());
+    return window.rect().contains(corner) && QColor(window.pixel(corner)) == QColor(0x1E, 0x1E, 0x1E);
+}
+
+// What the main window shows now (its backing store, as painted).
+QImage ShownPicture(QWidget *window)
+{
+    return window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+}
+
+}  // namespace
+
+void tst_objectinspector::handlesFollowValuesSetInTheGrid_data()
+{
+    QTest::addColumn<QStringList>("first");  // rows set before, "row=value"
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Width") << QStringList() << QStringLiteral("Width") << QStringLiteral("160");
+    QTest::newRow("Left") << QStringList() << QStringLiteral("Left") << QStringLiteral("208");
+    QTest::newRow("Top") << QStringList() << QStringLiteral("Top") << QStringLiteral("144");
+    // A component as wide as the page aligned to the top: only its place
+    // changes.
+    QTest::newRow("Align")
+        << QStringList{QStringLiteral("Left=0"), QStringLiteral("Width=640"), QStringLiteral("Top=200")}
+        << QStringLiteral("Align") << QStringLiteral("alTop");
+}
+
+// The eight grab handles of the selected component are drawn where it is
+// after a place, a size or an Align set in the grid; none stays where it was.
+void tst_objectinspector::handlesFollowValuesSetInTheGrid()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QString, row);
+    QFETCH(QString, value);
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    for (const QString &set : first)
+        QVERIFY(grid->AcceptValue(grid->FindItem(set.section(QLatin1Char('='), 0, 0)), set.section(QLatin1Char('='), 1)));
+    if (!first.isEmpty()) {
+        grid = SelectWithMouse(button);
+        QVERIFY(grid);
+    }
+    auto *overlay = FPage->FDesignSurface->findChild<TSelectionOverlay *>(QStringLiteral("SelectionOverlay"));
+    QVERIFY(overlay);
+    QWidget *window = overlay->window();
+    const QList<TGrabHandle> handles{hTopLeft, hTop, hTopRight, hRight, hBottomRight, hBottom, hBottomLeft, hLeft};
+    // Only what the design's scroll box shows can be looked at (a component
+    // as wide as the page reaches beyond it).
+    auto seen = [&](const QRect &handle) { return (overlay->visibleRegion() & handle) == QRegion(handle); };
+    auto drawnAround = [&](const QRect &bounds) {
+        const QImage picture = ShownPicture(window);
+        int looked = 0;
+        for (TGrabHandle handle : handles) {
+            const QRect rect = overlay->HandleRect(bounds, handle);
+            if (!seen(rect))
+                continue;
+            ++looked;
+            if (!HandleDrawnAt(picture, overlay, rect))
+                return false;
+        }
+        return looked >= 3;
+    };
+    const QRect before = overlay->BoundsOf(button);
+    QTRY_VERIFY(drawnAround(before));
+
+    QVERIFY(grid->AcceptValue(grid->FindItem(row), value));
+    const QRect after = overlay->BoundsOf(button);
+    QVERIFY(after != before);
+    QTRY_VERIFY2(drawnAround(after), qPrintable(QStringLiteral("handles around %1,%2 %3x%4")
+                                                    .arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())));
+    // The old ones are gone (where no new one lies).
+    const QImage picture = ShownPicture(window);
+    for (TGrabHandle handle : handles) {
+        const QRect old = overlay->HandleRect(before, handle);
+        bool covered = false;
+        for (TGrabHandle other : handles)
+            covered = covered || overlay->HandleRect(after, other).adjusted(-1, -1, 1, 1).intersects(old);
+        if (!covered && seen(old))
+            QVERIFY2(!HandleDrawnAt(picture, overlay, old), qPrintable(QStringLiteral("handle %1 left behind").arg(handle)));
+    }
+    GrabForReview(window, QStringLiteral("objectinspector_handles_") + row);
 }
 
 // A new page is as large in the grid as it is on the surface: the size its

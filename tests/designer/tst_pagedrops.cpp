@@ -1,6 +1,7 @@
 // Data Explorer nodes dropped on designed pages: the driver and host
 // tables; a connection, a table and a field dropped with a stand-in
-// explorer (names, values, links, reuse, the page's code, a data module);
+// explorer (names, values, links, reuse, the page's code, a data module,
+// a drop near the page's left edge);
 // and the real explorer over a throwaway PostgreSQL cluster, whose page,
 // saved and run, reads the table.
 
@@ -130,6 +131,8 @@ private slots:
     void connectionTableAndFields();
     void hostWithoutPortMatches();
     void dataModuleTableAddsNoGrid();
+    void dropNearTheLeftEdgeStaysOnThePage_data();
+    void dropNearTheLeftEdgeStaysOnThePage();
     void formAcceptsTheExplorersDrag();
     void dropThroughTheDesignSurface_data();
     void dropThroughTheDesignSurface();
@@ -311,6 +314,37 @@ void tst_pagedrops::dataModuleTableAddsNoGrid()
     QCOMPARE(Names(form), (QStringList{"dbshop1", "tbcustomers1", "dscustomers1"}));
     QCOMPARE(selected.last().at(0).value<QList<TDesignComponent *>>(),
              QList<TDesignComponent *>{form->FindComponent(QStringLiteral("tbcustomers1"))});
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagedrops::dropNearTheLeftEdgeStaysOnThePage_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("table") << int(TDataExplorerSelectionLink::nkTable);
+    QTest::newRow("field") << int(TDataExplorerSelectionLink::nkField);
+}
+
+// The database, table and data source go left of the drop point; a drop
+// near the page's left edge keeps them on the page, at its edge.
+void tst_pagedrops::dropNearTheLeftEdgeStaysOnThePage()
+{
+    QFETCH(int, kind);
+    FIde->hub->SetDataExplorerSelection(&FFake);
+    TPHPPageModule *page = NewPageIn(QStringLiteral("leftedge%1").arg(kind));
+    QVERIFY(page);
+    TDesignForm *form = page->FDesignForm.get();
+    FFake.Select(TDataExplorerSelectionLink::TNodeKind(kind), QStringLiteral("customers"), QStringLiteral("name"));
+    form->FormDesignerCustomDragDrop(23, 100);
+    TDesignComponent *db = form->FindComponent(QStringLiteral("dbshop1"));
+    TDesignComponent *table = form->FindComponent(QStringLiteral("tbcustomers1"));
+    TDesignComponent *source = form->FindComponent(QStringLiteral("dscustomers1"));
+    QVERIFY2(db && table && source, qPrintable(Names(form).join(u' ')));
+    QCOMPARE(db->Bounds().topLeft(), QPoint(0, 100));
+    QCOMPARE(table->Bounds().topLeft(), QPoint(0, 150));
+    QCOMPARE(source->Bounds().topLeft(), QPoint(0, 200));
+    for (TDesignComponent *component : form->Components())
+        QVERIFY2(component->PropertyValue(QStringLiteral("Left")).toInt() >= 0,
+                 qPrintable(component->Name() + QStringLiteral(" at Left ") + component->PropertyValue(QStringLiteral("Left"))));
     FIde->hub->CloseModule(page, true);
 }
 

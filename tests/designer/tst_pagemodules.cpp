@@ -1,6 +1,7 @@
 // Page modules on the real main window: a new page's unit and form file
 // (golden; the unit passes PHP's syntax check); class names from file names; a
-// save that removes an empty handler clears the event naming it; a Spanish
+// save that removes an empty handler clears the event (or the action's
+// OnExecute) naming it; a Spanish
 // translation is read into its language and written back; an outside edit
 // of the form file is reloaded without duplicates; placing and renaming a
 // component edit the code; a Windows form's fixed class; a save that cannot
@@ -284,12 +285,31 @@ void tst_pagemodules::saveRemovesEmptyHandler()
     TDesignComponent *button = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
     QVERIFY(button);
     QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), QStringLiteral("Button1Click"));
+    // An action and a tool bar whose handlers are empty as well.
+    TDesignComponent *actions = page->PlaceComponent(QStringLiteral("ActionList"));
+    TDesignComponent *toolBar = page->PlaceComponent(QStringLiteral("ToolBar"));
+    QVERIFY(actions && toolBar);
+    actions->SetPropertyValue(QStringLiteral("Actions"),
+                              QStringLiteral("a:1:{i:0;a:2:{s:4:\"Name\";s:5:\"Greet\";s:9:\"OnExecute\";"
+                                             "s:12:\"GreetExecute\";}}"));
+    SetDesignComponentEvent(toolBar, QStringLiteral("OnClick"), QStringLiteral("ToolBar1Click"));
+    const int header = page->FEditor->GetLines()->ToStringList().indexOf(QStringLiteral("class Page1 extends Page"));
+    QVERIFY(header >= 0);
+    page->FEditor->insertAt(QStringLiteral("    function GreetExecute($sender, $params)\n    {\n    }\n"
+                                           "    function ToolBar1Click($sender, $params)\n    {\n    }\n"),
+                            header + 2, 0);
     page->SaveFile();
     const QByteArray code = readBytes(unit);
-    QVERIFY2(!code.contains("Button1Click"), code.constData());
+    for (const char *removed : {"Button1Click", "GreetExecute", "ToolBar1Click"})
+        QVERIFY2(!code.contains(removed), code.constData());
     QVERIFY(code.contains("function Button1Show($sender, $params)"));
     QVERIFY(button->Events().Values(QStringLiteral("OnClick")).isEmpty());
-    QVERIFY(!readBytes(page->FormFileName()).contains("OnClick"));
+    // The form file names none of them: the action is kept without its
+    // handler.
+    const QByteArray form = readBytes(page->FormFileName());
+    QVERIFY2(!form.contains("OnClick") && !form.contains("GreetExecute"), form.constData());
+    QCOMPARE(actions->PropertyValue(QStringLiteral("Actions")),
+             QStringLiteral("a:1:{i:0;a:2:{s:4:\"Name\";s:5:\"Greet\";s:9:\"OnExecute\";s:0:\"\";}}"));
     QString lint;
     QVERIFY2(testsupport::phpLint(unit, &lint), qPrintable(lint));
     FIde->hub->CloseModule(page, true);

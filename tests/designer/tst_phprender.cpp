@@ -3,7 +3,8 @@
 // shows its caption; a fatal error, an exception or a script that never
 // ends in show() gives the marked placeholder and a red Event Log line,
 // and the next good change renders again; renaming a component renames
-// the handlers named after it; the component editor's verbs come from PHP.
+// the handlers named after it; the component editor's verbs come from PHP;
+// a picture stored relative to the page shows as the running page shows it.
 
 #include "tests/common/TestSupport.h"
 #include "platform/Waiting.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QScreen>
 #include <QTest>
 
@@ -82,6 +84,7 @@ private slots:
     void editorVerbsFromPHP();
     void childOfPlaceholderDrawn_data();
     void childOfPlaceholderDrawn();
+    void relativePictureShows();
 
 private:
     TPHPPageModule *NewPage();
@@ -449,6 +452,35 @@ $Unit1->show();
     QVERIFY(!button->Bitmap().isNull());
     GrabForReview(page->FDesignSurface, QStringLiteral("placeholderparent_") + QFileInfo(file).baseName());
     QCOMPARE(touched(), QStringList());
+    FIde->hub->CloseModule(page, true);
+}
+
+// A picture stored relative to the page ("logo.png", as the Picture Editor
+// stores one) is found beside the page on the design surface, as the
+// running page finds it.
+void tst_phprender::relativePictureShows()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/home/work/relativepicture");
+    QVERIFY(QDir().mkpath(folder));
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QVERIFY(logo.save(folder + QStringLiteral("/logo.png")));
+    TPHPPageModule *page =
+        ::NewPage(FIde->hub, PHPPageModuleClasses().PageModule, folder + QStringLiteral("/unit1.php"));
+    QVERIFY(page && page->FDesignForm);
+    auto *image = qobject_cast<TPHPComponent *>(page->PlaceComponent(QStringLiteral("Image")));
+    QVERIFY(image);
+    image->SetBounds(8, 8, 40, 40);
+    image->SetPropertyValue(QStringLiteral("ImageSource"), QStringLiteral("logo.png"));
+    image->Render();
+    QVERIFY(WaitForPicture(image));
+    QVERIFY2(!image->RenderFailed(), qPrintable(image->RenderError()));
+    QVERIFY2(image->LastHTML().contains(QStringLiteral("src=\"logo.png\"")), qPrintable(image->LastHTML()));
+    const QImage picture = image->Bitmap();
+    GrabForReview(page->FDesignForm.get(), QStringLiteral("relativepicture"));
+    QCOMPARE(picture.size(), QSize(40, 40));
+    const QColor middle = picture.pixelColor(20, 20);
+    QVERIFY2(middle.red() > 200 && middle.green() < 60 && middle.blue() < 60, qPrintable(middle.name()));
     FIde->hub->CloseModule(page, true);
 }
 

@@ -481,12 +481,13 @@ QList<TEditorCase> Cases()
         nullptr, QString(), {},
         [](const TRun &) { return QStringList{QStringLiteral("<img id=\"Image1\" src=\"img/sun.png\"")}; }};
 
+    // The picture lies outside the page's folder, where the server cannot
+    // reach it: OK copies it beside the page and names the copy.
     cases << TEditorCase{
         "ImageList.Images", false, {QStringLiteral("ImageList"), QStringLiteral("TreeView")}, QStringLiteral("ImageList1"),
         QStringLiteral("Images"), [](QWidget *d) { return Titled(d, "ImageList Editor"); },
         [](TRun &run, TPHPPageModule *page) {
-            WriteText(run.Folder + QStringLiteral("/img/leaf.png"), PictureBytes());
-            LetServerRead(run.Folder + QStringLiteral("/img/leaf.png"));
+            WriteText(run.Folder + QStringLiteral("/../pictures/leaf.png"), PictureBytes());
             // The tree shows its node with the list's picture 0.
             TDesignComponent *tree = page->FDesignForm->FindComponent(QStringLiteral("TreeView1"));
             tree->SetPropertyValue(QStringLiteral("Images"), QStringLiteral("ImageList1"));
@@ -506,13 +507,17 @@ QList<TEditorCase> Cases()
             }
             add->click();
             table->item(table->currentRow(), 0)->setText(QStringLiteral("0"));
-            table->item(table->currentRow(), 1)->setText(QStringLiteral("img/leaf.png"));
-            run.Expected = QStringLiteral("a:1:{s:1:\"0\";s:12:\"img/leaf.png\";}");
+            table->item(table->currentRow(), 1)->setText(QStringLiteral("../pictures/leaf.png"));
+            run.Expected = QStringLiteral("a:1:{s:1:\"0\";s:8:\"leaf.png\";}");
             ok->click();
         },
-        nullptr, QString(), {},
+        [](TRun &run, TPHPPageModule *) {
+            if (!QFileInfo(run.Folder + QStringLiteral("/leaf.png")).isFile())
+                run.Failure = QStringLiteral("the picture was not copied beside the page");
+        },
+        QString(), {},
         [](const TRun &) {
-            return QStringList{QStringLiteral("<li><img src=\"img/leaf.png\" alt=\"Leaf\"")};
+            return QStringList{QStringLiteral("<li><img src=\"leaf.png\" alt=\"Leaf\"")};
         }};
 
     cases << TEditorCase{
@@ -525,18 +530,24 @@ QList<TEditorCase> Cases()
         nullptr, QString(), {},
         [](const TRun &) { return QStringList{QStringLiteral("<th style=\"width: 140px; text-align: left;\">Column1</th>")}; }};
 
+    // The action is posted with the page's fields, as a submit button named
+    // after the list does: its handler sees what the visitor typed.
     cases << TEditorCase{
-        "QActionList.Actions", false, {QStringLiteral("ActionList")}, QStringLiteral("ActionList1"),
-        QStringLiteral("Actions"), [](QWidget *d) { return Titled(d, "Actions Editor"); }, nullptr,
+        "QActionList.Actions", false, {QStringLiteral("Edit"), QStringLiteral("ActionList")},
+        QStringLiteral("ActionList1"), QStringLiteral("Actions"), [](QWidget *d) { return Titled(d, "Actions Editor"); },
+        nullptr,
         [](TRun &run, QWidget *dialog) {
             EditItemList(run, dialog, {{QStringLiteral("OnExecute"), QStringLiteral("Action1Execute")}});
         },
         [](TRun &run, TPHPPageModule *page) {
             AddMethodTo(run, page, QStringLiteral("    function Action1Execute($sender, $params)\n    {\n"
-                                           "        echo '<p id=\"ran\">' . $params['Name'] . ' ran</p>';\n    }\n"));
+                                           "        echo '<p id=\"ran\">' . $params['Name'] . ' ran with '\n"
+                                           "            . htmlspecialchars($this->Edit1->Text) . '</p>';\n    }\n"));
         },
-        QStringLiteral("ActionList1=Action1"), {},
-        [](const TRun &) { return QStringList{QStringLiteral("<p id=\"ran\">Action1 ran</p>")}; }};
+        QString(), {QStringLiteral("Edit1=typed by the visitor"), QStringLiteral("ActionList1=Action1")},
+        [](const TRun &) {
+            return QStringList{QStringLiteral("<p id=\"ran\">Action1 ran with typed by the visitor</p>")};
+        }};
 
     cases << TEditorCase{
         "FormValidator.Rules", false, {QStringLiteral("Edit"), QStringLiteral("FormValidator")},

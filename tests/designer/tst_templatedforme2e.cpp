@@ -653,6 +653,24 @@ void tst_templatedforme2e::edgeCases()
         Frame(form)->RestartSelectionTimer();
         QVERIFY(WaitUntil([&] { return inspector->PageNames() == QStringList{QStringLiteral("Properties")}; }, 10000));
         QVERIFY(!inspector->FollowedDesigner());
+        // The component list names the template's elements, the component
+        // tags by their components' classes; a tag chosen there selects its
+        // component.
+        TComponentCombo *combo = inspector->ComponnentCombo();
+        const QStringList elements{"HTML", "HEAD",           "TITLE",      "BODY",         "H1",
+                                   "order: <P>", "Button1: Button", "total: <P>", "Label1: Label"};
+        const auto entries = [combo] {
+            QStringList texts;
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+            return texts;
+        };
+        QVERIFY2(WaitUntil([&] { return entries() == elements && combo->currentText() == QLatin1String("H1"); }, 10000),
+                 qPrintable(entries().join(u'|')));
+        emit combo->activated(int(elements.indexOf(QStringLiteral("Button1: Button"))));
+        QVERIFY(WaitUntil([&] { return designer->Selection() == QList<TDesignComponent *>{design->FindComponent(QStringLiteral("Button1"))}; }, 10000));
+        QCOMPARE(inspector->FollowedDesigner(), designer);
+        QCOMPARE(Control(form)->SelectedElement(), Control(form)->ElementById(QStringLiteral("Button1")));
         // A component's tag: the component, with its events.
         QVERIFY(control->SelectElement(control->ElementById(QStringLiteral("Label1"))));
         Frame(form)->RestartSelectionTimer();

@@ -3,7 +3,9 @@
 // strip) switches the view, every time, also right after the module opened
 // while its Design view is still loading; F12 toggles between the two
 // views, also while the designed page (the HTML designer's web view) has the
-// keyboard focus, and so do the IDE's other view keys. An HTML designer
+// keyboard focus, and so do the IDE's other view keys; a handler made from
+// the Object Inspector shows the code with the Code tab marked, so the
+// next click on Design and the next F12 switch. An HTML designer
 // opened and closed leaves the main window no wider than the screen.
 
 #include "tests/common/TestSupport.h"
@@ -11,18 +13,22 @@
 #include "tests/php_personality/IdeFixture.h"
 
 #include "designer/uComponentRegistry.h"
+#include "designer/uDesignComponent.h"
 #include "designer/uHTMLDesignerFrame.h"
 #include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLParts.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLSourceModule.h"
+#include "designer/uInspectorList.h"
 #include "designer/uObjectInspector.h"
+#include "designer/uObjectInspectorFrm.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "designer/uPalettes.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
+#include "shell/hub/uPHPComponentCreation.h"
 #include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uIDETabset.h"
 #include "shell/mainwindow/uMainForm.h"
@@ -31,6 +37,7 @@
 #include <QDockWidget>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTreeWidgetItem>
 #include <QTest>
 #include <QWindow>
 
@@ -180,6 +187,53 @@ private slots:
         GrabForReview(FIde->form, QStringLiteral("viewtabs-") + QString::fromLatin1(QTest::currentDataTag()));
         module->FCloseQuietly = true;
         FIde->hub->CloseModule(module, true);
+    }
+
+    // A handler made from the Object Inspector's Events tab shows the code,
+    // and the view tabs mark Code: the next click on Design shows the
+    // design, the next F12 the code again.
+    void handlerFromTheInspectorMarksTheCodeTab()
+    {
+        FIde->form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+        auto *page = qobject_cast<TPHPPageModule *>(newFromCommand(*FIde, "FileNewFormCommand"));
+        QVERIFY(page);
+        TIDETabset *tabs = viewTabs();
+        QTRY_VERIFY(tabs->isVisible());
+        const QStringList views = tabs->Tabs()->Text();
+        const int code = int(views.indexOf(QStringLiteral("Code")));
+        const int design = int(views.indexOf(QStringLiteral("Design")));
+        QVERIFY(clickView(QStringLiteral("Design")));
+        QTRY_COMPARE(page->FNotebook->PageIndex(), design);
+        auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+        QVERIFY(button);
+
+        TObjectInspectorFrm *inspector = ObjectInspectorFrame();
+        QVERIFY(inspector);
+        inspector->SetActivePage(1);
+        TInspectorList *events = inspector->GetActiveList();
+        QVERIFY(events);
+        QTRY_COMPARE(events->Selection(), QList<QObject *>{button});
+        QTreeWidgetItem *item = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (item = events->FindItem(QStringLiteral("OnClick"))) != nullptr; }, 5000));
+        events->setCurrentItem(item);
+        QTest::keyClick(events, Qt::Key_Return);
+        QCOMPARE(button->Events().Values(QStringLiteral("OnClick")), QStringLiteral("Button1Click"));
+        QTRY_COMPARE(page->FNotebook->PageIndex(), code);
+        QCOMPARE(tabs->TabIndex(), code);
+        QCOMPARE(FIde->hub->GetActiveViewIndex(), code);
+        GrabForReview(FIde->form, QStringLiteral("viewtabs-handler-from-inspector"));
+
+        QVERIFY(clickView(QStringLiteral("Design")));
+        QTRY_COMPARE(page->FNotebook->PageIndex(), design);
+        QCOMPARE(tabs->TabIndex(), design);
+        FIde->form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+        QTest::keyClick(FIde->form->windowHandle(), Qt::Key_F12);
+        QTRY_COMPARE(page->FNotebook->PageIndex(), code);
+        QCOMPARE(tabs->TabIndex(), code);
+        page->FCloseQuietly = true;
+        FIde->hub->CloseModule(page, true);
     }
 
     // The designed page of an HTML file holds the keyboard focus (a click

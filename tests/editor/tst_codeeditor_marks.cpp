@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace editortest;
@@ -62,6 +63,8 @@ private slots:
     void executionPoint();
     void executionPointOutlivesItsServices();
     void breakpointEnabledAndStyle();
+    void marksOnLinesOutOfRange_data();
+    void marksOnLinesOutOfRange();
     void gutterHintGoesWithTheMouse();
     void unknownIdsDoNothing();
     void lineStates();
@@ -344,6 +347,36 @@ void tst_codeeditor_marks::breakpointEnabledAndStyle()
     QCOMPARE(m->Line(), 5);
     e->RemoveBreakpointMark(id);
     QVERIFY(!e->FindBookmark(id));
+}
+
+// The execution point and breakpoint marks take lines from 1 as peers and
+// files give them: one below 1 (however far) marks the first line, one past
+// the end the last.
+void tst_codeeditor_marks::marksOnLinesOutOfRange_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("shown");  // from 0
+    QTest::newRow("smallest") << std::numeric_limits<int>::min() << 0;
+    QTest::newRow("-1") << -1 << 0;
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("largest") << std::numeric_limits<int>::max() << 7;
+}
+
+void tst_codeeditor_marks::marksOnLinesOutOfRange()
+{
+    QFETCH(int, line);
+    QFETCH(int, shown);
+    TEditorFixture f;
+    TCodeEditor *e = f.Editor.get();
+    e->setText(Text);
+    const int added = e->AddBreakpointMark(1, line);
+    QCOMPARE(LineOf(e, added), shown);
+    const int moved = e->AddBreakpointMark(2, 3);
+    e->MoveBreakpointMark(moved, line);
+    QCOMPARE(LineOf(e, moved), shown);
+    e->ShowExecutionPoint(line);
+    QCOMPARE(LineOf(e, 998), shown);
+    CodeEditorServices()->ClearExecutionPoint();
 }
 
 // The hint of a breakpoint mark shows while the mouse rests on the gutter

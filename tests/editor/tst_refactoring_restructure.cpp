@@ -283,6 +283,45 @@ void tst_refactoring_restructure::extractMethod_data()
         << QStringList{"<?php", "function g($a)", "{", "    $b = 1;", "    show($a, $b);", "}", "",
                        "function show($a, $b)", "{", "    ", "    echo $a;", "    echo $b;", "}", "?>"};
 
+    // A file indented with tabs: the call and the new method take its tabs,
+    // and the body has the formatter's layout with a tab for each of its
+    // levels.
+    const QStringList tabbed{"<?php",
+                             "class Shop",
+                             "{",
+                             "\tfunction total($items)",
+                             "\t{",
+                             "\t\t$sum = 0;",
+                             "\t\tforeach ($items as $item) {",
+                             "\t\t\tif ($item > 0) $sum += $item;",
+                             "\t\t}",
+                             "\t\treturn $sum;",
+                             "\t}",
+                             "}",
+                             "?>"};
+    QTest::newRow("a file indented with tabs")
+        << tabbed << TSelection{6, 0, 8, 3} << QStringLiteral("addUp")
+        << QStringList{"<?php",
+                       "class Shop",
+                       "{",
+                       "\tfunction total($items)",
+                       "\t{",
+                       "\t\t$sum = 0;",
+                       "\t\t$this->addUp($items, $sum);",
+                       "\t\treturn $sum;",
+                       "\t}",
+                       "",
+                       "\tfunction addUp($items, &$sum)",
+                       "\t{",
+                       "\t\tforeach($items as $item)",
+                       "\t\t{",
+                       "\t\t\tif($item > 0)",
+                       "\t\t\t\t$sum += $item;",
+                       "\t\t}",
+                       "\t}",
+                       "}",
+                       "?>"};
+
     // Global code: the new function works on the same globals.
     const QStringList global{"<?php", "$a = 1;", "$b = $a + 1;", "echo $b;", "?>"};
     QTest::newRow("global code")

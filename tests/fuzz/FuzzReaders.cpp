@@ -578,7 +578,8 @@ QString breakpointsText(const TBreakpointManager &breakpoints)
 
 // A project's desktop: whatever counts it claims, the breakpoints and watch
 // groups read from it are written and read back the same (from the first
-// save on: a save writes each title and line in its stored form).
+// save on: a save writes each title and line in its stored form), and every
+// breakpoint read is on a line from 1 on.
 void fuzzProjectDesktop(const uint8_t *data, size_t size)
 {
     TIniFile ini;
@@ -587,6 +588,8 @@ void fuzzProjectDesktop(const uint8_t *data, size_t size)
     TBreakpointManager breakpoints;
     groups.LoadFromIni(ini);
     breakpoints.LoadFromIni(ini, QStringLiteral("/fuzz"));
+    for (const TBreakpoint *breakpoint : breakpoints.Breakpoints())
+        FuzzCheck(breakpoint->LineNumber() >= 1, "a breakpoint is read on a line below 1");
     QString previousGroups, previousBreakpoints;
     for (int round = 0; round < 3; ++round) {
         TIniFile saved;
@@ -608,7 +611,8 @@ void fuzzProjectDesktop(const uint8_t *data, size_t size)
 
 // ---- breakpoint and watch fields ---------------------------------------------------
 
-// One stored watch line: what it reads as is written and read the same.
+// One stored watch line: what it reads as is written and read the same. As
+// a breakpoint line, it is read on a line from 1 on or not at all.
 void fuzzFields(const uint8_t *data, size_t size)
 {
     const QString line = QString::fromUtf8(bytesOf(data, size));
@@ -624,6 +628,8 @@ void fuzzFields(const uint8_t *data, size_t size)
     ini.WriteString(QStringLiteral("Breakpoints"), QStringLiteral("Breakpoint0"), line);
     TBreakpointManager breakpoints;
     breakpoints.LoadFromIni(ini, QString());
+    FuzzCheck(breakpoints.Count() == 0 || breakpoints.GetBreakpoint(0)->LineNumber() >= 1,
+              "a breakpoint is read on a line below 1");
 }
 
 // ---- the local URL schemes' paths ----------------------------------------------------

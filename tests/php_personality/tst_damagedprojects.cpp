@@ -1,6 +1,6 @@
 // Damaged input in the IDE the main block builds: a group that lists
 // itself, project files cut short, of random bytes or empty, desktops
-// claiming huge counts, watch groups whose titles differ only in case, and
+// claiming huge counts or a breakpoint below line 1, watch groups whose titles differ only in case, and
 // a damaged packet on the debugger port.
 
 #include "tests/common/TestSupport.h"
@@ -9,6 +9,7 @@
 
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uXDebugger.h"
+#include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/IniFile.h"
@@ -17,6 +18,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uSourceModule.h"
 #include "shell/models/uWatchGroups.h"
 
 #include <QDir>
@@ -178,6 +180,19 @@ private slots:
         QCOMPARE(project->files, QStringList{folder + QStringLiteral("/index.php")});
         QCOMPARE(BreakpointManager().Count(), 0);
         QCOMPARE(describe(WatchGroups()), QStringLiteral("Watches()"));
+    }
+
+    // A breakpoint on line -2147483648 is left out when the desktop is read;
+    // the rest of the desktop loads: the file it opens shows without marks.
+    void desktopBreakpointBelowLineOne()
+    {
+        const QString folder = copyFixture(QStringLiteral("dsk-breakpoint-line-intmin"));
+        auto *project = qobject_cast<TProject *>(FIde->hub->OpenProject(folder + QStringLiteral("/p.phprj")));
+        QVERIFY(project);
+        QCOMPARE(BreakpointManager().Count(), 0);
+        TSourceModule *module = FIde->hub->FindModule(folder + QStringLiteral("/index.php"));
+        QVERIFY(module && module->FEditor);
+        QVERIFY(module->FEditor->Bookmarks().isEmpty());
     }
 
     // Titles differing only in case keep their own sections: load, save and

@@ -1,9 +1,10 @@
 // The IDE's own layout around debug sessions and restarts, on the main
-// window the main block builds: Evaluate/Modify opens over the main window;
-// a session stops (the debug desktop comes), the session ends (the layout
-// from before the session comes back), and a tool window the user resized
-// before keeps the size the user gave it, session after session and after
-// File > Exit and a new start.
+// window the main block builds: Evaluate/Modify opens over the main window,
+// stays in front of it and closes on Escape; a session stops (the debug
+// desktop comes), the session ends (the layout from before the session
+// comes back), and a tool window the user resized before keeps the size
+// the user gave it, session after session and after File > Exit and a new
+// start.
 
 #include "tests/common/TestSupport.h"
 #include "tests/debugger/FakeDebugger.h"
@@ -19,9 +20,12 @@
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -74,6 +78,45 @@ private slots:
         QCOMPARE(window->pos(), moved);
         window->close();
         delete window;
+    }
+
+    // Evaluate/Modify is a tool window of the main window, whichever window
+    // had the focus when it was asked for: a click in the main window leaves
+    // it in front. Escape closes it.
+    void evaluateModifyStaysInFrontOfTheMainWindow()
+    {
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        // Asked for while another window of the IDE (a floating one) is
+        // the active one.
+        QWidget floating(nullptr, Qt::Window);
+        floating.resize(200, 120);
+        floating.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&floating));
+        floating.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &floating);
+        QVERIFY(ide.base->Action(QStringLiteral("EvaluateModifyCommand"))->Execute());
+        QPointer<TfrmEvaluateModify> window = EvaluateModifyWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->windowType(), Qt::Tool);
+        QCOMPARE(window->parentWidget(), ide.form);
+        QCOMPARE(window->windowHandle()->transientParent(), ide.form->windowHandle());
+
+        // The user clicks into the main window and goes on there.
+        ide.form->activateWindow();
+        QTest::mouseClick(ide.form, Qt::LeftButton, {}, QPoint(ide.form->width() / 2, ide.form->height() / 2));
+        QTRY_COMPARE(QApplication::activeWindow(), ide.form);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowHandle()->transientParent(), ide.form->windowHandle());
+
+        // Back in the window, Escape closes it.
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+        window->cbExpression->setFocus();
+        QTest::keyClick(window->cbExpression, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        delete window.data();
     }
 
     // The user makes the bottom tool windows taller and saves the desktop;

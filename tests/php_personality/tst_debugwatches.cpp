@@ -30,6 +30,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -51,8 +53,10 @@ namespace {
 
 // How long a wait for the engine (a stop, the watches read, the script's
 // end) may take: generous, as a loaded machine or a checked build makes
-// every round trip many times slower.
-constexpr int kEngineWait = 120000;
+// every round trip many times slower. A wait that fails waits twice as
+// long again to report how long it would have needed, so three times this
+// stays below a test function's limit and the failure is reported.
+constexpr int kEngineWait = 60000;
 
 // A debugger whose profiled run names a file it never wrote.
 class TNoProfileDebugger : public TDebugger
@@ -405,16 +409,28 @@ private slots:
         SetDebuggerPort(QStringLiteral("0"));
         TDebuggerControl *control = DebuggerControl();
         QVERIFY(control);
-        QVERIFY(control->CreateDebugger());
-        TDebugger *debugger = control->Debugger();
         int reports = 0;
-        auto shown = debugger->Events.onWatchesVars;
-        debugger->Events.onWatchesVars = [&reports, shown](QObject *sender, TWatches *list) {
-            shown(sender, list);
-            ++reports;
-        };
+        QPointer<TDebugger> counted;
 
+        // Each step's time, printed as it ends: a run that hangs shows where.
+        QElapsedTimer clock;
+        clock.start();
+        const auto reached = [&clock](int run, const char *step) {
+            qInfo("run %d: %s after %lld ms", run, step, clock.elapsed());
+        };
         for (int run = 1; run <= 3; ++run) {
+            // As each debug run of the IDE does: the listener of the last
+            // session is let go a second after it ended, unless a run
+            // asks for it again.
+            QVERIFY(control->CreateDebugger());
+            if (TDebugger *debugger = control->Debugger(); debugger != counted) {
+                counted = debugger;
+                auto shown = debugger->Events.onWatchesVars;
+                debugger->Events.onWatchesVars = [&reports, shown](QObject *sender, TWatches *list) {
+                    shown(sender, list);
+                    ++reports;
+                };
+            }
             ide.php->SetDebugScript(script);
             QProcess php;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -427,9 +443,12 @@ private slots:
 
             // Out of scope: the watch has no value, and says so.
             reports = 0;
+            reached(run, "started");
             QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), kEngineWait);
+            reached(run, "paused");
             QCOMPARE(ide.base->FExecutionPointLine, 5);
             QTRY_VERIFY_WITH_TIMEOUT(reports > 0, kEngineWait);
+            reached(run, "watches read");
             QVERIFY(!watch->Valid);
             QCOMPARE(watch->FullName, QStringLiteral("$x"));
             QCOMPARE(watch->Name, QStringLiteral("$x"));
@@ -440,13 +459,16 @@ private slots:
             control->RunInDebugger(rsRun, nullptr, 0);
             QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 3, kEngineWait);
             QTRY_VERIFY2_WITH_TIMEOUT(watch->Valid, qPrintable(watch->Value), kEngineWait);
+            reached(run, "in scope");
             QCOMPARE(watch->Value, QStringLiteral("1"));
             QCOMPARE(watch->FullName, QStringLiteral("$x"));
 
             // The script ends, and so does the session.
             control->RunInDebugger(rsRun, nullptr, 0);
             QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, kEngineWait);
+            reached(run, "script ended");
             QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), kEngineWait);
+            reached(run, "session ended");
             QCOMPARE(php.readAllStandardOutput(), QByteArray("2"));
             QCOMPARE(WatchGroups().Expressions(), QStringList{QStringLiteral("$x")});
         }

@@ -6,7 +6,8 @@
 // "helpinsight:" links read back into file and position; the PHP manual
 // page chosen for a word, and the status-bar message when no manual is
 // installed; in the IDE, the hint over a word shows its page, and the
-// page's "helpinsight:" link moves the caret to the declaration.
+// page's "helpinsight:" link moves the caret to the declaration, and the
+// hint goes when a dialog opens over it.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -29,10 +30,12 @@
 #include "shell/browser/uWebBrowser.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 
@@ -86,6 +89,7 @@ private slots:
     void contextHelpWithoutManual();
     void hoverHintLinkMovesTheCaret();
     void helpInsightCommandAtTheCaret();
+    void hintClosesWhenADialogOpens();
 
 private:
     TElementInfo *Find(const QString &path) const;
@@ -417,6 +421,49 @@ void tst_helpinsight::helpInsightCommandAtTheCaret()
     QTRY_VERIFY_WITH_TIMEOUT(editor->HintWindow() && editor->HintWindow()->isVisible(), 20000);
     QVERIFY(qobject_cast<TIEHintWindow *>(editor->HintWindow()));
     editor->HideHint();
+    module->FCloseQuietly = true;
+}
+
+// The hint stays above every window: when the Rename dialog opens from its
+// key while the hint shows, the hint goes, so it never hides the dialog.
+void tst_helpinsight::hintClosesWhenADialogOpens()
+{
+    if (!FIde)
+        FIde = new TIdeFixture();
+    QVERIFY(FIde->Show());
+    const QByteArray text = "<?php\n"
+                            "/** Trims a line. */\n"
+                            "function trimLine($s) {\n"
+                            "}\n"
+                            "trimLine('a');\n";
+    auto *module = qobject_cast<TPHPSourceModule *>(
+        FIde->hub->OpenAndActivateFile(WorkFile(QStringLiteral("dialog.php"), text)));
+    QVERIFY(module);
+    TCodeEditor *editor = module->FEditor;
+    QTRY_VERIFY_WITH_TIMEOUT(FIde->php->FLastParsedFile == module->FFileName && !FIde->php->FCodeInsight->IsBusy()
+                                 && module->FParsedChangeTime == module->ChangeStamp(),
+                             20000);
+    FIde->form->activateWindow();
+    QApplication::setActiveWindow(FIde->form);
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->SetCaretPos(QPoint(3, 4));
+    TAction *rename = FIde->php->Action(QStringLiteral("RefactorRenameCommand"));
+    QTRY_VERIFY_WITH_TIMEOUT((rename->Update(), rename->isEnabled()), 20000);
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->HintWindow() && editor->HintWindow()->isVisible(), 20000);
+    QPointer<QWidget> hint = editor->HintWindow();
+
+    bool asked = false;
+    bool hintShown = true;
+    AnswerNextModal(this, [&](QWidget *dialog) {
+        asked = true;
+        hintShown = hint && hint->isVisible();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 20000);
+    QVERIFY(!hintShown);
     module->FCloseQuietly = true;
 }
 

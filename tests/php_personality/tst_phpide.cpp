@@ -2,8 +2,9 @@
 // window: a PHP file opens in a PHP module with PHP highlighting, a syntax
 // error typed into it is marked after the pause and goes when mended,
 // JavaScript and CSS files open in structure modules, the menus read as the
-// personality arranges them, no key belongs to two live commands, and a real
-// Xdebug profile opens in the profiler viewer.
+// personality arranges them, no key belongs to two live commands, a real
+// Xdebug profile opens in the profiler viewer, and a Ctrl+click that finds
+// no declaration says so in the status bar instead of jumping elsewhere.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -27,6 +28,7 @@
 #include "shell/hub/uSyntaxManager.h"
 
 #include <QComboBox>
+#include <QStatusBar>
 #include <QTabBar>
 
 #include <QDir>
@@ -85,6 +87,7 @@ private slots:
     void phpFileOpensInPhpModule();
     void syntaxErrorMarkedWhileTyping();
     void eventMethodsAndIncludes();
+    void ctrlClickThroughAnUntypedField();
     void webFilesOpenInStructureModules();
     void menusOfThePersonality();
     void noSharedLiveKeys();
@@ -201,6 +204,45 @@ void tst_phpide::eventMethodsAndIncludes()
     QVERIFY(target);
     QCOMPARE(target->FFileName, lib);
     QCOMPARE(target->FEditor->CaretPos().y(), 1);
+}
+
+// A Ctrl+click on a method called through a field whose class is not
+// known finds no declaration: the caret stays, nothing else opens, and the
+// status line says so (the field itself is another name).
+void tst_phpide::ctrlClickThroughAnUntypedField()
+{
+    const QString file = WorkFile(QStringLiteral("report.php"), "<?php\n"
+                                                               "class Dictionary\n"
+                                                               "{\n"
+                                                               "    function executeSQLArray($sql)\n"
+                                                               "    {\n"
+                                                               "        return array($sql);\n"
+                                                               "    }\n"
+                                                               "}\n"
+                                                               "class Report\n"
+                                                               "{\n"
+                                                               "    var $dict;\n"
+                                                               "    function rows()\n"
+                                                               "    {\n"
+                                                               "        return $this->dict->executeSQLArray('x');\n"
+                                                               "    }\n"
+                                                               "}\n");
+    auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(file));
+    QVERIFY(module);
+    QVERIFY(parsedAndChecked(FIde->php, module));
+    TCodeEditor *editor = module->FEditor;
+    editor->SetCaretPos(QPoint(0, 0));
+    FIde->hub->GetStatusBar()->clearMessage();
+    const QPoint on(30, 13);  // on "executeSQLArray"
+    const int pos = editor->StrPosToPos(editor->CaretPosToStrPos(on));
+    const QPoint point(int(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(pos))) + 2,
+                       int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(pos))) + 4);
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+    QCOMPARE(FIde->hub->GetActiveModule(), module);
+    QCOMPARE(editor->CaretPos(), QPoint(0, 0));
+    QCOMPARE(FIde->hub->GetStatusBar()->currentMessage(), QStringLiteral("No declaration of executeSQLArray was found"));
+    GrabForReview(FIde->form, QStringLiteral("declaration-not-found"));
+    FIde->hub->CloseModule(module, true);
 }
 
 void tst_phpide::webFilesOpenInStructureModules()

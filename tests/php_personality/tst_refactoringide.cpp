@@ -6,7 +6,10 @@
 // caller, some files open and some not, applied and undone in one step
 // with a history copy of each written file; the window's tree over three
 // files, a stale edit refused from the window, removal with and without
-// confirmation; the dialogs' OK rules.
+// confirmation; the dialogs' OK rules; a rename and a change of parameters
+// that reach calls written in another letter case, with both programs still
+// running; a refactoring after Replace All and an undo by key, which works on
+// the text the editor shows.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -22,6 +25,7 @@
 #include "language/uElementInfo.h"
 #include "language/uCodeInsight.h"
 #include "language/uUnitList.h"
+#include "shell/toolwindows/uReplaceDialog.h"
 #include "shell/toolwindows/uStructure.h"
 #include "language/uCodeExplorerTree.h"
 #include "language/uUnitInfo.h"
@@ -34,10 +38,12 @@
 #include "platform/Prompts.h"
 #include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -48,6 +54,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -131,6 +138,9 @@ private slots:
     void syntaxCheckFollowsEdits();
     void renameWarningScrolls();
     void structureStaysOnTheFileAfterASearch();
+    void everyLetterCaseIsAUse_data();
+    void everyLetterCaseIsAUse();
+    void refactoringReadsTheTextAfterAnUndo();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -617,6 +627,181 @@ void tst_refactoringide::structureStaysOnTheFileAfterASearch()
     Window()->RemoveAll();
     FIde->hub->CloseModule(module, true);
     ResetProjects(FIde->hub);
+}
+
+// PHP finds functions, methods and classes in any letter case: lib.php
+// declares Box::runIt and make_box, a.php calls them as declared, b.php as
+// RunIt and Make_Box. With the three files open, a rename or a change of
+// parameters started on the declaration changes every call, b.php's too,
+// names nothing in a warning, and both programs still run.
+void tst_refactoringide::everyLetterCaseIsAUse_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QPoint>("caret");  // on the declaration in lib.php
+    QTest::addColumn<QString>("aCall");  // the call in a.php afterwards
+    QTest::addColumn<QString>("bCall");  // the call in b.php afterwards
+    QTest::addColumn<int>("line");       // the calls' line in both
+    QTest::newRow("rename method") << "RefactorRenameCommand" << QPoint(15, 3) << "echo $o->compute(1), \"\\n\";"
+                                   << "echo $o->compute(2), \"\\n\";" << 3;
+    QTest::newRow("rename function") << "RefactorRenameCommand" << QPoint(11, 9)
+                                     << "echo get_class(compute()), \"\\n\";"
+                                     << "echo get_class(compute()), \"\\n\";" << 4;
+    QTest::newRow("parameters of method") << "RefactorChangeParamsCommand" << QPoint(15, 3)
+                                          << "echo $o->runIt(1, 3), \"\\n\";" << "echo $o->RunIt(2, 3), \"\\n\";" << 3;
+    QTest::newRow("parameters of function") << "RefactorChangeParamsCommand" << QPoint(11, 9)
+                                            << "echo get_class(make_box(3)), \"\\n\";"
+                                            << "echo get_class(Make_Box(3)), \"\\n\";" << 4;
+}
+
+void tst_refactoringide::everyLetterCaseIsAUse()
+{
+    QFETCH(QString, command);
+    QFETCH(QPoint, caret);
+    QFETCH(QString, aCall);
+    QFETCH(QString, bCall);
+    QFETCH(int, line);
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    QVERIFY2(!php.isEmpty(), "php8.2 runs the programs");
+    const QString folder = ProjectFolder(QStringLiteral("letter case"));
+    for (const char *name : {"lib.php", "a.php", "b.php"})
+        QVERIFY(QFile::copy(QStringLiteral(LETTER_CASE_FIXTURES "/") + QString::fromLatin1(name),
+                            folder + u'/' + QString::fromLatin1(name)));
+    auto run = [&](const char *name) {
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        p.start(php, {QString::fromLatin1(name)});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()) +
+               QStringLiteral("exit %1").arg(p.exitCode());
+    };
+    QCOMPARE(run("a.php"), QStringLiteral("2\nBox\nexit 0"));
+    QCOMPARE(run("b.php"), QStringLiteral("4\nBox\nexit 0"));
+
+    QList<TPHPSourceModule *> modules;
+    auto &pending = FIde->php->FRefactorCommands->FPendingRefactorings;
+    const auto closeAll = qScopeGuard([&] {
+        FIde->php->FRefactorCommands->SetDialogs(nullptr);
+        pending.clear();
+        Window()->RefreshTree();
+        for (TPHPSourceModule *module : std::as_const(modules))
+            FIde->hub->CloseModule(module, true);
+    });
+    for (const char *name : {"a.php", "b.php", "lib.php"}) {
+        modules << qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(folder + u'/' + QString::fromLatin1(name)));
+        QVERIFY(modules.last());
+    }
+    TPHPSourceModule *lib = modules.at(2);
+    TPHPPersonality *php8 = FIde->php;
+    lib->FEditor->SetCaretPos(caret);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return php8->FLastParsedFile == lib->FFileName && !php8->FCodeInsight->IsBusy(); }, 20000));
+    TAction *action = php8->Action(command);
+    QTRY_VERIFY_WITH_TIMEOUT((action->Update(), action->isEnabled()), 20000);
+    TChainDialogs dialogs;
+    dialogs.Name = QStringLiteral("compute");
+    dialogs.ViewReferences = false;
+    TParameterItem kept;
+    kept.Op = poExisting;
+    TParameterItem added;
+    added.Name = QStringLiteral("$n");
+    added.Value = QStringLiteral("3");
+    added.Op = poNew;
+    if (caret.y() == 3) {
+        kept.Name = QStringLiteral("$x");
+        dialogs.Parameters.Items = {kept, added};
+    } else {
+        dialogs.Parameters.Items = {added};
+    }
+    pending.clear();
+    php8->FRefactorCommands->SetDialogs(&dialogs);
+    action->trigger();
+    php8->FRefactorCommands->SetDialogs(nullptr);
+    if (command == QStringLiteral("RefactorChangeParamsCommand")) {
+        // Queued: applied from the Refactorings window.
+        QCOMPARE(int(pending.size()), 1);
+        Window()->vtRefactorings->setFocus();
+        Window()->SelectLast();
+        Window()->ApplyRefactoringCommand->trigger();
+        QVERIFY(pending.back()->Applied);
+    }
+    QVERIFY2(dialogs.Unchanged.isEmpty(), qPrintable(dialogs.Unchanged.join(u'\n')));
+    QCOMPARE(modules.at(0)->FEditor->GetLines()->Strings(line), aCall);
+    QCOMPARE(modules.at(1)->FEditor->GetLines()->Strings(line), bCall);
+    FIde->hub->SaveAll();
+    QCOMPARE(run("a.php"), QStringLiteral("2\nBox\nexit 0"));
+    QCOMPARE(run("b.php"), QStringLiteral("4\nBox\nexit 0"));
+}
+
+// Replace All, then one Ctrl+Z in the editor: a refactoring works on the
+// text the editor shows, not on the replaced one it read before the undo.
+void tst_refactoringide::refactoringReadsTheTextAfterAnUndo()
+{
+    const QString file = WorkFile(QStringLiteral("undone.php"), "<?php\n$count = 1;\necho $count;\n");
+    auto *module = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(file));
+    QVERIFY(module);
+    TCodeEditor *editor = module->FEditor;
+    TPHPPersonality *php = FIde->php;
+    auto &pending = php->FRefactorCommands->FPendingRefactorings;
+    const auto close = qScopeGuard([&] {
+        php->FRefactorCommands->SetDialogs(nullptr);
+        pending.clear();
+        Window()->RefreshTree();
+        FIde->hub->CloseModule(module, true);
+    });
+    TAction *rename = php->Action(QStringLiteral("RefactorRenameCommand"));
+    auto parsed = [&] {
+        return QTest::qWaitFor(
+            [&] { return php->FLastParsedFile == module->FFileName && !FIde->hub->IsDelayedCallArmed() &&
+                         !php->FCodeInsight->IsBusy(); },
+            20000);
+    };
+    // The caret on $count once the text as it is now was parsed: Rename is
+    // offered.
+    auto renameOffered = [&] {
+        editor->SetCaretPos(QPoint(2, 1));
+        return parsed() && QTest::qWaitFor([&] { return rename->Update(), rename->isEnabled(); }, 20000);
+    };
+    auto focusEditor = [&] {
+        FIde->form->activateWindow();
+        QApplication::setActiveWindow(FIde->form);
+        editor->setFocus();
+        return QTest::qWaitFor([&] { return editor->hasFocus(); }, 5000);
+    };
+    QVERIFY(renameOffered());
+
+    // Replace is offered while an editor has the focus.
+    QVERIFY(focusEditor());
+    editor->SetCaretPos(QPoint(0, 2));
+    QVERIFY(FIde->base->Action(QStringLiteral("SearchReplaceCommand"))->Execute());
+    auto *replace = FIde->form->findChild<TReplaceDialog *>();
+    QVERIFY(replace);
+    replace->cbFind->setEditText(QStringLiteral("echo"));
+    replace->cbReplace->setEditText(QStringLiteral("print"));
+    QCOMPARE(replace->ReplaceAll(), 1);
+    replace->close();
+    QVERIFY(renameOffered());
+
+    QVERIFY(focusEditor());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->GetLines()->Strings(2), QStringLiteral("echo $count;"));
+    QVERIFY(renameOffered());
+
+    TRenameTo dialogs;
+    dialogs.Name = QStringLiteral("$total");
+    pending.clear();
+    php->FRefactorCommands->SetDialogs(&dialogs);
+    rename->trigger();
+    php->FRefactorCommands->SetDialogs(nullptr);
+    QCOMPARE(int(pending.size()), 1);
+    QStringList tree;
+    Window()->GetTreeText(tree);
+    QCOMPARE(tree, (QStringList{"Rename global $count to $total in undone.php", "undone.php",
+                                "$count = 1; -> $total = 1;", "echo $count; -> echo $total;"}));
+    Window()->vtRefactorings->setFocus();
+    Window()->SelectLast();
+    Window()->ApplyRefactoringCommand->trigger();
+    QVERIFY(pending.back()->Applied);
+    QCOMPARE(editor->GetLines()->ToStringList(), (QStringList{"<?php", "$total = 1;", "echo $total;"}));
 }
 
 TESSALY_TEST(tst_refactoringide)

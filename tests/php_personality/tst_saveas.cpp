@@ -1,8 +1,9 @@
 // The Save As dialog of a source file in the IDE as the main block builds it
 // (with the data explorer's SQL windows): the name it proposes keeps the
 // module's own extension and file kind for every kind of module, the folder
-// it starts in, and a new unit saved under the proposed name that comes back
-// as a unit of its project on the next start.
+// it starts in, a new unit saved under the proposed name that comes back
+// as a unit of its project on the next start, and the Structure window that
+// names the new path right after Save As.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -21,6 +22,8 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uSourceModule.h"
+#include "shell/toolwindows/uStructure.h"
+#include "language/uCodeExplorerTree.h"
 #include "services/uCommon.h"
 #include "platform/Paths.h"
 
@@ -228,6 +231,31 @@ private slots:
         QCOMPARE(ProjectManagerIntf().projectgroup->projects.size(), 1);
         QCOMPARE(project->files, QStringList{folder + QStringLiteral("/unit1.php")});
         QVERIFY(qobject_cast<TPHPSourceModule *>(ide.hub->FindModule(folder + QStringLiteral("/unit1.php"))));
+        ResetProjects(ide.hub);
+    }
+
+    // After Save As of the file the Structure window shows, the window
+    // names the new path at once, without waiting for an edit.
+    void structureNamesTheNewPath()
+    {
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        const QString before = WorkFile(QStringLiteral("first/report.php"), "<?php\nfunction report_rows()\n{\n}\n");
+        const QString after = ProjectFolder(QStringLiteral("second")) + QStringLiteral("/summary.php");
+        auto *module = qobject_cast<TPHPSourceModule *>(ide.hub->OpenAndActivateFile(before));
+        QVERIFY(module);
+        auto *structure = dynamic_cast<TStructure *>(ide.hub->StructureView());
+        QVERIFY(structure);
+        auto shown = [structure] { return structure->CodeExplorerTree()->Dump().join(u'\n'); };
+        QTRY_VERIFY_WITH_TIMEOUT(shown().contains(before) && shown().contains(QStringLiteral("report_rows")), 20000);
+        {
+            TScriptedDialogsScope dialogs(ide.hub);
+            dialogs.Dialogs.FileNames << after;
+            module->SaveAs();
+        }
+        QCOMPARE(module->GetFileName(), after);
+        QTRY_VERIFY2_WITH_TIMEOUT(shown().contains(after) && !shown().contains(before), qPrintable(shown()), 10000);
+        QVERIFY(shown().contains(QStringLiteral("report_rows")));
         ResetProjects(ide.hub);
     }
 };

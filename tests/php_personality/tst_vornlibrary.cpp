@@ -4,11 +4,13 @@
 // and a design-time script (properties set with escaped values, the
 // component shown, its properties read back into registered variables)
 // runs in the embedded engine; a value-list script walking a method's
-// answer with each() runs from the command line; a page posted back by a
+// answer with each() runs from the command line; a form file's values
+// beside CDATA sections are read whole at run time; a page posted back by a
 // submit button runs that button's click handler, and only then; a data
 // module's Service answers SOAP calls under a local server with the
 // functions it offers, and says clearly that the soap extension is missing
-// where it is.
+// where it is; the reference pages describe the menus' items and the
+// validator's effect on handlers.
 
 #include "tests/common/TestSupport.h"
 
@@ -17,8 +19,10 @@
 #include "services/uCommon.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -32,10 +36,13 @@ private slots:
     void pageWithEveryComponentRenders();
     void designScriptInTheEngine();
     void valueListScript();
+    void formFileValuesBesideSections();
     void postedButtonRunsItsClickHandler_data();
     void postedButtonRunsItsClickHandler();
     void soapServiceAnswers();
     void soapServiceWithoutTheExtension();
+    void referenceSaysWhatTheLibraryDoes_data();
+    void referenceSaysWhatTheLibraryDoes();
 
 private:
     // Writes the SOAP data module page and its form file; its folder.
@@ -43,9 +50,10 @@ private:
     // Starts "php -S" on a free port serving the folder; its port, 0 when
     // it did not come up.
     quint16 startServer(QProcess &server, const QString &folder, const QStringList &options);
-    // Runs the script with the library on the include path; false (with a
-    // failure) when it did not end or printed errors.
-    bool runScript(const QString &script, QString &output);
+    // Runs the script with the library on the include path (and the
+    // options, extensions among them); false (with a failure) when it did
+    // not end or printed errors.
+    bool runScript(const QString &script, QString &output, const QStringList &options = {});
     QString FPhp;
     QString FRoot;
 };
@@ -184,12 +192,13 @@ void tst_vornlibrary::valueListScript()
     QCOMPARE(output, QStringLiteral("Beta\nAlpha\n"));
 }
 
-bool tst_vornlibrary::runScript(const QString &script, QString &output)
+bool tst_vornlibrary::runScript(const QString &script, QString &output, const QStringList &options)
 {
     QProcess php;
-    php.start(FPhp, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("include_path=") + FRoot,
-                     QStringLiteral("-d"), QStringLiteral("error_reporting=-1"), QStringLiteral("-d"),
-                     QStringLiteral("display_errors=stderr"), script});
+    php.start(FPhp, QStringList{QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("include_path=") + FRoot,
+                                QStringLiteral("-d"), QStringLiteral("error_reporting=-1"), QStringLiteral("-d"),
+                                QStringLiteral("display_errors=stderr")}
+                        + options + QStringList{script});
     if (!php.waitForFinished(30000)) {
         qWarning("php did not end");
         return false;
@@ -199,6 +208,44 @@ bool tst_vornlibrary::runScript(const QString &script, QString &output)
     if (!errors.isEmpty())
         qWarning("%s", qPrintable(errors));
     return errors.isEmpty();
+}
+
+// A page's form file read at run time: a value is all of its text and CDATA
+// sections in order, sections decoded, as the designer reads it; blanks
+// beside a section are the file's layout.
+void tst_vornlibrary::formFileValuesBesideSections()
+{
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/sections");
+    testsupport::writeFile(folder + QStringLiteral("/Page1.xml.php"),
+                           "<?php\n"
+                           "<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">\n"
+                           "  <object class=\"Label\" name=\"Label1\" >\n"
+                           "    <property name=\"Caption\">x<![CDATA[y]]></property>\n"
+                           "  </object>\n"
+                           "  <object class=\"Label\" name=\"Label2\" >\n"
+                           "    <property name=\"Caption\"><![CDATA[1]]>2<![CDATA[3&amp;]]><![CDATA[&gt;]]></property>\n"
+                           "  </object>\n"
+                           "  <object class=\"Label\" name=\"Label3\" >\n"
+                           "    <property name=\"Caption\">\n      <![CDATA[&lt;b&gt;]]>\n    </property>\n"
+                           "  </object>\n"
+                           "</object>\n"
+                           "?>\n");
+    const QString script = testsupport::writeFile(folder + QStringLiteral("/Page1.php"),
+                                                  "<?php\n"
+                                                  "require_once(\"vorn/vorn.inc.php\");\n"
+                                                  "use_unit(\"forms.inc.php\");\n"
+                                                  "use_unit(\"stdctrls.inc.php\");\n"
+                                                  "class Page1 extends Page\n"
+                                                  "{\n"
+                                                  "}\n"
+                                                  "$Page1 = new Page1();\n"
+                                                  "$Page1->loadResource(__FILE__);\n"
+                                                  "foreach (array('Label1', 'Label2', 'Label3') as $name) {\n"
+                                                  "  echo $name, '=', $Page1->findComponent($name)->Caption, \"\\n\";\n"
+                                                  "}\n");
+    QString output;
+    QVERIFY(runScript(script, output, {QStringLiteral("-d"), QStringLiteral("extension=dom")}));
+    QCOMPARE(output, QStringLiteral("Label1=xy\nLabel2=123&>\nLabel3=<b>\n"));
 }
 
 void tst_vornlibrary::postedButtonRunsItsClickHandler_data()
@@ -365,6 +412,44 @@ void tst_vornlibrary::soapServiceWithoutTheExtension()
     QVERIFY2(output.endsWith(QStringLiteral("|no SOAP request")), qPrintable(output));
     server.kill();
     server.waitForFinished(10000);
+}
+
+void tst_vornlibrary::referenceSaysWhatTheLibraryDoes_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("row");  // a property's row; empty: the class's description
+    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<QString>("never");
+    QTest::newRow("validator: handlers run") << "FormValidator" << ""
+        << QStringList{"A failed rule stops no event", "if (!$this-&gt;FormValidator1-&gt;IsValid)"} << "";
+    QTest::newRow("validator's rules") << "FormValidator" << "Rules" << QStringList{"check IsValid in it"} << "";
+    QTest::newRow("menu: clicked item") << "MainMenu" << ""
+        << QStringList{"ClickedItem", "$this-&gt;MainMenu1-&gt;ClickedItem", "OnClick"} << "";
+    QTest::newRow("menu's items") << "MainMenu" << "Items" << QStringList{"Items editor", "ImageIndex"} << "";
+    QTest::newRow("menu's images") << "MainMenu" << "Images" << QStringList{"ImageList"} << "";
+    QTest::newRow("menu's caption") << "MainMenu" << "Caption" << QStringList{"Not shown", "items&#039; captions"}
+                                    << "Label";
+}
+
+// The reference pages F1 opens describe what the library does.
+void tst_vornlibrary::referenceSaysWhatTheLibraryDoes()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, row);
+    QFETCH(QStringList, says);
+    QFETCH(QString, never);
+    QFile file(FRoot + QStringLiteral("/help/vorn/English/Vorn/") + page + QStringLiteral(".html"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QString html = QString::fromUtf8(file.readAll());
+    const QRegularExpression part(row.isEmpty() ? QStringLiteral("<h1>.*?<p>Unit:")
+                                                : QStringLiteral("<tr id=\"methodget%1\">.*?</tr>").arg(row),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    const QString text = part.match(html).captured(0);
+    QVERIFY2(!text.isEmpty(), qPrintable(html));
+    for (const QString &words : says)
+        QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral(" not in ") + text));
+    if (!never.isEmpty())
+        QVERIFY2(!text.contains(never), qPrintable(text));
 }
 
 TESSALY_TEST(tst_vornlibrary)

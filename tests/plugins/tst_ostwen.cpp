@@ -1,8 +1,9 @@
 // The component library's property editors: the shipped packages loading
 // from bin/plugins/ through the IDE's loader, the colour editors, the
 // string list, value list and tree items editors, the items editors with
-// their new items, pick lists and event handlers, path editors, and every
-// written value read back by PHP's unserialize().
+// their new items, pick lists and event handlers (the Rules editor's note
+// on IsValid), path editors, the pictures an image list copies beside its
+// page, and every written value read back by PHP's unserialize().
 
 #include "plugins/ostwen/uColorPropertyEditor.h"
 #include "plugins/ostwen/uOstwen.h"
@@ -10,6 +11,7 @@
 #include "plugins/dunmark/uWebColorFrm.h"
 #include "plugins/ulmora/uArrayEditor.h"
 #include "plugins/ulmora/uHTMLEdit.h"
+#include "plugins/ulmora/uImgListEdit.h"
 #include "plugins/ulmora/uPicEdit.h"
 #include "plugins/ulmora/uTreeEdit.h"
 #include "plugins/ulmora/ustredit.h"
@@ -25,6 +27,8 @@
 #include <QLabel>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -68,6 +72,7 @@ private slots:
     void valueListAndTreeItems();
     void gridColumnsNewColumn();
     void actionHandlerByDoubleClick();
+    void rulesEditorSaysToCheckIsValid();
     void arrayItemsRoundTrip();
     void htmlCaption();
     void htmlCaptionUnchanged_data();
@@ -75,6 +80,7 @@ private slots:
     void htmlCaptionSourceEdit();
     void pathEditors();
     void pictureKeepsValue();
+    void imageListStoresServedPictures();
 };
 
 void tst_ostwen::shippedPackagesLoad()
@@ -468,6 +474,34 @@ void tst_ostwen::actionHandlerByDoubleClick()
                                       "'OnExecute' => 'Action1Execute'))")));
 }
 
+// Where the user edits the rules, the dialog says that a failed rule stops
+// no handler and how a handler checks the validator.
+void tst_ostwen::rulesEditorSaysToCheckIsValid()
+{
+    TFormValidatorRulesPropertyEditor editor;
+    QString result;
+    QString note;
+    bool shown = false;
+    QVERIFY(!RunEditor(editor, QString(), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TArrayEditorDlg *>(w);
+        shown = dialog->lblNote->isVisible();
+        note = dialog->lblNote->text();
+        GrabForReview(dialog, QStringLiteral("rules-editor"));
+        dialog->reject();
+    }));
+    QVERIFY(shown);
+    QVERIFY2(note.contains(QStringLiteral("A failed rule stops no event"))
+                 && note.contains(QStringLiteral("if (!$this->FormValidator1->IsValid) return;")),
+             qPrintable(note));
+    // The other item editors say nothing of the kind.
+    TActionListActionsPropertyEditor actions;
+    QVERIFY(!RunEditor(actions, QString(), result, [&](QWidget *w) {
+        shown = qobject_cast<TArrayEditorDlg *>(w)->lblNote->isVisible();
+        static_cast<QDialog *>(w)->reject();
+    }));
+    QVERIFY(!shown);
+}
+
 void tst_ostwen::arrayItemsRoundTrip()
 {
     // Nested items, values that read like the placeholders, and a top-level
@@ -639,6 +673,55 @@ void tst_ostwen::pictureKeepsValue()
         dialog->accept();
     }));
     QCOMPARE(result, QStringLiteral("img/a.png"));
+}
+
+// The image list's pictures are served from the page's folder: one chosen
+// from outside it (or stored as "../" by an older save) is copied beside
+// the page and named relative to it, as the Picture Editor does; one in the
+// folder stays where it is. A page not saved yet has no folder to copy to.
+void tst_ostwen::imageListStoresServedPictures()
+{
+    const QString root = testsupport::sandboxDir() + QStringLiteral("/imagelist");
+    const QString page = testsupport::writeFile(root + QStringLiteral("/site/index.php"), "<?php\n");
+    QDir().mkpath(root + QStringLiteral("/site/img"));
+    QDir().mkpath(root + QStringLiteral("/shared"));
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(root + QStringLiteral("/site/img/in.png")));
+    QVERIFY(image.save(root + QStringLiteral("/shared/leaf.png")));
+    image.fill(Qt::blue);
+    QVERIFY(image.save(root + QStringLiteral("/shared/old.png")));
+    TImageListPropertyEditor editor;
+    editor.SetScriptFilename(page);
+    QString result;
+    QString note;
+    QVERIFY(RunEditor(editor, QStringLiteral("a:1:{s:1:\"0\";s:17:\"../shared/old.png\";}"), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TImageListEditorDlg *>(w);
+        note = dialog->lblPlacement->text();
+        dialog->LoadFiles({root + QStringLiteral("/shared/leaf.png"), root + QStringLiteral("/site/img/in.png")});
+        GrabForReview(dialog, QStringLiteral("image-list-outside"));
+        dialog->accept();
+    }));
+    QVERIFY2(note.contains(QStringLiteral("copied into it")), qPrintable(note));
+    QCOMPARE(result, QStringLiteral("a:3:{s:1:\"0\";s:7:\"old.png\";s:1:\"1\";s:8:\"leaf.png\";s:1:\"2\";"
+                                    "s:10:\"img/in.png\";}"));
+    for (const char *name : {"old.png", "leaf.png"}) {
+        const QString copy = root + QStringLiteral("/site/") + QLatin1String(name);
+        QVERIFY2(QFileInfo(copy).isFile(), name);
+        QCOMPARE(QImage(copy).pixel(5, 5), QImage(root + QStringLiteral("/shared/") + QLatin1String(name)).pixel(5, 5));
+    }
+
+    // Never saved: Load waits for the page's folder.
+    TImageListPropertyEditor unsaved;
+    bool loadEnabled = true;
+    QVERIFY(RunEditor(unsaved, QString(), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TImageListEditorDlg *>(w);
+        loadEnabled = dialog->btnLoad->isEnabled();
+        note = dialog->lblPlacement->text();
+        dialog->accept();
+    }));
+    QVERIFY(!loadEnabled);
+    QVERIFY2(note.startsWith(QStringLiteral("Save the page first")), qPrintable(note));
 }
 
 TESSALY_TEST(tst_ostwen)

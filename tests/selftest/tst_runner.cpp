@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -116,15 +117,53 @@ QStringList messages()
 }  // namespace
 
 // A main window and a welcome page whose first load the test ends.
-class TStartWindow : public TMainFormIntf
+// A main form over a window of the test's own.
+template <typename TWindow>
+class TTestMainForm : public TMainFormIntf
 {
 public:
     QWidget *Window() override { return &FWindow; }
     void UpdateContentWindow(bool) override {}
     bool RegisterDropTarget(QWidget *) override { return true; }
     void UnregisterDropTarget(QWidget *) override {}
-    QWidget FWindow;
+    TWindow FWindow;
 };
+using TStartWindow = TTestMainForm<QWidget>;
+
+// A main window whose close asks two questions in a row, each in a box
+// made at the same place as the one before, as the IDE's questions are; a
+// Cancel refuses the close.
+class TAskingWindow : public QWidget
+{
+public:
+    QStringList FAnswers;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        for (const char *question : {"Save changes to project Project1?", "Save changes to Unit1.php?"}) {
+            const QMessageBox::StandardButton answer = ask(QString::fromLatin1(question));
+            FAnswers << (answer == QMessageBox::No ? QStringLiteral("No")
+                         : answer == QMessageBox::Yes ? QStringLiteral("Yes")
+                                                       : QStringLiteral("Cancel"));
+            if (answer != QMessageBox::No && answer != QMessageBox::Yes) {
+                event->ignore();
+                return;
+            }
+        }
+        event->accept();
+    }
+
+private:
+    QMessageBox::StandardButton ask(const QString &text)
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.exec();
+        return box.standardButton(box.clickedButton());
+    }
+};
+
 
 class TLoadingWelcomePage : public TModule, public TWelcomePageIntf
 {
@@ -267,6 +306,34 @@ private slots:
         QVERIFY(WaitUntil([&runner] { return runner.StartFinished(); }, 5000));
         hub->SetWelcomePage(welcomeBefore);
         hub->SetMainForm(formBefore);
+    }
+
+    void closeAtTheEndAnswersEveryQuestionNo()
+    {
+        // At the end of a silent run the IDE closes itself: every question
+        // the close asks is answered No, also one that comes in a box at
+        // the place of the box before it.
+        TIDEIntf *hub = ExistingIDEIntf();
+        std::unique_ptr<TIDEIntf> own;
+        if (!hub) {
+            own = std::make_unique<TIDEIntf>();
+            hub = own.get();
+        }
+        TTestMainForm<TAskingWindow> form;
+        TMainFormIntf *formBefore = hub->MainForm();
+        hub->SetMainForm(&form);
+        TdmAutoTest runner;
+        runner.tmTests->stop();
+        form.FWindow.resize(200, 100);
+        form.FWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form.FWindow));
+        runner.tmClose->setInterval(50);
+        runner.tmClose->start();
+        const bool closed = WaitUntil([&form] { return !form.FWindow.isVisible(); }, 30000);
+        runner.tmClose->stop();
+        hub->SetMainForm(formBefore);
+        QVERIFY2(closed, qPrintable(form.FWindow.FAnswers.join(u' ')));
+        QCOMPARE(form.FWindow.FAnswers, (QStringList{QStringLiteral("No"), QStringLiteral("No")}));
     }
 
 private:

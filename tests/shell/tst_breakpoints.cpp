@@ -1,6 +1,6 @@
 // The IDE's breakpoint list: toggling, groups, the desktop lines (relative
 // to the project and back, fields holding commas and quotes, disabled
-// breakpoints), and breakpoints shown in an open editor: the gutter toggles
+// breakpoints, lines below 1 left out), and breakpoints shown in an open editor: the gutter toggles
 // them, edits move them, deleting the line or the breakpoint removes mark
 // and breakpoint once each, closing the tab leaves the breakpoint.
 
@@ -122,16 +122,43 @@ private slots:
         ini.SetText(QStringLiteral("[Breakpoints]\r\nCount=4\r\n"
                                    "Breakpoint0='sub\\page.php',5,'',0,'',1\r\n"
                                    "Breakpoint1=\r\n"
-                                   "Breakpoint2='a.php',x,'$a=='y'',z,'',1\r\n"
+                                   "Breakpoint2='a.php',6,'$a=='y'',z,'',1\r\n"
                                    "Breakpoint3='b.php',9,'',0,'',0\r\n"));
         TBreakpointManager manager;
         manager.LoadFromIni(ini, QStringLiteral("/p"));
         QCOMPARE(manager.Count(), 3);
         QCOMPARE(manager.GetBreakpoint(0)->FileName(), QStringLiteral("/p/sub/page.php"));
-        QCOMPARE(manager.GetBreakpoint(1)->LineNumber(), 0);
+        QCOMPARE(manager.GetBreakpoint(1)->LineNumber(), 6);
         QCOMPARE(manager.GetBreakpoint(1)->Condition(), QStringLiteral("$a=='y'"));
         QCOMPARE(manager.GetBreakpoint(1)->PassCount(), 0);
         QVERIFY(!manager.GetBreakpoint(2)->Enabled());
+    }
+
+    // Lines count from 1: an entry whose line is below that, or no number
+    // at all, is left out, and the entries around it load.
+    void linesBelowOneAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("-2147483648") << "-2147483648";
+        QTest::newRow("-1") << "-1";
+        QTest::newRow("0") << "0";
+        QTest::newRow("past what a line holds") << "2147483648";
+        QTest::newRow("no number") << "x";
+    }
+
+    void linesBelowOneAreLeftOut()
+    {
+        QFETCH(QString, line);
+        TIniFile ini;
+        ini.SetText(QStringLiteral("[Breakpoints]\r\nCount=3\r\nBreakpoint0='a.php',1,'',0,'',1\r\n"
+                                   "Breakpoint1='b.php',%1,'',0,'',1\r\nBreakpoint2='c.php',3,'',0,'',1\r\n")
+                        .arg(line));
+        TBreakpointManager manager;
+        manager.LoadFromIni(ini, QStringLiteral("/p"));
+        QCOMPARE(manager.Count(), 2);
+        QCOMPARE(manager.GetBreakpoint(0)->FileName(), QStringLiteral("/p/a.php"));
+        QCOMPARE(manager.GetBreakpoint(1)->FileName(), QStringLiteral("/p/c.php"));
+        QCOMPARE(manager.GetBreakpoint(1)->LineNumber(), 3);
     }
 
     // The count a desktop claims is not believed: entries are read until

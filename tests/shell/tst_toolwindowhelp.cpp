@@ -1,4 +1,5 @@
-// The help browser window (needs the web engine).
+// The help browser window (needs the web engine): its place on the screen
+// and the page titles in its caption.
 
 #include "tests/common/TestSupport.h"
 
@@ -44,9 +45,13 @@ void tst_toolwindowhelp::opensAtRightEdgeAndKeepsPlace()
     TfrmHelpBrowser *window = HelpBrowser();
     QVERIFY(window);
     QVERIFY(window->isVisible());
+    // The right third of the work area and 50 pixels more, full height: the
+    // whole window, its frame and title bar included, so that the title bar
+    // can be taken to move it.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(window->geometry().left(), area.right() + 1 - area.width() / 3 - 50);
-    QCOMPARE(window->geometry().height(), area.height());
+    const QRect place(QPoint(area.right() + 1 - area.width() / 3 - 50, area.top()), area.bottomRight());
+    QTRY_COMPARE(window->frameGeometry(), place);
+    QVERIFY(window->geometry() != window->frameGeometry());
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Corvane - Help Browser - First topic"), 20000);
     // The user moves it; a second request reuses it in its place.
     window->setGeometry(10, 20, 300, 200);
