@@ -152,8 +152,12 @@ private slots:
     void oneWordTypedChangesOneWord();
     void inspectorBesideTheHTMLDesigner();
     void propertiesThePageDoesNotHandOver();
-    void designOfASlowSilentOrStoppedPage();
     void componentListNamesTheElements();
+    // Last: it ends a page's process. Under load, this engine release may
+    // leave the bridge of a page made after that without an answer for
+    // good (its channel's first message is never answered), so no page is
+    // made after it in this process.
+    void designOfASlowSilentOrStoppedPage();
 
 private:
     THTMLSourceModule *Open(const QString &fileName);
@@ -195,7 +199,11 @@ THTMLEditControl *tst_htmlpagee2e::ShowDesign(THTMLSourceModule *module)
         return nullptr;
     module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
     THTMLEditControl *control = module->DesignerFrame()->EditControl();
-    return control->WaitReady() ? control : nullptr;
+    if (control->WaitReady())
+        return control;
+    qWarning("The Design view's page did not become ready (engine %d, loading %d): %s", control->HasEngine(),
+             control->Busy(), qPrintable(control->LastFailure()));
+    return nullptr;
 }
 
 bool tst_htmlpagee2e::Type(THTMLEditControl *control, const QString &text)

@@ -363,9 +363,12 @@ private slots:
     void viewsPaletteAndOptions();
     void lookingKeepsTheTemplate();
     void tagsSurviveTheRoundTrip();
-    void unreadTemplateStopsTheWholeSave();
     void dropDoubleClickSaveAndRun();
     void postedTextComesBack();
+    // Last: it ends a page's process. Under load, this engine release may
+    // leave the bridge of a page made after that without an answer for
+    // good, so no page is made after it in this process.
+    void unreadTemplateStopsTheWholeSave();
 
 private:
     // Opens a templated form written to a folder of its own: unit, form
