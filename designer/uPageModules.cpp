@@ -164,10 +164,13 @@ public:
         TFormDesigner *d = designer();
         return d && d->CanPaste();
     }
+    // The design's undo while the design has the keyboard and is not in
+    // the middle of a change: typed into the object inspector, Undo is
+    // its value's.
     bool CanUndoDesigner() const override
     {
         TFormDesigner *d = designer();
-        return d && d->UndoStack()->canUndo();
+        return d && IsDesignSurfaceFocused() && !IsDesignerBusy() && d->UndoStack()->canUndo();
     }
     bool CanRedoDesigner() const override
     {

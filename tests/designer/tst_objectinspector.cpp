@@ -370,6 +370,20 @@ private:
         Frame()->SetActivePage(0);
         return Frame()->GetList(0);
     }
+    // Runs a design command as a user does after an edit in the grid: the
+    // design surface takes the keyboard first (the design's Undo and Redo
+    // are offered only then); whether the command was enabled.
+    bool RunInTheDesign(const char *command)
+    {
+        FIde->form->activateWindow();
+        if (!QTest::qWaitForWindowActive(FIde->form))
+            return false;
+        FPage->FDesignSurface->setFocus();
+        if (!QTest::qWaitFor([this] { return FPage->FDesignSurface->isAncestorOf(QApplication::focusWidget())
+                                             || FPage->FDesignSurface == QApplication::focusWidget(); }, 5000))
+            return false;
+        return RunDesignCommand(FIde->hub, command);
+    }
     TIdeFixture *FIde = nullptr;
     QPointer<TPHPPageModule> FPage;
     TFormDesigner *FDesigner = nullptr;
@@ -1567,7 +1581,14 @@ void tst_objectinspector::gridChangesAreUndoSteps()
     // A renamed component is renamed back, in the code too.
     QVERIFY(grid->AcceptValue(grid->FindItem(QStringLiteral("Name")), QStringLiteral("PayButton")));
     QCOMPARE(button->Name(), QStringLiteral("PayButton"));
-    QVERIFY(RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    // Typed into the grid, Undo is not the design's.
+    FIde->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    QVERIFY(!RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    QCOMPARE(button->Name(), QStringLiteral("PayButton"));
+    QVERIFY(RunInTheDesign("EditUndoCommand"));
     QCOMPARE(button->Name(), QStringLiteral("Button1"));
     const QString code = FPage->FEditor->GetLines()->Text();
     QVERIFY2(code.contains(QStringLiteral("public $Button1 = null;")) && !code.contains(QStringLiteral("PayButton")),
@@ -1589,7 +1610,7 @@ void tst_objectinspector::alignUndoneGivesTheBoundsBack()
     QCOMPARE(aligned.topLeft(), QPoint(0, 0));
     QCOMPARE(aligned.width(), FPage->FDesignForm->width());
 
-    QVERIFY(RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    QVERIFY(RunInTheDesign("EditUndoCommand"));
     QCOMPARE(label->PropertyValue(QStringLiteral("Align")), QStringLiteral("alNone"));
     QCOMPARE(label->Bounds(), before);
     // What the page writes is where it stands again.
@@ -1635,7 +1656,7 @@ void tst_objectinspector::codeUndoKeepsARenameOfTheDesign()
 
     // The design's Undo takes back the rename with its code.
     FPage->FNotebook->SetPageIndex(1);
-    QVERIFY(RunDesignCommand(FIde->hub, "EditUndoCommand"));
+    QVERIFY(RunInTheDesign("EditUndoCommand"));
     QCOMPARE(edit->Name(), oldName);
     QVERIFY2(code().contains(QStringLiteral("public $%1 = null;").arg(oldName)) && !code().contains(QStringLiteral("txtName")),
              qPrintable(code()));
@@ -1901,7 +1922,7 @@ void tst_objectinspector::namesFollowRenamesAndCloseAll()
     QCOMPARE(ComboEntries(combo), (QStringList{root->Name() + pageClass, QStringLiteral("SendButton: Button")}));
     QCOMPARE(combo->currentText(), QStringLiteral("SendButton: Button"));
     // Edit > Undo gives the old name back, and the list has it.
-    QVERIFY(RunDesignCommand(hub, "EditUndoCommand"));
+    QVERIFY(RunInTheDesign("EditUndoCommand"));
     QCOMPARE(button->Name(), QStringLiteral("Button1"));
     QCOMPARE(ComboEntries(combo), (QStringList{QStringLiteral("Button1: Button"), root->Name() + pageClass}));
     QCOMPARE(combo->currentText(), QStringLiteral("Button1: Button"));
