@@ -106,15 +106,18 @@ void TPictureQueue::serve()
             TOffscreenRenderer *renderer = freeRenderer(webKit);
             if (!renderer)
                 break;
-            const bool slow = FWaiting.at(first).Request.Slow;
-            const QString docType = FWaiting.at(first).Request.DocType;
-            const QString baseFolder = FWaiting.at(first).Request.BaseFolder;
+            // One load draws requests of one engine, speed, document type
+            // and folder: those of the first waiting one.
+            const TPictureRequest lead = FWaiting.at(first).Request;
+            const auto sameLoad = [&lead](const TPictureRequest &r) {
+                return r.WebKit == lead.WebKit && r.Slow == lead.Slow && r.DocType == lead.DocType
+                       && r.BaseFolder == lead.BaseFolder;
+            };
             TRenderSheet sheet;
             QList<TEntry> taken;
             for (qsizetype i = first; i < FWaiting.size();) {
                 const TEntry &entry = FWaiting.at(i);
-                if (entry.Request.WebKit != webKit || entry.Request.Slow != slow || entry.Request.DocType != docType
-                    || entry.Request.BaseFolder != baseFolder) {
+                if (!sameLoad(entry.Request)) {
                     ++i;
                     continue;
                 }

@@ -30,7 +30,6 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -412,12 +411,6 @@ private slots:
         int reports = 0;
         QPointer<TDebugger> counted;
 
-        // Each step's time, printed as it ends: a run that hangs shows where.
-        QElapsedTimer clock;
-        clock.start();
-        const auto reached = [&clock](int run, const char *step) {
-            qInfo("run %d: %s after %lld ms", run, step, clock.elapsed());
-        };
         for (int run = 1; run <= 3; ++run) {
             // As each debug run of the IDE does: the listener of the last
             // session is let go a second after it ended, unless a run
@@ -443,12 +436,9 @@ private slots:
 
             // Out of scope: the watch has no value, and says so.
             reports = 0;
-            reached(run, "started");
             QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused(), kEngineWait);
-            reached(run, "paused");
             QCOMPARE(ide.base->FExecutionPointLine, 5);
             QTRY_VERIFY_WITH_TIMEOUT(reports > 0, kEngineWait);
-            reached(run, "watches read");
             QVERIFY(!watch->Valid);
             QCOMPARE(watch->FullName, QStringLiteral("$x"));
             QCOMPARE(watch->Name, QStringLiteral("$x"));
@@ -459,16 +449,13 @@ private slots:
             control->RunInDebugger(rsRun, nullptr, 0);
             QTRY_VERIFY_WITH_TIMEOUT(control->IsPaused() && ide.base->FExecutionPointLine == 3, kEngineWait);
             QTRY_VERIFY2_WITH_TIMEOUT(watch->Valid, qPrintable(watch->Value), kEngineWait);
-            reached(run, "in scope");
             QCOMPARE(watch->Value, QStringLiteral("1"));
             QCOMPARE(watch->FullName, QStringLiteral("$x"));
 
             // The script ends, and so does the session.
             control->RunInDebugger(rsRun, nullptr, 0);
             QTRY_VERIFY_WITH_TIMEOUT(php.state() == QProcess::NotRunning, kEngineWait);
-            reached(run, "script ended");
             QTRY_VERIFY_WITH_TIMEOUT(!control->IsDebugging(), kEngineWait);
-            reached(run, "session ended");
             QCOMPARE(php.readAllStandardOutput(), QByteArray("2"));
             QCOMPARE(WatchGroups().Expressions(), QStringList{QStringLiteral("$x")});
         }
