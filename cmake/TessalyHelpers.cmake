@@ -13,6 +13,62 @@ set(TESSALY_PCH_CORE_HEADERS
 set(TESSALY_PCH_HEADERS ${TESSALY_PCH_CORE_HEADERS} <QWidget>)
 set(TESSALY_PCH_TEST_HEADERS ${TESSALY_PCH_HEADERS} <QTest>)
 
+# With GCC each header list is precompiled once, by a target of its own, and
+# every library or test program that uses the list loads that one (a
+# precompiled header made with other -D and -I options is still taken, as
+# long as no option changes what the headers say; -Winvalid-pch names any
+# that does). One per target took 150 MB of disk and a compile each, some
+# thirty times over. Clang refuses a precompiled header made with other
+# macros, so with it each target keeps its own. Called once, after the
+# tree-wide compile options are set.
+function(tessaly_add_shared_pch)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(src "${CMAKE_BINARY_DIR}/pch/empty.cpp")
+  file(CONFIGURE OUTPUT "${src}" CONTENT "// Carries a shared precompiled header.\n")
+  add_library(tessaly_pch_core OBJECT "${src}")
+  target_link_libraries(tessaly_pch_core PRIVATE Qt6::Core)
+  target_compile_options(tessaly_pch_core PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_precompile_headers(tessaly_pch_core PRIVATE ${TESSALY_PCH_CORE_HEADERS})
+  add_library(tessaly_pch_widgets OBJECT "${src}")
+  target_link_libraries(tessaly_pch_widgets PRIVATE Qt6::Widgets)
+  target_compile_options(tessaly_pch_widgets PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_precompile_headers(tessaly_pch_widgets PRIVATE ${TESSALY_PCH_HEADERS})
+  # Qt Test's headers read QT_GUI_LIB, QT_WIDGETS_LIB and QT_NETWORK_LIB:
+  # this target links what every test program links.
+  add_library(tessaly_pch_tests OBJECT "${src}")
+  target_link_libraries(tessaly_pch_tests PRIVATE
+    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test)
+  target_compile_options(tessaly_pch_tests PRIVATE -Wall -Wno-unused-parameter
+    ${TESSALY_TEST_OPTIMIZE})
+  target_precompile_headers(tessaly_pch_tests PRIVATE ${TESSALY_PCH_TEST_HEADERS})
+endfunction()
+
+# tessaly_precompile(<target> CORE|WIDGETS|TESTS)
+# Gives the target the precompiled form of a header list: the shared one
+# where there is one (see tessaly_add_shared_pch), else its own.
+function(tessaly_precompile target kind)
+  string(TOLOWER "${kind}" owner)
+  if(TARGET tessaly_pch_${owner})
+    target_precompile_headers(${target} REUSE_FROM tessaly_pch_${owner})
+  elseif(kind STREQUAL "CORE")
+    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_CORE_HEADERS})
+  elseif(kind STREQUAL "WIDGETS")
+    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_HEADERS})
+  else()
+    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_TEST_HEADERS})
+  endif()
+endfunction()
+
+# The tests' own code is compiled with fewer optimizations, which costs them
+# nothing measurable and saves much of its compile time; what they check,
+# the libraries, is the optimized build the IDE is made of.
+set(TESSALY_TEST_OPTIMIZE "")
+if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(TESSALY_TEST_OPTIMIZE -O1)
+endif()
+
 # Sources are compiled a few at a time in combined units: a unit parses the
 # Qt headers (or loads their precompiled form) once for several sources,
 # which is most of what a source of this tree costs to compile.
@@ -50,9 +106,9 @@ function(tessaly_add_library folder)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(ARG_PCH)
-    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_HEADERS})
+    tessaly_precompile(${target} WIDGETS)
   elseif(ARG_PCH_CORE)
-    target_precompile_headers(${target} PRIVATE ${TESSALY_PCH_CORE_HEADERS})
+    tessaly_precompile(${target} CORE)
   endif()
   tessaly_combine_sources(${target} ALONE ${ARG_ALONE})
   # Remembered for the link list the layer test reads.
@@ -88,13 +144,8 @@ function(tessaly_add_tests folder)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE tessaly_testmain ${ARG_LIBS})
   target_compile_options(${exe} PRIVATE -Wall -Wno-unused-parameter)
-  target_precompile_headers(${exe} PRIVATE ${TESSALY_PCH_TEST_HEADERS})
-  # The tests' own code is compiled with fewer optimizations, which costs
-  # them nothing measurable and saves much of its compile time; what they
-  # check, the libraries, is the optimized build the IDE is made of.
-  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${exe} PRIVATE -O1)
-  endif()
+  tessaly_precompile(${exe} TESTS)
+  target_compile_options(${exe} PRIVATE ${TESSALY_TEST_OPTIMIZE})
   tessaly_combine_sources(${exe} ALONE ${ARG_ALONE})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)

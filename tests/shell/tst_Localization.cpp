@@ -33,7 +33,7 @@ private slots:
     {
         if (!GetOptionsManager()->getoptionvalues(QStringLiteral("Environment Options")))
             RegisterOptionCategories();
-        fixture = QFINDTESTDATA("fixtures/localization.sib");
+        fixture = QStringLiteral(TESSALY_SOURCE_DIR "/tests/shell/fixtures/localization.sib");
         QVERIFY(QFile::exists(fixture));
     }
 
