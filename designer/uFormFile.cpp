@@ -847,8 +847,10 @@ qsizetype WalkSerialized(const QByteArray &text, qsizetype pos, const QStringLis
     if (!ok || count < 0)
         return -1;
     if (type == 's') {
+        // The count is held against the bytes left: a damaged one may claim
+        // any number, and start plus count must not overflow.
         const qsizetype start = colon + 2;
-        if (colon + 1 >= text.size() || text.at(colon + 1) != '"' || start + count + 2 > text.size()
+        if (colon + 1 >= text.size() || text.at(colon + 1) != '"' || count > text.size() - start - 2
             || text.at(start + count) != '"' || text.at(start + count + 1) != ';')
             return -1;
         return start + count + 2;

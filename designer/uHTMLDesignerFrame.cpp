@@ -200,14 +200,6 @@ void THTMLDesignerFrame::SelectElement(THTMLElement element)
     htmldesigner->SelectElement(element);
 }
 
-QList<QObject *> THTMLDesignerFrame::TagList() const
-{
-    QList<QObject *> tags;
-    for (const TTagEntry &entry : FTags)
-        tags << entry.Tag.data();
-    return tags;
-}
-
 TDesignComponent *THTMLDesignerFrame::TagComponent(const TTagEntry &entry) const
 {
     TDesignForm *form = HostDesignForm();

@@ -101,7 +101,6 @@ public:
         QString Id;
     };
     const QList<TTagEntry> &TagEntries() const { return FTags; }
-    QList<QObject *> TagList() const;
     // The component a component tag of the list stands for (found by the
     // id read with the list); null for other entries and in a plain file.
     TDesignComponent *TagComponent(const TTagEntry &entry) const;

@@ -732,11 +732,6 @@ THTMLElement THTMLEditControl::SelectedElement()
     return Call(QStringLiteral("selected")).toInt();
 }
 
-QList<THTMLElement> THTMLEditControl::Elements()
-{
-    return handleList(Call(QStringLiteral("elements")));
-}
-
 std::optional<QList<THTMLNamedElement>> THTMLEditControl::NamedElements()
 {
     bool ok = false;

@@ -189,10 +189,8 @@ public:
     // The queries below answer an empty value without an answer as well;
     // LastAnswer tells it apart.
     THTMLElement SelectedElement();
-    // Every element of the document in document order.
-    QList<THTMLElement> Elements();
-    // The same with their tag names and ids, read in one query; none when
-    // the page did not answer.
+    // Every element of the document in document order with its tag name
+    // and id, read in one query; none when the page did not answer.
     std::optional<QList<THTMLNamedElement>> NamedElements();
     // The elements of a tag name (any case; "php" finds the component tags).
     QList<THTMLElement> ElementsByTagName(const QString &tagName);

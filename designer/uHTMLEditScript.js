@@ -488,12 +488,8 @@
       return false;
     },
     selected: function () { return handle(caretElement()); },
-    elements: function () {
-      var list = [];
-      document.querySelectorAll('*').forEach(function (e) { if (!isAid(e)) list.push(handle(e)); });
-      return list;
-    },
-    // The same with each element's tag name and id: [handle, tag, id].
+    // Every element in document order with its tag name and id:
+    // [handle, tag, id].
     namedElements: function () {
       var list = [];
       document.querySelectorAll('*').forEach(function (e) {

@@ -680,10 +680,11 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractMethodEdits(int first
         // One width deeper than the line of the class's opening brace
         // (the brace's own column when it stands alone on its line); one
         // tab deeper in a file indented with tabs.
-        const QString step = fileIndentsWithTabs(source) ? QStringLiteral("\t") : QString(width, u' ');
+        const bool tabs = fileIndentsWithTabs(source);
+        const QString step = tabs ? QStringLiteral("\t") : QString(width, u' ');
         if (aClass->OKeyLine >= 1)
             indent = indentationOf(source.value(aClass->OKeyLine - 1)) + step;
-        else if (aClass->line >= 1 && step == QStringLiteral("\t"))
+        else if (aClass->line >= 1 && tabs)
             indent = indentationOf(source.value(aClass->line - 1)) + step;
         else if (p.FBraceCol >= 1)
             indent = QString(width == 0 ? p.FBraceCol : p.FBraceCol + width - 1, u' ');

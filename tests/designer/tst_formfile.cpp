@@ -533,12 +533,17 @@ void tst_formfile::handlersBeforeSaving()
                                                    + kept);
     const QString damaged = QStringLiteral("a:1:{i:0;a:1:{s:9:\"OnExecute\";s:40:\"GreetExecute\";}}");
     actions->Properties().SetValues("Other", damaged);
+    // A count no text could hold, which added to its place overflows.
+    const QString huge =
+        QStringLiteral("a:1:{i:0;a:1:{s:9:\"OnExecute\";s:9223372036854775807:\"GreetExecute\";}}");
+    actions->Properties().SetValues("Huge", huge);
     TFormFile::ClearRemovedHandlers(page.Form.get(), {"greetexecute"}, false);
     QCOMPARE(actions->PropertyValue("Actions"),
              QStringLiteral("a:2:{i:0;a:3:{s:7:\"Caption\";s:12:\"GreetExecute\";s:4:\"Name\";s:5:\"Greet\";"
                             "s:9:\"OnExecute\";s:0:\"\";}")
                  + kept);
     QCOMPARE(actions->PropertyValue("Other"), damaged);
+    QCOMPARE(actions->PropertyValue("Huge"), huge);
 
     // A handler the source lacks: Yes clears, No keeps, Cancel aborts.
     SetDesignComponentEvent(button, "OnClick", "Gone");

@@ -305,7 +305,7 @@ void tst_htmldesigner::sourceLeavesOutEditingAids()
     control.SetShowGrid(true);
     bool ok = false;
     QVERIFY(QTest::qWaitFor(
-        [&] { return control.Call(QStringLiteral("elements"), {}, &ok).toList().size() > 0 && ok; }, 10000));
+        [&] { return control.Call(QStringLiteral("namedElements"), {}, &ok).toList().size() > 0 && ok; }, 10000));
     const std::optional<QString> withAids = control.DocumentSource();
     QVERIFY(withAids);
     QCOMPARE(*withAids, *plain);
