@@ -45,6 +45,8 @@ THTMLDesignerFrame::THTMLDesignerFrame(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     htmldesigner = new THTMLEditControl(this);
     htmldesigner->setObjectName(QStringLiteral("htmldesigner"));
+    if (THTMLPersonality *personality = THTMLPersonality::Instance())
+        htmldesigner->SetContextMenu(personality->htmlpopupmenu);
     layout->addWidget(htmldesigner, 1);
     // The tag editor docks below the page.
     htmldockserver = new QWidget(this);

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -293,7 +294,10 @@ void THTMLEditControl::ensureBrowser()
     RegisterHTMLEditScheme();
     FBridge = new THTMLEditBridge(this);
     TWebEngineViewSettings settings;
+    // The engine's own menu (Back, Reload, View Source, ...) has no place
+    // in a design: the page's menu is the designer's.
     settings.ContextMenu = false;
+    settings.OwnContextMenu = true;
     settings.LocalContentCanAccessRemoteUrls = false;
     settings.Bridge.insert(QStringLiteral("designer"), FBridge);
     // The designed page stays where it is: only our own documents load.
@@ -302,12 +306,26 @@ void THTMLEditControl::ensureBrowser()
     });
     layout()->addWidget(FBrowser);
     setFocusProxy(FBrowser);
+    connect(FBrowser, &TWebBrowser::ContextMenuRequested, this, [this](const QPoint &globalPos) {
+        if (FContextMenu)
+            FContextMenu->popup(globalPos);
+    });
     // Our editing script joins each document once it is loaded (the web
     // channel's script is there from the document's start).
     connect(FBrowser, &TWebBrowser::ProgressChange, this, [this](int progress, int maximum) {
         if (progress == 0 && maximum == 0)
             FBrowser->RunJavaScript(QString::fromUtf8(HTMLEditScript), nullptr);
     });
+}
+
+QMenu *THTMLEditControl::ContextMenu() const
+{
+    return FContextMenu;
+}
+
+void THTMLEditControl::SetContextMenu(QMenu *menu)
+{
+    FContextMenu = menu;
 }
 
 bool THTMLEditControl::HasEngine() const

@@ -39,6 +39,7 @@
 #include <optional>
 
 class QImage;
+class QMenu;
 class QSize;
 class TWebBrowser;
 class THTMLEditBridge;
@@ -290,6 +291,11 @@ public:
     // ok (when given) tells whether the answer came (LastAnswer why not).
     QVariant Call(const QString &function, const QVariantList &args = {}, bool *ok = nullptr);
 
+    // The menu a right click on the page (or the menu key) shows; none by
+    // default, and then the page shows no menu at all.
+    QMenu *ContextMenu() const;
+    void SetContextMenu(QMenu *menu);
+
     // The browser (its page widget takes the keys).
     TWebBrowser *Browser() const { return FBrowser; }
     QWidget *PageWidget() const;
@@ -325,6 +331,7 @@ private:
 
     TWebBrowser *FBrowser = nullptr;
     THTMLEditBridge *FBridge = nullptr;
+    QPointer<QMenu> FContextMenu;
     int FDocument = 0;
     int FReadyDocument = -1;
     QString FBaseFolder;

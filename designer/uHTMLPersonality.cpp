@@ -16,6 +16,7 @@
 #include "services/uCommon.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPointer>
 
 namespace {
@@ -42,10 +43,12 @@ THTMLPersonality::THTMLPersonality(TIDEIntf *hub, QObject *parent) : QObject(par
     // Enabled while the design's selection is a table or an image.
     FProperties->setEnabled(false);
     hookEditCommands();
+    buildPopupMenu();
 }
 
 THTMLPersonality::~THTMLPersonality()
 {
+    delete htmlpopupmenu;
     if (instance() == this)
         instance() = nullptr;
 }
@@ -257,6 +260,22 @@ void THTMLPersonality::hookEditCommands()
                 execute(GetActiveDesignerFrame(), c);
         });
     }
+}
+
+void THTMLPersonality::buildPopupMenu()
+{
+    htmlpopupmenu = new QMenu;
+    htmlpopupmenu->setObjectName(QStringLiteral("htmlpopupmenu"));
+    // The very commands of the Edit menu: their handlers above make them
+    // work in the designer, and they keep their shortcuts and enabling.
+    if (FHub)
+        for (int helpContext : {2030, 2040, 2050, 2060, 2070}) {
+            TActionClientItem *item = FHub->FindMenuItem(helpContext);
+            if (QAction *action = item ? item->Action() : nullptr)
+                htmlpopupmenu->addAction(action);
+        }
+    htmlpopupmenu->addSeparator();
+    htmlpopupmenu->addAction(FProperties);
 }
 
 // ---- Creation

@@ -7,7 +7,8 @@
 //   the first HTML module is made, never earlier),
 // - answers which HTML designer and which HTML code editor are active,
 // - makes the IDE's Edit commands (Cut, Copy, Paste, Delete, Select All)
-//   work inside the active designer,
+//   work inside the active designer, and offers them with Properties (a
+//   table's or an image's dialog) as the designers' context menu,
 // - inserts the palette's chosen HTML element through the hook the palette
 //   elements set.
 
@@ -21,6 +22,7 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class TCodeEditor;
 class TIDEIntf;
 class TModule;
@@ -71,9 +73,13 @@ public:
 
     // ---- Edit commands inside the designer
     QAction *EditPropertiesCommand() const { return FProperties; }
+    // The designers' context menu: the IDE's Cut, Copy, Paste, Delete and
+    // Select All, a separator, then Properties.
+    QMenu *htmlpopupmenu = nullptr;
 
 private:
     void hookEditCommands();
+    void buildPopupMenu();
 
     TIDEIntf *FHub = nullptr;
     std::unique_ptr<THTMLDTD> FDTD;

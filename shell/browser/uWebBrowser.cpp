@@ -259,6 +259,7 @@ TWebBrowser::TWebBrowser(QWidget *parent, const TWebEngineViewSettings &settings
         FProcessEnded = true;
         emit RenderProcessEnded();
     };
+    events.ContextMenuRequested = [this](const QPoint &globalPos) { emit ContextMenuRequested(globalPos); };
     events.AcceptNavigation = std::move(acceptNavigation);
     FView = create(this, events, settings);
     layout->addWidget(FView->Widget());

@@ -195,8 +195,15 @@ public:
             setPage(FBridgePage);
         }
         watchProcess(page());
-        if (!settings.ContextMenu)
+        if (settings.OwnContextMenu) {
+            setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+                if (FEvents.ContextMenuRequested)
+                    FEvents.ContextMenuRequested(mapToGlobal(position));
+            });
+        } else if (!settings.ContextMenu) {
             setContextMenuPolicy(Qt::NoContextMenu);
+        }
         connect(this, &QWebEngineView::loadStarted, this, [this] {
             if (FEvents.LoadStarted)
                 FEvents.LoadStarted();

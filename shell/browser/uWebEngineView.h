@@ -19,6 +19,7 @@
 #include <functional>
 
 class QObject;
+class QPoint;
 class QWidget;
 
 // What the view reports to its browser, and what it asks of it.
@@ -43,6 +44,10 @@ struct TWebEngineViewEvents
     // crashed or was killed): the page answers nothing more until a new
     // load starts another one.
     std::function<void()> RenderProcessEnded;
+    // The user asked for the page's context menu (a right click, the menu
+    // key) at globalPos; reported only for a view whose owner shows its own
+    // menu (TWebEngineViewSettings::OwnContextMenu).
+    std::function<void(const QPoint &globalPos)> ContextMenuRequested;
 };
 
 // How a view's pages behave, fixed when the view is made.
@@ -51,6 +56,9 @@ struct TWebEngineViewSettings
     bool Scripts = true;
     bool ScrollBars = true;
     bool ContextMenu = true;
+    // The owner shows a context menu of its own: the engine shows none and
+    // reports each request (TWebEngineViewEvents::ContextMenuRequested).
+    bool OwnContextMenu = false;
     // Local pages (file:) may load from the network.
     bool LocalContentCanAccessRemoteUrls = true;
     // Objects the page's scripts reach through the web channel
