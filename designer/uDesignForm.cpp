@@ -278,6 +278,7 @@ QString TDesignForm::MapDriverName(const QString &explorerDriver)
         {QStringLiteral("oracle"), QStringLiteral("oci")},
         {QStringLiteral("devartpostgresql"), QStringLiteral("pgsql")},
         {QStringLiteral("postgresql"), QStringLiteral("pgsql")},
+        {QStringLiteral("sqlite"), QStringLiteral("sqlite")},
     };
     for (const auto &entry : map)
         if (SameText(entry.first, explorerDriver.trimmed()))
@@ -500,12 +501,22 @@ TDesignComponent *TDesignForm::CreateDatabase(const QPoint &point)
     put(QStringLiteral("DatabaseName"), databaseParam);
     put(QStringLiteral("UserName"), explorer->SelectedConnectionParam(QStringLiteral("User_Name")));
     put(QStringLiteral("UserPassword"), explorer->SelectedConnectionParam(QStringLiteral("Password")));
-    put(QStringLiteral("Host"), DatabaseHost(explorer->SelectedConnectionParam(QStringLiteral("HostName")),
+    // Written also when the connection names no host (a database file):
+    // the class's default host would be a server the connection never
+    // named, and the next drop of the same connection would not find this
+    // component again.
+    // (An empty value is a line of its own: the list's SetValues would
+    // take the line out.)
+    auto set = [&props](const QString &name, const QString &value) {
+        if (props.IndexOfName(name) >= 0)
+            SetLineValue(props, name, ToStoredValue(value));
+    };
+    set(QStringLiteral("Host"), DatabaseHost(explorer->SelectedConnectionParam(QStringLiteral("HostName")),
                                              explorer->SelectedConnectionParam(QStringLiteral("Port"))));
     props.SetValues(QStringLiteral("Connected"), QStringLiteral("true"));
-    // A driver the library has no name for keeps the class's default
-    // rather than an empty name no connection opens with.
-    put(QStringLiteral("DriverName"), MapDriverName(explorer->SelectedDriverName()));
+    // A driver the library has no name for gives an empty name: the class's
+    // default would open another kind of server than the connection's.
+    set(QStringLiteral("DriverName"), MapDriverName(explorer->SelectedDriverName()));
     FinishDrop(database);
     return database;
 }

@@ -2,8 +2,8 @@
 // tables; a connection, a table and a field dropped with a stand-in
 // explorer (names, values, links, reuse, the page's code, a data module,
 // a drop near the page's left edge);
-// and the real explorer over a throwaway PostgreSQL cluster, whose page,
-// saved and run, reads the table.
+// and the real explorer over a throwaway PostgreSQL cluster and over an
+// SQLite file, whose page, saved and run, reads the table.
 
 #include "tests/common/TestSupport.h"
 #include "tests/dataexplorer/PgTestServer.h"
@@ -35,8 +35,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -129,7 +132,8 @@ private slots:
     void host_data();
     void host();
     void connectionTableAndFields();
-    void hostWithoutPortMatches();
+    void databaseFoundAgain_data();
+    void databaseFoundAgain();
     void dataModuleTableAddsNoGrid();
     void dropNearTheLeftEdgeStaysOnThePage_data();
     void dropNearTheLeftEdgeStaysOnThePage();
@@ -137,7 +141,8 @@ private slots:
     void dropThroughTheDesignSurface_data();
     void dropThroughTheDesignSurface();
     void noConnectionCreatesNothing();
-    void postgresTableAndFieldRunOnThePage();
+    void tableAndFieldRunOnThePage_data();
+    void tableAndFieldRunOnThePage();
 
 private:
     TPHPPageModule *NewPageIn(const QString &folder, bool dataModule = false);
@@ -185,6 +190,7 @@ void tst_pagedrops::driverMap_data()
     QTest::newRow("oracle") << "ORACLE" << "oci";
     QTest::newRow("postgresql") << "DevartPostgreSQL" << "pgsql";
     QTest::newRow("any case") << "devartpostgresql" << "pgsql";
+    QTest::newRow("sqlite") << "Sqlite" << "sqlite";
     QTest::newRow("unknown") << "Paradox" << "";
 }
 
@@ -282,24 +288,55 @@ void tst_pagedrops::connectionTableAndFields()
     FIde->hub->CloseModule(page, true);
 }
 
-void tst_pagedrops::hostWithoutPortMatches()
+void tst_pagedrops::databaseFoundAgain_data()
 {
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("driverName");
+    QTest::newRow("host without port") << QStringList{"port"} << "FIREBIRD" << "dbhost" << "firebird";
+    // A database file names no host: the Database holds none either (not
+    // the class's "localhost"); a driver outside the map gives no name.
+    QTest::newRow("no host") << QStringList{"hostname", "port"} << "Paradox" << "" << "";
+}
+
+void tst_pagedrops::databaseFoundAgain()
+{
+    QFETCH(QStringList, leftOut);
+    QFETCH(QString, driver);
+    QFETCH(QString, host);
+    QFETCH(QString, driverName);
     FIde->hub->SetDataExplorerSelection(&FFake);
     const auto params = FFake.Params;
-    FFake.Params.remove(QStringLiteral("port"));
-    TPHPPageModule *page = NewPageIn(QStringLiteral("noport"));
+    const QString oldDriver = FFake.Driver;
+    TPHPPageModule *page = nullptr;
+    const auto restore = qScopeGuard([&] {
+        FFake.Params = params;
+        FFake.Driver = oldDriver;
+        if (page)
+            FIde->hub->CloseModule(page, true);
+    });
+    for (const QString &name : std::as_const(leftOut))
+        FFake.Params.remove(name);
+    FFake.Driver = driver;
+    page = NewPageIn(QStringLiteral("foundagain"));
     QVERIFY(page);
     TDesignForm *form = page->FDesignForm.get();
     FFake.Select(TDataExplorerSelectionLink::nkTable, QStringLiteral("orders"));
     form->FormDesignerCustomDragDrop(200, 100);
     TDesignComponent *db = form->FindComponent(QStringLiteral("dbshop1"));
     QVERIFY(db);
-    QCOMPARE(Value(db, QStringLiteral("Host")), QStringLiteral("dbhost"));
+    QCOMPARE(Value(db, QStringLiteral("Host")), host);
+    QCOMPARE(Value(db, QStringLiteral("DriverName")), driverName);
+    QVERIFY(db->HasProperty(QStringLiteral("Host")));
     QCOMPARE(form->FindDatabase(), db);
-    // The same connection with a port is another server.
+    // A field of the table: only its control, bound to the data source.
+    FFake.Select(TDataExplorerSelectionLink::nkField, QStringLiteral("orders"), QStringLiteral("total"));
+    form->FormDesignerCustomDragDrop(20, 300);
+    QCOMPARE(Names(form), (QStringList{"dbshop1", "tborders1", "dsorders1", "orders1", "total1"}));
+    // The same connection with a host and a port is another server.
     FFake.Params = params;
     QCOMPARE(form->FindDatabase(), nullptr);
-    FIde->hub->CloseModule(page, true);
 }
 
 void tst_pagedrops::dataModuleTableAddsNoGrid()
@@ -465,12 +502,55 @@ void tst_pagedrops::noConnectionCreatesNothing()
     FIde->hub->CloseModule(page, true);
 }
 
-void tst_pagedrops::postgresTableAndFieldRunOnThePage()
+void tst_pagedrops::tableAndFieldRunOnThePage_data()
 {
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("connectionName");
+    QTest::addColumn<int>("driverIndex");
+    QTest::addColumn<QString>("databaseName");
+    QTest::addColumn<QString>("phpDriver");
+    QTest::newRow("postgresql") << "POSTGRESQL" << "PGSQLCONNECTION" << 9 << "dbpostgres1" << "pgsql";
+    // A database file: no host, so the Database found again for the
+    // field's drops is the one whose host is empty as well.
+    QTest::newRow("sqlite") << "SQLITE" << "SQLITECONNECTION" << 10 << "dbshop1" << "sqlite";
+}
+
+void tst_pagedrops::tableAndFieldRunOnThePage()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, connectionName);
+    QFETCH(int, driverIndex);
+    QFETCH(QString, databaseName);
+    QFETCH(QString, phpDriver);
     PgTestServer server;
-    PG_TEST_SERVER_START(server);
-    QString why;
-    QVERIFY2(server.execute(QString::fromLatin1(kCustomers), &why), qPrintable(why));
+    QStringList params;
+    QString host, user;
+    if (driver == QLatin1String("POSTGRESQL")) {
+        PG_TEST_SERVER_START(server);
+        QString why;
+        QVERIFY2(server.execute(QString::fromLatin1(kCustomers), &why), qPrintable(why));
+        params = {QStringLiteral("hostname=") + server.host(), QStringLiteral("Port=%1").arg(server.port()),
+                  QStringLiteral("database=") + server.database(), QStringLiteral("user_name=") + server.user(),
+                  QStringLiteral("Password=") + server.password()};
+        host = QStringLiteral("127.0.0.1:%1").arg(server.port());
+        user = server.user();
+    } else {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+            QSKIP("the SQL framework has no SQLite driver");
+        const QString file = testsupport::sandboxDir() + QStringLiteral("/home/data/shop.db");
+        QDir().mkpath(QFileInfo(file).path());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shopfixture"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            for (const QString &statement : QString::fromLatin1(kCustomers).split(u';', Qt::SkipEmptyParts))
+                if (!statement.trimmed().isEmpty())
+                    QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("shopfixture"));
+        params = {QStringLiteral("database=") + file};
+    }
 
     QFile::remove(ConnectionsFileName());
     TDatabaseExplorer *explorer = RegisterDataExplorer(nullptr, FIde->form);
@@ -484,37 +564,36 @@ void tst_pagedrops::postgresTableAndFieldRunOnThePage()
     explorer->SelectComponentChoice(true, QStringLiteral("DBGrid"));
     explorer->LoadOnce();
     TDataExplorerFrame *frame = explorer->Frame();
-    TKldSQLConnection *connection = frame->FindConnection(QStringLiteral("PGSQLCONNECTION"));
+    TKldSQLConnection *connection = frame->FindConnection(connectionName);
     QVERIFY(connection);
-    connection->SetParams({QStringLiteral("hostname=") + server.host(), QStringLiteral("Port=%1").arg(server.port()),
-                           QStringLiteral("database=") + server.database(),
-                           QStringLiteral("user_name=") + server.user(), QStringLiteral("Password=") + server.password()});
-    frame->drivertree->expand(frame->GetDriverNode(9));
-    frame->drivertree->expand(frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION"}));
-    const QModelIndex folder = frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables"});
+    connection->SetParams(params);
+    const QStringList tables{driver, connectionName, QStringLiteral("Tables")};
+    frame->drivertree->expand(frame->GetDriverNode(driverIndex));
+    frame->drivertree->expand(frame->FindNode({driver, connectionName}));
+    const QModelIndex folder = frame->FindNode(tables);
     QVERIFY(folder.isValid());
     frame->drivertree->expand(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables", "customers"}).isValid(), 20000);
-    const QModelIndex customers = frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables", "customers"});
+    QTRY_VERIFY_WITH_TIMEOUT(frame->FindNode(tables + QStringList{"customers"}).isValid(), 20000);
+    const QModelIndex customers = frame->FindNode(tables + QStringList{"customers"});
     frame->drivertree->expand(customers);
-    QTRY_VERIFY_WITH_TIMEOUT(frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables", "customers", "name"}).isValid(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->FindNode(tables + QStringList{"customers", "name"}).isValid(), 20000);
 
-    TPHPPageModule *page = NewPageIn(QStringLiteral("postgres"));
+    TPHPPageModule *page = NewPageIn(driver.toLower());
     QVERIFY(page);
     TDesignForm *form = page->FDesignForm.get();
     frame->SelectNode(customers);
     QVERIFY(form->FormDesignerCustomDragOver(frame->drivertree));
     form->FormDesignerCustomDragDrop(100, 40);
-    frame->SelectNode(frame->FindNode({"POSTGRESQL", "PGSQLCONNECTION", "Tables", "customers", "name"}));
+    frame->SelectNode(frame->FindNode(tables + QStringList{"customers", "name"}));
     QCOMPARE(explorer->SelectedTableName(), QStringLiteral("customers"));
+    // Two fields of the table: only the bound controls are added.
     form->FormDesignerCustomDragDrop(20, 250);
     form->FormDesignerCustomDragDrop(20, 280);
-    QCOMPARE(Names(form), (QStringList{"dbpostgres1", "tbcustomers1", "dscustomers1", "customers1", "name1", "name2"}));
-    TDesignComponent *db = form->FindComponent(QStringLiteral("dbpostgres1"));
-    QCOMPARE(Value(db, QStringLiteral("DriverName")), QStringLiteral("pgsql"));
-    QCOMPARE(Value(db, QStringLiteral("Host")), QStringLiteral("127.0.0.1:%1").arg(server.port()));
-    QCOMPARE(Value(db, QStringLiteral("UserName")), server.user());
+    QCOMPARE(Names(form), (QStringList{databaseName, "tbcustomers1", "dscustomers1", "customers1", "name1", "name2"}));
+    TDesignComponent *db = form->FindComponent(databaseName);
+    QCOMPARE(Value(db, QStringLiteral("DriverName")), phpDriver);
+    QCOMPARE(Value(db, QStringLiteral("Host")), host);
+    QCOMPARE(Value(db, QStringLiteral("UserName")), user);
 
     // Saved and run, the page reads the table: the grid shows its rows, the
     // bound label the first row's field.
