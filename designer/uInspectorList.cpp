@@ -430,8 +430,9 @@ QTreeWidgetItem *TInspectorList::FindItem(const QString &path) const
 
 QString TInspectorList::CurrentParentName() const
 {
+    // A category's item stands for no row: a row under it has no parent row.
     QTreeWidgetItem *item = currentItem();
-    return item && item->parent() ? item->parent()->text(0) : QString();
+    return item && item->parent() && !IsCategoryItem(item->parent()) ? item->parent()->text(0) : QString();
 }
 
 TPropertyRow TInspectorList::RowAt(QTreeWidgetItem *item) const

@@ -51,7 +51,8 @@ public:
     TPropertyRow CurrentRow() const { return RowAt(currentItem()); }
     // The row's item by name path ("Font" or "Font.Size"); null when absent.
     QTreeWidgetItem *FindItem(const QString &path) const;
-    // The parent row's name of the current row (empty for a top-level row).
+    // The parent row's name of the current row (empty for a top-level row
+    // and for a row under a category's item).
     QString CurrentParentName() const;
     // Hands a text to a row as an accepted edit; false (and ValueRefused)
     // when the row refuses it.

@@ -655,7 +655,8 @@ void TObjectInspectorFrm::ShowDescription()
     QString description;
     TDesignComponent *component = GetDesignComponent(selection.first());
     TPHPPersonality *php = PHPPersonality();
-    if (component && php && !list->CurrentRow()->HasSubProperties()) {
+    // A category's item is no property: nothing is looked up for it.
+    if (component && php && list->CurrentRow()) {
         if (TElementInfo *element = php->FindElementInfo(component->DesignClassName(), path)) {
             element->processDocInfo();
             if (element->docInfo)

@@ -107,6 +107,9 @@ public:
     QString StatusText() const;
     QString InfoText() const;
     QString DescriptionText() const;
+    // Whether the description of the current row is still to be looked up
+    // (it is, 100 ms after the row became current).
+    bool DescriptionPending() const { return tmDesc.isActive(); }
     QStringList VerbCaptions() const;
     TComponentCombo *ComponnentCombo() const { return CC; }
 

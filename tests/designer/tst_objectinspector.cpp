@@ -4,7 +4,8 @@
 // groups, cycling values, Booleans, events written into the page's code,
 // plug-in editors, secrets, values a library method lists, refused
 // values), the inspector frame (pages, verbs, the first sentence of a
-// documentation text, hidden rows, the context menu's window items), the
+// documentation text, the information pane by name and by category,
+// hidden rows, the context menu's window items), the
 // Project Manager's rows with their renames, names that follow renames and
 // Close All at once, and an edit made in the grid that reaches the surface
 // and the saved form file. Undo: an Align taken back gives the bounds back,
@@ -332,6 +333,8 @@ private slots:
     void verbsOfOneComponent();
     void firstSentence_data();
     void firstSentence();
+    void propertyInformation_data();
+    void propertyInformation();
     void hiddenRowsInStatus();
 
     void projectManagerRows();
@@ -989,6 +992,69 @@ void tst_objectinspector::firstSentence()
     QFETCH(QString, text);
     QFETCH(QString, sentence);
     QCOMPARE(TObjectInspectorFrm::FirstSentence(text), sentence);
+}
+
+// The information pane below the grid names the row clicked (a group's
+// member after its group, never after a category) and shows the first
+// sentence of the documentation code insight finds for the property
+// (here the page class's own getter), arranged by name or by category; a
+// category's own row names the category and looks nothing up.
+void tst_objectinspector::propertyInformation_data()
+{
+    QTest::addColumn<bool>("byCategory");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("description");
+    const QString caption = QStringLiteral("The title of the page.");
+    QTest::newRow("by name") << false << "Caption" << "Caption" << caption;
+    QTest::newRow("by category") << true << "Caption" << "Caption" << caption;
+    QTest::newRow("a member by name") << false << "Font.Color" << "Font.Color" << "";
+    QTest::newRow("a member by category") << true << "Font.Color" << "Font.Color" << "";
+    // (The category Caption is in.)
+    QTest::newRow("a category") << true << "" << "" << "";
+}
+
+void tst_objectinspector::propertyInformation()
+{
+    QFETCH(bool, byCategory);
+    QFETCH(QString, row);
+    QFETCH(QString, info);
+    QFETCH(QString, description);
+    // The page's class documents its caption; code insight reads it once
+    // the changed code has been parsed.
+    TSyntaxMemoLines *lines = FPage->FEditor->GetLines();
+    QString code = lines->Text();
+    const QString opening = QStringLiteral("class Page1 extends Page\n{\n");
+    QVERIFY2(code.contains(opening), qPrintable(code));
+    code.replace(opening, opening + QStringLiteral("    /**\n     * The title of the page. Browsers show it.\n     */\n"
+                                                   "    function getCaption() { return 'Page'; }\n"));
+    lines->SetText(code);
+    QTRY_VERIFY_WITH_TIMEOUT(FIde->php->FindElementInfo(QStringLiteral("Page1"), QStringLiteral("Caption")), 20000);
+
+    // The page itself (nothing selected) in the grid.
+    FDesigner->ClearSelection();
+    Frame()->SetActivePage(0);
+    TInspectorList *grid = Frame()->GetList(0);
+    QVERIFY(grid);
+    const auto arrangedByName = qScopeGuard([grid] { grid->SetArrangement(TInspectorList::TArrangement::ByName); });
+    if (byCategory)
+        grid->SetArrangement(TInspectorList::TArrangement::ByCategory);
+    QTreeWidgetItem *item = nullptr;
+    QTRY_VERIFY((item = grid->FindItem(row.isEmpty() ? QStringLiteral("Caption") : row)));
+    if (row.isEmpty()) {
+        item = item->parent();
+        QVERIFY(item && TInspectorList::IsCategoryItem(item));
+        info = item->text(0);
+    } else if (row.contains(u'.')) {
+        item->parent()->setExpanded(true);
+    }
+    grid->scrollToItem(item);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    QCOMPARE(grid->currentItem(), item);
+    QCOMPARE(Frame()->InfoText(), info);
+    QTRY_VERIFY(!Frame()->DescriptionPending());
+    QCOMPARE(Frame()->InfoText(), info);
+    QCOMPARE(Frame()->DescriptionText(), description);
 }
 
 void tst_objectinspector::hiddenRowsInStatus()
