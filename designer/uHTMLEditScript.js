@@ -364,6 +364,16 @@
     var el = caretElement();
     if (el && el !== document.body && el !== document.documentElement) st.tag = el.tagName;
     st.inTable = !!(el && el.closest && el.closest('td,th'));
+    // The row, cell and column commands, each where it can do something:
+    // a row moves past a neighbour of its own section, and the last row,
+    // cell or column of a table is not taken out (the table itself is).
+    var cell = st.inTable ? el.closest('td,th') : null;
+    var row = cell ? cell.parentNode : null, table = row ? row.closest('table') : null;
+    st.enabled.insertRow = st.enabled.insertCell = st.enabled.insertColumn = !!table;
+    st.enabled.moveRowUp = !!(row && row.previousElementSibling);
+    st.enabled.moveRowDown = !!(row && row.nextElementSibling);
+    st.enabled.deleteRow = !!(table && table.rows.length > 1);
+    st.enabled.deleteCell = st.enabled.deleteColumn = !!(row && row.cells.length > 1);
     st.absolute = !!(el && el.style && el.style.position === 'absolute');
     st.hasSelection = !!(selectionRange() && !selectionRange().collapsed) || !!controlSelection;
     return st;
@@ -398,14 +408,20 @@
       for (var i = 0; i < n; ++i) newCell(nr, -1);
       return true;
     }
-    case 'deleteRow': row.parentNode.removeChild(row); return true;
+    case 'deleteRow':
+      if (table.rows.length < 2) return false;
+      row.parentNode.removeChild(row);
+      return true;
     case 'moveRow': {
       if (arg) { var prev = row.previousElementSibling; if (!prev) return false; row.parentNode.insertBefore(row, prev); }
       else { var next = row.nextElementSibling; if (!next) return false; row.parentNode.insertBefore(next, row); }
       return true;
     }
     case 'insertCell': newCell(row, ci + 1); return true;
-    case 'deleteCell': row.deleteCell(ci); return true;
+    case 'deleteCell':
+      if (row.cells.length < 2) return false;
+      row.deleteCell(ci);
+      return true;
     case 'insertColumn':
       Array.prototype.forEach.call(table.rows, function (r) {
         var at = Math.min(arg ? ci : ci + 1, r.cells.length);
@@ -413,6 +429,7 @@
       });
       return true;
     case 'deleteColumn':
+      if (row.cells.length < 2) return false;
       Array.prototype.forEach.call(table.rows, function (r) { if (ci < r.cells.length) r.deleteCell(ci); });
       return true;
     }

@@ -7,6 +7,7 @@
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uEditWindow.h"
+#include "services/uCommon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputDialog>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -74,6 +78,19 @@ const TToggle Plain[] = {
     {"CreateLinkCommand", "createLink"},
     {"FontForegroundColorCommand", "foreColor"},
     {"FontBackgroundColorCommand", "hiliteColor"},
+};
+// The table bar's commands and the page's query of each.
+const TToggle TableCommands[] = {
+    {"InsertRowAboveCurrentRowCommand", "insertRow"},
+    {"InsertRowBelowCurrentRowCommand", "insertRow"},
+    {"DeleteRowCommand", "deleteRow"},
+    {"MoveRowUp", "moveRowUp"},
+    {"MoveRowDown", "moveRowDown"},
+    {"InsertCellCommand", "insertCell"},
+    {"DeleteCellCommand", "deleteCell"},
+    {"InsertColumnToTheLeftCommand", "insertColumn"},
+    {"InsertColumnToTheRightCommand", "insertColumn"},
+    {"DeleteColumnCommand", "deleteColumn"},
 };
 const TToggle Alignments[] = {
     {"AlignLeftCommand", "justifyLeft"},
@@ -310,9 +327,10 @@ void THTMLToolbar::createActions()
         QAction *action = addAction(nullptr, list->objectName(), QString());
         connect(action, &QAction::changed, list, [list, action] { list->setEnabled(action->isEnabled()); });
     }
-    QStringList fonts = QFontDatabase::families();
-    fonts.sort(Qt::CaseInsensitive);
-    FontList->addItems(fonts);
+    // The screen's fonts, each with the picture of its font type.
+    const TStringList &fonts = ScreenFonts();
+    for (int i = 0; i < fonts.Count(); ++i)
+        FontList->addItem(FontTypeImage(fonts.Objects(i).toInt()), fonts.Strings(i));
     FillStyleList();
     for (int i = 1; i <= 7; ++i)
         FontSizeList->addItem(QString::number(i));
@@ -370,6 +388,45 @@ void THTMLToolbar::applyFontSize(int index)
     if (THTMLEditControl *c = Control())
         c->ExecCommand(QStringLiteral("fontSize"), QString::number(size));
     UpdateActions();
+}
+
+QIcon THTMLToolbar::FontTypeImage(int fontType)
+{
+    static const QHash<int, QIcon> images = [] {
+        QHash<int, QIcon> made;
+        // An outline font (scalable to any size): a smooth letter drawn
+        // by its outline.
+        QPixmap outline(16, 16);
+        outline.fill(Qt::transparent);
+        {
+            QPainter p(&outline);
+            p.setRenderHint(QPainter::Antialiasing);
+            QFont font(QStringLiteral("Serif"));
+            font.setPixelSize(14);
+            font.setBold(true);
+            QPainterPath path;
+            path.addText(2, 13, font, QStringLiteral("A"));
+            p.setPen(QPen(QColor(0, 0, 160), 1));
+            p.setBrush(QColor(160, 190, 255));
+            p.drawPath(path);
+        }
+        made.insert(OutlineFontType, QIcon(outline));
+        // A bitmap font (drawn from pixel pictures at set sizes): a letter
+        // of square pixels.
+        QPixmap bitmap(16, 16);
+        bitmap.fill(Qt::transparent);
+        {
+            QPainter p(&bitmap);
+            static const char *const rows[] = {"..##..", ".#..#.", "#....#", "######", "#....#", "#....#"};
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 6; ++x)
+                    if (rows[y][x] == '#')
+                        p.fillRect(2 + 2 * x, 2 + 2 * y, 2, 2, QColor(96, 96, 96));
+        }
+        made.insert(BitmapFontType, QIcon(bitmap));
+        return made;
+    }();
+    return images.value(fontType);
 }
 
 int THTMLToolbar::FontSizeItem(int reportedSize)
@@ -444,10 +501,8 @@ void THTMLToolbar::UpdateActions()
     Action(QStringLiteral("InsertInputCommand"))->setEnabled(true);
     Action(QStringLiteral("InsertImageCommand"))->setEnabled(true);
     Action(QStringLiteral("InsertTableCommand"))->setEnabled(!c->BrowseMode());
-    for (const char *name : {"InsertRowAboveCurrentRowCommand", "InsertRowBelowCurrentRowCommand", "DeleteRowCommand",
-                             "MoveRowUp", "MoveRowDown", "InsertCellCommand", "DeleteCellCommand",
-                             "InsertColumnToTheLeftCommand", "InsertColumnToTheRightCommand", "DeleteColumnCommand"})
-        Action(QString::fromLatin1(name))->setEnabled(state.InTable);
+    for (const TToggle &t : TableCommands)
+        Action(QString::fromLatin1(t.Action))->setEnabled(c->CanExecute(QString::fromLatin1(t.Command)));
 
     const bool canFormat = c->CanExecute(QStringLiteral("formatBlock"));
     Action(QStringLiteral("HTMLStyleListCommand"))->setEnabled(canFormat);

@@ -12,6 +12,7 @@
 #include "designer/uHTMLEditControl.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -62,6 +63,11 @@ public:
     // The font size list's item for a reported size (top bit ignored);
     // -1 for none.
     static int FontSizeItem(int reportedSize);
+    // The font list's picture of a font type (the type ScreenFonts gives
+    // each font: 1 a bitmap font, 4 an outline font); none for another.
+    static constexpr int BitmapFontType = 1;
+    static constexpr int OutlineFontType = 4;
+    static QIcon FontTypeImage(int fontType);
 
     // The editing control the commands work on; by default the active HTML
     // designer's (the tests set their own).

@@ -1,6 +1,8 @@
 // The HTML designer's own units: the DTD reader on the installed XHTML DTD
 // and on entities that would grow past its bounds,
-// the HTML clipboard text, the toolbar without a designer, and the editing
+// the HTML clipboard text, the toolbar without a designer (its font list
+// with the font types' pictures), its table commands on a real page each
+// where it can work, and the editing
 // control over a real web page (document source without our editing aids,
 // elements inserted, a cancelled table taken out again).
 
@@ -12,6 +14,7 @@
 #include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLToolbar.h"
+#include "services/uCommon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +55,8 @@ private slots:
     void fontSizeItems_data();
     void fontSizeItems();
     void toolbarWithoutDesigner();
+    void tableCommandsWhereTheyCanWork_data();
+    void tableCommandsWhereTheyCanWork();
     void sourceLeavesOutEditingAids();
     void listBoxHasOneOption();
     void cancelledTableIsRemoved();
@@ -276,6 +281,54 @@ void tst_htmldesigner::toolbarWithoutDesigner()
         QVERIFY2(!list->isEnabled(), qPrintable(list->objectName()));
     QCOMPARE(toolbar.FontSizeList->count(), 7);
     QCOMPARE(toolbar.StyleList->count(), THTMLEditControl::BlockFormatNames().size());
+    // The font list names the screen's fonts, each with its font type's
+    // picture.
+    const TStringList &fonts = ScreenFonts();
+    QCOMPARE(toolbar.FontList->count(), fonts.Count());
+    for (int i = 0; i < fonts.Count(); ++i) {
+        QCOMPARE(toolbar.FontList->itemText(i), fonts.Strings(i));
+        const QImage shown = toolbar.FontList->itemIcon(i).pixmap(16, 16).toImage();
+        QVERIFY2(!shown.isNull(), qPrintable(fonts.Strings(i)));
+        QCOMPARE(shown, THTMLToolbar::FontTypeImage(fonts.Objects(i).toInt()).pixmap(16, 16).toImage());
+    }
+    QVERIFY(THTMLToolbar::FontTypeImage(THTMLToolbar::OutlineFontType).pixmap(16, 16).toImage()
+            != THTMLToolbar::FontTypeImage(THTMLToolbar::BitmapFontType).pixmap(16, 16).toImage());
+}
+
+void tst_htmldesigner::tableCommandsWhereTheyCanWork_data()
+{
+    QTest::addColumn<QString>("caretIn");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList inserts{"InsertRowAboveCurrentRowCommand", "InsertRowBelowCurrentRowCommand",
+                              "InsertCellCommand", "InsertColumnToTheLeftCommand", "InsertColumnToTheRightCommand"};
+    QTest::newRow("first row, two cells")
+        << "a1" << inserts + QStringList{"DeleteRowCommand", "MoveRowDown", "DeleteCellCommand", "DeleteColumnCommand"};
+    QTest::newRow("last row, one cell") << "a2" << inserts + QStringList{"DeleteRowCommand", "MoveRowUp"};
+    QTest::newRow("a table of one cell") << "solo" << inserts;
+    QTest::newRow("no table") << "outside" << QStringList();
+}
+
+void tst_htmldesigner::tableCommandsWhereTheyCanWork()
+{
+    QFETCH(QString, caretIn);
+    QFETCH(QStringList, enabled);
+    THTMLEditControl control;
+    QVERIFY(LoadPage(control, QStringLiteral("<html><body><table><tr><td>a1</td><td>b1</td></tr><tr><td>a2</td></tr>"
+                                             "</table><table><tr><td>solo</td></tr></table><p>outside</p></body></html>")));
+    if (!control.HasEngine())
+        QSKIP("the web engine could not be loaded");
+    THTMLToolbar toolbar;
+    toolbar.SetControlSource([&control] { return &control; });
+    QVERIFY(control.SelectText(caretIn));
+    QVERIFY(control.RefreshCommandState());
+    toolbar.UpdateActions();
+    QStringList found;
+    for (QAction *action : toolbar.ActionToolBar3->actions())
+        if (!action->isSeparator() && action->objectName() != QLatin1String("InsertTableCommand") && action->isEnabled())
+            found << action->objectName();
+    found.sort();
+    enabled.sort();
+    QCOMPARE(found, enabled);
 }
 
 bool tst_htmldesigner::LoadPage(THTMLEditControl &control, const QString &html, const QString &folder)
