@@ -155,7 +155,8 @@ void TMobileDesignSelectorFrame::BtnDelClick()
     const int index = cbMobileSelector->currentIndex();
     if (!FDevices || index < 0 || index >= FDevices->Count())
         return;
-    if (MessageDlg(QStringLiteral("¿Delete current selected Mobile device configuration?"), mtConfirmation, mbYesNo)
+    if (MessageBox(QStringLiteral("¿Delete current selected Mobile device configuration?"),
+                   QStringLiteral("Mobile device"), mtConfirmation, mbYesNo)
         != mrYes)
         return;
     FDevices->DeleteDevice(index);

@@ -55,6 +55,20 @@ public:
     TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons,
                             int helpContext) override
     {
+        return show(text, QString(), type, buttons, helpContext);
+    }
+
+    TModalResult MessageBox(const QString &text, const QString &caption, TMsgDlgType type,
+                            TMsgDlgButtons buttons) override
+    {
+        return show(text, caption, type, buttons, 0);
+    }
+
+private:
+    // caption: the title; empty, the type's.
+    TModalResult show(const QString &text, const QString &caption, TMsgDlgType type, TMsgDlgButtons buttons,
+                      int helpContext)
+    {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
             qWarning().noquote() << "Message without a window:" << text;
             return mrCancel;
@@ -63,7 +77,7 @@ public:
             TModalResult result = mrCancel;
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [&] { result = MessageDlg(text, type, buttons, helpContext); },
+                [&] { result = show(text, caption, type, buttons, helpContext); },
                 Qt::BlockingQueuedConnection);
             return result;
         }
@@ -88,8 +102,9 @@ public:
         case mtConfirmation: box.setIcon(QMessageBox::Question); break;
         case mtCustom: box.setIcon(QMessageBox::NoIcon); break;
         }
-        box.setWindowTitle(type == mtCustom ? QGuiApplication::applicationDisplayName()
-                                            : QString::fromLatin1(captions[type]));
+        box.setWindowTitle(!caption.isEmpty()    ? caption
+                           : type == mtCustom ? QGuiApplication::applicationDisplayName()
+                                              : QString::fromLatin1(captions[type]));
         box.setText(text);
 
         QList<QPair<QAbstractButton *, TMsgDlgBtn>> made;
@@ -132,6 +147,7 @@ public:
         }
     }
 
+public:
     bool InputQuery(const QString &caption, const QString &prompt, QString &value) override
     {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
@@ -207,6 +223,12 @@ TModalResult ModalResultOfButton(TMsgDlgBtn button)
 
 TPromptService::~TPromptService() = default;
 
+TModalResult TPromptService::MessageBox(const QString &text, const QString &, TMsgDlgType type,
+                                        TMsgDlgButtons buttons)
+{
+    return MessageDlg(text, type, buttons, 0);
+}
+
 TPromptService *SetPromptService(TPromptService *service)
 {
     return g_service.exchange(service);
@@ -228,6 +250,11 @@ TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons bu
                         int helpContext)
 {
     return PromptService()->MessageDlg(text, type, buttons, helpContext);
+}
+
+TModalResult MessageBox(const QString &text, const QString &caption, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    return PromptService()->MessageBox(text, caption, type, buttons);
 }
 
 void ShowMessage(const QString &text)
@@ -281,6 +308,14 @@ void TPromptScript::fail(const QString &message)
         FFailure(message);
     else
         qFatal("%s", qPrintable(message));
+}
+
+TModalResult TPromptScript::MessageBox(const QString &text, const QString &caption, TMsgDlgType type,
+                                       TMsgDlgButtons buttons)
+{
+    const TModalResult result = MessageDlg(text, type, buttons, 0);
+    FAsked.last().caption = caption;
+    return result;
 }
 
 TModalResult TPromptScript::MessageDlg(const QString &text, TMsgDlgType type,

@@ -67,6 +67,11 @@ public:
     virtual ~TPromptService();
     virtual TModalResult MessageDlg(const QString &text, TMsgDlgType type,
                                     TMsgDlgButtons buttons, int helpContext) = 0;
+    // The same question with a title of its own instead of the type's
+    // ("Confirm", "Warning", ...); a service that shows no window answers
+    // it as MessageDlg.
+    virtual TModalResult MessageBox(const QString &text, const QString &caption, TMsgDlgType type,
+                                    TMsgDlgButtons buttons);
     // Returns true (and the edited text in value) when the user accepted.
     virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
 };
@@ -83,6 +88,8 @@ void SetPromptHelpHandler(std::function<void(int helpContext)> handler);
 
 TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons,
                         int helpContext = 0);
+// A message dialog titled caption.
+TModalResult MessageBox(const QString &text, const QString &caption, TMsgDlgType type, TMsgDlgButtons buttons);
 // A plain message with an OK button (asked as mtCustom with mbOK).
 void ShowMessage(const QString &text);
 bool InputQuery(const QString &caption, const QString &prompt, QString &value);
@@ -104,7 +111,7 @@ public:
         TMsgDlgType type = mtCustom;
         TMsgDlgButtons buttons = 0;
         int helpContext = 0;
-        QString caption;  // input caption
+        QString caption;  // input caption, or a message box's title
         QString value;    // input value as offered to the user
     };
 
@@ -129,6 +136,9 @@ public:
 
     TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons,
                             int helpContext) override;
+    // Answered as MessageDlg; the caption is noted with the question.
+    TModalResult MessageBox(const QString &text, const QString &caption, TMsgDlgType type,
+                            TMsgDlgButtons buttons) override;
     bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
 
 private:

@@ -307,6 +307,8 @@ void tst_mobiledevices::deleteAsksFirst()
         QCOMPARE(prompts.Asked().size(), 1);
         QCOMPARE(prompts.Asked().first().text, QStringLiteral("¿Delete current selected Mobile device configuration?"));
         QCOMPARE(prompts.Asked().first().type, mtConfirmation);
+        QCOMPARE(prompts.Asked().first().caption, QStringLiteral("Mobile device"));
+        QCOMPARE(prompts.Asked().first().buttons, mbYesNo);
     }
     QCOMPARE(devices->Count(), count);
     QCOMPARE(devices->Name(1), name);
