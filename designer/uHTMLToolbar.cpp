@@ -368,7 +368,7 @@ void THTMLToolbar::createActions()
             &QAction::triggered, this, [exec] { exec(QStringLiteral("insertUnorderedList")); });
     connect(addAction(b, QStringLiteral("DecreaseIndent"), QStringLiteral("Decrease indent")), &QAction::triggered,
             this, [exec] { exec(QStringLiteral("outdent")); });
-    connect(addAction(b, QStringLiteral("IncreaseIndent"), QStringLiteral("Increase indent")), &QAction::triggered,
+    connect(addAction(b, QStringLiteral("IncreaseIndent"), QStringLiteral("Increse indent")), &QAction::triggered,
             this, [exec] { exec(QStringLiteral("indent")); });
 
     // The alignment commands of the form designer, on no bar.

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -40,6 +41,42 @@
 #include <numeric>
 
 namespace {
+
+// A verb of the verb pane: black text that turns blue and underlined
+// while the mouse is over it, as a link does.
+class TVerbLink : public QLabel
+{
+public:
+    TVerbLink(int index, const QString &caption, QWidget *parent) : QLabel(parent), FIndex(index), FCaption(caption)
+    {
+        setTextFormat(Qt::RichText);
+        SetHot(false);
+    }
+
+protected:
+    void enterEvent(QEnterEvent *event) override
+    {
+        SetHot(true);
+        QLabel::enterEvent(event);
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        SetHot(false);
+        QLabel::leaveEvent(event);
+    }
+
+private:
+    void SetHot(bool hot)
+    {
+        setText(QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
+                    .arg(FIndex)
+                    .arg(hot ? QStringLiteral("#0066CC") : QStringLiteral("black"))
+                    .arg(hot ? QStringLiteral("underline") : QStringLiteral("none"))
+                    .arg(FCaption.toHtmlEscaped()));
+    }
+    int FIndex;
+    QString FCaption;
+};
 
 // The colour scheme number of the settings (1 when absent or no number).
 int settingsScheme()
@@ -737,12 +774,8 @@ void TObjectInspectorFrm::UpdateVerbs()
         delete label;
     auto *layout = static_cast<QHBoxLayout *>(pnVerbs->layout());
     for (int i = 0; i < count; ++i) {
-        auto *label = new QLabel(pnVerbs);
+        auto *label = new TVerbLink(i, php->GetVerb(i).remove(QLatin1Char('&')), pnVerbs);
         label->setObjectName(QStringLiteral("lbVerbLink%1").arg(i));
-        label->setTextFormat(Qt::RichText);
-        label->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0066CC\">%2</a>")
-                           .arg(i)
-                           .arg(php->GetVerb(i).remove(QLatin1Char('&')).toHtmlEscaped()));
         label->setCursor(Qt::PointingHandCursor);
         connect(label, &QLabel::linkActivated, this, [this](const QString &link) {
             auto *target = qobject_cast<TPHPComponent *>(SelectedComponent());

@@ -281,6 +281,9 @@ void tst_htmldesigner::toolbarWithoutDesigner()
         QVERIFY2(!list->isEnabled(), qPrintable(list->objectName()));
     QCOMPARE(toolbar.FontSizeList->count(), 7);
     QCOMPARE(toolbar.StyleList->count(), THTMLEditControl::BlockFormatNames().size());
+    // The hints are the bar's own texts, spelling and all.
+    QCOMPARE(toolbar.Action(QStringLiteral("IncreaseIndent"))->toolTip(), QStringLiteral("Increse indent"));
+    QCOMPARE(toolbar.Action(QStringLiteral("MoveRowUp"))->toolTip(), QStringLiteral("Move row up"));
     // The font list names the screen's fonts, each with its font type's
     // picture.
     const TStringList &fonts = ScreenFonts();

@@ -60,6 +60,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -970,9 +972,21 @@ void tst_objectinspector::verbsOfOneComponent()
         expected << list->GetVerb(i).remove(u'&');
     FDesigner->Select(list);
     QVERIFY(QTest::qWaitFor([this, &expected] { return Frame()->VerbCaptions() == expected; }, 5000));
-    // Two selected: no verbs.
+    // A verb is black until the mouse is over it, then blue and underlined.
+    auto *verb = Frame()->findChild<QLabel *>(QStringLiteral("lbVerbLink0"));
+    QVERIFY(verb);
+    QVERIFY2(verb->text().contains(QLatin1String("color:black;text-decoration:none")), qPrintable(verb->text()));
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), verb->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(verb, &enter);
+    QVERIFY2(verb->text().contains(QLatin1String("color:#0066CC;text-decoration:underline")), qPrintable(verb->text()));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(verb, &leave);
+    QVERIFY2(verb->text().contains(QLatin1String("color:black;text-decoration:none")), qPrintable(verb->text()));
+    // Two selected: no verbs; one of them again: its verbs again.
     FDesigner->SetSelection({list, button});
     QVERIFY(QTest::qWaitFor([this] { return Frame()->VerbCaptions().isEmpty(); }, 5000));
+    FDesigner->Select(list);
+    QVERIFY(QTest::qWaitFor([this, &expected] { return Frame()->VerbCaptions() == expected; }, 5000));
 }
 
 void tst_objectinspector::firstSentence_data()
