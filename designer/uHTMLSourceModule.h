@@ -98,6 +98,9 @@ public:
     // After a file was loaded, the designer follows (once the page is
     // ready); also run by hand by a templated form loading its template.
     void LoadDesignerAfterFile();
+    // Whether that load is still to come (a Design view shown meanwhile
+    // has loaded the page and cancelled it).
+    bool DesignLoadDue() const { return FLoadTimer.isActive(); }
 
 private:
     QPointer<TModule> FHostModule;

@@ -235,6 +235,12 @@ THTMLEditControl *tst_htmlpagee2e::ShowDesign(THTMLSourceModule *module)
         return nullptr;
     module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
     THTMLEditControl *control = module->DesignerFrame()->EditControl();
+    // The page shown is the one the user edits: the opened file's own load
+    // of the design does not come after it and replace it.
+    if (module->DesignLoadDue()) {
+        qWarning("The opened file's design load is still to come after the Design view was shown");
+        return nullptr;
+    }
     if (control->WaitReady())
         return control;
     qWarning("The Design view's page did not become ready (engine %d, loading %d): %s", control->HasEngine(),
