@@ -160,10 +160,8 @@ private slots:
     void componentListNamesTheElements();
     void saveRightAfterAnEditWhoseReportIsLate_data();
     void saveRightAfterAnEditWhoseReportIsLate();
-    // Last: it ends a page's process. Under load, this engine release may
-    // leave the bridge of a page made after that without an answer for
-    // good (its channel's first message is never answered), so no page is
-    // made after it in this process.
+    // It ends a page's process; pages made after it in this program load
+    // in a new one and answer as before.
     void designOfASlowSilentOrStoppedPage();
 
 private:
