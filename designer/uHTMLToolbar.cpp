@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 namespace {
 
@@ -469,9 +470,9 @@ void THTMLToolbar::UpdateActions()
         FontSizeList->setCurrentIndex(sizeItem);
 }
 
-void THTMLToolbar::SetTableDialog(TElementDialog dialog)
+THTMLToolbar::TElementDialog THTMLToolbar::SetTableDialog(TElementDialog dialog)
 {
-    tableDialog() = std::move(dialog);
+    return std::exchange(tableDialog(), std::move(dialog));
 }
 
 void THTMLToolbar::SetImageDialog(TElementDialog dialog)
