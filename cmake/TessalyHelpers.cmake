@@ -134,12 +134,15 @@ endfunction()
 
 # tessaly_add_tests(<folder> SOURCES tst_A.cpp ... [LIBS ...]
 #                   [ALONE tst_B.cpp ...]
-#                   [LABELS A=database B=server] [TIMEOUT seconds])
+#                   [LABELS A=database B=server] [TIMEOUT seconds]
+#                   [RESOURCES cores:1,desktops:1])
 # Builds bin/tests_<folder> from the sources plus the shared test main and
 # adds one CTest test per tst_<Name>.cpp, named <folder>_<Name>. Sources
 # listed in ALONE are compiled on their own (see tessaly_combine_sources).
+# Each test takes one core of the run's resources unless RESOURCES names
+# what it takes (ctest's RESOURCE_GROUPS form).
 function(tessaly_add_tests folder)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCES" "SOURCES;LIBS;LABELS;ALONE" ${ARGN})
   set(exe tests_${folder})
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE tessaly_testmain ${ARG_LIBS})
@@ -149,6 +152,9 @@ function(tessaly_add_tests folder)
   tessaly_combine_sources(${exe} ALONE ${ARG_ALONE})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
+  endif()
+  if(NOT ARG_RESOURCES)
+    set(ARG_RESOURCES "cores:1")
   endif()
   # The checked build runs several times slower than the ordinary one.
   if(TESSALY_SANITIZE)
@@ -165,10 +171,10 @@ function(tessaly_add_tests folder)
           list(APPEND labels "${CMAKE_MATCH_1}")
         endif()
       endforeach()
-      # A core of the run's resources (./test.sh hands ctest a resource
-      # file; a plain ctest -j ignores it).
+      # A core of the run's resources, or what RESOURCES names (./test.sh
+      # hands ctest a resource file; a plain ctest -j ignores it).
       set_tests_properties(${folder}_${name} PROPERTIES
-        LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} RESOURCE_GROUPS "cores:1")
+        LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} RESOURCE_GROUPS "${ARG_RESOURCES}")
     endif()
   endforeach()
 endfunction()

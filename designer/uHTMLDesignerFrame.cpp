@@ -270,6 +270,8 @@ void THTMLDesignerFrame::BuildTagList()
 void THTMLDesignerFrame::selectionTimer()
 {
     selectiontimer.stop();
+    qCDebug(lcHTMLEdit, "%lld selection pass of %p due (one running: %d)", HTMLEditLogTime(), static_cast<void *>(this),
+            FSelectionPass);
     if (FSelectionPass) {
         FSelectionDue = true;
         return;
@@ -291,9 +293,13 @@ void THTMLDesignerFrame::selectionTimer()
 
 void THTMLDesignerFrame::showSelection()
 {
-    if (htmldesigner->Busy() || !htmldesigner->HasEngine())
+    if (htmldesigner->Busy() || !htmldesigner->HasEngine()) {
+        qCDebug(lcHTMLEdit, "%lld selection pass of %p: no page", HTMLEditLogTime(), static_cast<void *>(this));
         return;
+    }
     const THTMLElement selected = htmldesigner->SelectedElement();
+    qCDebug(lcHTMLEdit, "%lld selection pass of %p: element %d selected", HTMLEditLogTime(), static_cast<void *>(this),
+            selected);
     if (selected && htmldesigner->TagName(selected) == QLatin1String("PHP")) {
         // The component of the tag, not the tag: the inspector follows the
         // form's designer, which selects it.

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
@@ -22,11 +23,34 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "designer/uHTMLEditScript.inc"
 
+Q_LOGGING_CATEGORY(lcHTMLEdit, "tessaly.htmledit", QtWarningMsg)
+
+qint64 HTMLEditLogTime()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
 namespace {
+
+qint64 logTime()
+{
+    return HTMLEditLogTime();
+}
+
+// How many waits for the page run inside each other now.
+int &waitDepth()
+{
+    static int depth = 0;
+    return depth;
+}
 
 const char SchemeName[] = "tsedit";
 const char DocumentName[] = ".tessaly-document.html";
@@ -153,7 +177,9 @@ TPageAnswer waitForPage(TWebBrowser *browser, const std::function<bool()> &done,
     if (givenUp())
         return TPageAnswer::NotAnswering;
     TBusyCursorLater cursor;
+    ++waitDepth();
     WaitUntil([&] { return done() || gone() || givenUp(); }, limitMs, nullptr, TWaitInput::Held);
+    --waitDepth();
     if (done())
         return TPageAnswer::Answered;
     return gone() ? TPageAnswer::PageGone : TPageAnswer::NotAnswering;
@@ -218,19 +244,19 @@ public:
 public slots:
     void ready(int document)
     {
-        later([control = FControl, document] { control->pageReady(document); });
+        later("ready", document, [control = FControl, document] { control->pageReady(document); });
     }
-    void changed(int document)
+    void changed(int document, int changes)
     {
-        later([control = FControl, document] { control->pageChanged(document); });
+        later("changed", document, [control = FControl, document, changes] { control->pageChanged(document, changes); });
     }
     void state(int document, const QVariantMap &state)
     {
-        later([control = FControl, document, state] { control->pageState(document, state); });
+        later("state", document, [control = FControl, document, state] { control->pageState(document, state); });
     }
     void mouse(int document, bool down)
     {
-        later([control = FControl, document, down] {
+        later(down ? "mouse down" : "mouse up", document, [control = FControl, document, down] {
             if (document != control->FDocument)
                 return;
             if (down)
@@ -241,14 +267,14 @@ public slots:
     }
     void key(int document)
     {
-        later([control = FControl, document] {
+        later("key", document, [control = FControl, document] {
             if (document == control->FDocument)
                 emit control->KeyUp();
         });
     }
     void behavior(int document, const QString &event, int element, const QString &id, int width, int height)
     {
-        later([control = FControl, document, event, element, id, width, height] {
+        later("behavior", document, [control = FControl, document, event, element, id, width, height] {
             if (document != control->FDocument)
                 return;
             if (event == QLatin1String("dblclick"))
@@ -261,9 +287,15 @@ public slots:
     }
 
 private:
-    void later(std::function<void()> report)
+    void later(const char *name, int document, std::function<void()> report)
     {
-        QTimer::singleShot(0, FControl, std::move(report));
+        qCDebug(lcHTMLEdit, "%lld report %s of document %d arrived (waits %d)", logTime(), name, document,
+                waitDepth());
+        QTimer::singleShot(0, FControl, [name, document, report = std::move(report)] {
+            qCDebug(lcHTMLEdit, "%lld report %s of document %d handled (waits %d)", logTime(), name, document,
+                    waitDepth());
+            report();
+        });
     }
     THTMLEditControl *FControl;
 };
@@ -353,6 +385,8 @@ void THTMLEditControl::LoadDocument(const QString &html, const QString &baseFold
     }
     FState = THTMLCommandState();
     FModified = false;
+    FChangesSeen = 0;
+    FCleanChanges = 0;
     // Calls to the document before are no longer waited for.
     FSilence = std::make_shared<TPageSilence>();
     FBrowser->Navigate(QUrl(QStringLiteral("%1:/d%2/%3")
@@ -409,12 +443,31 @@ void THTMLEditControl::pageReady(int document)
     emit Ready();
 }
 
-void THTMLEditControl::pageChanged(int document)
+void THTMLEditControl::pageChanged(int document, int changes)
 {
     if (document != FDocument || FReadyDocument != FDocument)
         return;
-    FModified = true;
+    noteChanges(changes);
     emit Changed();
+}
+
+void THTMLEditControl::noteChanges(int changes)
+{
+    FChangesSeen = std::max(FChangesSeen, changes);
+    // A report of a change made before the design was last taken (saved)
+    // marks nothing.
+    if (FChangesSeen > FCleanChanges)
+        FModified = true;
+}
+
+std::optional<bool> THTMLEditControl::ReadModified()
+{
+    bool ok = false;
+    const QVariant changes = Call(QStringLiteral("changes"), {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    noteChanges(changes.toInt());
+    return FModified;
 }
 
 void THTMLEditControl::pageState(int document, const QVariantMap &state)
@@ -457,20 +510,34 @@ QVariant THTMLEditControl::Call(const QString &function, const QVariantList &arg
     auto reply = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
     const std::shared_ptr<TPageSilence> silence = FSilence;
     silence->Sent();
-    FBrowser->RunJavaScript(script, [reply, silence](const QVariant &value) {
+    static int calls = 0;
+    const int number = ++calls;
+    const qint64 sent = logTime();
+    qCDebug(lcHTMLEdit).noquote() << sent << "call" << number << function << "to document" << FDocument
+                                  << "sent (waits" << waitDepth() << "outstanding" << silence->Outstanding << ")";
+    FBrowser->RunJavaScript(script, [reply, silence, number, sent](const QVariant &value) {
+        qCDebug(lcHTMLEdit, "%lld call %d answered after %lld ms (waits %d)", logTime(), number, logTime() - sent,
+                waitDepth());
         reply->first = true;
         reply->second = value;
         silence->Answered();
     });
     const QPointer<THTMLEditControl> self(this);
     const int patience = FPatience;
-    const TPageAnswer answer = waitForPage(
+    const int document = FDocument;
+    // A document loaded again meanwhile ends the wait: the page that was
+    // asked is gone, and its answer may never come.
+    const auto replaced = [self, document] { return !self || self->FDocument != document; };
+    TPageAnswer answer = waitForPage(
         FBrowser, [reply] { return reply->first; }, -1,
-        [silence, patience] { return silence->LongerThan(patience); });
+        [silence, patience, replaced] { return replaced() || silence->LongerThan(patience); });
+    qCDebug(lcHTMLEdit, "%lld call %d wait ended after %lld ms: %d", logTime(), number, logTime() - sent, int(answer));
     // Gone while it waited (its owner closed meanwhile): nothing of it is
     // touched.
     if (!self)
         return {};
+    if (answer != TPageAnswer::Answered && replaced())
+        answer = TPageAnswer::NoPage;
     noteAnswer(answer);
     if (answer != TPageAnswer::Answered)
         return {};
@@ -528,6 +595,9 @@ std::optional<QString> THTMLEditControl::OriginalSource()
 void THTMLEditControl::SetModified(bool modified)
 {
     FModified = modified;
+    // Taken as it stands: the changes seen so far are in it.
+    if (!modified)
+        FCleanChanges = FChangesSeen;
 }
 
 void THTMLEditControl::SetBrowseMode(bool browse)

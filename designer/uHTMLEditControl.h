@@ -29,6 +29,7 @@
 // script keeps beside the document, never by attributes written into it.
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,13 @@
 class QImage;
 class QMenu;
 class QSize;
+
+// Each call to the page and its answer, each report of the page and when it
+// was handled, and the designer's steps that follow them, with times in
+// milliseconds (HTMLEditLogTime); off unless asked for with
+// QT_LOGGING_RULES="tessaly.htmledit.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcHTMLEdit)
+qint64 HTMLEditLogTime();
 class TWebBrowser;
 class THTMLEditBridge;
 
@@ -144,8 +152,16 @@ public:
     std::optional<QString> DocumentSource();
     // The same, of the document as it was loaded (before any edit).
     std::optional<QString> OriginalSource();
+    // Whether the document changed since it was loaded or last marked
+    // unmodified, as far as the page's change reports have come in. They
+    // come after the change: a change made just now (typed, or made by a
+    // call) may not be reported yet.
     bool IsModified() const { return FModified; }
     void SetModified(bool modified);
+    // Asks the page whether its document changed (every change made before
+    // counts, reported or not); none when it did not answer. IsModified
+    // follows the answer.
+    std::optional<bool> ReadModified();
 
     // ---- Design mode
     // Browse mode: the page is shown as it is, not editable.
@@ -320,7 +336,8 @@ private:
     friend class THTMLEditBridge;
     void ensureBrowser();
     void pageReady(int document);
-    void pageChanged(int document);
+    void pageChanged(int document, int changes);
+    void noteChanges(int changes);
     void pageState(int document, const QVariantMap &state);
     void applyAids();
     void runAsync(const QString &function, const QVariantList &args);
@@ -336,6 +353,10 @@ private:
     int FReadyDocument = -1;
     QString FBaseFolder;
     bool FModified = false;
+    // The page's count of changes of its document: the highest it reported,
+    // and the one it had when the document was last marked unmodified.
+    int FChangesSeen = 0;
+    int FCleanChanges = 0;
     bool FBrowseMode = false;
     bool FTagGlyphs = false;
     bool FZeroBorders = true;

@@ -19,6 +19,10 @@
   var controlSelection = null;
   var aids = { glyphs: false, borders: true, grid: true, gridX: 8, gridY: 8, browse: false, snap: false };
   var ignoreMutations = 0;
+  // How many changes of the document were seen since it was loaded: each
+  // report carries it, and the control may ask for it at any time (a
+  // change made before a call is counted before the call runs).
+  var changes = 0;
 
   function handle(el) {
     if (!el || el.nodeType !== 1) return 0;
@@ -465,6 +469,7 @@
   var api = {
     source: source,
     originalSource: function () { return original; },
+    changes: function () { return changes; },
     phpSigns: function () { return document.querySelectorAll('tessaly-php[' + AID + ']').length; },
     ready: function () { return !!bridge; },
     setAids: function (a) { Object.keys(a).forEach(function (k) { aids[k] = a[k]; }); return applyAids(); },
@@ -681,9 +686,10 @@
         r.removedNodes.forEach(function (n) { if (!(n.nodeType === 1 && n.hasAttribute(AID))) all = false; });
         if (all) continue;
       }
+      changes++;
       phpTagsChanged();
       phpBox();
-      if (bridge) bridge.changed(docNumber);
+      if (bridge) bridge.changed(docNumber, changes);
       reportState();
       return;
     }

@@ -31,13 +31,13 @@ THTMLComponent::THTMLComponent(QObject *owner)
 {
 }
 
-void THTMLComponent::InsertIntoDesigner(THTMLEditAccess *control)
+bool THTMLComponent::InsertIntoDesigner(THTMLEditAccess *control)
 {
     if (!control)
-        return;
+        return false;
     const THTMLElementPtr element = control->InsertElement(TagName, Attributes);
     if (!element)
-        return;
+        return false;
     if (SelectFirst)
         control->SelectElement(element);
     if (!InnerHTML.isEmpty())
@@ -47,6 +47,7 @@ void THTMLComponent::InsertIntoDesigner(THTMLEditAccess *control)
     if (!SelectFirst)
         control->SelectElement(element);
     AfterInsert(control, element);
+    return true;
 }
 
 void THTMLComponent::AfterInsert(THTMLEditAccess *, const THTMLElementPtr &)

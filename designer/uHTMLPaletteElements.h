@@ -28,8 +28,8 @@ public:
     bool SelectFirst = true;
 
     // Creates the element at the caret of the editing control (nothing
-    // without one), then AfterInsert.
-    virtual void InsertIntoDesigner(THTMLEditAccess *control);
+    // without one), then AfterInsert; whether the page took the element.
+    virtual bool InsertIntoDesigner(THTMLEditAccess *control);
     virtual void AfterInsert(THTMLEditAccess *control, const THTMLElementPtr &element);
     // Types CodeMarkup at the caret of the code editor (nothing without one).
     virtual void InsertIntoCode(TCodeEditor *editor);

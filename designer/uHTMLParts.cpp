@@ -126,6 +126,12 @@ QWidget *ActiveTagEditorDockServer()
 
 }  // namespace
 
+QString InsertRefusedMessage(const QString &element, const QString &reason)
+{
+    return QStringLiteral("The element \"%1\" was not inserted: %2. It stays chosen on the palette.")
+        .arg(element, reason);
+}
+
 bool InsertChosenHTMLElement()
 {
     THTMLPersonality *html = THTMLPersonality::Instance();
@@ -138,10 +144,22 @@ bool InsertChosenHTMLElement()
             continue;
         std::unique_ptr<THTMLComponent> element(elementClass.Create());
         if (html->IsDesignViewActive()) {
-            THTMLEditAccess *access = THTMLEditControlAccess::Of(html->GetActiveEditControl());
+            const QPointer<THTMLEditControl> control = html->GetActiveEditControl();
+            THTMLEditAccess *access = THTMLEditControlAccess::Of(control);
             if (!access)
                 return false;
-            element->InsertIntoDesigner(access);
+            const int unanswered = control->UnansweredCalls();
+            if (!element->InsertIntoDesigner(access)) {
+                // The user chose it to place it: the choice stays for the
+                // next click, and they learn why nothing came.
+                QString reason = QStringLiteral("the editing page is gone");
+                if (control)
+                    reason = control->UnansweredCalls() != unanswered
+                                 ? control->LastFailure()
+                                 : QStringLiteral("the page has no place for it at the caret");
+                MessageDlg(InsertRefusedMessage(caption, reason), mtWarning, mbOK, 0);
+                return false;
+            }
         } else if (html->IsCodeViewActive() && html->GetActiveHTMLCodeEditor()) {
             element->InsertIntoCode(html->GetActiveHTMLCodeEditor());
         } else {
@@ -190,6 +208,8 @@ void RegisterHTMLParts()
         if (THTMLPersonality *html = THTMLPersonality::Instance())
             if (QAction *properties = html->EditPropertiesCommand()) {
                 const QString tag = selected ? frame->EditControl()->TagName(selected) : QString();
+                qCDebug(lcHTMLEdit).noquote() << HTMLEditLogTime() << "Properties follows element" << selected
+                                              << "tag" << tag << "of" << static_cast<void *>(frame);
                 properties->setEnabled(tag == QLatin1String("TABLE") || tag == QLatin1String("IMG"));
             }
         if (!alive)

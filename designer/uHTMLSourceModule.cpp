@@ -108,13 +108,27 @@ bool THTMLSourceModule::UpdateCodeFromDesigner()
     // A page that was never loaded holds nothing newer than the code.
     if (!control->HasEngine())
         return true;
+    FCopyFailure.clear();
+    FCopyPageGone = false;
     // A page nobody edited since it was loaded from the code holds nothing
     // newer: looking at the Design view must not rewrite the code (the
     // engine's own serialization would reformat it and drop the selection).
+    // The page reports its changes after they are made: a change typed or
+    // made by a call just before may not be reported yet, so the page is
+    // asked unless a change is known already.
+    if (!control->IsModified() && !control->Busy()) {
+        const std::optional<bool> modified = control->ReadModified();
+        if (modified && !*modified)
+            return true;
+        if (!modified) {
+            // It may hold a change it has not reported.
+            FCopyFailure = control->LastFailure();
+            FCopyPageGone = control->LastAnswer() == TPageAnswer::PageGone;
+            return false;
+        }
+    }
     if (!control->IsModified())
         return true;
-    FCopyFailure.clear();
-    FCopyPageGone = false;
     std::optional<QString> original;
     std::optional<QString> source;
     if (control->Busy() && !control->WaitReady()) {
@@ -141,6 +155,10 @@ bool THTMLSourceModule::UpdateCodeFromDesigner()
 
 void THTMLSourceModule::UpdateDesignerFromCode()
 {
+    // The design follows the code now: a load the opened file scheduled
+    // would replace the page under the user (and under the calls waiting
+    // for it).
+    FLoadTimer.stop();
     if (!FDesignerFrame || !FEditor)
         return;
     const QString folder = GetFileName().isEmpty() ? QString() : QFileInfo(GetFileName()).absolutePath();
@@ -255,6 +273,16 @@ void THTMLSourceModule::SaveFile()
     if (FDesignerFrame)
         FDesignerFrame->ResetModifiedMark();
     RepaintTab();
+}
+
+void THTMLSourceModule::Save()
+{
+    // Typing just before may not be reported yet: the design is taken into
+    // the code (the page is asked) before the module says whether it is
+    // modified.
+    if (!IsModified())
+        TakeDesignBeforeSave();
+    TStructureSourceModule::Save();
 }
 
 bool THTMLSourceModule::IsModified()

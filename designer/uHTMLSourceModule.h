@@ -87,6 +87,9 @@ public:
     // Copies the design first when the Design view is shown; refuses the
     // save (message, then the operation is aborted) when that copy fails.
     void SaveFile() override;
+    // A save of the Design view asks the page for changes it has not
+    // reported yet before it decides whether there is anything to write.
+    void Save() override;
     bool IsModified() override;
     void CreateViews(bool isNew) override;
     void LoadFromFile(const QString &fileName) override;
@@ -95,6 +98,9 @@ public:
     // After a file was loaded, the designer follows (once the page is
     // ready); also run by hand by a templated form loading its template.
     void LoadDesignerAfterFile();
+    // Whether that load is still to come (a Design view shown meanwhile
+    // has loaded the page and cancelled it).
+    bool DesignLoadDue() const { return FLoadTimer.isActive(); }
 
 private:
     QPointer<TModule> FHostModule;

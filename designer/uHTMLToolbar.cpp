@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 namespace {
 
@@ -524,9 +525,9 @@ void THTMLToolbar::UpdateActions()
         FontSizeList->setCurrentIndex(sizeItem);
 }
 
-void THTMLToolbar::SetTableDialog(TElementDialog dialog)
+THTMLToolbar::TElementDialog THTMLToolbar::SetTableDialog(TElementDialog dialog)
 {
-    tableDialog() = std::move(dialog);
+    return std::exchange(tableDialog(), std::move(dialog));
 }
 
 void THTMLToolbar::SetImageDialog(TElementDialog dialog)

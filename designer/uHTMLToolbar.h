@@ -76,10 +76,11 @@ public:
     THTMLEditControl *Control() const;
 
     // The insert dialogs: each runs the dialog for the freshly inserted
-    // element modally and answers whether it ended with OK.
+    // element modally and answers whether it ended with OK. Setting the
+    // table's answers the one it replaces.
     using TElementDialog = std::function<bool(THTMLEditControl *control, const QString &baseFolder,
                                               THTMLElement element)>;
-    static void SetTableDialog(TElementDialog dialog);
+    static TElementDialog SetTableDialog(TElementDialog dialog);
     static void SetImageDialog(TElementDialog dialog);
     static void SetInputDialog(TElementDialog dialog);
     // The commands, for the actions and the tests.

@@ -853,6 +853,13 @@ void TPHPTemplatedFormModule::SaveFile()
     FTemplateModule->SaveFile();
 }
 
+void TPHPTemplatedFormModule::Save()
+{
+    if (FTemplateModule && !IsModified())
+        FTemplateModule->TakeDesignBeforeSave();
+    TPHPPageModule::Save();
+}
+
 bool TPHPTemplatedFormModule::IsModified()
 {
     return TPHPPageModule::IsModified() || (FTemplateModule && FTemplateModule->IsModified());

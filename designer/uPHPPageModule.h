@@ -223,6 +223,9 @@ public:
     void LoadFromFile(const QString &fileName) override;
     // Writes the template beside the unit as the unit's name with ".html".
     void SaveFile() override;
+    // A save of the template's Design view asks its page for changes it has
+    // not reported yet first (see THTMLSourceModule::Save).
+    void Save() override;
     bool IsModified() override;
     void NotebookPageChanged() override;
     void AddHistoryFiles() override;

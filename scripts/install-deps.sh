@@ -38,6 +38,9 @@ PACKAGES=(
   w3c-sgml-lib
   # headless runs and fonts
   xvfb xauth fonts-dejavu-core
+  # the X-server test set (tests/xserver): its window manager, and the X
+  # libraries its input (the test extension) and window reading use
+  openbox libx11-dev libxtst-dev
 )
 
 # The benchmarks in bench/ (not run by the tests) compare the IDE with a peer

@@ -1,9 +1,11 @@
 // Shared main of every test executable. Before Qt starts, the process moves
 // into a fresh sandbox: HOME, the XDG folders and TMPDIR point below a new
 // temporary folder and the offscreen platform is used, so no test reads or
-// writes the real user's files or settings.
+// writes the real user's files or settings. A program of the X-server test
+// set then starts a display of its own and runs on it.
 
 #include "tests/common/TestSupport.h"
+#include "tests/common/TestHooks.h"
 
 #include "platform/Prompts.h"
 #include "services/uFailureGuard.h"
@@ -28,6 +30,12 @@ std::map<std::string, testsupport::TestFactory> &tests()
 }
 
 std::string g_sandbox;
+
+void (*&beforeApplication())()
+{
+    static void (*step)() = nullptr;
+    return step;
+}
 
 // Offscreen, a real dialog would wait for a click that never comes and the
 // test would hang until its time-out: a question no test scripted fails at
@@ -100,6 +108,12 @@ bool registerTest(const char *name, TestFactory factory)
     return true;
 }
 
+bool setBeforeApplication(void (*step)())
+{
+    beforeApplication() = step;
+    return true;
+}
+
 QString sandboxDir()
 {
     return QString::fromStdString(g_sandbox);
@@ -111,6 +125,8 @@ int main(int argc, char **argv)
 {
     enterSandbox();
     std::atexit(leaveSandbox);
+    if (beforeApplication())
+        beforeApplication()();
 
     // First argument: the test class to run (all when absent). The rest go
     // to Qt Test (test function names, -v2, ...).

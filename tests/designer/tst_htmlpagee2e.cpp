@@ -13,7 +13,9 @@
 // elements added or given an id in either view show at the next selection.
 // A page slow to hand its design over is waited for; one that does not
 // answer or whose process ended refuses the save and leaves the file as it
-// was.
+// was. A save right after an edit whose change report has not come in yet
+// writes the edit. Each test opens what it needs and leaves the IDE as it
+// found it (cleanup), also when a check failed.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -55,6 +57,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
@@ -145,6 +148,8 @@ class tst_htmlpagee2e : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
+    void cleanup();
     void designCodeSaveReopen();
     void templatedFormKeepsItsTemplate();
     void paletteElementAndTagEditor();
@@ -153,10 +158,10 @@ private slots:
     void inspectorBesideTheHTMLDesigner();
     void propertiesThePageDoesNotHandOver();
     void componentListNamesTheElements();
-    // Last: it ends a page's process. Under load, this engine release may
-    // leave the bridge of a page made after that without an answer for
-    // good (its channel's first message is never answered), so no page is
-    // made after it in this process.
+    void saveRightAfterAnEditWhoseReportIsLate_data();
+    void saveRightAfterAnEditWhoseReportIsLate();
+    // It ends a page's process; pages made after it in this program load
+    // in a new one and answer as before.
     void designOfASlowSilentOrStoppedPage();
 
 private:
@@ -166,7 +171,36 @@ private:
     static THTMLEditControl *ShowDesign(THTMLSourceModule *module);
     bool Type(THTMLEditControl *control, const QString &text);
     TIdeFixture *FIde = nullptr;
+    // What a test found, to leave behind as found.
+    QList<QPointer<TModule>> FModulesBefore;
+    QSize FFormSize;
+    THTMLToolbar::TElementDialog FTableDialog;
 };
+
+void tst_htmlpagee2e::init()
+{
+    FModulesBefore = QList<QPointer<TModule>>(FIde->hub->Modules().cbegin(), FIde->hub->Modules().cend());
+    FFormSize = FIde->form->size();
+    FTableDialog = THTMLToolbar::SetTableDialog(nullptr);
+    THTMLToolbar::SetTableDialog(FTableDialog);
+}
+
+void tst_htmlpagee2e::cleanup()
+{
+    // Whatever a test opened goes, unsaved; the palette chooses nothing, the
+    // tag editor is closed, the window and the table dialog are as found.
+    const QList<QPointer<TModule>> modules(FIde->hub->Modules().cbegin(), FIde->hub->Modules().cend());
+    for (const QPointer<TModule> &module : modules)
+        if (module && !FModulesBefore.contains(module) && module != FIde->hub->WelcomePage()) {
+            module->FCloseQuietly = true;
+            FIde->hub->CloseModule(module, true);
+        }
+    DesignerManager().ClearChosenClass();
+    if (TTagEditor *editor = TTagEditor::Existing(); editor && editor->isVisible())
+        editor->close();
+    THTMLToolbar::SetTableDialog(FTableDialog);
+    FIde->form->resize(FFormSize);
+}
 
 void tst_htmlpagee2e::initTestCase()
 {
@@ -199,6 +233,12 @@ THTMLEditControl *tst_htmlpagee2e::ShowDesign(THTMLSourceModule *module)
         return nullptr;
     module->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
     THTMLEditControl *control = module->DesignerFrame()->EditControl();
+    // The page shown is the one the user edits: the opened file's own load
+    // of the design does not come after it and replace it.
+    if (module->DesignLoadDue()) {
+        qWarning("The opened file's design load is still to come after the Design view was shown");
+        return nullptr;
+    }
     if (control->WaitReady())
         return control;
     qWarning("The Design view's page did not become ready (engine %d, loading %d): %s", control->HasEngine(),
@@ -299,15 +339,16 @@ void tst_htmlpagee2e::designCodeSaveReopen()
 
     // A table through the toolbar's command; its dialog makes it 2 x 2.
     QVERIFY(control->PlaceCaretAtEnd());
-    THTMLToolbar::SetTableDialog([](THTMLEditControl *c, const QString &, THTMLElement table) {
-        return c->ResizeTable(table, 2, 2);
-    });
+    const THTMLToolbar::TElementDialog tableDialog =
+        THTMLToolbar::SetTableDialog([](THTMLEditControl *c, const QString &, THTMLElement table) {
+            return c->ResizeTable(table, 2, 2);
+        });
     toolbar->UpdateActions();
     QAction *insertTable = toolbar->Action(QStringLiteral("InsertTableCommand"));
     QVERIFY(insertTable->isEnabled());
     insertTable->trigger();
-    THTMLToolbar::SetTableDialog(nullptr);
-    QVERIFY(module->IsModified());
+    THTMLToolbar::SetTableDialog(tableDialog);
+    QVERIFY(QTest::qWaitFor([module] { return module->IsModified(); }, 10000));
     // Properties is there for a selected table, not for a selected word.
     QAction *properties = personality->EditPropertiesCommand();
     const QList<THTMLElement> tables = control->ElementsByTagName(QStringLiteral("TABLE"));
@@ -420,6 +461,34 @@ void tst_htmlpagee2e::paletteElementAndTagEditor()
     QVERIFY(QTest::qWaitFor(
         [&] { return control->DocumentSource().value_or(QString()).contains(QLatin1String("<select")); }, 10000));
 
+    // A page that inserts nothing, and one that does not answer: the user
+    // is told why, the choice stays for the next click.
+    const QString button = QStringLiteral("HTML Button");
+    QVERIFY(Evaluate(control, QStringLiteral("(function(){var call=tsEdit.call;window.restoreCall=function(){tsEdit.call=call;};"
+                                             "tsEdit.call=function(n,a){return n==='insert'?0:call(n,a);};return true;})()"))
+                .toBool());
+    for (const bool answers : {true, false}) {
+        if (!answers) {
+            control->SetPatience(300);
+            QVERIFY(DelayPageAnswer(control, 3000, QStringLiteral("insert")));
+        }
+        DesignerManager().SetChosenClass(button);
+        TPromptScript prompts;
+        prompts.Answer(mrOk);
+        QVERIFY(!InsertChosenHTMLElement());
+        QCOMPARE(prompts.Asked().size(), 1);
+        const QString reason = answers ? QStringLiteral("the page has no place for it at the caret")
+                                       : QStringLiteral("the editing page has not answered for 300 ms");
+        QCOMPARE(prompts.Asked().first().text, InsertRefusedMessage(button, reason));
+        QCOMPARE(DesignerManager().ChosenClass(), button);
+        control->SetPatience(THTMLEditControl::AnswerPatience);
+    }
+    QVERIFY(Evaluate(control, QStringLiteral("(function(){restoreCall();return true;})()")).toBool());
+    const QString refused = control->DocumentSource().value_or(QString());
+    QVERIFY2(refused.contains(QLatin1String("<select")) && !refused.contains(QLatin1String("type=\"button\"")),
+             qPrintable(refused));
+    DesignerManager().ClearChosenClass();
+
     TAction *view = PHPPersonality()->Action(QStringLiteral("ViewTagEditorCommand"));
     QVERIFY(view);
     view->Update();
@@ -489,7 +558,8 @@ void tst_htmlpagee2e::oneWordTypedChangesOneWord()
     QVERIFY(paragraph);
     QVERIFY(control->PlaceCaretAtEnd(paragraph));
     QVERIFY(Type(control, QStringLiteral(" again")));
-    QVERIFY(module->IsModified());
+    // (The page reports the change after it made it.)
+    QVERIFY(QTest::qWaitFor([module] { return module->IsModified(); }, 10000));
     QVERIFY(RunDesignCommand(FIde->hub, "FileSaveCommand"));
     QVERIFY(!module->IsModified());
     QByteArray expected = text;
@@ -814,6 +884,78 @@ void tst_htmlpagee2e::componentListNamesTheElements()
              qPrintable(ComboEntries(combo).join(u'|')));
     QVERIFY(!ComboEntries(combo).contains(QStringLiteral("main: <DIV>")));
     FIde->hub->CloseModule(module, true);
+}
+
+// Holds back the change reports of an editing control's page (they reach
+// the control as queued calls) while it lives.
+class THeldReports : public QObject
+{
+public:
+    explicit THeldReports(THTMLEditControl *control) : FControl(control) { control->installEventFilter(this); }
+    ~THeldReports() override
+    {
+        if (FControl)
+            FControl->removeEventFilter(this);
+    }
+    int Held() const { return FHeld; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == FControl && event->type() == QEvent::MetaCall) {
+            ++FHeld;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<THTMLEditControl> FControl;
+    int FHeld = 0;
+};
+
+void tst_htmlpagee2e::saveRightAfterAnEditWhoseReportIsLate_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("typed") << true;
+    QTest::newRow("by a call") << false;
+}
+
+// Ctrl+S right after typing in the Design view (or an edit made by a
+// call), before the page's change report came in (held back here): the
+// save writes what the page holds, and the module is not modified after
+// it. A change after the save marks it again.
+void tst_htmlpagee2e::saveRightAfterAnEditWhoseReportIsLate()
+{
+    QFETCH(bool, typed);
+    const QString file = WorkFile(QStringLiteral("site/late.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>L</title></head><body><p id=\"p\">Hello</p>"
+                                  "</body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    THTMLEditControl *control = ShowDesign(module);
+    QVERIFY(control);
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    QVERIFY(control->PlaceCaretAtEnd(control->ElementById(QStringLiteral("p"))));
+    {
+        THeldReports held(control);
+        if (typed) {
+            control->PageWidget()->setFocus();
+            QTest::keyClicks(control->PageWidget(), QStringLiteral(" late"));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return control->DocumentSource().value_or(QString()).contains(QLatin1String("Hello late")); },
+                10000));
+        } else {
+            QVERIFY(control->InsertText(QStringLiteral(" late")));
+        }
+        QVERIFY(!module->IsModified());
+        QVERIFY(RunDesignCommand(FIde->hub, "FileSaveCommand"));
+        const QString saved = ReadText(file);
+        QVERIFY2(saved.contains(QLatin1String("<p id=\"p\">Hello late</p>")), qPrintable(saved));
+        QVERIFY(!module->IsModified());
+    }
+    QVERIFY(control->SetAttribute(control->ElementById(QStringLiteral("p")), QStringLiteral("title"), QStringLiteral("t")));
+    QVERIFY(QTest::qWaitFor([module] { return module->IsModified(); }, 10000));
 }
 
 #include "tst_htmlpagee2e.moc"

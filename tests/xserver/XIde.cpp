@@ -1,0 +1,115 @@
+#include "tests/xserver/XIde.h"
+
+#include "tests/xserver/XInput.h"
+#include "tests/xserver/XWindows.h"
+
+#include "designer/uDesignComponent.h"
+#include "designer/uDesignSurface.h"
+#include "designer/uFormDesigner.h"
+#include "designer/uHTMLEditControl.h"
+#include "designer/uHTMLPersonality.h"
+#include "designer/uInspectorList.h"
+#include "designer/uObjectInspector.h"
+#include "designer/uObjectInspectorFrm.h"
+#include "designer/uOffscreenRenderer.h"
+#include "designer/uPHPPageModule.h"
+#include "designer/uPageModules.h"
+#include "designer/uPalettes.h"
+#include "php_personality/uPHPPersonalityElements.h"
+#include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uModules.h"
+#include "shell/hub/uPHPComponentCreation.h"
+#include "shell/mainwindow/uMainForm.h"
+#include "shell/menus/ActionBands.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+// What the program registers before its main window, done once per
+// process (the registries outlive a fixture).
+TIDEIntf *prepareRegistries()
+{
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
+        RegisterHTMLEditScheme();
+        EnsureOptionCategories();
+        RegisterObjectInspector(IDEIntf());
+    }
+    return IDEIntf();
+}
+
+}  // namespace
+
+TXIde::TXIde() : TIdeFixture((prepareRegistries(), QStringList()))
+{
+    RegisterPageModules(hub);
+    CreateHTMLPersonality(hub);
+    RegisterPalettes(hub);
+    RegisterOffscreenRenderers(hub);
+    php->LoadDesignTime();
+}
+
+TXIde::~TXIde()
+{
+    CloseAll();
+    FreeHTMLPersonality();
+}
+
+bool TXIde::ShowFramed()
+{
+    if (!Show())
+        return false;
+    form->activateWindow();
+    return QTest::qWaitFor([this] { return xserver::isFramed(form) && form->isActiveWindow(); }, 20000);
+}
+
+TPHPPageModule *TXIde::NewFormPage()
+{
+    TAction *newForm = php->Action(QStringLiteral("FileNewFormCommand"));
+    if (!newForm || !newForm->Execute())
+        return nullptr;
+    TPHPPageModule *page = TPHPPageModule::PageOf(hub->GetActiveModule());
+    if (!page)
+        return nullptr;
+    // As a click on the edit window's Design tab shows it.
+    hub->SetActiveViewIndex(1);
+    return page->FDesignSurface && hub->GetActiveViewIndex() == 1 ? page : nullptr;
+}
+
+TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at)
+{
+    auto *component = qobject_cast<TDesignComponent *>(CreatePHPComponent(className));
+    if (!component)
+        return nullptr;
+    component->move(at);
+    TFormDesigner *designer = page->FDesignSurface->FormDesigner();
+    designer->ClearSelection();
+    if (!QTest::qWaitFor([component] { return component->isVisible(); }, 10000))
+        return nullptr;
+    xserver::click(component, QPoint(4, 4));
+    if (!QTest::qWaitFor([designer, component] { return designer->Selection() == QList<TDesignComponent *>{component}; },
+                         10000))
+        return nullptr;
+    return component;
+}
+
+TInspectorList *TXIde::InspectorGrid(int page)
+{
+    TObjectInspectorFrm *frame = ObjectInspectorFrame();
+    if (!frame)
+        return nullptr;
+    frame->SetActivePage(page);
+    return frame->GetActiveList();
+}
+
+void TXIde::CloseAll()
+{
+    const QList<TModule *> modules = hub->Modules();
+    for (TModule *module : modules) {
+        module->FCloseQuietly = true;
+        hub->CloseModule(module, true);
+    }
+}

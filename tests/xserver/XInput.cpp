@@ -1,0 +1,215 @@
+#include "tests/xserver/XInput.h"
+
+#include "tests/xserver/XSession.h"
+
+#include <QHash>
+#include <QTest>
+#include <QWidget>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+Display *display()
+{
+    Display *d = xserver::connection();
+    if (!d)
+        qFatal("the X-server test set's input needs its display (tests/xserver)");
+    return d;
+}
+
+unsigned buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton:
+        return 3;
+    case Qt::MiddleButton:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+// The keysym of a key of Qt's that is not a character.
+KeySym specialKeysym(int key)
+{
+    static const QHash<int, KeySym> table = {
+        {Qt::Key_Escape, XK_Escape},       {Qt::Key_Tab, XK_Tab},           {Qt::Key_Backtab, XK_Tab},
+        {Qt::Key_Backspace, XK_BackSpace}, {Qt::Key_Return, XK_Return},     {Qt::Key_Enter, XK_KP_Enter},
+        {Qt::Key_Insert, XK_Insert},       {Qt::Key_Delete, XK_Delete},     {Qt::Key_Pause, XK_Pause},
+        {Qt::Key_Print, XK_Print},         {Qt::Key_Home, XK_Home},         {Qt::Key_End, XK_End},
+        {Qt::Key_Left, XK_Left},           {Qt::Key_Up, XK_Up},             {Qt::Key_Right, XK_Right},
+        {Qt::Key_Down, XK_Down},           {Qt::Key_PageUp, XK_Page_Up},    {Qt::Key_PageDown, XK_Page_Down},
+        {Qt::Key_Shift, XK_Shift_L},       {Qt::Key_Control, XK_Control_L}, {Qt::Key_Alt, XK_Alt_L},
+        {Qt::Key_Meta, XK_Super_L},        {Qt::Key_Menu, XK_Menu},         {Qt::Key_Space, XK_space},
+    };
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return XK_F1 + (key - Qt::Key_F1);
+    return table.value(key, NoSymbol);
+}
+
+// The keysym of a character.
+KeySym charKeysym(char32_t c)
+{
+    if (c == U'\n' || c == U'\r')
+        return XK_Return;
+    if (c == U'\t')
+        return XK_Tab;
+    if (c < 0x100)
+        return KeySym(c);
+    return KeySym(0x01000000 | c);
+}
+
+// The keycode that gives a keysym, and whether Shift is needed for it.
+// A keysym the keyboard map lacks is put on a keycode no key uses.
+KeyCode keycodeFor(KeySym sym, bool *shift)
+{
+    Display *d = display();
+    *shift = false;
+    KeyCode code = XKeysymToKeycode(d, sym);
+    if (code != 0) {
+        if (XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym)
+            *shift = true;
+        return code;
+    }
+    int low = 0, high = 0;
+    XDisplayKeycodes(d, &low, &high);
+    int perCode = 0;
+    KeySym *map = XGetKeyboardMapping(d, KeyCode(low), high - low + 1, &perCode);
+    for (int c = high; c >= low && !code; --c) {
+        bool unused = true;
+        for (int i = 0; i < perCode; ++i)
+            unused = unused && map[(c - low) * perCode + i] == NoSymbol;
+        if (unused)
+            code = KeyCode(c);
+    }
+    XFree(map);
+    if (!code)
+        qFatal("no free key code for keysym 0x%lx", sym);
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(d, code, 2, both, 1);
+    XSync(d, False);
+    return code;
+}
+
+void sendKey(KeyCode code, bool down)
+{
+    XTestFakeKeyEvent(display(), code, down ? True : False, CurrentTime);
+}
+
+void sendButton(Qt::MouseButton button, bool down)
+{
+    XTestFakeButtonEvent(display(), buttonNumber(button), down ? True : False, CurrentTime);
+    XSync(display(), False);
+}
+
+QPoint middleOr(QWidget *widget, const QPoint &local)
+{
+    const QPoint at = local == QPoint(-1, -1) ? widget->rect().center() : local;
+    return widget->mapToGlobal(at);
+}
+
+}  // namespace
+
+namespace xserver {
+
+void movePointer(const QPoint &global)
+{
+    XTestFakeMotionEvent(display(), -1, global.x(), global.y(), CurrentTime);
+    XSync(display(), False);
+}
+
+void pressButton(Qt::MouseButton button)
+{
+    sendButton(button, true);
+}
+
+void releaseButton(Qt::MouseButton button)
+{
+    sendButton(button, false);
+}
+
+void click(const QPoint &global, Qt::MouseButton button)
+{
+    movePointer(global);
+    sendButton(button, true);
+    sendButton(button, false);
+}
+
+void click(QWidget *widget, const QPoint &local, Qt::MouseButton button)
+{
+    click(middleOr(widget, local), button);
+}
+
+void doubleClick(QWidget *widget, const QPoint &local)
+{
+    const QPoint at = middleOr(widget, local);
+    click(at);
+    click(at);
+}
+
+void drag(const QPoint &from, const QPoint &to)
+{
+    movePointer(from);
+    pressButton();
+    // In steps, so that the program sees the move start near the press.
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        movePointer(from + (to - from) * i / steps);
+    releaseButton();
+}
+
+void keys(const QKeySequence &chord)
+{
+    if (chord.isEmpty())
+        return;
+    const QKeyCombination combination = chord[0];
+    const int key = combination.key();
+    KeySym sym = specialKeysym(key);
+    if (sym == NoSymbol) {
+        // A letter is its small letter's key; Shift is named when meant.
+        sym = key >= Qt::Key_A && key <= Qt::Key_Z ? KeySym(key - Qt::Key_A + 'a') : charKeysym(char32_t(key));
+    }
+    bool shift = false;
+    const KeyCode code = keycodeFor(sym, &shift);
+    Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    if (shift || key == Qt::Key_Backtab)
+        modifiers |= Qt::ShiftModifier;
+    QList<KeyCode> held;
+    for (const auto &[modifier, modifierSym] :
+         {std::pair{Qt::ControlModifier, KeySym(XK_Control_L)}, std::pair{Qt::AltModifier, KeySym(XK_Alt_L)},
+          std::pair{Qt::ShiftModifier, KeySym(XK_Shift_L)}, std::pair{Qt::MetaModifier, KeySym(XK_Super_L)}}) {
+        if (modifiers & modifier) {
+            bool unused = false;
+            held << keycodeFor(modifierSym, &unused);
+            sendKey(held.last(), true);
+        }
+    }
+    sendKey(code, true);
+    sendKey(code, false);
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        sendKey(*it, false);
+    XSync(display(), False);
+}
+
+void typeText(const QString &text)
+{
+    bool unused = false;
+    const KeyCode shiftCode = keycodeFor(XK_Shift_L, &unused);
+    for (char32_t c : text.toUcs4()) {
+        bool shift = false;
+        const KeyCode code = keycodeFor(charKeysym(c), &shift);
+        if (shift)
+            sendKey(shiftCode, true);
+        sendKey(code, true);
+        sendKey(code, false);
+        if (shift)
+            sendKey(shiftCode, false);
+    }
+    XSync(display(), False);
+}
+
+}  // namespace xserver

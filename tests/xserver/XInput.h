@@ -1,0 +1,40 @@
+#pragma once
+// Input as a user gives it: keys and mouse buttons sent to the X server
+// with its test extension, so the server delivers them to whichever window
+// is under the pointer or has the focus, as it would a real device's (the
+// window manager sees them too). Each call returns once the server has
+// taken the events; what they cause happens later in the program's event
+// loop: wait for it (QTRY_…, WaitUntil).
+
+#include <QKeySequence>
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace xserver {
+
+// The pointer to a point of the screen.
+void movePointer(const QPoint &global);
+// A click (press and release) with a button, at a point of the screen or
+// of a widget (its middle when no point is given).
+void click(const QPoint &global, Qt::MouseButton button = Qt::LeftButton);
+void click(QWidget *widget, const QPoint &local = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+void doubleClick(QWidget *widget, const QPoint &local = QPoint(-1, -1));
+// Presses or releases a button where the pointer is (for drags).
+void pressButton(Qt::MouseButton button = Qt::LeftButton);
+void releaseButton(Qt::MouseButton button = Qt::LeftButton);
+// A drag from one point of the screen to another, the button held.
+void drag(const QPoint &from, const QPoint &to);
+
+// A key with its modifiers, as a key sequence names it: "F1", "Return",
+// "Ctrl+F4", "Alt+F", "Shift+Tab". Only the first chord of the sequence.
+void keys(const QKeySequence &chord);
+inline void keys(const QString &chord)
+{
+    keys(QKeySequence(chord, QKeySequence::PortableText));
+}
+// Types the text key by key, with Shift where a character needs it.
+void typeText(const QString &text);
+
+}  // namespace xserver
