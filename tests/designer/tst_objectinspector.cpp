@@ -1036,14 +1036,15 @@ void tst_objectinspector::propertyInformation()
     QFETCH(QString, description);
     // The page's class documents its caption; code insight reads it once
     // the changed code has been parsed.
+    const QString pageClass = FPage->FDesignForm->RootComponent()->DesignClassName();
     TSyntaxMemoLines *lines = FPage->FEditor->GetLines();
     QString code = lines->Text();
-    const QString opening = QStringLiteral("class Page1 extends Page\n{\n");
+    const QString opening = QStringLiteral("class %1 extends Page\n{\n").arg(pageClass);
     QVERIFY2(code.contains(opening), qPrintable(code));
     code.replace(opening, opening + QStringLiteral("    /**\n     * The title of the page. Browsers show it.\n     */\n"
                                                    "    function getCaption() { return 'Page'; }\n"));
     lines->SetText(code);
-    QTRY_VERIFY_WITH_TIMEOUT(FIde->php->FindElementInfo(QStringLiteral("Page1"), QStringLiteral("Caption")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(FIde->php->FindElementInfo(pageClass, QStringLiteral("Caption")), 20000);
 
     // The page itself (nothing selected) in the grid.
     FDesigner->ClearSelection();
