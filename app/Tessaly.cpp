@@ -16,6 +16,7 @@
 #include "designer/uObjectInspector.h"
 #include "designer/uOffscreenRenderer.h"
 #include "designer/uPageModules.h"
+#include "designer/uRepositoryPHPItems.h"
 #include "designer/uPalettes.h"
 #include "designer/uWinPersonality.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -27,6 +28,7 @@
 #include "selftest/uTestRunner.h"
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/commands/uBaseHubCommands.h"
+#include "shell/commands/uLocalServer.h"
 #include "services/uDMLocalization.h"
 #include "services/uFailureGuard.h"
 #include "shell/hub/uIDEIntf.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -140,6 +143,9 @@ int main(int argc, char **argv)
     // The subsystems' offers to one another, then the PHP personality.
     RegisterProfilerDataViewer(IDEIntf());
     RegisterMobileDevices(IDEIntf());
+    // The page modules' gallery items take their places among the PHP
+    // personality's own.
+    InstallPageGalleryItems();
     TPHPPersonality *php = CreatePHPPersonality(IDEIntf());
     // The designer's option pages fill the places both personalities left.
     RegisterDesignerOptionPages(IDEIntf());
@@ -166,8 +172,12 @@ int main(int argc, char **argv)
         StartupTimes::Phase(QStringLiteral("themed images"));
     }
 
-    // 5. The event loop until the main window has closed.
+    // 5. The event loop until the main window has closed. Once it runs, a
+    //    web server an earlier run left behind (it crashed or was killed
+    //    before its server ended with it) is ended.
     QObject::connect(form, &TMainForm::FormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (base->LocalServer)
+        QTimer::singleShot(0, base->LocalServer, [server = base->LocalServer] { server->EndServerLeftBehind(); });
     form->show();
     const int result = app.exec();
 

@@ -1,5 +1,9 @@
 // The HTML designer's DTD reader on generated texts, timed (run by hand:
-// bin/bench_dtd [--rounds N] [COUNT...]).
+// bin/bench_dtd [--rounds N] [--wide] [COUNT...]).
+//
+// With --wide, each text is one attribute list of COUNT distinct
+// attributes (15,000 to 120,000 by default), all read; the time per
+// attribute stays level when each is looked up at once among those read.
 //
 // Each text declares a chain of parameter entities that expands just past
 // the reader's bound of one declaration, then COUNT attribute lists using
@@ -33,6 +37,15 @@ QString dtdText(int count)
     return text;
 }
 
+// One list of count distinct attributes.
+QString wideText(int count)
+{
+    QString text = QStringLiteral("<!ATTLIST e");
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral(" a%1 CDATA #IMPLIED").arg(i);
+    return text + QStringLiteral(">\n");
+}
+
 double processorSeconds()
 {
     timespec now{};
@@ -47,20 +60,30 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     int rounds = 3;
-    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--rounds")) {
-        rounds = std::max(1, arguments.at(1).toInt());
-        arguments = arguments.mid(2);
+    bool wide = false;
+    for (;;) {
+        if (arguments.size() >= 2 && arguments.first() == QLatin1String("--rounds")) {
+            rounds = std::max(1, arguments.at(1).toInt());
+            arguments = arguments.mid(2);
+        } else if (!arguments.isEmpty() && arguments.first() == QLatin1String("--wide")) {
+            wide = true;
+            arguments = arguments.mid(1);
+        } else {
+            break;
+        }
     }
     QList<int> counts;
     for (const QString &argument : arguments)
         if (const int count = argument.toInt(); count > 0)
             counts << count;
     if (counts.isEmpty())
-        counts = {7500, 15000, 30000, 60000};
+        counts = wide ? QList<int>{15000, 30000, 60000, 120000} : QList<int>{7500, 15000, 30000, 60000};
 
-    std::printf("%12s %10s %12s %10s %12s\n", "declarations", "clock ms", "us per decl", "cpu ms", "us per decl");
+    const char *unit = wide ? "attributes" : "declarations";
+    const char *per = wide ? "us per attr" : "us per decl";
+    std::printf("%12s %10s %12s %10s %12s\n", unit, "clock ms", per, "cpu ms", per);
     for (const int count : counts) {
-        const QString text = dtdText(count);
+        const QString text = wide ? wideText(count) : dtdText(count);
         double bestClock = -1, bestCpu = -1;
         for (int round = 0; round < rounds; ++round) {
             THTMLDTD dtd;
@@ -70,7 +93,11 @@ int main(int argc, char **argv)
             dtd.LoadFromText(text);
             const double clock = double(timer.nsecsElapsed()) / 1e6;
             const double used = (processorSeconds() - cpu) * 1e3;
-            if (dtd.Error().isEmpty()) {
+            if (wide && dtd.ElementAttributes(QStringLiteral("e")).size() != count) {
+                std::fprintf(stderr, "the list was not read whole\n");
+                return 1;
+            }
+            if (!wide && dtd.Error().isEmpty()) {
                 std::fprintf(stderr, "the declarations were read: the text no longer reaches the bound\n");
                 return 1;
             }

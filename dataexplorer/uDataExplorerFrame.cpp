@@ -196,8 +196,13 @@ void TDataExplorerFrame::contextMenuEvent(QContextMenuEvent *event)
     const QModelIndex at = drivertree->indexAt(drivertree->viewport()->mapFrom(this, event->pos()));
     if (at.isValid())
         SelectNode(at);
+    PopupSelectionMenu(event->globalPos());
+}
+
+void TDataExplorerFrame::PopupSelectionMenu(const QPoint &globalPos)
+{
     if (FPopup)
-        FPopup->exec(event->globalPos());
+        FPopup->exec(globalPos);
 }
 
 QModelIndex TDataExplorerFrame::SelectedNode() const

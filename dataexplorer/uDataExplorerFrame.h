@@ -95,6 +95,9 @@ public:
     int GetNodeKind(const QModelIndex &node) const;
     // The popup menu that belongs to the selection (null: none).
     QMenu *CurrentPopupMenu() const { return FPopup; }
+    // Shows the selection's popup menu at the point (nothing when the
+    // selection has none); the tree, the frame and the window share it.
+    void PopupSelectionMenu(const QPoint &globalPos);
 
     // Creates the ten drivers and the tree's root.
     void RegisterDrivers();

@@ -11,6 +11,7 @@
 #include "shell/hub/uIDEIntf.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QEvent>
 #include <QAbstractItemView>
@@ -186,6 +187,14 @@ bool TDatabaseExplorer::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show)
         LoadOnce();
     return QWidget::eventFilter(watched, event);
+}
+
+void TDatabaseExplorer::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Accepted also without a menu: the window's menu is the selection's,
+    // never the main window's list of bars.
+    event->accept();
+    FFrame->PopupSelectionMenu(event->globalPos());
 }
 
 TDatabaseExplorer *RegisterDataExplorer(QDockWidget *window, QWidget *parent)

@@ -60,6 +60,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A right-click beside the tree (the component lists' labels) shows
+    // the popup menu of the selected node, as on the tree.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     TDataExplorerFrame *FFrame = nullptr;

@@ -58,7 +58,8 @@ bool KeldaRunWithProgress(QWidget *parent, const QString &text, std::function<vo
         progress.setAutoReset(false);
         progress.setValue(0);
         QObject::connect(&progress, &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
-        WaitUntil([&] { return shared->Done.load() || cancelled; }, 24 * 3600 * 1000);
+        // The progress window's Cancel takes the user's click.
+        WaitUntil([&] { return shared->Done.load() || cancelled; }, 24 * 3600 * 1000, nullptr, TWaitInput::Delivered);
     }
     if (!shared->Done.load()) {
         if (error)

@@ -17,6 +17,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 int numberOr(const QString &text, int fallback)
 {
@@ -41,7 +43,7 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     FToolBar->setObjectName(QStringLiteral("tbBreakpoints"));
     FToolBar->setIconSize(QSize(16, 16));
     FGrid = new QTreeView(content);
-    FGrid->setObjectName(QStringLiteral("vstBreakpoints"));
+    FGrid->setObjectName(QStringLiteral("vtItems"));
     FGrid->setRootIsDecorated(false);
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setModel(&BreakpointManager());
@@ -78,6 +80,16 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     toolbar->setChecked(true);
     QAction *labels = command(QStringLiteral("TextLabelsCommand"), QStringLiteral("Text &Labels"), [] {});
     labels->setCheckable(true);
+    // The keys work while the grid has the focus: Ctrl+N turns the focused
+    // breakpoint on or off, Enter opens its properties, Del deletes it.
+    const auto key = [this](QAction *action, const QList<QKeySequence> &keys) {
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        FGrid->addAction(action);
+    };
+    key(enabled, {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    key(props, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    key(del, {QKeySequence(Qt::Key_Delete)});
     connect(labels, &QAction::toggled, this, &TBreakpointList::setTextLabels);
     add->setIcon(style->standardIcon(QStyle::SP_FileDialogNewFolder));
     del->setIcon(style->standardIcon(QStyle::SP_TrashIcon));
@@ -87,17 +99,20 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     props->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // The toolbar's captions are shorter than the menus'.
-    auto button = [this](QAction *action, const QString &caption) {
+    auto button = [this](QAction *action, const QString &caption, const char *name) {
         QAction *b = FToolBar->addAction(action->icon(), caption, action, &QAction::trigger);
+        if (QWidget *tool = FToolBar->widgetForAction(b))
+            tool->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
         b->setEnabled(action->isEnabled());
     };
-    button(add, QStringLiteral("Add &Breakpoint"));
-    button(del, QStringLiteral("&Delete"));
-    button(delAll, QStringLiteral("Delete &All"));
-    button(enableAll, QStringLiteral("&Enable All"));
-    button(disableAll, QStringLiteral("D&isable All"));
-    button(props, QStringLiteral("P&roperties"));
+    button(add, QStringLiteral("Add &Breakpoint"), "tbAddBreakpoint");
+    button(del, QStringLiteral("&Delete"), "tbDelete");
+    button(delAll, QStringLiteral("Delete &All"), "tbDeleteAll");
+    button(enableAll, QStringLiteral("&Enable All"), "tbEnableAll");
+    button(disableAll, QStringLiteral("D&isable All"), "tbDisableAll");
+    button(props, QStringLiteral("P&roperties"), "tbProperties");
+    setTextLabels(false);
     FToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FToolBar, &QWidget::customContextMenuRequested, this, [this, labels](const QPoint &pos) {
         QMenu menu;
@@ -108,6 +123,7 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     FDisableGroupMenu = new QMenu(QStringLiteral("Disable &Group"), this);
     FEnableGroupMenu = new QMenu(QStringLiteral("E&nable Group"), this);
     FRowMenu = new QMenu(this);
+    FRowMenu->setObjectName(QStringLiteral("pmBreakpointRow"));
     FRowMenu->addAction(enabled);
     FRowMenu->addAction(del);
     FRowMenu->addSeparator();
@@ -122,7 +138,11 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     sub->addAction(enableAll);
     sub->addMenu(FDisableGroupMenu);
     sub->addMenu(FEnableGroupMenu);
+    FRowMenu->addSeparator();
+    FRowMenu->addAction(StayOnTopCommand);
+    FRowMenu->addAction(DockableCommand);
     FListMenu = new QMenu(this);
+    FListMenu->setObjectName(QStringLiteral("pmBreakpointList"));
     FListMenu->addAction(add);
     FListMenu->addAction(delAll);
     FListMenu->addAction(disableAll);
@@ -130,7 +150,15 @@ TBreakpointList::TBreakpointList(QWidget *owner) : TToolWindow(owner)
     FListMenu->addMenu(FDisableGroupMenu);
     FListMenu->addMenu(FEnableGroupMenu);
     FListMenu->addSeparator();
+    FListMenu->addAction(StayOnTopCommand);
+    FListMenu->addAction(DockableCommand);
+    FListMenu->addSeparator();
     FListMenu->addAction(toolbar);
+    for (QMenu *menu : {FRowMenu, FListMenu})
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            DockableCommandUpdate();
+            StayOnTopCommandUpdate();
+        });
 
     connect(FGrid, &QWidget::customContextMenuRequested, this, &TBreakpointList::showMenu);
     connect(FGrid, &QTreeView::doubleClicked, this, [this] { OpenSource(true, false); });
@@ -152,8 +180,12 @@ QAction *TBreakpointList::command(const QString &name, const QString &caption, s
 
 void TBreakpointList::setTextLabels(bool on)
 {
-    FToolBar->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-    FToolBar->setFixedHeight(on ? 40 : 26);
+    FToolBar->setToolButtonStyle(on ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    // The buttons are 30 pixels high with their captions, 24 without.
+    const int height = on ? 30 : 24;
+    for (QAction *action : FToolBar->actions())
+        if (QWidget *button = FToolBar->widgetForAction(action))
+            button->setFixedHeight(height);
 }
 
 void TBreakpointList::UpdateCommands()
@@ -286,7 +318,7 @@ void TBreakpointList::OpenSource(bool activate, bool reportMissing)
     TIDEIntf *hub = IDEIntf();
     if (!b || !hub)
         return;
-    hub->OpenFileAt(b->FileName(), QPoint(0, b->LineNumber() - 1), reportMissing, activate);
+    hub->OpenFileAt(b->FileName(), QPoint(0, std::max(b->LineNumber(), 1) - 1), reportMissing, activate);
 }
 
 void TBreakpointList::RebuildGroupMenus()

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -51,6 +52,13 @@ TfrmBreakpointProperties::TfrmBreakpointProperties(QWidget *owner) : QDialog(own
     loadHistory(cbCondition, QStringLiteral("BreakpointCondition"));
     loadHistory(cbPassCount, QStringLiteral("BreakpointPassCount"));
     loadHistory(cbGroup, QStringLiteral("BreakpointGroup"));
+}
+
+void TfrmBreakpointProperties::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    cbFileName->setFocus();
+    cbFileName->lineEdit()->selectAll();
 }
 
 QString TfrmBreakpointProperties::HistoryKey()

@@ -33,6 +33,11 @@ public:
     // stays open.
     void OKClick();
 
+protected:
+    // Opens on the file name with its text selected, so what is typed
+    // replaces it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void loadHistory(QComboBox *box, const QString &name);
     void storeHistory(QComboBox *box, const QString &name);

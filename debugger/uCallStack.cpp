@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr int MaxRowText = 1024;
 const char *NotAccessible = "Process is not accesible";
@@ -172,10 +174,12 @@ void TCallStack::ViewSource(bool activate)
     TIDEIntf *hub = IDEIntf();
     if (frame.File.isEmpty() || !hub)
         return;
-    hub->OpenFileAt(frame.File, QPoint(0, frame.Line - 1), true, activate);
+    // A frame without a line opens its file at the first.
+    const int line = std::max(frame.Line, 1) - 1;
+    hub->OpenFileAt(frame.File, QPoint(0, line), true, activate);
     if (TSourceModule *module = hub->FindModule(frame.File))
         if (TCodeEditor *editor = module->FEditor)
-            editor->HighlightLine(editor->CaretPosToStrPos(QPoint(0, frame.Line - 1)));
+            editor->HighlightLine(editor->CaretPosToStrPos(QPoint(0, line)));
 }
 
 void TCallStack::ToggleBreakpoint()
@@ -183,7 +187,8 @@ void TCallStack::ToggleBreakpoint()
     if (!FTree->isEnabled() || !FTree->currentItem())
         return;
     const TFrameRef frame = RowFrame(FTree->indexOfTopLevelItem(FTree->currentItem()));
-    if (frame.File.isEmpty())
+    // A breakpoint needs a line: a frame without one makes none.
+    if (frame.File.isEmpty() || frame.Line < 1)
         return;
     TIDEIntf *hub = IDEIntf();
     if (TSourceModule *module = hub ? hub->FindModule(frame.File) : nullptr) {

@@ -409,7 +409,7 @@ void TDebuggerControl::ShowExecutionPoint()
         return;
     const QString file = FPersonality->FExecutionPointFile;
     const int line = FPersonality->FExecutionPointLine;
-    FHub->OpenFileAt(file, QPoint(0, line - 1), true, true);
+    FHub->OpenFileAt(file, QPoint(0, std::max(line, 1) - 1), true, true);
     if (TSourceModule *module = FHub->FindModule(file))
         if (module->FEditor)
             module->FEditor->ShowExecutionPoint(line);

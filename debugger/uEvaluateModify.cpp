@@ -58,6 +58,13 @@ TfrmEvaluateModify *ShowEvaluateModify(const QString &expression)
     GWindow->cbExpression->setEditText(expression);
     GWindow->show();
     GWindow->raise();
+    // The keys typed next are the expression's: the window takes the
+    // keyboard (a tool window is not activated by being shown) and the box
+    // its focus, its text selected so typing replaces it.
+    GWindow->activateWindow();
+    GWindow->cbExpression->setFocus(Qt::ActiveWindowFocusReason);
+    if (QLineEdit *edit = GWindow->cbExpression->lineEdit())
+        edit->selectAll();
     GWindow->Evaluate();
     return GWindow;
 }

@@ -218,7 +218,10 @@ bool TWatchProperties::eventFilter(QObject *watched, QEvent *event)
         else
             cbExpression->lineEdit()->selectAll();
     }
-    if (watched == cbExpression->lineEdit()) {
+    // The keyboard focus is the box's (its edit hands the focus to it), and
+    // the box gives its keys to the edit past the edit's filters: the keys
+    // are seen on the box; on the edit only when sent to it directly.
+    if (watched == cbExpression || watched == cbExpression->lineEdit()) {
         switch (event->type()) {
         case QEvent::ShortcutOverride: {
             // Escape and Enter stay with the box while the list shows.
@@ -229,6 +232,8 @@ bool TWatchProperties::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         case QEvent::KeyPress:
+            // Taken before the box, whose Up and Down would step through
+            // the history.
             if (ListKey(static_cast<QKeyEvent *>(event)->key()))
                 return true;
             break;
@@ -239,7 +244,8 @@ bool TWatchProperties::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusIn:
             // The edit itself focused (without the box): after a click has
             // placed the cursor, its whole text is selected.
-            QTimer::singleShot(0, cbExpression->lineEdit(), &QLineEdit::selectAll);
+            if (watched == cbExpression->lineEdit())
+                QTimer::singleShot(0, cbExpression->lineEdit(), &QLineEdit::selectAll);
             break;
         default:
             break;

@@ -814,6 +814,21 @@ void TXDebuggerInstance::readWatch(int index)
     });
 }
 
+// Whether a watch is read through the "$this" object: "$this" itself and a
+// member chain from it ("$this->a->b"). A variable whose name merely
+// starts with those letters ($thisfile) or an expression that only uses
+// $this somewhere is asked of the engine as it stands.
+namespace {
+bool IsThisExpression(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (!trimmed.startsWith(QLatin1String("$this"), Qt::CaseInsensitive))
+        return false;
+    const QStringView rest = QStringView(trimmed).mid(5).trimmed();
+    return rest.isEmpty() || rest.startsWith(QLatin1String("->"));
+}
+}  // namespace
+
 // Reads one watch, then calls next (with the watch still alive: the
 // handlers check it is still the session's or in evaluation).
 void TXDebuggerInstance::readWatchValue(TWatch *watch, std::function<void()> next)
@@ -828,7 +843,7 @@ void TXDebuggerInstance::readWatchValue(TWatch *watch, std::function<void()> nex
         next();
         return;
     }
-    if (name.trimmed().toLower().contains(QLatin1String("$this"))) {
+    if (IsThisExpression(name)) {
         QString op;
         const QStringList parts = splitExpression(name, op);
         watch->AssignValue(FThisWatch);

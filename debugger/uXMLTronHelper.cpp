@@ -154,13 +154,105 @@ QString TXMLTronHelper::ErrorMessage() const
     return firstByTag(QStringLiteral("error")).firstChildElement(QStringLiteral("message")).text();
 }
 
+namespace {
+
+bool IsBase64(const TXMLElement &element)
+{
+    return element.attribute(QStringLiteral("encoding")).compare(QStringLiteral("base64"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray FromBase64Text(const QString &text)
+{
+    QByteArray bytes = text.toLatin1();
+    bytes.replace('\r', QByteArray()).replace('\n', QByteArray()).replace(' ', QByteArray());
+    return QByteArray::fromBase64(bytes);
+}
+
+// The length of the UTF-8 sequence at i and its code point; 0 when the
+// bytes there are no well-formed sequence (overlong forms, surrogates and
+// code points past U+10FFFF included).
+int Utf8Sequence(const QByteArray &bytes, qsizetype i, char32_t &code)
+{
+    const uchar lead = uchar(bytes.at(i));
+    int length = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        const uchar next = uchar(bytes.at(i + k));
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+QString HexEscape(uint value)
+{
+    return QStringLiteral("\\x") + QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+}  // namespace
+
 QString TXMLTronHelper::DecodedText(const TXMLElement &element)
 {
     const QString text = element.ownText();
-    if (element.attribute(QStringLiteral("encoding")).compare(QStringLiteral("base64"), Qt::CaseInsensitive) == 0) {
-        QByteArray bytes = text.toLatin1();
-        bytes.replace('\r', QByteArray()).replace('\n', QByteArray()).replace(' ', QByteArray());
-        return QString::fromUtf8(QByteArray::fromBase64(bytes));
+    if (IsBase64(element))
+        return QString::fromUtf8(FromBase64Text(text));
+    return text;
+}
+
+QString TXMLTronHelper::EscapedText(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        char32_t code = 0;
+        const int length = Utf8Sequence(bytes, i, code);
+        if (length == 0) {
+            text += HexEscape(uchar(bytes.at(i)));
+            ++i;
+            continue;
+        }
+        i += length;
+        switch (code) {
+        case 0: text += QLatin1String("\\0"); continue;
+        case '\t': text += QLatin1String("\\t"); continue;
+        case '\n': text += QLatin1String("\\n"); continue;
+        case '\r': text += QLatin1String("\\r"); continue;
+        default: break;
+        }
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+            text += HexEscape(code);
+            continue;
+        }
+        if (code >= 0x10000) {
+            text += QChar::highSurrogate(code);
+            text += QChar::lowSurrogate(code);
+        } else {
+            text += QChar(char16_t(code));
+        }
     }
     return text;
 }
@@ -186,6 +278,16 @@ QList<TXMLElement> childProperties(const TXMLElement &parent)
     return list;
 }
 
+// Lines count from 1: a line the engine reports below that (or none, or
+// no number) is no place in the file, and the frame is kept without one
+// (0), so nothing counts back from it.
+int FrameLine(const QString &value)
+{
+    bool ok = false;
+    const int line = value.trimmed().toInt(&ok);
+    return ok && line >= 1 ? line : 0;
+}
+
 short visibilityOf(const QString &facet)
 {
     const QString f = facet.toLower();
@@ -198,7 +300,7 @@ short visibilityOf(const QString &facet)
 
 }  // namespace
 
-TWatch *TXMLTronHelper::ReadProperty(const TXMLElement &property, bool asChild)
+TWatch *TXMLTronHelper::ReadProperty(const TXMLElement &property, bool asChild, bool escaped)
 {
     auto *watch = new TWatch;
     QString fullName = property.attribute(QStringLiteral("fullname"));
@@ -214,10 +316,13 @@ TWatch *TXMLTronHelper::ReadProperty(const TXMLElement &property, bool asChild)
     if (watch->IsArray() || watch->IsObject()) {
         TWatches *children = watch->EnsureChildren();
         for (const TXMLElement &child : childProperties(property))
-            children->Append(ReadProperty(child, true));
+            children->Append(ReadProperty(child, true, escaped));
         // Children beyond the depth asked for are counted, not sent.
         watch->HasMore = children->Count() == 0 && property.attribute(QStringLiteral("numchildren")).toInt() > 0;
         watch->Value = watch->GetValueText();
+    } else if (escaped) {
+        watch->Value = EscapedText(IsBase64(property) ? FromBase64Text(property.ownText())
+                                                      : property.ownText().toUtf8());
     } else {
         watch->Value = DecodedText(property);
     }
@@ -276,7 +381,7 @@ void TXMLTronHelper::ReadCallStack(TCallStackList *list, const QString &mainScri
             const QString name = field.attribute(QStringLiteral("name")).toLower();
             if (name == QLatin1String("params") || name == QLatin1String("args")) {
                 for (const TXMLElement &param : childProperties(field))
-                    item->Parameters.Append(ReadProperty(param, true));
+                    item->Parameters.Append(ReadProperty(param, true, true));
                 continue;
             }
             const QString value = DecodedText(field);
@@ -287,7 +392,7 @@ void TXMLTronHelper::ReadCallStack(TCallStackList *list, const QString &mainScri
             else if (name == QLatin1String("class"))
                 item->ClassName = value;
             else if (name == QLatin1String("line"))
-                item->Line = value.toInt();
+                item->Line = FrameLine(value);
             else if (name == QLatin1String("include_filename"))
                 item->IncludeFile = value;
         }

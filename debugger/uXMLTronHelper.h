@@ -76,8 +76,9 @@ public:
     // One "property" element as a new watch: as a child its name is the
     // "name" attribute and its visibility the "facet", at the top its name
     // is the "fullname". Arrays and objects get their children and the
-    // compact value text; other values the (decoded) text.
-    static TWatch *ReadProperty(const TXMLElement &property, bool asChild);
+    // compact value text; other values the (decoded) text, with escaped
+    // set as EscapedText gives it (for it and every child).
+    static TWatch *ReadProperty(const TXMLElement &property, bool asChild, bool escaped = false);
     // The reply's value into an existing watch (marked valid; the last
     // "property" under the root wins; old children freed).
     void ReadIntoWatch(TWatch *watch) const;
@@ -90,12 +91,19 @@ public:
     // xdebug_get_function_stack() ("params", "include_filename") or of
     // PHP's debug_backtrace() reversed ("args"; an include's argument is the
     // included file). A "{main}" frame of mainScript leads when the stack
-    // has none.
+    // has none. The arguments' texts are escaped (EscapedText): a line of
+    // the Call Stack shows a binary string as readable text. A frame's line
+    // below 1 (or none) is no place in a file: the frame keeps the line 0.
     void ReadCallStack(TCallStackList *list, const QString &mainScript = QString()) const;
 
     // The text of an element, base64-decoded when its encoding says so
     // (line breaks inside the base64 are skipped).
     static QString DecodedText(const TXMLElement &element);
+    // The bytes of a value as text to show on one line: UTF-8 as it is,
+    // but "\0", "\t", "\n", "\r" for those controls, "\xNN" for every
+    // other control character and for each byte that is no part of UTF-8
+    // (a backslash stays as it is).
+    static QString EscapedText(const QByteArray &bytes);
 
 private:
     friend class TXMLElement;

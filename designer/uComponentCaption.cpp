@@ -4,6 +4,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace {
 const char *const kCaptionProperty = "componentCaption";
 }
@@ -63,7 +65,14 @@ void TComponentCaption::Place()
     setText(component->Name());
     const QSize size = sizeHint();
     const QRect icon = component->geometry();
-    setGeometry(icon.center().x() - size.width() / 2 + 1, icon.bottom() + 2, size.width(), size.height());
+    // Centred under the icon, but never past the edges of the parent: an
+    // icon at the page's left edge would show only the end of a name
+    // wider than itself.
+    int left = icon.center().x() - size.width() / 2 + 1;
+    if (const QWidget *parent = parentWidget())
+        left = std::min(left, parent->width() - size.width());
+    left = std::max(left, 0);
+    setGeometry(left, icon.bottom() + 2, size.width(), size.height());
 }
 
 bool TComponentCaption::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,10 @@
 #pragma once
 // The caption label of a non-visual component: its name in small text
-// under its icon on the design surface. The label is a sibling of the
-// component (same parent), follows it when it moves, is renamed or changes
-// parent, never takes the mouse, and goes with it. It hides and shows again
+// under its icon on the design surface, centred under it but kept inside
+// the parent's width (a name wider than an icon at the page's edge). The
+// label is a sibling of the component (same parent), follows it when it
+// moves, is renamed or changes parent, never takes the mouse, and goes
+// with it. It hides and shows again
 // with the component hidden itself (a layer), not with the surface: a
 // hidden surface hides and shows it as its child.
 

@@ -2,6 +2,7 @@
 
 #include "designer/uAlignLayout.h"
 #include "designer/uDesignForm.h"
+#include "designer/uFormFile.h"
 #include "designer/uDesignServices.h"
 #include "designer/uEncodeDecode.h"
 #include "designer/uStoredValue.h"
@@ -315,8 +316,14 @@ void TDesignComponent::SetName(const QString &newName)
                 SetPropertyValue(QStringLiteral("Caption"), newName);
         }
     }
-    if (changed)
+    if (changed) {
         RenameReferences(oldName);
+        // Items of array values name components too (a validation rule's
+        // Control); not while a form file is read, whose names are the
+        // file's.
+        if (!DesignServices().IsLoadingForm() && !FDesignForm)
+            TFormFile::RenameArrayReferences(PageForm(), oldName, newName);
+    }
     if (FDesignForm)
         FDesignForm->SetName(newName);
     SetPropertyValue(QStringLiteral("Name"), newName);
@@ -502,8 +509,12 @@ void TDesignComponent::SetBounds(int left, int top, int width, int height)
         SetPropertyValue(QStringLiteral("Width"), QString::number(now.width()));
         SetPropertyValue(QStringLiteral("Height"), QString::number(now.height()));
         FInitialized = initialized;
+        // The render runs the engine, and events with it.
+        const QPointer<TDesignComponent> self(this);
         if (FInitialized && sizeChanged)
             Render();
+        if (!self)
+            return;
         // Children the designer sized meanwhile take their laid-out bounds
         // (and values) now.
         RealignChildren(this);
@@ -1026,6 +1037,11 @@ void TDesignComponent::WriteEvents(QStringList &lines, int indentation, const QS
 
 void TDesignComponent::ApplyProperties()
 {
+}
+
+std::shared_ptr<TStringList> TDesignComponent::OwnValueList(const QString &) const
+{
+    return nullptr;
 }
 
 void TDesignComponent::IconicChanged()

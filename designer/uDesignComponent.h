@@ -243,6 +243,9 @@ public:
 
     // ---- Operations subclasses fill in
     virtual void ApplyProperties();
+    // The values a property takes when the component itself knows them (a
+    // class the library does not describe); null: the library's registry.
+    virtual std::shared_ptr<TStringList> OwnValueList(const QString &propertyName) const;
     virtual void IconicChanged();
     virtual void Render();
     virtual void ApplyDesignControlStyle();

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 // The Data Explorer's selection (null without the explorer).
@@ -202,6 +204,18 @@ void TDesignForm::RemoveComponent(TDesignComponent *component)
 {
     if (FComponents.removeAll(component) > 0)
         emit ComponentsChanged();
+}
+
+void TDesignForm::MoveComponent(TDesignComponent *component, int index)
+{
+    const qsizetype from = FComponents.indexOf(component);
+    if (from < 0)
+        return;
+    const qsizetype to = std::clamp<qsizetype>(index, 0, FComponents.size() - 1);
+    if (from == to)
+        return;
+    FComponents.move(from, to);
+    emit ComponentsChanged();
 }
 
 void TDesignForm::SetBorderStyle(TBorderStyle style)
@@ -569,7 +583,12 @@ TDesignComponent *TDesignForm::CreateTableControl(const QPoint &point)
 
 void TDesignForm::FinishDrop(TDesignComponent *component)
 {
+    // The render runs the engine, and events with it.
+    const QPointer<TDesignComponent> alive(component);
+    const QPointer<TDesignForm> self(this);
     component->Render();
+    if (!alive || !self)
+        return;
     if (TPHPPageModule *page = TPHPPageModule::PageOf(FModule.data()))
         page->AddComponentSource(component);
     NotifyModified();

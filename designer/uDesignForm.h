@@ -111,6 +111,9 @@ public:
     // Called by the components themselves.
     void InsertComponent(TDesignComponent *component);
     void RemoveComponent(TDesignComponent *component);
+    // Puts an owned component at that place of the creation order (a
+    // component brought back by an undo, where it stood).
+    void MoveComponent(TDesignComponent *component, int index);
 
     // Asks the form's designer to select these components (a form without
     // designer ignores it).

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -63,8 +64,12 @@ bool isOfClass(TDesignComponent *component, const QString &className)
 
 TPHPPersonality::TValueList valueListOf(TDesignComponent *component, const QString &propertyName)
 {
+    if (!component)
+        return nullptr;
+    if (TPHPPersonality::TValueList own = component->OwnValueList(propertyName))
+        return own;
     TPHPPersonality *php = PHPPersonality();
-    if (!php || !component)
+    if (!php)
         return nullptr;
     return php->FindPropertyEntry(component, component->DesignClassName(), propertyName);
 }
@@ -433,11 +438,16 @@ QString TDesignProperty::setOn(TDesignComponent *target, const QString &value)
         SetDesignComponentJSEvent(target, name, value);
         return QString();
     }
-    // The render that follows reads the property under edit.
+    // The render that follows reads the property under edit. It runs the
+    // engine (events run meanwhile), so the component is guarded.
     struct TUnderEdit
     {
-        TDesignComponent *component;
-        ~TUnderEdit() { component->SetPropertyUnderEdit(QString()); }
+        QPointer<TDesignComponent> component;
+        ~TUnderEdit()
+        {
+            if (component)
+                component->SetPropertyUnderEdit(QString());
+        }
     } underEdit{target};
     target->SetPropertyUnderEdit(name);
     try {
@@ -461,9 +471,20 @@ QString TDesignProperty::SetValue(const QString &value)
         return kept;
     if (FKind == pkProperty && isNumber()) {
         bool number = false;
-        value.trimmed().toLongLong(&number);
+        const qlonglong read = value.trimmed().toLongLong(&number);
         if (!number)
             return QStringLiteral("'%1' is not a valid integer value").arg(value);
+        // Place and size within what the design surface draws: a number
+        // past them would be read as 0 (the component vanishes) or cut.
+        const QString name = LineName();
+        const bool size = SamePropertyName(name, QLatin1String("Width")) || SamePropertyName(name, QLatin1String("Height"));
+        const bool place = SamePropertyName(name, QLatin1String("Left")) || SamePropertyName(name, QLatin1String("Top"));
+        const qlonglong least = size ? 0 : -kDesignExtent;
+        if ((size || place) && (read < least || read > kDesignExtent))
+            return QStringLiteral("'%1' is not a valid integer value for %2: it must be from %3 to %4")
+                .arg(value, name)
+                .arg(least)
+                .arg(kDesignExtent);
     }
     // A row with a list of values takes one of them (as the list spells it).
     QString chosen = value;
@@ -484,12 +505,14 @@ QString TDesignProperty::SetValue(const QString &value)
     }
     // A property set here is a step of the designer's undo history, with
     // the bounds it gives the page's components (an Align, a size).
+    // Each component renders (the engine runs, and events with it): the
+    // form and its designer are guarded across.
     QList<TPropertyChange> changes;
-    TFormDesigner *designer = nullptr;
-    TDesignForm *form = FComponent->PageForm();
+    QPointer<TFormDesigner> designer;
+    const QPointer<TDesignForm> form = FComponent->PageForm();
     const QHash<quint64, QRect> boundsBefore = RecordDesignBounds(form);
     auto pushChanges = [&changes, &designer, &form, &boundsBefore, this] {
-        if (designer && !changes.isEmpty())
+        if (designer && form && !changes.isEmpty())
             designer->UndoStack()->push(
                 new TPropertyCommand(designer, changes, QCoreApplication::translate("TDesignProperty", "Change %1").arg(LineName()),
                                      form == designer->Form() ? DesignBoundsChanges(form, boundsBefore)
@@ -506,7 +529,7 @@ QString TDesignProperty::SetValue(const QString &value)
             pushChanges();
             return refusal;
         }
-        if (FKind != pkProperty || !target)
+        if (FKind != pkProperty || !target || !form)
             continue;
         const QString after = target->PropertyText(LineName());
         if (after != before) {

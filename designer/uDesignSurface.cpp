@@ -15,6 +15,7 @@
 #include "widgets/uThemingSupport.h"
 #include "services/uConfigurationOptions.h"
 
+#include <QScopedValueRollback>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -216,8 +217,11 @@ void TDesignSurfaceForm::SetSpacing(int horizontal, int vertical)
 
 void TDesignSurfaceForm::fitContainer()
 {
-    if (!FForm)
+    if (!FForm || FFitting)
         return;
+    // Fitting moves the form this surface watches: its Move comes back from
+    // inside the fit, which every caller follows with ScrollRulers.
+    const QScopedValueRollback fitting(FFitting, true);
     // Without a picture behind it the form's frame stands at the spacing
     // from the surface's edge; the form fills the frame's client area.
     const QMargins frame = TFormFrame::FrameMargins(FForm->BorderStyle());
@@ -235,7 +239,7 @@ void TDesignSurfaceForm::fitContainer()
 
 bool TDesignSurfaceForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FForm && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    if (watched == FForm && !FFitting && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         if (event->type() == QEvent::Resize)
             fitContainer();
         ScrollRulers();
@@ -351,7 +355,11 @@ void TDesignSurfaceForm::DesignerComponentUpdated(TDesignComponent *component)
             component->SetPropertyValue(QStringLiteral("Align"), align);
     }
     component->SetInitialized(true);
+    // The render runs the engine, and events with it.
+    const QPointer<TDesignComponent> alive(component);
     component->Render();
+    if (!alive)
+        return;
     if (QWidget *parent = component->parentWidget())
         for (QObject *o : parent->children())
             if (auto *sibling = qobject_cast<QWidget *>(o); sibling && sibling != component)

@@ -125,6 +125,8 @@ private:
     QWidget *FDockServer = nullptr;
     TFormFrame *FFrame = nullptr;
     bool FShowRuler = true;
+    // A fit of the container runs (it moves the form).
+    bool FFitting = false;
     QPoint FFormOrigin;
     QPoint FSpacing;
     QPoint FPictureOrigin;

@@ -5,6 +5,8 @@
 #include "designer/uFormDesigner.h"
 #include "services/uCommon.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 QHash<quint64, QRect> RecordDesignBounds(const TDesignForm *form)
@@ -133,30 +135,40 @@ void TPropertyCommand::apply(bool toNew)
     TDesignForm *form = FDesigner->Form();
     if (!form)
         return;
-    QList<TDesignComponent *> changed;
+    // Each component renders (the engine runs, and events with it): the
+    // form and the components are guarded across.
+    const QPointer<TDesignForm> guardedForm(form);
+    QList<QPointer<TDesignComponent>> changed;
     QStringList refusals;
     for (const TPropertyChange &change : std::as_const(FChanges)) {
+        if (!guardedForm)
+            return;
         TDesignComponent *component = form->FindComponentById(change.Id);
         if (!component && form->RootComponent() && form->RootComponent()->DesignId() == change.Id)
             component = form->RootComponent();
         if (!component)
             continue;
+        const QPointer<TDesignComponent> guarded(component);
         try {
             component->SetPropertyUnderEdit(change.Property);
             component->SetPropertyValue(change.Property, toNew ? change.New : change.Old);
             component->SetPropertyUnderEdit(QString());
             component->Render();
         } catch (const ESilentException &e) {
-            component->SetPropertyUnderEdit(QString());
+            if (guarded)
+                component->SetPropertyUnderEdit(QString());
             refusals << e.Message();
         } catch (...) {
-            component->SetPropertyUnderEdit(QString());
+            if (guarded)
+                component->SetPropertyUnderEdit(QString());
         }
-        if (!component->IsRoot())
-            changed << component;
+        if (guarded && !component->IsRoot())
+            changed << guarded;
     }
+    if (!guardedForm)
+        return;
     // The bounds the values gave (or had), containers first.
-    QList<std::pair<TDesignComponent *, QRect>> bounds;
+    QList<std::pair<QPointer<TDesignComponent>, QRect>> bounds;
     for (const TBoundsChange &change : std::as_const(FBounds))
         if (TDesignComponent *component = form->FindComponentById(change.Id))
             bounds.append({component, toNew ? change.New : change.Old});
@@ -164,11 +176,20 @@ void TPropertyCommand::apply(bool toNew)
         return NestingDepth(a.first) < NestingDepth(b.first);
     });
     for (const auto &[component, rect] : bounds) {
+        // A size that changed renders the component again.
+        if (!component)
+            continue;
         component->SetBounds(rect);
-        if (!changed.contains(component))
+        if (component && !changed.contains(component))
             changed << component;
     }
-    FDesigner->ComponentsChanged(changed);
+    if (!guardedForm)
+        return;
+    QList<TDesignComponent *> alive;
+    for (const QPointer<TDesignComponent> &component : std::as_const(changed))
+        if (component)
+            alive << component.data();
+    FDesigner->ComponentsChanged(alive);
     if (!refusals.isEmpty())
         FDesigner->Refuse(refusals.join(QLatin1Char('\n')));
 }

@@ -11,11 +11,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUndoCommand>
 
+class TDesignComponent;
 class TDesignForm;
 class TFormDesigner;
 
@@ -31,15 +33,35 @@ struct TBoundsChange
 QHash<quint64, QRect> RecordDesignBounds(const TDesignForm *form);
 QList<TBoundsChange> DesignBoundsChanges(const TDesignForm *form, const QHash<quint64, QRect> &before);
 
+// A reference another component had to a removed one (a menu's Images
+// naming an image list, a table's Database): the removal empties it, and
+// bringing the component back names it again (by the name it then has).
+struct TLinkSnapshot
+{
+    quint64 ReferrerId = 0;
+    // The referrer itself, for one on another page (which this page's
+    // identities do not reach).
+    QPointer<TDesignComponent> Referrer;
+    QString Property;
+    quint64 TargetId = 0;
+    // The referrer names the component with its page's name in front.
+    bool OtherPage = false;
+};
+
 // A component as text, to bring it back: the identity of the parent it had
-// (0 for the form), its form-file text with what it holds, and the
-// identities of every component of that text in the order the text names
-// them.
+// (0 for the form), its form-file text with what it holds, the identities
+// of every component of that text in the order the text names them, where
+// it stood (its place among its parent's components, which is its place
+// in the drawing and tab order, and each component's place in the page's
+// creation order) and the references to it that its removal emptied.
 struct TComponentsSnapshot
 {
     quint64 ParentId = 0;
     QString Text;
     QList<quint64> Ids;
+    int ChildIndex = -1;
+    QList<int> FormIndexes;
+    QList<TLinkSnapshot> Links;
 };
 
 class TBoundsCommand : public QUndoCommand

@@ -34,6 +34,34 @@ bool NotForXml(char32_t c)
     return c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF;
 }
 
+// The number of a character reference: ASCII digits of the base and
+// nothing else (no blank, no sign), as the library's run-time reader takes
+// them. The bound on a reference's length keeps the number within 64 bits.
+uint ReferenceNumber(QStringView digits, int base, bool *ok)
+{
+    *ok = false;
+    if (digits.isEmpty())
+        return 0;
+    quint64 code = 0;
+    for (const QChar c : digits) {
+        const char16_t u = c.unicode();
+        int digit = -1;
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (base == 16 && u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (base == 16 && u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        if (digit < 0)
+            return 0;
+        code = code * quint64(base) + quint64(digit);
+    }
+    if (code > 0x10FFFF)
+        return 0;
+    *ok = true;
+    return uint(code);
+}
+
 QString Reference(char32_t code)
 {
     return QStringLiteral("&#%1;").arg(uint(code));
@@ -204,8 +232,15 @@ QString TEncodeDecode::Decode(const QString &text) const
             ++i;
             continue;
         }
-        const int semicolon = int(text.indexOf(u';', i + 1));
-        if (semicolon < 0 || semicolon - i > kMaxReference) {
+        // A reference is short: its ";" is looked for only as far as the
+        // longest one reaches, so text of many "&" reads in one pass.
+        int semicolon = -1;
+        for (int j = i + 1; j < n && j - i <= kMaxReference; ++j)
+            if (text.at(j) == u';') {
+                semicolon = j;
+                break;
+            }
+        if (semicolon < 0) {
             result += c;
             ++i;
             continue;
@@ -216,9 +251,9 @@ QString TEncodeDecode::Decode(const QString &text) const
             bool ok = false;
             uint code = 0;
             if (body.size() > 2 && (body.at(1) == u'x' || body.at(1) == u'X'))
-                code = body.mid(2).toUInt(&ok, 16);
-            else if (body.size() > 1 && body.at(1).isDigit())
-                code = body.mid(1).toUInt(&ok, 10);
+                code = ReferenceNumber(QStringView(body).mid(2), 16, &ok);
+            else
+                code = ReferenceNumber(QStringView(body).mid(1), 10, &ok);
             // Decimal 128..159 are the code page's bytes; hexadecimal
             // references are always code points.
             if (ok && code >= 0x80 && code <= 0x9F && body.at(1) != u'x' && body.at(1) != u'X')

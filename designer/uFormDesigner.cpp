@@ -17,10 +17,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRubberBand>
 #include <QSet>
+#include <QTimer>
 #include <QToolTip>
 #include <QUndoStack>
+
+#include <algorithm>
 
 namespace {
 
@@ -594,13 +598,44 @@ QList<TComponentsSnapshot> TFormDesigner::Snapshot(const QList<quint64> &ids) co
     QList<TComponentsSnapshot> snapshots;
     if (!FForm)
         return snapshots;
+    const QList<TDesignComponent *> created = FForm->Components();
+    // Everything that goes: a reference from inside it comes back with the
+    // text.
+    QSet<quint64> going;
+    for (const quint64 id : ids)
+        if (TDesignComponent *c = FForm->FindComponentById(id)) {
+            QList<quint64> all;
+            collectIds(c, all);
+            going.unite(QSet<quint64>(all.cbegin(), all.cend()));
+        }
     for (const quint64 id : ids) {
         TDesignComponent *c = FForm->FindComponentById(id);
         if (!c)
             continue;
         auto *parent = qobject_cast<TDesignComponent *>(c->parentWidget());
-        TComponentsSnapshot snapshot{parent ? parent->DesignId() : 0, TFormFile::ComponentsText({c}), {}};
+        TComponentsSnapshot snapshot;
+        snapshot.ParentId = parent ? parent->DesignId() : 0;
+        snapshot.Text = TFormFile::ComponentsText({c});
         collectIds(c, snapshot.Ids);
+        snapshot.ChildIndex = int(ChildOrder(c->parentWidget()).indexOf(c));
+        for (const quint64 part : std::as_const(snapshot.Ids)) {
+            TDesignComponent *component = FForm->FindComponentById(part);
+            snapshot.FormIndexes << int(created.indexOf(component));
+            if (!component)
+                continue;
+            const QString pageName = FForm->Name();
+            for (const QPointer<TDesignComponent> &referrer : component->LinkedFrom()) {
+                if (!referrer || going.contains(referrer->DesignId()))
+                    continue;
+                const bool otherPage = referrer->Owner() != FForm.data();
+                const QString named = otherPage ? pageName + QLatin1Char('.') + component->Name() : component->Name();
+                const TStringList &names = referrer->LinkedPropNames();
+                for (int i = 0; i < names.Count(); ++i)
+                    if (referrer->Properties().Values(names.Strings(i)) == named)
+                        snapshot.Links.append(
+                            {referrer->DesignId(), referrer, names.Strings(i), component->DesignId(), otherPage});
+            }
+        }
         snapshots << snapshot;
     }
     return snapshots;
@@ -671,7 +706,15 @@ QList<TDesignComponent *> TFormDesigner::RestoreComponents(const QList<TComponen
     QList<TDesignComponent *> restored;
     if (!FForm)
         return restored;
-    for (const TComponentsSnapshot &s : snapshots) {
+    // Each comes back to the place it had among its parent's components,
+    // the earlier places first so the later ones count them.
+    QList<TComponentsSnapshot> ordered = snapshots;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TComponentsSnapshot &a, const TComponentsSnapshot &b) { return a.ChildIndex < b.ChildIndex; });
+    // Reading a component may render it (the event loop runs): what was
+    // read is held guarded until every snapshot is read.
+    QList<std::pair<int, QPointer<TDesignComponent>>> creationPlaces;
+    for (const TComponentsSnapshot &s : std::as_const(ordered)) {
         QWidget *parent = s.ParentId ? FForm->FindComponentById(s.ParentId) : nullptr;
         QList<TDesignComponent *> read;
         try {
@@ -681,11 +724,61 @@ QList<TDesignComponent *> TFormDesigner::RestoreComponents(const QList<TComponen
             continue;
         }
         // The reader makes the components in the order of the text.
-        for (int i = 0; i < read.size() && i < s.Ids.size(); ++i)
+        for (int i = 0; i < read.size() && i < s.Ids.size(); ++i) {
             read.at(i)->SetDesignId(s.Ids.at(i));
+            if (i < s.FormIndexes.size() && s.FormIndexes.at(i) >= 0)
+                creationPlaces.append({s.FormIndexes.at(i), read.at(i)});
+        }
+        if (!read.isEmpty() && s.ChildIndex >= 0)
+            placeAmongSiblings(read.first(), s.ChildIndex);
     }
+    std::stable_sort(creationPlaces.begin(), creationPlaces.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[index, component] : std::as_const(creationPlaces))
+        if (component)
+            FForm->MoveComponent(component, index);
+    // The references the removal emptied name the components again (and
+    // theirs to others are known again).
+    FForm->RegisterReferenceLinks();
+    QList<QPointer<TDesignComponent>> relinked;
+    for (const TComponentsSnapshot &s : std::as_const(ordered))
+        for (const TLinkSnapshot &link : s.Links) {
+            TDesignComponent *target = FForm->FindComponentById(link.TargetId);
+            TDesignComponent *referrer =
+                link.OtherPage ? link.Referrer.data() : FForm->FindComponentById(link.ReferrerId);
+            if (!target || !referrer || !referrer->PropertyValue(link.Property).isEmpty())
+                continue;
+            const QString name =
+                link.OtherPage ? FForm->Name() + QLatin1Char('.') + target->Name() : target->Name();
+            try {
+                referrer->SetPropertyValue(link.Property, name);
+                relinked << referrer;
+            } catch (const ESilentException &) {
+                // A value the referrer refuses now stays empty.
+            }
+        }
     SetSelection(restored);
+    // The referrers show their linked component again (a grid its rows):
+    // rendered once the undo is done, since a render runs the event loop.
+    if (!relinked.isEmpty())
+        QTimer::singleShot(0, this, [relinked] {
+            for (const QPointer<TDesignComponent> &referrer : relinked)
+                if (referrer)
+                    referrer->Render();
+        });
     return restored;
+}
+
+void TFormDesigner::placeAmongSiblings(TDesignComponent *component, int index)
+{
+    QList<TDesignComponent *> order = ChildOrder(component->parentWidget());
+    order.removeAll(component);
+    order.insert(std::clamp<qsizetype>(index, 0, order.size()), component);
+    // Raising every child in turn leaves them in that order.
+    for (TDesignComponent *c : std::as_const(order))
+        c->raise();
+    if (FOverlay)
+        FOverlay->raise();
 }
 
 void TFormDesigner::DeleteSelection()

@@ -166,7 +166,8 @@ public:
     void RemoveComponents(const QList<quint64> &ids);
     // Reads the snapshots back (a name taken meanwhile gives way to the
     // class's next free one); each component read takes the identity it
-    // had.
+    // had, its place among its parent's components and in the page's
+    // creation order, and the references other components had to it.
     QList<TDesignComponent *> RestoreComponents(const QList<TComponentsSnapshot> &snapshots);
 
     // ---- Events
@@ -235,6 +236,8 @@ private:
     QList<TDesignComponent *> insertText(const QString &text, QWidget *parent,
                                          QList<TDesignComponent *> *all = nullptr);
     QWidget *pasteParent() const;
+    // Puts a component at that place among its parent's design components.
+    void placeAmongSiblings(TDesignComponent *component, int index);
     // A read-only design (TDesignForm::IsReadOnly) refuses every edit: the
     // user is told, and the answer is true.
     bool refusesEdits();

@@ -823,10 +823,12 @@ QList<TDesignComponent *> PageComponents(TDesignForm *form)
 // Walks a value of serialize() text from pos (UTF-8 bytes, as PHP counts
 // string lengths) and answers the position after it, or -1 when the text
 // is no value the walk knows (it is then left alone). In every array, a
-// string entry whose key names an event ("On...") and whose value is one of
-// the removed handlers is noted in cleared as the byte range of its value.
-qsizetype WalkSerialized(const QByteArray &text, qsizetype pos, const QStringList &removed,
-                         QList<std::pair<qsizetype, qsizetype>> &cleared, int depth = 0)
+// string entry with a string key that match takes (key, value) is noted in
+// found as the byte range of its value.
+using TEntryMatch = std::function<bool(const QString &key, const QString &value)>;
+
+qsizetype WalkSerialized(const QByteArray &text, qsizetype pos, const TEntryMatch &match,
+                         QList<std::pair<qsizetype, qsizetype>> &found, int depth = 0)
 {
     if (pos < 0 || pos + 1 >= text.size() || depth > 64)
         return -1;
@@ -860,10 +862,10 @@ qsizetype WalkSerialized(const QByteArray &text, qsizetype pos, const QStringLis
     qsizetype at = colon + 2;
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype key = at;
-        const qsizetype value = WalkSerialized(text, key, removed, cleared, depth + 1);
+        const qsizetype value = WalkSerialized(text, key, match, found, depth + 1);
         if (value < 0)
             return -1;
-        const qsizetype next = WalkSerialized(text, value, removed, cleared, depth + 1);
+        const qsizetype next = WalkSerialized(text, value, match, found, depth + 1);
         if (next < 0)
             return -1;
         if (text.at(key) == 's' && text.at(value) == 's') {
@@ -871,29 +873,67 @@ qsizetype WalkSerialized(const QByteArray &text, qsizetype pos, const QStringLis
                 const qsizetype quote = text.indexOf('"', from);
                 return QString::fromUtf8(text.mid(quote + 1, to - 2 - quote - 1));
             };
-            const QString name = content(key, value);
-            if (name.startsWith(QLatin1String("On")) && removed.contains(content(value, next).trimmed(), Qt::CaseInsensitive))
-                cleared.append({value, next});
+            if (match(content(key, value), content(value, next)))
+                found.append({value, next});
         }
         at = next;
     }
     return at < text.size() && text.at(at) == '}' ? at + 1 : -1;
 }
 
-// The serialize() text of an array property with every event entry that
-// names a removed handler emptied (an action's "OnExecute", a rule's
-// "OnValidate"); the text itself when there is none or it cannot be read.
-QString ClearRemovedHandlerEntries(const QString &value, const QStringList &removed)
+// The serialize() text of an array property with the value of every entry
+// that match takes replaced by the string replacement gives for it; the
+// text itself when there is none or it cannot be read. The result is built
+// in one pass: replacing each entry in place would move the rest of the
+// text every time.
+QString ReplaceArrayEntries(const QString &value, const TEntryMatch &match,
+                            const std::function<QString(const QString &value)> &replacement)
 {
     if (!value.startsWith(QLatin1String("a:")))
         return value;
-    QByteArray text = value.toUtf8();
-    QList<std::pair<qsizetype, qsizetype>> cleared;
-    if (WalkSerialized(text, 0, removed, cleared) != text.size() || cleared.isEmpty())
+    const QByteArray text = value.toUtf8();
+    QList<std::pair<qsizetype, qsizetype>> found;
+    if (WalkSerialized(text, 0, match, found) != text.size() || found.isEmpty())
         return value;
-    for (qsizetype i = cleared.size() - 1; i >= 0; --i)
-        text.replace(cleared.at(i).first, cleared.at(i).second - cleared.at(i).first, QByteArrayLiteral("s:0:\"\";"));
-    return QString::fromUtf8(text);
+    QByteArray result;
+    result.reserve(text.size());
+    qsizetype kept = 0;
+    for (const auto &[from, to] : std::as_const(found)) {
+        result.append(QByteArrayView(text).sliced(kept, from - kept));
+        const qsizetype quote = text.indexOf('"', from);
+        const QByteArray string = replacement(QString::fromUtf8(text.mid(quote + 1, to - 2 - quote - 1))).toUtf8();
+        result.append("s:" + QByteArray::number(string.size()) + ":\"" + string + "\";");
+        kept = to;
+    }
+    result.append(QByteArrayView(text).sliced(kept));
+    return QString::fromUtf8(result);
+}
+
+// Whether an entry of an array item names a PHP event handler (an
+// action's "OnExecute", a rule's "OnValidate").
+bool IsEventEntry(const QString &key)
+{
+    return key.startsWith(QLatin1String("On"));
+}
+
+// The entries of array items that name a component of the page, as the
+// property editors fill them from the page's components (a validation
+// rule's "Control" and "Equals").
+bool IsComponentEntry(const QString &key)
+{
+    return key == QLatin1String("Control") || key == QLatin1String("Equals");
+}
+
+// The serialize() text of an array property with every event entry that
+// names a removed handler emptied.
+QString ClearRemovedHandlerEntries(const QString &value, const QStringList &removed)
+{
+    return ReplaceArrayEntries(
+        value,
+        [&removed](const QString &key, const QString &entry) {
+            return IsEventEntry(key) && removed.contains(entry.trimmed(), Qt::CaseInsensitive);
+        },
+        [](const QString &) { return QString(); });
 }
 
 }  // namespace
@@ -911,10 +951,11 @@ void TFormFile::ClearRemovedHandlers(TDesignForm *form, const QStringList &remov
                 component->DesignerModified();
             }
         }
-        if (javaScript)
-            continue;
         // Items of array properties name PHP handlers too: left naming a
-        // removed one, an action would silently do nothing.
+        // removed one, an action would silently do nothing. They are
+        // cleared whichever pass removed the method: a handler made by the
+        // Actions or Rules editor (its body "?>", blank lines, "<?php")
+        // counts as an empty JavaScript handler.
         TStringList &properties = component->Properties();
         for (int i = 0; i < properties.Count(); ++i) {
             const QString text = FromStoredValue(properties.ValueFromIndex(i));
@@ -931,24 +972,86 @@ void TFormFile::CheckEventHandlers(TDesignForm *form, const QStringList &methods
 {
     if (!form)
         return;
+    const auto ask = [](const QString &handler, const QString &component, const QString &event) {
+        switch (MessageDlg(MissingHandlerQuestion().arg(handler, component, event), mtError, mbYesNoCancel | mbHelp)) {
+        case mrYes:
+            return true;
+        case mrNo:
+            return false;
+        default:
+            Abort();
+        }
+        return false;
+    };
     for (TDesignComponent *component : PageComponents(form)) {
         TStringList &events = component->Events();
         for (int i = 0; i < events.Count(); ++i) {
             const QString handler = events.ValueFromIndex(i).trimmed();
             if (handler.isEmpty() || methods.contains(handler, Qt::CaseInsensitive))
                 continue;
-            const QString question = MissingHandlerQuestion().arg(handler, component->Name(), events.Names(i));
-            switch (MessageDlg(question, mtError, mbYesNoCancel | mbHelp)) {
-            case mrYes:
+            if (ask(handler, component->Name(), events.Names(i))) {
                 SetLineValue(events, i, QString());
                 component->DesignerModified();
-                break;
-            case mrNo:
-                break;
-            default:
-                Abort();
             }
         }
+        // The event entries of array items (an action's OnExecute) are
+        // asked about the same way, named by the property that holds them.
+        TStringList &properties = component->Properties();
+        for (int i = 0; i < properties.Count(); ++i) {
+            const QString text = FromStoredValue(properties.ValueFromIndex(i));
+            if (!text.startsWith(QLatin1String("a:")))
+                continue;
+            QStringList missing;
+            QList<std::pair<qsizetype, qsizetype>> unused;
+            const QByteArray bytes = text.toUtf8();
+            // A text the walk cannot read whole is left alone, as it is by
+            // the clearing.
+            const qsizetype end = WalkSerialized(bytes, 0,
+                           [&](const QString &key, const QString &entry) {
+                               const QString handler = entry.trimmed();
+                               if (IsEventEntry(key) && !handler.isEmpty()
+                                   && !methods.contains(handler, Qt::CaseInsensitive)
+                                   && !missing.contains(handler, Qt::CaseInsensitive))
+                                   missing << handler;
+                               return false;
+                           },
+                           unused);
+            if (end != bytes.size())
+                continue;
+            QStringList cleared;
+            for (const QString &handler : std::as_const(missing))
+                if (ask(handler, component->Name(), properties.Names(i)))
+                    cleared << handler;
+            const QString kept = ClearRemovedHandlerEntries(text, cleared);
+            if (kept != text) {
+                SetLineValue(properties, i, ToStoredValue(kept));
+                component->DesignerModified();
+            }
+        }
+    }
+}
+
+void TFormFile::RenameArrayReferences(TDesignForm *form, const QString &oldName, const QString &newName)
+{
+    if (!form || oldName.isEmpty() || oldName == newName)
+        return;
+    for (TDesignComponent *component : PageComponents(form)) {
+        TStringList &properties = component->Properties();
+        bool modified = false;
+        for (int i = 0; i < properties.Count(); ++i) {
+            const QString text = FromStoredValue(properties.ValueFromIndex(i));
+            const QString renamed = ReplaceArrayEntries(
+                text, [&oldName](const QString &key, const QString &entry) {
+                    return IsComponentEntry(key) && entry == oldName;
+                },
+                [&newName](const QString &) { return newName; });
+            if (renamed != text) {
+                SetLineValue(properties, i, ToStoredValue(renamed));
+                modified = true;
+            }
+        }
+        if (modified)
+            component->DesignerModified();
     }
 }
 

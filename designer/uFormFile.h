@@ -116,12 +116,20 @@ public:
     // javaScript, every JavaScript event) of the root and of each component
     // whose handler is among the removed ones is cleared, and so is every
     // PHP event entry of an item of an array property (an action's
-    // "OnExecute", a validation rule's "OnValidate") that names one.
+    // "OnExecute", a validation rule's "OnValidate") that names one, in
+    // either pass (a method removed is gone, whichever kind it was taken
+    // for).
     static void ClearRemovedHandlers(TDesignForm *form, const QStringList &removed, bool javaScript);
     // Asks about every PHP event whose handler is none of the page's
     // methods (ignoring case): Yes clears the event, No keeps it, Cancel
-    // raises the silent abort.
+    // raises the silent abort. The event entries of array items (an
+    // action's "OnExecute") are asked about as events of their property
+    // (ActionList1.Actions), each handler once.
     static void CheckEventHandlers(TDesignForm *form, const QStringList &methods);
+    // After a component of the page was renamed: the entries of array
+    // items that name it (a validation rule's "Control" and "Equals") name
+    // it by its new name.
+    static void RenameArrayReferences(TDesignForm *form, const QString &oldName, const QString &newName);
     static QString MissingHandlerQuestion();
 
     // Reported once per object of a language file whose component the page

@@ -34,6 +34,7 @@ void THTMLDTD::LoadFromText(const QString &text)
 {
     Clear();
     readDeclarations(text);
+    FDeclared.clear();
     readEditors(text);
 }
 
@@ -45,6 +46,7 @@ void THTMLDTD::Clear()
     FSkipped = 0;
     FEntities.clear();
     FAttributes.clear();
+    FDeclared.clear();
     FValues.clear();
     FEditors.clear();
 }
@@ -181,6 +183,7 @@ void THTMLDTD::readAttributeList(const QString &body)
         return;
     const QString element = tokens.takeFirst().toLower();
     QStringList &names = FAttributes[element];
+    QSet<QString> &declared = FDeclared[element];
     int i = 0;
     while (i + 1 < tokens.size()) {
         const QString name = tokens.at(i);
@@ -193,8 +196,10 @@ void THTMLDTD::readAttributeList(const QString &body)
             else
                 ++i;
         }
-        if (!names.contains(name))
+        if (!declared.contains(name)) {
+            declared.insert(name);
             names << name;
+        }
         if (type.startsWith(u'(')) {
             QStringList values;
             for (const QString &v : type.mid(1, type.size() - 2).split(u'|', Qt::SkipEmptyParts))

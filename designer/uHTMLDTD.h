@@ -19,6 +19,7 @@
 // "element.attribute=editor" (for example "body.bgcolor=color").
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,10 @@ private:
     QHash<QString, QString> FEntities;
     // element -> attribute names in order; element.attribute -> values.
     QHash<QString, QStringList> FAttributes;
+    // The same names as sets, while a file is read: an attribute is looked
+    // up there, not in its list, so one list of many attributes reads in
+    // one pass.
+    QHash<QString, QSet<QString>> FDeclared;
     QHash<QString, QStringList> FValues;
     QStringList FEditors;
     // The characters the expansions of the file made so far.

@@ -11,6 +11,7 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uDesignSurface.h"
 #include "designer/uTemplateComponents.h"
+#include "platform/Waiting.h"
 #include "services/uConfigurationOptions.h"
 
 #include <QApplication>
@@ -221,6 +222,13 @@ void THTMLDesignerFrame::BuildTagList()
 {
     if (!FTagListDirty)
         return;
+    // The tags are freed and made again: never inside a nested wait, whose
+    // caller may show one of them (the inspector setting a value of it).
+    // The next selection pass, run once the wait has returned, builds it.
+    if (InsideNestedWait()) {
+        RestartSelectionTimer();
+        return;
+    }
     if (htmldesigner->Busy() || !htmldesigner->HasEngine()) {
         // No document yet: its Ready marks the list for building.
         clearTags();
@@ -270,8 +278,22 @@ void THTMLDesignerFrame::BuildTagList()
 void THTMLDesignerFrame::selectionTimer()
 {
     selectiontimer.stop();
-    qCDebug(lcHTMLEdit, "%lld selection pass of %p due (one running: %d)", HTMLEditLogTime(), static_cast<void *>(this),
-            FSelectionPass);
+    qCDebug(lcHTMLEdit, "%lld selection pass of %p due (one running: %d, waits nested: %d)", HTMLEditLogTime(),
+            static_cast<void *>(this), FSelectionPass, InsideNestedWait());
+    // A pass frees the tag list and binds the inspector again: inside a
+    // nested wait (a value of the inspector being set waits for the page,
+    // and the change restarted this timer) it runs once the wait has
+    // returned, never under the code that waits.
+    if (InsideNestedWait()) {
+        if (!FSelectionPutOff) {
+            FSelectionPutOff = true;
+            RunOutsideWaits(this, [this] {
+                FSelectionPutOff = false;
+                selectionTimer();
+            });
+        }
+        return;
+    }
     if (FSelectionPass) {
         FSelectionDue = true;
         return;
@@ -297,22 +319,31 @@ void THTMLDesignerFrame::showSelection()
         qCDebug(lcHTMLEdit, "%lld selection pass of %p: no page", HTMLEditLogTime(), static_cast<void *>(this));
         return;
     }
+    // Each question waits for the page, and events run meanwhile: this
+    // frame, the designer and the component are looked at again after it.
+    QPointer<THTMLDesignerFrame> self(this);
     const THTMLElement selected = htmldesigner->SelectedElement();
+    if (!self)
+        return;
     qCDebug(lcHTMLEdit, "%lld selection pass of %p: element %d selected", HTMLEditLogTime(), static_cast<void *>(this),
             selected);
-    if (selected && htmldesigner->TagName(selected) == QLatin1String("PHP")) {
+    const bool componentTag = selected && htmldesigner->TagName(selected) == QLatin1String("PHP");
+    if (!self)
+        return;
+    if (componentTag) {
         // The component of the tag, not the tag: the inspector follows the
         // form's designer, which selects it.
-        TFormDesigner *designer = FComponents->FormDesigner();
-        if (TDesignComponent *component = FindPHPComponent(selected); component && designer) {
+        const QPointer<TDesignComponent> component = FindPHPComponent(selected);
+        const QPointer<TFormDesigner> designer = self ? FComponents->FormDesigner() : nullptr;
+        if (component && designer) {
             if (TObjectInspectorFrm *inspector = ObjectInspectorFrame())
                 inspector->ClearComponent();
             ShowDesignerInInspector(designer);
-            designer->Select(component);
+            if (designer && component)
+                designer->Select(component);
         }
         return;
     }
-    QPointer<THTMLDesignerFrame> self(this);
     BuildTagList();
     if (!self)
         return;
@@ -325,6 +356,12 @@ void THTMLDesignerFrame::showSelection()
 void THTMLDesignerFrame::behaviorsTimer()
 {
     tmBehaviors.stop();
+    // It ties the component tags again and fills the style list: once a
+    // nested wait has returned.
+    if (InsideNestedWait()) {
+        RunOutsideWaits(this, [this] { behaviorsTimer(); });
+        return;
+    }
     if (FModule)
         SetBaseFolder(FModule->HostModule()->GetFileName());
     htmldesigner->RefreshBehaviors();

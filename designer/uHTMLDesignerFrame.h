@@ -149,6 +149,8 @@ private:
     // free the tags the running pass still uses.
     bool FSelectionPass = false;
     bool FSelectionDue = false;
+    // A pass put off until a nested wait has returned.
+    bool FSelectionPutOff = false;
     std::function<void(THTMLDesignerFrame *)> FOnChange;
     QList<TTagEntry> FTags;
     // Documents the page has loaded, and the one the tag list is of: the

@@ -1,5 +1,6 @@
 #include "designer/uHTMLEditControl.h"
 
+#include "designer/uPageWaitNotice.h"
 #include "platform/Waiting.h"
 #include "shell/browser/VirtualSite.h"
 #include "shell/browser/uWebBrowser.h"
@@ -162,11 +163,23 @@ private:
     bool FShown = false;
 };
 
-// Waits until done holds while the browser's page process lives, until
-// givenUp holds or at most limitMs (negative: no limit); the user's input is
-// held meanwhile (see the header).
+// How a wait for the page may stop before its answer: the page's patience
+// ran out (givenUp), or the user stopped waiting in the notice (stopped is
+// told how long the page had been silent then).
+struct TPageWaitEnds
+{
+    std::function<bool()> GivenUp = [] { return false; };
+    std::function<int()> SilentFor = [] { return 0; };
+    std::function<void(int silentForMs)> Stopped = [](int) {};
+};
+
+// Waits until done holds while the browser's page process lives, until the
+// wait gives up or at most limitMs (negative: no limit); the user's input is
+// held meanwhile (see the header). Once the page has been silent for
+// NoticeDelay, a notice says the IDE waits for it and lets the user stop
+// waiting (its window then takes the user's input alone).
 TPageAnswer waitForPage(TWebBrowser *browser, const std::function<bool()> &done, int limitMs,
-                        const std::function<bool()> &givenUp = [] { return false; })
+                        const TPageWaitEnds &ends = {})
 {
     const QPointer<TWebBrowser> page(browser);
     const auto gone = [page] { return !page || !page->RenderProcessLives(); };
@@ -174,11 +187,23 @@ TPageAnswer waitForPage(TWebBrowser *browser, const std::function<bool()> &done,
         return TPageAnswer::Answered;
     if (gone())
         return TPageAnswer::PageGone;
-    if (givenUp())
+    if (ends.GivenUp())
         return TPageAnswer::NotAnswering;
     TBusyCursorLater cursor;
+    QElapsedTimer clock;
+    clock.start();
+    const auto over = [&] { return done() || gone() || ends.GivenUp(); };
+    const auto left = [&] { return limitMs < 0 ? -1 : std::max(0, limitMs - int(clock.elapsed())); };
+    const int untilNotice = std::max(0, THTMLEditControl::NoticeDelay - ends.SilentFor());
     ++waitDepth();
-    WaitUntil([&] { return done() || gone() || givenUp(); }, limitMs, nullptr, TWaitInput::Held);
+    if (!WaitUntil(over, limitMs < 0 ? untilNotice : std::min(limitMs, untilNotice), nullptr, TWaitInput::Held)
+        && left() != 0) {
+        const std::unique_ptr<TPageWaitNotice> notice =
+            std::make_unique<TPageWaitNotice>(page, std::max(ends.SilentFor(), int(clock.elapsed())));
+        WaitUntil([&] { return over() || notice->StoppedWaiting(); }, left(), nullptr, TWaitInput::Delivered);
+        if (!done() && !gone() && notice->StoppedWaiting())
+            ends.Stopped(notice->SilentForMs());
+    }
     --waitDepth();
     if (done())
         return TPageAnswer::Answered;
@@ -210,10 +235,13 @@ QHash<QString, bool> boolMap(const QVariant &value)
 // be answered no sooner than the calls before it: once the page has been
 // silent for the patience, every call gives up at once until it answers
 // again (a page that hangs costs one wait, not one per call).
+// The user stopping a wait in the notice counts as the patience running
+// out, until the page answers again.
 struct THTMLEditControl::TPageSilence
 {
     int Outstanding = 0;
     QElapsedTimer Since;
+    bool Stopped = false;
     void Sent()
     {
         if (Outstanding++ == 0)
@@ -223,10 +251,12 @@ struct THTMLEditControl::TPageSilence
     {
         --Outstanding;
         Since.start();
+        Stopped = false;
     }
+    int SilentFor() const { return Outstanding > 0 && Since.isValid() ? int(Since.elapsed()) : 0; }
     bool LongerThan(int milliseconds) const
     {
-        return Outstanding > 0 && Since.isValid() && Since.elapsed() > milliseconds;
+        return Outstanding > 0 && Since.isValid() && (Stopped || Since.elapsed() > milliseconds);
     }
 };
 
@@ -234,7 +264,11 @@ struct THTMLEditControl::TPageSilence
 // of the event loop of its own: a report arrives inside a task of the web
 // engine, which runs no other task of it until that one returns, so a
 // handler that asks the page something (a bounded wait for its answer)
-// would wait for nothing.
+// would wait for nothing. The control takes in what a report says at once
+// (a wait may be waiting for it: the page ready, the document changed),
+// but the signals that let others act on it (free tags, bind the inspector
+// again, free components) go out only outside nested waits, once the
+// outermost has returned (platform/Waiting.h).
 class THTMLEditBridge : public QObject
 {
     Q_OBJECT
@@ -257,32 +291,31 @@ public slots:
     void mouse(int document, bool down)
     {
         later(down ? "mouse down" : "mouse up", document, [control = FControl, document, down] {
-            if (document != control->FDocument)
-                return;
-            if (down)
-                emit control->MouseDown();
-            else
-                emit control->MouseUp();
+            control->emitOutsideWaits(document, [control, down] {
+                if (down)
+                    emit control->MouseDown();
+                else
+                    emit control->MouseUp();
+            });
         });
     }
     void key(int document)
     {
         later("key", document, [control = FControl, document] {
-            if (document == control->FDocument)
-                emit control->KeyUp();
+            control->emitOutsideWaits(document, [control] { emit control->KeyUp(); });
         });
     }
     void behavior(int document, const QString &event, int element, const QString &id, int width, int height)
     {
         later("behavior", document, [control = FControl, document, event, element, id, width, height] {
-            if (document != control->FDocument)
-                return;
-            if (event == QLatin1String("dblclick"))
-                emit control->ElementDoubleClicked(element, id);
-            else if (event == QLatin1String("resized"))
-                emit control->ElementResized(element, id, width, height);
-            else if (event == QLatin1String("dragend"))
-                emit control->ElementDragEnded(element, id);
+            control->emitOutsideWaits(document, [control, event, element, id, width, height] {
+                if (event == QLatin1String("dblclick"))
+                    emit control->ElementDoubleClicked(element, id);
+                else if (event == QLatin1String("resized"))
+                    emit control->ElementResized(element, id, width, height);
+                else if (event == QLatin1String("dragend"))
+                    emit control->ElementDragEnded(element, id);
+            });
         });
     }
 
@@ -414,7 +447,12 @@ bool THTMLEditControl::WaitReady(int timeoutMs)
     if (!HasEngine())
         return false;
     const QPointer<THTMLEditControl> self(this);
-    const TPageAnswer answer = waitForPage(FBrowser, [self] { return !self || !self->Busy(); }, timeoutMs);
+    TPageWaitEnds ends;
+    ends.Stopped = [self](int silentForMs) {
+        if (self)
+            self->FSilentWhenStopped = silentForMs;
+    };
+    const TPageAnswer answer = waitForPage(FBrowser, [self] { return !self || !self->Busy(); }, timeoutMs, ends);
     return self && answer == TPageAnswer::Answered;
 }
 
@@ -427,11 +465,23 @@ QString THTMLEditControl::LastFailure() const
         return HasEngine() ? QStringLiteral("the editing page is still loading")
                            : QStringLiteral("no web engine could be loaded for the editing page");
     case TPageAnswer::NotAnswering:
-        return QStringLiteral("the editing page has not answered for %1").arg(durationText(FPatience));
+        return QStringLiteral("the editing page has not answered for %1")
+            .arg(durationText(FSilentWhenStopped >= 0 ? FSilentWhenStopped : FPatience));
     case TPageAnswer::PageGone:
         return QStringLiteral("the editing page has stopped (the web engine's process that ran it ended)");
     }
     return {};
+}
+
+void THTMLEditControl::emitOutsideWaits(int document, std::function<void()> signal)
+{
+    // A report of a document loaded over since is dropped, then as now.
+    if (document != FDocument)
+        return;
+    RunOutsideWaits(this, [this, document, signal = std::move(signal)] {
+        if (document == FDocument)
+            signal();
+    });
 }
 
 void THTMLEditControl::pageReady(int document)
@@ -440,7 +490,7 @@ void THTMLEditControl::pageReady(int document)
         return;
     FReadyDocument = document;
     applyAids();
-    emit Ready();
+    emitOutsideWaits(document, [this] { emit Ready(); });
 }
 
 void THTMLEditControl::pageChanged(int document, int changes)
@@ -448,7 +498,7 @@ void THTMLEditControl::pageChanged(int document, int changes)
     if (document != FDocument || FReadyDocument != FDocument)
         return;
     noteChanges(changes);
-    emit Changed();
+    emitOutsideWaits(document, [this] { emit Changed(); });
 }
 
 void THTMLEditControl::noteChanges(int changes)
@@ -486,7 +536,7 @@ void THTMLEditControl::pageState(int document, const QVariantMap &state)
     s.AbsolutePosition = state.value(QStringLiteral("absolute")).toBool();
     s.Enabled.insert(QStringLiteral("hasSelection"), state.value(QStringLiteral("hasSelection")).toBool());
     FState = s;
-    emit SelectionChanged();
+    emitOutsideWaits(document, [this] { emit SelectionChanged(); });
 }
 
 QVariant THTMLEditControl::Call(const QString &function, const QVariantList &args, bool *ok)
@@ -528,9 +578,15 @@ QVariant THTMLEditControl::Call(const QString &function, const QVariantList &arg
     // A document loaded again meanwhile ends the wait: the page that was
     // asked is gone, and its answer may never come.
     const auto replaced = [self, document] { return !self || self->FDocument != document; };
-    TPageAnswer answer = waitForPage(
-        FBrowser, [reply] { return reply->first; }, -1,
-        [silence, patience, replaced] { return replaced() || silence->LongerThan(patience); });
+    TPageWaitEnds ends;
+    ends.GivenUp = [silence, patience, replaced] { return replaced() || silence->LongerThan(patience); };
+    ends.SilentFor = [silence] { return silence->SilentFor(); };
+    int stoppedAfter = -1;
+    ends.Stopped = [silence, &stoppedAfter](int silentForMs) {
+        silence->Stopped = true;
+        stoppedAfter = silentForMs;
+    };
+    TPageAnswer answer = waitForPage(FBrowser, [reply] { return reply->first; }, -1, ends);
     qCDebug(lcHTMLEdit, "%lld call %d wait ended after %lld ms: %d", logTime(), number, logTime() - sent, int(answer));
     // Gone while it waited (its owner closed meanwhile): nothing of it is
     // touched.
@@ -538,6 +594,10 @@ QVariant THTMLEditControl::Call(const QString &function, const QVariantList &arg
         return {};
     if (answer != TPageAnswer::Answered && replaced())
         answer = TPageAnswer::NoPage;
+    // A wait the user stopped names how long the page had been silent.
+    FSilentWhenStopped = answer == TPageAnswer::NotAnswering && silence->Stopped
+                             ? (stoppedAfter >= 0 ? stoppedAfter : silence->SilentFor())
+                             : -1;
     noteAnswer(answer);
     if (answer != TPageAnswer::Answered)
         return {};

@@ -36,6 +36,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -119,6 +120,10 @@ public:
     static constexpr int LoadTimeout = 30000;
     // A wait shows the busy cursor once it has taken this long.
     static constexpr int BusyCursorDelay = 300;
+    // Once the page has been silent this long, a notice shows that the IDE
+    // waits for it, with a way to stop waiting (TPageWaitNotice): stopping
+    // is answered as the patience running out (NotAnswering).
+    static constexpr int NoticeDelay = 2000;
 
     // The patience of this control's calls (AnswerPatience unless set).
     int Patience() const { return FPatience; }
@@ -340,6 +345,10 @@ private:
     void noteChanges(int changes);
     void pageState(int document, const QVariantMap &state);
     void applyAids();
+    // Emits a signal of a report of the document: at once outside nested
+    // waits, else once the outermost has returned (while the document is
+    // still the one reported on).
+    void emitOutsideWaits(int document, std::function<void()> signal);
     void runAsync(const QString &function, const QVariantList &args);
     // A command's call, then the page's command state; LastAnswer stays
     // the command's.
@@ -367,6 +376,9 @@ private:
     THTMLTableDefaults FTableDefaults;
     THTMLCommandState FState;
     int FPatience = AnswerPatience;
+    // How long the page had been silent when the user stopped waiting for
+    // the last call (-1: the wait was not stopped by the user).
+    int FSilentWhenStopped = -1;
     TPageAnswer FLastAnswer = TPageAnswer::Answered;
     struct TPageSilence;
     std::shared_ptr<TPageSilence> FSilence;

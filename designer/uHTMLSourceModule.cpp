@@ -159,6 +159,7 @@ void THTMLSourceModule::UpdateDesignerFromCode()
     // would replace the page under the user (and under the calls waiting
     // for it).
     FLoadTimer.stop();
+    FLoadPutOff = false;
     if (!FDesignerFrame || !FEditor)
         return;
     const QString folder = GetFileName().isEmpty() ? QString() : QFileInfo(GetFileName()).absolutePath();
@@ -172,6 +173,21 @@ void THTMLSourceModule::LoadDesignerAfterFile()
     FLoadTimer.stop();
     if (!FDesignerFrame)
         return;
+    // Loading replaces the page's document (its elements, the tags the
+    // designer and the inspector show) and waits for it: never inside a
+    // nested wait, whose caller may be using them (a call waiting for its
+    // answer), but once the outermost has returned.
+    if (InsideNestedWait()) {
+        if (!FLoadPutOff) {
+            FLoadPutOff = true;
+            RunOutsideWaits(this, [this] {
+                // A Design view shown meanwhile has loaded the page.
+                if (std::exchange(FLoadPutOff, false))
+                    LoadDesignerAfterFile();
+            });
+        }
+        return;
+    }
     // Only the Design view shows the page: the engine loads when it is
     // first shown, never for a file opened in the Code view.
     if (DesignViewShown()) {

@@ -99,13 +99,15 @@ public:
     // ready); also run by hand by a templated form loading its template.
     void LoadDesignerAfterFile();
     // Whether that load is still to come (a Design view shown meanwhile
-    // has loaded the page and cancelled it).
-    bool DesignLoadDue() const { return FLoadTimer.isActive(); }
+    // has loaded the page and cancelled it). Inside a nested wait the load
+    // is put off until the outermost has returned.
+    bool DesignLoadDue() const { return FLoadTimer.isActive() || FLoadPutOff; }
 
 private:
     QPointer<TModule> FHostModule;
     QPointer<THTMLDesignerFrame> FDesignerFrame;
     QTimer FLoadTimer;
+    bool FLoadPutOff = false;
     // The host's notebook showed the design view at the last change.
     bool FDesignShown = false;
     // The Design view is shown again after a copy that failed: its page

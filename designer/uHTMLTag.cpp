@@ -5,6 +5,7 @@
 #include "designer/uSelectURLDialog.h"
 #include "designer/uTagEditor.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
@@ -14,6 +15,15 @@ THTMLAttributeCatalog &InstalledCatalog()
 {
     static THTMLAttributeCatalog catalog;
     return catalog;
+}
+
+// The sorted attribute names of each tag (by its name in lower case), made
+// once: every tag of a page holds the one shared list of its tag name, not
+// a copy of its own (a page of 30,000 elements has a tag each).
+QHash<QString, QStringList> &SortedAttributeNames()
+{
+    static QHash<QString, QStringList> names;
+    return names;
 }
 
 QPointer<QWidget> &DialogOwner()
@@ -51,11 +61,24 @@ QString WrittenValue(const QString &outerHTML, const QString &name)
 void SetHTMLAttributeCatalog(const THTMLAttributeCatalog &catalog)
 {
     InstalledCatalog() = catalog;
+    SortedAttributeNames().clear();
 }
 
 const THTMLAttributeCatalog &HTMLAttributeCatalog()
 {
     return InstalledCatalog();
+}
+
+// ---- THTMLAccessRef
+
+THTMLAccessRef::THTMLAccessRef(THTMLEditAccess *access)
+    : FAccess(access), FObject(dynamic_cast<QObject *>(access)), FGuarded(FObject != nullptr)
+{
+}
+
+THTMLEditAccess *THTMLAccessRef::get() const
+{
+    return FGuarded && !FObject ? nullptr : FAccess;
 }
 
 // ---- THTMLTag
@@ -86,10 +109,17 @@ void THTMLTag::bind(const THTMLElementPtr &element, const std::function<QString(
         // The tag name may be asked of the page, which runs events
         // meanwhile: this tag may be freed by then.
         const QPointer<THTMLTag> self(this);
-        QStringList names = HTMLAttributeCatalog().ElementAttributes(tagName());
+        const QString name = tagName().toLower();
         if (!self || FElement != element)
             return;
+        const auto known = SortedAttributeNames().constFind(name);
+        if (known != SortedAttributeNames().constEnd()) {
+            FAttributeNames = *known;
+            return;
+        }
+        QStringList names = HTMLAttributeCatalog().ElementAttributes(name);
         names.sort();
+        SortedAttributeNames().insert(name, names);
         FAttributeNames = names;
     }
 }
@@ -126,7 +156,7 @@ TPropertyRows THTMLTag::GetTagProperties() const
 {
     TPropertyRows rows;
     for (int i = 0; i < FAttributeNames.size(); ++i)
-        rows << std::make_shared<THTMLProperty>(FElement, FControl, FAttributeNames, i);
+        rows << std::make_shared<THTMLProperty>(FElement, FControl.get(), FAttributeNames, i);
     return rows;
 }
 
@@ -222,8 +252,8 @@ QStringList THTMLProperty::GetValues() const
         return {};
     if (GetName().compare(QLatin1String("class"), Qt::CaseInsensitive) == 0) {
         QStringList classes;
-        if (FControl)
-            for (const QString &selector : FControl->StyleSelectors())
+        if (THTMLEditAccess *control = FControl.get())
+            for (const QString &selector : control->StyleSelectors())
                 if (selector.startsWith(QLatin1Char('.')))
                     classes << selector.mid(1);
         return classes;

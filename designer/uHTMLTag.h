@@ -29,6 +29,23 @@ struct THTMLAttributeCatalog
 void SetHTMLAttributeCatalog(const THTMLAttributeCatalog &catalog);
 const THTMLAttributeCatalog &HTMLAttributeCatalog();
 
+// The editing access a tag or a row reaches its page through. It lives
+// with its page's control, which may close while a row is still shown or
+// an editor is open (a row is a shared value the grid and its editors
+// keep): guarded when it is an object, and then null once it went.
+class THTMLAccessRef
+{
+public:
+    THTMLAccessRef() = default;
+    explicit THTMLAccessRef(THTMLEditAccess *access);
+    THTMLEditAccess *get() const;
+
+private:
+    THTMLEditAccess *FAccess = nullptr;
+    QPointer<QObject> FObject;
+    bool FGuarded = false;
+};
+
 class THTMLTag : public QObject
 {
     Q_OBJECT
@@ -42,7 +59,7 @@ public:
     // designer's tag list): the page is not asked for it.
     void SetElement(const THTMLElementPtr &element, const QString &tagName);
     THTMLElementPtr Element() const { return FElement; }
-    THTMLEditAccess *Control() const { return FControl; }
+    THTMLEditAccess *Control() const { return FControl.get(); }
     const QStringList &AttributeNames() const { return FAttributeNames; }
     // The HTML module whose designer the element lives in (none for a tag
     // of no designer).
@@ -63,7 +80,7 @@ public:
 private:
     void bind(const THTMLElementPtr &element, const std::function<QString()> &tagName);
 
-    THTMLEditAccess *FControl = nullptr;
+    THTMLAccessRef FControl;
     QPointer<THTMLSourceModule> FModule;
     THTMLElementPtr FElement;
     QStringList FAttributeNames;
@@ -93,7 +110,7 @@ private:
     bool HasValueList() const;
 
     THTMLElementPtr FElement;
-    THTMLEditAccess *FControl = nullptr;
+    THTMLAccessRef FControl;
     QStringList FNames;
     int FIndex = -1;
 };

@@ -540,42 +540,54 @@ void THTMLToolbar::SetInputDialog(TElementDialog dialog)
     inputDialog() = std::move(dialog);
 }
 
+// The page is waited for and the dialogs run their own loops: the control
+// (its module may close meanwhile) and the tool bar are looked at again
+// after each step. A control that went is no Cancel: nothing more is done
+// to it.
 void THTMLToolbar::InsertTable()
 {
-    THTMLEditControl *c = Control();
+    const QPointer<THTMLEditControl> c = Control();
+    const QPointer<THTMLToolbar> self(this);
     if (!c)
         return;
     c->SetNewTableDefaults(THTMLTableDefaults());
     const THTMLElement table = c->InsertTable(3, 3);
-    if (!table)
+    if (!table || !c || !self)
         return;
     // The dialog edits the new table live; Cancel takes it out again.
     const bool accepted = !tableDialog() || tableDialog()(c, activeFolder(), table);
-    if (!accepted && c->SelectElement(table))
+    if (!c || !self)
+        return;
+    if (!accepted && c->SelectElement(table) && c)
         c->DeleteSelection();
-    UpdateActions();
+    if (self)
+        UpdateActions();
 }
 
 void THTMLToolbar::InsertImage()
 {
-    THTMLEditControl *c = Control();
+    const QPointer<THTMLEditControl> c = Control();
+    const QPointer<THTMLToolbar> self(this);
     if (!c)
         return;
     const THTMLElement image = c->InsertElement(QStringLiteral("img"));
-    if (image && imageDialog())
+    if (image && c && self && imageDialog())
         imageDialog()(c, activeFolder(), image);
-    UpdateActions();
+    if (self)
+        UpdateActions();
 }
 
 void THTMLToolbar::InsertInput()
 {
-    THTMLEditControl *c = Control();
+    const QPointer<THTMLEditControl> c = Control();
+    const QPointer<THTMLToolbar> self(this);
     if (!c)
         return;
     const THTMLElement input = c->InsertElement(QStringLiteral("input"), QStringLiteral("type=\"text\""));
-    if (input && inputDialog())
+    if (input && c && self && inputDialog())
         inputDialog()(c, activeFolder(), input);
-    UpdateActions();
+    if (self)
+        UpdateActions();
 }
 
 QWidget *GetHTMLToolbarControlBar()

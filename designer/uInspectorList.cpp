@@ -3,6 +3,7 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uPropertyCategories.h"
 #include "platform/ColorText.h"
+#include "platform/Waiting.h"
 #include "shell/look/uInspectorListLook.h"
 
 #include <QApplication>
@@ -30,6 +31,15 @@ constexpr int CategoryRole = Qt::UserRole + 3;
 // A row whose editor is a dialog: the current one shows its "..." button.
 // Known from the last reading of the values, so painting asks no row.
 constexpr int DialogRole = Qt::UserRole + 4;
+// The row's editor kind and the width of its own picture in front of the
+// value, from the last reading of the values: painting, placing an editor
+// and a click on a check box ask the row nothing (an HTML element's row
+// asks its page, which runs events).
+constexpr int KindRole = Qt::UserRole + 5;
+constexpr int StatusRole = Qt::UserRole + 6;
+// The value an open cell editor started with (a property of the editor):
+// its commit compares with it and asks the row nothing.
+const char OpenedValueProperty[] = "tessalyOpenedValue";
 // The width of a Boolean's check box in front of its value.
 constexpr int StatusWidth = 16;
 
@@ -94,6 +104,22 @@ private:
 
 }  // namespace
 
+// The text box of a cell editor (the editor itself, or the one inside a
+// list's or a dialog's editor); null for none.
+static QLineEdit *InspectorTextBox(QWidget *editor)
+{
+    if (!editor)
+        return nullptr;
+    QWidget *focus = editor;
+    while (focus->focusProxy())
+        focus = focus->focusProxy();
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        return line;
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        return combo->lineEdit();
+    return nullptr;
+}
+
 Q_DECLARE_METATYPE(std::shared_ptr<IProperty>)
 
 // The cell editors and the painting of the value column.
@@ -102,22 +128,26 @@ class TInspectorDelegate : public QStyledItemDelegate
 public:
     explicit TInspectorDelegate(TInspectorList *list) : QStyledItemDelegate(list), FList(list) {}
 
+    // Made only while the grid opens an editor (TInspectorList::openEditor),
+    // from what it read of the row before: nothing here asks the row, so
+    // no event runs while Qt makes the editor.
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         QTreeWidgetItem *item = FList->itemFromIndex(index);
-        const TPropertyRow row = FList->RowAt(item);
-        if (index.column() != 1 || !row || row->IsReadOnly() || FList->ReadOnly() || row->HasSubProperties())
+        const TInspectorList::TEditorFacts *facts = FList->openingFacts(item);
+        if (index.column() != 1 || !facts || FList->ReadOnly())
             return nullptr;
         QWidget *editor = nullptr;
-        switch (row->EditorKind()) {
+        switch (facts->Kind) {
         case TPropertyEditorKind::List: {
             auto *combo = new QComboBox(parent);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->addItems(row->GetValues());
+            combo->addItems(facts->Values);
             combo->setFrame(false);
-            combo->setItemDelegate(new TListValueDelegate(row, combo));
-            // A value chosen from the list is accepted at once.
+            combo->setItemDelegate(new TListValueDelegate(facts->Row, combo));
+            // A value chosen from the list is accepted at once (set once the
+            // editor is closed, see closeEditor).
             QObject::connect(combo, &QComboBox::activated, combo, [this, combo] {
                 auto *self = const_cast<TInspectorDelegate *>(this);
                 emit self->commitData(combo);
@@ -143,7 +173,7 @@ public:
         default: {
             auto *edit = new QLineEdit(parent);
             edit->setFrame(false);
-            if (row->IsPassword())
+            if (facts->Password)
                 edit->setEchoMode(QLineEdit::Password);
             editor = edit;
             break;
@@ -156,10 +186,15 @@ public:
         return editor;
     }
 
+    // Only while the editor opens; later (a value shown again while it is
+    // open) the text typed stays as it is.
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        const TPropertyRow row = FList->RowAt(FList->itemFromIndex(index));
-        const QString value = row ? row->GetValue() : QString();
+        const TInspectorList::TEditorFacts *facts = FList->openingFacts(FList->itemFromIndex(index));
+        if (!facts)
+            return;
+        const QString value = facts->Value;
+        editor->setProperty(OpenedValueProperty, value);
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             combo->setEditText(value);
             // Typing replaces the value, as in a text row (the view selects
@@ -171,30 +206,38 @@ public:
         else if (auto *dialog = dynamic_cast<TDialogEditor *>(editor))
             dialog->Edit->setText(value);
         // Typing that opened the editor goes on in it.
-        if (!FList->FPendingText.isEmpty()) {
+        if (facts->Typed) {
             if (auto *combo = qobject_cast<QComboBox *>(editor))
-                combo->setEditText(FList->FPendingText);
+                combo->setEditText(*facts->Typed);
             else if (auto *edit = qobject_cast<QLineEdit *>(editor))
-                edit->setText(FList->FPendingText);
+                edit->setText(*facts->Typed);
             else if (auto *dialog = dynamic_cast<TDialogEditor *>(editor))
-                dialog->Edit->setText(FList->FPendingText);
-            FList->FPendingText.clear();
+                dialog->Edit->setText(*facts->Typed);
         }
+    }
+
+    // The text a cell editor holds.
+    static QString EditorText(QWidget *editor)
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            return combo->currentText();
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            return edit->text();
+        if (auto *dialog = dynamic_cast<TDialogEditor *>(editor))
+            return dialog->Edit->text();
+        return QString();
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-        QString text;
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            text = combo->currentText();
-        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
-            text = edit->text();
-        else if (auto *dialog = dynamic_cast<TDialogEditor *>(editor))
-            text = dialog->Edit->text();
-        QTreeWidgetItem *item = FList->itemFromIndex(index);
-        const TPropertyRow row = FList->RowAt(item);
-        if (row && text != row->GetValue())
-            FList->AcceptValue(item, text);
+        const QString text = EditorText(editor);
+        // The commit only hands the text over: the row takes it once the
+        // editor is closed and the commit has returned (setting it may
+        // wait for a page or render the component).
+        const QVariant opened = editor->property(OpenedValueProperty);
+        const TPropertyRow row = FList->RowAt(FList->itemFromIndex(index));
+        if (row && opened.isValid() && text != opened.toString())
+            FList->FHandedOver = TInspectorList::THandedOver{row, text};
     }
 
     // Enter accepts and Escape drops at once (not later through the event
@@ -292,20 +335,16 @@ public:
 
 private:
     // The width of the row's own picture in the value column (none for a
-    // Boolean, whose check box the grid draws). Asked while painting: a row
-    // without a picture is asked nothing else, since some rows (an HTML
-    // element's) answer their editor kind by asking the page, which runs
-    // the event loop, and a refresh of the grid then would pull the items
-    // from under the paint.
+    // Boolean, whose check box the grid draws), as the last reading of the
+    // values found it: painting and placing an editor ask no row, since
+    // some rows (an HTML element's) answer by asking the page, which runs
+    // the event loop.
     int statusWidth(const QModelIndex &index) const
     {
         if (index.column() != 1)
             return 0;
-        const TPropertyRow row = FList->RowAt(FList->itemFromIndex(index));
-        const int width = row ? row->GetStatusWidth() : 0;
-        if (width <= 0 || row->EditorKind() == TPropertyEditorKind::Boolean || row->IsPassword())
-            return 0;
-        return width;
+        const QTreeWidgetItem *item = FList->itemFromIndex(index);
+        return item ? std::max(0, item->data(1, StatusRole).toInt()) : 0;
     }
 
     // The click that opens a row's editor is often the first of a double
@@ -320,8 +359,8 @@ private:
             editor = editor->parentWidget();
         QTreeWidgetItem *item = FList->currentItem();
         const TPropertyRow row = FList->RowAt(item);
-        if (!editor || !row || FList->indexWidget(FList->currentIndex()) != editor ||
-            (row->Kind() == pkProperty && row->EditorKind() == TPropertyEditorKind::Text))
+        if (!editor || !row || FList->OpenEditor() != editor ||
+            (row->Kind() == pkProperty && TInspectorList::KindOf(item) == TPropertyEditorKind::Text))
             return false;
         const QString path = FList->pathOf(item);
         emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
@@ -481,11 +520,68 @@ QList<TInspectorList::TRowNode> TInspectorList::readRows(const TPropertyRows &ro
 
 void TInspectorList::Refresh()
 {
-    if (state() == QAbstractItemView::EditingState)
-        if (QWidget *editor = indexWidget(currentIndex())) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // Never inside a nested wait: the code below it may be using the items
+    // (a pass over the values, an editor being opened or closed). Once the
+    // outermost wait has returned, the rows are read again.
+    if (InsideNestedWait()) {
+        if (!FRefreshPutOff) {
+            FRefreshPutOff = true;
+            RunOutsideWaits(this, [this] {
+                FRefreshPutOff = false;
+                Refresh();
+            });
         }
+        return;
+    }
+    // An open editor closes with the rows. When the rows are of the same
+    // objects again, it opens again on its row with what was typed (the
+    // user goes on typing); otherwise its text is handed over, as when the
+    // cell is left, after the rows are read (setting it may wait).
+    QWidget *editor = OpenEditor();
+    std::optional<TEditorFacts> open = std::exchange(FEditing, std::nullopt);
+    if (!editor) {
+        refreshRows();
+        return;
+    }
+    const QString path = pathOf(currentItem());
+    const QString text = TInspectorDelegate::EditorText(editor);
+    const QString opened = editor->property(OpenedValueProperty).toString();
+    const TPropertyRow row = open ? open->Row : RowAt(currentItem());
+    QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QPointer<TInspectorList> self(this);
+    refreshRows();
+    if (!self)
+        return;
+    // The same objects: those the editor was opened for, all still there.
+    const bool same = open && open->Selection == FSelection
+                      && std::all_of(FSelection.cbegin(), FSelection.cend(), [](const QPointer<QObject> &o) { return !o.isNull(); });
+    QTreeWidgetItem *again = same ? FindItem(path) : nullptr;
+    if (again) {
+        if (again != currentItem())
+            setCurrentItem(again, 1, QItemSelectionModel::ClearAndSelect);
+        open->Item = again;
+        open->Value = opened;
+        open->Typed = text;
+        FOpening = open;
+        editItem(again, 1);
+        FOpening.reset();
+        if (QWidget *reopened = OpenEditor()) {
+            open->Typed.reset();
+            FEditing = open;
+            // The caret after the text, as the user left it.
+            if (QLineEdit *line = InspectorTextBox(reopened)) {
+                line->deselect();
+                line->end(false);
+            }
+            return;
+        }
+    }
+    if (text != opened)
+        acceptRowValue(row, text);
+}
+
+void TInspectorList::refreshRows()
+{
     const QList<QObject *> selection = Selection();
     if (OnAllowUpdate && !OnAllowUpdate(selection))
         return;
@@ -626,8 +722,11 @@ void TInspectorList::UpdateValues()
         const bool isDefault = row->GetIsDefault();
         const bool readOnly = row->IsReadOnly();
         const bool password = row->IsPassword();
+        const int status = boolean || password ? 0 : row->GetStatusWidth();
         if (generation != FGeneration)
             return;
+        item->setData(1, KindRole, int(kind));
+        item->setData(1, StatusRole, status);
         item->setText(1, display);
         item->setData(1, DialogRole, dialog && !readOnly);
         if (boolean) {
@@ -667,16 +766,136 @@ bool TInspectorList::answer(const QString &refusal)
 
 bool TInspectorList::AcceptValue(QTreeWidgetItem *item, const QString &text)
 {
-    const TPropertyRow row = RowAt(item);
+    return acceptRowValue(RowAt(item), text);
+}
+
+bool TInspectorList::acceptRowValue(const TPropertyRow &row, const QString &text)
+{
     if (!row || row->IsReadOnly() || FReadOnly)
         return false;
+    const QPointer<TInspectorList> self(this);
     const QObject *referenced = row->ReferencedObject();
-    const bool taken = answer(row->SetValue(text));
-    // A reference that names another object now shows that one's rows
-    // (read again once the editor that handed the text has closed).
-    if (taken && row->ReferencedObject() != referenced)
+    const QString refusal = row->SetValue(text);
+    // Setting may have waited (a page, a render); the grid may be gone.
+    if (!self)
+        return refusal.isEmpty();
+    const bool taken = answer(refusal);
+    // A reference that names another object now shows that one's rows.
+    if (taken && self && row->ReferencedObject() != referenced)
         QMetaObject::invokeMethod(this, &TInspectorList::Refresh, Qt::QueuedConnection);
     return taken;
+}
+
+const TInspectorList::TEditorFacts *TInspectorList::openingFacts(QTreeWidgetItem *item) const
+{
+    return FOpening && item && item == FOpening->Item ? &*FOpening : nullptr;
+}
+
+QWidget *TInspectorList::OpenEditor() const
+{
+    QTreeWidgetItem *item = currentItem();
+    return item && state() == QAbstractItemView::EditingState ? indexWidget(indexFromItem(item, 1)) : nullptr;
+}
+
+TPropertyEditorKind TInspectorList::KindOf(const QTreeWidgetItem *item)
+{
+    return item ? TPropertyEditorKind(item->data(1, KindRole).toInt()) : TPropertyEditorKind::Text;
+}
+
+QTreeWidgetItem *TInspectorList::itemAgain(QTreeWidgetItem *item, const QString &path, quint64 generation) const
+{
+    return generation == FGeneration ? item : FindItem(path);
+}
+
+bool TInspectorList::openEditor(QTreeWidgetItem *item, const QString &typed)
+{
+    // Never inside a nested wait (the rows may be read again after it), and
+    // every answer of the row first: a row may ask its page, which runs
+    // events; Qt's making of the editor then asks the row nothing.
+    if (!item || FReadOnly || InsideNestedWait())
+        return false;
+    const TPropertyRow row = RowAt(item);
+    if (!row)
+        return false;
+    const QString path = pathOf(item);
+    const quint64 generation = FGeneration;
+    const QPointer<TInspectorList> self(this);
+    TEditorFacts facts;
+    facts.Row = row;
+    facts.Selection = FSelection;
+    if (!typed.isEmpty())
+        facts.Typed = typed;
+    const bool editable = !row->HasSubProperties() && !row->IsReadOnly();
+    if (editable && self) {
+        facts.Kind = row->EditorKind();
+        facts.Password = facts.Kind == TPropertyEditorKind::Text && row->IsPassword();
+        if (self && facts.Kind == TPropertyEditorKind::List)
+            facts.Values = row->GetValues();
+        if (self)
+            facts.Value = row->GetValue();
+    }
+    if (!self || !editable || FReadOnly)
+        return false;
+    item = itemAgain(item, path, generation);
+    if (!item || RowAt(item) != row)
+        return false;
+    facts.Item = item;
+    FOpening = facts;
+    editItem(item, 1);
+    FOpening.reset();
+    if (state() != QAbstractItemView::EditingState)
+        return false;
+    facts.Typed.reset();
+    FEditing = facts;
+    return true;
+}
+
+bool TInspectorList::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The grid's own triggers are off: a trigger of all kinds is a call of
+    // editItem. While openEditor opens an editor, Qt makes it.
+    if (!FOpening && trigger == QAbstractItemView::AllEditTriggers && index.column() == 1)
+        if (QTreeWidgetItem *item = itemFromIndex(index))
+            return openEditor(item);
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+void TInspectorList::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab and Shift+Tab go on to the row below or above, opened as every
+    // editor is (see openEditor).
+    QString next;
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTreeWidgetItem *current = currentItem();
+        QTreeWidgetItem *to = !current ? nullptr
+                              : hint == QAbstractItemDelegate::EditNextItem ? itemBelow(current) : itemAbove(current);
+        while (to && IsCategoryItem(to))
+            to = hint == QAbstractItemDelegate::EditNextItem ? itemBelow(to) : itemAbove(to);
+        if (to)
+            next = pathOf(to);
+        hint = QAbstractItemDelegate::NoHint;
+    }
+    QTreeWidget::closeEditor(editor, hint);
+    FEditing.reset();
+    // The text the editor handed over is set now that its commit has
+    // returned and the editor is closed.
+    const std::optional<THandedOver> handed = std::exchange(FHandedOver, std::nullopt);
+    const QPointer<TInspectorList> self(this);
+    if (handed) {
+        if (InsideNestedWait()) {
+            // Closed by an event inside a wait (the window lost the focus):
+            // set once the wait has returned.
+            RunOutsideWaits(this, [this, handed] { acceptRowValue(handed->Row, handed->Text); });
+            return;
+        }
+        acceptRowValue(handed->Row, handed->Text);
+    }
+    if (!self || next.isEmpty())
+        return;
+    if (QTreeWidgetItem *to = FindItem(next)) {
+        setCurrentItem(to, 1, QItemSelectionModel::ClearAndSelect);
+        openEditor(to);
+    }
 }
 
 bool TInspectorList::EditRow(QTreeWidgetItem *item)
@@ -684,7 +903,11 @@ bool TInspectorList::EditRow(QTreeWidgetItem *item)
     const TPropertyRow row = RowAt(item);
     if (!row || row->IsReadOnly() || FReadOnly || row->HasSubProperties())
         return false;
-    return answer(row->Edit());
+    const QPointer<TInspectorList> self(this);
+    const QString refusal = row->Edit();
+    if (!self)
+        return refusal.isEmpty();
+    return answer(refusal);
 }
 
 QRect TInspectorList::EllipsisRect(QTreeWidgetItem *item) const
@@ -702,31 +925,49 @@ QRect TInspectorList::EllipsisRect(QTreeWidgetItem *item) const
 bool TInspectorList::ToggleRow(QTreeWidgetItem *item)
 {
     const TPropertyRow row = RowAt(item);
-    if (!row || row->IsReadOnly() || FReadOnly || row->EditorKind() != TPropertyEditorKind::Boolean)
+    if (!row || FReadOnly || KindOf(item) != TPropertyEditorKind::Boolean || row->IsReadOnly())
         return false;
-    return answer(row->StatusClick());
+    const QPointer<TInspectorList> self(this);
+    const QString refusal = row->StatusClick();
+    if (!self)
+        return refusal.isEmpty();
+    return answer(refusal);
 }
 
 bool TInspectorList::TypeIntoCurrentRow(const QString &text)
 {
+    // Whether a row can be edited asks it (a page, maybe): the items are
+    // walked by name, and each is looked up again after its row answered.
+    if (FReadOnly || InsideNestedWait())
+        return false;
+    const QPointer<TInspectorList> self(this);
     auto editable = [this](QTreeWidgetItem *item) {
         const TPropertyRow row = RowAt(item);
-        return row && !row->HasSubProperties() && !row->IsReadOnly() && !FReadOnly;
+        return row && !row->HasSubProperties() && !row->IsReadOnly();
     };
-    QTreeWidgetItem *item = currentItem();
-    if (!editable(item)) {
-        item = nullptr;
-        for (QTreeWidgetItemIterator it(this); *it && !item; ++it)
-            if (editable(*it))
-                item = *it;
+    QStringList paths;
+    if (QTreeWidgetItem *current = currentItem())
+        paths << pathOf(current);
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (!IsCategoryItem(*it))
+            paths << pathOf(*it);
+    for (const QString &path : std::as_const(paths)) {
+        QTreeWidgetItem *item = FindItem(path);
         if (!item)
+            continue;
+        const bool can = editable(item);
+        if (!self)
             return false;
-        setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+        if (!can)
+            continue;
+        item = FindItem(path);
+        if (!item)
+            continue;
+        if (item != currentItem())
+            setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+        return openEditor(item, text);
     }
-    FPendingText = text;
-    editItem(item, 1);
-    FPendingText.clear();
-    return state() == QAbstractItemView::EditingState;
+    return false;
 }
 
 // ---- Mouse and keys ------------------------------------------------------------------------
@@ -738,27 +979,37 @@ void TInspectorList::mousePressEvent(QMouseEvent *event)
     // The "..." button the current row showed runs its dialog.
     if (wasCurrent && event->button() == Qt::LeftButton && EllipsisRect(item).contains(event->position().toPoint())) {
         const QString path = pathOf(item);
+        const QPointer<TInspectorList> self(this);
         QTreeWidget::mousePressEvent(event);
-        emit RowClicked();
-        if (QTreeWidgetItem *target = FindItem(path))
-            EditRow(target);
+        if (self)
+            emit RowClicked();
+        if (self)
+            if (QTreeWidgetItem *target = FindItem(path))
+                EditRow(target);
         return;
     }
+    const QString path = item ? pathOf(item) : QString();
+    const quint64 generation = FGeneration;
+    const QPointer<TInspectorList> self(this);
+    // Leaving another row's editor sets its value here (see closeEditor),
+    // and the row clicked is looked up again after that.
     QTreeWidget::mousePressEvent(event);
-    if (!item || event->button() != Qt::LeftButton)
+    if (!self || !item || event->button() != Qt::LeftButton)
         return;
     emit RowClicked();
-    if (columnAt(event->position().toPoint().x()) != 1)
+    if (!self)
         return;
-    const TPropertyRow row = RowAt(item);
+    item = itemAgain(item, path, generation);
+    if (!item || columnAt(event->position().toPoint().x()) != 1)
+        return;
     const int x = event->position().toPoint().x() - columnViewportPosition(1);
-    if (row && row->EditorKind() == TPropertyEditorKind::Boolean && x < StatusWidth + 4) {
+    if (RowAt(item) && KindOf(item) == TPropertyEditorKind::Boolean && x < StatusWidth + 4) {
         ToggleRow(item);
         return;
     }
     // A click on the value of the current row opens its editor.
     if (wasCurrent)
-        editItem(item, 1);
+        openEditor(item);
 }
 
 void TInspectorList::mouseDoubleClickEvent(QMouseEvent *event)
@@ -767,8 +1018,10 @@ void TInspectorList::mouseDoubleClickEvent(QMouseEvent *event)
     if (item && RowAt(item) && columnAt(event->position().toPoint().x()) == 1 && !RowAt(item)->HasSubProperties()) {
         // The editor the first click opened goes without handing its text.
         if (state() == QAbstractItemView::EditingState)
-            if (QWidget *editor = indexWidget(currentIndex()))
-                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (QWidget *editor = OpenEditor()) {
+                QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+                FEditing.reset();
+            }
         EditRow(item);
         return;
     }
@@ -789,71 +1042,57 @@ bool TInspectorList::event(QEvent *event)
     return QTreeWidget::event(event);
 }
 
-// The text box of a cell editor (the editor itself, or the one inside a
-// list's or a dialog's editor); null for none.
-static QLineEdit *InspectorTextBox(QWidget *editor)
-{
-    if (!editor)
-        return nullptr;
-    QWidget *focus = editor;
-    while (focus->focusProxy())
-        focus = focus->focusProxy();
-    if (auto *line = qobject_cast<QLineEdit *>(focus))
-        return line;
-    if (auto *combo = qobject_cast<QComboBox *>(focus))
-        return combo->lineEdit();
-    return nullptr;
-}
-
 void TInspectorList::keyPressEvent(QKeyEvent *event)
 {
     QTreeWidgetItem *item = currentItem();
     const TPropertyRow row = RowAt(item);
     if (row && state() != QAbstractItemView::EditingState) {
+        // A row's answers may wait for its page: the item is looked up
+        // again after them.
+        const QString path = pathOf(item);
+        const quint64 generation = FGeneration;
+        const QPointer<TInspectorList> self(this);
         if (event->matches(QKeySequence::Copy)) {
             QApplication::clipboard()->setText(row->GetValue());
             return;
         }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             // Enter on an event without handler creates it.
-            if (row->Kind() != pkProperty && row->GetValue().trimmed().isEmpty())
+            const bool create = row->Kind() != pkProperty && row->GetValue().trimmed().isEmpty();
+            if (!self || !(item = itemAgain(item, path, generation)))
+                return;
+            if (create)
                 EditRow(item);
             else if (row->HasSubProperties())
                 item->setExpanded(!item->isExpanded());
             else
-                editItem(item, 1);
+                openEditor(item);
             return;
         }
         if (event->key() == Qt::Key_F2) {
-            editItem(item, 1);
+            openEditor(item);
             return;
         }
         // Ctrl+A right after a click on a value: the value's text, all of it.
         if (event->matches(QKeySequence::SelectAll)) {
-            if (!row->HasSubProperties() && !row->IsReadOnly()) {
-                const quint64 generation = FGeneration;
-                editItem(item, 1);
-                if (generation == FGeneration)
-                    if (QLineEdit *line = InspectorTextBox(indexWidget(indexFromItem(item, 1))))
-                        line->selectAll();
-            }
+            if (openEditor(item))
+                if (QLineEdit *line = InspectorTextBox(OpenEditor()))
+                    line->selectAll();
             return;
         }
         const QString text = event->text();
-        if (!text.isEmpty() && text.at(0).unicode() > 31 && !(event->modifiers() & Qt::ControlModifier)
-            && !row->HasSubProperties() && !row->IsReadOnly()) {
-            FPendingText = text;
-            const quint64 generation = FGeneration;
-            editItem(item, 1);
-            FPendingText.clear();
+        if (!text.isEmpty() && text.at(0).unicode() > 31 && !(event->modifiers() & Qt::ControlModifier)) {
             // The view selects the whole text of an editor it opens: the
             // next key would replace the character just typed.
-            QWidget *editor = generation == FGeneration ? indexWidget(indexFromItem(item, 1)) : nullptr;
-            if (QLineEdit *line = InspectorTextBox(editor)) {
-                line->deselect();
-                line->end(false);
+            if (openEditor(item, text)) {
+                if (QLineEdit *line = InspectorTextBox(OpenEditor())) {
+                    line->deselect();
+                    line->end(false);
+                }
+                return;
             }
-            return;
+            if (!self)
+                return;
         }
     }
     QTreeWidget::keyPressEvent(event);

@@ -6,7 +6,15 @@
 // Editing: a value cell opens its editor when clicked (a text box, an
 // editable drop-down of the row's values, a text box with a "..." button;
 // secrets are typed unseen). Typing changes nothing; Enter or leaving the
-// cell hands the text to the row, Escape drops it. A row that refuses the
+// cell hands the text to the row, Escape drops it.
+//
+// A row's answers may wait (an HTML element's row asks its page, a design
+// component's renders it or runs the engine), and events run during such a
+// wait. So: the row is read before its editor is made (Qt's making of the
+// editor asks it nothing); an editor's commit only hands its text over, and
+// the row takes it once the editor is closed and the commit has returned;
+// the rows are never read again (Refresh) inside a nested wait, but once it
+// has returned; the items are looked up again after every answer. A row that refuses the
 // text keeps its value and the refusal is announced (ValueRefused). A
 // double click on a value (or Enter on an event without handler) runs the
 // row's Edit; a click on a Boolean's check box toggles it; Ctrl+C copies the
@@ -17,12 +25,14 @@
 #include "shell/hub/uPropertyRows.h"
 #include "designer/uOISettings.h"
 
+#include <QAbstractItemDelegate>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 
 class TInspectorItem;
 
@@ -40,6 +50,10 @@ public:
     void SetSelection(const QList<QObject *> &selection);
     QList<QObject *> Selection() const;
     // Reads the rows again (keeps the current row by name when it can).
+    // An open editor stays open with its typing when the rows are of the
+    // same objects again and its row is there; otherwise it hands its text
+    // over, as when the cell is left. Inside a nested wait, once it has
+    // returned.
     void Refresh();
     // Shows the rows' values again (the rows stay).
     void UpdateValues();
@@ -57,6 +71,10 @@ public:
     // Hands a text to a row as an accepted edit; false (and ValueRefused)
     // when the row refuses it.
     bool AcceptValue(QTreeWidgetItem *item, const QString &text);
+    // The open cell editor of the current row (null without one).
+    QWidget *OpenEditor() const;
+    // The editor kind the last reading of the values found for the item.
+    static TPropertyEditorKind KindOf(const QTreeWidgetItem *item);
     // The row's Edit (double click, the "..." button, Enter on an event).
     bool EditRow(QTreeWidgetItem *item);
     // A click on a Boolean's check box.
@@ -117,6 +135,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // An editor asked for from outside the grid (editItem) opens as the
+    // grid's own do (openEditor): every answer of the row first.
+    using QTreeWidget::edit;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    // Closing an editor sets the text it handed over (its commit has
+    // returned by then); Tab and Shift+Tab open the next row's editor.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The indent of a row: its background, expand glyph and the current
     // row's marker as the IDE's property lists paint them.
@@ -125,6 +150,37 @@ protected:
 private:
     struct TRowNode;
     QList<TRowNode> readRows(const TPropertyRows &rows, bool topLevel) const;
+    void refreshRows();
+    // What a cell editor opens with, read from its row before Qt makes it.
+    struct TEditorFacts
+    {
+        QTreeWidgetItem *Item = nullptr;
+        TPropertyRow Row;
+        // The objects the grid listed then.
+        QList<QPointer<QObject>> Selection;
+        TPropertyEditorKind Kind = TPropertyEditorKind::Text;
+        QStringList Values;
+        QString Value;
+        bool Password = false;
+        // The text the editor opens with instead of the value: the key
+        // that opened it, or what was typed into it before the rows were
+        // read again.
+        std::optional<QString> Typed;
+    };
+    // Opens the item's editor (with the text typed, when a key opened it);
+    // false when the row cannot be edited or the grid changed meanwhile.
+    bool openEditor(QTreeWidgetItem *item, const QString &typed = QString());
+    const TEditorFacts *openingFacts(QTreeWidgetItem *item) const;
+    // The item again after an answer: itself while the rows were not read
+    // again, else the item of the same name (null when gone).
+    QTreeWidgetItem *itemAgain(QTreeWidgetItem *item, const QString &path, quint64 generation) const;
+    // The text an editor's commit handed over, and its row.
+    struct THandedOver
+    {
+        TPropertyRow Row;
+        QString Text;
+    };
+    bool acceptRowValue(const TPropertyRow &row, const QString &text);
     void fill(QTreeWidgetItem *parent, const QList<TRowNode> &nodes, const QStringList &expanded);
     QString pathOf(QTreeWidgetItem *item) const;
     bool answer(const QString &refusal);
@@ -140,8 +196,11 @@ private:
     int FRowHeight = 16;
     bool FReadOnly = false;
     TInspectorListSettings FSettings;
-    // The character whose typing opened the editor.
-    QString FPendingText;
+    std::optional<TEditorFacts> FOpening;
+    // What the open editor was opened with (none while no editor is open).
+    std::optional<TEditorFacts> FEditing;
+    std::optional<THandedOver> FHandedOver;
+    bool FRefreshPutOff = false;
     // The theme's folding glyphs (null without a theme).
     QPixmap FFolding;
     friend class TInspectorDelegate;

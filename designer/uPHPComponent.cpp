@@ -210,8 +210,11 @@ bool TPHPComponent::CreateEventHandler(const QString &handlerName, const QString
     int newLine = 0, newCol = 0;
     php->AddEventHandler(page->GetFileName(), page->FEditor, handlerName, body, GetFormName(), newLine, newCol);
     page->FEditor->setFocus();
-    column = newCol;
-    line = newLine;
+    // Where the caret now stands (the start of the body's text), so a
+    // caller that moves the caret there again keeps it there.
+    const QPoint caret = page->FEditor->CaretPos();
+    column = caret.x();
+    line = caret.y();
     return true;
 }
 
@@ -512,7 +515,12 @@ void TPHPComponent::renderNow()
 void TPHPComponent::RenderMany(const QList<TPHPComponent *> &components)
 {
     const bool scheduled = !GQueuedMany.isEmpty();
-    for (TPHPComponent *component : components) {
+    // A component rendered alone below runs the engine (events run
+    // meanwhile): the list is walked through guarded pointers.
+    QList<QPointer<TPHPComponent>> guarded;
+    for (TPHPComponent *component : components)
+        guarded << component;
+    for (const QPointer<TPHPComponent> &component : std::as_const(guarded)) {
         if (!component || component->IsIconic() || component->IsRoot() || !component->Owner())
             continue;
         // Image output is shown through a file of its own: rendered alone.
@@ -867,7 +875,11 @@ void TPHPComponent::ExecuteVerb(int index)
         return;
     SetLineValue(Properties(), QStringLiteral("ActiveLayer"), layer);
     SetPropertyUnderEdit(QStringLiteral("ActiveLayer"));
+    // The render runs the engine, and events with it.
+    const QPointer<TPHPComponent> self(this);
     Render();
+    if (!self)
+        return;
     ApplyActiveLayer();
     SetPropertyUnderEdit(QString());
     DesignerModified();

@@ -135,7 +135,12 @@ QString TPHPPageModule::FormFileName(const QString &language) const
 
 QString TPHPPageModule::PageName() const
 {
-    return FRootComponent ? FRootComponent->Name() : GetPageClassName();
+    if (FRootComponent)
+        return FRootComponent->Name();
+    // A design not loaded (yet, or again after the packages changed) has
+    // its name in the form file; a new page's follows its file name.
+    const QString stored = FIsNew ? QString() : GetFormName(FormFileName());
+    return stored.isEmpty() ? GetPageClassName() : stored;
 }
 
 // ---- New-page code ----------------------------------------------------------------------
@@ -215,19 +220,7 @@ void TPHPPageModule::CreateDesigner(bool isNew)
     });
     SyncFormCoding();
 
-    // The root stands for the page: its class information is the base
-    // class's, its class and name are the page's.
-    auto root = std::make_unique<TPHPComponent>();
-    const QString base = GetBaseClass();
-    root->SetDesignClassName(base);
-    root->SetBaseClass(base);
-    root->SetRequires(DesignServices().ComponentUnit(base));
-    DesignServices().LoadClassInfo(root.get());
-    // The page's own class (Unit1) extends the base class: the base heads
-    // its ancestors, so what the library registers for the base class
-    // (a value list, a property editor) serves the page's rows.
-    if (root->Parents().IndexOf(base) < 0)
-        root->Parents().Insert(0, base);
+    std::unique_ptr<TDesignComponent> root = CreateRootComponent();
     root->hide();
     FRootComponent = std::move(root);
     FDesignForm->SetRootComponent(FRootComponent.get(), false);
@@ -274,6 +267,24 @@ void TPHPPageModule::CreateDesigner(bool isNew)
         RepaintTab();
     });
     FDesignerCreated = true;
+}
+
+std::unique_ptr<TDesignComponent> TPHPPageModule::CreateRootComponent()
+{
+    // The root stands for the page: its class information is the base
+    // class's, its class and name are the page's.
+    auto root = std::make_unique<TPHPComponent>();
+    const QString base = GetBaseClass();
+    root->SetDesignClassName(base);
+    root->SetBaseClass(base);
+    root->SetRequires(DesignServices().ComponentUnit(base));
+    DesignServices().LoadClassInfo(root.get());
+    // The page's own class (Unit1) extends the base class: the base heads
+    // its ancestors, so what the library registers for the base class
+    // (a value list, a property editor) serves the page's rows.
+    if (root->Parents().IndexOf(base) < 0)
+        root->Parents().Insert(0, base);
+    return root;
 }
 
 void TPHPPageModule::FreeDesigner()
@@ -615,6 +626,23 @@ bool TPHPPageModule::IsChangedOnDisk()
         return true;
     const QDateTime age = FileAge(FormFileName());
     return !FIsNew && age.isValid() && age != FFormFileTime;
+}
+
+bool TPHPPageModule::IsWrittenOnDisk()
+{
+    if (TPHPSourceModule::IsWrittenOnDisk())
+        return true;
+    // The form file is saved with the unit: a form file written by another
+    // program counts as the unit's.
+    if (FIsNew || !FFormFileTime.isValid() || FStampedFileName != FFileName)
+        return false;
+    // Only another program's text can be overwritten: a form file that is
+    // gone or a folder now is no question (the save says why it cannot
+    // write there).
+    if (!QFileInfo(FormFileName()).isFile())
+        return false;
+    const QDateTime age = FileAge(FormFileName());
+    return age.isValid() && age != FFormFileTime;
 }
 
 void TPHPPageModule::UpdateFileStamp()

@@ -85,6 +85,9 @@ public:
     virtual QString GetBaseClass() const;
     virtual void WriteNewPageCode(TCodeEditor *editor);
     virtual void InitNewForm();
+    // The component that stands for the page in its design (the base
+    // class's PHP component).
+    virtual std::unique_ptr<TDesignComponent> CreateRootComponent();
     virtual void SetupDesignSurface();
     // The Design view shows the palette's components.
     void UpdateToolPalette() override;
@@ -99,6 +102,7 @@ public:
     void GetFileLines(const QString &fileName, QStringList &lines) override;
     bool IsChangedOnDisk() override;
     void UpdateFileStamp() override;
+    bool IsWrittenOnDisk() override;
     void Reload() override;
     void Activated() override;
     void NotebookPageChanged() override;

@@ -61,13 +61,26 @@ void TPHPTagBehavior::Renamed(const QString &oldName)
 {
     if (!FControl || !FComponent || oldName.isEmpty() || oldName == FComponent->Name())
         return;
-    // The tag of the old name (that one only) takes the new name.
-    for (THTMLElement e : FControl->ElementsByTagName(QStringLiteral("php")))
+    // The tag of the old name (that one only) takes the new name. Each call
+    // waits for the page, and events run meanwhile: this behaviour goes
+    // with its component, so it is looked at again after each.
+    const QPointer<TPHPTagBehavior> self(this);
+    const QList<THTMLElement> tags = FControl->ElementsByTagName(QStringLiteral("php"));
+    for (THTMLElement e : tags) {
+        if (!self || !FControl || !FComponent)
+            return;
         if (FControl->Id(e).compare(oldName, Qt::CaseInsensitive) == 0) {
+            if (!self || !FControl || !FComponent)
+                return;
             FControl->SetAttribute(e, QStringLiteral("id"), FComponent->Name());
+            if (!self)
+                return;
             FElement = e;
             break;
         }
+    }
+    if (!self || !FControl)
+        return;
     FControl->ClearElementPicture(oldName);
     PushPicture();
 }

@@ -23,6 +23,7 @@
 #include "services/uCommon.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QTabBar>
 #include <QElapsedTimer>
 
@@ -116,11 +117,18 @@ QString TPageDesignAccess::SetComponentProperty(TModule *module, const QString &
         return QStringLiteral("No component ") + name;
     // The render reads the property under edit, as after an edit in the
     // Object Inspector.
+    // The render runs the engine (events run meanwhile): the component is
+    // guarded across it.
     struct TUnderEdit
     {
-        TDesignComponent *component;
-        ~TUnderEdit() { component->SetPropertyUnderEdit(QString()); }
+        QPointer<TDesignComponent> component;
+        ~TUnderEdit()
+        {
+            if (component)
+                component->SetPropertyUnderEdit(QString());
+        }
     } underEdit{component};
+    const QPointer<TModule> page(module);
     component->SetPropertyUnderEdit(property);
     try {
         component->SetPropertyValue(property, value);
@@ -130,7 +138,9 @@ QString TPageDesignAccess::SetComponentProperty(TModule *module, const QString &
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     }
-    if (QWidget *form = DesignForm(module))
+    if (!page)
+        return QStringLiteral("The page closed while its component rendered");
+    if (QWidget *form = DesignForm(page))
         form->update();
     return QString();
 }

@@ -7,6 +7,8 @@
 #include "designer/uDesignSurface.h"
 #include "designer/uDesignerManager.h"
 #include "designer/uFormDesigner.h"
+#include "designer/uHTMLParts.h"
+#include "designer/uHTMLPersonality.h"
 #include "designer/uObjectInspector.h"
 #include "designer/uObjectInspectorFrm.h"
 #include "designer/uPHPPageModule.h"
@@ -105,6 +107,22 @@ public:
         entry.Iconic = iconic;
         entry.Icon = iconOf(bitmap);
         ComponentRegistry().Register(entry, pageOrder);
+    }
+    bool CanPlaceHTMLElement() const override
+    {
+        THTMLPersonality *html = THTMLPersonality::Instance();
+        return html && html->GetActiveEditControl();
+    }
+    bool PlaceHTMLElement(const QString &name) override
+    {
+        if (!CanPlaceHTMLElement())
+            return false;
+        // Placed as a palette click places it: chosen, then inserted.
+        DesignerManager().SetChosenClass(name);
+        const bool placed = InsertChosenHTMLElement();
+        if (!placed)
+            DesignerManager().ClearChosenClass();
+        return placed;
     }
     bool UnregisterPHPComponent(const QString &displayName) override
     {

@@ -237,35 +237,41 @@ TDesignComponent *PlaceLibraryComponent(TPHPPageModule *page, const QString &cla
 
 // ---- Registration -----------------------------------------------------------------
 
+void InstallPageGalleryItems()
+{
+    PageGalleryItemMaker() = [](TPageGalleryItem kind, QObject *owner) -> TRepositoryItem * {
+        switch (kind) {
+        case TPageGalleryItem::VornApplication:
+            return new TRepositoryNewYarrowApplication(owner);
+        case TPageGalleryItem::FacebookApplication:
+            return new TRepositoryNewFacebookApplication(owner);
+        case TPageGalleryItem::MobileApplication:
+            return new TRepositoryNewMobileApplication(owner);
+        case TPageGalleryItem::Component:
+            return new TRepositoryNewComponent(owner);
+        case TPageGalleryItem::DataModule:
+            return new TRepositoryNewDataModule(owner);
+        case TPageGalleryItem::TierlinkClient:
+            return new TRepositoryNewTierlinkClient(owner);
+        case TPageGalleryItem::Form:
+        case TPageGalleryItem::Frame:
+            // A frame is made as a form page.
+            return new TRepositoryNewForm(owner);
+        case TPageGalleryItem::TemplatedForm:
+            return new TRepositoryNewTemplatedForm(owner);
+        case TPageGalleryItem::MobilePage:
+            return new TRepositoryNewMobilePage(owner);
+        }
+        return nullptr;
+    };
+}
+
 void RegisterPHPRepositoryItems(TIDEIntf *hub)
 {
-    TPHPPersonality *php = PHPPersonality();
-    if (!hub || !php)
+    if (!hub || !PHPPersonality())
         return;
-    const QString projects = QStringLiteral("Corvane Projects");
-    const QString phpFiles = projects + QStringLiteral("|PHP Files");
-    const auto add = [hub](TRepositoryItem *item, const QString &category, const QString &caption,
-                           const QString &icon) {
-        item->Personality = QStringLiteral("PHP");
-        item->Category = category;
-        item->Caption = caption;
-        item->SetIcon(icon);
-        hub->RegisterRepositoryItem(item);
-    };
-    add(new TRepositoryNewYarrowApplication(php), projects, QStringLiteral("Vorn Application"),
-        QStringLiteral("vorn_project.bmp"));
-    add(new TRepositoryNewFacebookApplication(php), projects, QStringLiteral("Facebook Application"),
-        QStringLiteral("facebook.bmp"));
-    add(new TRepositoryNewMobileApplication(php), projects, QStringLiteral("Mobile Application"),
-        QStringLiteral("iphone.bmp"));
-    add(new TRepositoryNewComponent(php), phpFiles, QStringLiteral("Component"), QStringLiteral("component.bmp"));
-    add(new TRepositoryNewDataModule(php), phpFiles, QStringLiteral("Data Module"), QStringLiteral("datamodule.bmp"));
-    add(new TRepositoryNewTierlinkClient(php), phpFiles, QStringLiteral("Tierlink REST Client Module"),
-        QStringLiteral("tierlinkclient.bmp"));
-    add(new TRepositoryNewForm(php), phpFiles, QStringLiteral("Form"), QStringLiteral("form.bmp"));
-    add(new TRepositoryNewTemplatedForm(php), phpFiles, QStringLiteral("Templated Form"), QStringLiteral("form.bmp"));
-    add(new TRepositoryNewForm(php), phpFiles, QStringLiteral("Frame"), QStringLiteral("frame.bmp"));
-    add(new TRepositoryNewMobilePage(php), phpFiles, QStringLiteral("Mobile Page"), QStringLiteral("iphone.bmp"));
+    InstallPageGalleryItems();
+    RegisterPageGalleryItems();
 
     // The SOAP server application's data module with its "Service".
     TRepositoryNewSoapServerApplication::NewServiceModule() = [] {

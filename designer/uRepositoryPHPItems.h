@@ -4,8 +4,10 @@
 // new pages, and the Tierlink REST client item is a wizard that generates a
 // client proxy and a data module using it.
 //
-// They come with the page modules (RegisterPHPRepositoryItems, called when
-// the page modules are installed); the PHP personality owns them.
+// The page modules make them for the PHP personality, which owns them and
+// registers them in their places among its own items
+// (InstallPageGalleryItems, before the personality is made; or
+// RegisterPHPRepositoryItems when the page modules are installed after it).
 
 #include "php_personality/uRepositoryProjectItems.h"
 
@@ -112,6 +114,11 @@ public:
 // library has no such class or the page no designer.
 TDesignComponent *PlaceLibraryComponent(TPHPPageModule *page, const QString &className, const QRect &bounds);
 
-// Registers the items with the hub, owned by the PHP personality, and gives
-// the SOAP server application its service module.
+// Gives the PHP personality the maker of these items
+// (PageGalleryItemMaker), so that it registers them in their places.
+void InstallPageGalleryItems();
+
+// Registers the items the gallery does not hold yet (after the personality's
+// own, when they were not made with it), owned by the PHP personality, and
+// gives the SOAP server application its service module.
 void RegisterPHPRepositoryItems(TIDEIntf *hub);

@@ -9,6 +9,7 @@
 #include "designer/uHTMLSourceModule.h"
 #include "designer/uPHPComponent.h"
 #include "designer/uPHPPageModule.h"
+#include "platform/Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -90,14 +91,18 @@ TFormDesigner *TTemplateComponents::FormDesigner() const
     return form && form->FDesignSurface ? form->FDesignSurface->FormDesigner() : nullptr;
 }
 
+// Every call of the page below waits for its answer, and events run
+// meanwhile: the form, the control and this object itself are held by
+// guarded pointers and looked at again after each call.
+
 TDesignComponent *TTemplateComponents::Find(THTMLElement element, const QString &nameFilter) const
 {
-    TDesignForm *form = DesignForm();
+    const QPointer<TDesignForm> form = DesignForm();
     THTMLEditControl *c = control();
     if (!form || !c || !element)
         return nullptr;
     const QString id = c->Id(element);
-    if (id.isEmpty() || (!nameFilter.isEmpty() && nameFilter.compare(id, Qt::CaseInsensitive) != 0))
+    if (!form || id.isEmpty() || (!nameFilter.isEmpty() && nameFilter.compare(id, Qt::CaseInsensitive) != 0))
         return nullptr;
     return form->FindComponent(id);
 }
@@ -105,12 +110,16 @@ TDesignComponent *TTemplateComponents::Find(THTMLElement element, const QString 
 THTMLElement TTemplateComponents::Attach(const QString &nameFilter)
 {
     THTMLElement found = 0;
-    TDesignForm *form = DesignForm();
-    THTMLEditControl *c = control();
+    const QPointer<TDesignForm> form = DesignForm();
+    const QPointer<THTMLEditControl> c = control();
     if (!form || !c || c->Busy() || !c->HasEngine())
         return found;
     for (THTMLElement e : c->ElementsByTagName(QStringLiteral("php"))) {
+        if (!c)
+            break;
         const QString id = c->Id(e);
+        if (!form || !c)
+            break;
         if (id.isEmpty() || (!nameFilter.isEmpty() && nameFilter.compare(id, Qt::CaseInsensitive) != 0))
             continue;
         if (auto *component = qobject_cast<TPHPComponent *>(form->FindComponent(id))) {
@@ -124,11 +133,15 @@ THTMLElement TTemplateComponents::Attach(const QString &nameFilter)
 void TTemplateComponents::NoteLoadedTags()
 {
     FIds.clear();
-    TDesignForm *form = DesignForm();
+    const QPointer<TTemplateComponents> self(this);
+    const QPointer<TDesignForm> form = DesignForm();
     THTMLEditControl *c = control();
     if (!form || !c)
         return;
-    FIds = c->PHPIds().value_or(QStringList());
+    const QStringList ids = c->PHPIds().value_or(QStringList());
+    if (!self || !form)
+        return;
+    FIds = ids;
     // A tag written again (in the Template view) for a component that went
     // with its tag brings the component back.
     QList<TComponentsSnapshot> back;
@@ -137,24 +150,52 @@ void TTemplateComponents::NoteLoadedTags()
             back << FFreed.take(id.toLower());
     if (TFormDesigner *designer = FormDesigner(); designer && !back.isEmpty())
         designer->RestoreComponents(back);
-    Attach();
+    if (self)
+        Attach();
 }
 
 void TTemplateComponents::CheckTags()
 {
-    TDesignForm *form = DesignForm();
+    // It frees components: never inside a nested wait, whose caller may be
+    // using one (once the wait has returned instead).
+    if (InsideNestedWait()) {
+        RunOutsideWaits(this, [this] { CheckTags(); });
+        return;
+    }
+    // One check at a time: a check asked for while one asks the page runs
+    // after it, with the tags the first one took in.
+    if (FChecking) {
+        FCheckDue = true;
+        return;
+    }
+    const QPointer<TTemplateComponents> self(this);
+    FChecking = true;
+    do {
+        FCheckDue = false;
+        checkTags();
+        if (!self)
+            return;
+    } while (FCheckDue);
+    FChecking = false;
+}
+
+void TTemplateComponents::checkTags()
+{
+    const QPointer<TTemplateComponents> self(this);
+    const QPointer<TDesignForm> form = DesignForm();
     THTMLEditControl *c = control();
     if (!form || !c || c->Busy())
         return;
     const std::optional<QStringList> ids = c->PHPIds();
-    if (!ids || *ids == FIds)
+    // The form (or the whole designer) may be gone after the answer.
+    if (!self || !form || !ids || *ids == FIds)
         return;
     QSet<QString> now;
     for (const QString &id : *ids)
         now.insert(id.toLower());
     const QStringList before = FIds;
     FIds = *ids;
-    TFormDesigner *designer = FormDesigner();
+    const QPointer<TFormDesigner> designer = FormDesigner();
 
     // Tags an edit removed: their components go at once (the last first),
     // kept to come back with their tags.
@@ -177,6 +218,8 @@ void TTemplateComponents::CheckTags()
             for (const QString &name : std::as_const(gone))
                 delete form->FindComponent(name);
         }
+        if (!self || !form)
+            return;
     }
 
     // Tags that came back (the page's Undo of their removal): their
@@ -187,6 +230,8 @@ void TTemplateComponents::CheckTags()
             back << FFreed.take(id.toLower());
     if (designer && !back.isEmpty())
         designer->RestoreComponents(back);
+    if (!self || !form)
+        return;
 
     // Every new tag (inserted, pasted, brought back) is tied to its
     // component.
@@ -238,12 +283,20 @@ TDesignComponent *TTemplateComponents::InsertComponent(const QString &className)
     if (!component)
         return nullptr;
     // At the caret, as it is written (placing a component is no step to
-    // take back, on the form as in its template).
-    c->InsertElement(TagName(component), TagAttributes(component));
+    // take back, on the form as in its template). The page is asked and
+    // waited for at each step: what may go is looked at again after each.
+    const QPointer<TTemplateComponents> self(this);
+    const QPointer<TDesignComponent> placed(component);
+    const QPointer<THTMLEditControl> page(c);
+    page->InsertElement(TagName(component), TagAttributes(component));
+    if (!self || !placed || !page)
+        return placed;
     CheckTags();
-    if (const THTMLElement element = Attach(component->Name()))
-        c->SelectElement(element);
-    return component;
+    if (!self || !placed || !page)
+        return placed;
+    if (const THTMLElement element = Attach(placed->Name()); element && page)
+        page->SelectElement(element);
+    return placed;
 }
 
 bool TTemplateComponents::Copy(bool cut)
@@ -283,7 +336,8 @@ bool TTemplateComponents::CanPasteComponents() const
 bool TTemplateComponents::Paste()
 {
     TFormDesigner *designer = FormDesigner();
-    THTMLEditControl *c = control();
+    const QPointer<THTMLEditControl> c = control();
+    const QPointer<TTemplateComponents> self(this);
     if (!designer || !c || !CanPasteComponents())
         return false;
     const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -293,6 +347,9 @@ bool TTemplateComponents::Paste()
     // are the ids their tags take.
     designer->ClearSelection();
     designer->Paste();
+    // The pasted components rendered (the event loop ran meanwhile).
+    if (!self || !c)
+        return false;
     const QList<TDesignComponent *> pasted = designer->Selection();
     if (pasted.isEmpty())
         return true;
@@ -300,8 +357,11 @@ bool TTemplateComponents::Paste()
     for (qsizetype i = 0; i < written.size() && i < pasted.size(); ++i)
         names.insert(written.at(i).toLower(), pasted.at(i)->Name());
     c->InsertHTML(RenameTagIds(html, names));
+    if (!self)
+        return false;
     CheckTags();
-    Attach();
+    if (self)
+        Attach();
     return true;
 }
 

@@ -93,8 +93,12 @@ public:
 private:
     THTMLEditControl *control() const;
 
+    void checkTags();
     THTMLDesignerFrame *FFrame;
     QStringList FIds;
+    // A check is asking the page; another one is due after it.
+    bool FChecking = false;
+    bool FCheckDue = false;
     // Components freed with their tags, by lower-case name, to come back
     // with them.
     QHash<QString, TComponentsSnapshot> FFreed;

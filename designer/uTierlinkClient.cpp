@@ -1,5 +1,6 @@
 #include "designer/uTierlinkClient.h"
 
+#include "platform/ChildProcesses.h"
 #include "platform/IniFile.h"
 #include "platform/StringList.h"
 #include "platform/Waiting.h"
@@ -13,6 +14,8 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +181,8 @@ bool TProxyGeneratorRun::Run(const TTierlinkClientSettings &settings, QWidget *p
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     const QString program = ProgramPath();
+    const qint64 ide = ::getpid();
+    process.setChildProcessModifier([ide] { EndWithParent(ide); });
     process.start(program, {ini.fileName()}, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
         FMessage = QStringLiteral("The proxy generator \"%1\" cannot be started: %2").arg(program, process.errorString());
@@ -193,7 +198,8 @@ bool TProxyGeneratorRun::Run(const TTierlinkClientSettings &settings, QWidget *p
             stopped = cancelled || progress.wasCanceled() || QCoreApplication::closingDown();
             return stopped;
         },
-        TimeLimit);
+        // The progress window's Cancel takes the user's click.
+        TimeLimit, nullptr, TWaitInput::Delivered);
     progress.reset();
     if (!ended || stopped) {
         process.kill();

@@ -11,7 +11,91 @@
 #include "shell/menus/ActionBands.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QScrollArea>
+
+// ---- The desktop form's root ----------------------------------------------------------------
+
+namespace {
+
+const QString kBorderIconsNames[] = {QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize"),
+                                     QStringLiteral("biMaximize")};
+
+std::shared_ptr<TStringList> valueList(const QStringList &values)
+{
+    auto list = std::make_shared<TStringList>();
+    for (const QString &value : values)
+        list->Add(value);
+    return list;
+}
+
+}  // namespace
+
+TWinFormRoot::TWinFormRoot(const QString &baseClass)
+{
+    SetDesignClassName(baseClass);
+    SetBaseClass(baseClass);
+    // A desktop window's own properties, in the inspector's order.
+    TStringList properties;
+    for (const char *line : {"BorderIcons=[biSystemMenu,biMinimize,biMaximize]", "BorderStyle=bsSizeable",
+                             "Caption=", "Color=clBtnFace", "Height=0", "Left=0", "Name=", "Top=0", "Width=0"})
+        properties.Add(QString::fromLatin1(line));
+    SetProperties(properties);
+    SetDefaults(properties);
+    TStringList events;
+    for (const char *line : {"OnActivate=", "OnClick=", "OnClose=", "OnCreate=", "OnDblClick=", "OnDeactivate=",
+                             "OnDestroy=", "OnHide=", "OnKeyDown=", "OnKeyPress=", "OnKeyUp=", "OnMouseDown=",
+                             "OnMouseMove=", "OnMouseUp=", "OnPaint=", "OnResize=", "OnShow="})
+        events.Add(QString::fromLatin1(line));
+    SetEvents(events);
+}
+
+std::shared_ptr<TStringList> TWinFormRoot::OwnValueList(const QString &propertyName) const
+{
+    if (propertyName.compare(QLatin1String("BorderStyle"), Qt::CaseInsensitive) == 0)
+        return valueList({QStringLiteral("bsNone"), QStringLiteral("bsSingle"), QStringLiteral("bsSizeable")});
+    return nullptr;
+}
+
+QColor TWinFormRoot::ColorOf(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty() || v.compare(QLatin1String("clBtnFace"), Qt::CaseInsensitive) == 0)
+        return QApplication::palette().color(QPalette::Button);
+    if (v.compare(QLatin1String("clWindow"), Qt::CaseInsensitive) == 0)
+        return QApplication::palette().color(QPalette::Base);
+    // "clRed" names the colour "red".
+    const QString name = v.startsWith(QLatin1String("cl"), Qt::CaseInsensitive) ? v.mid(2) : v;
+    return QColor::isValidColorName(name) ? QColor::fromString(name) : QColor();
+}
+
+void TWinFormRoot::Render()
+{
+    TDesignForm *form = DesignForm();
+    if (!form)
+        return;
+    QColor color = ColorOf(PropertyValue(QStringLiteral("Color")));
+    if (!color.isValid())
+        color = QApplication::palette().color(QPalette::Button);
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+
+    const QString style = PropertyValue(QStringLiteral("BorderStyle"));
+    form->SetBorderStyle(style == QLatin1String("bsNone")     ? TDesignForm::TBorderStyle::None
+                         : style == QLatin1String("bsSingle") ? TDesignForm::TBorderStyle::Single
+                                                               : TDesignForm::TBorderStyle::Sizeable);
+    const QString icons = PropertyValue(QStringLiteral("BorderIcons"));
+    int shown = 0;
+    for (int i = 0; i < 3; ++i)
+        if (icons.contains(kBorderIconsNames[i], Qt::CaseInsensitive))
+            shown |= 1 << i;
+    form->SetBorderIcons(shown);
+    form->update();
+}
 
 // ---- The desktop form module ----------------------------------------------------------------
 
@@ -60,23 +144,31 @@ void TWinFormModule::WriteNewPageCode(TCodeEditor *editor)
     editor->GetLines()->SetText(lines.join(editor->GetLines()->LineBreak()));
 }
 
+std::unique_ptr<TDesignComponent> TWinFormModule::CreateRootComponent()
+{
+    // A desktop form has no page component: its root is the form itself.
+    return std::make_unique<TWinFormRoot>(GetBaseClass());
+}
+
 void TWinFormModule::InitNewForm()
 {
     TPHPPageModule::InitNewForm();
-    if (!FDesignForm)
+    if (!FDesignForm || !FRootComponent)
         return;
-    // A desktop form in the button-face colour. It has no page component
-    // to show: the root stays the module's (it carries the form's name and
-    // values into the form file) and is never shown.
-    QPalette palette = FDesignForm->palette();
-    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
-    FDesignForm->setPalette(palette);
-    FDesignForm->setAutoFillBackground(true);
-    // A sizeable window with the system menu, minimize and maximize.
-    FDesignForm->SetBorderStyle(TDesignForm::TBorderStyle::Sizeable);
-    FDesignForm->SetBorderIcons(TDesignForm::biSystemMenu | TDesignForm::biMinimize | TDesignForm::biMaximize);
+    // A new form's caption is its name. Its root starts in the button-face
+    // colour with a sizeable border, the system menu, minimize and maximize;
+    // the root is never shown (it carries the form's name and values into
+    // the form file).
+    if (FIsNew && FRootComponent->PropertyValue(QStringLiteral("Caption")).isEmpty())
+        FRootComponent->SetPropertyValue(QStringLiteral("Caption"), FRootComponent->Name());
+    FRootComponent->Render();
+}
+
+void TWinFormModule::LoadFormFile(const QString &fileName, bool createComponents)
+{
+    TPHPPageModule::LoadFormFile(fileName, createComponents);
     if (FRootComponent)
-        FRootComponent->hide();
+        FRootComponent->Render();
 }
 
 void TWinFormModule::SetupDesignSurface()

@@ -7,13 +7,33 @@
 // the unit's file name; its form file is the page module's, and the
 // History view names it with ".dfm".
 
+#include "designer/uDesignComponent.h"
 #include "designer/uPHPPageModule.h"
 
+#include <QColor>
 #include <QObject>
+#include <memory>
 
 class TAction;
 class TActionList;
 class TIDEIntf;
+
+// The root of a desktop form's design: the form's own properties and
+// events, not a web page's. Its values show on the design form (caption,
+// colour, border); its bounds are the form's.
+class TWinFormRoot : public TDesignComponent
+{
+    Q_OBJECT
+public:
+    explicit TWinFormRoot(const QString &baseClass);
+    std::shared_ptr<TStringList> OwnValueList(const QString &propertyName) const override;
+    // Shows the values on the design form.
+    void Render() override;
+    // The colour a value names: "clBtnFace" (the default), "clWindow" and
+    // the other system colours of the list, a colour name or "#rrggbb";
+    // invalid for anything else.
+    static QColor ColorOf(const QString &value);
+};
 
 class TWinFormModule : public TPHPPageModule
 {
@@ -22,7 +42,9 @@ public:
     explicit TWinFormModule(QWidget *owner = nullptr);
     QString GetPageClassName() const override;
     void WriteNewPageCode(TCodeEditor *editor) override;
+    std::unique_ptr<TDesignComponent> CreateRootComponent() override;
     void InitNewForm() override;
+    void LoadFormFile(const QString &fileName, bool createComponents) override;
     // No rulers; the form's window frame at spacing -3, 0.
     void SetupDesignSurface() override;
     // Two pages: the properties and the events of the selection.

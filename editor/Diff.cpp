@@ -1,5 +1,7 @@
 #include "editor/Diff.h"
 
+#include "platform/Waiting.h"
+
 #include <QCoreApplication>
 
 #include <stdexcept>
@@ -247,6 +249,9 @@ void TDiff::CompareRange(int offset1, int offset2, int len1, int len2)
 
     for (int D = 0; D < reach; ++D) {
         if (D % 1000 == pollAt) {
+            // A loop of its own: what frees or rebuilds waits until the
+            // diff is over (the window's Cancel reaches it meanwhile).
+            const TNestedWaitScope loop;
             QCoreApplication::processEvents();
             if (fCancelled)
                 return;

@@ -161,6 +161,64 @@ bool TSyntKeyMapping::operator==(const TSyntKeyMapping &other) const
     return true;
 }
 
+const QStringList &KeyCommandCategories()
+{
+    static const QStringList categories = {
+        QStringLiteral("Navigation, no select"), QStringLiteral("Navigation, normal select"),
+        QStringLiteral("Navigation, columnar select"), QStringLiteral("Scrolling"),
+        QStringLiteral("Standard actions"), QStringLiteral("Deleting text"), QStringLiteral("Inserting text"),
+        QStringLiteral("Indents and Tabs"), QStringLiteral("Selection modes"), QStringLiteral("Change case"),
+        QStringLiteral("Text folding"), QStringLiteral("Bookmarks"), QStringLiteral("Markers"),
+        QStringLiteral("Macros"), QStringLiteral("Miscellaneous"), QStringLiteral("Search & Replace"),
+        QStringLiteral("Block operations"), QStringLiteral("Tools")};
+    return categories;
+}
+
+QString KeyCommandCategory(int command)
+{
+    using C = QsciCommand;
+    switch (command) {
+    case C::LineDown: case C::LineUp: case C::ParaDown: case C::ParaUp: case C::CharLeft: case C::CharRight:
+    case C::WordLeft: case C::WordRight: case C::WordLeftEnd: case C::WordRightEnd: case C::WordPartLeft:
+    case C::WordPartRight: case C::Home: case C::HomeDisplay: case C::HomeWrap: case C::VCHome: case C::VCHomeWrap:
+    case C::LineEnd: case C::LineEndDisplay: case C::LineEndWrap: case C::DocumentStart: case C::DocumentEnd:
+    case C::PageUp: case C::PageDown: case C::StutteredPageUp: case C::StutteredPageDown:
+        return QStringLiteral("Navigation, no select");
+    case C::LineDownExtend: case C::LineUpExtend: case C::ParaDownExtend: case C::ParaUpExtend:
+    case C::CharLeftExtend: case C::CharRightExtend: case C::WordLeftExtend: case C::WordRightExtend:
+    case C::WordLeftEndExtend: case C::WordRightEndExtend: case C::WordPartLeftExtend:
+    case C::WordPartRightExtend: case C::HomeExtend: case C::HomeDisplayExtend: case C::HomeWrapExtend:
+    case C::VCHomeExtend: case C::VCHomeWrapExtend: case C::LineEndExtend: case C::LineEndDisplayExtend:
+    case C::LineEndWrapExtend: case C::DocumentStartExtend: case C::DocumentEndExtend: case C::PageUpExtend:
+    case C::PageDownExtend: case C::StutteredPageUpExtend: case C::StutteredPageDownExtend:
+        return QStringLiteral("Navigation, normal select");
+    case C::LineDownRectExtend: case C::LineUpRectExtend: case C::CharLeftRectExtend:
+    case C::CharRightRectExtend: case C::HomeRectExtend: case C::VCHomeRectExtend: case C::LineEndRectExtend:
+    case C::PageUpRectExtend: case C::PageDownRectExtend:
+        return QStringLiteral("Navigation, columnar select");
+    case C::LineScrollDown: case C::LineScrollUp: case C::ScrollToStart: case C::ScrollToEnd:
+    case C::VerticalCentreCaret:
+        return QStringLiteral("Scrolling");
+    case C::SelectionCut: case C::SelectionCopy: case C::Paste: case C::Undo: case C::Redo: case C::SelectAll:
+    case C::LineCut: case C::LineCopy:
+        return QStringLiteral("Standard actions");
+    case C::Delete: case C::DeleteBack: case C::DeleteBackNotLine: case C::DeleteWordLeft: case C::DeleteWordRight:
+    case C::DeleteWordRightEnd: case C::DeleteLineLeft: case C::DeleteLineRight: case C::LineDelete:
+        return QStringLiteral("Deleting text");
+    case C::Newline: case C::Formfeed:
+        return QStringLiteral("Inserting text");
+    case C::Tab: case C::Backtab:
+        return QStringLiteral("Indents and Tabs");
+    case C::SelectionLowerCase: case C::SelectionUpperCase:
+        return QStringLiteral("Change case");
+    case C::LineTranspose: case C::LineDuplicate: case C::MoveSelectedLinesUp: case C::MoveSelectedLinesDown:
+    case C::SelectionDuplicate: case C::ReverseLines:
+        return QStringLiteral("Block operations");
+    default:
+        return QStringLiteral("Miscellaneous");
+    }
+}
+
 const QList<int> &KeysLeftToCommands()
 {
     static const QList<int> keys = {int(Qt::CTRL | Qt::Key_D)};
@@ -178,6 +236,7 @@ const TSyntKeyMapping &DefaultKeyMapping()
             TSyntKeyCommandItem item;
             item.Command = int(command->command());
             item.DisplayName = command->description();
+            item.Category = KeyCommandCategory(item.Command);
             for (int key : {command->key(), command->alternateKey()}) {
                 if (key == 0 || KeysLeftToCommands().contains(key))
                     continue;

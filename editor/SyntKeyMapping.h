@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 // A read or write of a key mapping that failed; the text says why.
@@ -41,6 +42,9 @@ struct TSyntKeyCommandItem
     // What the command does ("Move down one line").
     QString DisplayName;
     QList<TSyntKeyStroke> KeyStrokes;
+    // The group the key mapping editor lists the command under
+    // ("Navigation, no select", "Deleting text", ...).
+    QString Category;
 };
 
 class TSyntKeyMapping
@@ -79,6 +83,13 @@ public:
 // keys, but for the keys the code editor leaves to the IDE's commands.
 // Needs the application object (built once, on first use).
 const TSyntKeyMapping &DefaultKeyMapping();
+
+// The categories of editing commands, in the order the key mapping editor
+// lists them.
+const QStringList &KeyCommandCategories();
+// The category of an editing command of the editor control;
+// "Miscellaneous" for a command of no other category.
+QString KeyCommandCategory(int command);
 
 // Keys (Qt key combinations) that the editor control binds out of the box
 // but the code editor leaves to the IDE's commands: Ctrl+D is Format

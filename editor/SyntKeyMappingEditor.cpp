@@ -1,6 +1,7 @@
 #include "editor/SyntKeyMappingEditor.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +36,7 @@ TSyntKeyMappingEditor::TSyntKeyMappingEditor(QWidget *parent)
     FCommands->setObjectName(QStringLiteral("Commands"));
     FCommands->setColumnCount(2);
     FCommands->setHeaderLabels({tr("Command"), tr("Keystrokes")});
-    FCommands->setRootIsDecorated(false);
+    FCommands->setRootIsDecorated(true);
     FCommands->setUniformRowHeights(true);
     FCommands->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     FCommands->header()->setSectionResizeMode(1, QHeaderView::Interactive);
@@ -83,8 +85,12 @@ void TSyntKeyMappingEditor::Refresh()
     fillCommands();
     if (selected)
         SelectCommand(selected);
-    else if (FCommands->topLevelItemCount() > 0)
-        FCommands->setCurrentItem(FCommands->topLevelItem(0));
+    if (!SelectedCommand())
+        for (QTreeWidgetItemIterator it(FCommands); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() != 0) {
+                FCommands->setCurrentItem(*it);
+                break;
+            }
     showKeyStrokes();
 }
 
@@ -94,16 +100,37 @@ void TSyntKeyMappingEditor::fillCommands()
     FCommands->clear();
     if (!FMapping)
         return;
-    QList<QTreeWidgetItem *> rows;
+    // The commands under their categories: the known ones in their order,
+    // then any other a mapping names, then those of no category.
+    QStringList order = KeyCommandCategories();
+    for (const TSyntKeyCommandItem &item : FMapping->Items)
+        if (item.Command != 0 && !item.Category.isEmpty() && !order.contains(item.Category))
+            order << item.Category;
+    QHash<QString, QTreeWidgetItem *> groups;
+    auto group = [&](const QString &category) {
+        const QString name = category.isEmpty() ? QStringLiteral("Miscellaneous") : category;
+        QTreeWidgetItem *&row = groups[name];
+        if (!row) {
+            row = new QTreeWidgetItem({name});
+            QFont bold = row->font(0);
+            bold.setBold(true);
+            row->setFont(0, bold);
+            row->setFlags(Qt::ItemIsEnabled);
+        }
+        return row;
+    };
     for (const TSyntKeyCommandItem &item : FMapping->Items) {
         if (item.Command == 0)
             continue;
-        auto *row = new QTreeWidgetItem({item.DisplayName.isEmpty() ? QString::number(item.Command) : item.DisplayName,
+        auto *row = new QTreeWidgetItem(group(item.Category),
+                                        {item.DisplayName.isEmpty() ? QString::number(item.Command) : item.DisplayName,
                                          keyStrokesText(item)});
         row->setData(0, Qt::UserRole, item.Command);
-        rows << row;
     }
-    FCommands->addTopLevelItems(rows);
+    for (const QString &name : order)
+        if (QTreeWidgetItem *row = groups.value(name))
+            FCommands->addTopLevelItem(row);
+    FCommands->expandAll();
 }
 
 int TSyntKeyMappingEditor::SelectedCommand() const
@@ -114,11 +141,16 @@ int TSyntKeyMappingEditor::SelectedCommand() const
 
 void TSyntKeyMappingEditor::SelectCommand(int command)
 {
-    for (int i = 0; i < FCommands->topLevelItemCount(); ++i)
-        if (FCommands->topLevelItem(i)->data(0, Qt::UserRole).toInt() == command) {
-            FCommands->setCurrentItem(FCommands->topLevelItem(i));
-            return;
-        }
+    if (QTreeWidgetItem *row = commandRow(command))
+        FCommands->setCurrentItem(row);
+}
+
+QTreeWidgetItem *TSyntKeyMappingEditor::commandRow(int command) const
+{
+    for (QTreeWidgetItemIterator it(FCommands); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == command)
+            return *it;
+    return nullptr;
 }
 
 void TSyntKeyMappingEditor::showKeyStrokes()
@@ -138,9 +170,8 @@ void TSyntKeyMappingEditor::updateRow(int command)
     const TSyntKeyCommandItem *item = FMapping ? FMapping->FindCommand(command) : nullptr;
     if (!item)
         return;
-    for (int i = 0; i < FCommands->topLevelItemCount(); ++i)
-        if (FCommands->topLevelItem(i)->data(0, Qt::UserRole).toInt() == command)
-            FCommands->topLevelItem(i)->setText(1, keyStrokesText(*item));
+    if (QTreeWidgetItem *row = commandRow(command))
+        row->setText(1, keyStrokesText(*item));
 }
 
 void TSyntKeyMappingEditor::AddKeyStroke(const TSyntKeyStroke &stroke)

@@ -1,7 +1,8 @@
 #pragma once
 // The key-mapping editor control: lists the commands of a key mapping with
-// their keystrokes and lets the user add and remove keystrokes of the
-// selected command. It edits the mapping it is given in place.
+// their keystrokes, under their categories, and lets the user add and
+// remove keystrokes of the selected command. It edits the mapping it is
+// given in place.
 
 #include "editor/SyntKeyMapping.h"
 
@@ -11,6 +12,7 @@ class QKeySequenceEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class TSyntKeyMappingEditor : public QWidget
 {
@@ -46,6 +48,8 @@ private:
     void fillCommands();
     void showKeyStrokes();
     void updateRow(int command);
+    // The row of a command, null when none lists it.
+    QTreeWidgetItem *commandRow(int command) const;
 
     TSyntKeyMapping *FMapping = nullptr;
     QTreeWidget *FCommands;

@@ -151,13 +151,9 @@ TSyntaxMemo::TSyntaxMemo(QWidget *parent)
     setMarginType(MarginNumbers, TextMarginRightJustified);
     setMarginType(MarginStates, SymbolMarginColor);
     setMarginType(MarginFold, SymbolMarginColor);
-    unsigned dynamicMask = 0;
-    for (int m = 0; m < MarkerDynamicCount; ++m)
-        dynamicMask |= 1u << m;
-    setMarginMarkerMask(MarginMarks, int(dynamicMask | (1u << MarkerSyncCreate) | (1u << MarkerSyncRemove)));
+    UpdateMarginMasks();
     setMarginMarkerMask(MarginNumbers, 0);
     setMarginMarkerMask(MarginStates, int((1u << MarkerStateSaved) | (1u << MarkerStateNew) | (1u << MarkerStateModified)));
-    setMarginMarkerMask(MarginFold, int(SC_MASK_FOLDERS));
     setMarginSensitivity(MarginMarks, true);
     setMarginSensitivity(MarginFold, true);
     for (int m : {MarkerStateSaved, MarkerStateNew, MarkerStateModified})
@@ -585,6 +581,26 @@ void TSyntaxMemo::UpdateBookmarks()
     UpdateMarkVisuals();
 }
 
+void TSyntaxMemo::UpdateMarginMasks()
+{
+    unsigned dynamicMask = 0;
+    for (int m = 0; m < MarkerDynamicCount; ++m)
+        dynamicMask |= 1u << m;
+    setMarginMarkerMask(MarginMarks,
+                        int((dynamicMask & ~FFoldBandMarkers) | (1u << MarkerSyncCreate) | (1u << MarkerSyncRemove)));
+    setMarginMarkerMask(MarginFold, int((FFoldingEnabled ? unsigned(SC_MASK_FOLDERS) : 0u) | FFoldBandMarkers));
+}
+
+void TSyntaxMemo::SetFoldingEnabled(bool enabled)
+{
+    if (enabled == FFoldingEnabled)
+        return;
+    FFoldingEnabled = enabled;
+    if (!enabled)
+        SendScintilla(SCI_FOLDALL, SC_FOLDACTION_EXPAND);
+    UpdateMarginMasks();
+}
+
 int TSyntaxMemo::MarkerFor(const QString &key, std::function<void(int)> define)
 {
     auto it = FMarkers.constFind(key);
@@ -618,9 +634,17 @@ void TSyntaxMemo::UpdateMarkVisuals()
         if (mark->ImageIndex >= 0 && mark->ImageIndex < Gutter.Images.size()) {
             const int index = mark->ImageIndex;
             const QImage image = Gutter.Images.at(index).toImage();
-            const int m = MarkerFor(QStringLiteral("img:%1").arg(index), [this, image](int n) {
-                DefineImageMarker(n, image);
-            });
+            // A look shown in band 3 has a marker of its own, which only
+            // that band shows.
+            const bool foldBand = mark->Band == MarginFold;
+            const int m = MarkerFor((foldBand ? QStringLiteral("img3:%1") : QStringLiteral("img:%1")).arg(index),
+                                    [this, image, foldBand](int n) {
+                                        DefineImageMarker(n, image);
+                                        if (foldBand) {
+                                            FFoldBandMarkers |= 1u << n;
+                                            UpdateMarginMasks();
+                                        }
+                                    });
             SendScintilla(SCI_MARKERADD, line, m);
         }
         if (mark->ForeColor.isValid()) {
@@ -1014,6 +1038,8 @@ void TSyntaxMemo::UpdateGutter()
     for (int m = 0; m < FNextMarker; ++m)
         SendScintilla(SCI_MARKERDELETEALL, m);
     FNextMarker = 0;
+    FFoldBandMarkers = 0;
+    UpdateMarginMasks();
     FMarksDirty = true;
     UpdateMarkVisuals();
     UpdateFoldGlyphs();
@@ -1334,6 +1360,8 @@ void TSyntaxMemo::OnMarginClick(int position, int, int margin)
 {
     const int line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
     if (margin == MarginFold) {
+        if (!FFoldingEnabled)
+            return;
         const int level = int(SendScintilla(SCI_GETFOLDLEVEL, line));
         if (!(level & SC_FOLDLEVELHEADERFLAG))
             return;
@@ -1352,8 +1380,20 @@ void TSyntaxMemo::OnMarginClick(int position, int, int margin)
     }
 }
 
+bool TSyntaxMemo::HintWelcome() const
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    const QWidget *active = QApplication::activeWindow();
+    return !active || active == window() || (FHintWindow && active == FHintWindow);
+}
+
 void TSyntaxMemo::OnDwellStart(int position, int x, int y)
 {
+    // A rest that ends after a dialog opened is no longer the user's
+    // pointing at the text: the hint would stand on the dialog.
+    if (!HintWelcome())
+        return;
     int marginsWidth = 0;
     for (int m = 0; m < 4; ++m)
         marginsWidth += marginWidth(m);
@@ -1402,7 +1442,9 @@ void TSyntaxMemo::ShowTokenHint(int close, int x, int y)
     UseHTMLHintWindow();
     QString hint;
     OnTokenHint(token, hint);
-    if (hint.isEmpty())
+    // Asking may have waited (a debugger's answer): a dialog opened
+    // meanwhile keeps the hint away.
+    if (hint.isEmpty() || !HintWelcome())
         return;
     const TSyntaxToken t = Parser()->Token(token);
     const int a = StrPosToPos(t.Start), b = StrPosToPos(t.End);

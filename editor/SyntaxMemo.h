@@ -64,7 +64,7 @@ public:
     TMarkKind Kind = TMarkKind::Other;
     QString Hint;
     int ImageIndex = -1;        // image of the gutter image list, -1: none
-    int Band = 0;               // gutter band that shows the image
+    int Band = 0;               // gutter band that shows the image: 0, or 3 (the fold band)
     QColor ForeColor;           // text colour of the line; invalid: unchanged
     QColor BgColor;             // background of the line; invalid: unchanged
     QMenu *PopupMenu = nullptr; // shown on a right click on the mark (not owned)
@@ -285,6 +285,11 @@ public:
     TLineStateDisplay LineStateDisplay;
     QList<QPixmap> SyncImages;  // 0: create sync range, 1: remove sync range
     void UpdateGutter();
+    // Folding on (the default) or off: off unfolds every range and leaves
+    // band 3 to the marks that name it (a view that shows a text only, as
+    // the history's).
+    bool FoldingEnabled() const { return FFoldingEnabled; }
+    void SetFoldingEnabled(bool enabled);
     int LineState(int line) const;
     void SetLineState(int line, int state);
     void ResetLineStates();   // every line unchanged
@@ -486,6 +491,10 @@ private:
     // position, none when negative), placed below it; x and y the point it
     // was asked for.
     void ShowTokenHint(int close, int x, int y);
+    // Whether a hint may come up now: the memo's window is in front (no
+    // dialog, menu or other window of the program took the user since the
+    // mouse came to rest).
+    bool HintWelcome() const;
     bool HandleSmartTab();
     void StripTrailingBlanks(int line);
     void ApplyTabWidth();
@@ -548,6 +557,11 @@ private:
     mutable int FMeasuredDigitsWidth = 0;
     QHash<QString, int> FMarkers;   // look -> marker number
     int FNextMarker = 0;
+    unsigned FFoldBandMarkers = 0;  // marker numbers of the images of marks in band 3
+    bool FFoldingEnabled = true;
+    // The markers each band shows: band 0 the marks' looks, band 3 the
+    // fold buttons (while folding is on) and the looks of marks in band 3.
+    void UpdateMarginMasks();
     int FHintLine = -1;
     QList<TGutterObject> FGutterObjects;  // of the line under the last sync button query
     QHash<int, TGutterObject> FSyncButtons;  // line -> button shown there

@@ -1028,7 +1028,7 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractSuperclassEdits(TElem
     text << QStringLiteral("class ") + newName + (parentName.isEmpty() ? QString() : QStringLiteral(" extends ") + parentName)
          << QStringLiteral("{") << MemberText(members, width) << QStringLiteral("}");
 
-    // Before the class's declaration, one indentation step in.
+    // Before the class's declaration, at the class's own indentation.
     p.FMode = 14;
     p.FClassName = className;
     R.RunRefacParser();
@@ -1040,12 +1040,13 @@ std::unique_ptr<TEditorOpList> TClassRestructuring::ExtractSuperclassEdits(TElem
     QStringList formatted;
     if (!FormatCode(text, formatted, indent))
         return fail(tr("The new class cannot be formatted; the members are not complete code."));
-    formatted = withFileIndentStep(formatted, QString(), R.FSource);
+    // The formatter starts every line at the class's indentation already;
+    // only the levels below it follow the file's own step.
+    formatted = withFileIndentStep(formatted, indent, R.FSource);
 
     TLinePlan plan(R.FFileName, R.FSource);
     QStringList block{QString()};
-    for (const QString &line : std::as_const(formatted))
-        block << (line.isEmpty() ? line : indent + line);
+    block << formatted;
     if (!isBlank(R.FSource.value(headLine - 1)))
         block << QString();
     plan.InsertBefore(headLine - 1, block);

@@ -6,13 +6,61 @@
 #include "widgets/uDialogButtonRow.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
+
+QIcon MemberTreeImage(int index)
+{
+    static const QList<QIcon> images = [] {
+        auto drawn = [](const std::function<void(QPainter &)> &paint) {
+            QPixmap picture(16, 16);
+            picture.fill(Qt::transparent);
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            paint(p);
+            return QIcon(picture);
+        };
+        QList<QIcon> list;
+        list << drawn([](QPainter &p) {  // method
+            p.setPen(QPen(QColor(0x5a, 0x2a, 0x8a), 1));
+            p.setBrush(QColor(0x9a, 0x5a, 0xd0));
+            p.drawPolygon(QPolygonF({QPointF(8, 2), QPointF(14, 8), QPointF(8, 14), QPointF(2, 8)}));
+        });
+        list << drawn([](QPainter &p) {  // other member
+            p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+            p.setBrush(QColor(0xb0, 0xb0, 0xb0));
+            p.drawEllipse(QRectF(4.5, 4.5, 7, 7));
+        });
+        list << drawn([](QPainter &p) {  // field
+            p.setPen(QPen(QColor(0x1f, 0x6f, 0x8f), 1));
+            p.setBrush(QColor(0x4f, 0xaf, 0xd0));
+            p.drawRect(QRectF(4.5, 4.5, 7, 7));
+        });
+        list << drawn([](QPainter &p) {  // class
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xd0, 0x8a, 0x20));
+            p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
+            QFont font = p.font();
+            font.setBold(true);
+            font.setPixelSize(11);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("C"));
+        });
+        return list;
+    }();
+    return index >= 0 && index < images.size() ? images.at(index) : QIcon();
+}
 
 void FillMemberTree(QTreeWidget *tree, TElementInfo *element, bool interfaceMode)
 {
@@ -35,6 +83,9 @@ void FillMemberTree(QTreeWidget *tree, TElementInfo *element, bool interfaceMode
                                  ? static_cast<TClassFuncElementInfo *>(m)->getFuncString(true)
                                  : m->display;
         item->setText(1, text);
+        item->setIcon(1, MemberTreeImage(m->elementType == etClassFunction ? 0
+                                         : m->elementType == etClassField  ? 2
+                                                                           : 1));
         item->setData(1, Qt::UserRole, m->display);
     }
 }

@@ -5,6 +5,7 @@
 // starts from it). OK is enabled exactly when the name is not empty.
 
 #include <QDialog>
+#include <QIcon>
 #include <QStringList>
 
 class QLabel;
@@ -35,6 +36,9 @@ public:
 };
 
 // Member tree rows shared by the member dialogs: "Select" check box and
-// "Member" (a method's signature, else the name).
+// "Member" (a method's signature, else the name) with the member's image.
 void FillMemberTree(QTreeWidget *tree, TElementInfo *element, bool interfaceMode);
+// The member dialogs' images (their imTree): 0 a method, 1 any other
+// member, 2 a field, 3 a class.
+QIcon MemberTreeImage(int index);
 QStringList TickedMemberNames(const QTreeWidget *tree);

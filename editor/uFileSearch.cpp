@@ -123,7 +123,7 @@ void TFileSearch::RunSearch(TSearchWhere where)
         return;
     auto job = std::make_unique<TFileSearchJob>();
     QString error;
-    if (!job->Matcher.Prepare(StrToFind, CaseSensitive, WholeWords, RegExp, &error))
+    if (!job->Matcher.Prepare(StrToFind, CaseSensitive, WholeWords, &error))
         throw ESilentException(error);
     HitCount = 0;
     Stop = false;

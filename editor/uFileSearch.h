@@ -52,7 +52,7 @@ public:
     int HitCount = 0;
     bool CaseSensitive = false;
     bool WholeWords = false;
-    bool RegExp = false;
+    bool RegExp = false;  // remembered from the dialog; the search takes plain text only
     bool GroupResults = false;
     bool SeparateTab = false;
     bool Busy() const { return FBusy; }

@@ -25,13 +25,11 @@ QString DecodeSearchedText(const QByteArray &bytes)
     return DecodeText(bytes);
 }
 
-bool TFileSearchMatcher::Prepare(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
-                                 QString *error)
+bool TFileSearchMatcher::Prepare(const QString &text, bool caseSensitive, bool wholeWords, QString *error)
 {
     FText = text;
     FCaseSensitive = caseSensitive;
     FWholeWords = wholeWords;
-    FRegExp = regExp;
     if (text.isEmpty()) {
         if (error)
             *error = QStringLiteral("Cannot search for null strings");
@@ -39,20 +37,7 @@ bool TFileSearchMatcher::Prepare(const QString &text, bool caseSensitive, bool w
     }
     FAsciiText = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     FAsciiBytes = FAsciiText ? text.toLatin1() : QByteArray();
-    if (regExp) {
-        QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption;
-        if (!caseSensitive)
-            options |= QRegularExpression::CaseInsensitiveOption;
-        FExpression = QRegularExpression(text, options);
-        if (!FExpression.isValid()) {
-            if (error)
-                *error = QStringLiteral("Invalid regular expression: %1").arg(FExpression.errorString());
-            return false;
-        }
-        FExpression.optimize();
-    } else {
-        FMatcher = QStringMatcher(text, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    }
+    FMatcher = QStringMatcher(text, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     return true;
 }
 
@@ -61,7 +46,7 @@ bool TFileSearchMatcher::MayMatchBytes(const QByteArray &bytes) const
     // An ASCII text has the same bytes in UTF-8 and in Windows-1252, so a
     // file without those bytes has no hit. Case-insensitive comparisons fold
     // some other letters onto ASCII ones; they are not filtered.
-    if (FRegExp || !FCaseSensitive || !FAsciiText || HasUtf16Signature(bytes))
+    if (!FCaseSensitive || !FAsciiText || HasUtf16Signature(bytes))
         return true;
     return bytes.indexOf(FAsciiBytes) >= 0;
 }
@@ -117,23 +102,6 @@ bool TFileSearchMatcher::Scan(QStringView text, const std::function<void(const T
     };
 
     int sinceLook = 0;
-    if (FRegExp) {
-        QRegularExpressionMatchIterator it = FExpression.globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            if (cancel && ++sinceLook % 64 == 0 && cancel->load(std::memory_order_relaxed))
-                return false;
-            const qsizetype length = match.capturedLength();
-            if (length == 0)
-                continue;
-            const qsizetype position = match.capturedStart();
-            if (FWholeWords && !wholeWordAt(text, position, length))
-                continue;
-            report(position, length);
-        }
-        return !(cancel && cancel->load(std::memory_order_relaxed));
-    }
-
     const qsizetype length = FText.size();
     qsizetype from = 0;
     while (true) {

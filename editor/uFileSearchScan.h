@@ -5,7 +5,6 @@
 // loop, so the search worker runs it on its own thread.
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringMatcher>
 #include <QStringView>
@@ -33,9 +32,9 @@ bool HasUtf16Signature(const QByteArray &bytes);
 class TFileSearchMatcher
 {
 public:
-    // Prepares the rule; false (with a message) for an empty text or a
-    // regular expression that does not compile.
-    bool Prepare(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, QString *error = nullptr);
+    // Prepares the rule (the text is plain text, never a pattern); false
+    // (with a message) for an empty text.
+    bool Prepare(const QString &text, bool caseSensitive, bool wholeWords, QString *error = nullptr);
 
     QString Text() const { return FText; }
 
@@ -57,9 +56,7 @@ private:
     QString FText;
     bool FCaseSensitive = false;
     bool FWholeWords = false;
-    bool FRegExp = false;
     bool FAsciiText = true;
     QByteArray FAsciiBytes;
     QStringMatcher FMatcher;
-    QRegularExpression FExpression;
 };

@@ -44,6 +44,9 @@ TFindDlg::TFindDlg(QWidget *owner, const QString &registryKey)
     cbFileWholeWords = new TRegCheckBox(QStringLiteral("cbFileWholeWords"), QStringLiteral("&Whole words only"),
                                         options);
     cbFileRegExp = new TRegCheckBox(QStringLiteral("cbFileRegExp"), QStringLiteral("&Regular expressions"), options);
+    // The search takes its text as plain text: the choice is remembered
+    // but never offered.
+    cbFileRegExp->hide();
     optionsLayout->addWidget(cbFileCaseSense);
     optionsLayout->addWidget(cbFileWholeWords);
     optionsLayout->addWidget(cbFileRegExp);

@@ -1,6 +1,7 @@
 #include "editor/uProgressDlg.h"
 
 #include "editor/FileLabel.h"
+#include "widgets/uFramePlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -34,15 +35,15 @@ TProgressDlg::TProgressDlg(QWidget *parent)
     HitLabel = new QLabel(this);
     layout->addWidget(HitLabel);
     setFixedSize(360, sizeHint().height());
-}
-
-void TProgressDlg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.width() - width() - 20, area.height() - height() - 20);
-    }
+    // In the work area's bottom right corner, 20 pixels in, title bar and
+    // frame included (a panel may take the screen's edge).
+    TFramePlacement::Place(this, [this](const QMargins &frame) {
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect work = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
+        QRect placed(QPoint(0, 0), size().grownBy(frame));
+        placed.moveBottomRight(work.bottomRight() - QPoint(20, 20));
+        return placed;
+    });
 }
 
 void TProgressDlg::requestCancel()

@@ -1,7 +1,7 @@
 #pragma once
 // The small window that shows a running find in files: the search text,
-// the file being read and the number of hits. Closing it cancels the
-// search.
+// the file being read and the number of hits, in the work area's bottom
+// right corner. Closing it cancels the search.
 
 #include <QDialog>
 
@@ -28,7 +28,6 @@ signals:
     void CancelRequested();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 

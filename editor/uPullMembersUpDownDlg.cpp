@@ -50,6 +50,7 @@ static QTreeWidgetItem *classNode(QTreeWidgetItem *parent, QTreeWidget *tree, co
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     const QString unit = aClass->parentUnit ? QFileInfo(aClass->parentUnit->fileName).completeBaseName() : QString();
     item->setText(0, unit + u'.' + aClass->display);
+    item->setIcon(0, MemberTreeImage(3));
     item->setData(0, Qt::UserRole, aClass->display);
     return item;
 }

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -206,6 +207,20 @@ std::unique_ptr<TEditorOpList> TRefactoring::Rename(TElementInfo *element, QStri
     viewReferences = true;
     if (!dialogs->AskRename(element, newName, viewReferences))
         return nullptr;
+    // A variable's or a property's name is written with its "$": one typed
+    // without it gets it, rather than a rename refused later as a syntax
+    // error.
+    switch (element->elementType) {
+    case etGlobalVar:
+    case etLocalVar:
+    case etParameter:
+    case etClassField:
+        if (element->display.startsWith(u'$') && !newName.isEmpty() && !newName.startsWith(u'$'))
+            newName.prepend(u'$');
+        break;
+    default:
+        break;
+    }
     std::unique_ptr<TEditorOpList> ops = RenameEdits(element, newName);
     // The search reads only files that include the declaring one; callers
     // elsewhere in the project would be left broken without a word.
@@ -246,7 +261,7 @@ QStringList TRefactoring::UnsearchedOccurrences()
     // did not read; a file that could not be read is named as such.
     TIncludeReach reach = IncludeReach();
     for (const QString &file : FUnreadFiles)
-        places << tr("%1: the file cannot be read").arg(QFileInfo(file).fileName());
+        places << tr("%1: the file cannot be read").arg(PlaceFileName(file));
     const QStringList candidates = reach.Candidates();
     for (const QString &file : candidates) {
         if (sameFile(file, FTarget.FileName) ||
@@ -258,7 +273,7 @@ QStringList TRefactoring::UnsearchedOccurrences()
             continue;
         for (int i = 0; i < lines.size(); ++i)
             if (lines.at(i).contains(word))
-                places << QStringLiteral("%1:%2: %3").arg(QFileInfo(file).fileName()).arg(i + 1).arg(lines.at(i).trimmed());
+                places << QStringLiteral("%1:%2: %3").arg(PlaceFileName(file)).arg(i + 1).arg(lines.at(i).trimmed());
     }
     return places;
 }
@@ -365,10 +380,22 @@ void TRefactoring::ResetSearch()
 
 void TRefactoring::NoteUnchanged(const QString &fileName, int line, const QString &text)
 {
-    const QString place =
-        QStringLiteral("%1:%2: %3").arg(QFileInfo(fileName).fileName()).arg(line).arg(text.trimmed());
+    const QString place = QStringLiteral("%1:%2: %3").arg(PlaceFileName(fileName)).arg(line).arg(text.trimmed());
     if (!FUnchangedPlaces.contains(place))
         FUnchangedPlaces << place;
+}
+
+QString TRefactoring::PlaceFileName(const QString &fileName) const
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    for (const QString &base : {FProjectFolder, FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath()}) {
+        if (base.isEmpty())
+            continue;
+        const QString relative = QDir(base).relativeFilePath(path);
+        if (!relative.startsWith(QLatin1String("../")) && !QDir::isAbsolutePath(relative))
+            return relative;
+    }
+    return QDir::toNativeSeparators(path);
 }
 
 bool TRefactoring::IsTargetClassOrDescendant(const QString &className) const
@@ -399,10 +426,18 @@ TRefacItem *TRefactoring::AddReference(int line, int col, TElementType kind, boo
 TUnitInfo *TRefactoring::UnitOfFile(const QString &fileName, const QStringList &lines)
 {
     TUnitList *units = FCodeInsight->UnitList();
-    if (TUnitInfo *unit = units ? units->FindUnit(fileName) : nullptr)
-        return unit;
-    // Code insight has not read the file: it is parsed aside, so that the
-    // edited file stays code insight's (and the Structure window's) own.
+    if (TUnitInfo *unit = units ? units->FindUnit(fileName) : nullptr) {
+        // A model of older text than the file holds now (an earlier
+        // refactoring changed it, in its editor or on disk) would miss what
+        // changed: such a file is parsed again, as one never read.
+        int ticks = 0;
+        const qint64 date = FFileIncluder ? FFileIncluder->GetFileDate(fileName, ticks) : TUnitInfo::DateUnknown;
+        if (date == TUnitInfo::DateUnknown || (date == unit->unitDate && ticks == unit->ticks))
+            return unit;
+    }
+    // Code insight has not read the file (or read older text): it is parsed
+    // aside, so that the edited file stays code insight's (and the Structure
+    // window's) own.
     return FCodeInsight->ParseAside(fileName, lines);
 }
 
@@ -454,6 +489,18 @@ void TRefactoring::BindSearchHandlers(TPHPParserRefacEvents &parser, TPHPLexerRe
     parser.OnVariableEnd = [this](TPHPParserRefacEvents *, const QString &, int, int) { FExpressionType = nullptr; };
     parser.OnMember = [this](TPHPParserRefacEvents *, const QString &name, int line, int col, int endLine,
                              int endCol, const QString &arguments) {
+        // A member after "->" is reported where its name starts; one after
+        // "::" (a static call or variable) with the column after its name.
+        {
+            const QString loaded = FSearchLoadedLines.value(line - 1);
+            const int start = col - int(name.size());
+            int before = start - 2;  // zero-based, just before the name
+            while (before >= 0 && loaded.at(before).isSpace())
+                --before;
+            if (start >= 1 && before >= 1 && loaded.mid(before - 1, 2) == QStringLiteral("::")
+                && loaded.mid(start - 1, name.size()).compare(name, Qt::CaseInsensitive) == 0)
+                col = start;
+        }
         TElementInfo *type = FExpressionType;
         const QString typeName = type && (type->elementType == etClass || type->elementType == etInterface)
                                      ? type->display

@@ -126,6 +126,14 @@ public:
     const QStringList &Source() const { return FSource; }
     // Who answers the refactorings' questions (not owned; null: the dialogs).
     void SetDialogs(TRefactoringDialogs *dialogs) { FDialogs = dialogs; }
+    // The folder of the project the current file belongs to (empty: none):
+    // the places the refactorings list name their files relative to it.
+    void SetProjectFolder(const QString &folder) { FProjectFolder = folder; }
+    // How a listed place names its file: the path relative to the project's
+    // folder when the file lies in it, else relative to the current file's
+    // folder when it lies there, else the whole path (two files of one name
+    // in different folders can be told apart).
+    QString PlaceFileName(const QString &fileName) const;
 
     // ---- Busy bracket: refused while code insight parses or knows no file.
     bool BeginBusy();
@@ -333,6 +341,7 @@ private:
 
     TCodeInsight *FCodeInsight = nullptr;
     TPHPFileIncluder *FFileIncluder = nullptr;
+    QString FProjectFolder;
     TRefactoringDialogs *FDialogs = nullptr;
     TRefactoringDialogBoxes FDialogBoxes;
     // The dialogs that ask the user: the ones set from outside, else the

@@ -17,7 +17,7 @@ TfmRenameElementDlg::TfmRenameElementDlg(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmRenameElementDlg"));
-    setWindowTitle(tr("Rename"));
+    setWindowTitle(tr("rename"));
     auto *grid = new QGridLayout;
     lbTitle = new QLabel(tr("Class:"), this);
     etClassOrUnit = new QLineEdit(this);

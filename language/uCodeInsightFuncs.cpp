@@ -599,7 +599,13 @@ TElementInfo *TCodeInsightFuncs::FindExpressionType(int line, int column, const 
     TClassFuncElementInfo *function = nullptr;
     TClassFuncElementInfo *aClass = nullptr;
     FindScopeWithParamsAt(line + 1, column + 1, function, aClass);
-    TElementInfo *e = ResolveExpression(expression, true, function, aClass).element;
+    const TResolved r = ResolveExpression(expression, true, function, aClass);
+    // A chain whose last member could not be looked up has no element: the
+    // link it stopped at is another name (a hint or a help page of the
+    // field before the member would name the wrong thing).
+    if (r.stopped)
+        return nullptr;
+    TElementInfo *e = r.element;
     if (e && e->elementType == etGlobalVar)
         if (TElementInfo *type = FindInScope(e->stringType.isEmpty() ? e->display : e->stringType))
             e = type;
@@ -730,11 +736,15 @@ bool TCodeInsightFuncs::InheritsFromObject(TElementInfo *element)
         return false;
     TClassFuncElementInfo *cls = e->elementType == etClass ? e : dynamic_cast<TClassFuncElementInfo *>(e->parent);
     QSet<const TClassFuncElementInfo *> met;
-    const QString object = QStringLiteral("Object");
+    // The component library's base class: "Object", or VornObject, the
+    // name of the library shipped (PHP reserves "Object" since 7.2).
+    const auto isBase = [](const QString &name) {
+        return name.compare(QStringLiteral("Object"), Qt::CaseInsensitive) == 0
+               || name.compare(QStringLiteral("VornObject"), Qt::CaseInsensitive) == 0;
+    };
     while (cls && !met.contains(cls)) {
         met.insert(cls);
-        if (cls->display.compare(object, Qt::CaseInsensitive) == 0
-            || cls->extends.compare(object, Qt::CaseInsensitive) == 0)
+        if (isBase(cls->display) || isBase(cls->extends))
             return true;
         const QString extends = cls->extends.trimmed();
         if (extends.isEmpty() || !FUnitList)

@@ -1,5 +1,7 @@
 #include "language/uElementInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 // Whether (aLine, aCol) lies in the span from the start to the end; an
@@ -32,8 +34,11 @@ void processCommonDocInfo(TElementInfo &element)
     doc.desc = collapseBlanks(doc.desc);
     doc.return_ = doc.return_.trimmed();
     if (!doc.return_.isEmpty()) {
-        const qsizetype blank = doc.return_.indexOf(u' ');
-        element.stringType = blank < 0 ? doc.return_ : doc.return_.left(blank);
+        // The type ends at any white space: a tag on the next comment line
+        // (an unknown one such as @throws goes on in the return text) must
+        // not take a line break and its text into the type.
+        const auto white = std::find_if(doc.return_.cbegin(), doc.return_.cend(), [](QChar c) { return c.isSpace(); });
+        element.stringType = doc.return_.left(white - doc.return_.cbegin());
     }
 }
 

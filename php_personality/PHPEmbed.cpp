@@ -142,6 +142,12 @@ void EngineInterrupt(zend_execute_data *execute)
 // thread keeps its event loop running meanwhile (unless told not to);
 // other threads block. With a time limit the run is interrupted once that
 // much time has passed.
+// The main thread's loop is a nested wait (platform/Waiting.h): inside an
+// event's delivery (a value set in the object inspector renders its
+// component here) it holds the user's keys and clicks until the run is
+// over, and what frees or rebuilds is put off until then, so no command of
+// the user's (a click on the form, closing the page) runs in the middle of
+// the caller.
 void RunOnEngine(std::function<void()> work, bool processEvents, int timeLimitMs = 0)
 {
     auto job = std::make_shared<TJob>();
@@ -149,6 +155,8 @@ void RunOnEngine(std::function<void()> work, bool processEvents, int timeLimitMs
     const bool mainThread = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
     const auto done = [&job] { return job->Done.load(); };
     if (processEvents && mainThread) {
+        const TNestedWaitScope scope;
+        const TInputHold hold(scope.Nested());
         // The loop ends the moment the run does (a design-time render waits
         // here for every component), not at the next look of a poll.
         QEventLoop loop;
@@ -160,7 +168,7 @@ void RunOnEngine(std::function<void()> work, bool processEvents, int timeLimitMs
             limit.start(timeLimitMs);
         GThread->Post(job);
         if (!job->Done)
-            loop.exec();
+            loop.exec(hold.Flags());
         // An application that is ending leaves the loop early.
         WaitUntil(done, -1);
         return;

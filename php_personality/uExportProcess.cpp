@@ -193,7 +193,9 @@ QString TExportProcess::fetch(const QString &url, const QString &fileName)
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(PageTimeLimitMs);
     std::unique_ptr<QNetworkReply> reply(client.get(request));
-    const bool done = WaitUntil([&] { return reply->isFinished() || FCancelled; }, PageTimeLimitMs + 2000);
+    // The export's window offers Cancel: the user's input reaches it.
+    const bool done = WaitUntil([&] { return reply->isFinished() || FCancelled; }, PageTimeLimitMs + 2000, nullptr,
+                                TWaitInput::Delivered);
     if (!reply->isFinished()) {
         reply->abort();
         return FCancelled ? QStringLiteral("cancelled")

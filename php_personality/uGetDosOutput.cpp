@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <unistd.h>
+
 
 namespace {
 
@@ -42,6 +44,9 @@ QString TGetDosOutput::Execute(const QString &program, const QStringList &argume
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
+    // The tool ends with the IDE, however the IDE ends.
+    const qint64 ide = ::getpid();
+    process.setChildProcessModifier([ide] { EndWithParent(ide); });
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(10000)) {
         FLastEnd = TEnd::NotStarted;
@@ -83,7 +88,10 @@ QString TGetDosOutput::Execute(const QString &program, const QStringList &argume
 
     for (;;) {
         if (mainThread)
-            WaitUntil([&] { return process.bytesAvailable() > 0 || process.state() == QProcess::NotRunning; }, 100);
+            // Each wait is short, but the run may last long: the window
+            // keeps taking input (a Stop of its caller among it).
+            WaitUntil([&] { return process.bytesAvailable() > 0 || process.state() == QProcess::NotRunning; }, 100,
+                      nullptr, TWaitInput::Delivered);
         else
             process.waitForReadyRead(100);
         result += QString::fromLocal8Bit(process.readAll());

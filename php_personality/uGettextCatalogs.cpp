@@ -164,6 +164,6 @@ bool TGettextCatalogs::Run(const QStringList &codes)
                 return false;
         }
     }
-    report(QStringLiteral("Finished."));
+    report(QStringLiteral("Finished!!"));
     return true;
 }

@@ -54,7 +54,7 @@ const QList<TPHPCommandDef> &PHPCommandTable()
         {"EditAddPublishedProperty", "Add Pu&blished Property", "Ctrl+Shift+Alt+U", "", "Edit", 0, X},
         {"EditPublishPublicProperty", "Publis&h Public Property", "Ctrl+Shift+Alt+H", "", "Edit", 0, X},
         {"SearchFindMatchingBracketCommand", "Find &Matching Bracket", "Ctrl+F3", "", "Search", 0, X},
-        {"EditFormatSourceCommand", "For&mat Source", "Ctrl+D", "", "Edit", 0, X},
+        {"EditFormatSourceCommand", "For&mat Source", "Ctrl+D", "", "FormatSource", 0, X},
         // View
         {"ViewToggleDesignCodeCommand", "To&ggle Form/Unit", "F12", "Toggle Design/Code", "View", 0, X},
         {"ViewFormsCommand", "Forms...", "Shift+F12", "View Form", "View", 0, X},

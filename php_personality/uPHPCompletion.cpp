@@ -13,7 +13,9 @@
 #include "shell/browser/uIEHintWindow.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -323,9 +325,12 @@ void TPHPCompletionPopups::acPopupGetAutoCompleteList(TAutoCompletePopup *sender
     auto *editor = qobject_cast<TCodeEditor *>(sender->Memo());
     if (!editor)
         return;
-    // The model of the text as it is now.
+    // The model of the text as it is now. Its parse is waited for: the
+    // file (with its editor and this list's popup) may close meanwhile.
+    const QPointer<TCodeEditor> alive(editor);
+    const QPointer<TAutoCompletePopup> popup(sender);
     FPersonality->ParseBeforeCompletion(editor);
-    if (editor->CaretPos() != caret)
+    if (!alive || !popup || editor->CaretPos() != caret)
         return;
 
     QString expression = editor->GetExpressionAtPos(caret, true);
@@ -390,7 +395,49 @@ void TPHPCompletionPopups::acPopupAfterComplete(const QString &item)
     const int at = editor->StrPosToPos(editor->CaretStrPos());
     editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at, "()");
     editor->SetCaretPos(QPoint(caret.x() + 1, caret.y()));
+    // The user may type the "(" the list put there already.
+    if (FParenEditor != editor) {
+        if (FParenEditor)
+            FParenEditor->removeEventFilter(this);
+        editor->installEventFilter(this);
+    }
+    FParenEditor = editor;
+    FParenCaret = editor->CaretPos();
+    FParenRevision = editor->TextRevision();
     paramcompletion->Execute();
+}
+
+bool TPHPCompletionPopups::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || watched != FParenEditor.data())
+        return QObject::eventFilter(watched, event);
+    TCodeEditor *editor = FParenEditor;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString typed = key->text();
+    const bool pending = FParenRevision != 0 && editor->TextRevision() == FParenRevision
+                         && editor->CaretPos() == FParenCaret && !editor->hasSelectedText();
+    // Only the very next keys count: anything else ends the offer.
+    if (!pending || (typed != QStringLiteral("(") && typed != QStringLiteral(")"))) {
+        const int k = key->key();
+        const bool modifierOnly = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt
+                                  || k == Qt::Key_AltGr || k == Qt::Key_Meta;
+        if (!modifierOnly)
+            FParenRevision = 0;
+        return QObject::eventFilter(watched, event);
+    }
+    if (typed == QStringLiteral("(")) {
+        // Already there: the caret stays inside the parentheses.
+        return true;
+    }
+    // ")" steps over the closing parenthesis the list put there.
+    const QString line = editor->LineText(FParenCaret.y());
+    if (FParenCaret.x() < line.size() && line.at(FParenCaret.x()) == u')') {
+        editor->SetCaretPos(QPoint(FParenCaret.x() + 1, FParenCaret.y()));
+        FParenRevision = 0;
+        return true;
+    }
+    FParenRevision = 0;
+    return QObject::eventFilter(watched, event);
 }
 
 void TPHPCompletionPopups::acPopupChange()

@@ -93,8 +93,16 @@ public:
     // The lines of the parameter hint from code insight's answers.
     static QStringList ParameterLines(const QStringList &hints);
 
+    // The parentheses put after an accepted method: a "(" typed right
+    // after them (the caret between them, nothing else changed) is
+    // stepped over instead of written again, and so is a ")" typed then.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TWatchPropertiesLink *WatchDialog() const;
+    QPointer<TCodeEditor> FParenEditor;
+    QPoint FParenCaret;
+    quint64 FParenRevision = 0;
 
     TPHPPersonality *FPersonality;
     QPointer<TCodeEditor> FEditor;

@@ -102,7 +102,7 @@ TfrmPHPDocInterface::TfrmPHPDocInterface(QWidget *owner) : QDialog(owner)
     deSourceFolder = folder(QStringLiteral("Source Folder"));
     row(QStringLiteral("&Source Folder:"), deSourceFolder, QStringLiteral("deSourceFolder"));
     edFilesToIgnore = new QLineEdit(QStringLiteral("*.xml.php"), this);
-    row(QStringLiteral("Files to &Ignore: (separated by ','. Wildcards * and ? are ok)"), edFilesToIgnore,
+    row(QStringLiteral("Files to &Ignore: (separated by ','. Wildcars * and ? are ok)"), edFilesToIgnore,
         QStringLiteral("edFilesToIgnore"));
     deSamplesFolder = folder(QStringLiteral("Samples Folder"));
     row(QStringLiteral("S&amples Folder:"), deSamplesFolder, QStringLiteral("deSamplesFolder"));

@@ -437,7 +437,7 @@ void TPHPPersonality::ProcessPackage(const QString &fileName, int mode)
         const QString text = IDS(279) + QStringLiteral("\r\r") + message + QStringLiteral("\r\r") + IDS(280);
         // Kept listed (under its file name) so it is tried again next time;
         // a package that is listed already keeps its entry.
-        if (MessageDlg(text, mtConfirmation, mbYesNo) == mrYes && FPackages.IndexOfName(fileName) < 0)
+        if (MessageBox(text, IDS(281), mtConfirmation, mbYesNo) == mrYes && FPackages.IndexOfName(fileName) < 0)
             FPackages.Add(fileName + QLatin1Char('=') + fileName);
     }
 }

@@ -10,8 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
 class TModule;
 class TModuleClass;
+class TRepositoryItem;
 
 struct TPHPPageModuleClasses
 {
@@ -23,6 +27,33 @@ struct TPHPPageModuleClasses
 
 // The classes the page modules installed (all null until then).
 TPHPPageModuleClasses &PHPPageModuleClasses();
+
+// The New gallery's items that the page modules make: pages, components and
+// the projects built of them. The personality registers them in their places
+// among its own items (the gallery, and the Tool Palette's pages of it, show
+// them in that order) when the maker is installed before the personality is
+// made; installed later, RegisterPageGalleryItems adds them after the others.
+enum class TPageGalleryItem
+{
+    VornApplication,
+    FacebookApplication,
+    MobileApplication,
+    Component,
+    DataModule,
+    TierlinkClient,
+    Form,
+    TemplatedForm,
+    Frame,
+    MobilePage,
+};
+// Makes the item of a kind with the owner given (null for a kind it does not
+// make).
+using TPageGalleryItemMaker = std::function<TRepositoryItem *(TPageGalleryItem kind, QObject *owner)>;
+// The installed maker (empty until the page modules install it).
+TPageGalleryItemMaker &PageGalleryItemMaker();
+// Registers, owned by the PHP personality, every item of the maker that the
+// gallery does not hold yet; nothing without the personality or the maker.
+void RegisterPageGalleryItems();
 
 // The designer of the active page, as the personality's Edit, design and
 // view commands ask about it.

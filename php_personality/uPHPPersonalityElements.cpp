@@ -196,19 +196,7 @@ QString TPHPProject::getFormNameForFile(int index) const
     bool isPage = false;
     if (TModule *module = openModuleAt(index, isPage))
         return isPage ? PageModuleInfo()->FormName(module) : QString();
-    QFile file(FormFileOf(files[index]));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
-    if (lines.size() < 2)
-        return QString();
-    const QString &root = lines.at(1);
-    const QString key = QStringLiteral("name=\"");
-    const int start = root.indexOf(key);
-    if (start < 0)
-        return QString();
-    const int end = root.indexOf(QLatin1Char('"'), start + key.size());
-    return end < 0 ? QString() : root.mid(start + key.size(), end - start - key.size());
+    return TPHPSourceModule::GetFormName(FormFileOf(files[index]));
 }
 
 void TPHPProject::getForms(QStringList &forms) const
@@ -919,12 +907,81 @@ void TPHPPersonality::bindCommands()
 
 // ---- Registrations ----------------------------------------------------------
 
+namespace {
+
+const QString GalleryProjects = QStringLiteral("Corvane Projects");
+const QString GalleryPHPFiles = QStringLiteral("Corvane Projects|PHP Files");
+
+// The page modules' gallery items, with their categories and icons.
+struct TPageGalleryRow
+{
+    TPageGalleryItem Kind;
+    const char *Caption;
+    const char *Icon;
+    bool PHPFiles;  // under Corvane Projects|PHP Files, else Corvane Projects
+};
+
+const TPageGalleryRow PageGalleryRows[] = {
+    {TPageGalleryItem::VornApplication, "Vorn Application", "vorn_project.bmp", false},
+    {TPageGalleryItem::FacebookApplication, "Facebook Application", "facebook.bmp", false},
+    {TPageGalleryItem::MobileApplication, "Mobile Application", "iphone.bmp", false},
+    {TPageGalleryItem::Component, "Component", "component.bmp", true},
+    {TPageGalleryItem::DataModule, "Data Module", "datamodule.bmp", true},
+    {TPageGalleryItem::TierlinkClient, "Tierlink REST Client Module", "tierlinkclient.bmp", true},
+    {TPageGalleryItem::Form, "Form", "form.bmp", true},
+    {TPageGalleryItem::TemplatedForm, "Templated Form", "form.bmp", true},
+    {TPageGalleryItem::Frame, "Frame", "frame.bmp", true},
+    {TPageGalleryItem::MobilePage, "Mobile Page", "iphone.bmp", true},
+};
+
+// Registers the page modules' item of a kind, owned by the personality,
+// unless there is no maker or the gallery holds it already.
+void RegisterPageGalleryItem(TIDEIntf *hub, QObject *owner, TPageGalleryItem kind)
+{
+    const TPageGalleryItemMaker &make = PageGalleryItemMaker();
+    if (!hub || !make)
+        return;
+    for (const TPageGalleryRow &row : PageGalleryRows) {
+        if (row.Kind != kind)
+            continue;
+        const QString caption = QString::fromLatin1(row.Caption);
+        if (hub->FindRepositoryItem(caption))
+            return;
+        TRepositoryItem *item = make(kind, owner);
+        if (!item)
+            return;
+        item->Personality = QStringLiteral("PHP");
+        item->Category = row.PHPFiles ? GalleryPHPFiles : GalleryProjects;
+        item->Caption = caption;
+        item->SetIcon(QString::fromLatin1(row.Icon));
+        hub->RegisterRepositoryItem(item);
+        return;
+    }
+}
+
+}  // namespace
+
+TPageGalleryItemMaker &PageGalleryItemMaker()
+{
+    static TPageGalleryItemMaker maker;
+    return maker;
+}
+
+void RegisterPageGalleryItems()
+{
+    TPHPPersonality *php = PHPPersonality();
+    if (!php)
+        return;
+    for (const TPageGalleryRow &row : PageGalleryRows)
+        RegisterPageGalleryItem(php->Hub(), php, row.Kind);
+}
+
 void TPHPPersonality::RegisterRepositoryItems()
 {
     if (!FHub)
         return;
-    const QString projects = QStringLiteral("Corvane Projects");
-    const QString phpFiles = projects + QStringLiteral("|PHP Files");
+    const QString &projects = GalleryProjects;
+    const QString &phpFiles = GalleryPHPFiles;
     const QString web = QStringLiteral("Web Documents");
     const QString php = QStringLiteral("PHP");
     auto add = [this, &php](TRepositoryItem *item, const QString &category, const QString &caption) {
@@ -937,8 +994,6 @@ void TPHPPersonality::RegisterRepositoryItems()
         item->SetIcon(icon);
         add(item, category, caption);
     };
-    // The items of the form designer (forms, frames, data modules,
-    // components, mobile pages, the application wizards) come with it.
     auto file = [&](const QString &category, const QString &caption, const QString &icon, const QString &ident,
                     const QString &extension) {
         auto *item = new TRepositoryNewFile(this);
@@ -948,14 +1003,28 @@ void TPHPPersonality::RegisterRepositoryItems()
         item->Ident = ident;
         add(item, category, caption);
     };
+    // The items of pages, components and the projects made of them come from
+    // the page modules, in their places here when the page modules are there
+    // already.
+    auto page = [this](TPageGalleryItem kind) { RegisterPageGalleryItem(FHub, this, kind); };
     project(new TRepositoryNewEmptyProject(this), projects, QStringLiteral("Blank Project"),
             QStringLiteral("blank_project.bmp"));
     file(projects, QStringLiteral("Package"), QString(), QStringLiteral("PackageTemplate"), QStringLiteral(".package.php"));
+    page(TPageGalleryItem::VornApplication);
     project(new TRepositoryNewSoapServerApplication(this), projects, QStringLiteral("SOAP Server Application"),
             QStringLiteral("soapserver.bmp"));
     project(new TRepositoryNewConsoleApplication(this), projects, QStringLiteral("Console Application"),
             QStringLiteral("console.bmp"));
+    page(TPageGalleryItem::FacebookApplication);
+    page(TPageGalleryItem::MobileApplication);
+    page(TPageGalleryItem::Component);
+    page(TPageGalleryItem::DataModule);
+    page(TPageGalleryItem::TierlinkClient);
+    page(TPageGalleryItem::Form);
+    page(TPageGalleryItem::TemplatedForm);
+    page(TPageGalleryItem::Frame);
     file(phpFiles, QStringLiteral("Unit"), QStringLiteral("unit.bmp"), QStringLiteral("PHPTemplate"), QStringLiteral(".php"));
+    page(TPageGalleryItem::MobilePage);
     file(web, QStringLiteral("CSS Stylesheet"), QString(), QStringLiteral("CSSTemplate"), QStringLiteral(".css"));
     file(web, QStringLiteral("HTML Page"), QString(), QStringLiteral("HTMLPageTemplate"), QStringLiteral(".htm"));
     file(web, QStringLiteral("Javascript"), QString(), QStringLiteral("JSTemplate"), QStringLiteral(".js"));
@@ -1545,7 +1614,12 @@ void TPHPPersonality::ParseBeforeCompletion(TCodeEditor *editor)
 {
     if (!FHub || !editor || !FCodeInsight)
         return;
-    TPHPSourceModule *module = nullptr;
+    // The waits below run events: the file may be closed meanwhile (its
+    // module and editor freed), so both are guarded and looked at again
+    // after each wait. The user's keys are held while it waits (they go on
+    // into the editor once the parse is there).
+    QPointer<TPHPSourceModule> module;
+    const QPointer<TCodeEditor> target(editor);
     for (TModule *m : std::as_const(FHub->Modules()))
         if (auto *php = qobject_cast<TPHPSourceModule *>(m); php && php->FEditor == editor)
             module = php;
@@ -1553,8 +1627,10 @@ void TPHPPersonality::ParseBeforeCompletion(TCodeEditor *editor)
         return;
     // One parse at a time: a running one ends first; the wait is bounded and
     // never entered twice.
-    const auto idle = [this] { return !FCodeInsight->IsBusy(); };
-    if (!WaitUntil(idle, 3000, &FCompletionParseWait))
+    const auto idle = [this] { return !FCodeInsight || !FCodeInsight->IsBusy(); };
+    if (!WaitUntil(idle, 3000, &FCompletionParseWait, TWaitInput::Held))
+        return;
+    if (!module || !target || !FCodeInsight)
         return;
     if (FLastParsedFile == module->FFileName && module->FParsedChangeTime == module->ChangeStamp())
         return;
@@ -1576,7 +1652,7 @@ void TPHPPersonality::ParseBeforeCompletion(TCodeEditor *editor)
     module->FStructureMarkCount = 0;
     StartParse(module, lines, &partial);
     FHub->StartDelayedCall(module, static_cast<TDelayedMethod>(&TSourceModule::DelayedUpdate));
-    WaitUntil(idle, 3000, &FCompletionParseWait);
+    WaitUntil(idle, 3000, &FCompletionParseWait, TWaitInput::Held);
 }
 
 void TPHPPersonality::ConnectStructureTree(TCodeExplorerTree *tree)
@@ -1939,8 +2015,26 @@ void TPHPPersonality::IncluderGetOpenFiles(QStringList &list)
             list << source->FFileName;
 }
 
-void TPHPPersonality::IncluderGetFormText(const QString &, QStringList &)
+void TPHPPersonality::IncluderGetFormText(const QString &fileName, QStringList &lines)
 {
-    // Only open pages have a form text of their own; without page modules
-    // the lines stay as they are.
+    // The open page of that unit (the last opened first) answers with its
+    // form as the form writer writes it for the default language, in plain
+    // ASCII: its components' classes type the page's fields. No open page
+    // (or a question off the main thread, which reads no module) leaves the
+    // lines as they are.
+    if (!FHub || !onMainThread())
+        return;
+    TPageModuleInfo *pages = PageModuleInfo();
+    TSourceModule *module = FHub->FindModuleFromLast(fileName);
+    if (!pages || !module || !pages->IsPageModule(module))
+        return;
+    QStringList form;
+    module->GetFileLines(pages->FormFileName(module), form);
+    if (form.isEmpty())
+        return;
+    for (QString &line : form)
+        for (QChar &c : line)
+            if (c.unicode() > 127)
+                c = u'?';
+    lines = form;
 }

@@ -14,6 +14,7 @@
 #include "platform/ColorText.h"
 #include "plugins/ostratools/Ostraintf.h"
 #include "services/uCommon.h"
+#include "services/uHelpIntf.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uSourceModule.h"
@@ -208,6 +209,9 @@ void TPHPPersonality::LoadPlugins()
     services.CreateHTMLEditView = [this](QWidget *parent) -> TOstraHTMLEditView * {
         return HTMLEditViewFactory ? HTMLEditViewFactory(parent) : nullptr;
     };
+    // The dialogs' help pages are the IDE's own.
+    services.CanShowHelp = [](const QString &topic) { return CanShowHelpTopic(topic); };
+    services.ShowHelp = [](const QString &topic) { return ShowHelpTopic(topic); };
     SetSerializeServices(services);
     SetOstraServices(services);
 

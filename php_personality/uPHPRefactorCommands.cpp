@@ -10,6 +10,7 @@
 #include "php_personality/uPHPCodeInsight.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uPHPSourceModule.h"
+#include "php_personality/uProjectManagement.h"
 #include "php_personality/uRefactorings.h"
 #include "platform/Prompts.h"
 #include "shell/menus/ActionBands.h"
@@ -105,6 +106,13 @@ bool TPHPRefactorCommands::LoadActive(int &line, int &col)
     const QPoint caret = editor->CaretPos();
     line = caret.y();
     col = caret.x();
+    // The places a refactoring lists are named relative to the file's
+    // project (or else the active one).
+    TProjectManagerIntf &projects = ProjectManagerIntf();
+    TProject *project = projects.findProjectForFile(fileName);
+    if (!project)
+        project = projects.ActiveProject();
+    engine->SetProjectFolder(project ? project->ProjectFolder() : QString());
     // Idle updates ask again and again: the text of an unchanged editor
     // that the engine still holds is not read again.
     if (FLoadedRevision == editor->TextRevision() && FLoadedSerial == engine->SourceSerial() &&

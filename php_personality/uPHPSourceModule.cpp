@@ -90,6 +90,23 @@ QString TPHPSourceModule::GetFormBaseClass(const QString &formFileName)
     return QStringLiteral("DataModule");
 }
 
+QString TPHPSourceModule::GetFormName(const QString &formFileName)
+{
+    QFile file(formFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 2)
+        return QString();
+    const QString &root = lines.at(1);
+    const QString key = QStringLiteral("name=\"");
+    const int start = root.indexOf(key);
+    if (start < 0)
+        return QString();
+    const int end = root.indexOf(QLatin1Char('"'), start + key.size());
+    return end < 0 ? QString() : root.mid(start + key.size(), end - start - key.size());
+}
+
 TFormPageKind TPHPSourceModule::FormPageKind(const QString &fileName)
 {
     const QString formFile = ChangeFileExt(fileName, QStringLiteral(".xml.php"));
@@ -299,6 +316,21 @@ void TPHPSourceModule::QuerySave()
     FIncludedFiles.Clear();
 }
 
+namespace {
+
+// The status line's and the hint's text for a name whose declaration is
+// not reachable: the last link of an expression is the name.
+QString noDeclarationText(const QString &word)
+{
+    QString name = word.trimmed();
+    for (const QString &op : {QStringLiteral("->"), QStringLiteral("::")})
+        if (const qsizetype at = name.lastIndexOf(op); at >= 0)
+            name = name.mid(at + op.size());
+    return name.isEmpty() ? QString() : TPHPSourceModule::tr("No declaration of %1 was found").arg(name);
+}
+
+}  // namespace
+
 void TPHPSourceModule::HookEditorEvents()
 {
     TSourceModule::HookEditorEvents();
@@ -318,7 +350,17 @@ void TPHPSourceModule::HookEditorEvents()
             hint = error;
             return;
         }
-        hint = GetTokenHint(FEditor->StrPosToCaretPos(parser->Token(token).Start));
+        const QPoint at = FEditor->StrPosToCaretPos(parser->Token(token).Start);
+        // Ctrl held over the name: the hint says what a click does there.
+        if (FEditor->HoveredToken() == token) {
+            const QString missing = DeclarationNotFoundText(at, FEditor->GetIdentifierAtPos(at, false).trimmed());
+            if (!missing.isEmpty()) {
+                FEditor->UsePlainHintWindow();
+                hint = missing;
+                return;
+            }
+        }
+        hint = GetTokenHint(at);
     };
     FEditor->OnHelpInsightLink = [this](QObject *, const QString &fileName, QPoint pos, const QString &) {
         OpenIncludeLink(fileName, pos);
@@ -338,12 +380,23 @@ void TPHPSourceModule::GoToDeclaration(QPoint caret, const QString &word)
         return;
     }
     // Nothing to open: the user learns why the click did nothing.
-    QString name = word.trimmed();
-    for (const QString &op : {QStringLiteral("->"), QStringLiteral("::")})
-        if (const qsizetype at = name.lastIndexOf(op); at >= 0)
-            name = name.mid(at + op.size());
-    if (!name.isEmpty())
-        php->ShowStatusMessage(tr("No declaration of %1 was found").arg(name));
+    if (const QString text = noDeclarationText(word); !text.isEmpty())
+        php->ShowStatusMessage(text);
+}
+
+QString TPHPSourceModule::DeclarationNotFoundText(QPoint caret, const QString &word)
+{
+    TPHPPersonality *php = PHPPersonality();
+    // A hint never waits for a parse: while code insight is busy the
+    // ordinary hint shows.
+    if (!php || !php->FCodeInsight || php->FCodeInsight->IsBusy() || word.trimmed().isEmpty())
+        return QString();
+    QString file;
+    int column = 0;
+    int line = 0;
+    if (php->FCodeInsight->FindDeclaration(caret.y(), caret.x(), word, file, column, line))
+        return QString();
+    return noDeclarationText(word);
 }
 
 void TPHPSourceModule::OpenIncludeLink(const QString &fileName, QPoint target)
@@ -408,7 +461,10 @@ QString TPHPSourceModule::GetTokenHint(QPoint position)
                 return QString();
             // One question at a time, and never an endless wait: a session
             // that died gives no answer.
-            if (FHintWait.Busy())
+            // The guard outlives any module: a module closed during the
+            // wait never has it written into after.
+            static TWaitGuard hintWait;
+            if (hintWait.Busy())
                 return QString();
             FEditor->UsePlainHintWindow();
             FHintEvaluated = false;
@@ -418,7 +474,12 @@ QString TPHPSourceModule::GetTokenHint(QPoint position)
                 if (self)
                     self->EvaluateResult(hasValue, value);
             });
-            WaitUntil([this] { return FHintEvaluated; }, HintEvaluationTimeout, &FHintWait);
+            // The user's input is held meanwhile; the module may still go
+            // (events run), and then nothing of it is read.
+            WaitUntil([self] { return !self || self->FHintEvaluated; }, HintEvaluationTimeout, &hintWait,
+                      TWaitInput::Held);
+            if (!self)
+                return QString();
             return FHintEvaluated ? FHintValue : QString();
         }
         if (!GetBooleanOption(QStringLiteral("Code Insight"), QStringLiteral("SymbolInsight")) || !php->FCodeInsight)

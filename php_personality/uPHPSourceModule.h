@@ -45,6 +45,9 @@ public:
     // "Page", "MPage", "DataModule", or "" for a form file of fewer than
     // two lines.
     static QString GetFormBaseClass(const QString &formFileName);
+    // The root's name in the form file ("Page1"); empty when the file or
+    // the name is missing.
+    static QString GetFormName(const QString &formFileName);
 
     // ---- Overrides
     int GetViewIndexForNode(int nodeKind) override;
@@ -70,6 +73,10 @@ public:
     // The hint of the token at a position (line and column from 0).
     QString GetTokenHint(QPoint position);
     void GoToDeclaration(QPoint caret, const QString &word);
+    // What a Ctrl+click at the position would say instead of opening a
+    // declaration: "No declaration of NAME was found" when code insight
+    // reaches none, empty when it does (or cannot answer now).
+    QString DeclarationNotFoundText(QPoint caret, const QString &word);
     void OpenIncludeLink(const QString &fileName, QPoint target);
     // The module's change time as the parse records it (ms, -1 unchanged).
     qint64 ChangeStamp() const;
@@ -79,7 +86,6 @@ protected:
     virtual void LinkIncludedPages() {}
 
 private:
-    TWaitGuard FHintWait;
     // The folder the file's relative unit paths were written for while a
     // Save As moves it; empty otherwise.
     QString FMovedFrom;

@@ -528,6 +528,13 @@ void TProject::loadfromfile(const QString &fileName)
     TProjectUpdateLock lock;
     FFilename = fileName;
     const QString folder = ProjectFolder();
+    // A project read from its file has its file dialogs open in its own
+    // folder (not in the folder of the name it was made with before it was
+    // read); the active one hands it on at once.
+    FInitialDir = ExcludeTrailingPathDelimiter(folder);
+    if (TProjectGroup *group = ProjectManagerIntf().projectgroup;
+        group && group->FActiveProject == this && BasePersonality && !FInitialDir.isEmpty())
+        BasePersonality->SetLastFolder(FInitialDir);
     const TIniFile ini(fileName);
     for (const QString &line : ini.ReadSectionValues(QStringLiteral("Files"))) {
         const QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1);
@@ -1198,6 +1205,16 @@ void TProjectManagerIntf::CloseAll()
         TProjectUpdateLock lock;
         delete group;
     }
+}
+
+bool TProjectManagerIntf::ProjectsModified() const
+{
+    if (!projectgroup)
+        return false;
+    if (projectgroup->projects.size() > 1 && projectgroup->Modified())
+        return true;
+    TProject *active = ActiveProject();
+    return active && active->Modified();
 }
 
 void TProjectManagerIntf::SaveAll()

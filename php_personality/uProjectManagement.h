@@ -287,6 +287,7 @@ public:
     void AddFileToProject(QObject *project, const QString &fileName) override;
     void FileRenamed(const QString &oldName, const QString &newName) override { fileRenamed(oldName, newName); }
     bool HasActiveProject() const override { return ActiveProject() != nullptr; }
+    bool ProjectsModified() const override;
     QString ActiveProjectMainScript() const override;
     QString ActiveProjectParameters() const override;
     QStringList ActiveProjectFiles() const override;

@@ -786,10 +786,26 @@ void TProjectManager::createMenus()
                              "ProjectGroupSaveCommand", "ProjectGroupSaveAsCommand", "ProjectGroupRenameCommand"})
         pmContextProjectGroups->addAction(act(name));
 
+    // A file's menu names two commands in its own words: the entry runs
+    // the command and follows its state.
+    auto captioned = [this](QMenu *into, const char *name, const QString &caption) {
+        TAction *command = Action(QString::fromLatin1(name));
+        QAction *entry = into->addAction(command->icon(), caption);
+        entry->setObjectName(QString::fromLatin1(name) + QStringLiteral("Item"));
+        const auto follow = [command, entry] {
+            entry->setEnabled(command->isEnabled());
+            entry->setVisible(command->Visible());
+        };
+        follow();
+        connect(command, &QAction::changed, entry, follow);
+        connect(entry, &QAction::triggered, command, [command] { command->Execute(); });
+    };
     pmContextUnits = menu("pmContextUnits");
-    for (const char *name : {"UnitOpenCommand", "UnitRemoveFromProjectCommand", "UnitSaveCommand",
-                             "UnitSaveAsCommand", "UnitRenameCommand", "ProjectSetIndexScript"})
+    pmContextUnits->addAction(act("UnitOpenCommand"));
+    captioned(pmContextUnits, "UnitRemoveFromProjectCommand", QStringLiteral("&Remove From Project..."));
+    for (const char *name : {"UnitSaveCommand", "UnitSaveAsCommand", "UnitRenameCommand"})
         pmContextUnits->addAction(act(name));
+    captioned(pmContextUnits, "ProjectSetIndexScript", QStringLiteral("Toggle &Main Script"));
 
     pmContextExternals = menu("pmContextExternals");
     pmContextExternals->addAction(act("ExternalsOpenCommand"));

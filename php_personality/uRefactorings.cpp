@@ -4,6 +4,7 @@
 #include "language/uElementInfo.h"
 #include "language/uUnitInfo.h"
 #include "platform/Prompts.h"
+#include "shell/toolwindows/uToolWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -86,12 +87,30 @@ TRefactorings::TRefactorings(TPendingRefactorings *pending, QWidget *parent)
         if (QTreeWidgetItem *item = vtRefactorings->itemAt(pos))
             vtRefactorings->setCurrentItem(item);
         UpdateActions();
+        AddDockCommands();
         pmActions->popup(vtRefactorings->viewport()->mapToGlobal(pos));
     });
     UpdateActions();
 }
 
 TRefactorings::~TRefactorings() = default;
+
+void TRefactorings::AddDockCommands()
+{
+    // The tool window's own "Stay on Top" and "Dockable" follow the
+    // refactoring commands, below a separator, once the window is docked
+    // in its tool window.
+    auto *window = qobject_cast<TToolWindow *>(parentWidget());
+    if (!window)
+        return;
+    window->StayOnTopCommandUpdate();
+    window->DockableCommandUpdate();
+    if (pmActions->actions().contains(window->StayonTop1))
+        return;
+    pmActions->addSeparator();
+    pmActions->addAction(window->StayonTop1);
+    pmActions->addAction(window->Dockable1);
+}
 
 QString TRefactorings::EditText(int kind, const QString &text, const QString &oldText, const QString &newText)
 {

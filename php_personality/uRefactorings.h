@@ -79,6 +79,9 @@ public:
     void RemoveAllRefactoringsCommandExecute();
     void UpdateActions();
     void vtRefactoringsDblClick();
+    // Puts the tool window's "Stay on Top" and "Dockable" into pmActions
+    // below a separator (nothing while the window is not in a tool window).
+    void AddDockCommands();
 
     // The text of an edit node.
     static QString EditText(int kind, const QString &text, const QString &oldText, const QString &newText);

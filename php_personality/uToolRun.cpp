@@ -20,7 +20,8 @@ TToolOutcome TToolRun::Execute()
             cancelled = Cancelled && Cancelled();
             return cancelled || !exec.IsRunning();
         },
-        TimeoutMs > 0 ? TimeoutMs : -1);
+        // The window that runs the tool may offer Cancel.
+        TimeoutMs > 0 ? TimeoutMs : -1, nullptr, TWaitInput::Delivered);
     if (!ended || exec.IsRunning()) {
         exec.Close(2000);
         Output = exec.Output();

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +67,13 @@ bool ProcessAlive(qint64 pid)
     return pid > 0 && readStat(pid, parent, state) && state != 'Z';
 }
 
+qint64 ParentProcess(qint64 pid)
+{
+    qint64 parent = 0;
+    char state = 0;
+    return pid > 0 && readStat(pid, parent, state) && state != 'Z' ? parent : 0;
+}
+
 int EndProcesses(const QList<qint64> &pids, int graceMs)
 {
     for (qint64 pid : pids)
@@ -77,4 +86,12 @@ int EndProcesses(const QList<qint64> &pids, int graceMs)
         if (ProcessAlive(pid) && ::kill(pid_t(pid), SIGKILL) == 0)
             ++killed;
     return killed;
+}
+
+void EndWithParent(qint64 parent)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The starter may have gone between the fork and the request.
+    if (::getppid() != pid_t(parent))
+        ::_exit(127);
 }

@@ -205,7 +205,9 @@ QString TIniFile::newLineEnd() const
     for (const TLine &line : FLines)
         if (!line.end.isEmpty())
             return line.end;
-    return QStringLiteral("\n");
+    // An INI held in memory only is shaped as the IDE's INI texts are
+    // (CR LF); a file begun here keeps this system's line feed.
+    return FFileName.isEmpty() ? QStringLiteral("\r\n") : QStringLiteral("\n");
 }
 
 void TIniFile::insertLine(int at, const QString &text)
@@ -243,8 +245,13 @@ void TIniFile::WriteString(const QString &section, const QString &ident, const Q
             insertLine(after + 1, ident + QLatin1Char('=') + v);
             return;
         }
+    // An INI held in memory only (or a text whose sections each end with
+    // an empty line) gets the new section in that shape.
+    const bool spaced = FLines.isEmpty() ? FFileName.isEmpty() : FLines.last().text.trimmed().isEmpty();
     insertLine(int(FLines.size()), QLatin1Char('[') + section + QLatin1Char(']'));
     insertLine(int(FLines.size()), ident + QLatin1Char('=') + v);
+    if (spaced)
+        insertLine(int(FLines.size()), QString());
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &ident, int value)

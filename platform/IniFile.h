@@ -5,7 +5,11 @@
 // processing, commas kept), only blanks around the key and the value are
 // trimmed. Section and key names compare without case. Changing a value
 // rewrites only its line; new keys go after the last key of their section,
-// new sections at the end.
+// new sections at the end. New lines take the text's own line end. An INI
+// held in memory only (no file name) begun empty is shaped as the IDE's INI
+// texts are: lines end in CR LF and each section is followed by an empty
+// line; a file begun empty gets line feeds and no empty lines. A section
+// added to a text whose last line is empty gets an empty line after it too.
 //
 // Writes change the text in memory; UpdateFile writes it to the file
 // (atomically, UTF-8, with the byte-order mark the file had). Reading takes

@@ -113,6 +113,10 @@ void TBaseAutoTest::timerOnTimer(int slot)
 
 void TBaseAutoTest::executeMethod(const QString &name)
 {
+    // The test's steps stand in for the user and the event loop: their own
+    // waits are no nested waits of the IDE (what the IDE puts off until its
+    // waits are over runs in them, as between a user's keys).
+    const TEventLoopStandIn standIn;
     for (const TAutoTestClass *c = &SuiteClass(); c; c = c->Base)
         for (const TTestMethod &method : c->Methods)
             if (method.Name == name) {
@@ -375,13 +379,73 @@ QString slashes(QString name)
 
 }  // namespace
 
-QString GetTestResourcePath(const QString &name)
+int WindowsVersionClass(int platform, int major, int minor, const QString &servicePack)
+{
+    if (platform == wpWin9x && major == 4) {
+        if (minor == 0)
+            return 1;
+        if (minor == 10)
+            return servicePack.size() > 1 && servicePack.at(1) == QLatin1Char('A') ? 3 : 2;
+        if (minor == 90)
+            return 5;
+        return 0;
+    }
+    if (platform == wpWinNT) {
+        if (major <= 4)
+            return 4;
+        if (major == 5)
+            return minor == 0 ? 6 : minor == 1 ? 8 : minor == 2 ? 7 : 0;
+        if (major == 6)
+            return minor == 0 ? 9 : minor == 1 ? 10 : 0;
+    }
+    return 0;
+}
+
+int GetWindowsVersion()
+{
+    return 0;
+}
+
+QString WindowsVersionFolder(int versionClass)
+{
+    switch (versionClass) {
+    case 2:
+    case 3:
+        return QStringLiteral("w98/");
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return QStringLiteral("w2000/");
+    case 8:
+        return QStringLiteral("xp/");
+    case 9:
+        return QStringLiteral("vista/");
+    default:
+        return QString();
+    }
+}
+
+QString TestResourcePathFor(const QString &name, int versionClass)
 {
     const QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/../testresources/");
     QString relative = slashes(name);
     while (relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
-    return QDir::cleanPath(root + relative) + (name.endsWith(QLatin1Char('\\')) || name.isEmpty() ? "/" : "");
+    const QString end = name.endsWith(QLatin1Char('\\')) || name.isEmpty() ? QStringLiteral("/") : QString();
+    const QString plain = QDir::cleanPath(root + relative) + end;
+    const QString folder = WindowsVersionFolder(versionClass);
+    if (folder.isEmpty())
+        return plain;
+    const QString versioned = QDir::cleanPath(root + folder + relative) + end;
+    const QFileInfo info(versioned);
+    const bool found = info.suffix().isEmpty() ? info.isDir() : info.isFile();
+    return found ? versioned : plain;
+}
+
+QString GetTestResourcePath(const QString &name)
+{
+    return TestResourcePathFor(name, GetWindowsVersion());
 }
 
 QString GetTestResourceFolder()

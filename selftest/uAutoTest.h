@@ -126,9 +126,29 @@ public:
 // Logs a condition wait that ran out after ms, naming where it waits.
 void NoteRanOutWait(const QString &where, qint64 ms);
 
+// ---- The running Windows version, by class: 1 Windows 95, 2 Windows 98,
+// 3 Windows 98 SE, 4 Windows NT 4 or older, 5 Windows Me, 6 Windows 2000,
+// 7 Windows Server 2003, 8 Windows XP, 9 Windows Vista, 10 Windows 7; 0 for
+// any other system or when no version can be read.
+enum TWindowsPlatform { wpWin9x = 1, wpWinNT = 2 };
+// The class of a version: platform, major and minor version and the
+// service-pack text (its second character "A" marks Windows 98 SE).
+int WindowsVersionClass(int platform, int major, int minor, const QString &servicePack);
+// The class of the system the IDE runs on. The IDE runs on Linux, which
+// has no Windows version: 0.
+int GetWindowsVersion();
+// The resource sub-folder of a version class ("w98/", "w2000/", "xp/",
+// "vista/"; empty for the others).
+QString WindowsVersionFolder(int versionClass);
+
 // ---- Test resources: "testresources" below the installation root.
 // The relative name may begin with "\" or "/"; both separators are read.
+// A resource of the running version's sub-folder is taken when it exists
+// (a name with an extension: a file; without: a folder), else the one
+// without the sub-folder.
 QString GetTestResourcePath(const QString &name);
+// The same for a given version class.
+QString TestResourcePathFor(const QString &name, int versionClass);
 QString GetTestResourceFolder();
 
 // ---- File comparisons

@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QComboBox>
+#include <QMenu>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
@@ -24,20 +27,18 @@ QWidget *breakpointWindow()
     return TIDEIntf::ToolWindow(QStringLiteral("BreakpointList"));
 }
 
-// A command of the Breakpoint List window, updated first as a click on
-// its tool button would find it.
-bool runListCommand(const QString &name)
+// Clicks a tool button of the Breakpoint List at (10, 10), its command
+// updated first as the window does before a click.
+void clickTool(const QString &name)
 {
     QWidget *window = breakpointWindow();
-    QAction *action = window ? window->findChild<QAction *>(name) : nullptr;
-    Check(action != nullptr, QStringLiteral("The Breakpoint List has no command ") + name);
-    if (!action)
-        return false;
+    auto *button = window ? window->findChild<QToolButton *>(name) : nullptr;
+    Check(button != nullptr, QStringLiteral("The Breakpoint List has no tool button ") + name);
+    if (!button)
+        return;
     QApplication::processEvents();
-    if (!action->isEnabled())
-        return false;
-    action->trigger();
-    return true;
+    MoveMouseToControl(button, 10, 10);
+    MouseClick();
 }
 
 void checkRows(const QStringList &expected, const QString &step)
@@ -52,16 +53,6 @@ QString expectedIni()
     return QStringLiteral("[Breakpoints]\r\nCount=2\r\n"
                           "Breakpoint0='filename1',1,'condition1',1,'group1',1\r\n"
                           "Breakpoint1='filename2',2,'condition2',2,'group2',1\r\n\r\n");
-}
-
-// The lines of an INI text; the line breaks and the blank lines after the
-// last section are the file writer's, not the section's.
-QStringList iniLines(const QString &text)
-{
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 }  // namespace
@@ -81,7 +72,7 @@ const TAutoTestClass &TBreakpointTests::Class()
 QTreeView *TBreakpointTests::ListGrid()
 {
     QWidget *window = breakpointWindow();
-    return window ? window->findChild<QTreeView *>(QStringLiteral("vstBreakpoints")) : nullptr;
+    return window ? window->findChild<QTreeView *>(QStringLiteral("vtItems")) : nullptr;
 }
 
 QStringList TBreakpointTests::ListRows()
@@ -118,8 +109,7 @@ void TBreakpointTests::Test_Breakpoints()
     QString text = ini.Text();
     LogMessage(QStringLiteral("Actual:") + text);
     LogMessage(QStringLiteral("Expected:") + expected);
-    Check(iniLines(text) == iniLines(expected),
-          QStringLiteral("Error, the ini file doesn't contain the expected result, it contains ") + text);
+    Check(text == expected, QStringLiteral("Error, the ini file doesn't contain the expected result, it contains ") + text);
 
     manager.DeleteAll();
     Check(manager.Count() == 0, QStringLiteral("Error, there should be 0 breakpoints, but there are %1").arg(manager.Count()));
@@ -131,8 +121,26 @@ void TBreakpointTests::Test_Breakpoints()
     text = ini.Text();
     LogMessage(QStringLiteral("Actual  :") + text);
     LogMessage(QStringLiteral("Expected:") + expected);
-    Check(iniLines(text) == iniLines(expected),
+    Check(text == expected,
           QStringLiteral("Error, the ini file doesn't contain the expected result AGAIN, it contains ") + text);
+}
+
+void TBreakpointTests::ClickRow(int row, int x, int times)
+{
+    QTreeView *grid = ListGrid();
+    if (!grid || !grid->model() || row >= grid->model()->rowCount()) {
+        LogError(QStringLiteral("The Breakpoint List has no row %1 to click").arg(row + 1));
+        return;
+    }
+    // The middle of the row, wherever the grid's header and row heights
+    // put it.
+    const QRect rect = grid->visualRect(grid->model()->index(row, 0));
+    MoveMouseToControl(grid->viewport(), x, rect.center().y());
+    for (int i = 0; i < times; ++i)
+        MouseClick();
+    grid->window()->activateWindow();
+    grid->setFocus(Qt::MouseFocusReason);
+    Wait(100);
 }
 
 void TBreakpointTests::Test_BreakpointList()
@@ -143,7 +151,7 @@ void TBreakpointTests::Test_BreakpointList()
     Check(ListGrid() != nullptr, QStringLiteral("The Breakpoint List shows no breakpoint grid"));
 
     // The Add Source Breakpoint dialog: file, line, condition, pass count
-    // and group; Enter in the last box is OK.
+    // and group, then Tab to OK and Enter.
     auto add = [this] {
         DelayedExecute(
             1000,
@@ -154,35 +162,29 @@ void TBreakpointTests::Test_BreakpointList()
                     Wait(100);
                     SendKeys(QString::fromLatin1(value));
                 }
+                SendKeys(QStringLiteral("{TAB}"));
                 Wait(100);
                 SendKeys(QStringLiteral("{ENTER}"));
             },
             nullptr, 0);
-        runListCommand(QStringLiteral("BreakpointAddCommand"));
+        clickTool(QStringLiteral("tbAddBreakpoint"));
         Wait(300);
     };
-    auto selectFirst = [] {
-        if (QTreeView *grid = ListGrid(); grid && grid->model() && grid->model()->rowCount() > 0) {
-            grid->setFocus();
-            grid->setCurrentIndex(grid->model()->index(0, 0));
-        }
-        Wait(100);
-    };
-    auto deleteSelected = [&] {
-        selectFirst();
-        runListCommand(QStringLiteral("BreakpointDeleteCommand"));
+    auto deleteFirst = [] {
+        ClickRow(0, 30, 2);
+        clickTool(QStringLiteral("tbDelete"));
         Wait(300);
     };
     auto deleteAll = [this] {
         DelayedType(500, QStringLiteral("{ENTER}"), 1, 1);
-        runListCommand(QStringLiteral("BreakpointDeleteAllCommand"));
+        clickTool(QStringLiteral("tbDeleteAll"));
         Wait(300);
     };
     const QString row = QStringLiteral("Filename|2|3|4|5|1");
 
     add();
     checkRows({row}, QStringLiteral("adding one"));
-    deleteSelected();
+    deleteFirst();
     checkRows({}, QStringLiteral("deleting it"));
     add();
     add();
@@ -190,37 +192,44 @@ void TBreakpointTests::Test_BreakpointList()
     checkRows({}, QStringLiteral("deleting all"));
     add();
     add();
-    runListCommand(QStringLiteral("BreakpointDisableAllCommand"));
+    clickTool(QStringLiteral("tbDisableAll"));
     Wait(300);
     checkRows({QStringLiteral("Filename|2|3|4|5|0"), QStringLiteral("Filename|2|3|4|5|0")},
               QStringLiteral("disabling all"));
-    runListCommand(QStringLiteral("BreakpointEnableAllCommand"));
+    clickTool(QStringLiteral("tbEnableAll"));
     Wait(300);
     checkRows({row, row}, QStringLiteral("enabling all"));
     deleteAll();
     checkRows({}, QStringLiteral("deleting all again"));
 
-    // The properties of an existing breakpoint, every box rewritten.
+    // The properties of an existing breakpoint: the dialog opens on the
+    // file name with its text selected, and every box is typed anew.
     add();
-    selectFirst();
+    ClickRow(0, 30);
     DelayedExecute(
         1000,
         [](void *) {
             QWidget *dialog = QApplication::activeModalWidget();
             Check(dialog != nullptr, QStringLiteral("The breakpoint's properties must open in a dialog"));
-            SendKeys(QStringLiteral("^a"));
+            if (dialog) {
+                Check(dialog->windowTitle() == QLatin1String("Source Breakpoint Properties"),
+                      QStringLiteral("The properties dialog is titled \"%1\"").arg(dialog->windowTitle()));
+                auto *file = dialog->findChild<QComboBox *>(QStringLiteral("cbFileName"));
+                Check(file && file->hasFocus() && file->lineEdit()->selectedText() == QLatin1String("Filename"),
+                      QStringLiteral("The properties dialog must open with the file name selected"));
+            }
             SendKeys(QStringLiteral("Filename1"));
             for (const char *value : {"22", "33", "44", "55"}) {
                 SendKeys(QStringLiteral("{TAB}"));
                 Wait(100);
-                SendKeys(QStringLiteral("^a"));
                 SendKeys(QString::fromLatin1(value));
             }
+            SendKeys(QStringLiteral("{TAB}"));
             Wait(100);
             SendKeys(QStringLiteral("{ENTER}"));
         },
         nullptr, 0);
-    runListCommand(QStringLiteral("BreakpointPropertiesCommand"));
+    clickTool(QStringLiteral("tbProperties"));
     Wait(300);
     checkRows({QStringLiteral("Filename1|22|33|44|55|1")}, QStringLiteral("changing the properties"));
     Wait(100);
@@ -255,6 +264,71 @@ QStringList breakpointSection(const QString &fileName)
 
 }  // namespace
 
+namespace {
+
+// Moves the mouse to x of a line (from 1) of the editor's gutter, the line
+// brought into view first.
+void mouseToGutter(TCodeEditor *editor, int line)
+{
+    editor->SetCaretPos(QPoint(0, line - 1));
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
+    const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position))
+                  + int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line - 1)) / 2;
+    MoveMouseToControl(editor->viewport(), 10, y);
+}
+
+}  // namespace
+
+// Sets a breakpoint by a click in the gutter, turns all groups off and on,
+// and gives it a pass count through the gutter's breakpoint menu and the
+// properties dialog.
+void TBreakpointTests::GutterBreakpoint(int line, const QString &passCount, const QString &message)
+{
+    TCodeEditor *editor = ActiveEditor();
+    if (!editor)
+        return;
+    const QString fileName = IDEIntf()->GetActiveFileName();
+    mouseToGutter(editor, line);
+    MouseClick();
+    Wait(1000);
+    TBreakpoint *breakpoint = BreakpointManager().FindBreakpoint(fileName, line);
+    Check(breakpoint != nullptr, message + QStringLiteral(": a click in the gutter set no breakpoint on line %1").arg(line));
+    if (!breakpoint)
+        return;
+    BreakpointManager().DisableGroup();
+    Wait(1000);
+    Check(!breakpoint->Enabled(), message + QStringLiteral(": disabling all groups left the breakpoint enabled"));
+    BreakpointManager().EnableGroup();
+    Wait(1000);
+    Check(breakpoint->Enabled(), message + QStringLiteral(": enabling all groups left the breakpoint disabled"));
+
+    // A right click where the mouse is: the gutter's breakpoint menu.
+    MouseRightClick();
+    WaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }, 1000);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *properties = nullptr;
+    if (menu)
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("&Breakpoint Properties..."))
+                properties = action;
+    Check(properties != nullptr,
+          message + QStringLiteral(": the gutter's breakpoint menu of line %1 has no Breakpoint Properties...").arg(line));
+    if (!properties) {
+        if (menu)
+            menu->close();
+        return;
+    }
+    // The dialog opens on the file name: the pass count is three boxes on.
+    TypeIntoNextModal(this, QStringLiteral("{TAB}{TAB}{TAB}") + passCount + QStringLiteral("{ENTER}"), 2);
+    const QRect item = menu->actionGeometry(properties);
+    MoveMouseToControl(menu, item.center().x(), item.center().y());
+    MouseClick();
+    WaitFor([] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); }, 3000);
+    breakpoint = BreakpointManager().FindBreakpoint(fileName, line);
+    Check(breakpoint && QString::number(breakpoint->PassCount()) == passCount,
+          message + QStringLiteral(": the properties dialog did not give line %1 the pass count %2").arg(line).arg(passCount));
+}
+
 void TBreakpointTests::Test_BreakpointsInProject()
 {
     const QString message = QStringLiteral("Breakpoints in a project");
@@ -264,35 +338,17 @@ void TBreakpointTests::Test_BreakpointsInProject()
     TModule *page = NewDesignedPage(true, message);
     if (!page)
         return;
+    Wait(1000);
     // The code, when the page shows its design.
     if (!ActiveEditor() || !ActiveEditor()->isVisible())
         ExecuteIDEAction(QStringLiteral("ViewToggleDesignCodeCommand"));
     Check(WaitFor([] { return ActiveEditor() && ActiveEditor()->isVisible(); }, 5000),
           message + QStringLiteral(": the page's code does not show"));
-    const QString fileName = IDEIntf()->GetActiveFileName();
-    // F5 on the page's global line and on its show call.
-    const auto toggleAt = [this](int line) {
-        if (TCodeEditor *editor = ActiveEditor())
-            editor->SetCaretPos(QPoint(0, line - 1));
-        SendKeys(QStringLiteral("{F5}"));
-        Wait(200);
-    };
-    toggleAt(13);
-    TBreakpoint *first = BreakpointManager().FindBreakpoint(fileName, 13);
-    Check(first != nullptr && BreakpointManager().Count() == 1,
-          message + QStringLiteral(": F5 set no breakpoint on line 13 (%1 breakpoints)").arg(BreakpointManager().Count()));
-    // Disabled and enabled again with all groups, then given a pass count.
-    BreakpointManager().DisableGroup();
-    Check(first && !first->Enabled(), message + QStringLiteral(": disabling all groups left the breakpoint enabled"));
-    BreakpointManager().EnableGroup();
-    Check(first && first->Enabled(), message + QStringLiteral(": enabling all groups left the breakpoint disabled"));
-    if (first)
-        first->SetPassCount(20);
-    toggleAt(24);
-    if (TBreakpoint *second = BreakpointManager().FindBreakpoint(fileName, 24))
-        second->SetPassCount(6);
-    else
-        LogError(message + QStringLiteral(": F5 set no breakpoint on line 24"));
+    // The page's global line and its show call.
+    GutterBreakpoint(13, QStringLiteral("20"), message);
+    GutterBreakpoint(24, QStringLiteral("6"), message);
+    Check(BreakpointManager().Count() == 2,
+          message + QStringLiteral(": 2 breakpoints expected, there are %1").arg(BreakpointManager().Count()));
 
     // Saving the project asks for the page's and the project's names.
     TypeIntoModals(this, QStringLiteral("{ENTER}"), 3, 0, 20000);

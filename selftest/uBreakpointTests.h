@@ -27,4 +27,11 @@ public:
     // group|enabled" (enabled "1" or "0").
     static QStringList ListRows();
     static QTreeView *ListGrid();
+    // Clicks a row of the Breakpoint List at x of the grid (twice when
+    // asked); the grid then has the keyboard focus, as after a click of the
+    // window system.
+    static void ClickRow(int row, int x, int times = 1);
+
+private:
+    void GutterBreakpoint(int line, const QString &passCount, const QString &message);
 };

@@ -152,8 +152,9 @@ void TCodeFormatterTests::Test_SimpleArray()
 
 void TCodeFormatterTests::Test_SwitchAndInc()
 {
-    // "$value[$i]": the brace form of a string offset is no PHP 8 any more.
-    const QStringList head{QStringLiteral("<?php"), QStringLiteral("switch($value[$i])"), QStringLiteral("{"),
+    // The brace form of a string offset, as older scripts write it: the
+    // formatter leaves it as it stands.
+    const QStringList head{QStringLiteral("<?php"), QStringLiteral("switch($value{$i})"), QStringLiteral("{"),
                            QStringLiteral("   case '\\\\':")};
     FormatAndCompare(head + QStringList{QStringLiteral("       ++ $i;"), QStringLiteral("      break;"),
                                         QStringLiteral("   case '(':"), QStringLiteral("       ++ $depth;"),

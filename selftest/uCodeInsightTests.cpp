@@ -166,6 +166,7 @@ const QStringList kClassFixture{QStringLiteral("<?php"),
 const TAutoTestClass &TCodeInsightTests::Class()
 {
     using T = TCodeInsightTests;
+    // Not built: Test_CodeFormatter and Test_ErrorInsight end at once.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TCodeInsightTests", {
                                  {"Test_CodeExplorer", &T::Test_CodeExplorer},

@@ -84,6 +84,13 @@ QString caretText(QPoint caret)
 const TAutoTestClass &TBasePersonalityTests::Class()
 {
     using T = TBasePersonalityTests;
+    // Not built, since each checks nothing: Test_Qrep277740,
+    // Test_CreateMenus, Test_CreateToolbars, Test_ClassicPalette,
+    // Test_Webserver and Test_XSLTransform end at once; Test_Qrep261352,
+    // Test_Qrep277713, Test_Qrep278975 and Test_Qrep279537 only log "ERROR
+    // Qrep" and their number as information (a failure that is none);
+    // Test_Qrep283235 walks the File and Tools menus by position (another
+    // menu layout's items) and only logs information, whatever happened.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TBasePersonalityTests", {
                                      {"Test_Contexts", &T::Test_Contexts},

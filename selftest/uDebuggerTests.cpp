@@ -2,6 +2,7 @@
 
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
+#include "selftest/uBreakpointTests.h"
 #include "selftest/uCodeInsightTests.h"
 #include "selftest/uIDETestPrimitives.h"
 #include "selftest/uTestRunner.h"
@@ -101,6 +102,9 @@ QString unquoted(const QString &value)
 const TAutoTestClass &TDebuggerTests::Class()
 {
     using T = TDebuggerTests;
+    // Not built: Test_RunWithDebugger, Test_Qrep279056 and Test_Qrep278938
+    // only log "ERROR" and their name as information (a failure that is
+    // none) and end.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>(
         "TDebuggerTests", {
                               {"Test_Bug_279486", &T::Test_Bug_279486},
@@ -501,14 +505,21 @@ void TDebuggerTests::Test_UpdateBreakpoint()
     NewFixtureUnit({QStringLiteral("<?php"), QStringLiteral("for($i=1; $i<20; $i++)"), QStringLiteral("{"),
                     QStringLiteral("echo $i;"), QStringLiteral("}"), QStringLiteral("?>")});
     ToggleBreakpointAt(4, 3);
-    AddWatch(QStringLiteral("$i"));
     RunAndWaitForStop(QStringLiteral("RunInDebuggerCommand"), 6000);
-    // The pass count changed during the session counts the hits so far.
-    TBreakpoint *breakpoint = BreakpointManager().GetBreakpoint(0);
-    Check(breakpoint != nullptr, QStringLiteral("The breakpoint of line 4 is missing"));
-    if (breakpoint)
-        breakpoint->SetPassCount(15);
-    Wait(500);
+    // Enter on the breakpoint's row opens its properties; the pass count
+    // typed there counts the hits so far.
+    ExecuteIDEAction(QStringLiteral("ViewBreakpointsCommand"));
+    DelayedType(800, QStringLiteral("{ENTER}{TAB}{TAB}{TAB}15{ENTER}"), 1, 2);
+    TBreakpointTests::ClickRow(0, 100);
+    const auto passCount = [] {
+        TBreakpoint *breakpoint = BreakpointManager().GetBreakpoint(0);
+        return breakpoint ? breakpoint->PassCount() : -1;
+    };
+    WaitFor([&passCount] { return passCount() == 15 && !QApplication::activeModalWidget(); }, 2500);
+    Check(passCount() == 15, QStringLiteral("The properties dialog did not set the pass count 15 (%1)").arg(passCount()));
+    // Added while the session runs: through the Add Watch dialog, which
+    // hands the watch to the session.
+    AddWatchInSession(QStringLiteral("$i"));
     RunToFirstWatch(QStringLiteral("15"), QStringLiteral("Update breakpoint in debug session not working (%1)"), 2800);
     CleanUp();
     CloseActiveModule();
@@ -750,17 +761,19 @@ void TDebuggerTests::Test_Bug_1365_Qrep279959()
     ToggleBreakpointAt(4, 3);
     ToggleBreakpointAt(4, 4);
     RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
-    // Disabled and enabled again in the Breakpoint List, the second
-    // breakpoint still holds.
+    // Disabled and enabled again in the Breakpoint List (Ctrl+N on its
+    // row), the second breakpoint still holds.
     ExecuteIDEAction(QStringLiteral("ViewBreakpointsCommand"));
     TBreakpoint *second = BreakpointManager().FindBreakpoint(IDEIntf()->GetActiveFileName(), 5);
-    Check(second != nullptr, QStringLiteral("The breakpoint of line 5 is missing"));
-    if (second) {
-        second->SetEnabled(false);
-        Wait(2000);
-        second->SetEnabled(true);
-        Wait(500);
-    }
+    Check(second != nullptr && BreakpointManager().IndexOf(second) == 1,
+          QStringLiteral("The breakpoint of line 5 is not the second row"));
+    TBreakpointTests::ClickRow(1, 100);
+    SendKeys(QStringLiteral("^n"));
+    Wait(2000);
+    Check(second && !second->Enabled(), QStringLiteral("Ctrl+N did not disable the breakpoint of line 5"));
+    SendKeys(QStringLiteral("^n"));
+    Wait(500);
+    Check(second && second->Enabled(), QStringLiteral("Ctrl+N did not enable the breakpoint of line 5 again"));
     ContinueToStop(QStringLiteral("{F9}"), 4000);
     WaitFor([] { return CaretLine() == 4; }, 1000);
     Check(CaretLine() == 4,
@@ -1096,11 +1109,13 @@ void TDebuggerTests::Test_Qrep278015()
     RunAndWaitForStop(QStringLiteral("{F9}"), 8000);
     // The breakpoint of line 6 disabled during the session no longer holds.
     ExecuteIDEAction(QStringLiteral("ViewBreakpointsCommand"));
-    if (TBreakpoint *last = BreakpointManager().FindBreakpoint(IDEIntf()->GetActiveFileName(), 6))
-        last->SetEnabled(false);
-    else
-        LogError(QStringLiteral("The breakpoint of line 6 is missing"));
-    Wait(1000);
+    TBreakpoint *last = BreakpointManager().FindBreakpoint(IDEIntf()->GetActiveFileName(), 6);
+    Check(last != nullptr && BreakpointManager().IndexOf(last) == 1,
+          QStringLiteral("The breakpoint of line 6 is not the second row"));
+    TBreakpointTests::ClickRow(1, 100);
+    SendKeys(QStringLiteral("^n"));
+    Wait(2000);
+    Check(last && !last->Enabled(), QStringLiteral("Ctrl+N did not disable the breakpoint of line 6"));
     SendKeys(QStringLiteral("{F9}"));
     WaitForSessionEnd(4000);
     Check(!Debugging() && CaretLine() != 5,

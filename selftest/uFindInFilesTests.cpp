@@ -26,6 +26,7 @@
 const TAutoTestClass &TFindInFilesTests::Class()
 {
     using T = TFindInFilesTests;
+    // Not built: Test_FindInFilesPerformance ends at once.
     static const TAutoTestClass suiteClass = MakeSuiteClass<T>("TFindInFilesTests",
                                                                {
                                                                    {"Test_FindInFilesDialog", &T::Test_FindInFilesDialog},

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -155,9 +156,15 @@ TLogViewer::TLogViewer(TTestLog *log, QWidget *parent) : QDialog(parent), FLog(l
     auto *diffLayout = new QVBoxLayout(diffPage);
     diffLayout->setContentsMargins(0, 0, 0, 0);
     diffLayout->setSpacing(0);
-    auto *panel1 = new QWidget;
-    auto *panelLayout = new QHBoxLayout(panel1);
-    panelLayout->setContentsMargins(2, 2, 2, 2);
+    // Panel1: the buttons and file 1's label on its left half, file 2's
+    // label from the middle, above file 2's columns.
+    Panel1 = new QWidget;
+    auto *panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 2, 0, 2);
+    panelLayout->setSpacing(0);
+    auto *leftHalf = new QWidget;
+    auto *leftLayout = new QHBoxLayout(leftHalf);
+    leftLayout->setContentsMargins(2, 0, 0, 0);
     SpeedButton1 = new QToolButton;
     SpeedButton1->setText(QStringLiteral("^"));
     SpeedButton1->setToolTip(QStringLiteral("Previous change"));
@@ -166,9 +173,13 @@ TLogViewer::TLogViewer(TTestLog *log, QWidget *parent) : QDialog(parent), FLog(l
     SpeedButton2->setToolTip(QStringLiteral("Next change"));
     lblFile1 = new QLabel(QStringLiteral(" File1: "));
     lblFile2 = new QLabel(QStringLiteral(" File2: "));
-    panelLayout->addWidget(SpeedButton1);
-    panelLayout->addWidget(SpeedButton2);
-    panelLayout->addWidget(lblFile1, 1);
+    // A long file name never pushes the middle.
+    for (QWidget *half : {static_cast<QWidget *>(leftHalf), static_cast<QWidget *>(lblFile2), static_cast<QWidget *>(lblFile1)})
+        half->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    leftLayout->addWidget(SpeedButton1);
+    leftLayout->addWidget(SpeedButton2);
+    leftLayout->addWidget(lblFile1, 1);
+    panelLayout->addWidget(leftHalf, 1);
     panelLayout->addWidget(lblFile2, 1);
     ResultGrid = new TResultGrid;
     ResultGrid->horizontalHeader()->hide();
@@ -181,6 +192,10 @@ TLogViewer::TLogViewer(TTestLog *log, QWidget *parent) : QDialog(parent), FLog(l
     ResultGrid->setFont(QFont(fixedFont()));
     ResultGrid->setWordWrap(false);
     ResultGrid->setItemDelegate(new TResultGridDelegate(this));
+    ResultGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The file columns share the grid's width whenever it changes, also
+    // while the comparison page is hidden and when it shows.
+    ResultGrid->viewport()->installEventFilter(this);
     StatusBar1 = new QStatusBar;
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
@@ -189,7 +204,7 @@ TLogViewer::TLogViewer(TTestLog *log, QWidget *parent) : QDialog(parent), FLog(l
         StatusBar1->addWidget(panel);
         StatusPanels << panel;
     }
-    diffLayout->addWidget(panel1);
+    diffLayout->addWidget(Panel1);
     diffLayout->addWidget(ResultGrid, 1);
     diffLayout->addWidget(StatusBar1);
     nbData->addWidget(diffPage);
@@ -228,6 +243,13 @@ void TLogViewer::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     FormResize();
+}
+
+bool TLogViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ResultGrid->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        FormResize();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TLogViewer::FormResize()
@@ -426,6 +448,22 @@ void TLogViewer::SelectRow(int row)
     ResultGrid->setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
 }
 
+int TLogViewer::VisibleRows() const
+{
+    return qMax(1, ResultGrid->viewport()->height() / qMax(1, ResultGrid->verticalHeader()->defaultSectionSize()));
+}
+
+int TLogViewer::TopRow() const
+{
+    const int row = ResultGrid->rowAt(0);
+    return row < 0 ? 0 : row;
+}
+
+void TLogViewer::SetTopRow(int row)
+{
+    ResultGrid->verticalScrollBar()->setValue(row);
+}
+
 void TLogViewer::SpeedButton1Click()
 {
     int r = SelectedRow();
@@ -437,8 +475,11 @@ void TLogViewer::SpeedButton1Click()
     if (kind(r) == ckNone)
         while (r > 0 && kind(r) == ckNone)
             --r;
+    const int top = TopRow();
     SelectRow(r);
-    ResultGrid->scrollToItem(ResultGrid->item(r, 0), QAbstractItemView::EnsureVisible);
+    // Reached above the view, the row becomes its last visible row.
+    if (r < top)
+        SetTopRow(qMax(0, r - VisibleRows() + 1));
 }
 
 void TLogViewer::SpeedButton2Click()
@@ -453,6 +494,10 @@ void TLogViewer::SpeedButton2Click()
     if (kind(r) == ckNone)
         while (r < last && kind(r) == ckNone)
             ++r;
+    const int top = TopRow();
     SelectRow(r);
-    ResultGrid->scrollToItem(ResultGrid->item(r, 0), QAbstractItemView::EnsureVisible);
+    // Reached below the view, the row becomes its first visible row (as
+    // far as the rows after it fill the view).
+    if (r > top + VisibleRows() - 1)
+        SetTopRow(qMax(0, qMin(r, ResultGrid->rowCount() - VisibleRows())));
 }

@@ -39,6 +39,7 @@ public:
     QScrollArea *sbLeft;
     QLabel *imLeft;
     QPlainTextEdit *meLog;
+    QWidget *Panel1;
     QToolButton *SpeedButton1;
     QToolButton *SpeedButton2;
     QLabel *lblFile1;
@@ -70,10 +71,14 @@ public:
     // Whether either side of the comparison has lines (the grid then draws
     // its column lines).
     bool HasLines() const { return !source1.isEmpty() || !source2.isEmpty(); }
+    // The grid's first shown row, and how many whole rows it shows.
+    int TopRow() const;
+    int VisibleRows() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Clear(int side);
@@ -84,6 +89,7 @@ private:
     // (one file empty) read as unchanged.
     TChangeKind kind(int row) const;
     void FormResize();
+    void SetTopRow(int row);
 
     TTestLog *FLog;
 };

@@ -593,11 +593,33 @@ void TToolPaletteTests::Test_PaletteBehaviourOptions()
         return open;
     };
 
+    // A changed wizards or designer-items option updates the active
+    // module's tool windows: the palette shows what that module shows (the
+    // welcome page: the Repository part, empty without wizards). The
+    // components are shown again, folded and with nothing selected, for the
+    // steps that look at them.
+    const auto showComponents = [this] {
+        TToolPaletteLink *link = IDEIntf()->ToolPaletteLink();
+        if (link && link->PaletteCategory() == components)
+            return;
+        IDEIntf()->SetPaletteCategory(components, false);
+        Wait(100);
+        Collapse();
+        Deselect();
+    };
+
     LogMessage(QStringLiteral("Autocollapse categories"));
     SetPaletteBehaviourOptions(0);
+    showComponents();
+    if (palette->topLevelItemCount() < 2) {
+        Check(false, QStringLiteral("The palette must show two categories of components again"));
+        RestorePalette();
+        return;
+    }
     ClickRowItem(palette->topLevelItem(1));
     ClickRowItem(palette->topLevelItem(0));
-    Check(expandedCategories() == QStringList{palette->topLevelItem(0)->text(0)},
+    const QTreeWidgetItem *first = palette->topLevelItem(0);
+    Check(first && expandedCategories() == QStringList{first->text(0)},
           QStringLiteral("Opening a category must fold the others, but open are: ") +
               expandedCategories().join(QLatin1Char(',')));
 
@@ -605,6 +627,7 @@ void TToolPaletteTests::Test_PaletteBehaviourOptions()
     Collapse();
     Deselect();
     SetPaletteBehaviourOptions(1);
+    showComponents();
     SetFilterText(QStringLiteral("Edit"));
     Wait(300);
     QStringList buttons;
@@ -627,6 +650,7 @@ void TToolPaletteTests::Test_PaletteBehaviourOptions()
     Collapse();
     Deselect();
     SetPaletteBehaviourOptions(2);
+    showComponents();
     SetFilterText(QStringLiteral("Button"));
     Wait(300);
     ClickRow(1);

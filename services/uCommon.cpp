@@ -1,5 +1,6 @@
 #include "services/uCommon.h"
 
+#include "platform/ChildProcesses.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/StringList.h"
@@ -303,6 +304,13 @@ void AddComboTextToItems(QComboBox *Combo)
 
 namespace {
 
+// A program the IDE waits for ends with the IDE, however the IDE ends.
+void endsWithTheIde(QProcess &process)
+{
+    const qint64 ide = ::getpid();
+    process.setChildProcessModifier([ide] { EndWithParent(ide); });
+}
+
 // Waits for a started process while the event loop keeps running; kills it
 // when the wait ends for another reason than its end.
 TRunOutcome waitForProcess(QProcess &process, const TRunOptions &options)
@@ -318,7 +326,8 @@ TRunOutcome waitForProcess(QProcess &process, const TRunOptions &options)
             }
             return false;
         },
-        options.timeoutMs > 0 ? options.timeoutMs : -1);
+        // The caller's window may offer Cancel: the user's input reaches it.
+        options.timeoutMs > 0 ? options.timeoutMs : -1, nullptr, TWaitInput::Delivered);
     if (!ended)
         stop = TRunOutcome::TimedOut;
     if (stop != TRunOutcome::Finished) {
@@ -338,6 +347,7 @@ TRunOutcome RunAndCaptureOutput(const QString &Program, const QStringList &Argum
     process.setInputChannelMode(QProcess::ManagedInputChannel);
     if (!Options.workingDirectory.isEmpty())
         process.setWorkingDirectory(Options.workingDirectory);
+    endsWithTheIde(process);
     process.start(Program, Arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return TRunOutcome::NotStarted;
@@ -364,6 +374,7 @@ TRunOutcome ShellExecuteAndWait(const QString &FileName, const QStringList &Para
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     if (!Options.workingDirectory.isEmpty())
         process.setWorkingDirectory(Options.workingDirectory);
+    endsWithTheIde(process);
     process.start(FileName, Parameters, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return TRunOutcome::NotStarted;

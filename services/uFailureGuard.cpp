@@ -1,6 +1,7 @@
 #include "services/uFailureGuard.h"
 
 #include "platform/Prompts.h"
+#include "platform/Waiting.h"
 #include "services/uAbort.h"
 #include "services/uCommon.h"
 
@@ -88,6 +89,9 @@ TGuardedApplication::TGuardedApplication(int &argc, char **argv) : QApplication(
 
 bool TGuardedApplication::notify(QObject *receiver, QEvent *event)
 {
+    // A wait that starts inside this delivery is a nested one (see
+    // platform/Waiting.h).
+    const TEventDelivery delivery;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -34,6 +34,8 @@ void SetFailureLog(const std::function<void(const QString &line)> &sink);
 // The application object of the IDE and of the tests: every event is
 // delivered inside the guard. A close event whose handler failed is
 // refused, so a window never closes over work that could not be saved.
+// Each delivery is marked (TEventDelivery), so a wait started inside one
+// counts as nested and puts off what would free or rebuild.
 class TGuardedApplication : public QApplication
 {
 public:

@@ -17,17 +17,20 @@ require_once __DIR__ . '/vorn.inc.php';
 abstract class QActionList extends Component
 {
     /** @var array[] Each action: Caption, Enabled, Hint, ImageIndex, Name, ShortCut, OnExecute. */
-    protected array $_actions = [];
+    protected $_actions = array();
 
-    public function getActions(): array { return $this->_actions; }
-    public function setActions($value): void { $this->_actions = is_array($value) ? array_values(array_filter($value, 'is_array')) : []; }
-    public function defaultActions(): array { return []; }
+    public function getActions() { return $this->_actions; }
+    public function setActions($value) { $this->_actions = is_array($value) ? array_values(array_filter($value, 'is_array')) : array(); }
+    public function defaultActions() { return array(); }
 
-    /** The action of that name, or null. */
-    public function findAction(string $name): ?array
+    /**
+     * The action of that name, or null.
+     * @return array|null
+     */
+    public function findAction($name)
     {
         foreach ($this->_actions as $action) {
-            if ($name !== '' && (string)($action['Name'] ?? '') === $name) {
+            if ($name !== '' && (string)(isset($action['Name']) ? $action['Name'] : '') === $name) {
                 return $action;
             }
         }
@@ -38,14 +41,15 @@ abstract class QActionList extends Component
      * Runs the OnExecute handler of the enabled action of that name on the
      * owner, with the action list as sender and the action's settings as
      * parameters; false when nothing ran.
+     * @return bool
      */
-    public function execute(string $name): bool
+    public function execute($name)
     {
         $action = $this->findAction($name);
-        if ($action === null || !Control::toBool($action['Enabled'] ?? 'true')) {
+        if ($action === null || !Control::toBool(isset($action['Enabled']) ? $action['Enabled'] : 'true')) {
             return false;
         }
-        $handler = trim((string)($action['OnExecute'] ?? ''));
+        $handler = trim((string)(isset($action['OnExecute']) ? $action['OnExecute'] : ''));
         $owner = $this->_owner;
         if ($handler === '' || !is_object($owner) || !method_exists($owner, $handler)) {
             return false;
@@ -57,17 +61,19 @@ abstract class QActionList extends Component
     /**
      * Runs the action the request names, if any; false when nothing ran.
      * Its page calls it after the posted values are restored.
+     * @return bool
      */
-    public function executeRequested(): bool
+    public function executeRequested()
     {
         if ($this->isDesigning() || $this->_name === '') {
             return false;
         }
-        $requested = $_POST[$this->_name] ?? $_GET[$this->_name] ?? null;
+        $requested = isset($_POST[$this->_name]) ? $_POST[$this->_name]
+            : (isset($_GET[$this->_name]) ? $_GET[$this->_name] : null);
         return is_string($requested) && $this->execute($requested);
     }
 
-    public function loaded(): void
+    public function loaded()
     {
         parent::loaded();
         // A page restores the posted values when it is shown and runs the

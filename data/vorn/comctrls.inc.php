@@ -7,21 +7,19 @@ require_once __DIR__ . '/vorn.inc.php';
 require_once __DIR__ . '/menus.inc.php';
 
 /** A tree of nodes, every level shown, each node with its picture. */
-abstract class QCustomTreeView extends Control
+abstract class QCustomTreeView extends ItemTreeControl
 {
-    use ItemTree;
-
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 185;
         $this->_height = 150;
     }
 
-    public function defaultWidth(): int { return 185; }
-    public function defaultHeight(): int { return 150; }
+    public function defaultWidth() { return 185; }
+    public function defaultHeight() { return 150; }
 
-    public function dumpCSS(): void
+    public function dumpCSS()
     {
         $id = $this->readCssId();
         if ($id === '') {
@@ -32,7 +30,7 @@ abstract class QCustomTreeView extends Control
         echo "$id li { white-space: nowrap; line-height: 18px; }\n";
     }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         if ($this->dumpEmptyPlaceholder()) {
             return;
@@ -45,7 +43,7 @@ abstract class QCustomTreeView extends Control
     }
 
     /** Nested lists of the nodes' pictures and captions. */
-    protected function dumpNodes(array $items): void
+    protected function dumpNodes(array $items)
     {
         if (!$items) {
             return;
@@ -70,21 +68,19 @@ class TreeView extends QCustomTreeView
  * Clicked, it posts the page back to the tool bar's click handler, which
  * finds the item in ClickedItem.
  */
-abstract class QToolBar extends Control
+abstract class QToolBar extends ItemTreeControl
 {
-    use ItemTree;
-
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 300;
         $this->_height = 29;
     }
 
-    public function defaultWidth(): int { return 300; }
-    public function defaultHeight(): int { return 29; }
+    public function defaultWidth() { return 300; }
+    public function defaultHeight() { return 29; }
 
-    public function dumpCSS(): void
+    public function dumpCSS()
     {
         $id = $this->readCssId();
         if ($id === '') {
@@ -95,7 +91,7 @@ abstract class QToolBar extends Control
         echo "$id a:hover { background-color: #cce0f5; }\n";
     }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         if ($this->dumpEmptyPlaceholder()) {
             return;

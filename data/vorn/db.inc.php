@@ -10,49 +10,53 @@ require_once __DIR__ . '/stdctrls.inc.php';
 /** A connection to a database server. */
 class Database extends Component
 {
-    protected string $_drivername = 'pgsql';
-    protected string $_host = 'localhost';
-    protected string $_port = '';
-    protected string $_databasename = '';
-    protected string $_username = '';
-    protected string $_userpassword = '';
-    protected bool $_connected = false;
-    protected ?PDO $_pdo = null;
+    protected $_drivername = 'pgsql';
+    protected $_host = 'localhost';
+    protected $_port = '';
+    protected $_databasename = '';
+    protected $_username = '';
+    protected $_userpassword = '';
+    protected $_connected = false;
+    /** @var PDO */
+    protected $_pdo = null;
 
-    public function getDriverName(): string { return $this->_drivername; }
-    public function setDriverName($value): void { $this->_drivername = (string)$value; }
-    public function defaultDriverName(): string { return 'pgsql'; }
-    public function getHost(): string { return $this->_host; }
-    public function setHost($value): void { $this->_host = (string)$value; }
-    public function defaultHost(): string { return 'localhost'; }
-    public function getPort(): string { return $this->_port; }
-    public function setPort($value): void { $this->_port = (string)$value; }
-    public function defaultPort(): string { return ''; }
-    public function getDatabaseName(): string { return $this->_databasename; }
-    public function setDatabaseName($value): void { $this->_databasename = (string)$value; }
-    public function defaultDatabaseName(): string { return ''; }
-    public function getUserName(): string { return $this->_username; }
-    public function setUserName($value): void { $this->_username = (string)$value; }
-    public function defaultUserName(): string { return ''; }
-    public function getUserPassword(): string { return $this->_userpassword; }
-    public function setUserPassword($value): void { $this->_userpassword = (string)$value; }
-    public function defaultUserPassword(): string { return ''; }
-    public function getConnected(): bool { return $this->_connected; }
-    public function setConnected($value): void
+    public function getDriverName() { return $this->_drivername; }
+    public function setDriverName($value) { $this->_drivername = (string)$value; }
+    public function defaultDriverName() { return 'pgsql'; }
+    public function getHost() { return $this->_host; }
+    public function setHost($value) { $this->_host = (string)$value; }
+    public function defaultHost() { return 'localhost'; }
+    public function getPort() { return $this->_port; }
+    public function setPort($value) { $this->_port = (string)$value; }
+    public function defaultPort() { return ''; }
+    public function getDatabaseName() { return $this->_databasename; }
+    public function setDatabaseName($value) { $this->_databasename = (string)$value; }
+    public function defaultDatabaseName() { return ''; }
+    public function getUserName() { return $this->_username; }
+    public function setUserName($value) { $this->_username = (string)$value; }
+    public function defaultUserName() { return ''; }
+    public function getUserPassword() { return $this->_userpassword; }
+    public function setUserPassword($value) { $this->_userpassword = (string)$value; }
+    public function defaultUserPassword() { return ''; }
+    public function getConnected() { return $this->_connected; }
+    public function setConnected($value)
     {
         $this->_connected = Control::toBool($value);
         if (!$this->_connected) {
             $this->_pdo = null;
         }
     }
-    public function defaultConnected(): bool { return false; }
+    public function defaultConnected() { return false; }
 
-    /** The open connection; opened on first use (never in the designer). */
-    public function readPDO(): ?PDO
+    /**
+     * The open connection; opened on first use (never in the designer).
+     * @return PDO
+     */
+    public function readPDO()
     {
         if ($this->_pdo === null && $this->_connected && !$this->isDesigning()) {
             $this->_pdo = new PDO($this->readDSN(), $this->_username, $this->_userpassword,
-                [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION]);
+                array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION));
         }
         return $this->_pdo;
     }
@@ -60,8 +64,9 @@ class Database extends Component
     /**
      * The host and the port apart: a Host of "name:port" (or "[v6]:port")
      * carries the port when Port is empty.
+     * @return array
      */
-    public function readHostAndPort(): array
+    public function readHostAndPort()
     {
         $host = $this->_host;
         $port = $this->_port;
@@ -69,13 +74,16 @@ class Database extends Component
             $host = $m[1];
             $port = $m[2];
         }
-        return [$host, $port];
+        return array($host, $port);
     }
 
-    /** The PDO data source name of the driver. */
-    public function readDSN(): string
+    /**
+     * The PDO data source name of the driver.
+     * @return string
+     */
+    public function readDSN()
     {
-        [$host, $port] = $this->readHostAndPort();
+        list($host, $port) = $this->readHostAndPort();
         $db = $this->_databasename;
         switch ($this->_drivername) {
             case 'sqlite':
@@ -102,12 +110,18 @@ class Database extends Component
         }
     }
 
-    /** A name written so that the database reads it as one identifier. */
-    public function quoteIdentifier(string $name): string
+    /**
+     * A name written so that the database reads it as one identifier.
+     * @return string
+     */
+    public function quoteIdentifier($name)
     {
         $quote = $this->_drivername === 'mysql' ? '`' : '"';
-        return implode('.', array_map(fn($part) => $quote . str_replace($quote, $quote . $quote, $part) . $quote,
-            explode('.', $name)));
+        $parts = array();
+        foreach (explode('.', $name) as $part) {
+            $parts[] = $quote . str_replace($quote, $quote . $quote, $part) . $quote;
+        }
+        return implode('.', $parts);
     }
 }
 
@@ -118,80 +132,87 @@ class Database extends Component
  */
 class AmbrDatabase extends Database
 {
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_drivername = 'firebird';
     }
 
-    public function defaultDriverName(): string { return 'firebird'; }
+    public function defaultDriverName() { return 'firebird'; }
 }
 
 /** The rows of one table of a database. */
 class Table extends Component
 {
-    protected mixed $_database = '';
-    protected string $_tablename = '';
-    protected bool $_active = false;
-    protected int $_limit = 100;
+    protected $_database = '';
+    protected $_tablename = '';
+    protected $_active = false;
+    protected $_limit = 100;
 
-    public function getDatabase(): string { return $this->_database instanceof Component ? $this->_database->getName() : (string)$this->_database; }
-    public function setDatabase($value): void { $this->_database = $value; }
-    public function defaultDatabase(): string { return ''; }
-    public function getTableName(): string { return $this->_tablename; }
-    public function setTableName($value): void { $this->_tablename = (string)$value; }
-    public function defaultTableName(): string { return ''; }
-    public function getActive(): bool { return $this->_active; }
-    public function setActive($value): void { $this->_active = Control::toBool($value); }
-    public function defaultActive(): bool { return false; }
-    public function getLimit(): int { return $this->_limit; }
-    public function setLimit($value): void { $this->_limit = max(1, (int)$value); }
-    public function defaultLimit(): int { return 100; }
+    public function getDatabase() { return $this->_database instanceof Component ? $this->_database->getName() : (string)$this->_database; }
+    public function setDatabase($value) { $this->_database = $value; }
+    public function defaultDatabase() { return ''; }
+    public function getTableName() { return $this->_tablename; }
+    public function setTableName($value) { $this->_tablename = (string)$value; }
+    public function defaultTableName() { return ''; }
+    public function getActive() { return $this->_active; }
+    public function setActive($value) { $this->_active = Control::toBool($value); }
+    public function defaultActive() { return false; }
+    public function getLimit() { return $this->_limit; }
+    public function setLimit($value) { $this->_limit = max(1, (int)$value); }
+    public function defaultLimit() { return 100; }
 
-    public function loaded(): void
+    public function loaded()
     {
         parent::loaded();
         $this->_database = $this->fixupComponent($this->_database);
     }
 
-    /** The rows (each an array of field => value); none while inactive or in the designer. */
-    public function readRows(): array
+    /**
+     * The rows (each an array of field => value); none while inactive or in the designer.
+     * @return array
+     */
+    public function readRows()
     {
         if (!$this->_active || $this->_tablename === '' || !($this->_database instanceof Database)) {
-            return [];
+            return array();
         }
         $pdo = $this->_database->readPDO();
         if ($pdo === null) {
-            return [];
+            return array();
         }
         $sql = 'SELECT * FROM ' . $this->_database->quoteIdentifier($this->_tablename) . ' LIMIT ' . $this->_limit;
         return $pdo->query($sql)->fetchAll(PDO::FETCH_ASSOC);
     }
 
-    /** The field names of the table (from its first row). */
-    public function readFieldNames(): array
+    /**
+     * The field names of the table (from its first row).
+     * @return array
+     */
+    public function readFieldNames()
     {
         $rows = $this->readRows();
-        return $rows ? array_keys($rows[0]) : [];
+        return $rows ? array_keys($rows[0]) : array();
     }
 }
 
 /** Links data controls to a dataset. */
 class Datasource extends Component
 {
-    protected mixed $_dataset = '';
+    protected $_dataset = '';
 
-    public function getDataSet(): string { return $this->_dataset instanceof Component ? $this->_dataset->getName() : (string)$this->_dataset; }
-    public function setDataSet($value): void { $this->_dataset = $value; }
-    public function defaultDataSet(): string { return ''; }
+    public function getDataSet() { return $this->_dataset instanceof Component ? $this->_dataset->getName() : (string)$this->_dataset; }
+    public function setDataSet($value) { $this->_dataset = $value; }
+    public function defaultDataSet() { return ''; }
 
-    public function loaded(): void
+    public function loaded()
     {
         parent::loaded();
         $this->_dataset = $this->fixupComponent($this->_dataset);
     }
 
-    public function readDataSetObject(): ?Table
+    /** @return Table */
+    public function readDataSetObject()
     {
         return $this->_dataset instanceof Table ? $this->_dataset : null;
     }
@@ -205,29 +226,29 @@ class Datasource extends Component
  */
 abstract class QDBGrid extends Control
 {
-    protected mixed $_datasource = '';
+    protected $_datasource = '';
     /** @var array[] */
-    protected array $_columns = [];
+    protected $_columns = array();
 
-    private const ALIGNMENTS = ['taLeftJustify' => 'left', 'taRightJustify' => 'right', 'taCenter' => 'center'];
+    private static $alignments = array('taLeftJustify' => 'left', 'taRightJustify' => 'right', 'taCenter' => 'center');
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 320;
         $this->_height = 120;
     }
 
-    public function defaultWidth(): int { return 320; }
-    public function defaultHeight(): int { return 120; }
-    public function getDataSource(): string { return $this->_datasource instanceof Component ? $this->_datasource->getName() : (string)$this->_datasource; }
-    public function setDataSource($value): void { $this->_datasource = $value; }
-    public function defaultDataSource(): string { return ''; }
-    public function getColumns(): array { return $this->_columns; }
-    public function setColumns($value): void { $this->_columns = is_array($value) ? array_values(array_filter($value, 'is_array')) : []; }
-    public function defaultColumns(): array { return []; }
+    public function defaultWidth() { return 320; }
+    public function defaultHeight() { return 120; }
+    public function getDataSource() { return $this->_datasource instanceof Component ? $this->_datasource->getName() : (string)$this->_datasource; }
+    public function setDataSource($value) { $this->_datasource = $value; }
+    public function defaultDataSource() { return ''; }
+    public function getColumns() { return $this->_columns; }
+    public function setColumns($value) { $this->_columns = is_array($value) ? array_values(array_filter($value, 'is_array')) : array(); }
+    public function defaultColumns() { return array(); }
 
-    public function loaded(): void
+    public function loaded()
     {
         parent::loaded();
         $this->_datasource = $this->fixupComponent($this->_datasource);
@@ -236,50 +257,62 @@ abstract class QDBGrid extends Control
     /**
      * The columns shown: the visible ones of Columns, each with its field,
      * caption and cell styles; every field of the rows without Columns.
+     * @return array
      */
-    protected function shownColumns(array $rows): array
+    protected function shownColumns(array $rows)
     {
-        $shown = [];
+        $shown = array();
         foreach ($this->_columns as $column) {
-            if (!Control::toBool($column['Visible'] ?? 'true')) {
+            if (!Control::toBool(isset($column['Visible']) ? $column['Visible'] : 'true')) {
                 continue;
             }
-            $field = (string)($column['Fieldname'] ?? '');
-            $caption = (string)($column['Caption'] ?? '');
-            $title = 'width: ' . max(0, (int)($column['Width'] ?? 100)) . 'px;';
+            $field = (string)(isset($column['Fieldname']) ? $column['Fieldname'] : '');
+            $caption = (string)(isset($column['Caption']) ? $column['Caption'] : '');
+            $title = 'width: ' . max(0, (int)(isset($column['Width']) ? $column['Width'] : 100)) . 'px;';
             $cell = '';
-            if (isset(self::ALIGNMENTS[$column['TitleAlignment'] ?? ''])) {
-                $title .= ' text-align: ' . self::ALIGNMENTS[$column['TitleAlignment']] . ';';
+            $align = isset($column['TitleAlignment']) ? $column['TitleAlignment'] : '';
+            if (isset(self::$alignments[$align])) {
+                $title .= ' text-align: ' . self::$alignments[$align] . ';';
             }
-            if (isset(self::ALIGNMENTS[$column['Alignment'] ?? ''])) {
-                $cell .= 'text-align: ' . self::ALIGNMENTS[$column['Alignment']] . ';';
+            $align = isset($column['Alignment']) ? $column['Alignment'] : '';
+            if (isset(self::$alignments[$align])) {
+                $cell .= 'text-align: ' . self::$alignments[$align] . ';';
             }
-            $colour = fn(string $key) => str_replace([';', '"', '<', '>', '{', '}'], '', (string)($column[$key] ?? ''));
-            if ($colour('TitleColor') !== '') {
-                $title .= ' background-color: ' . $colour('TitleColor') . ';';
+            if (self::columnColour($column, 'TitleColor') !== '') {
+                $title .= ' background-color: ' . self::columnColour($column, 'TitleColor') . ';';
             }
-            if ($colour('Color') !== '') {
-                $cell .= ' background-color: ' . $colour('Color') . ';';
+            if (self::columnColour($column, 'Color') !== '') {
+                $cell .= ' background-color: ' . self::columnColour($column, 'Color') . ';';
             }
-            if ($colour('FontColor') !== '') {
-                $cell .= ' color: ' . $colour('FontColor') . ';';
+            if (self::columnColour($column, 'FontColor') !== '') {
+                $cell .= ' color: ' . self::columnColour($column, 'FontColor') . ';';
             }
-            $shown[] = ['Field' => $field, 'Caption' => $caption !== '' ? $caption : $field, 'Title' => trim($title),
-                'Cell' => trim($cell)];
+            $shown[] = array('Field' => $field, 'Caption' => $caption !== '' ? $caption : $field, 'Title' => trim($title),
+                'Cell' => trim($cell));
         }
         if ($shown || !$rows) {
             return $shown;
         }
         foreach (array_keys($rows[0]) as $field) {
-            $shown[] = ['Field' => (string)$field, 'Caption' => (string)$field, 'Title' => '', 'Cell' => ''];
+            $shown[] = array('Field' => (string)$field, 'Caption' => (string)$field, 'Title' => '', 'Cell' => '');
         }
         return $shown;
     }
 
-    public function dumpContents(): void
+    /**
+     * A colour of a column, without the characters that would end its CSS
+     * declaration or the style attribute.
+     * @return string
+     */
+    private static function columnColour(array $column, $key)
+    {
+        return str_replace(array(';', '"', '<', '>', '{', '}'), '', (string)(isset($column[$key]) ? $column[$key] : ''));
+    }
+
+    public function dumpContents()
     {
         $table = $this->_datasource instanceof Datasource ? $this->_datasource->readDataSetObject() : null;
-        $rows = $table !== null ? $table->readRows() : [];
+        $rows = $table !== null ? $table->readRows() : array();
         $columns = $this->shownColumns($rows);
         echo '<table id="' . html($this->_name) . '" border="1" cellspacing="0" style="' . $this->readBoxStyle()
             . ' border-collapse: collapse;">' . "\n";

@@ -9,15 +9,16 @@ require_once __DIR__ . '/vorn.inc.php';
 /** The base of component editors: the designer sets the component, then asks for the verbs or runs one. */
 class ComponentEditor extends VornObject
 {
-    public ?Component $component = null;
+    /** @var Component */
+    public $component = null;
 
     /** Prints one verb a line. */
-    public function getVerbs(): void
+    public function getVerbs()
     {
     }
 
     /** Runs a verb; what it prints is shown to the user. */
-    public function executeVerb(int $verb): void
+    public function executeVerb($verb)
     {
     }
 }
@@ -25,13 +26,13 @@ class ComponentEditor extends VornObject
 /** Verbs of list boxes and combo boxes. */
 class ListEditor extends ComponentEditor
 {
-    public function getVerbs(): void
+    public function getVerbs()
     {
         echo "Sort Items\n";
         echo "Clear Items\n";
     }
 
-    public function executeVerb(int $verb): void
+    public function executeVerb($verb)
     {
         if (!($this->component instanceof CustomListControl)) {
             return;

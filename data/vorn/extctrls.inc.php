@@ -8,22 +8,22 @@ require_once __DIR__ . '/vorn.inc.php';
 /** A box that holds other controls. */
 class Panel extends FocusControl
 {
-    protected string $_borderstyle = 'bsNone';
+    protected $_borderstyle = 'bsNone';
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 185;
         $this->_height = 41;
     }
 
-    public function defaultWidth(): int { return 185; }
-    public function defaultHeight(): int { return 41; }
-    public function getBorderStyle(): string { return $this->_borderstyle; }
-    public function setBorderStyle($value): void { $this->_borderstyle = (string)$value; }
-    public function defaultBorderStyle(): string { return 'bsNone'; }
+    public function defaultWidth() { return 185; }
+    public function defaultHeight() { return 41; }
+    public function getBorderStyle() { return $this->_borderstyle; }
+    public function setBorderStyle($value) { $this->_borderstyle = (string)$value; }
+    public function defaultBorderStyle() { return 'bsNone'; }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         $border = $this->_borderstyle === 'bsSingle' ? ' border: 1px solid #808080;' : '';
         // In the designer an empty panel still shows where it is.
@@ -43,35 +43,35 @@ class Panel extends FocusControl
 /** A picture from a file or a web address. */
 class Image extends Control
 {
-    protected string $_imagesource = '';
-    protected bool $_stretch = false;
-    protected string $_alt = '';
+    protected $_imagesource = '';
+    protected $_stretch = false;
+    protected $_alt = '';
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 105;
         $this->_height = 105;
     }
 
-    public function defaultWidth(): int { return 105; }
-    public function defaultHeight(): int { return 105; }
-    public function getImageSource(): string { return $this->_imagesource; }
-    public function setImageSource($value): void { $this->_imagesource = (string)$value; }
-    public function defaultImageSource(): string { return ''; }
-    public function getStretch(): bool { return $this->_stretch; }
-    public function setStretch($value): void { $this->_stretch = self::toBool($value); }
-    public function defaultStretch(): bool { return false; }
-    public function getAlt(): string { return $this->_alt; }
-    public function setAlt($value): void { $this->_alt = (string)$value; }
-    public function defaultAlt(): string { return ''; }
+    public function defaultWidth() { return 105; }
+    public function defaultHeight() { return 105; }
+    public function getImageSource() { return $this->_imagesource; }
+    public function setImageSource($value) { $this->_imagesource = (string)$value; }
+    public function defaultImageSource() { return ''; }
+    public function getStretch() { return $this->_stretch; }
+    public function setStretch($value) { $this->_stretch = self::toBool($value); }
+    public function defaultStretch() { return false; }
+    public function getAlt() { return $this->_alt; }
+    public function setAlt($value) { $this->_alt = (string)$value; }
+    public function defaultAlt() { return ''; }
 
-    public function readControlStyle(): array
+    public function readControlStyle()
     {
-        return ['csSlowRedraw' => '1'];
+        return array('csSlowRedraw' => '1');
     }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         if ($this->_imagesource === '') {
             $border = $this->isDesigning() ? ' border: 1px dashed #a0a0a0;' : '';
@@ -87,21 +87,21 @@ class Image extends Control
 /** Runs JavaScript at intervals; it has no picture on the page. */
 class Timer extends Component
 {
-    protected int $_interval = 1000;
-    protected bool $_enabled = true;
-    protected string $_jsontimer = '';
+    protected $_interval = 1000;
+    protected $_enabled = true;
+    protected $_jsontimer = '';
 
-    public function getInterval(): int { return $this->_interval; }
-    public function setInterval($value): void { $this->_interval = max(1, (int)$value); }
-    public function defaultInterval(): int { return 1000; }
-    public function getEnabled(): bool { return $this->_enabled; }
-    public function setEnabled($value): void { $this->_enabled = Control::toBool($value); }
-    public function defaultEnabled(): bool { return true; }
-    public function getjsOnTimer(): string { return $this->_jsontimer; }
-    public function setjsOnTimer($value): void { $this->_jsontimer = (string)$value; }
-    public function defaultjsOnTimer(): string { return ''; }
+    public function getInterval() { return $this->_interval; }
+    public function setInterval($value) { $this->_interval = max(1, (int)$value); }
+    public function defaultInterval() { return 1000; }
+    public function getEnabled() { return $this->_enabled; }
+    public function setEnabled($value) { $this->_enabled = Control::toBool($value); }
+    public function defaultEnabled() { return true; }
+    public function getjsOnTimer() { return $this->_jsontimer; }
+    public function setjsOnTimer($value) { $this->_jsontimer = (string)$value; }
+    public function defaultjsOnTimer() { return ''; }
 
-    public function dumpJavascript(): void
+    public function dumpJavascript()
     {
         // The event names a JavaScript function; anything else is not code to print.
         if ($this->_enabled && preg_match('/^[A-Za-z_$][A-Za-z0-9_$]*$/', $this->_jsontimer) === 1

@@ -8,28 +8,34 @@ require_once __DIR__ . '/vorn.inc.php';
 /** A web page: the root component that prints the whole document. */
 class Page extends CustomPage
 {
-    protected string $_doctype = 'dtNone';
-    protected string $_encoding = 'UTF-8';
-    /** The page's language: "(default)", or the language of the translation read last. */
-    protected string $_language = '(default)';
-    protected string $_activelayer = '';
-    protected string $_oncreate = '';
-    protected string $_onbeforeshow = '';
-    protected bool $_isphonegapenabled = false;
-    /** The unit whose form file was read (the page's own script). */
-    protected string $_unitfile = '';
+    protected $_doctype = 'dtNone';
+    protected $_encoding = 'UTF-8';
+    /**
+     * The page's language: "(default)", or the language of the translation read last.
+     * @var string
+     */
+    protected $_language = '(default)';
+    protected $_activelayer = '';
+    protected $_oncreate = '';
+    protected $_onbeforeshow = '';
+    protected $_isphonegapenabled = false;
+    /**
+     * The unit whose form file was read (the page's own script).
+     * @var string
+     */
+    protected $_unitfile = '';
 
-    private const DOCTYPES = [
-        'dtXHTML_1_0_Strict' => ['html', '-//W3C//DTD XHTML 1.0 Strict//EN', 'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'],
-        'dtXHTML_1_0_Transitional' => ['html', '-//W3C//DTD XHTML 1.0 Transitional//EN', 'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'],
-        'dtXHTML_1_0_Frameset' => ['html', '-//W3C//DTD XHTML 1.0 Frameset//EN', 'http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd'],
-        'dtHTML_4_01_Strict' => ['HTML', '-//W3C//DTD HTML 4.01//EN', 'http://www.w3.org/TR/html4/strict.dtd'],
-        'dtHTML_4_01_Transitional' => ['HTML', '-//W3C//DTD HTML 4.01 Transitional//EN', 'http://www.w3.org/TR/html4/loose.dtd'],
-        'dtHTML_4_01_Frameset' => ['HTML', '-//W3C//DTD HTML 4.01 Frameset//EN', 'http://www.w3.org/TR/html4/frameset.dtd'],
-        'dtXHTML_1_1' => ['html', '-//W3C//DTD XHTML 1.1//EN', 'http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd'],
-    ];
+    private static $doctypes = array(
+        'dtXHTML_1_0_Strict' => array('html', '-//W3C//DTD XHTML 1.0 Strict//EN', 'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'),
+        'dtXHTML_1_0_Transitional' => array('html', '-//W3C//DTD XHTML 1.0 Transitional//EN', 'http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd'),
+        'dtXHTML_1_0_Frameset' => array('html', '-//W3C//DTD XHTML 1.0 Frameset//EN', 'http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd'),
+        'dtHTML_4_01_Strict' => array('HTML', '-//W3C//DTD HTML 4.01//EN', 'http://www.w3.org/TR/html4/strict.dtd'),
+        'dtHTML_4_01_Transitional' => array('HTML', '-//W3C//DTD HTML 4.01 Transitional//EN', 'http://www.w3.org/TR/html4/loose.dtd'),
+        'dtHTML_4_01_Frameset' => array('HTML', '-//W3C//DTD HTML 4.01 Frameset//EN', 'http://www.w3.org/TR/html4/frameset.dtd'),
+        'dtXHTML_1_1' => array('html', '-//W3C//DTD XHTML 1.1//EN', 'http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd'),
+    );
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 400;
@@ -37,36 +43,36 @@ class Page extends CustomPage
         $this->_color = '';
     }
 
-    public function getWidth(): int { return $this->_width; }
-    public function setWidth($value): void { $this->_width = (int)$value; }
-    public function defaultWidth(): int { return 400; }
-    public function getHeight(): int { return $this->_height; }
-    public function setHeight($value): void { $this->_height = (int)$value; }
-    public function defaultHeight(): int { return 300; }
-    public function getDocType(): string { return $this->_doctype; }
-    public function setDocType($value): void { $this->_doctype = (string)$value; }
-    public function defaultDocType(): string { return 'dtNone'; }
-    public function getEncoding(): string { return $this->_encoding; }
-    public function setEncoding($value): void { $this->_encoding = (string)$value; }
-    public function defaultEncoding(): string { return 'UTF-8'; }
-    public function getLanguage(): string { return $this->_language; }
-    public function setLanguage($value): void { $this->_language = (string)$value; }
-    public function defaultLanguage(): string { return '(default)'; }
-    public function getActiveLayer(): string { return $this->_activelayer; }
-    public function setActiveLayer($value): void { $this->_activelayer = (string)$value; }
-    public function defaultActiveLayer(): string { return ''; }
-    public function getOnCreate(): string { return $this->_oncreate; }
-    public function setOnCreate($value): void { $this->_oncreate = (string)$value; }
-    public function defaultOnCreate(): string { return ''; }
-    public function getOnBeforeShow(): string { return $this->_onbeforeshow; }
-    public function setOnBeforeShow($value): void { $this->_onbeforeshow = (string)$value; }
-    public function defaultOnBeforeShow(): string { return ''; }
+    public function getWidth() { return $this->_width; }
+    public function setWidth($value) { $this->_width = (int)$value; }
+    public function defaultWidth() { return 400; }
+    public function getHeight() { return $this->_height; }
+    public function setHeight($value) { $this->_height = (int)$value; }
+    public function defaultHeight() { return 300; }
+    public function getDocType() { return $this->_doctype; }
+    public function setDocType($value) { $this->_doctype = (string)$value; }
+    public function defaultDocType() { return 'dtNone'; }
+    public function getEncoding() { return $this->_encoding; }
+    public function setEncoding($value) { $this->_encoding = (string)$value; }
+    public function defaultEncoding() { return 'UTF-8'; }
+    public function getLanguage() { return $this->_language; }
+    public function setLanguage($value) { $this->_language = (string)$value; }
+    public function defaultLanguage() { return '(default)'; }
+    public function getActiveLayer() { return $this->_activelayer; }
+    public function setActiveLayer($value) { $this->_activelayer = (string)$value; }
+    public function defaultActiveLayer() { return ''; }
+    public function getOnCreate() { return $this->_oncreate; }
+    public function setOnCreate($value) { $this->_oncreate = (string)$value; }
+    public function defaultOnCreate() { return ''; }
+    public function getOnBeforeShow() { return $this->_onbeforeshow; }
+    public function setOnBeforeShow($value) { $this->_onbeforeshow = (string)$value; }
+    public function defaultOnBeforeShow() { return ''; }
 
     /** Calls the page's PHP event handler of that name, when it has one. */
-    protected function callEvent(string $handler, array $params = [], ?Component $sender = null): void
+    protected function callEvent($handler, array $params = array(), Component $sender = null)
     {
         if ($handler !== '' && method_exists($this, $handler)) {
-            $this->$handler($sender ?? $this, $params);
+            $this->$handler(isset($sender) ? $sender : $this, $params);
         }
     }
 
@@ -75,13 +81,16 @@ class Page extends CustomPage
      * that carries it was posted by this page's own form, so its fields
      * are the values the user gave the page's controls.
      */
-    public const POSTED_FIELD = 'vorn_posted_page';
+    const POSTED_FIELD = 'vorn_posted_page';
 
-    /** Whether the request is this page's own form posted back. */
-    protected function isPostedBack(): bool
+    /**
+     * Whether the request is this page's own form posted back.
+     * @return bool
+     */
+    protected function isPostedBack()
     {
-        return ($_SERVER['REQUEST_METHOD'] ?? '') === 'POST' && !$this->isDesigning() && $this->_name !== ''
-            && ($_POST[self::POSTED_FIELD] ?? null) === $this->_name;
+        return (isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'POST' && !$this->isDesigning() && $this->_name !== ''
+            && (isset($_POST[self::POSTED_FIELD]) ? $_POST[self::POSTED_FIELD] : null) === $this->_name;
     }
 
     /**
@@ -89,7 +98,7 @@ class Page extends CustomPage
      * fields, before any event runs: the events see what was typed and the
      * page is printed with it.
      */
-    protected function restorePostedValues(): void
+    protected function restorePostedValues()
     {
         if (!$this->isPostedBack()) {
             return;
@@ -105,15 +114,15 @@ class Page extends CustomPage
      * A page posted back by one of its submit buttons (the button's name is
      * among the posted fields) runs that button's PHP click handler.
      */
-    protected function processPostedClick(): void
+    protected function processPostedClick()
     {
-        if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST' || $this->isDesigning()) {
+        if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') !== 'POST' || $this->isDesigning()) {
             return;
         }
         foreach ($this->_components as $component) {
             if ($component instanceof Control && $component->getName() !== '' && $component->getOnClick() !== ''
                 && array_key_exists($component->getName(), $_POST)) {
-                $this->callEvent($component->getOnClick(), [], $component);
+                $this->callEvent($component->getOnClick(), array(), $component);
                 return;
             }
         }
@@ -123,7 +132,7 @@ class Page extends CustomPage
      * Every action list of the page runs the action the request names, as
      * a button's click runs: after the controls took the posted values.
      */
-    protected function processRequestedActions(): void
+    protected function processRequestedActions()
     {
         if ($this->isDesigning()) {
             return;
@@ -135,13 +144,13 @@ class Page extends CustomPage
         }
     }
 
-    public function loaded(): void
+    public function loaded()
     {
         parent::loaded();
         $this->callEvent($this->_oncreate);
     }
 
-    public function loadResource(string $filename): void
+    public function loadResource($filename)
     {
         $this->_unitfile = $filename;
         parent::loadResource($filename);
@@ -151,15 +160,16 @@ class Page extends CustomPage
      * The template file the page prints through: TemplateFilename with "*"
      * replaced by the unit's path without its extension, read from the
      * unit's folder when relative; "" without a template.
+     * @return string
      */
-    public function readTemplateFile(): string
+    public function readTemplateFile()
     {
         if ($this->_templateengine === '' || $this->_templatefilename === '') {
             return '';
         }
-        $unit = $this->_unitfile !== '' ? $this->_unitfile : (string)($_SERVER['SCRIPT_FILENAME'] ?? '');
+        $unit = $this->_unitfile !== '' ? $this->_unitfile : (string)(isset($_SERVER['SCRIPT_FILENAME']) ? $_SERVER['SCRIPT_FILENAME'] : '');
         $info = pathinfo($unit);
-        $base = ($info['dirname'] ?? '.') . '/' . ($info['filename'] ?? '');
+        $base = (isset($info['dirname']) ? $info['dirname'] : '.') . '/' . (isset($info['filename']) ? $info['filename'] : '');
         $name = str_replace('*', $base, $this->_templatefilename);
         if (!preg_match('~^(/|[A-Za-z]:[\\\\/])~', $name)) {
             $name = dirname($unit) . '/' . $name;
@@ -167,8 +177,11 @@ class Page extends CustomPage
         return $name;
     }
 
-    /** The page's component of that name, without regard to case. */
-    private function templateComponent(string $name): ?Component
+    /**
+     * The page's component of that name, without regard to case.
+     * @return Component
+     */
+    private function templateComponent($name)
     {
         foreach ($this->_components as $component) {
             if (strcasecmp($component->getName(), $name) === 0) {
@@ -178,14 +191,33 @@ class Page extends CustomPage
         return null;
     }
 
-    /** The value of an attribute in the attribute text of a tag ("" when none). */
-    private static function attributeValue(string $attributes, string $name): string
+    /**
+     * The value of an attribute in the attribute text of a tag ("" when none).
+     * @return string
+     */
+    private static function attributeValue($attributes, $name)
     {
         $pattern = '~(?<![\w-])' . preg_quote($name, '~') . '\s*=\s*(?:"([^"]*)"|\'([^\']*)\'|([^\s"\'>/]+))~i';
         if (!preg_match($pattern, $attributes, $m)) {
             return '';
         }
-        return html_entity_decode($m[1] !== '' ? $m[1] : ($m[2] ?? '') . ($m[3] ?? ''), ENT_QUOTES | ENT_HTML5, 'UTF-8');
+        return html_entity_decode($m[1] !== '' ? $m[1] : (isset($m[2]) ? $m[2] : '') . (isset($m[3]) ? $m[3] : ''), ENT_QUOTES | ENT_HTML5, 'UTF-8');
+    }
+
+    /**
+     * The HTML of the component a template's component tag names (its
+     * match: the tag, its attributes, its content), "" for none.
+     * @return string
+     */
+    private function templateTagHTML(array $m)
+    {
+        $component = $this->templateComponent(self::attributeValue($m[2], 'id'));
+        if (!$component instanceof Control) {
+            return '';
+        }
+        ob_start();
+        $component->show();
+        return rtrim((string)ob_get_clean(), "\n");
     }
 
     /**
@@ -194,19 +226,11 @@ class Page extends CustomPage
      * code of the page and its components at the end of the head, and the
      * body's content inside the one form that posts the page back.
      */
-    protected function showTemplate(string $template): void
+    protected function showTemplate($template)
     {
         $html = preg_replace_callback(
             '~<([A-Za-z][\w.-]*):php\b((?:[^>"\']|"[^"]*"|\'[^\']*\')*?)(?:/>|>(.*?)</\1:php\s*>)~is',
-            function (array $m): string {
-                $component = $this->templateComponent(self::attributeValue($m[2], 'id'));
-                if (!$component instanceof Control) {
-                    return '';
-                }
-                ob_start();
-                $component->show();
-                return rtrim((string)ob_get_clean(), "\n");
-            },
+            array($this, 'templateTagHTML'),
             $template
         );
         ob_start();
@@ -238,27 +262,29 @@ class Page extends CustomPage
      * Whether the page is rendered for the mobile export: the IDE sets it
      * in the form file while it fetches the page. Not published: it is no
      * setting of the user's.
+     * @return bool
      */
-    public function readIsPhoneGapEnabled(): bool { return $this->_isphonegapenabled; }
-    public function writeIsPhoneGapEnabled($value): void { $this->_isphonegapenabled = self::toBool($value); }
-    public function readRunTimeSettings(): array { return ['IsPhoneGapEnabled']; }
+    public function readIsPhoneGapEnabled() { return $this->_isphonegapenabled; }
+    public function writeIsPhoneGapEnabled($value) { $this->_isphonegapenabled = self::toBool($value); }
+    public function readRunTimeSettings() { return array('IsPhoneGapEnabled'); }
 
     /**
      * The part of the page the request asks for when the page is rendered
      * for the export: "js" (its scripts), "css" (its style rules), or ""
      * (the document).
+     * @return string
      */
-    public function readHeaderFile(): string
+    public function readHeaderFile()
     {
         if (!$this->_isphonegapenabled) {
             return '';
         }
-        $part = $_GET['header_file'] ?? '';
+        $part = isset($_GET['header_file']) ? $_GET['header_file'] : '';
         return $part === 'js' || $part === 'css' ? $part : '';
     }
 
     /** The page's own rules: its box and the document's background. */
-    public function dumpCSS(): void
+    public function dumpCSS()
     {
         if ($this->_color !== '') {
             echo 'body { background-color: ' . self::cssValue($this->_color) . "; }\n";
@@ -269,24 +295,27 @@ class Page extends CustomPage
         }
     }
 
-    /** A value kept from closing its rule or the style element. */
-    private static function cssValue(string $value): string
+    /**
+     * A value kept from closing its rule or the style element.
+     * @return string
+     */
+    private static function cssValue($value)
     {
-        return str_replace([';', '{', '}', '<', '>'], '', $value);
+        return str_replace(array(';', '{', '}', '<', '>'), '', $value);
     }
 
-    private static function isCssName(string $name): bool
+    private static function isCssName($name)
     {
         return preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $name) === 1;
     }
 
     /** Prints the meta elements of the head that come before the title. */
-    protected function dumpMetaTags(bool $xhtml): void
+    protected function dumpMetaTags($xhtml)
     {
     }
 
     /** Prints the style rules of the page and of every component on it. */
-    public function dumpPageCSS(): void
+    public function dumpPageCSS()
     {
         $this->dumpCSS();
         foreach ($this->_components as $component) {
@@ -295,7 +324,7 @@ class Page extends CustomPage
     }
 
     /** Prints the scripts of the page and of every component on it. */
-    public function dumpPageJavascript(): void
+    public function dumpPageJavascript()
     {
         $this->dumpJavascript();
         foreach ($this->_components as $component) {
@@ -309,7 +338,7 @@ class Page extends CustomPage
      * the page's scripts and style rules as files of the page's name, and a
      * request for one of them gets only that part.
      */
-    public function show(): void
+    public function show()
     {
         $this->restorePostedValues();
         $this->processPostedClick();
@@ -340,8 +369,8 @@ class Page extends CustomPage
             header('Content-Type: text/html; charset=' . $charset);
         }
         $xhtml = false;
-        if (isset(self::DOCTYPES[$this->_doctype])) {
-            [$root, $public, $system] = self::DOCTYPES[$this->_doctype];
+        if (isset(self::$doctypes[$this->_doctype])) {
+            list($root, $public, $system) = self::$doctypes[$this->_doctype];
             $xhtml = $root === 'html';
             echo '<!DOCTYPE ' . $root . ' PUBLIC "' . $public . '" "' . $system . '">' . "\n";
         }
@@ -352,7 +381,7 @@ class Page extends CustomPage
         $this->dumpMetaTags($xhtml);
         echo '<title>' . html($this->_caption) . "</title>\n";
         if ($this->_isphonegapenabled) {
-            $file = rawurlencode(pathinfo((string)($_SERVER['SCRIPT_FILENAME'] ?? ''), PATHINFO_FILENAME));
+            $file = rawurlencode(pathinfo((string)(isset($_SERVER['SCRIPT_FILENAME']) ? $_SERVER['SCRIPT_FILENAME'] : ''), PATHINFO_FILENAME));
             echo '<link rel="stylesheet" type="text/css" href="' . html($file . '.css') . '"' . $close . "\n";
             echo '<script type="text/javascript" src="' . html($file . '.js') . "\"></script>\n";
         } else {
@@ -381,18 +410,18 @@ class Page extends CustomPage
 /** A page for small screens: the same document with a viewport for the device. */
 class MPage extends Page
 {
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 320;
         $this->_height = 480;
     }
 
-    public function defaultWidth(): int { return 320; }
-    public function defaultHeight(): int { return 480; }
+    public function defaultWidth() { return 320; }
+    public function defaultHeight() { return 480; }
 
     /** The viewport for the device, before the page's title. */
-    protected function dumpMetaTags(bool $xhtml): void
+    protected function dumpMetaTags($xhtml)
     {
         echo '<meta name="viewport" content="width=device-width, initial-scale=1"' . ($xhtml ? ' />' : '>') . "\n";
     }
@@ -405,37 +434,40 @@ class MPage extends Page
  */
 class DataModule extends Component
 {
-    protected string $_oncreate = '';
+    protected $_oncreate = '';
     /** @var array[] Each action: Action (its name), UseView, UseDefaultView, OnExecute. */
-    protected array $_actions = [];
-    /** The unit whose form file was read (the data module's own script). */
-    protected string $_unitfile = '';
+    protected $_actions = array();
+    /**
+     * The unit whose form file was read (the data module's own script).
+     * @var string
+     */
+    protected $_unitfile = '';
 
-    public function getOnCreate(): string { return $this->_oncreate; }
-    public function setOnCreate($value): void { $this->_oncreate = (string)$value; }
-    public function defaultOnCreate(): string { return ''; }
-    public function getActions(): array { return $this->_actions; }
-    public function setActions($value): void { $this->_actions = is_array($value) ? array_values(array_filter($value, 'is_array')) : []; }
-    public function defaultActions(): array { return []; }
+    public function getOnCreate() { return $this->_oncreate; }
+    public function setOnCreate($value) { $this->_oncreate = (string)$value; }
+    public function defaultOnCreate() { return ''; }
+    public function getActions() { return $this->_actions; }
+    public function setActions($value) { $this->_actions = is_array($value) ? array_values(array_filter($value, 'is_array')) : array(); }
+    public function defaultActions() { return array(); }
 
-    public function loadResource(string $filename): void
+    public function loadResource($filename)
     {
         $this->_unitfile = $filename;
         parent::loadResource($filename);
     }
 
     /** Runs the requested action once the form file is read, when the request is for this unit. */
-    public function loaded(): void
+    public function loaded()
     {
         parent::loaded();
         if ($this->isDesigning() || $this->_unitfile === '') {
             return;
         }
-        $script = (string)($_SERVER['SCRIPT_FILENAME'] ?? '');
+        $script = (string)(isset($_SERVER['SCRIPT_FILENAME']) ? $_SERVER['SCRIPT_FILENAME'] : '');
         if ($script === '' || realpath($script) !== realpath($this->_unitfile)) {
             return;
         }
-        $action = $_POST['action'] ?? $_GET['action'] ?? null;
+        $action = isset($_POST['action']) ? $_POST['action'] : (isset($_GET['action']) ? $_GET['action'] : null);
         if (is_string($action) && $action !== '') {
             $this->executeAction($action);
         }
@@ -445,14 +477,15 @@ class DataModule extends Component
      * Runs the OnExecute handler of the action of that name with the data
      * module as sender and the action's settings as parameters; false when
      * there is no such action or it names no method of the data module.
+     * @return bool
      */
-    public function executeAction(string $name): bool
+    public function executeAction($name)
     {
         foreach ($this->_actions as $action) {
-            if ((string)($action['Action'] ?? '') !== $name) {
+            if ((string)(isset($action['Action']) ? $action['Action'] : '') !== $name) {
                 continue;
             }
-            $handler = trim((string)($action['OnExecute'] ?? ''));
+            $handler = trim((string)(isset($action['OnExecute']) ? $action['OnExecute'] : ''));
             if ($handler === '' || !method_exists($this, $handler)) {
                 return false;
             }
@@ -462,12 +495,12 @@ class DataModule extends Component
         return false;
     }
 
-    public function readControlStyle(): array
+    public function readControlStyle()
     {
-        return ['csAcceptsControls' => '1'];
+        return array('csAcceptsControls' => '1');
     }
 
-    public function show(): void
+    public function show()
     {
     }
 }

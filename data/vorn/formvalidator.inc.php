@@ -28,12 +28,12 @@ require_once __DIR__ . '/vorn.inc.php';
 class FormValidator extends Control
 {
     /** @var array[] */
-    protected array $_rules = [];
+    protected $_rules = array();
     /** @var string[] The messages of the rules the posted fields broke. */
-    protected array $_errors = [];
-    protected bool $_validated = false;
+    protected $_errors = array();
+    protected $_validated = false;
 
-    private const TYPES = [
+    private static $types = array(
         'email' => null,
         'telephone' => '/^\+?[0-9][0-9 ().\/-]{5,}$/',
         'zip' => '/^[0-9]{5}(-[0-9]{4})?$/',
@@ -41,99 +41,109 @@ class FormValidator extends Control
         'creditcard' => null,
         'postalzip' => '/^([0-9]{5}(-[0-9]{4})?|[A-Za-z][0-9][A-Za-z] ?[0-9][A-Za-z][0-9])$/',
         'postalcode' => '/^[A-Za-z0-9][A-Za-z0-9 -]{1,8}[A-Za-z0-9]$/',
-    ];
+    );
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 185;
         $this->_height = 60;
     }
 
-    public function defaultWidth(): int { return 185; }
-    public function defaultHeight(): int { return 60; }
+    public function defaultWidth() { return 185; }
+    public function defaultHeight() { return 60; }
     /**
      * The rules, checked against the fields the page's form posted back
      * before any event runs. A handler runs even when a rule fails: check
      * IsValid in it.
+     * @return array
      */
-    public function getRules(): array { return $this->_rules; }
-    public function setRules($value): void { $this->_rules = is_array($value) ? array_values(array_filter($value, 'is_array')) : []; }
-    public function defaultRules(): array { return []; }
+    public function getRules() { return $this->_rules; }
+    public function setRules($value) { $this->_rules = is_array($value) ? array_values(array_filter($value, 'is_array')) : array(); }
+    public function defaultRules() { return array(); }
 
-    /** Whether the posted fields passed every rule (true before any post). */
-    public function readIsValid(): bool { return $this->_errors === []; }
-    /** Whether the fields of a post were checked. */
-    public function readValidated(): bool { return $this->_validated; }
-    public function readErrors(): array { return $this->_errors; }
+    /**
+     * Whether the posted fields passed every rule (true before any post).
+     * @return bool
+     */
+    public function readIsValid() { return $this->_errors === array(); }
+    /**
+     * Whether the fields of a post were checked.
+     * @return bool
+     */
+    public function readValidated() { return $this->_validated; }
+    public function readErrors() { return $this->_errors; }
 
     /** Checks the posted fields when the page is posted back, before any event runs. */
-    public function restorePostedValue(array $posted): void
+    public function restorePostedValue(array $posted)
     {
         if ($this->_name !== '' && $this->_enabled) {
             $this->validate($posted);
         }
     }
 
-    /** Checks the fields by every rule; the messages of the broken rules are kept. */
-    public function validate(array $fields): bool
+    /**
+     * Checks the fields by every rule; the messages of the broken rules are kept.
+     * @return bool
+     */
+    public function validate(array $fields)
     {
         $this->_validated = true;
-        $this->_errors = [];
+        $this->_errors = array();
         foreach ($this->_rules as $rule) {
             if (!$this->passes($rule, $fields)) {
-                $message = (string)($rule['ErrorMessage'] ?? '');
+                $message = (string)(isset($rule['ErrorMessage']) ? $rule['ErrorMessage'] : '');
                 $this->_errors[] = $message !== '' ? $message : 'Please, enter a valid value for this field';
             }
         }
-        return $this->_errors === [];
+        return $this->_errors === array();
     }
 
-    private static function field(array $fields, string $name): string
+    private static function field(array $fields, $name)
     {
-        $value = $name !== '' ? ($fields[$name] ?? '') : '';
+        $value = $name !== '' ? (isset($fields[$name]) ? $fields[$name] : '') : '';
         return is_scalar($value) ? trim((string)$value) : '';
     }
 
-    private function passes(array $rule, array $fields): bool
+    private function passes(array $rule, array $fields)
     {
-        $name = trim((string)($rule['Control'] ?? ''));
+        $name = trim((string)(isset($rule['Control']) ? $rule['Control'] : ''));
         if ($name === '') {
-            $name = trim((string)($rule['FieldName'] ?? ''));
+            $name = trim((string)(isset($rule['FieldName']) ? $rule['FieldName'] : ''));
         }
         $value = self::field($fields, $name);
         if ($value === '') {
-            return !Control::toBool($rule['Required'] ?? 'true');
+            return !Control::toBool(isset($rule['Required']) ? $rule['Required'] : 'true');
         }
         $length = (int)preg_match_all('/./su', $value);
-        $minLength = (int)($rule['MinLength'] ?? 0);
-        $maxLength = (int)($rule['MaxLength'] ?? 0);
+        $minLength = (int)(isset($rule['MinLength']) ? $rule['MinLength'] : 0);
+        $maxLength = (int)(isset($rule['MaxLength']) ? $rule['MaxLength'] : 0);
         if (($minLength > 0 && $length < $minLength) || ($maxLength > 0 && $length > $maxLength)) {
             return false;
         }
-        $minValue = (float)($rule['MinValue'] ?? 0);
-        $maxValue = (float)($rule['MaxValue'] ?? 0);
+        $minValue = (float)(isset($rule['MinValue']) ? $rule['MinValue'] : 0);
+        $maxValue = (float)(isset($rule['MaxValue']) ? $rule['MaxValue'] : 0);
         if ($minValue != 0 || $maxValue != 0) {
             if (!is_numeric($value) || ($minValue != 0 && (float)$value < $minValue)
                 || ($maxValue != 0 && (float)$value > $maxValue)) {
                 return false;
             }
         }
-        $equals = trim((string)($rule['Equals'] ?? ''));
+        $equals = trim((string)(isset($rule['Equals']) ? $rule['Equals'] : ''));
         if ($equals !== '' && self::field($fields, $equals) !== $value) {
             return false;
         }
-        if (!self::hasType($value, trim((string)($rule['ValidationType'] ?? '')))) {
+        if (!self::hasType($value, trim((string)(isset($rule['ValidationType']) ? $rule['ValidationType'] : '')))) {
             return false;
         }
-        $handler = trim((string)($rule['OnValidate'] ?? ''));
+        $handler = trim((string)(isset($rule['OnValidate']) ? $rule['OnValidate'] : ''));
         if ($handler !== '' && is_object($this->_owner) && method_exists($this->_owner, $handler)) {
-            return (bool)$this->_owner->$handler($this, ['rule' => $rule, 'value' => $value]);
+            return (bool)$this->_owner->$handler($this, array('rule' => $rule, 'value' => $value));
         }
         return true;
     }
 
-    private static function hasType(string $value, string $type): bool
+    private static function hasType($value, $type)
     {
         if ($type === '') {
             return true;
@@ -147,12 +157,15 @@ class FormValidator extends Control
         if ($type === 'creditcard') {
             return self::luhn($value);
         }
-        $pattern = self::TYPES[$type] ?? null;
+        $pattern = isset(self::$types[$type]) ? self::$types[$type] : null;
         return $pattern === null || preg_match($pattern, $value) === 1;
     }
 
-    /** A card number: 13 to 19 digits (blanks and dashes between them) whose check digit is right. */
-    private static function luhn(string $value): bool
+    /**
+     * A card number: 13 to 19 digits (blanks and dashes between them) whose check digit is right.
+     * @return bool
+     */
+    private static function luhn($value)
     {
         if (preg_match('/^[0-9 -]+$/', $value) !== 1) {
             return false;
@@ -181,7 +194,7 @@ class FormValidator extends Control
      * The messages of the broken rules, one a line; in the designer the
      * validator shows its name and the number of its rules.
      */
-    public function dumpContents(): void
+    public function dumpContents()
     {
         // The messages are red unless the font says otherwise.
         $style = ($this->_font->getColor() === '' ? 'color: #cc0000; ' : '') . $this->readBoxStyle();

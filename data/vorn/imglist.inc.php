@@ -14,28 +14,37 @@ require_once __DIR__ . '/vorn.inc.php';
 class ImageList extends Component
 {
     /** @var array<string|int, string> */
-    protected array $_images = [];
+    protected $_images = array();
 
-    public function getImages(): array { return $this->_images; }
-    public function setImages($value): void
+    public function getImages() { return $this->_images; }
+    public function setImages($value)
     {
-        $this->_images = [];
-        foreach (is_array($value) ? $value : [] as $key => $file) {
+        $this->_images = array();
+        foreach (is_array($value) ? $value : array() as $key => $file) {
             if (is_scalar($file) && (string)$file !== '') {
                 $this->_images[$key] = (string)$file;
             }
         }
     }
-    public function defaultImages(): array { return []; }
+    public function defaultImages() { return array(); }
 
-    /** The file of the picture of that key; "" when the list has none. */
-    public function readImage(int|string $key): string
+    /**
+     * The file of the picture of that key; "" when the list has none.
+     * @return string
+     */
+    public function readImage($key)
     {
-        return $this->_images[$key] ?? $this->_images[(string)$key] ?? '';
+        if (isset($this->_images[$key])) {
+            return $this->_images[$key];
+        }
+        return isset($this->_images[(string)$key]) ? $this->_images[(string)$key] : '';
     }
 
-    /** An img element of the picture of that key; "" when the list has none. */
-    public function imageTag(int|string $key, string $alt = ''): string
+    /**
+     * An img element of the picture of that key; "" when the list has none.
+     * @return string
+     */
+    public function imageTag($key, $alt = '')
     {
         $file = $this->readImage($key);
         if ($file === '') {

@@ -8,70 +8,82 @@ require_once __DIR__ . '/vorn.inc.php';
 require_once __DIR__ . '/imglist.inc.php';
 
 /**
- * A tree of items as the Items editor writes it: each item an array with
- * Caption, ImageIndex, SelectedIndex, StateIndex, Tag and Items (its
- * children), the pictures taken from the image list named by Images. Used
- * by controls only.
+ * A control showing a tree of items as the Items editor writes it: each
+ * item an array with Caption, ImageIndex, SelectedIndex, StateIndex, Tag
+ * and Items (its children), the pictures taken from the image list named
+ * by Images. The menus, the tree view and the tool bar derive from it.
  */
-trait ItemTree
+abstract class ItemTreeControl extends Control
 {
     /** @var array[] */
-    protected array $_items = [];
-    protected mixed $_images = '';
-    /** The item the user clicked in the request that posted the page back, or null. */
-    protected ?array $_clickeditem = null;
+    protected $_items = array();
+    protected $_images = '';
+    /**
+     * The item the user clicked in the request that posted the page back, or null.
+     * @var array|null
+     */
+    protected $_clickeditem = null;
 
     /**
      * The items as the Items editor writes them: each with its Caption,
      * ImageIndex, SelectedIndex, StateIndex, Tag and Items (its sub-items).
+     * @return array
      */
-    public function getItems(): array { return $this->_items; }
-    public function setItems($value): void { $this->_items = self::itemList($value); }
-    public function defaultItems(): array { return []; }
+    public function getItems() { return $this->_items; }
+    public function setItems($value) { $this->_items = self::itemList($value); }
+    public function defaultItems() { return array(); }
     /**
      * The ImageList (its name) whose picture of an item's ImageIndex is
      * shown before the item's caption; no pictures when empty.
+     * @return string
      */
-    public function getImages(): string { return $this->_images instanceof Component ? $this->_images->getName() : (string)$this->_images; }
-    public function setImages($value): void { $this->_images = $value; }
-    public function defaultImages(): string { return ''; }
+    public function getImages() { return $this->_images instanceof Component ? $this->_images->getName() : (string)$this->_images; }
+    public function setImages($value) { $this->_images = $value; }
+    public function defaultImages() { return ''; }
 
     /**
      * Not shown on the page: the component shows its items' captions
      * (Items), not a caption of its own.
+     * @return string
      */
-    public function getCaption(): string { return $this->_caption; }
+    public function getCaption() { return $this->_caption; }
 
-    public function readClickedItem(): ?array { return $this->_clickeditem; }
+    public function readClickedItem() { return $this->_clickeditem; }
 
-    public function loaded(): void
+    public function loaded()
     {
         parent::loaded();
         $this->_images = $this->fixupComponent($this->_images);
     }
 
-    /** The items of an array in order, each with every key in its type. */
-    protected static function itemList(mixed $items): array
+    /**
+     * The items of an array in order, each with every key in its type.
+     * @return array
+     */
+    protected static function itemList($items)
     {
-        $list = [];
-        foreach (is_array($items) ? $items : [] as $item) {
+        $list = array();
+        foreach (is_array($items) ? $items : array() as $item) {
             if (!is_array($item)) {
                 continue;
             }
-            $list[] = [
-                'Caption' => (string)($item['Caption'] ?? ''),
-                'ImageIndex' => (int)($item['ImageIndex'] ?? -1),
-                'SelectedIndex' => (int)($item['SelectedIndex'] ?? -1),
-                'StateIndex' => (int)($item['StateIndex'] ?? -1),
-                'Tag' => (int)($item['Tag'] ?? 0),
-                'Items' => self::itemList($item['Items'] ?? []),
-            ];
+            $list[] = array(
+                'Caption' => (string)(isset($item['Caption']) ? $item['Caption'] : ''),
+                'ImageIndex' => (int)(isset($item['ImageIndex']) ? $item['ImageIndex'] : -1),
+                'SelectedIndex' => (int)(isset($item['SelectedIndex']) ? $item['SelectedIndex'] : -1),
+                'StateIndex' => (int)(isset($item['StateIndex']) ? $item['StateIndex'] : -1),
+                'Tag' => (int)(isset($item['Tag']) ? $item['Tag'] : 0),
+                'Items' => self::itemList(isset($item['Items']) ? $item['Items'] : array()),
+            );
         }
         return $list;
     }
 
-    /** The item at a path of positions ("1.0": the first child of the second item), or null. */
-    public function findItem(string $path): ?array
+    /**
+     * The item at a path of positions ("1.0": the first child of the second item), or null.
+     * @return array|null
+     */
+    public function findItem($path)
     {
         $items = $this->_items;
         $item = null;
@@ -86,14 +98,17 @@ trait ItemTree
     }
 
     /** The clicked item, named by the posted field of the component's name. */
-    public function restorePostedValue(array $posted): void
+    public function restorePostedValue(array $posted)
     {
-        $path = $posted[$this->_name] ?? null;
+        $path = isset($posted[$this->_name]) ? $posted[$this->_name] : null;
         $this->_clickeditem = $this->postsValue() && is_string($path) ? $this->findItem($path) : null;
     }
 
-    /** The picture of the item's image index in the image list, or "". */
-    protected function itemImage(array $item): string
+    /**
+     * The picture of the item's image index in the image list, or "".
+     * @return string
+     */
+    protected function itemImage(array $item)
     {
         return $this->_images instanceof ImageList && $item['ImageIndex'] >= 0
             ? $this->_images->imageTag($item['ImageIndex'], $item['Caption']) . ' '
@@ -103,8 +118,9 @@ trait ItemTree
     /**
      * An item as a link. With a click handler the link posts the page back
      * with the component's field naming the item, and the handler runs.
+     * @return string
      */
-    protected function itemLink(array $item, string $path): string
+    protected function itemLink(array $item, $path)
     {
         $text = $this->itemImage($item) . html($item['Caption']);
         if ($this->_onclick === '' || !$this->_enabled || $this->isDesigning()) {
@@ -115,7 +131,7 @@ trait ItemTree
     }
 
     /** Nested lists of the items as links. */
-    protected function dumpItemLinks(array $items, string $prefix = ''): void
+    protected function dumpItemLinks(array $items, $prefix = '')
     {
         if (!$items) {
             return;
@@ -131,7 +147,7 @@ trait ItemTree
     }
 
     /** The script that posts the page back for a clicked item (printed once a page). */
-    public function dumpJavascript(): void
+    public function dumpJavascript()
     {
         if ($this->isDesigning() || $this->_onclick === '') {
             return;
@@ -159,21 +175,25 @@ JS;
     /**
      * The "#name" selector of the component's own style rules, or "" when
      * its name cannot stand in one (its rules are then left out).
+     * @return string
      */
-    protected function readCssId(): string
+    protected function readCssId()
     {
         return preg_match('/^[A-Za-z_][A-Za-z0-9_-]*$/', $this->_name) === 1 ? '#' . $this->_name : '';
     }
 
     /** The look of a menu's item links, under the selector given. */
-    protected function dumpMenuLinkCSS(string $id): void
+    protected function dumpMenuLinkCSS($id)
     {
         echo "$id a { display: block; padding: 3px 8px; color: inherit; text-decoration: none; white-space: nowrap; }\n";
         echo "$id a:hover { background-color: #cce0f5; }\n";
     }
 
-    /** In the designer a component without items shows its name where it stands. */
-    protected function dumpEmptyPlaceholder(): bool
+    /**
+     * In the designer a component without items shows its name where it stands.
+     * @return bool
+     */
+    protected function dumpEmptyPlaceholder()
     {
         if ($this->_items || !$this->isDesigning()) {
             return false;
@@ -185,21 +205,19 @@ JS;
 }
 
 /** A bar of menus: each item a link, its sub-items opening below it under the mouse. */
-abstract class QMainMenu extends Control
+abstract class QMainMenu extends ItemTreeControl
 {
-    use ItemTree;
-
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 300;
         $this->_height = 24;
     }
 
-    public function defaultWidth(): int { return 300; }
-    public function defaultHeight(): int { return 24; }
+    public function defaultWidth() { return 300; }
+    public function defaultHeight() { return 24; }
 
-    public function dumpCSS(): void
+    public function dumpCSS()
     {
         $id = $this->readCssId();
         if ($id === '') {
@@ -215,7 +233,7 @@ abstract class QMainMenu extends Control
         $this->dumpMenuLinkCSS($id);
     }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         if ($this->dumpEmptyPlaceholder()) {
             return;
@@ -251,34 +269,33 @@ class MainMenu extends QMainMenu
  * belongs to (the whole page when it names none). Its place on the page is
  * where the designer shows it; the browser shows it only when it opens.
  */
-abstract class QPopupMenu extends Control
+abstract class QPopupMenu extends ItemTreeControl
 {
-    use ItemTree {
-        ItemTree::dumpJavascript as dumpItemScript;
-    }
+    protected $_control = '';
 
-    protected string $_control = '';
-
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 160;
         $this->_height = 100;
     }
 
-    public function defaultWidth(): int { return 160; }
-    public function defaultHeight(): int { return 100; }
-    /** The name of the control whose right click opens the menu; the whole page when empty. */
-    public function getControl(): string { return $this->_control; }
-    public function setControl($value): void { $this->_control = $value instanceof Component ? $value->getName() : (string)$value; }
-    public function defaultControl(): string { return ''; }
+    public function defaultWidth() { return 160; }
+    public function defaultHeight() { return 100; }
+    /**
+     * The name of the control whose right click opens the menu; the whole page when empty.
+     * @return string
+     */
+    public function getControl() { return $this->_control; }
+    public function setControl($value) { $this->_control = $value instanceof Component ? $value->getName() : (string)$value; }
+    public function defaultControl() { return ''; }
 
-    public function dumpJavascript(): void
+    public function dumpJavascript()
     {
         if ($this->isDesigning() || !$this->_enabled || $this->_name === '') {
             return;
         }
-        $this->dumpItemScript();
+        parent::dumpJavascript();
         $menu = json_encode($this->_name);
         $target = json_encode($this->_control);
         echo <<<JS
@@ -309,7 +326,7 @@ document.addEventListener('DOMContentLoaded', function () {
 JS;
     }
 
-    public function dumpCSS(): void
+    public function dumpCSS()
     {
         $id = $this->readCssId();
         if ($id === '') {
@@ -327,7 +344,7 @@ JS;
      * The menu, hidden until it opens (a fixed box at the mouse); in the
      * designer it is shown open where it stands.
      */
-    public function dumpContents(): void
+    public function dumpContents()
     {
         if ($this->dumpEmptyPlaceholder()) {
             return;

@@ -11,18 +11,29 @@
  * Text inside a CDATA section is entity-encoded: "&amp;" and the other
  * named entities of the IDE's table, "&#n;" and "&#xn;" references, where
  * the numbers 128 to 159 stand for the Windows-1252 characters of those
- * bytes.
+ * bytes. A reference is at most 13 characters long and its number is
+ * digits alone (no blank, no sign); any other text stays as it is.
  */
 
 require_once __DIR__ . '/vorn.inc.php';
 
 class FormResourceReader
 {
-    /** The entity names of the table, by name. */
-    private static ?array $entities = null;
+    /**
+     * The entity names of the table, by name.
+     * @var array|null
+     */
+    private static $entities = null;
+    /** The characters of the references 128 to 159, which name those of windows-1252. */
+    private static $high = array(0x20AC, 0x81, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021, 0x2C6, 0x2030, 0x160,
+        0x2039, 0x152, 0x8D, 0x17D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x2DC,
+        0x2122, 0x161, 0x203A, 0x153, 0x9D, 0x17E, 0x178);
 
-    /** The form file of a unit: its last extension replaced by ".xml.php". */
-    public static function formFileName(string $unitFile): string
+    /**
+     * The form file of a unit: its last extension replaced by ".xml.php".
+     * @return string
+     */
+    public static function formFileName($unitFile)
     {
         $dir = dirname($unitFile);
         $name = basename($unitFile);
@@ -32,7 +43,7 @@ class FormResourceReader
     }
 
     /** Reads the unit's form file into the root component. */
-    public function load(Component $root, string $unitFile): void
+    public function load(Component $root, $unitFile)
     {
         $file = self::formFileName($unitFile);
         $text = @file_get_contents($file);
@@ -40,7 +51,7 @@ class FormResourceReader
             throw new EVornError("Cannot read the form file \"$file\"");
         }
         $lines = preg_split('/\r\n|\n|\r/', $text);
-        while ($lines !== [] && trim(end($lines)) === '') {
+        while ($lines !== array() && trim(end($lines)) === '') {
             array_pop($lines);
         }
         if (count($lines) < 2) {
@@ -54,11 +65,11 @@ class FormResourceReader
         libxml_clear_errors();
         libxml_use_internal_errors($previous);
         if (!$parsed || $document->documentElement === null || $document->documentElement->tagName !== 'object') {
-            $message = $errors !== [] ? trim($errors[0]->message) . ' (line ' . ($errors[0]->line + 1) . ')' : 'no form';
+            $message = $errors !== array() ? trim($errors[0]->message) . ' (line ' . ($errors[0]->line + 1) . ')' : 'no form';
             throw new EVornError("The form file \"$file\" cannot be read: $message");
         }
         $root->writeControlState($root->readControlState() | csLoading);
-        $created = [];
+        $created = array();
         $this->readObject($document->documentElement, $root, $root, null, $created);
         foreach ($created as $component) {
             $component->writeControlState($component->readControlState() & ~csLoading);
@@ -68,8 +79,8 @@ class FormResourceReader
         $root->loaded();
     }
 
-    private function readObject(DOMElement $element, Component $root, ?Component $component, ?Component $enclosing,
-                                array &$created): void
+    private function readObject(DOMElement $element, Component $root, $component, $enclosing,
+                                array &$created)
     {
         $name = $element->getAttribute('name');
         if ($component === null) {
@@ -83,9 +94,11 @@ class FormResourceReader
                 $component->writeParent($enclosing);
             }
             // The page's public field of that name, when its class declares one.
-            if ($name !== '' && property_exists($root, $name)
-                && (new ReflectionProperty($root, $name))->isPublic()) {
-                $root->$name = $component;
+            if ($name !== '' && property_exists($root, $name)) {
+                $property = new ReflectionProperty($root, $name);
+                if ($property->isPublic()) {
+                    $root->$name = $component;
+                }
             }
             $created[] = $component;
         }
@@ -104,7 +117,7 @@ class FormResourceReader
         }
     }
 
-    private function readProperty(DOMElement $element, VornObject $target): void
+    private function readProperty(DOMElement $element, VornObject $target)
     {
         $name = $element->getAttribute('name');
         $group = false;
@@ -162,19 +175,23 @@ class FormResourceReader
      * The value of an array property (Items, Lines) is kept in the file in
      * PHP's serialize() form: read back as the array it stands for. Objects
      * are never created from the file's text.
+     * @return mixed
      */
-    private static function arrayValue(VornObject $target, string $name, string $value): mixed
+    private static function arrayValue(VornObject $target, $name, $value)
     {
         $getter = 'get' . $name;
         if (!method_exists($target, $getter) || !is_array($target->$getter()) || !str_starts_with($value, 'a:')) {
             return $value;
         }
-        $array = @unserialize($value, ['allowed_classes' => false]);
+        $array = @unserialize($value, array('allowed_classes' => false));
         return is_array($array) ? $array : $value;
     }
 
-    /** The UTF-8 bytes of a code point. */
-    private static function chr(int $code): string
+    /**
+     * The UTF-8 bytes of a code point.
+     * @return string
+     */
+    private static function chr($code)
     {
         if ($code < 0x80) {
             return chr($code);
@@ -189,12 +206,15 @@ class FormResourceReader
             . chr(0x80 | ($code & 0x3F));
     }
 
-    /** The text of a CDATA section with its references resolved, read once from left to right. */
-    public static function decode(string $text): string
+    /**
+     * The text of a CDATA section with its references resolved, read once from left to right.
+     * @return string
+     */
+    public static function decode($text)
     {
         if (self::$entities === null) {
-            self::$entities = [];
-            $names = ['iexcl', 'cent', 'pound', 'curren', 'yen', 'brvbar', 'sect', 'uml', 'copy', 'ordf', 'laquo',
+            self::$entities = array();
+            $names = array('iexcl', 'cent', 'pound', 'curren', 'yen', 'brvbar', 'sect', 'uml', 'copy', 'ordf', 'laquo',
                 'not', 'shy', 'reg', 'macr', 'deg', 'plusmn', 'sup2', 'sup3', 'acute', 'micro', 'para', 'middot',
                 'cedil', 'sup1', 'ordm', 'raquo', 'frac14', 'frac12', 'frac34', 'iquest', 'Agrave', 'Aacute', 'Acirc',
                 'Atilde', 'Auml', 'Aring', 'AElig', 'Ccedil', 'Egrave', 'Eacute', 'Ecirc', 'Euml', 'Igrave', 'Iacute',
@@ -202,29 +222,38 @@ class FormResourceReader
                 'Ugrave', 'Uacute', 'Ucirc', 'Uuml', 'Yacute', 'THORN', 'szlig', 'agrave', 'aacute', 'acirc', 'atilde',
                 'auml', 'aring', 'aelig', 'ccedil', 'egrave', 'eacute', 'ecirc', 'euml', 'igrave', 'iacute', 'icirc',
                 'iuml', 'eth', 'ntilde', 'ograve', 'oacute', 'ocirc', 'otilde', 'ouml', 'divide', 'oslash', 'ugrave',
-                'uacute', 'ucirc', 'uuml', 'yacute', 'thorn', 'yuml'];
+                'uacute', 'ucirc', 'uuml', 'yacute', 'thorn', 'yuml');
             foreach ($names as $i => $entity) {
                 self::$entities[$entity] = self::chr(0xA1 + $i);
             }
-            self::$entities += ['quot' => '"', 'lt' => '<', 'gt' => '>', 'amp' => '&', 'euro' => "\u{20AC}"];
+            self::$entities += array('quot' => '"', 'lt' => '<', 'gt' => '>', 'amp' => '&', 'euro' => "\u{20AC}");
         }
-        $high = [0x20AC, 0x81, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021, 0x2C6, 0x2030, 0x160, 0x2039, 0x152,
-            0x8D, 0x17D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x2DC, 0x2122, 0x161,
-            0x203A, 0x153, 0x9D, 0x17E, 0x178];
-        return preg_replace_callback('/&(#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z0-9]+);/', function (array $m) use ($high) {
-            $body = $m[1];
-            if ($body[0] !== '#') {
-                return self::$entities[$body] ?? $m[0];
-            }
-            $hex = $body[1] === 'x' || $body[1] === 'X';
-            $code = $hex ? hexdec(substr($body, 2)) : (int)substr($body, 1);
-            if (!$hex && $code >= 0x80 && $code <= 0x9F) {
-                $code = $high[$code - 0x80];
-            }
-            if ($code <= 0 || $code > 0x10FFFF || ($code >= 0xD800 && $code <= 0xDFFF)) {
-                return $m[0];
-            }
-            return self::chr($code);
-        }, $text);
+        // A reference is at most 13 characters from "&" to ";" and its
+        // number is ASCII digits alone, as the IDE reads it: anything else
+        // stays as text.
+        return preg_replace_callback('/&(#[0-9]{1,10}|#[xX][0-9A-Fa-f]{1,9}|[A-Za-z0-9]{1,11});/',
+            array('FormResourceReader', 'decodeReference'), $text);
+    }
+
+    /**
+     * The character of one reference (its match: the reference and its
+     * body), or the reference as it stands when it names none.
+     * @return string
+     */
+    private static function decodeReference(array $m)
+    {
+        $body = $m[1];
+        if ($body[0] !== '#') {
+            return isset(self::$entities[$body]) ? self::$entities[$body] : $m[0];
+        }
+        $hex = $body[1] === 'x' || $body[1] === 'X';
+        $code = $hex ? hexdec(substr($body, 2)) : (int)substr($body, 1);
+        if (!$hex && $code >= 0x80 && $code <= 0x9F) {
+            $code = self::$high[$code - 0x80];
+        }
+        if ($code <= 0 || $code > 0x10FFFF || ($code >= 0xD800 && $code <= 0xDFFF)) {
+            return $m[0];
+        }
+        return self::chr($code);
     }
 }

@@ -5,35 +5,21 @@
 
 require_once __DIR__ . '/vorn.inc.php';
 
-/** A control bound to a field of a data source (by their names). */
-trait DataBound
-{
-    protected string $_datasource = '';
-    protected string $_datafield = '';
-
-    public function getDataSource(): string { return $this->_datasource; }
-    public function setDataSource($value): void { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
-    public function defaultDataSource(): string { return ''; }
-    public function getDataField(): string { return $this->_datafield; }
-    public function setDataField($value): void { $this->_datafield = (string)$value; }
-    public function defaultDataField(): string { return ''; }
-}
-
 /** A push button that submits its page's form. */
 class Button extends Control
 {
-    protected string $_buttontype = 'btSubmit';
+    protected $_buttontype = 'btSubmit';
 
-    public function getButtonType(): string { return $this->_buttontype; }
-    public function setButtonType($value): void { $this->_buttontype = (string)$value; }
-    public function defaultButtonType(): string { return 'btSubmit'; }
-    public function defaultWidth(): int { return 75; }
-    public function defaultHeight(): int { return 25; }
+    public function getButtonType() { return $this->_buttontype; }
+    public function setButtonType($value) { $this->_buttontype = (string)$value; }
+    public function defaultButtonType() { return 'btSubmit'; }
+    public function defaultWidth() { return 75; }
+    public function defaultHeight() { return 25; }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
-        $types = ['btSubmit' => 'submit', 'btReset' => 'reset', 'btNormal' => 'button'];
-        $type = $types[$this->_buttontype] ?? 'submit';
+        $types = array('btSubmit' => 'submit', 'btReset' => 'reset', 'btNormal' => 'button');
+        $type = isset($types[$this->_buttontype]) ? $types[$this->_buttontype] : 'submit';
         $disabled = $this->_enabled ? '' : ' disabled="disabled"';
         $title = $this->_hint !== '' ? ' title="' . html($this->_hint) . '"' : '';
         echo '<input type="' . $type . '" id="' . html($this->_name) . '" name="' . html($this->_name)
@@ -48,36 +34,47 @@ class Button extends Control
  */
 abstract class CustomLabel extends Control
 {
-    use DataBound;
+    // Bound to a field of a data source (by their names).
+    protected $_datasource = '';
+    protected $_datafield = '';
+    protected $_wordwrap = true;
 
-    protected bool $_wordwrap = true;
-
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 75;
         $this->_height = 13;
     }
 
-    public function defaultWidth(): int { return 75; }
-    public function defaultHeight(): int { return 13; }
-    public function getWordWrap(): bool { return $this->_wordwrap; }
-    public function setWordWrap($value): void { $this->_wordwrap = self::toBool($value); }
-    public function defaultWordWrap(): bool { return true; }
+    public function getDataSource() { return $this->_datasource; }
+    public function setDataSource($value) { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
+    public function defaultDataSource() { return ''; }
+    public function getDataField() { return $this->_datafield; }
+    public function setDataField($value) { $this->_datafield = (string)$value; }
+    public function defaultDataField() { return ''; }
 
-    /** The text shown: the bound field of the first row, else the caption. */
-    public function readText(): string
+    public function defaultWidth() { return 75; }
+    public function defaultHeight() { return 13; }
+    public function getWordWrap() { return $this->_wordwrap; }
+    public function setWordWrap($value) { $this->_wordwrap = self::toBool($value); }
+    public function defaultWordWrap() { return true; }
+
+    /**
+     * The text shown: the bound field of the first row, else the caption.
+     * @return string
+     */
+    public function readText()
     {
         if ($this->_datasource === '' || $this->_datafield === '' || $this->isDesigning()) {
             return $this->_caption;
         }
         $source = $this->fixupComponent($this->_datasource);
         $table = is_object($source) && method_exists($source, 'readDataSetObject') ? $source->readDataSetObject() : null;
-        $rows = $table !== null ? $table->readRows() : [];
+        $rows = $table !== null ? $table->readRows() : array();
         return $rows && array_key_exists($this->_datafield, $rows[0]) ? (string)$rows[0][$this->_datafield] : $this->_caption;
     }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         $wrap = $this->_wordwrap ? '' : ' white-space: nowrap;';
         // The caption is the page author's HTML (the HTML editor edits it);
@@ -97,49 +94,58 @@ class Label extends CustomLabel
 /** A one-line text box. */
 class Edit extends Control
 {
-    use DataBound;
+    // Bound to a field of a data source (by their names).
+    protected $_datasource = '';
+    protected $_datafield = '';
+    protected $_text = '';
+    protected $_maxlength = 0;
+    protected $_ispassword = false;
+    protected $_readonly = false;
 
-    protected string $_text = '';
-    protected int $_maxlength = 0;
-    protected bool $_ispassword = false;
-    protected bool $_readonly = false;
-
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 121;
         $this->_height = 21;
     }
 
-    public function defaultWidth(): int { return 121; }
-    public function defaultHeight(): int { return 21; }
+    public function getDataSource() { return $this->_datasource; }
+    public function setDataSource($value) { $this->_datasource = $value instanceof Component ? $value->getName() : (string)$value; }
+    public function defaultDataSource() { return ''; }
+    public function getDataField() { return $this->_datafield; }
+    public function setDataField($value) { $this->_datafield = (string)$value; }
+    public function defaultDataField() { return ''; }
+
+    public function defaultWidth() { return 121; }
+    public function defaultHeight() { return 21; }
     /**
      * The text in the box: after a post, what the visitor typed, exactly
      * (markup included). Printed somewhere as HTML, such as a Label's
      * Caption, it is escaped with html() first: $this->Label1->Caption =
      * html($this->Edit1->Text);
+     * @return string
      */
-    public function getText(): string { return $this->_text; }
-    public function setText($value): void { $this->_text = (string)$value; }
-    public function defaultText(): string { return ''; }
-    public function getMaxLength(): int { return $this->_maxlength; }
-    public function setMaxLength($value): void { $this->_maxlength = max(0, (int)$value); }
-    public function defaultMaxLength(): int { return 0; }
-    public function getIsPassword(): bool { return $this->_ispassword; }
-    public function setIsPassword($value): void { $this->_ispassword = self::toBool($value); }
-    public function defaultIsPassword(): bool { return false; }
-    public function getReadOnly(): bool { return $this->_readonly; }
-    public function setReadOnly($value): void { $this->_readonly = self::toBool($value); }
-    public function defaultReadOnly(): bool { return false; }
+    public function getText() { return $this->_text; }
+    public function setText($value) { $this->_text = (string)$value; }
+    public function defaultText() { return ''; }
+    public function getMaxLength() { return $this->_maxlength; }
+    public function setMaxLength($value) { $this->_maxlength = max(0, (int)$value); }
+    public function defaultMaxLength() { return 0; }
+    public function getIsPassword() { return $this->_ispassword; }
+    public function setIsPassword($value) { $this->_ispassword = self::toBool($value); }
+    public function defaultIsPassword() { return false; }
+    public function getReadOnly() { return $this->_readonly; }
+    public function setReadOnly($value) { $this->_readonly = self::toBool($value); }
+    public function defaultReadOnly() { return false; }
 
-    public function restorePostedValue(array $posted): void
+    public function restorePostedValue(array $posted)
     {
         if ($this->postsValue() && isset($posted[$this->_name]) && is_string($posted[$this->_name])) {
             $this->_text = $posted[$this->_name];
         }
     }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         $type = $this->_ispassword ? 'password' : 'text';
         $extra = $this->_maxlength > 0 ? ' maxlength="' . $this->_maxlength . '"' : '';
@@ -155,35 +161,35 @@ class Edit extends Control
 abstract class CustomMemo extends Control
 {
     /** @var string[] */
-    protected array $_lines = [];
-    protected bool $_wordwrap = true;
+    protected $_lines = array();
+    protected $_wordwrap = true;
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 185;
         $this->_height = 89;
     }
 
-    public function defaultWidth(): int { return 185; }
-    public function defaultHeight(): int { return 89; }
-    public function getLines(): array { return $this->_lines; }
-    public function setLines($value): void { $this->_lines = is_array($value) ? array_values(array_map('strval', $value)) : ($value === '' ? [] : explode("\n", (string)$value)); }
-    public function defaultLines(): array { return []; }
-    public function getWordWrap(): bool { return $this->_wordwrap; }
-    public function setWordWrap($value): void { $this->_wordwrap = self::toBool($value); }
-    public function defaultWordWrap(): bool { return true; }
+    public function defaultWidth() { return 185; }
+    public function defaultHeight() { return 89; }
+    public function getLines() { return $this->_lines; }
+    public function setLines($value) { $this->_lines = is_array($value) ? array_values(array_map('strval', $value)) : ($value === '' ? array() : explode("\n", (string)$value)); }
+    public function defaultLines() { return array(); }
+    public function getWordWrap() { return $this->_wordwrap; }
+    public function setWordWrap($value) { $this->_wordwrap = self::toBool($value); }
+    public function defaultWordWrap() { return true; }
 
     /** The posted text, one line per line break the browser sent. */
-    public function restorePostedValue(array $posted): void
+    public function restorePostedValue(array $posted)
     {
         if ($this->postsValue() && isset($posted[$this->_name]) && is_string($posted[$this->_name])) {
             $text = $posted[$this->_name];
-            $this->_lines = $text === '' ? [] : preg_split('/\r\n|\n|\r/', $text);
+            $this->_lines = $text === '' ? array() : preg_split('/\r\n|\n|\r/', $text);
         }
     }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         $wrap = $this->_wordwrap ? '' : ' wrap="off"';
         echo '<textarea id="' . html($this->_name) . '" name="' . html($this->_name) . '" style="'
@@ -200,30 +206,30 @@ class Memo extends CustomMemo
 /** A box the user checks. */
 class CheckBox extends Control
 {
-    protected bool $_checked = false;
+    protected $_checked = false;
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 121;
         $this->_height = 21;
     }
 
-    public function defaultWidth(): int { return 121; }
-    public function defaultHeight(): int { return 21; }
-    public function getChecked(): bool { return $this->_checked; }
-    public function setChecked($value): void { $this->_checked = self::toBool($value); }
-    public function defaultChecked(): bool { return false; }
+    public function defaultWidth() { return 121; }
+    public function defaultHeight() { return 21; }
+    public function getChecked() { return $this->_checked; }
+    public function setChecked($value) { $this->_checked = self::toBool($value); }
+    public function defaultChecked() { return false; }
 
     /** A browser posts a check box only while it is checked. */
-    public function restorePostedValue(array $posted): void
+    public function restorePostedValue(array $posted)
     {
         if ($this->postsValue()) {
             $this->_checked = array_key_exists($this->_name, $posted);
         }
     }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         $checked = $this->_checked ? ' checked="checked"' : '';
         $disabled = $this->_enabled ? '' : ' disabled="disabled"';
@@ -237,39 +243,46 @@ class CheckBox extends Control
 abstract class CustomListControl extends Control
 {
     /** @var array<string|int, string> */
-    protected array $_items = [];
-    protected int $_itemindex = -1;
+    protected $_items = array();
+    protected $_itemindex = -1;
     /** @var int[] Positions of the chosen items of a list that lets several be chosen. */
-    protected array $_selected = [];
+    protected $_selected = array();
 
-    public function getItems(): array { return $this->_items; }
-    public function setItems($value): void { $this->_items = is_array($value) ? array_map('strval', $value) : []; }
-    public function defaultItems(): array { return []; }
-    public function getItemIndex(): int { return $this->_itemindex; }
-    public function setItemIndex($value): void
+    public function getItems() { return $this->_items; }
+    public function setItems($value) { $this->_items = is_array($value) ? array_map('strval', $value) : array(); }
+    public function defaultItems() { return array(); }
+    public function getItemIndex() { return $this->_itemindex; }
+    public function setItemIndex($value)
     {
         $this->_itemindex = (int)$value;
-        $this->_selected = $this->_itemindex >= 0 ? [$this->_itemindex] : [];
+        $this->_selected = $this->_itemindex >= 0 ? array($this->_itemindex) : array();
     }
-    public function defaultItemIndex(): int { return -1; }
+    public function defaultItemIndex() { return -1; }
 
     /**
      * The positions of the chosen items: several where the list lets the
      * user choose several, else the one at ItemIndex (none at -1).
+     * @return array
      */
-    public function readSelected(): array
+    public function readSelected()
     {
         if ($this->readMultiChoice()) {
             $count = count($this->_items);
-            return array_values(array_filter($this->_selected, fn(int $position) => $position < $count));
+            $selected = array();
+            foreach ($this->_selected as $position) {
+                if ($position < $count) {
+                    $selected[] = $position;
+                }
+            }
+            return $selected;
         }
-        return $this->_itemindex >= 0 && $this->_itemindex < count($this->_items) ? [$this->_itemindex] : [];
+        return $this->_itemindex >= 0 && $this->_itemindex < count($this->_items) ? array($this->_itemindex) : array();
     }
 
-    public function writeSelected($value): void
+    public function writeSelected($value)
     {
-        $positions = [];
-        foreach (is_array($value) ? $value : [] as $position) {
+        $positions = array();
+        foreach (is_array($value) ? $value : array() as $position) {
             $position = (int)$position;
             if ($position >= 0 && $position < count($this->_items) && !in_array($position, $positions, true)) {
                 $positions[] = $position;
@@ -277,11 +290,14 @@ abstract class CustomListControl extends Control
         }
         sort($positions);
         $this->_selected = $positions;
-        $this->_itemindex = $positions === [] ? -1 : $positions[0];
+        $this->_itemindex = $positions === array() ? -1 : $positions[0];
     }
 
-    /** Whether the user may choose several items at once. */
-    public function readMultiChoice(): bool
+    /**
+     * Whether the user may choose several items at once.
+     * @return bool
+     */
+    public function readMultiChoice()
     {
         return false;
     }
@@ -290,14 +306,14 @@ abstract class CustomListControl extends Control
      * The posted choice: the keys of the chosen options (an option's value
      * is its item's key). A list with nothing chosen posts no field.
      */
-    public function restorePostedValue(array $posted): void
+    public function restorePostedValue(array $posted)
     {
         if (!$this->postsValue()) {
             return;
         }
-        $chosen = $posted[$this->_name] ?? [];
-        $chosen = array_map('strval', array_filter(is_array($chosen) ? $chosen : [$chosen], 'is_scalar'));
-        $positions = [];
+        $chosen = isset($posted[$this->_name]) ? $posted[$this->_name] : array();
+        $chosen = array_map('strval', array_filter(is_array($chosen) ? $chosen : array($chosen), 'is_scalar'));
+        $positions = array();
         $position = 0;
         foreach (array_keys($this->_items) as $key) {
             if (in_array((string)$key, $chosen, true)) {
@@ -308,29 +324,29 @@ abstract class CustomListControl extends Control
         $this->writeSelected($this->readMultiChoice() ? $positions : array_slice($positions, 0, 1));
     }
 
-    public function readCount(): int
+    public function readCount()
     {
         return count($this->_items);
     }
 
-    public function addItem(string $item): void
+    public function addItem($item)
     {
         $this->_items[] = $item;
     }
 
-    public function clear(): void
+    public function clear()
     {
-        $this->_items = [];
+        $this->_items = array();
         $this->_itemindex = -1;
-        $this->_selected = [];
+        $this->_selected = array();
     }
 
-    public function sortItems(): void
+    public function sortItems()
     {
         asort($this->_items, SORT_STRING | SORT_FLAG_CASE);
     }
 
-    protected function dumpOptions(): void
+    protected function dumpOptions()
     {
         $position = 0;
         foreach ($this->_items as $key => $item) {
@@ -344,23 +360,23 @@ abstract class CustomListControl extends Control
 /** A list of items, several of them visible; its items are edited as keys and values. */
 abstract class CustomListBox extends CustomListControl
 {
-    protected bool $_multiselect = false;
+    protected $_multiselect = false;
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 185;
         $this->_height = 89;
     }
 
-    public function defaultWidth(): int { return 185; }
-    public function defaultHeight(): int { return 89; }
-    public function getMultiSelect(): bool { return $this->_multiselect; }
-    public function setMultiSelect($value): void { $this->_multiselect = self::toBool($value); }
-    public function defaultMultiSelect(): bool { return false; }
-    public function readMultiChoice(): bool { return $this->_multiselect; }
+    public function defaultWidth() { return 185; }
+    public function defaultHeight() { return 89; }
+    public function getMultiSelect() { return $this->_multiselect; }
+    public function setMultiSelect($value) { $this->_multiselect = self::toBool($value); }
+    public function defaultMultiSelect() { return false; }
+    public function readMultiChoice() { return $this->_multiselect; }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         $multiple = $this->_multiselect ? ' multiple="multiple"' : '';
         echo '<select size="' . max(2, count($this->_items)) . '" id="' . html($this->_name) . '" name="'
@@ -379,17 +395,17 @@ class ListBox extends CustomListBox
 /** A drop-down list of items. */
 class ComboBox extends CustomListControl
 {
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         parent::__construct($aowner);
         $this->_width = 185;
         $this->_height = 21;
     }
 
-    public function defaultWidth(): int { return 185; }
-    public function defaultHeight(): int { return 21; }
+    public function defaultWidth() { return 185; }
+    public function defaultHeight() { return 21; }
 
-    public function dumpContents(): void
+    public function dumpContents()
     {
         echo '<select id="' . html($this->_name) . '" name="' . html($this->_name) . '" style="'
             . $this->readBoxStyle() . '"' . $this->readJSEvents() . ">\n";

@@ -15,17 +15,17 @@ if (!defined('VORN_ROOT')) {
 }
 
 // The states a component can be in (a set of bits in ControlState).
-const csLoading = 1;
-const csDesigning = 2;
-const csDestroying = 4;
+define('csLoading', 1);
+define('csDesigning', 2);
+define('csDestroying', 4);
 
 // Alignments of a control inside its parent.
-const alNone = 'alNone';
-const alTop = 'alTop';
-const alBottom = 'alBottom';
-const alLeft = 'alLeft';
-const alRight = 'alRight';
-const alClient = 'alClient';
+define('alNone', 'alNone');
+define('alTop', 'alTop');
+define('alBottom', 'alBottom');
+define('alLeft', 'alLeft');
+define('alRight', 'alRight');
+define('alClient', 'alClient');
 
 // Whether scripts raise exceptions for errors of the library.
 global $exceptions_enabled;
@@ -48,14 +48,15 @@ class EPropertyNotFound extends EVornError
  * another folder of the project, so that the project can move), or by a
  * path the include path finds.
  */
-function use_unit(string $unit): void
+function use_unit($unit)
 {
-    $candidates = [];
+    $candidates = array();
     if ($unit !== '' && ($unit[0] === '/' || preg_match('/^[A-Za-z]:[\\\\\/]/', $unit))) {
         $candidates[] = $unit;
     } else {
         $candidates[] = VORN_ROOT . '/' . $unit;
-        $caller = debug_backtrace(DEBUG_BACKTRACE_IGNORE_ARGS, 1)[0]['file'] ?? '';
+        $trace = debug_backtrace(DEBUG_BACKTRACE_IGNORE_ARGS, 1);
+        $caller = isset($trace[0]['file']) ? $trace[0]['file'] : '';
         if ($caller !== '') {
             $candidates[] = dirname($caller) . '/' . $unit;
         }
@@ -78,8 +79,9 @@ if (!function_exists('each')) {
      * The key and value at an array's internal pointer, which then moves
      * on; false at the end. The designer's value-list scripts walk the
      * lists a component method answers with it.
+     * @return array|false
      */
-    function each(array &$array): array|false
+    function each(array &$array)
     {
         $key = key($array);
         if ($key === null) {
@@ -87,12 +89,15 @@ if (!function_exists('each')) {
         }
         $value = current($array);
         next($array);
-        return [1 => $value, 'value' => $value, 0 => $key, 'key' => $key];
+        return array(1 => $value, 'value' => $value, 0 => $key, 'key' => $key);
     }
 }
 
-/** Writes a text into HTML with its special characters escaped. */
-function html(string $text): string
+/**
+ * Writes a text into HTML with its special characters escaped.
+ * @return string
+ */
+function html($text)
 {
     return htmlspecialchars($text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
 }
@@ -100,30 +105,30 @@ function html(string $text): string
 /** The root of the class tree: published properties through get/set. */
 class VornObject
 {
-    public function __get(string $name): mixed
+    public function __get($name)
     {
-        foreach (['get', 'read'] as $prefix) {
+        foreach (array('get', 'read') as $prefix) {
             $method = $prefix . $name;
             if (method_exists($this, $method)) {
                 return $this->$method();
             }
         }
-        throw new EPropertyNotFound('Property ' . static::class . '::' . $name . ' not found');
+        throw new EPropertyNotFound('Property ' . get_class($this) . '::' . $name . ' not found');
     }
 
-    public function __set(string $name, mixed $value): void
+    public function __set($name, $value)
     {
-        foreach (['set', 'write'] as $prefix) {
+        foreach (array('set', 'write') as $prefix) {
             $method = $prefix . $name;
             if (method_exists($this, $method)) {
                 $this->$method($value);
                 return;
             }
         }
-        throw new EPropertyNotFound('Property ' . static::class . '::' . $name . ' not found');
+        throw new EPropertyNotFound('Property ' . get_class($this) . '::' . $name . ' not found');
     }
 
-    public function __isset(string $name): bool
+    public function __isset($name)
     {
         return method_exists($this, 'get' . $name) || method_exists($this, 'read' . $name);
     }
@@ -131,18 +136,19 @@ class VornObject
     /**
      * Unpublished properties a form file may still set (through their
      * write method): settings the IDE puts there for a run of its own.
+     * @return array
      */
-    public function readRunTimeSettings(): array
+    public function readRunTimeSettings()
     {
-        return [];
+        return array();
     }
 
-    public function className(): string
+    public function className()
     {
-        return static::class;
+        return get_class($this);
     }
 
-    public function inheritsFrom(string $class): bool
+    public function inheritsFrom($class)
     {
         return $this instanceof $class;
     }
@@ -151,15 +157,17 @@ class VornObject
 /** An object whose published properties are stored with its owner. */
 class Persistent extends VornObject
 {
-    protected ?Persistent $_owner = null;
+    /** @var Persistent */
+    protected $_owner = null;
 
-    public function readOwner(): ?Persistent
+    /** @return Persistent */
+    public function readOwner()
     {
         return $this->_owner;
     }
 
     /** Copies the published properties of another object of this class. */
-    public function assignTo(Persistent $dest): void
+    public function assignTo(Persistent $dest)
     {
         foreach (get_class_methods($this) as $method) {
             if (str_starts_with($method, 'get') && method_exists($dest, 'set' . substr($method, 3))) {
@@ -173,39 +181,42 @@ class Persistent extends VornObject
 /** The font of a control, printed as CSS. */
 class Font extends Persistent
 {
-    protected string $_family = 'Verdana';
-    protected string $_size = '10px';
-    protected string $_color = '';
-    protected string $_weight = '';
-    protected string $_style = '';
-    protected string $_align = 'taNone';
+    protected $_family = 'Verdana';
+    protected $_size = '10px';
+    protected $_color = '';
+    protected $_weight = '';
+    protected $_style = '';
+    protected $_align = 'taNone';
 
-    public function __construct(?Persistent $owner = null)
+    public function __construct(Persistent $owner = null)
     {
         $this->_owner = $owner;
     }
 
-    public function getFamily(): string { return $this->_family; }
-    public function setFamily($value): void { $this->_family = (string)$value; }
-    public function defaultFamily(): string { return 'Verdana'; }
-    public function getSize(): string { return $this->_size; }
-    public function setSize($value): void { $this->_size = (string)$value; }
-    public function defaultSize(): string { return '10px'; }
-    public function getColor(): string { return $this->_color; }
-    public function setColor($value): void { $this->_color = (string)$value; }
-    public function defaultColor(): string { return ''; }
-    public function getWeight(): string { return $this->_weight; }
-    public function setWeight($value): void { $this->_weight = (string)$value; }
-    public function defaultWeight(): string { return ''; }
-    public function getStyle(): string { return $this->_style; }
-    public function setStyle($value): void { $this->_style = (string)$value; }
-    public function defaultStyle(): string { return ''; }
-    public function getAlign(): string { return $this->_align; }
-    public function setAlign($value): void { $this->_align = (string)$value; }
-    public function defaultAlign(): string { return 'taNone'; }
+    public function getFamily() { return $this->_family; }
+    public function setFamily($value) { $this->_family = (string)$value; }
+    public function defaultFamily() { return 'Verdana'; }
+    public function getSize() { return $this->_size; }
+    public function setSize($value) { $this->_size = (string)$value; }
+    public function defaultSize() { return '10px'; }
+    public function getColor() { return $this->_color; }
+    public function setColor($value) { $this->_color = (string)$value; }
+    public function defaultColor() { return ''; }
+    public function getWeight() { return $this->_weight; }
+    public function setWeight($value) { $this->_weight = (string)$value; }
+    public function defaultWeight() { return ''; }
+    public function getStyle() { return $this->_style; }
+    public function setStyle($value) { $this->_style = (string)$value; }
+    public function defaultStyle() { return ''; }
+    public function getAlign() { return $this->_align; }
+    public function setAlign($value) { $this->_align = (string)$value; }
+    public function defaultAlign() { return 'taNone'; }
 
-    /** The CSS declarations of the font. */
-    public function readFontString(): string
+    /**
+     * The CSS declarations of the font.
+     * @return string
+     */
+    public function readFontString()
     {
         $css = 'font-family: ' . $this->_family . '; font-size: ' . $this->_size . ';';
         if ($this->_color !== '') {
@@ -217,7 +228,7 @@ class Font extends Persistent
         if ($this->_style !== '') {
             $css .= ' font-style: ' . $this->_style . ';';
         }
-        $aligns = ['taLeft' => 'left', 'taCenter' => 'center', 'taRight' => 'right', 'taJustify' => 'justify'];
+        $aligns = array('taLeft' => 'left', 'taCenter' => 'center', 'taRight' => 'right', 'taJustify' => 'justify');
         if (isset($aligns[$this->_align])) {
             $css .= ' text-align: ' . $aligns[$this->_align] . ';';
         }
@@ -228,34 +239,34 @@ class Font extends Persistent
 /** A named object that owns other components. */
 class Component extends Persistent
 {
-    protected string $_name = '';
-    protected int $_controlstate = 0;
-    protected int $_tag = 0;
+    protected $_name = '';
+    protected $_controlstate = 0;
+    protected $_tag = 0;
     /** @var Component[] */
-    protected array $_components = [];
+    protected $_components = array();
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         if ($aowner !== null) {
             $aowner->insertComponent($this);
         }
     }
 
-    public function getName(): string { return $this->_name; }
-    public function setName($value): void { $this->_name = (string)$value; }
-    public function defaultName(): string { return ''; }
-    public function getTag(): int { return $this->_tag; }
-    public function setTag($value): void { $this->_tag = (int)$value; }
-    public function defaultTag(): int { return 0; }
+    public function getName() { return $this->_name; }
+    public function setName($value) { $this->_name = (string)$value; }
+    public function defaultName() { return ''; }
+    public function getTag() { return $this->_tag; }
+    public function setTag($value) { $this->_tag = (int)$value; }
+    public function defaultTag() { return 0; }
 
-    public function readControlState(): int { return $this->_controlstate; }
-    public function writeControlState($value): void { $this->_controlstate = (int)$value; }
+    public function readControlState() { return $this->_controlstate; }
+    public function writeControlState($value) { $this->_controlstate = (int)$value; }
 
-    public function readComponents(): array { return $this->_components; }
-    public function readComponentCount(): int { return count($this->_components); }
+    public function readComponents() { return $this->_components; }
+    public function readComponentCount() { return count($this->_components); }
 
     /** Takes a component into this one's list of owned components. */
-    public function insertComponent(Component $component): void
+    public function insertComponent(Component $component)
     {
         if ($component->_owner !== null && $component->_owner !== $this && $component->_owner instanceof Component) {
             $component->_owner->removeComponent($component);
@@ -266,7 +277,7 @@ class Component extends Persistent
         }
     }
 
-    public function removeComponent(Component $component): void
+    public function removeComponent(Component $component)
     {
         $index = array_search($component, $this->_components, true);
         if ($index !== false) {
@@ -275,7 +286,8 @@ class Component extends Persistent
         }
     }
 
-    public function findComponent(string $name): ?Component
+    /** @return Component */
+    public function findComponent($name)
     {
         foreach ($this->_components as $component) {
             if ($component->_name === $name) {
@@ -286,7 +298,7 @@ class Component extends Persistent
     }
 
     /** Called after the properties were set. */
-    public function loaded(): void
+    public function loaded()
     {
     }
 
@@ -294,17 +306,18 @@ class Component extends Persistent
      * Reads the form file of the unit (its last extension replaced by
      * ".xml.php"): this component's properties and the components on it.
      */
-    public function loadResource(string $filename): void
+    public function loadResource($filename)
     {
         require_once __DIR__ . '/resources.inc.php';
-        (new FormResourceReader())->load($this, $filename);
+        $reader = new FormResourceReader();
+        $reader->load($this, $filename);
     }
 
     /**
      * Prints what the page's head needs for this component: its style
      * rules and its script, each in its element when there is any.
      */
-    public function dumpHeaderCode(): void
+    public function dumpHeaderCode()
     {
         ob_start();
         $this->dumpCSS();
@@ -321,29 +334,38 @@ class Component extends Persistent
     }
 
     /** Prints the component's style rules (no style element around them). */
-    public function dumpCSS(): void
+    public function dumpCSS()
     {
     }
 
     /** Prints the component's JavaScript (no script element around it). */
-    public function dumpJavascript(): void
+    public function dumpJavascript()
     {
     }
 
-    /** Whether the component is shown in the designer. */
-    public function isDesigning(): bool
+    /**
+     * Whether the component is shown in the designer.
+     * @return bool
+     */
+    public function isDesigning()
     {
         return ($this->_controlstate & csDesigning) === csDesigning;
     }
 
-    /** Design-time styles of the class (name => value). */
-    public function readControlStyle(): array
+    /**
+     * Design-time styles of the class (name => value).
+     * @return array
+     */
+    public function readControlStyle()
     {
-        return [];
+        return array();
     }
 
-    /** Looks a linked component up by name among the owner's components and the globals. */
-    protected function fixupComponent(mixed $value): mixed
+    /**
+     * Looks a linked component up by name among the owner's components and the globals.
+     * @return mixed
+     */
+    protected function fixupComponent($value)
     {
         if (!is_string($value) || $value === '') {
             return $value;
@@ -364,37 +386,39 @@ class Component extends Persistent
 /** A component that prints HTML in a rectangle of its page. */
 class Control extends Component
 {
-    protected int $_left = 0;
-    protected int $_top = 0;
-    protected int $_width = 75;
-    protected int $_height = 25;
-    protected string $_caption = '';
-    protected string $_color = '';
-    protected string $_hint = '';
-    protected bool $_visible = true;
-    protected bool $_enabled = true;
-    protected string $_align = alNone;
-    protected string $_onclick = '';
-    protected string $_jsonclick = '';
-    protected ?Control $_parent = null;
-    protected Font $_font;
+    protected $_left = 0;
+    protected $_top = 0;
+    protected $_width = 75;
+    protected $_height = 25;
+    protected $_caption = '';
+    protected $_color = '';
+    protected $_hint = '';
+    protected $_visible = true;
+    protected $_enabled = true;
+    protected $_align = alNone;
+    protected $_onclick = '';
+    protected $_jsonclick = '';
+    /** @var Control */
+    protected $_parent = null;
+    /** @var Font */
+    protected $_font;
 
-    public function __construct(?Component $aowner = null)
+    public function __construct(Component $aowner = null)
     {
         $this->_font = new Font($this);
         parent::__construct($aowner);
     }
 
-    public function getLeft(): int { return $this->_left; }
-    public function setLeft($value): void { $this->_left = (int)$value; }
-    public function defaultLeft(): int { return 0; }
-    public function getTop(): int { return $this->_top; }
-    public function setTop($value): void { $this->_top = (int)$value; }
-    public function defaultTop(): int { return 0; }
-    public function getWidth(): int { return $this->_width; }
-    public function setWidth($value): void { $this->_width = (int)$value; }
-    public function getHeight(): int { return $this->_height; }
-    public function setHeight($value): void { $this->_height = (int)$value; }
+    public function getLeft() { return $this->_left; }
+    public function setLeft($value) { $this->_left = (int)$value; }
+    public function defaultLeft() { return 0; }
+    public function getTop() { return $this->_top; }
+    public function setTop($value) { $this->_top = (int)$value; }
+    public function defaultTop() { return 0; }
+    public function getWidth() { return $this->_width; }
+    public function setWidth($value) { $this->_width = (int)$value; }
+    public function getHeight() { return $this->_height; }
+    public function setHeight($value) { $this->_height = (int)$value; }
     /**
      * The control's caption. A Label prints it as HTML, so markup in it
      * is markup of the page (the HTML editor edits it); the other controls
@@ -402,41 +426,44 @@ class Control extends Component
      * Label's caption escaped with html(), so markup typed by the visitor
      * shows as typed and never runs: $this->Label1->Caption =
      * html($this->Edit1->Text);
+     * @return string
      */
-    public function getCaption(): string { return $this->_caption; }
-    public function setCaption($value): void { $this->_caption = (string)$value; }
-    public function defaultCaption(): string { return ''; }
-    public function getColor(): string { return $this->_color; }
-    public function setColor($value): void { $this->_color = (string)$value; }
-    public function defaultColor(): string { return ''; }
-    public function getHint(): string { return $this->_hint; }
-    public function setHint($value): void { $this->_hint = (string)$value; }
-    public function defaultHint(): string { return ''; }
-    public function getVisible(): bool { return $this->_visible; }
-    public function setVisible($value): void { $this->_visible = self::toBool($value); }
-    public function defaultVisible(): bool { return true; }
-    public function getEnabled(): bool { return $this->_enabled; }
-    public function setEnabled($value): void { $this->_enabled = self::toBool($value); }
-    public function defaultEnabled(): bool { return true; }
-    public function getAlign(): string { return $this->_align; }
-    public function setAlign($value): void { $this->_align = (string)$value; }
-    public function defaultAlign(): string { return alNone; }
-    public function getFont(): Font { return $this->_font; }
-    public function setFont($value): void
+    public function getCaption() { return $this->_caption; }
+    public function setCaption($value) { $this->_caption = (string)$value; }
+    public function defaultCaption() { return ''; }
+    public function getColor() { return $this->_color; }
+    public function setColor($value) { $this->_color = (string)$value; }
+    public function defaultColor() { return ''; }
+    public function getHint() { return $this->_hint; }
+    public function setHint($value) { $this->_hint = (string)$value; }
+    public function defaultHint() { return ''; }
+    public function getVisible() { return $this->_visible; }
+    public function setVisible($value) { $this->_visible = self::toBool($value); }
+    public function defaultVisible() { return true; }
+    public function getEnabled() { return $this->_enabled; }
+    public function setEnabled($value) { $this->_enabled = self::toBool($value); }
+    public function defaultEnabled() { return true; }
+    public function getAlign() { return $this->_align; }
+    public function setAlign($value) { $this->_align = (string)$value; }
+    public function defaultAlign() { return alNone; }
+    /** @return Font */
+    public function getFont() { return $this->_font; }
+    public function setFont($value)
     {
         if ($value instanceof Font) {
             $value->assignTo($this->_font);
         }
     }
-    public function getOnClick(): string { return $this->_onclick; }
-    public function setOnClick($value): void { $this->_onclick = (string)$value; }
-    public function defaultOnClick(): string { return ''; }
-    public function getjsOnClick(): string { return $this->_jsonclick; }
-    public function setjsOnClick($value): void { $this->_jsonclick = (string)$value; }
-    public function defaultjsOnClick(): string { return ''; }
+    public function getOnClick() { return $this->_onclick; }
+    public function setOnClick($value) { $this->_onclick = (string)$value; }
+    public function defaultOnClick() { return ''; }
+    public function getjsOnClick() { return $this->_jsonclick; }
+    public function setjsOnClick($value) { $this->_jsonclick = (string)$value; }
+    public function defaultjsOnClick() { return ''; }
 
-    public function readParent(): ?Control { return $this->_parent; }
-    public function writeParent($value): void
+    /** @return Control */
+    public function readParent() { return $this->_parent; }
+    public function writeParent($value)
     {
         if ($this->_parent instanceof FocusControl) {
             $this->_parent->removeControl($this);
@@ -447,8 +474,11 @@ class Control extends Component
         }
     }
 
-    /** "0", "false" and "" read as false, everything else as true. */
-    public static function toBool(mixed $value): bool
+    /**
+     * "0", "false" and "" read as false, everything else as true.
+     * @return bool
+     */
+    public static function toBool($value)
     {
         if (is_string($value)) {
             $value = strtolower(trim($value));
@@ -457,8 +487,11 @@ class Control extends Component
         return (bool)$value;
     }
 
-    /** The CSS of the control's own box (size, colour, font). */
-    protected function readBoxStyle(): string
+    /**
+     * The CSS of the control's own box (size, colour, font).
+     * @return string
+     */
+    protected function readBoxStyle()
     {
         $css = 'width: ' . $this->_width . 'px; height: ' . $this->_height . 'px; ' . $this->_font->readFontString();
         if ($this->_color !== '') {
@@ -467,8 +500,11 @@ class Control extends Component
         return $css;
     }
 
-    /** The onclick attribute that calls the JavaScript event, if any. */
-    protected function readJSEvents(): string
+    /**
+     * The onclick attribute that calls the JavaScript event, if any.
+     * @return string
+     */
+    protected function readJSEvents()
     {
         return $this->_jsonclick !== '' ? ' onclick="return ' . html($this->_jsonclick) . '(event)"' : '';
     }
@@ -476,8 +512,9 @@ class Control extends Component
     /**
      * Whether the browser shows the control, so that its form posts its
      * field: it and every control around it are visible.
+     * @return bool
      */
-    public function readShownOnPage(): bool
+    public function readShownOnPage()
     {
         for ($control = $this; $control !== null; $control = $control->_parent) {
             if (!$control->_visible) {
@@ -491,8 +528,9 @@ class Control extends Component
      * Whether the fields its page's form posted back hold the control's
      * value: a named control the browser showed and let the user change
      * (a disabled field is never posted, so it keeps its own value).
+     * @return bool
      */
-    protected function postsValue(): bool
+    protected function postsValue()
     {
         return $this->_name !== '' && $this->_enabled && $this->readShownOnPage();
     }
@@ -502,12 +540,12 @@ class Control extends Component
      * form posted back (field names are control names). Controls without a
      * value of their own take nothing.
      */
-    public function restorePostedValue(array $posted): void
+    public function restorePostedValue(array $posted)
     {
     }
 
     /** Prints the control when it is visible (always in the designer). */
-    public function show(): void
+    public function show()
     {
         if ($this->_visible || $this->isDesigning()) {
             $this->dumpContents();
@@ -515,7 +553,7 @@ class Control extends Component
     }
 
     /** Prints the control's HTML. */
-    public function dumpContents(): void
+    public function dumpContents()
     {
     }
 }
@@ -524,16 +562,16 @@ class Control extends Component
 class FocusControl extends Control
 {
     /** @var Control[] */
-    protected array $_controls = [];
+    protected $_controls = array();
 
-    public function addControl(Control $control): void
+    public function addControl(Control $control)
     {
         if (!in_array($control, $this->_controls, true)) {
             $this->_controls[] = $control;
         }
     }
 
-    public function removeControl(Control $control): void
+    public function removeControl(Control $control)
     {
         $index = array_search($control, $this->_controls, true);
         if ($index !== false) {
@@ -541,18 +579,18 @@ class FocusControl extends Control
         }
     }
 
-    public function readControls(): array
+    public function readControls()
     {
         return $this->_controls;
     }
 
-    public function readControlStyle(): array
+    public function readControlStyle()
     {
-        return ['csAcceptsControls' => '1'];
+        return array('csAcceptsControls' => '1');
     }
 
     /** Controls without a parent of their own belong to their owner. */
-    public function insertComponent(Component $component): void
+    public function insertComponent(Component $component)
     {
         parent::insertComponent($component);
         if ($component instanceof Control && $component->readParent() === null) {
@@ -561,7 +599,7 @@ class FocusControl extends Control
     }
 
     /** Prints every child control at its place. */
-    protected function dumpChildren(): void
+    protected function dumpChildren()
     {
         foreach ($this->_controls as $control) {
             $style = 'position: absolute; left: ' . $control->getLeft() . 'px; top: ' . $control->getTop()
@@ -576,19 +614,23 @@ class FocusControl extends Control
 /** What every page has: the template it may be printed through. */
 abstract class CustomPage extends FocusControl
 {
-    protected string $_templateengine = '';
-    protected string $_templatefilename = '';
+    protected $_templateengine = '';
+    protected $_templatefilename = '';
 
     /**
      * A page printed through a template: "VornTemplate" prints the HTML
      * template file (TemplateFilename) with each component tag
      * "<class:php id=Name>...</class:php>" replaced by that component.
+     * @return string
      */
-    public function getTemplateEngine(): string { return $this->_templateengine; }
-    public function setTemplateEngine($value): void { $this->_templateengine = (string)$value; }
-    public function defaultTemplateEngine(): string { return ''; }
-    /** The template file; "*" stands for the unit's path without its extension. */
-    public function getTemplateFilename(): string { return $this->_templatefilename; }
-    public function setTemplateFilename($value): void { $this->_templatefilename = (string)$value; }
-    public function defaultTemplateFilename(): string { return ''; }
+    public function getTemplateEngine() { return $this->_templateengine; }
+    public function setTemplateEngine($value) { $this->_templateengine = (string)$value; }
+    public function defaultTemplateEngine() { return ''; }
+    /**
+     * The template file; "*" stands for the unit's path without its extension.
+     * @return string
+     */
+    public function getTemplateFilename() { return $this->_templatefilename; }
+    public function setTemplateFilename($value) { $this->_templatefilename = (string)$value; }
+    public function defaultTemplateFilename() { return ''; }
 }

@@ -19,34 +19,46 @@ require_once __DIR__ . '/vorn.inc.php';
  */
 class Service extends Component
 {
-    protected bool $_active = true;
-    protected string $_namespace = '';
-    protected string $_wsdl = '';
+    protected $_active = true;
+    protected $_namespace = '';
+    protected $_wsdl = '';
     /** @var string[] */
-    protected array $_functions = [];
+    protected $_functions = array();
 
-    public function getActive(): bool { return $this->_active; }
-    public function setActive($value): void { $this->_active = Control::toBool($value); }
-    public function defaultActive(): bool { return true; }
-    /** The namespace (URI) of the service; empty for "urn:" and the owner's class. */
-    public function getNamespace(): string { return $this->_namespace; }
-    public function setNamespace($value): void { $this->_namespace = (string)$value; }
-    public function defaultNamespace(): string { return ''; }
-    /** The WSDL file (below the page's folder, or a URL); empty for none. */
-    public function getWSDL(): string { return $this->_wsdl; }
-    public function setWSDL($value): void { $this->_wsdl = (string)$value; }
-    public function defaultWSDL(): string { return ''; }
-    /** The owner's methods the service offers, one name a line. */
-    public function getFunctions(): array { return $this->_functions; }
-    public function setFunctions($value): void
+    public function getActive() { return $this->_active; }
+    public function setActive($value) { $this->_active = Control::toBool($value); }
+    public function defaultActive() { return true; }
+    /**
+     * The namespace (URI) of the service; empty for "urn:" and the owner's class.
+     * @return string
+     */
+    public function getNamespace() { return $this->_namespace; }
+    public function setNamespace($value) { $this->_namespace = (string)$value; }
+    public function defaultNamespace() { return ''; }
+    /**
+     * The WSDL file (below the page's folder, or a URL); empty for none.
+     * @return string
+     */
+    public function getWSDL() { return $this->_wsdl; }
+    public function setWSDL($value) { $this->_wsdl = (string)$value; }
+    public function defaultWSDL() { return ''; }
+    /**
+     * The owner's methods the service offers, one name a line.
+     * @return array
+     */
+    public function getFunctions() { return $this->_functions; }
+    public function setFunctions($value)
     {
         $names = is_array($value) ? $value : preg_split('/\r\n|\n|\r/', (string)$value);
         $this->_functions = array_values(array_filter(array_map('trim', array_map('strval', $names)), 'strlen'));
     }
-    public function defaultFunctions(): array { return []; }
+    public function defaultFunctions() { return array(); }
 
-    /** The namespace the service answers in. */
-    public function readServiceNamespace(): string
+    /**
+     * The namespace the service answers in.
+     * @return string
+     */
+    public function readServiceNamespace()
     {
         if ($this->_namespace !== '') {
             return $this->_namespace;
@@ -54,18 +66,21 @@ class Service extends Component
         return 'urn:' . ($this->_owner !== null ? get_class($this->_owner) : $this->_name);
     }
 
-    /** Whether the running request is a SOAP call. */
-    public static function isSoapRequest(): bool
+    /**
+     * Whether the running request is a SOAP call.
+     * @return bool
+     */
+    public static function isSoapRequest()
     {
-        if (PHP_SAPI === 'cli' || ($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
+        if (PHP_SAPI === 'cli' || (isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') !== 'POST') {
             return false;
         }
-        $type = strtolower($_SERVER['CONTENT_TYPE'] ?? '');
+        $type = strtolower(isset($_SERVER['CONTENT_TYPE']) ? $_SERVER['CONTENT_TYPE'] : '');
         return isset($_SERVER['HTTP_SOAPACTION']) || str_starts_with($type, 'text/xml')
             || str_starts_with($type, 'application/soap+xml');
     }
 
-    public function loaded(): void
+    public function loaded()
     {
         parent::loaded();
         if ($this->_active && !$this->isDesigning() && self::isSoapRequest()) {
@@ -75,7 +90,7 @@ class Service extends Component
     }
 
     /** Answers one SOAP request (the body given) and prints the answer. */
-    public function handle(string $request): void
+    public function handle($request)
     {
         if (!class_exists('SoapServer')) {
             http_response_code(500);
@@ -84,7 +99,7 @@ class Service extends Component
                 . "(Debian package php8.2-soap).\n";
             return;
         }
-        $options = ['uri' => $this->readServiceNamespace(), 'encoding' => 'UTF-8'];
+        $options = array('uri' => $this->readServiceNamespace(), 'encoding' => 'UTF-8');
         $server = new SoapServer($this->_wsdl !== '' ? $this->_wsdl : null, $options);
         $server->setObject(new ServiceFunctions($this->_owner, $this->_functions));
         $server->handle($request);
@@ -97,11 +112,11 @@ class Service extends Component
  */
 class ServiceFunctions
 {
-    private ?object $target;
+    private $target;
     /** @var array<string, string> lower-case name => name */
-    private array $offered = [];
+    private $offered = array();
 
-    public function __construct(?object $target, array $functions)
+    public function __construct($target, array $functions)
     {
         $this->target = $target;
         foreach ($functions as $name) {
@@ -109,12 +124,13 @@ class ServiceFunctions
         }
     }
 
-    public function __call(string $name, array $arguments): mixed
+    public function __call($name, array $arguments)
     {
-        $offered = $this->offered[strtolower($name)] ?? null;
-        if ($offered === null || $this->target === null || !is_callable([$this->target, $offered])) {
+        $key = strtolower($name);
+        $offered = isset($this->offered[$key]) ? $this->offered[$key] : null;
+        if ($offered === null || $this->target === null || !is_callable(array($this->target, $offered))) {
             throw new SoapFault('Client', "The service offers no function \"$name\".");
         }
-        return $this->target->$offered(...$arguments);
+        return call_user_func_array(array($this->target, $offered), $arguments);
     }
 }

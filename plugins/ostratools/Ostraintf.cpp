@@ -190,3 +190,13 @@ TOstraHTMLEditView *CreateHTMLEditView(QWidget *parent)
 {
     return Services().CreateHTMLEditView ? Services().CreateHTMLEditView(parent) : nullptr;
 }
+
+bool CanShowPluginHelp(const QString &topic)
+{
+    return Services().CanShowHelp && Services().CanShowHelp(topic);
+}
+
+bool ShowPluginHelp(const QString &topic)
+{
+    return Services().ShowHelp && Services().ShowHelp(topic);
+}

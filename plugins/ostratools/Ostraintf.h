@@ -32,7 +32,7 @@ class QWidget;
 
 // The version of TOstraServices; raised whenever the table or a class it
 // hands out (TOstraHTMLEditView) changes shape.
-inline constexpr int OstraServicesVersion = 4;
+inline constexpr int OstraServicesVersion = 5;
 
 // TOstraPropertyEditor::getStyle: the bit asking for a dialog, and the bit
 // asking for a drop-down list of getValues instead.
@@ -188,6 +188,9 @@ struct TOstraServices
     std::function<bool(const QString &component, const QString &property, QString &value)> GetComponentProperty;
     // A new HTML editing view in the parent; null when the IDE has none.
     std::function<TOstraHTMLEditView *(QWidget *parent)> CreateHTMLEditView;
+    // Whether the IDE has a help page for the topic, and shows it.
+    std::function<bool(const QString &topic)> CanShowHelp;
+    std::function<bool(const QString &topic)> ShowHelp;
 };
 
 // What a plug-in answers from OstraPluginEntry.
@@ -224,3 +227,7 @@ OSTRATOOLS_EXPORT void GetExistingEvents(QStringList &events);
 OSTRATOOLS_EXPORT void addEvent(const QString &body, const QString &handlerName, int &column, int &line);
 OSTRATOOLS_EXPORT void GotoPos(int column, int line);
 OSTRATOOLS_EXPORT TOstraHTMLEditView *CreateHTMLEditView(QWidget *parent);
+// The IDE's help page of a dialog's topic; false (nothing shown) when the
+// IDE has none.
+OSTRATOOLS_EXPORT bool CanShowPluginHelp(const QString &topic);
+OSTRATOOLS_EXPORT bool ShowPluginHelp(const QString &topic);

@@ -467,8 +467,6 @@ void Fixed(QStringList &values, std::initializer_list<const char *> items)
         values << QLatin1String(item);
 }
 
-const QString KEventBody = QStringLiteral("?>\r\n\r\n<?php");
-
 }  // namespace
 
 TGridColumnsPropertyEditor::TGridColumnsPropertyEditor(QObject *owner)
@@ -565,7 +563,10 @@ void TFormValidatorRulesPropertyEditor::vePropertiesGetPickList(const QString &k
 
 void TFormValidatorRulesPropertyEditor::vePropertiesDblClick()
 {
-    CreateEventHandler(QStringLiteral("OnValidate"), QStringLiteral("Name"), QStringLiteral("Validate"), KEventBody);
+    // An empty body, as for a controller's action: a body that leaves PHP
+    // ("?>", blank lines, "<?php") would print its blanks before the page
+    // whenever the handler runs.
+    CreateEventHandler(QStringLiteral("OnValidate"), QStringLiteral("Name"), QStringLiteral("Validate"), QString());
 }
 
 TActionListActionsPropertyEditor::TActionListActionsPropertyEditor(QObject *owner)
@@ -588,7 +589,7 @@ void TActionListActionsPropertyEditor::vePropertiesGetPickList(const QString &ke
 
 void TActionListActionsPropertyEditor::vePropertiesDblClick()
 {
-    CreateEventHandler(QStringLiteral("OnExecute"), QStringLiteral("Name"), QStringLiteral("Execute"), KEventBody);
+    CreateEventHandler(QStringLiteral("OnExecute"), QStringLiteral("Name"), QStringLiteral("Execute"), QString());
 }
 
 TMVCControllerActionsPropertyEditor::TMVCControllerActionsPropertyEditor(QObject *owner)

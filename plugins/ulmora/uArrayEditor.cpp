@@ -119,7 +119,7 @@ TArrayEditorDlg::TArrayEditorDlg(QWidget *owner)
 
     btnCodeEditor = new QPushButton(QStringLiteral("&Code Editor..."), this);
     btnCodeEditor->setVisible(false);
-    const TDialogButtons closing = AddDialogButtons(this, main, TOKDefault::No);
+    const TDialogButtons closing = AddDialogButtons(this, main, QStringLiteral("array-editor"), TOKDefault::No);
     closing.Row->insertWidget(0, btnCodeEditor);
     btnOK = closing.OK;
     btnCancel = closing.Cancel;

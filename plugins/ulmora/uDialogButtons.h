@@ -2,7 +2,7 @@
 // The row of buttons that closes the editor dialogs: OK, Cancel and Help,
 // right-aligned under the dialog's content.
 
-#include <QtGlobal>
+#include <QString>
 
 class QBoxLayout;
 class QDialog;
@@ -22,6 +22,8 @@ struct TDialogButtons
 enum class TOKDefault { Yes, No };
 
 // Adds the row to the end of the layout. OK accepts, Cancel rejects; Help
-// stays hidden, as no help is installed for these dialogs. Widgets that go
-// before the stretch are inserted into Row at index 0.
-TDialogButtons AddDialogButtons(QDialog *dialog, QBoxLayout *layout, TOKDefault okDefault = TOKDefault::Yes);
+// and F1 show the IDE's help page of the topic (Help is hidden and F1 does
+// nothing when the IDE has no page for it). Widgets that go before the
+// stretch are inserted into Row at index 0.
+TDialogButtons AddDialogButtons(QDialog *dialog, QBoxLayout *layout, const QString &helpTopic,
+                                TOKDefault okDefault = TOKDefault::Yes);

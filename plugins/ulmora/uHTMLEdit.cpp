@@ -52,7 +52,7 @@ THTMLEditDlg::THTMLEditDlg(QWidget *owner)
     SourceEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     SourceEdit->hide();
     main->addWidget(SourceEdit, 1);
-    const TDialogButtons closing = AddDialogButtons(this, main);
+    const TDialogButtons closing = AddDialogButtons(this, main, QString());
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
     HelpButton = closing.Help;

@@ -50,7 +50,7 @@ TImageListEditorDlg::TImageListEditorDlg(QWidget *owner)
     lblPlacement->setObjectName(QStringLiteral("lblPlacement"));
     lblPlacement->setWordWrap(true);
     main->addWidget(lblPlacement);
-    const TDialogButtons closing = AddDialogButtons(this, main);
+    const TDialogButtons closing = AddDialogButtons(this, main, QStringLiteral("imagelist-editor"));
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
     HelpButton = closing.Help;

@@ -93,7 +93,7 @@ TPictureEditorDlg::TPictureEditorDlg(QWidget *owner)
     lblPlacement->setWordWrap(true);
     lblPlacement->hide();
     main->addWidget(lblPlacement);
-    const TDialogButtons closing = AddDialogButtons(this, main);
+    const TDialogButtons closing = AddDialogButtons(this, main, QStringLiteral("picture-editor"));
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
     HelpButton = closing.Help;

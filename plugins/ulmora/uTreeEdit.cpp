@@ -107,7 +107,7 @@ TTreeEditDlg::TTreeEditDlg(QWidget *owner)
     top->addWidget(fieldsGroup);
     main->addLayout(top, 1);
 
-    const TDialogButtons closing = AddDialogButtons(this, main, TOKDefault::No);
+    const TDialogButtons closing = AddDialogButtons(this, main, QStringLiteral("items-editor"), TOKDefault::No);
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
     HelpButton = closing.Help;

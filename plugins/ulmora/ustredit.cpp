@@ -32,7 +32,7 @@ TStrEditDlg::TStrEditDlg(QWidget *owner)
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     main->addWidget(Memo, 1);
-    const TDialogButtons closing = AddDialogButtons(this, main);
+    const TDialogButtons closing = AddDialogButtons(this, main, QStringLiteral("string-list-editor"));
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
     HelpButton = closing.Help;

@@ -3,6 +3,8 @@
 #include "plugins/ulmora/uDialogButtons.h"
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,7 +28,7 @@ TValueListEditDlg::TValueListEditDlg(QWidget *owner)
     side->addStretch();
     top->addLayout(side);
     main->addLayout(top, 1);
-    const TDialogButtons closing = AddDialogButtons(this, main);
+    const TDialogButtons closing = AddDialogButtons(this, main, QStringLiteral("value-list-editor"));
     OKButton = closing.OK;
     CancelButton = closing.Cancel;
     HelpButton = closing.Help;
@@ -53,4 +55,37 @@ void TValueListEditDlg::showEvent(QShowEvent *event)
         veEditor->setCurrentCell(0, 0);
         veEditor->editItem(veEditor->item(0, 0));
     }
+}
+
+bool TValueListEditDlg::FindDuplicateKey(int &first, int &second) const
+{
+    QHash<QString, int> rows;
+    for (int row = 0; row < veEditor->rowCount(); ++row) {
+        const auto known = rows.constFind(veEditor->Key(row));
+        if (known != rows.constEnd()) {
+            first = *known;
+            second = row;
+            return true;
+        }
+        rows.insert(veEditor->Key(row), row);
+    }
+    return false;
+}
+
+void TValueListEditDlg::accept()
+{
+    int first = -1;
+    int second = -1;
+    if (FindDuplicateKey(first, second)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Rows %1 and %2 have the same key \"%3\". A key holds one value: change "
+                                            "the key of one of them, or delete one.")
+                                 .arg(first + 1)
+                                 .arg(second + 1)
+                                 .arg(veEditor->Key(second)));
+        veEditor->setFocus();
+        veEditor->setCurrentCell(second, 0);
+        return;
+    }
+    QDialog::accept();
 }

@@ -6,6 +6,7 @@
 #include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/browser/uWebBrowser.h"
+#include "widgets/uFramePlacement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -53,70 +54,6 @@ private:
 
     QPointer<TfrmHelpBrowser> FWindow;
     QPointer<QWidget> FOwner;
-};
-
-// Puts the help window's frame, its title bar included, on an area of the
-// screen. A window's size and place are those of its inside; what the
-// window manager's frame adds is known only once the window is shown, and
-// may come later still: each time the frame is seen to change, the window
-// is fitted to the area again, until a frame was fitted (then the window is
-// the user's to move).
-class THelpWindowPlacement : public QObject
-{
-public:
-    THelpWindowPlacement(QWidget *window, const QRect &frameArea)
-        : QObject(window), FWindow(window), FArea(frameArea)
-    {
-        window->installEventFilter(this);
-        fit();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == FWindow) {
-            switch (event->type()) {
-            case QEvent::Show:
-            case QEvent::Move:
-            case QEvent::Resize:
-                fit();
-                break;
-            default:
-                break;
-            }
-        }
-        return false;
-    }
-
-private:
-    void fit()
-    {
-        if (!FWindow)
-            return;
-        const QRect frame = FWindow->frameGeometry();
-        const QRect inside = FWindow->geometry();
-        const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
-                               frame.right() - inside.right(), frame.bottom() - inside.bottom());
-        if (!FFitted || margins != FMargins) {
-            FFitted = true;
-            FMargins = margins;
-            // A window's place given by move() is its frame's, also while
-            // the frame's size is not known yet; its size is the inside's.
-            FWindow->resize(FArea.marginsRemoved(margins).size());
-            FWindow->move(FArea.topLeft());
-        }
-        // Shown with its frame: placed for good.
-        if (!margins.isNull() && FWindow->isVisible()) {
-            FWindow->removeEventFilter(this);
-            FWindow = nullptr;
-            deleteLater();
-        }
-    }
-
-    QPointer<QWidget> FWindow;
-    QRect FArea;
-    QMargins FMargins;
-    bool FFitted = false;
 };
 
 // The product title shown in the caption: the hub's, else the product
@@ -191,7 +128,7 @@ void OpenHelpBrowser(const QString &url)
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             QRect area = screen->availableGeometry();
             area.setLeft(area.right() + 1 - area.width() / 3 - 50);
-            new THelpWindowPlacement(g_helpBrowser, area);
+            TFramePlacement::Place(g_helpBrowser, [area](const QMargins &) { return area; });
         }
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_helpBrowser.data(), &QObject::deleteLater);
     }

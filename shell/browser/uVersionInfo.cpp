@@ -14,29 +14,35 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-QStringList LoadedModulePaths(const QString &mapsFile)
+#include <link.h>
+
+QStringList LoadedModulePaths()
 {
+    // The dynamic linker's list of loaded objects: the program first (it
+    // has no name there), then each shared library in load order. Mapped
+    // data files (fonts, caches, shared memory, resources) are not
+    // modules and are not in it; the kernel's virtual object has no file.
     QStringList paths;
     QSet<QString> seen;
-    QFile maps(mapsFile);
-    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
-        return paths;
-    // "start-end perms offset dev inode   path": the path is what follows
-    // the fifth field; anonymous and special mappings have none or "[...]".
-    // A file of /proc reports no size: read until nothing comes.
-    const QList<QByteArray> lines = maps.readAll().split('\n');
-    for (const QByteArray &raw : lines) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        const qsizetype slash = line.indexOf(u'/');
-        if (slash < 0)
-            continue;
-        QString path = line.mid(slash);
-        if (path.endsWith(QLatin1String(" (deleted)")))
-            path.chop(10);
-        if (!seen.contains(path)) {
-            seen.insert(path);
-            paths.append(path);
-        }
+    auto add = [&](const QString &path) {
+        if (!path.startsWith(u'/') || seen.contains(path))
+            return;
+        seen.insert(path);
+        paths.append(path);
+    };
+    add(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    QStringList libraries;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<QStringList *>(data)->append(QString::fromLocal8Bit(info->dlpi_name));
+            return 0;
+        },
+        &libraries);
+    for (const QString &library : libraries) {
+        // A library loaded through a link keeps the name it was asked by.
+        const QString real = QFileInfo(library).canonicalFilePath();
+        add(real.isEmpty() ? library : real);
     }
     return paths;
 }

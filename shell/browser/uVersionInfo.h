@@ -1,7 +1,9 @@
 #pragma once
-// "Version Information": every module (program, shared library, loaded
-// plug-in) mapped into the IDE's process, with its version and folder,
-// sorted by file name; Copy puts the list on the clipboard.
+// "Version Information": every module (the program, each shared library
+// and plug-in) loaded into the IDE's process, with its version and folder,
+// sorted by file name; Copy puts the list on the clipboard. Other files
+// the process maps (fonts, caches, shared memory, resources) are not
+// modules and are not listed.
 
 #include <QDialog>
 #include <QList>
@@ -20,9 +22,10 @@ struct TModuleRow
     QString Folder;
 };
 
-// The files mapped into a process, in the order of its memory map
-// ("/proc/self/maps" by default); each once.
-QStringList LoadedModulePaths(const QString &mapsFile = QStringLiteral("/proc/self/maps"));
+// The modules loaded into this process, as the dynamic linker lists them:
+// the program's file, then each shared library in load order; each once,
+// links resolved.
+QStringList LoadedModulePaths();
 // One row per file name, sorted by name without case; two modules of one
 // name in different folders give one row, with the folder whose path sorts
 // first.

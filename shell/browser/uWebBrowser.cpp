@@ -259,6 +259,7 @@ TWebBrowser::TWebBrowser(QWidget *parent, const TWebEngineViewSettings &settings
         FProcessEnded = true;
         emit RenderProcessEnded();
     };
+    events.StatusTextChanged = [this](const QString &text) { emit StatusTextChange(text); };
     events.ContextMenuRequested = [this](const QPoint &globalPos) { emit ContextMenuRequested(globalPos); };
     events.AcceptNavigation = std::move(acceptNavigation);
     FView = create(this, events, settings);

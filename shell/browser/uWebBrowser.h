@@ -85,6 +85,9 @@ signals:
     void ScriptError(const QString &message, int line, const QString &source);
     // The process of the page ended before its time (see RenderProcessLives).
     void RenderProcessEnded();
+    // The page's status text changed (the link under the mouse; empty when
+    // none).
+    void StatusTextChange(const QString &text);
     // The user asked for the page's context menu at globalPos (only for a
     // browser made with TWebEngineViewSettings::OwnContextMenu).
     void ContextMenuRequested(const QPoint &globalPos);

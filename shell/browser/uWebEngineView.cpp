@@ -111,6 +111,10 @@ public:
         s->setAttribute(QWebEngineSettings::ShowScrollBars, settings.ScrollBars);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
                         settings.LocalContentCanAccessRemoteUrls);
+        connect(this, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
+            if (FEvents.StatusTextChanged)
+                FEvents.StatusTextChanged(url);
+        });
         if (!bridge)
             return;
         auto *channel = new QWebChannel(this);

@@ -44,6 +44,9 @@ struct TWebEngineViewEvents
     // crashed or was killed): the page answers nothing more until a new
     // load starts another one.
     std::function<void()> RenderProcessEnded;
+    // The text the page has for the status line: the address of the link
+    // under the mouse, empty once the mouse left it.
+    std::function<void(const QString &text)> StatusTextChanged;
     // The user asked for the page's context menu (a right click, the menu
     // key) at globalPos; reported only for a view whose owner shows its own
     // menu (TWebEngineViewSettings::OwnContextMenu).

@@ -2,7 +2,10 @@
 
 #include "shell/browser/VirtualSiteInit.h"
 #include "shell/browser/eappBrowser.h"
+#include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uShellLinks.h"
+#include "shell/hub/uStatusPanels.h"
 #include "widgets/uThemingSupport.h"
 #include "shell/browser/uWelcomePageTools.h"
 
@@ -93,6 +96,32 @@ void TWelcomePageModule::Activated()
     TModule::Activated();
     if (FTools->HasBrowser())
         FTools->browser()->updateGeometry();
+}
+
+void TWelcomePageModule::UpdateToolPalette()
+{
+    TModule::UpdateToolPalette();
+    if (TIDEIntf *hub = Hub())
+        hub->SetPaletteCategory(QStringLiteral("Repository"), false);
+}
+
+void TWelcomePageModule::UpdateStructureView()
+{
+    if (TToolWindowsLink *tools = Hub() ? Hub()->ToolWindows() : nullptr)
+        tools->ShowStructureTree(true);
+}
+
+void TWelcomePageModule::UpdateStatusBar()
+{
+    TModule::UpdateStatusBar();
+    TIDEIntf *hub = Hub();
+    if (!hub)
+        return;
+    if (hub->MainEditWindow())
+        if (QWidget *macros = hub->MainEditWindow()->MacroToolbar())
+            macros->setVisible(false);
+    if (QStatusBar *statusBar = hub->GetStatusBar())
+        SetStatusPanels(statusBar, {298, 800});
 }
 
 void RegisterWelcomePage(TIDEIntf *hub)

@@ -31,6 +31,12 @@ public:
     int GetImageIndex() override { return FImageIndex; }
     bool IsModified() override { return false; }
     void Activated() override;
+    // The page shows the "Repository" part of the palette, an empty
+    // Structure window and a status bar of two panels (the first takes
+    // the browser's status text) without the macro buttons.
+    void UpdateToolPalette() override;
+    void UpdateStructureView() override;
+    void UpdateStatusBar() override;
 
     // The page's browser (made on first use).
     TWebBrowser *Browser() const;

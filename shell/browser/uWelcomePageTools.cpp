@@ -7,11 +7,13 @@
 #include "services/uCommon.h"
 #include "services/uDMLocalization.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uStatusPanels.h"
 #include "shell/hub/uModules.h"
 #include "widgets/uThemingSupport.h"
 #include "shell/browser/uWelcomePageInterface.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -269,6 +271,7 @@ TAPPWebBrowser *TfrmWelcomePageTools::browser()
     b->SetVirtualSite(qvxVirtualSite);
     pnContent->layout()->addWidget(b);
     connect(b, &TWebBrowser::TitleChange, this, &TfrmWelcomePageTools::browserTitleChange);
+    connect(b, &TWebBrowser::StatusTextChange, this, &TfrmWelcomePageTools::browserStatusTextChange);
     connect(b, &TWebBrowser::NavigateComplete, this, &TfrmWelcomePageTools::browserNavigateComplete);
     // The last step of a start that shows the welcome page.
     connect(b, &TWebBrowser::ProgressChange, this, [this](int progress, int maximum) {
@@ -428,6 +431,13 @@ void TfrmWelcomePageTools::UpdateTravelMenus()
     };
     fill(pmBack, FBrowser->BackEntries(), -1);
     fill(pmForward, FBrowser->ForwardEntries(), 1);
+}
+
+void TfrmWelcomePageTools::browserStatusTextChange(const QString &text)
+{
+    QStatusBar *statusBar = FHub ? FHub->GetStatusBar() : nullptr;
+    if (statusBar && StatusPanelCount(statusBar) > 0)
+        SetStatusPanelText(statusBar, 0, text);
 }
 
 void TfrmWelcomePageTools::browserTitleChange(const QString &text)

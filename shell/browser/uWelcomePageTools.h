@@ -74,6 +74,9 @@ private:
     void BrowserGo();
     void UpdateTravelMenus();
     void browserTitleChange(const QString &text);
+    // The browser's status text in the first panel of the main status bar
+    // (when it has one).
+    void browserStatusTextChange(const QString &text);
     void browserNavigateComplete(const QString &url);
     void MakeBrowserWhenReady();
 

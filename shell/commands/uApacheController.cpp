@@ -144,10 +144,19 @@ qint64 TApacheController::LeftoverServer() const
     if (arguments.isEmpty() || QFileInfo(arguments.first()).fileName() != QLatin1String("apache2") || config < 0
         || config + 1 >= arguments.size() || QDir::cleanPath(arguments.at(config + 1)) != QDir::cleanPath(ConfigurationFile()))
         return 0;
+    // Started by this user, and left behind: the IDE that started it is
+    // gone (a server whose parent runs this very program belongs to an IDE
+    // that still runs).
+    if (QFileInfo(QStringLiteral("/proc/%1").arg(pid)).ownerId() != ::geteuid())
+        return 0;
+    const qint64 parent = ParentProcess(pid);
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (parent > 1 && !program.isEmpty() && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(parent)) == program)
+        return 0;
     return pid;
 }
 
-bool TApacheController::endLeftoverServer()
+bool TApacheController::EndLeftoverServer()
 {
     const qint64 pid = LeftoverServer();
     if (pid == 0)
@@ -197,7 +206,7 @@ bool TApacheController::startOnce(bool &portTaken)
     // A server this IDE started in a session that ended without stopping it
     // would serve the old configuration: it is ended first.
     if (!IsRunning())
-        endLeftoverServer();
+        EndLeftoverServer();
     if (PortAnswers(port)) {
         portTaken = true;
         FLastError = QStringLiteral("Port %1 is in use by another program.").arg(port);
@@ -250,7 +259,7 @@ bool TApacheController::stop()
     // Without a server of ours there is nothing to wait for but the one an
     // earlier session left running: a program that holds the port is not
     // ours to end.
-    if (!ours && !endLeftoverServer()) {
+    if (!ours && !EndLeftoverServer()) {
         if (!PortAnswers(port))
             return true;
         FLastError = QStringLiteral("Port %1 is in use by another program.").arg(port);

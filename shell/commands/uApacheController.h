@@ -1,7 +1,8 @@
 #pragma once
 // The local web server: Debian's apache2 with its PHP module, run in the
 // foreground as a process group of the IDE with the configuration the hub
-// writes (uApacheConfig). Starting waits until the server's port answers on
+// writes (uApacheConfig); the kernel tells it to end when the IDE ends,
+// however the IDE ends. Starting waits until the server's port answers on
 // 127.0.0.1, stopping until it refuses; both waits keep the event loop
 // running and have a time limit.
 //
@@ -9,7 +10,8 @@
 // another program: that is reported, never taken for our server. The one
 // exception is the server this IDE started in an earlier session that
 // ended without stopping it (a crash): the process the server's pid file
-// names, when it is apache2 run with this configuration, is ended before a
+// names, when it is apache2 of this user run with this configuration and
+// the IDE above it is gone, is ended when the IDE starts, before a server
 // start and by a stop. Nothing else is ever ended.
 
 #include <QObject>
@@ -73,13 +75,14 @@ public:
     // The configuration file the server runs with.
     QString ConfigurationFile() const;
     // The process id of the server an earlier session left running (see
-    // above); 0 when there is none.
+    // above): apache2 of this user run with this configuration, named by
+    // its pid file, whose IDE is gone; 0 when there is none.
     qint64 LeftoverServer() const;
-
-private:
     // Ends LeftoverServer() and waits until it is gone and the port free;
     // false when there was none.
-    bool endLeftoverServer();
+    bool EndLeftoverServer();
+
+private:
     QString serverLogTail() const;
     // One start on ConfiguredPort(); portTaken tells whether it failed
     // because the port was taken.

@@ -1,5 +1,6 @@
 #include "shell/commands/uAplExec.h"
 
+#include "platform/ChildProcesses.h"
 #include "platform/Waiting.h"
 #include "services/uCommon.h"
 
@@ -36,8 +37,14 @@ qint64 TAplExec::Execute()
     if (!WorkingDirectory.isEmpty())
         FProcess->setWorkingDirectory(WorkingDirectory);
     // A group of its own: closing it reaches the program's own children and
-    // nothing else; keys pressed in the IDE's terminal do not reach it.
-    FProcess->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // nothing else; keys pressed in the IDE's terminal do not reach it. It
+    // ends with the IDE however the IDE ends (a web server told to end ends
+    // its workers).
+    const qint64 ide = ::getpid();
+    FProcess->setChildProcessModifier([ide] {
+        ::setpgid(0, 0);
+        EndWithParent(ide);
+    });
     connect(FProcess, &QProcess::readyRead, this, [this] {
         FOutput += FProcess->readAll();
         // A chatty program must not fill the memory.
@@ -56,7 +63,10 @@ qint64 TAplExec::Execute()
     if (OnAfterExecute)
         OnAfterExecute();
     if (WaitForEnd)
-        WaitUntil([this] { return !IsRunning(); }, WaitTimeoutMs > 0 ? WaitTimeoutMs : -1);
+        // A program run to its end may take as long as the user works in
+        // it: the window keeps taking input meanwhile.
+        WaitUntil([this] { return !IsRunning(); }, WaitTimeoutMs > 0 ? WaitTimeoutMs : -1, nullptr,
+                  TWaitInput::Delivered);
     return FProcessId;
 }
 

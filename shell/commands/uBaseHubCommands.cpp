@@ -21,6 +21,7 @@
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/mainwindow/uIDEDesktops.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/hub/uPHPLinks.h"
 #include "shell/browser/uIEHintWindow.h"
 #include "shell/commands/uLocalServer.h"
 #include "shell/toolwindows/uReplaceDialog.h"
@@ -142,6 +143,10 @@ bool THubCommandContext::ActiveIsDocument() const
 
 bool THubCommandContext::SomethingModified() const
 {
+    // A project's own changes count too: a file added to a project whose
+    // files are all saved still needs Save All to reach the project file.
+    if (TProjectManagerLink *projects = FHub->ProjectManager(); projects && projects->ProjectsModified())
+        return true;
     for (TModule *m : tabModules(FHub))
         if (m != FHub->WelcomePage() && (m->IsModified() || m->FIsNew))
             return true;

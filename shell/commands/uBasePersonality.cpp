@@ -956,6 +956,12 @@ void TBasePersonality::BuildContextMenus()
     // An empty submenu: its one entry stays hidden until filled.
     holder(e, QStringLiteral("F&ind"))->Add()->SetVisible(false);
     editorPopup->Refresh();
+    // The commands of personalities made after this one (Format Source, the
+    // refactorings) join the menu when it is about to show.
+    connect(editorPopup, &QMenu::aboutToShow, this, [this] {
+        if (!FPendingPopupItems.isEmpty())
+            ResolvePopupActions();
+    });
 
     // The menu of breakpoint marks in the gutter.
     add(pmBreakpoints->Items(), QStringLiteral("BreakpointEnabledCommand"));

@@ -8,6 +8,7 @@
 #include "shell/commands/uBasePersonality.h"
 #include "shell/commands/uDefaultBrowser.h"
 #include "platform/ColorText.h"
+#include "shell/hub/uApacheConfig.h"
 #include "shell/hub/uEditWindowIntf.h"
 #include "shell/hub/uIDEIntf.h"
 
@@ -155,6 +156,14 @@ void TLocalServer::RestartLocalServer(const QString &serverRoot)
 void TLocalServer::StopLocalServer()
 {
     FServerController->stop();
+}
+
+void TLocalServer::EndServerLeftBehind()
+{
+    if (FServerController->IsRunning())
+        return;
+    FServerController->ApacheConfiguration = ApacheServerFolder(GetUserDataDir());
+    FServerController->EndLeftoverServer();
 }
 
 void TLocalServer::RunWithoutDebugging(int browser)

@@ -63,6 +63,10 @@ public:
     void StartLocalServer(const QString &serverRoot);
     void RestartLocalServer(const QString &serverRoot);
     void StopLocalServer();
+    // Ends the server an earlier run of the IDE left behind in this user's
+    // server folder (see TApacheController::LeftoverServer); the IDE does
+    // it as it starts.
+    void EndServerLeftBehind();
 
     // Run Without Debugging: saves everything, prepares the server for the
     // run script and opens its URL in the browser numbered browser (1 and

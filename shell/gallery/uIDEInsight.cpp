@@ -138,9 +138,9 @@ QPixmap TRepositoryIDEInsightItem::Picture() const
 
 // ---- Palette components ------------------------------------------------------------
 
-TComponentIDEInsightItem::TComponentIDEInsightItem(const QString &displayName, bool htmlElement,
-                                                   const QImage &picture)
-    : FHTMLElement(htmlElement)
+TComponentIDEInsightItem::TComponentIDEInsightItem(const QString &displayName, const QString &page,
+                                                   bool htmlElement, const QImage &picture)
+    : FPage(page), FHTMLElement(htmlElement)
 {
     Category = QStringLiteral("Component Palette");
     Caption = displayName;
@@ -150,14 +150,26 @@ TComponentIDEInsightItem::TComponentIDEInsightItem(const QString &displayName, b
 
 void TComponentIDEInsightItem::Execute()
 {
-    if (!FHTMLElement)
+    if (!FHTMLElement) {
         CreatePHPComponent(Caption);
+        return;
+    }
+    if (TIDEIntf *hub = ExistingIDEIntf(); hub && hub->DesignerLibrary())
+        hub->DesignerLibrary()->PlaceHTMLElement(Caption);
 }
 
 bool TComponentIDEInsightItem::IsVisible() const
 {
-    // No designer of HTML pages places elements yet.
-    return !FHTMLElement && CanCreatePHPComponent();
+    if (!FHTMLElement)
+        return CanCreatePHPComponent();
+    TIDEIntf *hub = ExistingIDEIntf();
+    return hub && hub->DesignerLibrary() && hub->DesignerLibrary()->CanPlaceHTMLElement();
+}
+
+QString TComponentIDEInsightItem::Detail() const
+{
+    const int equals = int(FPage.indexOf(QLatin1Char('=')));
+    return equals >= 0 ? FPage.mid(equals + 1) : FPage;
 }
 
 // ---- Components of the designed page and forms of the group -----------------------

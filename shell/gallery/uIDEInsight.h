@@ -72,20 +72,28 @@ private:
 };
 
 // A component of the palette: listed while a page is shown in its Design
-// view (HTML elements while an HTML page is), where running it places the
-// component on the page's designer.
+// view (HTML elements while an HTML designer is), where running it places
+// the component on the page's designer (an element at the HTML designer's
+// caret).
 class TComponentIDEInsightItem : public TIDEInsightItem
 {
 public:
-    // The caption is the display name; HTML elements are filed under the
-    // palette's "HTML" context.
-    TComponentIDEInsightItem(const QString &displayName, bool htmlElement, const QImage &picture);
+    // The caption is the display name; the page the palette page it is on
+    // ("Standard", or with its context, "HTML=HTML Elements"); HTML
+    // elements are filed under the palette's "HTML" context.
+    TComponentIDEInsightItem(const QString &displayName, const QString &page, bool htmlElement,
+                             const QImage &picture);
     bool HTMLElement() const { return FHTMLElement; }
+    QString Page() const { return FPage; }
     void Execute() override;
     bool IsVisible() const override;
+    // The palette page, shown without its context: the text after its
+    // first "=".
+    QString Detail() const override;
     QPixmap Picture() const override { return FPicture; }
 
 private:
+    QString FPage;
     bool FHTMLElement = false;
     QPixmap FPicture;
 };

@@ -118,7 +118,7 @@ void TIDEIntf::RegisterPaletteComponent(const QString &page, const QString &disp
                                              GetInstallRoot() + QStringLiteral("/help/noicon.bmp")});
     if (FDesignerLibrary)
         FDesignerLibrary->RegisterPaletteComponent(page, displayName, iconic, icon.isNull() ? nullptr : &icon);
-    AddInsightItem(new TComponentIDEInsightItem(displayName, false, icon));
+    AddInsightItem(new TComponentIDEInsightItem(displayName, page, false, icon));
 }
 
 void TIDEIntf::RegisterHTMLPaletteItem(const QString &page, const QString &name, int pageOrder, bool iconic,
@@ -130,7 +130,7 @@ void TIDEIntf::RegisterHTMLPaletteItem(const QString &page, const QString &name,
                                              root + QStringLiteral("/help/noicon.bmp")});
     if (FDesignerLibrary)
         FDesignerLibrary->RegisterHTMLPaletteItem(page, name, pageOrder, iconic, icon.isNull() ? nullptr : &icon);
-    AddInsightItem(new TComponentIDEInsightItem(name, true, icon));
+    AddInsightItem(new TComponentIDEInsightItem(name, QStringLiteral("HTML=") + page, true, icon));
 }
 
 namespace {

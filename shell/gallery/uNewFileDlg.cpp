@@ -62,9 +62,13 @@ TNewFileDlg::TNewFileDlg(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(420, 400);
 
-    connect(lvExtensions, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item)
-            edExtension->setText(item->text(0));
+    // Only a row the user selects is copied: the list makes its first row
+    // current (unselected) when it is filled or takes the focus, and the
+    // field must stay empty until a choice is made.
+    connect(lvExtensions, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> selected = lvExtensions->selectedItems();
+        if (!selected.isEmpty())
+            edExtension->setText(selected.first()->text(0));
     });
     connect(lvExtensions, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         edExtension->setText(item->text(0));

@@ -112,16 +112,28 @@ TTemplates::TTemplates(QWidget *owner) : TToolWindow(owner)
     layout->addWidget(vstTemplates, 1);
     setWidget(content);
 
-    auto *pmTemplates = new QMenu(this);
-    QAction *toolbar = pmTemplates->addAction(QStringLiteral("Toolbar"));
-    toolbar->setCheckable(true);
-    toolbar->setChecked(true);
-    connect(toolbar, &QAction::toggled, tbActions, &QWidget::setVisible);
+    pmToolbar = new QMenu(this);
+    TextLabels1 = pmToolbar->addAction(QStringLiteral("Text Labels"));
+    TextLabels1->setCheckable(true);
+    connect(TextLabels1, &QAction::toggled, tbActions, [this](bool labels) {
+        // Without captions the buttons take their pictures' width again.
+        tbActions->setToolButtonStyle(labels ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    });
+    tbActions->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbActions->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tbActions, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmToolbar->popup(tbActions->mapToGlobal(pos)); });
+
+    pmTemplates = new QMenu(this);
+    Toolbar1 = pmTemplates->addAction(QStringLiteral("Toolbar"));
+    Toolbar1->setCheckable(true);
+    Toolbar1->setChecked(true);
+    connect(Toolbar1, &QAction::toggled, tbActions, &QWidget::setVisible);
     pmTemplates->addSeparator();
     pmTemplates->addActions({TemplateAddCommand, TemplateDeleteCommand, TemplateEditCommand, TemplateInsertCommand});
     pmTemplates->addSeparator();
     pmTemplates->addAction(TemplateFilterCommand);
-    connect(vstTemplates, &QWidget::customContextMenuRequested, this, [this, pmTemplates](const QPoint &pos) {
+    connect(vstTemplates, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         UpdateCommands();
         pmTemplates->popup(vstTemplates->viewport()->mapToGlobal(pos));
     });

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
@@ -31,6 +32,13 @@ public:
     ~TTemplates() override;
 
     QToolBar *tbActions;
+    // The toolbar's own menu: "Text Labels" shows the buttons' captions
+    // beside their pictures, or (unchecked, at start) the pictures alone.
+    QMenu *pmToolbar;
+    QAction *TextLabels1;
+    // The list's menu: "Toolbar" shows or hides the toolbar.
+    QMenu *pmTemplates;
+    QAction *Toolbar1;
     QTreeWidget *vstTemplates;
     QAction *TemplateAddCommand;
     QAction *TemplateDeleteCommand;

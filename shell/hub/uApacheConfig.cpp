@@ -36,7 +36,7 @@ QString FillApacheTemplate(const QString &templateText, const TApacheConfigValue
         throw ESilentException(
             QStringLiteral("The local server's port \"%1\" is not a number from 1 to 65535").arg(values.Port));
 
-    const QString serverFolder = IncludeTrailingPathDelimiter(values.UserDataDir + QStringLiteral("apache"));
+    const QString serverFolder = ApacheServerFolder(values.UserDataDir);
     const QString documentRoot = IncludeTrailingPathDelimiter(values.DocumentRoot);
     const QString phpIniDir =
         values.PHPIniDir.isEmpty() ? values.UserDataDir + QStringLiteral("php") : values.PHPIniDir;
@@ -67,7 +67,7 @@ QString WriteApacheConfigFile(const TApacheConfigValues &values)
     const QString templateText = QString::fromUtf8(templateFile.readAll());
     templateFile.close();
 
-    const QString serverFolder = IncludeTrailingPathDelimiter(values.UserDataDir + QStringLiteral("apache"));
+    const QString serverFolder = ApacheServerFolder(values.UserDataDir);
     // Fill first: a refused value leaves the server folder as it was.
     const QString text = FillApacheTemplate(templateText, values);
 
@@ -87,4 +87,9 @@ QString WriteApacheConfigFile(const TApacheConfigValues &values)
     if (!config.open(QIODevice::WriteOnly) || config.write(text.toUtf8()) < 0 || !config.commit())
         throw ESilentException(QStringLiteral("Cannot create file \"%1\". %2").arg(configName, config.errorString()));
     return serverFolder;
+}
+
+QString ApacheServerFolder(const QString &userDataDir)
+{
+    return IncludeTrailingPathDelimiter(userDataDir + QStringLiteral("apache"));
 }

@@ -41,3 +41,7 @@ QString FillApacheTemplate(const QString &templateText, const TApacheConfigValue
 // writes "conf/httpd.conf" and returns the server folder (with a trailing
 // "/"). Raises ESilentException when a file cannot be read or written.
 QString WriteApacheConfigFile(const TApacheConfigValues &values);
+
+// The server folder of a user data folder (given with its trailing "/"):
+// "<user data folder>apache/".
+QString ApacheServerFolder(const QString &userDataDir);

@@ -66,6 +66,12 @@ public:
     // An HTML element on a page of the "HTML" context, at the position
     // among the page's entries (-1: at the end).
     virtual void RegisterHTMLPaletteItem(const QString &, const QString &, int, bool, const QImage *) {}
+    // Whether an HTML designer is shown in its Design view, where an
+    // element of the palette can be placed.
+    virtual bool CanPlaceHTMLElement() const { return false; }
+    // Places the HTML element of that palette caption at the active HTML
+    // designer's caret; false when none took it.
+    virtual bool PlaceHTMLElement(const QString &) { return false; }
     // Removes the library component of that display name; false when none.
     virtual bool UnregisterPHPComponent(const QString &) { return false; }
     // A New-gallery item on the "Repository" page of its category.

@@ -103,6 +103,17 @@ QString FormatHubText(const QString &text, std::initializer_list<QString> argume
     return result;
 }
 
+QString JoinHubSentences(std::initializer_list<QString> sentences)
+{
+    QStringList parts;
+    for (const QString &sentence : sentences) {
+        const QString trimmed = sentence.trimmed();
+        if (!trimmed.isEmpty())
+            parts << trimmed;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 bool IsSameFile(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
@@ -810,13 +821,14 @@ void TIDEIntf::CheckModifiedFiles()
             if (!module || asked.contains(module) || !module->IsChangedOnDisk())
                 continue;
             asked << module;
-            QString message = FormatHubText(HubText("IDS_75", "Module %s's time/date on disk has changed."),
-                                            {module->FFileName});
-            if (module->IsModified())
-                message += HubText("IDS_76",
-                                   "In-memory changes to this module have been detected as well. Reloading "
-                                   "the module from disk will overwrite these changes. ");
-            message += HubText("IDS_77", " Reload?");
+            // The localized pieces are sentences: one blank between each.
+            const QString message = JoinHubSentences(
+                {FormatHubText(HubText("IDS_75", "Module %s's time/date on disk has changed."), {module->FFileName}),
+                 module->IsModified() ? HubText("IDS_76", "In-memory changes to this module have been detected as "
+                                                          "well. Reloading the module from disk will overwrite "
+                                                          "these changes. ")
+                                      : QString(),
+                 HubText("IDS_77", " Reload?")});
             if (MessageDlg(message, mtInformation, mbYesNo, 0) == mrYes)
                 module->Reload();
             else
@@ -1191,6 +1203,21 @@ void TIDEIntf::QuerySaveThenClose(const QList<QPointer<TModule>> &modules, bool 
 
 void TIDEIntf::QuerySaveModules(const QList<QPointer<TModule>> &modules, bool closingAll)
 {
+    // Each question is asked over the file it names (the user sees what
+    // would be saved or dropped); afterwards the tab shown before is shown
+    // again, also after a Cancel, so the desktop and the tab order stay the
+    // user's.
+    TEditWindowIntf *rememberedWindow = FCurrentEditWindow;
+    const QPointer<TModule> rememberedModule = GetActiveModule();
+    bool moved = false;
+    auto restore = [&] {
+        if (!moved)
+            return;
+        if (rememberedWindow && FEditWindows.contains(rememberedWindow) && rememberedWindow != FCurrentEditWindow)
+            rememberedWindow->MakeCurrent();
+        if (rememberedModule && rememberedModule != GetActiveModule())
+            ActivateModule(rememberedModule);
+    };
     for (auto it = modules.crbegin(); it != modules.crend(); ++it) {
         TModule *module = it->data();
         if (!module)
@@ -1198,14 +1225,24 @@ void TIDEIntf::QuerySaveModules(const QList<QPointer<TModule>> &modules, bool cl
         module->FCloseQuietly = false;
         module->FClosingAll = closingAll;
         try {
-            if (module->IsModified())
+            if (module->IsModified()) {
+                if (module->SaveQuestionDue() && module != GetActiveModule()) {
+                    TEditWindowIntf *window = EditWindowOfPageControl(module->PageControl());
+                    if (window && window != FCurrentEditWindow)
+                        window->MakeCurrent();
+                    ActivateModule(module);
+                    moved = true;
+                }
                 module->QuerySave();
+            }
         } catch (...) {
             module->FClosingAll = false;
+            restore();
             throw;
         }
         module->FClosingAll = false;
     }
+    restore();
 }
 
 void TIDEIntf::UpdateContentWindowWhenNoPages()

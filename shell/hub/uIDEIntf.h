@@ -577,3 +577,6 @@ bool IsSameFile(const QString &a, const QString &b);
 QString HubText(const char *key, const char *english);
 // Fills each "%s" of a message text with the next argument, in order.
 QString FormatHubText(const QString &text, std::initializer_list<QString> arguments);
+// Sentences of a message, each without the blanks around it, joined by one
+// blank (localized pieces may or may not carry blanks at their ends).
+QString JoinHubSentences(std::initializer_list<QString> sentences);

@@ -216,12 +216,15 @@ void TModule::UpdateStructureView()
     if (!tools)
         return;
     const QString view = ActiveViewName();
-    if (view.isEmpty())
-        return;
-    if (view == strsCode)
+    if (view == strsCode) {
         tools->ShowStructureTree(false);
-    else if (view == strsHistory)
-        tools->ShowStructureTree(true);
+        return;
+    }
+    // A view without a structure of its own (the History view, the welcome
+    // page, a design that shows no component tree) shows an empty tree,
+    // never the tree of the file or page shown before. A view with a tree
+    // of its own shows it after this.
+    tools->ShowStructureTree(true);
 }
 
 void TModule::UpdateStatusBar()
@@ -290,13 +293,18 @@ void TModule::LoadFromFile(const QString &)
 {
 }
 
-void TModule::QuerySave()
+bool TModule::SaveQuestionDue()
 {
     // A secondary view never asks; a master with views asks only while
     // everything closes (its views close with it then).
     const bool isAsked = FClosingAll ? FMasterView == nullptr
                                      : FMasterView == nullptr && FViews.isEmpty();
-    if (!isAsked || FCloseQuietly || !IsModified())
+    return isAsked && !FCloseQuietly && IsModified();
+}
+
+void TModule::QuerySave()
+{
+    if (!SaveQuestionDue())
         return;
     const QString question = FDisplayName.isEmpty()
                                  ? HubText("IDS_255", "Save changes?")

@@ -153,6 +153,9 @@ public:
     virtual void LoadFromFile(const QString &fileName);
     // The save question: raises EAbort on Cancel.
     virtual void QuerySave();
+    // Whether QuerySave would ask now: the module is modified, not closing
+    // quietly, and not a view that leaves the question to another.
+    bool SaveQuestionDue();
 
     // The close step run before deletion: the save question (quiet when
     // FCloseQuietly is set), drop targets, breakpoints, the views notebook

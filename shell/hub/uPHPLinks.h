@@ -91,6 +91,10 @@ public:
     virtual void FilesOnDiskChecked() {}
     // Saves the group, its projects and their files.
     virtual void SaveAll() = 0;
+    // Whether Save All has project work: the group of more than one project
+    // reports itself modified, or the active project does (a file added to
+    // it, its settings changed).
+    virtual bool ProjectsModified() const { return false; }
     // Closes the group, asking about modified projects; Cancel raises EAbort.
     virtual void CloseAll() = 0;
     virtual bool HasActiveProject() const = 0;

@@ -155,7 +155,8 @@ bool TSourceModule::IsChangedOnDisk()
     const QFileInfo info(FFileName);
     if (!info.exists())
         return false;
-    return info.lastModified() != FFileDate || int(info.permissions()) != FFileAttr;
+    return info.lastModified() != FFileDate || int(info.permissions()) != FFileAttr
+           || (FFileSize >= 0 && info.size() != FFileSize);
 }
 
 void TSourceModule::UpdateFileStamp()
@@ -165,6 +166,20 @@ void TSourceModule::UpdateFileStamp()
         return;
     FFileDate = info.lastModified();
     FFileAttr = int(info.permissions());
+    FFileSize = info.size();
+    FStampedFileName = FFileName;
+}
+
+bool TSourceModule::IsWrittenOnDisk()
+{
+    if (FIsNew || FStampedFileName.isEmpty() || FStampedFileName != FFileName)
+        return false;
+    // Only another program's text can be overwritten: a file that is gone
+    // or a folder now is no question (the save says why it cannot write).
+    const QFileInfo info(FFileName);
+    if (!info.isFile())
+        return false;
+    return info.lastModified() != FFileDate || (FFileSize >= 0 && info.size() != FFileSize);
 }
 
 void TSourceModule::Reload()
@@ -195,6 +210,8 @@ TModule *TSourceModule::NewEditWindow()
     view->FIsNew = FIsNew;
     view->FFileDate = FFileDate;
     view->FFileAttr = FFileAttr;
+    view->FFileSize = FFileSize;
+    view->FStampedFileName = FStampedFileName;
     LinkNewView(view);
     return view;
 }
@@ -290,10 +307,24 @@ void TSourceModule::Rename(const QString &newFileName)
 void TSourceModule::Save()
 {
     TProjectUpdateLock lock;
-    if (FIsNew)
+    if (FIsNew) {
         SaveAs();
-    else if (IsModified())
+    } else if (IsModified()) {
+        // Another program's text on disk is never overwritten unasked: a
+        // checkout or an appended line would be lost without a word. No
+        // writes nothing; the module stays modified and whatever asked for
+        // the save (Save All, a close) stops.
+        auto *master = qobject_cast<TSourceModule *>(FMasterView);
+        if ((master ? master : this)->IsWrittenOnDisk()) {
+            const QString message =
+                JoinHubSentences({FormatHubText(HubText("IDS_75", "Module %s's time/date on disk has changed."),
+                                                {FFileName}),
+                                  QStringLiteral("Saving will overwrite the file on disk. Save anyway?")});
+            if (MessageDlg(message, mtWarning, mbYesNo, 0) != mrYes)
+                Abort();
+        }
         SaveFile();
+    }
 }
 
 void TSourceModule::SaveAs()
@@ -321,8 +352,13 @@ void TSourceModule::SaveFile()
     }
     Hub()->BackupFile(FFileName);
     try {
-        if (FEditor)
+        if (FEditor) {
             FEditor->SaveToFile(FFileName);
+            // The file on disk is the IDE's own text now, also when a
+            // companion file fails next: the retry must not take it for
+            // another program's.
+            TSourceModule::UpdateFileStamp();
+        }
         WriteCompanionFiles();
     } catch (...) {
         // Writing the editor's file already cleared its flag: the document

@@ -49,6 +49,10 @@ public:
     QDateTime FFileDate;
     // The file's permission bits when it was last loaded or written.
     int FFileAttr = 0;
+    // The file's size then, and the name the stamp was taken of (a Save As
+    // or a rename gives the module a name whose file it never read).
+    qint64 FFileSize = -1;
+    QString FStampedFileName;
     // The text buffer; all views of the file share the master's, which owns
     // it.
     TSyntaxTextSource *FTextSource = nullptr;
@@ -104,6 +108,11 @@ public:
     // anything counts as saved; raises ESilentException naming a file that
     // cannot be written and why. Nothing by default.
     virtual void WriteCompanionFiles();
+    // True when another program wrote the module's file (or a file saved
+    // with it) since it was loaded or saved: its time or size differ from
+    // the stamp taken then. False for a file never on disk, one that is
+    // gone, and a name the module has not read yet.
+    virtual bool IsWrittenOnDisk();
 
     // ---- Other operations ----
     // Marks the text modified (or not) apart from the editor's own edits,

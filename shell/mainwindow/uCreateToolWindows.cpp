@@ -658,6 +658,10 @@ void TToolWindowCommands::DesktopSetDebugDesktopExecute()
     dialog.FInitialIndex = int(names.indexOf(TDesktops::GetDebugDesktopName()));
     dialog.cbDesktops->setCurrentIndex(dialog.FInitialIndex >= 0 ? dialog.FInitialIndex : int(names.size()) - 1);
     dialog.SetChangeHandlerAttached(true);
+    // The entry shown is judged like a chosen one: when the debug desktop is
+    // not among the saved ones, the last entry shown can be confirmed as it
+    // stands (with a single saved desktop nothing else could be chosen).
+    dialog.cbDesktopsChange();
     if (ExecDialog(&dialog) != QDialog::Accepted)
         return;
     TDesktops::SetDebugDesktopName(dialog.cbDesktops->currentText());

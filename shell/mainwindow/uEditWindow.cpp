@@ -16,6 +16,8 @@
 #include "widgets/uThemingSupport.h"
 #include "shell/browser/uWebBrowser.h"
 
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QCloseEvent>
 #include <algorithm>
 #include <QLabel>
@@ -33,6 +35,29 @@
 #include <QVBoxLayout>
 
 TEditWindow *EditWindow = nullptr;
+
+namespace {
+
+// The edit window's status bar. Its panels keep the widths their module
+// gives them and hold the bar at least that wide while they fit on its
+// screen (the docked tool windows make room for them). Panels wider than the
+// screen can never be shown whole: they then ask for no width at all, run
+// past the bar's right edge and are cut there, rather than push the window
+// past the screen (the welcome page's two panels are 1098 pixels wide).
+class TEditStatusBar : public QStatusBar
+{
+public:
+    using QStatusBar::QStatusBar;
+    QSize minimumSizeHint() const override
+    {
+        QSize hint = QStatusBar::minimumSizeHint();
+        if (const QScreen *shown = screen(); shown && hint.width() > shown->availableGeometry().width())
+            hint.setWidth(0);
+        return hint;
+    }
+};
+
+}  // namespace
 
 // ---- adapters of the hub's views of the two tab strips -----------------------
 
@@ -159,7 +184,7 @@ TEditWindow::TEditWindow(QWidget *owner) : QMainWindow(owner)
     }
     content->addWidget(pnSearchFrame);
 
-    MainStatusBar = new QStatusBar(contentpanel);
+    MainStatusBar = new TEditStatusBar(contentpanel);
     MainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
     MainStatusBar->setSizeGripEnabled(false);
     MainStatusBar->installEventFilter(this);
@@ -379,6 +404,24 @@ void TEditWindow::LayoutStatusBar()
 {
     if (!FStatusBarArranged)
         return;
+    // Giving the status bar its height resizes the bar this window watches,
+    // whose Resize asks for the layout again from inside it: that layout
+    // runs once this one is done, never inside it.
+    if (FLayingOutStatusBar) {
+        FStatusBarLayoutAgain = true;
+        return;
+    }
+    const QScopedValueRollback layingOut(FLayingOutStatusBar, true);
+    for (int round = 0; round < 3; ++round) {
+        FStatusBarLayoutAgain = false;
+        layoutStatusBarOnce();
+        if (!FStatusBarLayoutAgain)
+            break;
+    }
+}
+
+void TEditWindow::layoutStatusBarOnce()
+{
     // The status bar is as tall as a tab strip, so the view tabs are never
     // cut; the macro buttons sit at its left edge, centred; the view tabs
     // start at 298 and are as wide as their tabs, so no base line runs on

@@ -122,6 +122,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void layoutStatusBarOnce();
     void exchangePages(int a, int b);
     void PaintStatusMessage();
     class TTabStripAdapter;
@@ -136,6 +137,8 @@ private:
     bool FDragging = false;
     bool FClosing = false;
     bool FStatusBarArranged = false;
+    bool FLayingOutStatusBar = false;
+    bool FStatusBarLayoutAgain = false;
 };
 
 // The current edit window (null before the first one exists).

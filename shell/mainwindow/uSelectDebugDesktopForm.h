@@ -1,7 +1,7 @@
 #pragma once
 // The dialog that picks the debug desktop (View > Desktops > Set Debug
-// Desktop...). OK is enabled only once another entry than the debug desktop
-// current when the dialog opened is chosen.
+// Desktop...). OK is enabled exactly while the entry shown is not the debug
+// desktop current when the dialog opened.
 
 #include <QDialog>
 

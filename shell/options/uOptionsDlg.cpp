@@ -12,7 +12,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -235,6 +237,7 @@ void TOptionsDlg::nodeSelected(QTreeWidgetItem *node)
     nbPages->setCurrentWidget(page);
     FPages.insert(node, page);
     FHelpContext = page->HelpContext();
+    FitPage(page);
     if (!focuscontrol.isEmpty()) {
         QWidget *control = page->findChild<QWidget *>(focuscontrol);
         if (control && control->focusPolicy() != Qt::NoFocus && control->isEnabled())
@@ -243,6 +246,27 @@ void TOptionsDlg::nodeSelected(QTreeWidgetItem *node)
     } else if (page->controltofocus) {
         page->controltofocus->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void TOptionsDlg::FitPage(QWidget *page)
+{
+    // The dialog's minimum size is its own, so its layout never grows it for
+    // a page created later: a page whose captions need more room than the
+    // notebook has widens (or heightens) the dialog instead of being cut,
+    // within the screen. It never shrinks.
+    if (QLayout *main = layout())
+        main->activate();
+    const QSize need = page->minimumSizeHint().expandedTo(page->minimumSize());
+    const QSize room = nbPages->contentsRect().size();
+    QSize size = this->size();
+    size.rwidth() += std::max(0, need.width() - room.width());
+    size.rheight() += std::max(0, need.height() - room.height());
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size()).expandedTo(this->size());
+    // The splitter gives the added width to the page side (the tree has no
+    // stretch).
+    if (size != this->size())
+        resize(size);
 }
 
 bool TOptionsDlg::btnOKClick()

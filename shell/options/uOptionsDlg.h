@@ -80,6 +80,8 @@ protected:
 
 private:
     void nodeSelected(QTreeWidgetItem *node);
+    // Grows the dialog when a new page needs more room than it has.
+    void FitPage(QWidget *page);
     void btnHelpClick();
 
     // Accumulated paths (each segment followed by "|", lower case) in the

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -199,16 +200,56 @@ void THistoryFrame::buildLists()
                        QStringLiteral("Author"), QStringLiteral("Comment")},
                       {25, 110, 110, 120, 100, 120});
     infoSplit->addWidget(lvInfo);
-    auto *details = new QSplitter(Qt::Horizontal, infoSplit);
-    details->setObjectName(QStringLiteral("spInfo"));
-    lbLabels = new QListWidget(details);
+    auto *infoDetails = new QWidget(infoSplit);
+    auto *detailsLayout = new QVBoxLayout(infoDetails);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    detailsLayout->setSpacing(0);
+    hcInfo = new QHeaderView(Qt::Horizontal, infoDetails);
+    hcInfo->setObjectName(QStringLiteral("hcInfo"));
+    auto *sections = new QStandardItemModel(0, 2, hcInfo);
+    sections->setHorizontalHeaderLabels({QStringLiteral("Label"), QStringLiteral("Comments")});
+    hcInfo->setModel(sections);
+    hcInfo->setMinimumSectionSize(60);
+    hcInfo->setSectionsClickable(false);
+    hcInfo->resizeSection(0, 100);
+    hcInfo->resizeSection(1, 600);
+    // A header is one row high: a scroll area's minimum size would make the
+    // layout give it room for scroll bars.
+    hcInfo->setFixedHeight(hcInfo->sizeHint().height());
+    detailsLayout->addWidget(hcInfo);
+    spInfo = new QSplitter(Qt::Horizontal, infoDetails);
+    spInfo->setObjectName(QStringLiteral("spInfo"));
+    spInfo->setChildrenCollapsible(false);
+    spInfo->setHandleWidth(3);
+    lbLabels = new QListWidget(spInfo);
+    lbLabels->setObjectName(QStringLiteral("lbLabels"));
     lbLabels->setMinimumWidth(60);
-    meComments = new QPlainTextEdit(details);
+    meComments = new QPlainTextEdit(spInfo);
+    meComments->setObjectName(QStringLiteral("meComments"));
     meComments->setReadOnly(true);
-    details->addWidget(lbLabels);
-    details->addWidget(meComments);
-    details->setSizes({100, 600});
-    infoSplit->addWidget(details);
+    spInfo->addWidget(lbLabels);
+    spInfo->addWidget(meComments);
+    spInfo->setSizes({100, 600});
+    detailsLayout->addWidget(spInfo, 1);
+    infoSplit->addWidget(infoDetails);
+    // Resizing the "Label" section sets the width of the label list, and
+    // moving the splitter sets the section's width.
+    connect(hcInfo, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section != 0 || FSyncingInfo)
+            return;
+        FSyncingInfo = true;
+        const QList<int> sizes = spInfo->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        spInfo->setSizes({size, std::max(0, total - size)});
+        FSyncingInfo = false;
+    });
+    connect(spInfo, &QSplitter::splitterMoved, this, [this] {
+        if (FSyncingInfo)
+            return;
+        FSyncingInfo = true;
+        hcInfo->resizeSection(0, lbLabels->width());
+        FSyncingInfo = false;
+    });
     infoLayout->addWidget(infoSplit, 1);
     sbInfo = new QStatusBar(info);
     sbInfo->setSizeGripEnabled(false);
@@ -253,7 +294,7 @@ void THistoryFrame::buildLists()
         editor->setParent(i == 0 ? pnContentCodeEditor : pnDiffCodeEditor);
         editor->setFrameShape(QFrame::NoFrame);
         editor->setReadOnly(true);
-        editor->setFolding(QsciScintilla::NoFoldStyle);
+        editor->SetFoldingEnabled(false);
         while (editor->Gutter.Bands.size() < 4)
             editor->Gutter.Bands.append(TGutterBand{});
         editor->Gutter.Bands[0].Width = 8;

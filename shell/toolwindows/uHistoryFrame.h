@@ -20,9 +20,11 @@
 
 class QAction;
 class QComboBox;
+class QHeaderView;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QSplitter;
 class QStackedWidget;
 class QStatusBar;
 class QTabBar;
@@ -71,6 +73,11 @@ public:
     QTreeWidget *lvInfo = nullptr;
     QTreeWidget *lvFrom = nullptr;
     QTreeWidget *lvTo = nullptr;
+    // The details of the Info page: the header's sections "Label" and
+    // "Comments" stand over the label list and the comment, and resizing
+    // one resizes the other.
+    QHeaderView *hcInfo = nullptr;
+    QSplitter *spInfo = nullptr;
     QListWidget *lbLabels = nullptr;
     QPlainTextEdit *meComments = nullptr;
     QStatusBar *sbStatus = nullptr;
@@ -137,6 +144,7 @@ private:
     int FSortColumn = 3;
     Qt::SortOrder FSortOrder = Qt::DescendingOrder;
     bool FFilling = false;
+    bool FSyncingInfo = false;  // the Info header and its splitter follow each other
     QAction *FComboAction = nullptr;
 };
 

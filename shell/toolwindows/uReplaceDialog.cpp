@@ -2,6 +2,7 @@
 
 #include "editor/CodeEditorServices.h"
 #include "editor/uCodeEditor.h"
+#include "platform/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,9 @@ TReplaceDialog::TReplaceDialog(QWidget *owner) : QDialog(owner)
     cbCaseSensitive = new QCheckBox(QStringLiteral("&Case sensitive"), this);
     cbWholeWords = new QCheckBox(QStringLiteral("&Whole words only"), this);
     cbRegularExpression = new QCheckBox(QStringLiteral("Regular e&xpressions"), this);
-    for (QCheckBox *box : {cbCaseSensitive, cbWholeWords, cbRegularExpression})
+    cbPrompt = new QCheckBox(QStringLiteral("&Prompt on replace"), this);
+    cbPrompt->setObjectName(QStringLiteral("cbPrompt"));
+    for (QCheckBox *box : {cbCaseSensitive, cbWholeWords, cbRegularExpression, cbPrompt})
         options->addWidget(box);
     layout->addLayout(options);
     lbStatus = new QLabel(this);
@@ -47,10 +50,10 @@ TReplaceDialog::TReplaceDialog(QWidget *owner) : QDialog(owner)
     btnFindNext->setDefault(true);
     layout->addWidget(buttons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
-        lbStatus->setText(FindNext() ? QString() : QStringLiteral("Search string '%1' not found").arg(cbFind->currentText()));
+        lbStatus->setText(FindNext() ? QString() : QStringLiteral("Search string '%1' not found.").arg(cbFind->currentText()));
     });
     connect(btnReplace, &QPushButton::clicked, this, [this] {
-        lbStatus->setText(ReplaceOne() ? QString() : QStringLiteral("Search string '%1' not found").arg(cbFind->currentText()));
+        lbStatus->setText(ReplaceOne() ? QString() : QStringLiteral("Search string '%1' not found.").arg(cbFind->currentText()));
     });
     connect(btnReplaceAll, &QPushButton::clicked, this,
             [this] { lbStatus->setText(QStringLiteral("%1 occurrences replaced").arg(ReplaceAll())); });
@@ -149,21 +152,44 @@ int TReplaceDialog::ReplaceAll()
     if (!FEditor || FEditor->isReadOnly() || cbFind->currentText().isEmpty())
         return 0;
     const TSearchParams &p = CodeEditorServices()->FindParams();
+    const QString searched = p.Text;
+    const QString replacement = cbReplace->currentText();
+    bool asking = cbPrompt->isChecked();
+    // The question waits in a nested loop: the editor is held guarded.
+    const QPointer<TCodeEditor> editor = FEditor;
     int count = 0;
-    FEditor->beginUndoAction();
-    bool found = FEditor->findFirst(p.Text, p.RegExpr, p.MatchCase, p.WholeWords, false, true, 0, 0, false, false,
-                                    true);
+    editor->beginUndoAction();
+    bool found = editor->findFirst(p.Text, p.RegExpr, p.MatchCase, p.WholeWords, false, true, 0, 0, false, false,
+                                   true);
     while (found && count < 1000000) {
         int fromLine, fromIndex, toLine, toIndex;
-        FEditor->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
+        editor->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
         const bool empty = fromLine == toLine && fromIndex == toIndex;
-        FEditor->replace(cbReplace->currentText());
+        if (asking) {
+            editor->ensureLineVisible(fromLine);
+            const TModalResult answer =
+                MessageDlg(QStringLiteral("Replace this occurence of '%1'?").arg(searched), mtConfirmation,
+                           mbYes | mbNo | mbCancel | mbAll);
+            if (!editor)
+                return count;
+            if (answer == mrCancel || answer == mrNone)
+                break;
+            if (answer == mrNo) {
+                if (empty)
+                    break;
+                found = editor->findNext();
+                continue;
+            }
+            if (answer == mrAll)
+                asking = false;
+        }
+        editor->replace(replacement);
         ++count;
         // An empty match would be found at the same place again.
         if (empty)
             break;
-        found = FEditor->findNext();
+        found = editor->findNext();
     }
-    FEditor->endUndoAction();
+    editor->endUndoAction();
     return count;
 }

@@ -22,6 +22,8 @@ public:
     QComboBox *cbFind;
     QComboBox *cbReplace;
     QCheckBox *cbCaseSensitive, *cbWholeWords, *cbRegularExpression;
+    // Replace All asks about every occurrence (Yes, No, All, Cancel).
+    QCheckBox *cbPrompt;
     QPushButton *btnFindNext, *btnReplace, *btnReplaceAll, *btnClose;
     QLabel *lbStatus;
 
@@ -36,7 +38,9 @@ public:
     // Replaces the selected match and selects the next one.
     bool ReplaceOne();
     // Replaces every match in the editor as one undo step; the number
-    // replaced.
+    // replaced. With cbPrompt each match is shown and asked about first:
+    // No leaves it, All replaces it and the rest without asking, Cancel
+    // stops (what was replaced stays).
     int ReplaceAll();
 
 private:

@@ -111,7 +111,6 @@ TSearchFrame::TSearchFrame(QWidget *owner) : QFrame(owner)
         QAction *a = pmArrow->addAction(box->text());
         a->setObjectName(name);
         a->setCheckable(true);
-        FPopupTwins.append(a);
         // Both change the same tick.
         connect(a, &QAction::triggered, this, [this, box](bool checked) {
             cbSearchTextEnter();
@@ -121,10 +120,14 @@ TSearchFrame::TSearchFrame(QWidget *owner) : QFrame(owner)
         connect(box, &QCheckBox::clicked, this, [this] { cbSearchTextEnter(); });
         return a;
     };
+    // The menu's order: case, selection, regular expression, whole words.
     PopupCaseSensitiveCommand = twin(QStringLiteral("PopupCaseSensitiveCommand"), cbCaseSensitive);
-    PopupWholeWordsCommand = twin(QStringLiteral("PopupWholeWordsCommand"), cbWholeWords);
-    PopupRegularExpressionCommand = twin(QStringLiteral("PopupRegularExpressionCommand"), cbRegularExpression);
     PopupSearchSelectionCommand = twin(QStringLiteral("PopupSearchSelectionCommand"), cbSearchSelection);
+    PopupRegularExpressionCommand = twin(QStringLiteral("PopupRegularExpressionCommand"), cbRegularExpression);
+    PopupWholeWordsCommand = twin(QStringLiteral("PopupWholeWordsCommand"), cbWholeWords);
+    // In the order of the check boxes.
+    FPopupTwins = {PopupCaseSensitiveCommand, PopupWholeWordsCommand, PopupRegularExpressionCommand,
+                   PopupSearchSelectionCommand};
     connect(tbDropDown, &QToolButton::clicked, this, [this] {
         pmArrow->popup(tbDropDown->mapToGlobal(QPoint(tbDropDown->width() + 4, 0)));
     });

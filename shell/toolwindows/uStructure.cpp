@@ -79,7 +79,7 @@ TStructure::TStructure(QWidget *owner) : TToolWindow(owner)
     tree->setFrameShape(QFrame::NoFrame);
     tree->setHeaderHidden(true);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree->setExpandsOnDoubleClick(false);
+    tree->setExpandsOnDoubleClick(true);
     tree->setUniformRowHeights(true);
     FModel = new TCodeExplorerTree(this);
     FModel->setObjectName(QStringLiteral("CodeExplorerTree"));

@@ -19,6 +19,10 @@
 #include "tests/common/TestSupport.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -29,6 +33,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <memory>
 
 class tst_explorer : public QObject {
     Q_OBJECT
@@ -48,6 +54,7 @@ private slots:
     void componentChoices();
     void conditionColumnOffersTheColumns();
     void treeAsTheSuitesDriveIt();
+    void windowShowsTheSelectionsMenu();
 };
 
 namespace {
@@ -409,6 +416,40 @@ void tst_explorer::treeAsTheSuitesDriveIt()
     QCOMPARE(tree->ConnectionParam(QStringLiteral("Extra"), QStringLiteral("port")), QStringLiteral("3307"));
     QVERIFY(tree->ConnectionParam(QStringLiteral("Extra"), QStringLiteral("HostName")).isEmpty());
     QVERIFY(tree->ConnectionParam(QStringLiteral("NOSUCH"), QStringLiteral("Port")).isEmpty());
+}
+
+// A right-click on the window beside the tree (the labels of the component
+// lists) shows the selected node's menu, as on the tree; with no menu for the
+// selection it shows none and the event goes no further.
+void tst_explorer::windowShowsTheSelectionsMenu()
+{
+    TExplorer e;
+    const auto rightClick = [&e] {
+        auto shown = std::make_shared<QPointer<QMenu>>();
+        // Runs inside the menu's own loop, or after the click when no menu
+        // came up; the explorer going first cancels it.
+        QTimer::singleShot(0, &e.explorer, [shown] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                *shown = menu;
+                menu->close();
+            }
+        });
+        const QPoint at(4, 4);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, e.explorer.mapToGlobal(at));
+        event.ignore();
+        // A menu runs its own loop: it has closed when the event returns.
+        QApplication::sendEvent(&e.explorer, &event);
+        QCoreApplication::processEvents();
+        return std::make_pair(shown->data(), event.isAccepted());
+    };
+    e.frame->SelectNode(e.frame->GetDriverNode(1));
+    const auto [driverMenu, driverAccepted] = rightClick();
+    QCOMPARE(driverMenu, e.frame->pmDrivers);
+    QVERIFY(driverAccepted);
+    e.frame->SelectNode(e.frame->Model()->index(0, 0));
+    const auto [rootMenu, rootAccepted] = rightClick();
+    QVERIFY(!rootMenu);
+    QVERIFY(rootAccepted);
 }
 
 TESSALY_TEST(tst_explorer)

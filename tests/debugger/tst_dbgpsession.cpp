@@ -1,7 +1,10 @@
 // The debugger's wire protocol against a scripted engine on a real socket:
 // packet framing over reads, the exact command lines of a session from the
-// init packet to stop, breakpoints during a session and the busy port.
+// init packet to stop, breakpoints during a session and the busy port; a
+// call-stack frame on a line below 1 is kept without its line, and the Call
+// Stack makes no breakpoint there.
 
+#include "debugger/uCallStack.h"
 #include "debugger/uCallStackList.h"
 #include "debugger/uDebugEvaluator.h"
 #include "debugger/uXDebugger.h"
@@ -14,6 +17,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <QFile>
+#include <QTreeWidget>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -822,6 +826,42 @@ private slots:
         QCOMPARE(list.ShownFrames().size(), 2);
         QCOMPARE(list.ShownFrames().at(1)->Line, 3);
         QCOMPARE(list.ShownFrames().at(1)->IncludeFile, QStringLiteral("/w/lib.php"));
+    }
+
+    // Frames as an engine (or anything on the debugger port) may report
+    // them, "file|line|function" a line: the line -2147483648 is no place in
+    // the file. The frame stays, without a line; the Call Stack's Toggle
+    // Breakpoint makes nothing there (View Source opens the file at its
+    // first line, counting back from 1).
+    void callStackFrameLineBelowOne()
+    {
+        const QList<QByteArray> lines = fixture("callstack-frame-line-intmin.txt").trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QByteArray frames;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines.at(i).split('|');
+            QCOMPARE(fields.size(), 3);
+            frames += frame(QByteArray::number(i), fields.at(2), fields.at(0), fields.at(1).toInt());
+        }
+        TXMLTronHelper reply(response("eval", 3, "><property type=\"array\" children=\"1\">" + frames
+                                                     + "</property></response>"));
+        TCallStackList list;
+        reply.ReadCallStack(&list, QString());
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(list.Item(0)->Function, QStringLiteral("foo"));
+        QCOMPARE(list.Item(0)->Line, 0);
+        QCOMPARE(list.Item(1)->Line, 3);
+
+        BreakpointManager().DeleteAll();
+        TCallStack stack;
+        stack.SetTreeEnabled(true);
+        list.HideMain = true;
+        stack.SetCallStack(&list);
+        QCOMPARE(stack.RowCount(), 1);
+        QCOMPARE(stack.RowFrame(0).Line, 0);
+        stack.Tree()->setCurrentItem(stack.Tree()->topLevelItem(0));
+        stack.ToggleBreakpoint();
+        QCOMPARE(BreakpointManager().Count(), 0);
     }
 };
 

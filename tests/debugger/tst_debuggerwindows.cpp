@@ -28,6 +28,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QToolBar>
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTest>
@@ -221,6 +224,55 @@ private slots:
         QCOMPARE(BreakpointManager().Count(), 1);
         QCOMPARE(BreakpointManager().GetBreakpoint(0)->FileName(), newFile);
         QCOMPARE(BreakpointManager().GetBreakpoint(0)->LineNumber(), 7);
+    }
+
+    // Keys on the focused row (Ctrl+N turns it off and on, Enter opens its
+    // properties), the docking items in both pop-up menus, and the tool
+    // buttons' heights with and without their captions.
+    void listKeysMenusAndLabels()
+    {
+        TBreakpointList list;
+        TBreakpointArgs args;
+        args.FileName = QStringLiteral("/w/page.php");
+        args.Line = 3;
+        TBreakpoint *b = BreakpointManager().AddBreakpoint(args);
+        int dialogs = 0;
+        list.ExecDialog = [&dialogs](TfrmBreakpointProperties *) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        };
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.FocusContent();
+        QTRY_VERIFY(list.Grid()->hasFocus());
+        list.SelectRow(0);
+        QTest::keyClick(list.Grid(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!b->Enabled());
+        QTest::keyClick(list.Grid(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(b->Enabled());
+        QTest::keyClick(list.Grid(), Qt::Key_Return);
+        QCOMPARE(dialogs, 1);
+
+        for (const char *menuName : {"pmBreakpointRow", "pmBreakpointList"}) {
+            auto *menu = list.findChild<QMenu *>(QString::fromLatin1(menuName));
+            QVERIFY2(menu, menuName);
+            QVERIFY2(menu->actions().contains(list.DockableCommand), menuName);
+            QVERIFY2(menu->actions().contains(list.StayOnTopCommand), menuName);
+        }
+
+        const auto heights = [&list] {
+            QSet<int> found;
+            for (QAction *action : list.ToolBar()->actions())
+                if (QWidget *button = list.ToolBar()->widgetForAction(action))
+                    found << button->height();
+            return found;
+        };
+        QTRY_COMPARE(heights(), QSet<int>{24});
+        list.Command(QStringLiteral("TextLabelsCommand"))->trigger();
+        QTRY_COMPARE(heights(), QSet<int>{30});
+        list.Command(QStringLiteral("TextLabelsCommand"))->trigger();
+        QTRY_COMPARE(heights(), QSet<int>{24});
     }
 
     void callStackRowsMapToFrames()

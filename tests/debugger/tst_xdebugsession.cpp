@@ -1,6 +1,8 @@
 // The debugger against the real Xdebug engine of php on the command line:
 // breakpoints sent in order, breaks on the right lines, step over, a value
-// assigned while paused, the engine ending the script, and Stop.
+// assigned while paused, the engine ending the script, and Stop; a watch
+// whose name only starts like $this, and a binary argument in the call
+// stack shown escaped.
 
 #include "debugger/uCallStackList.h"
 #include "debugger/uXDebugger.h"
@@ -334,6 +336,37 @@ private slots:
         FDebugger->Evaluate(FScript, QStringLiteral("$this->var"), true);
         QTRY_VERIFY_WITH_TIMEOUT(!evaluated.isEmpty(), 30000);
         QCOMPARE(evaluated, watch);
+        finish(php);
+    }
+
+    // A variable named like $thisfile is a variable of its own, not the
+    // $this object; a binary string argument shows in the call stack as
+    // escaped text on its one line.
+    void watchNamedLikeThisAndBinaryArgument()
+    {
+        const QByteArray text = "<?php\n"
+                                "class one\n"
+                                "{\n"
+                                "  public $var = 5;\n"
+                                "  public function come_on($data)\n"
+                                "  {\n"
+                                "    $thisfile_audio = 'mp3';\n"
+                                "    $a = 7;\n"
+                                "  }\n"
+                                "}\n"
+                                "$ob = new one();\n"
+                                "$ob->come_on(\"a\\x00b\\r\\n\\xff\\x01\u00fc\");\n";
+        auto php = runTo(QStringLiteral("binary.php"), text, 8);
+        QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 30000);
+        for (const char *name : {"$thisfile_audio", "$this->var", "$this"})
+            FDebugger->AddWatch(FScript, QString::fromLatin1(name));
+        FDebugger->RefreshWatches(FScript, 1);
+        FDebugger->GetCallStack(FScript);
+        QTRY_VERIFY_WITH_TIMEOUT(!FWatchTexts.isEmpty(), 30000);
+        QCOMPARE(FWatchTexts.mid(0, 2), (QStringList{"$thisfile_audio=mp3", "$this->var=5"}));
+        QVERIFY2(FWatchTexts.at(2).startsWith(QStringLiteral("$this=object(")), qPrintable(FWatchTexts.at(2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!FDebugger->Sessions().first()->IsBusy(), 30000);
+        QCOMPARE(FCallStack, QStringLiteral("binary.php\\one::come_on(a\\0b\\r\\n\\xFF\\x01\u00fc)"));
         finish(php);
     }
 

@@ -40,6 +40,7 @@ private slots:
     void events();
     void modifiedOnlyOncePlaced();
     void referencesFollowRenameAndDelete();
+    void arrayEntriesFollowRename();
     void referencesAcrossPages();
     void plainNamedFrames();
     void nonVisualIsAnIcon();
@@ -454,6 +455,29 @@ void tst_designcomponent::referencesFollowRenameAndDelete()
     delete grid;
     QCOMPARE(source->LinkedFrom().size(), 0);
     source->SetName("Orders2");
+}
+
+// A validation rule names its control and the control it must equal: a
+// rename of either follows into the rule. Other entries that read like the
+// name (the rule's own Name, an action's Caption) stay as they are.
+void tst_designcomponent::arrayEntriesFollowRename()
+{
+    TPage page;
+    TDesignComponent *edit = page.Add("Edit", "Edit1");
+    TDesignComponent *validator = page.Add("FormValidator", "FormValidator1");
+    TDesignComponent *actions = page.Add("ActionList", "ActionList1");
+    const QString rules = QStringLiteral("a:2:{i:0;a:3:{s:4:\"Name\";s:5:\"Edit1\";s:7:\"Control\";s:5:\"Edit1\";"
+                                         "s:6:\"Equals\";s:5:\"Edit2\";}i:1;a:2:{s:7:\"Control\";s:5:\"Edit2\";"
+                                         "s:6:\"Equals\";s:5:\"Edit1\";}}");
+    const QString captions = QStringLiteral("a:1:{i:0;a:1:{s:7:\"Caption\";s:5:\"Edit1\";}}");
+    validator->Properties().SetValues("Rules", rules);
+    actions->Properties().SetValues("Actions", captions);
+    edit->SetName("NameEdit");
+    QCOMPARE(validator->PropertyValue("Rules"),
+             QStringLiteral("a:2:{i:0;a:3:{s:4:\"Name\";s:5:\"Edit1\";s:7:\"Control\";s:8:\"NameEdit\";"
+                            "s:6:\"Equals\";s:5:\"Edit2\";}i:1;a:2:{s:7:\"Control\";s:5:\"Edit2\";"
+                            "s:6:\"Equals\";s:8:\"NameEdit\";}}"));
+    QCOMPARE(actions->PropertyValue("Actions"), captions);
 }
 
 void tst_designcomponent::referencesAcrossPages()

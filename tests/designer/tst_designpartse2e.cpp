@@ -246,9 +246,14 @@ void tst_designpartse2e::insightListsComponentsAndForms()
     QCOMPARE(Designer(page)->SelectedComponent(), placed[2]);
     InsightItem(hub, QStringLiteral("Components"), name)->Execute();
     QVERIFY(Designer(page)->Selection().isEmpty());
+    // The palette's components with their palette page.
+    const QStringList palette = InsightRows(hub, QStringLiteral("Component Palette"), true);
+    QVERIFY2(palette.contains(QStringLiteral("Button (Standard)")), qPrintable(palette.join(QLatin1Char('|'))));
+    QVERIFY(palette.contains(QStringLiteral("Timer (System)")));
     // Listed only while a page is designed.
     hub->SetActiveViewIndex(0);
     QVERIFY(InsightRows(hub, QStringLiteral("Components"), true).isEmpty());
+    QVERIFY(InsightRows(hub, QStringLiteral("Component Palette"), true).isEmpty());
 
     // A group's forms: one entry per form with its unit's file name;
     // choosing one opens its unit in the Design view.
@@ -636,6 +641,8 @@ void tst_designpartse2e::packagesReloadTheDesigners()
     QVERIFY(saved);
     QVERIFY(CreatePHPComponent(QStringLiteral("Button")));
     QVERIFY(SaveNewFileAs(hub, ProjectFolder(QStringLiteral("reload")) + QStringLiteral("/reloaded.php")));
+    const QString savedName = saved->PageName();
+    QVERIFY(savedName.startsWith(QLatin1String("Page")));
     TPHPPageModule *unsaved = NewPage();
     QVERIFY(unsaved);
     QVERIFY(CreatePHPComponent(QStringLiteral("Label")));
@@ -650,6 +657,9 @@ void tst_designpartse2e::packagesReloadTheDesigners()
     QVERIFY(!saved->FDesignForm);
     QVERIFY(kept && unsaved->FDesignForm.get() == kept.data());
     QVERIFY(kept->FindComponent(QStringLiteral("Label1")));
+    // Until its design shows again, the page's name is the form file's,
+    // not one made from its file name.
+    QCOMPARE(saved->PageName(), savedName);
 
     // The saved page's designer comes back from its form file.
     hub->ActivateModule(saved);

@@ -3,7 +3,8 @@
 // the default event's handler (the page's own on the bare page); copy and paste rename on the same page and
 // keep the name on another; a mouse move is undone and redone through the
 // Edit commands; alignment; the grid; the rubber band; deletion with undo
-// (placing is no edit to undo);
+// (placing is no edit to undo; a component comes back to its place in the
+// drawing and creation order, and the references to it come back);
 // the hint of a non-visual component, whose caption comes back with the
 // surface after F12 twice or another tab.
 
@@ -79,6 +80,7 @@ private slots:
     void rubberBandSelects();
     void deleteAndUndo();
     void undoFollowsTheComponentNotItsName();
+    void undoneDeleteKeepsPlaceAndReferences();
     void nonVisualHint();
     void iconCaptionFollowsMove_data();
     void iconCaptionFollowsMove();
@@ -532,6 +534,54 @@ void tst_designsurface::undoFollowsTheComponentNotItsName()
     QCOMPARE(second->pos(), QPoint(200, 120));
 }
 
+// A deletion undone gives the page back as it was: the component is again
+// where it stood among the others (drawn under the later ones, written
+// and tabbed before them), and the references other components had to it
+// (a menu's Images) name it again; redone and undone again, the same.
+void tst_designsurface::undoneDeleteKeepsPlaceAndReferences()
+{
+    TPHPPageModule *page = NewDesignPage();
+    QVERIFY(page);
+    TDesignComponent *images = Place(page, QStringLiteral("ImageList"), QPoint(40, 40));
+    TDesignComponent *menu = Place(page, QStringLiteral("MainMenu"), QPoint(120, 40));
+    for (int x : {40, 160, 280})
+        QVERIFY(Place(page, QStringLiteral("Button"), QPoint(x, 120)));
+    QVERIFY(images && menu);
+    menu->SetPropertyValue(QStringLiteral("Images"), images->Name());
+    page->FDesignForm->RegisterReferenceLinks();
+    QCOMPARE(images->LinkedFrom().size(), 1);
+    const auto names = [](const QList<TDesignComponent *> &components) {
+        QStringList list;
+        for (const TDesignComponent *c : components)
+            list << c->Name();
+        return list;
+    };
+    const QStringList drawn = names(page->FDesignForm->ChildComponents());
+    const QStringList created = names(page->FDesignForm->Components());
+    QCOMPARE(drawn, (QStringList{"ImageList1", "MainMenu1", "Button1", "Button2", "Button3"}));
+    for (const char *deleted : {"Button2", "ImageList1"}) {
+        Designer(page)->Select(page->FDesignForm->FindComponent(QString::fromLatin1(deleted)));
+        QVERIFY(Run("EditDeleteCommand"));
+        QVERIFY(!page->FDesignForm->FindComponent(QString::fromLatin1(deleted)));
+        if (QLatin1String(deleted) == QLatin1String("ImageList1"))
+            QCOMPARE(menu->PropertyValue(QStringLiteral("Images")), QString());
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(Run("EditUndoCommand"));
+            QVERIFY(page->FDesignForm->FindComponent(QString::fromLatin1(deleted)));
+            QCOMPARE(names(page->FDesignForm->ChildComponents()), drawn);
+            QCOMPARE(names(page->FDesignForm->Components()), created);
+            QCOMPARE(menu->PropertyValue(QStringLiteral("Images")), QStringLiteral("ImageList1"));
+            if (round == 0)
+                QVERIFY(Run("EditRedoCommand"));
+        }
+    }
+    // The image list that came back is the menu's again: a rename follows.
+    TDesignComponent *back = page->FDesignForm->FindComponent(QStringLiteral("ImageList1"));
+    QCOMPARE(back->LinkedFrom().size(), 1);
+    back->SetPropertyValue(QStringLiteral("Name"), QStringLiteral("Icons"));
+    QCOMPARE(menu->PropertyValue(QStringLiteral("Images")), QStringLiteral("Icons"));
+}
+
 void tst_designsurface::nonVisualHint()
 {
     TPHPPageModule *page = NewDesignPage();
@@ -601,6 +651,16 @@ void tst_designsurface::iconCaptionFollowsMove()
     QVERIFY(caption->y() > timer->geometry().bottom());
     QVERIFY(caption->y() < timer->geometry().bottom() + 8);
     QVERIFY(qAbs(caption->geometry().center().x() - timer->geometry().center().x()) <= 1);
+    // A name wider than the icon, at the page's left and right edges: the
+    // caption starts at the edge (or ends there) and shows whole.
+    timer->SetName(QStringLiteral("TimerAtTheEdge1"));
+    QVERIFY(caption->width() > timer->width() + 8);
+    timer->move(0, 150);
+    QCOMPARE(caption->x(), 0);
+    const QWidget *parent = timer->parentWidget();
+    timer->move(parent->width() - timer->width(), 150);
+    QCOMPARE(caption->geometry().right(), parent->width() - 1);
+    QVERIFY(caption->y() > timer->geometry().bottom());
 }
 
 void tst_designsurface::iconCaptionComesBackWithTheSurface_data()

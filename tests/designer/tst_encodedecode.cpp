@@ -1,6 +1,8 @@
 // The HTML entity encoder of form-file values: the table, encoding with and
 // without keeping characters, CDATA sections (also for values holding
-// "]]>"), decoding of numeric and named references, and round trips.
+// "]]>"), decoding of numeric and named references (digits alone, at most
+// 13 characters), a long text of "&" without ";" decoded in one pass, and
+// round trips.
 
 #include "tests/common/TestSupport.h"
 
@@ -18,6 +20,7 @@ private slots:
     void encode();
     void decode_data();
     void decode();
+    void decodeManyAmpersands();
     void roundTrip_data();
     void roundTrip();
 };
@@ -98,6 +101,21 @@ void tst_encodedecode::decode_data()
     QTest::newRow("U+FEFF") << "&#65279;" << QStringLiteral("\uFEFF");
     QTest::newRow("above the basic plane") << "&#128512;" << QString::fromUcs4(U"\U0001F600");
     QTest::newRow("case-sensitive") << "&Eacute;&EACUTE;" << QString(QChar(0xC9)) + "&EACUTE;";
+    // A number is ASCII digits alone, as the library reads it at run time:
+    // a blank, a sign or another script's digits leave the text as it is.
+    QTest::newRow("blank after x") << "&#x 41;" << "&#x 41;";
+    QTest::newRow("blank before ;") << "&#65 ;" << "&#65 ;";
+    QTest::newRow("blank after #") << "&# 65;" << "&# 65;";
+    QTest::newRow("sign after x") << "&#x+41;" << "&#x+41;";
+    QTest::newRow("sign after #") << "&#+65;" << "&#+65;";
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("&#\u0666\u0665;") << QStringLiteral("&#\u0666\u0665;");
+    QTest::newRow("above Unicode") << "&#1114112;" << "&#1114112;";
+    QTest::newRow("past 32 bits") << "&#4294967361;" << "&#4294967361;";
+    // 13 characters from "&" to ";" are the most a reference has.
+    QTest::newRow("13 characters") << "&#0000000065;" << "A";
+    QTest::newRow("14 characters") << "&#00000000065;" << "&#00000000065;";
+    QTest::newRow("13 characters, hexadecimal") << "&#x000000041;" << "A";
+    QTest::newRow("14 characters, hexadecimal") << "&#x0000000041;" << "&#x0000000041;";
 }
 
 void tst_encodedecode::decode()
@@ -105,6 +123,18 @@ void tst_encodedecode::decode()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(EncodeDecode().Decode(text), expected);
+}
+
+// Four million "&" and no ";" within reach of any: each "&" stays, and the
+// reference at the end is still read. The ";" is looked for only as far as
+// a reference reaches, or the text would be read again for each "&".
+void tst_encodedecode::decodeManyAmpersands()
+{
+    const QString ampersands(4'000'000, u'&');
+    const QString decoded = EncodeDecode().Decode(ampersands + QStringLiteral("&#65;"));
+    QCOMPARE(decoded.size(), ampersands.size() + 1);
+    QVERIFY(decoded.startsWith(ampersands));
+    QVERIFY(decoded.endsWith(QStringLiteral("&A")));
 }
 
 void tst_encodedecode::roundTrip_data()

@@ -103,6 +103,7 @@ private slots:
     void readAgainWithoutDuplicates();
     void renderCache();
     void handlersBeforeSaving();
+    void clearingManyEntries();
     void damagedFiles_data();
     void damagedFiles();
     void reproducers_data();
@@ -544,25 +545,64 @@ void tst_formfile::handlersBeforeSaving()
                  + kept);
     QCOMPARE(actions->PropertyValue("Other"), damaged);
     QCOMPARE(actions->PropertyValue("Huge"), huge);
+    // A handler the Actions editor made ("?>", blank lines, "<?php") is
+    // removed as an empty JavaScript handler: its entries are cleared in
+    // that pass too.
+    TFormFile::ClearRemovedHandlers(page.Form.get(), {"SaveExecute"}, true);
+    const QString cleared = QStringLiteral("a:2:{i:0;a:3:{s:7:\"Caption\";s:12:\"GreetExecute\";s:4:\"Name\";"
+                                           "s:5:\"Greet\";s:9:\"OnExecute\";s:0:\"\";}i:1;a:2:{s:4:\"Name\";"
+                                           "s:4:\"Save\";s:9:\"OnExecute\";s:0:\"\";}}");
+    QCOMPARE(actions->PropertyValue("Actions"), cleared);
 
-    // A handler the source lacks: Yes clears, No keeps, Cancel aborts.
+    // A handler the source lacks: Yes clears, No keeps, Cancel aborts. An
+    // action's OnExecute is asked about as its property's.
     SetDesignComponentEvent(button, "OnClick", "Gone");
     SetDesignComponentEvent(other, "OnClick", "Gone2");
+    actions->Properties().SetValues(
+        "Actions", QStringLiteral("a:1:{i:0;a:2:{s:4:\"Name\";s:4:\"Save\";s:9:\"OnExecute\";s:11:\"SaveExecute\";}}"));
     {
         TPromptScript prompts;
-        prompts.Answer(mrNo).Answer(mrYes);
+        prompts.Answer(mrNo).Answer(mrYes).Answer(mrYes);
         TFormFile::CheckEventHandlers(page.Form.get(), {"Gone2", "x"});
-        QCOMPARE(prompts.Asked().size(), 2);
+        QCOMPARE(prompts.Asked().size(), 3);
         QCOMPARE(prompts.Asked().at(0).text,
                  QStringLiteral("The Unit1Create method referenced by Unit1.OnCreate does not exist. Remove the reference?"));
         QCOMPARE(prompts.Asked().at(1).buttons, mbYesNoCancel | mbHelp);
+        QCOMPARE(prompts.Asked().at(2).text, QStringLiteral("The SaveExecute method referenced by "
+                                                            "ActionList1.Actions does not exist. Remove the reference?"));
     }
     QCOMPARE(page.Root->Events().Values("OnCreate"), QStringLiteral("Unit1Create"));
     QCOMPARE(button->Events().Values("OnClick"), QString());
     QCOMPARE(other->Events().Values("OnClick"), QStringLiteral("Gone2"));
+    QCOMPARE(actions->PropertyValue("Actions"),
+             QStringLiteral("a:1:{i:0;a:2:{s:4:\"Name\";s:4:\"Save\";s:9:\"OnExecute\";s:0:\"\";}}"));
     TPromptScript prompts;
     prompts.Answer(mrCancel);
     QVERIFY_THROWS_EXCEPTION(EAbort, TFormFile::CheckEventHandlers(page.Form.get(), {}));
+}
+
+// An array of 1,200,000 entries each naming the removed handler: every one
+// is emptied, in one pass over the text (an entry replaced in place moves
+// all that follows it, the square of the count in all).
+void tst_formfile::clearingManyEntries()
+{
+    constexpr int count = 1'200'000;
+    TPage page("Unit1", "Page");
+    TDesignComponent *actions = page.Add("ActionList", "ActionList1");
+    QString value = QStringLiteral("a:%1:{").arg(count);
+    QString expected = value;
+    value.reserve(count * 18 + 16);
+    expected.reserve(count * 17 + 16);
+    for (int i = 0; i < count; ++i) {
+        value += QLatin1String("s:2:\"On\";s:1:\"h\";");
+        expected += QLatin1String("s:2:\"On\";s:0:\"\";");
+    }
+    value += u'}';
+    expected += u'}';
+    actions->Properties().SetValues("Actions", value);
+    value.clear();
+    TFormFile::ClearRemovedHandlers(page.Form.get(), {"h"}, false);
+    QVERIFY(actions->PropertyValue("Actions") == expected);
 }
 
 void tst_formfile::damagedFiles_data()
@@ -636,6 +676,10 @@ void tst_formfile::reproducers_data()
     QTest::newRow("mismatch-text-beside-cdata-dropped, text between")
         << "mismatch-text-beside-cdata-dropped.xml.php" << "Page" << "" << "Zork1" << "c" << "123" << QPoint(0, 0)
         << "";
+    // 100,000 "&" and no ";": each "&" is text, read in one pass.
+    QTest::newRow("cdata-ampersands-without-semicolons")
+        << "cdata-ampersands-without-semicolons.xml.php" << "Page" << "" << "Button1" << "Caption"
+        << QString(100'000, u'&') << QPoint(0, 0) << "";
 }
 
 void tst_formfile::reproducers()

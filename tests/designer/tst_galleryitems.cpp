@@ -7,6 +7,7 @@
 // module's class; a server with only its administration class gives no
 // members; a refused login is reported with its meaning. The client module
 // gets the library's VqRestConnection, and a page using it calls the server.
+// The PHP items stand in the gallery in their one order.
 
 #include "tests/Brenvik/FixtureServer.h"
 #include "tests/common/TestSupport.h"
@@ -20,6 +21,7 @@
 #include "designer/uTierlinkWizard.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
+#include "php_personality/uPHPPageLinks.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
 #include "platform/Prompts.h"
@@ -106,6 +108,9 @@ class tst_galleryitems : public QObject
 private slots:
     void initTestCase()
     {
+        // As the program starts: the page modules' items are known before
+        // the PHP personality is made.
+        InstallPageGalleryItems();
         FIde = new TIdeFixture();
         RegisterPageModules(FIde->hub);
         QVERIFY(FIde->Show());
@@ -134,9 +139,46 @@ private slots:
         TProxyGeneratorRun::StartedHook() = nullptr;
         ResetProjects(FIde->hub);
         delete FIde;
+        PageGalleryItemMaker() = nullptr;
     }
 
     void cleanup() { ResetProjects(FIde->hub); }
+
+    void phpItemsInGalleryOrder()
+    {
+        // The gallery keeps this order, and the Tool Palette's pages of it
+        // show it.
+        QStringList items;
+        for (const TRepositoryItem *item : FIde->hub->RepositoryItems())
+            if (item->Personality == QLatin1String("PHP"))
+                items << item->Category + QStringLiteral(": ") + item->Caption;
+        const QString projects = QStringLiteral("Corvane Projects: ");
+        const QString files = QStringLiteral("Corvane Projects|PHP Files: ");
+        const QString web = QStringLiteral("Web Documents: ");
+        QCOMPARE(items, (QStringList{projects + "Blank Project",
+                                     projects + "Package",
+                                     projects + "Vorn Application",
+                                     projects + "SOAP Server Application",
+                                     projects + "Console Application",
+                                     projects + "Facebook Application",
+                                     projects + "Mobile Application",
+                                     files + "Component",
+                                     files + "Data Module",
+                                     files + "Tierlink REST Client Module",
+                                     files + "Form",
+                                     files + "Templated Form",
+                                     files + "Frame",
+                                     files + "Unit",
+                                     files + "Mobile Page",
+                                     web + "CSS Stylesheet",
+                                     web + "HTML Page",
+                                     web + "Javascript",
+                                     web + "WML Document",
+                                     web + "XML File",
+                                     web + "XML Schema",
+                                     web + "XSL Stylesheet",
+                                     web + "XSLT"}));
+    }
 
     void itemsCreateValidPHP_data()
     {

@@ -1,5 +1,6 @@
-// The HTML designer's own units: the DTD reader on the installed XHTML DTD
-// and on entities that would grow past its bounds,
+// The HTML designer's own units: the DTD reader on the installed XHTML DTD,
+// on entities that would grow past its bounds and on one list of very many
+// attributes,
 // the HTML clipboard text, the toolbar without a designer (its font list
 // with the font types' pictures), its table commands on a real page each
 // where it can work, and the editing
@@ -22,9 +23,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolBar>
+
+#include <malloc.h>
 
 namespace {
 
@@ -50,6 +55,7 @@ private slots:
     void dtdWithoutFile();
     void dtdEntityBounds_data();
     void dtdEntityBounds();
+    void dtdOneListOfManyAttributes();
     void clipboardHeader_data();
     void clipboardHeader();
     void fontSizeItems_data();
@@ -60,6 +66,7 @@ private slots:
     void sourceLeavesOutEditingAids();
     void listBoxHasOneOption();
     void cancelledTableIsRemoved();
+    void tableDialogWhosePageWent();
     void typedTextReachesTheSource();
     void colourCommandsUseTheWebColourPicker();
     void loadedPageTakesCommandsBeforeAClick();
@@ -217,6 +224,29 @@ void tst_htmldesigner::dtdEntityBounds()
     QCOMPARE(dtd.ElementAttributes(QStringLiteral("e")), attributes);
     QCOMPARE(dtd.ElementAttributes(QStringLiteral("f")), QStringList{"y"});
     QCOMPARE(dtd.Error(), error);
+}
+
+// One attribute list of 450,000 attributes, one of them declared twice:
+// all are read, in order and once each, in one pass (an attribute looked
+// up in the list of those read before it costs the square of the count).
+void tst_htmldesigner::dtdOneListOfManyAttributes()
+{
+    constexpr int count = 450'000;
+    QString text = QStringLiteral("<!ATTLIST e");
+    text.reserve(count * 24);
+    QStringList expected;
+    expected.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        text += QStringLiteral(" a%1 CDATA #IMPLIED").arg(i);
+        expected << QStringLiteral("a%1").arg(i);
+    }
+    text += QStringLiteral(" a7 (x|y) #IMPLIED>\n");
+    THTMLDTD dtd;
+    dtd.LoadFromText(text);
+    QCOMPARE(dtd.Error(), QString());
+    QVERIFY(dtd.ElementAttributes(QStringLiteral("e")) == expected);
+    // The second declaration of a7 adds no name; its values are read.
+    QCOMPARE(dtd.AttributeValues(QStringLiteral("e"), QStringLiteral("a7")), (QStringList{"x", "y"}));
 }
 
 void tst_htmldesigner::clipboardHeader_data()
@@ -412,6 +442,35 @@ void tst_htmldesigner::cancelledTableIsRemoved()
     const QString source = control.DocumentSource().value_or(QStringLiteral("<none>"));
     QVERIFY2(!source.contains(QLatin1String("<table")), qPrintable(source));
     QVERIFY2(source.contains(QLatin1String("<p>before</p>")), qPrintable(source));
+}
+
+// The table dialog runs a loop of its own; the page closed meanwhile (its
+// control freed) is no Cancel to carry out: nothing more is done to it.
+// Freed memory is filled, so that a use of it fails at once.
+void tst_htmldesigner::tableDialogWhosePageWent()
+{
+    QPointer<THTMLEditControl> control = new THTMLEditControl;
+    const auto freeControl = qScopeGuard([&control] { delete control.data(); });
+    QVERIFY(LoadPage(*control, QStringLiteral("<html><body><p>before</p></body></html>")));
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    THTMLToolbar toolbar;
+    toolbar.SetControlSource([&control] { return control.data(); });
+    bool asked = false;
+    THTMLToolbar::SetTableDialog([&](THTMLEditControl *c, const QString &, THTMLElement) {
+        asked = true;
+        delete c;
+        return false;
+    });
+    const auto restore = qScopeGuard([] {
+        THTMLToolbar::SetTableDialog(nullptr);
+        mallopt(M_PERTURB, 0);
+    });
+    QVERIFY(control->PlaceCaretAtEnd());
+    mallopt(M_PERTURB, 165);
+    toolbar.InsertTable();
+    QVERIFY(asked);
+    QVERIFY(!control);
 }
 
 void tst_htmldesigner::typedTextReachesTheSource()

@@ -37,6 +37,9 @@
 #include "designer/uHTMLParts.h"
 #include "designer/uPalettes.h"
 #include "designer/uTagEditor.h"
+#include "shell/commands/uBasePersonality.h"
+#include "shell/gallery/uIDEInsight.h"
+#include "shell/gallery/uIDEInsightForm.h"
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -63,6 +66,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QLayout>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -153,6 +157,7 @@ private slots:
     void designCodeSaveReopen();
     void templatedFormKeepsItsTemplate();
     void paletteElementAndTagEditor();
+    void insightPlacesAnElement();
     void lookingAtTheDesignKeepsTheCode();
     void oneWordTypedChangesOneWord();
     void inspectorBesideTheHTMLDesigner();
@@ -160,6 +165,7 @@ private slots:
     void componentListNamesTheElements();
     void saveRightAfterAnEditWhoseReportIsLate_data();
     void saveRightAfterAnEditWhoseReportIsLate();
+    void fileDesignLoadWaitsForTheCallUnderWay();
     // It ends a page's process; pages made after it in this program load
     // in a new one and answer as before.
     void designOfASlowSilentOrStoppedPage();
@@ -506,6 +512,57 @@ void tst_htmlpagee2e::paletteElementAndTagEditor()
     QVERIFY(view->isEnabled());
 }
 
+// IDE Insight lists the palette's HTML elements, with their palette page,
+// while an HTML page is in its Design view; "html d" and Enter place a div
+// at the caret. In the Code view they are not listed.
+void tst_htmlpagee2e::insightPlacesAnElement()
+{
+    const QString file = WorkFile(QStringLiteral("site/insight.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>I</title></head><body><p>x</p></body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    QVERIFY(module);
+    TAction *search = FIde->base->Action(QStringLiteral("SearchIDEInsightCommand"));
+    QVERIFY(search);
+    // Types into the next IDE Insight window; its rows and whether OK can
+    // choose are noted, then Enter chooses (or Escape closes it).
+    auto choose = [this](const QString &text, QStringList *seen, bool enter) {
+        AnswerNextModal(this, [text, seen, enter](QWidget *dialog) {
+            auto *form = qobject_cast<TIDEInsightForm *>(dialog);
+            if (!form) {
+                dialog->close();
+                return;
+            }
+            QTest::keyClicks(form->beSearch, text);
+            form->tmFilterTimer();
+            for (QTreeWidgetItem *row : form->VisibleRows())
+                *seen << (row->parent() ? QStringLiteral("  ") : QString()) + row->text(0);
+            QTest::keyClick(form->beSearch, enter ? Qt::Key_Return : Qt::Key_Escape);
+        });
+    };
+    QStringList rows;
+    choose(QStringLiteral("html d"), &rows, false);
+    QVERIFY(search->Execute());
+    QVERIFY2(!rows.contains(QStringLiteral("  HTML Div")), qPrintable(rows.join(QLatin1Char('|'))));
+
+    THTMLEditControl *control = ShowDesign(module);
+    QVERIFY(control);
+    rows.clear();
+    choose(QStringLiteral("html d"), &rows, true);
+    QVERIFY(search->Execute());
+    QCOMPARE(rows, (QStringList{"Component Palette", "  HTML Div", "  HTML DropDown"}));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return control->DocumentSource().value_or(QString()).contains(QLatin1String("<div")); }, 10000));
+    QVERIFY(DesignerManager().ChosenClass().isEmpty());
+    TInsightCategory *palette = FIde->hub->FindInsightCategory(QStringLiteral("Component Palette"));
+    QVERIFY(palette);
+    QStringList details;
+    for (TIDEInsightItem *item : palette->Items)
+        if (item->Caption == QLatin1String("HTML Div"))
+            details << item->Detail();
+    QCOMPARE(details, QStringList{QStringLiteral("HTML Elements")});
+    module->FNotebook->SetPageIndex(0);
+}
+
 // Switching to the Design view and back without an edit leaves the code
 // as the user wrote it, not modified, with its selection.
 void tst_htmlpagee2e::lookingAtTheDesignKeepsTheCode()
@@ -640,6 +697,49 @@ void tst_htmlpagee2e::inspectorBesideTheHTMLDesigner()
             hub->CloseModule(module, true);
     for (int i = 0; i < inspector->PageCount(); ++i)
         inspector->GetList(i)->UpdateValues();
+}
+
+// The load of an opened file's design falls due while a page call, made in
+// an event's handler, waits for its answer: it replaces the page only once
+// that wait has returned, so the call gets its answer from the page it
+// asked (a load under it would end it without one).
+void tst_htmlpagee2e::fileDesignLoadWaitsForTheCallUnderWay()
+{
+    const QString file = WorkFile(QStringLiteral("site/loaddue.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>L</title></head><body><p id=\"p\">Old</p>"
+                                  "</body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    const QPointer<THTMLEditControl> control = ShowDesign(module);
+    QVERIFY(control);
+    if (!control->HasEngine())
+        QSKIP("the web engine could not be loaded");
+    // The code the load will bring into the page.
+    module->FEditor->GetLines()->SetText(QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><title>L</title></head><body><p id=\"n\">New</p></body></html>\n"));
+    QVERIFY(DelayPageAnswer(control, 1500));
+    bool answered = false, due = false, loadedInside = false;
+    QString found;
+    QTimer::singleShot(0, control, [&] {
+        // The load falls due while the call below waits.
+        QTimer::singleShot(100, module, [&] {
+            module->LoadDesignerAfterFile();
+            due = true;
+        });
+        const THTMLElement paragraph = control->ElementById(QStringLiteral("p"));
+        found = paragraph ? control->Id(paragraph) : QString();
+        loadedInside = !module->DesignLoadDue() && due;
+        answered = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    QVERIFY(due);
+    QCOMPARE(found, QStringLiteral("p"));
+    QVERIFY2(!loadedInside, "the design was loaded inside the call's wait");
+    // Then the page follows the code.
+    QTRY_VERIFY_WITH_TIMEOUT(!module->DesignLoadDue(), 20000);
+    QVERIFY(control->WaitReady());
+    const QString now = control->DocumentSource().value_or(QString());
+    QVERIFY2(now.contains(QLatin1String("New</p>")), qPrintable(now));
+    FIde->hub->CloseModule(module, true);
 }
 
 // The design goes into the file only as the page hands it over: a page

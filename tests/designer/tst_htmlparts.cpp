@@ -401,6 +401,11 @@ void tst_htmlparts::anchorShowsHrefAsWritten()
     tag.SetElement(page.First(QStringLiteral("a")));
     QCOMPARE(tag.NamePath(), QStringLiteral("A"));
     QCOMPARE(tag.AttributeNames(), QStringList({"class", "dir", "href", "id"}));
+    // Every tag of an element of that name holds the one list of its
+    // names (a page makes a tag per element), never a copy of its own.
+    THTMLTag other(&page);
+    other.SetElement(page.First(QStringLiteral("a")), QStringLiteral("a"));
+    QVERIFY(other.AttributeNames().isSharedWith(tag.AttributeNames()));
     const TPropertyRow href = Row(tag, QStringLiteral("href"));
     QCOMPARE(href->GetValue(), QStringLiteral("page.php"));
     QCOMPARE(href->EditorKind(), TPropertyEditorKind::Dialog);

@@ -38,6 +38,9 @@
 #include "designer/uSelectionOverlay.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
+#include "language/uElementInfo.h"
+#include "editor/CompletionPopup.h"
+#include "php_personality/uPHPCompletion.h"
 #include "php_personality/uPHPPersonalityElements.h"
 #include "php_personality/uProjectManagement.h"
 #include "php_personality/uProjectManager.h"
@@ -337,6 +340,7 @@ private slots:
     void firstSentence();
     void propertyInformation_data();
     void propertyInformation();
+    void libraryClassesKnownToCodeInsight();
     void hiddenRowsInStatus();
 
     void projectManagerRows();
@@ -838,14 +842,24 @@ void tst_objectinspector::methodValuesThroughLibrary()
 void tst_objectinspector::refusedValuesKeepTheOld_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("minus") << "-";
-    QTest::newRow("empty") << "";
-    QTest::newRow("trailing letters") << "12x";
+    QTest::addColumn<QString>("said");
+    QTest::newRow("minus") << "-" << "'-' is not a valid integer value";
+    QTest::newRow("empty") << "" << "'' is not a valid integer value";
+    QTest::newRow("trailing letters") << "12x" << "'12x' is not a valid integer value";
+    // A number the page cannot hold as a width is refused the same way,
+    // never made 0 (the component would vanish) or cut down.
+    const QString range = QStringLiteral("is not a valid integer value for Width: it must be from 0 to 32767");
+    QTest::newRow("past 64 bits") << "99999999999999999999" << "'99999999999999999999' is not a valid integer value";
+    QTest::newRow("past 32 bits") << "99999999999" << "'99999999999' " + range;
+    QTest::newRow("2^31") << "2147483648" << "'2147483648' " + range;
+    QTest::newRow("past the surface") << "40000" << "'40000' " + range;
+    QTest::newRow("negative") << "-5" << "'-5' " + range;
 }
 
 void tst_objectinspector::refusedValuesKeepTheOld()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, said);
     auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
     QVERIFY(button);
     FDesigner->Select(button);
@@ -870,7 +884,7 @@ void tst_objectinspector::refusedValuesKeepTheOld()
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(refused.count(), 1);
     QVERIFY(QTest::qWaitFor([&prompts] { return prompts.Remaining() == 0; }, 5000));
-    QVERIFY(prompts.Asked().first().text.contains(QStringLiteral("integer")));
+    QCOMPARE(prompts.Asked().first().text, said);
     QCOMPARE(button->PropertyValue(QStringLiteral("Width")), before);
     QCOMPARE(button->width(), width);
     QCOMPARE(grid->FindItem(QStringLiteral("Width"))->text(1), before);
@@ -1044,7 +1058,13 @@ void tst_objectinspector::propertyInformation()
     code.replace(opening, opening + QStringLiteral("    /**\n     * The title of the page. Browsers show it.\n     */\n"
                                                    "    function getCaption() { return 'Page'; }\n"));
     lines->SetText(code);
-    QTRY_VERIFY_WITH_TIMEOUT(FIde->php->FindElementInfo(pageClass, QStringLiteral("Caption")), 20000);
+    // The library documents a control's Caption too: the page's own getter
+    // wins once the changed code has been parsed.
+    const auto ownGetter = [&] {
+        TElementInfo *e = FIde->php->FindElementInfo(pageClass, QStringLiteral("Caption"));
+        return e && e->parent && e->parent->display == pageClass;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ownGetter(), 20000);
 
     // The page itself (nothing selected) in the grid.
     FDesigner->ClearSelection();
@@ -1070,6 +1090,63 @@ void tst_objectinspector::propertyInformation()
     QTRY_VERIFY(!Frame()->DescriptionPending());
     QCOMPARE(Frame()->InfoText(), info);
     QCOMPARE(Frame()->DescriptionText(), description);
+}
+
+// The component library's classes are known to code insight as the page
+// uses them: a button's Caption row gets the first sentence of the
+// library's documentation in the information pane, and "$this->Button1->"
+// typed in a method of the page lists the button's Caption.
+void tst_objectinspector::libraryClassesKnownToCodeInsight()
+{
+    auto *button = qobject_cast<TDesignComponent *>(CreatePHPComponent(QStringLiteral("Button")));
+    QVERIFY(button);
+    QCOMPARE(button->Name(), QStringLiteral("Button1"));
+    TInspectorList *grid = SelectWithMouse(button);
+    QVERIFY(grid);
+    QTreeWidgetItem *caption = grid->FindItem(QStringLiteral("Caption"));
+    QVERIFY(caption);
+    grid->scrollToItem(caption);
+    // The page's code is parsed in the background, with the library's
+    // units it uses.
+    QTRY_VERIFY_WITH_TIMEOUT(FIde->php->FindElementInfo(QStringLiteral("Button"), QStringLiteral("Caption")), 30000);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(caption).center());
+    QTRY_VERIFY(!Frame()->DescriptionPending());
+    QCOMPARE(grid->currentItem(), caption);
+    QCOMPARE(Frame()->InfoText(), QStringLiteral("Caption"));
+    QCOMPARE(Frame()->DescriptionText(), QStringLiteral("The control's caption."));
+
+    // In the page's code: a method of the page, the caret in its body.
+    FPage->FNotebook->SetPageIndex(0);
+    TCodeEditor *editor = FPage->FEditor;
+    const QString pageClass = FPage->FDesignForm->RootComponent()->DesignClassName();
+    TSyntaxMemoLines *lines = editor->GetLines();
+    QString code = lines->Text();
+    const QString opening = QStringLiteral("class %1 extends Page\n{\n").arg(pageClass);
+    QVERIFY2(code.contains(opening), qPrintable(code));
+    code.replace(opening, opening + QStringLiteral("    function probe()\n    {\n        \n    }\n"));
+    lines->SetText(code);
+    int body = -1;
+    for (int i = 0; i < lines->Count() && body < 0; ++i)
+        if (lines->Strings(i).contains(QStringLiteral("function probe()")))
+            body = i + 2;
+    QVERIFY(body > 0);
+    FIde->form->activateWindow();
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->SetCaretPos(QPoint(8, body));
+    auto *popups = dynamic_cast<TPHPCompletionPopups *>(FIde->php->CompletionPopups());
+    QVERIFY(popups);
+    TAutoCompletePopup *popup = popups->acPopup;
+    const auto closed = qScopeGuard([popup] {
+        if (popup->IsShowing())
+            popup->CloseUp(false);
+    });
+    QTest::keyClicks(editor, QStringLiteral("$this->Button1->"));
+    QTRY_VERIFY_WITH_TIMEOUT(popup->IsShowing(), 20000);
+    QVERIFY2(popup->Items.IndexOf(QStringLiteral("Caption")) >= 0, qPrintable(popup->Items.ToStringList().join(u' ')));
+    QVERIFY(popup->Items.IndexOf(QStringLiteral("getCaption")) >= 0);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!popup->IsShowing());
 }
 
 void tst_objectinspector::hiddenRowsInStatus()

@@ -27,6 +27,8 @@
 #include "designer/uPHPPageModule.h"
 #include "designer/uPageModules.h"
 #include "designer/uWinPersonality.h"
+#include "designer/uDesignProperty.h"
+#include "shell/hub/uPropertyRows.h"
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPageLinks.h"
@@ -42,6 +44,7 @@
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QDir>
+#include <QHash>
 #include <QPointer>
 #include <QFile>
 #include <QProcess>
@@ -806,7 +809,45 @@ void tst_pagemodules::windowsForm()
     QVERIFY(code.contains(QStringLiteral("$Form1=new TForm1($application);")));
     QCOMPARE(form->FFormFileExt, QStringLiteral(".dfm"));
     QVERIFY(form->FRootComponent && !form->FRootComponent->isVisible());
+
+    // The design is a desktop window in the button-face colour, and the
+    // inspector shows the window's own properties, not a web page's.
+    FIde->hub->SetActiveViewIndex(1);
+    TDesignForm *window = form->FDesignForm.get();
+    QVERIFY(window);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    QCOMPARE(window->palette().color(window->backgroundRole()), face);
+    QCOMPARE(window->BorderStyle(), TDesignForm::TBorderStyle::Sizeable);
+    QCOMPARE(window->FrameCaption(), QStringLiteral("Form1"));
+    // The rows the inspector lists for the form (nothing selected on it).
+    RegisterDesignPropertyProvider();
+    TDesignComponent *root = form->FRootComponent.get();
+    const auto rowsOf = [root](TPropertyKinds kinds) {
+        QHash<QString, TPropertyRow> named;
+        for (const TPropertyRow &row : EnumerateProperties({root}, kinds))
+            named.insert(row->GetName(), row);
+        return named;
+    };
+    const QHash<QString, TPropertyRow> rows = rowsOf(pkProperty);
+    for (const char *name : {"BorderIcons", "BorderStyle", "Caption", "Color", "Height", "Left", "Name", "Top", "Width"})
+        QVERIFY2(rows.contains(QLatin1String(name)),
+                 qPrintable(QStringList(rows.keys()).join(u',') + QStringLiteral(" / ") + root->Properties().Text()));
+    for (const char *name : {"DocType", "Encoding", "Language", "TemplateEngine", "TemplateFilename", "ActiveLayer"})
+        QVERIFY2(!rows.contains(QLatin1String(name)), name);
+    QVERIFY(rowsOf(pkEvent).contains(QStringLiteral("OnCreate")));
+    QCOMPARE(rows.value(QStringLiteral("BorderStyle"))->GetValues(),
+             (QStringList{"bsNone", "bsSingle", "bsSizeable"}));
+    // Its values show on the window; a style outside the list is refused.
+    QCOMPARE(rows.value(QStringLiteral("BorderStyle"))->SetValue(QStringLiteral("bsSingle")), QString());
+    QCOMPARE(window->BorderStyle(), TDesignForm::TBorderStyle::Single);
+    QVERIFY(!rows.value(QStringLiteral("BorderStyle"))->SetValue(QStringLiteral("bsRound")).isEmpty());
+    QCOMPARE(window->BorderStyle(), TDesignForm::TBorderStyle::Single);
+    QCOMPARE(rows.value(QStringLiteral("Color"))->SetValue(QStringLiteral("clWindow")), QString());
+    QCOMPARE(window->palette().color(window->backgroundRole()), QApplication::palette().color(QPalette::Base));
+    QCOMPARE(rows.value(QStringLiteral("Caption"))->SetValue(QStringLiteral("Settings")), QString());
+    QCOMPARE(window->FrameCaption(), QStringLiteral("Settings"));
     GrabForReview(form, QStringLiteral("winform"));
+    form->FCloseQuietly = true;
     FIde->hub->CloseModule(form, true);
 }
 

@@ -29,6 +29,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/toolwindows/uEventLog.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -339,15 +340,22 @@ void tst_phprender::pageServicesForEditors()
     QCOMPARE(page->FNotebook->PageIndex(), 1);
 
     // The selected component's handler is made; the code view shows it with
-    // the caret on the line the answer says, where the body's text starts
-    // (one step deeper than the answered head's indentation).
+    // the caret where the body's text starts (one step deeper than the
+    // head), and the answer is that place: an editor that moves the caret
+    // to the answer (an items editor's handler) leaves it there.
     designer->Select(button);
     addEvent(QString(), QStringLiteral("Button1Click"), column, line);
     QVERIFY2(EditorText(page).contains(QLatin1String("function Button1Click($sender, $params)")),
              qPrintable(EditorText(page)));
     QCOMPARE(page->FNotebook->PageIndex(), 0);
     QVERIFY(line > 0);
-    QCOMPARE(page->FEditor->CaretPos(), QPoint(column + 4, line));
+    QCOMPARE(page->FEditor->CaretPos(), QPoint(column, line));
+    int headLine = line;
+    while (headLine > 0 && !page->FEditor->LineText(headLine).contains(QLatin1String("function Button1Click(")))
+        --headLine;
+    const QString head = page->FEditor->LineText(headLine);
+    QVERIFY2(head.contains(QLatin1String("function Button1Click(")), qPrintable(head));
+    QCOMPARE(column, int(head.indexOf(QRegularExpression(QStringLiteral("\\S")))) + 4);
     // Asked again, the existing handler is found, not added twice.
     int againColumn = 0, againLine = 0;
     addEvent(QString(), QStringLiteral("Button1Click"), againColumn, againLine);

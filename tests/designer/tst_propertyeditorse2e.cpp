@@ -283,14 +283,18 @@ void EditItemList(TRun &run, QWidget *dialog, const QList<QPair<QString, QString
     ok->click();
 }
 
-// The caption made bold "Welcome" in the HTML designer's control, once it
-// has loaded (looked at again while it loads), then OK.
+// The caption made bold "Welcome" in the HTML designer's control, once the
+// dialog lets the page take input (looked at again while it loads), then
+// OK. As a user's keys are, the edit is made outside the dialog's waits
+// for the page: an edit made inside them, while the dialog still takes in
+// what the page holds after loading, would count as the text loaded.
 void EditCaption(TRun &run, QWidget *dialog)
 {
     static int attempts = 0;
     auto *view = dialog->findChild<THTMLEditControl *>();
     QPushButton *ok = Button(dialog, QStringLiteral("OK"));
-    const bool ready = view && view->isVisible() && view->HasEngine() && !view->Busy();
+    const bool ready = view && view->isVisible() && view->isEnabled() && view->HasEngine() && !view->Busy()
+        && !InsideNestedWait();
     if (!ready && ++attempts < 150) {
         const QPointer<QWidget> shown(dialog);
         TRun *target = &run;
@@ -306,9 +310,11 @@ void EditCaption(TRun &run, QWidget *dialog)
         dialog->close();
         return;
     }
-    view->SelectAll();
-    view->ExecCommand(QStringLiteral("bold"));
-    view->InsertText(QStringLiteral("Welcome"));
+    if (!view->SelectAll() || !view->ExecCommand(QStringLiteral("bold")) || !view->InsertText(QStringLiteral("Welcome"))) {
+        run.Failure = QStringLiteral("the HTML editing view did not take the edit: ") + view->LastFailure();
+        dialog->close();
+        return;
+    }
     run.Expected = QStringLiteral("Welcome");
     ok->click();
 }

@@ -18,12 +18,15 @@
 // - A templated form with an Edit, a Button and a Label, run and posted as a
 //   browser posts the form it was given: the click handler sees the typed
 //   text, and the page comes back with it.
+// - Save As of a new form and of a new templated form of a project opened
+//   from its file starts in the project's folder.
 
 #include "tests/common/TestSupport.h"
 #include "platform/Prompts.h"
 #include "platform/Waiting.h"
 #include "tests/designer/DesignFixture.h"
 #include "tests/php_personality/IdeFixture.h"
+#include "tests/php_personality/ProjectFixture.h"
 
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
@@ -47,6 +50,7 @@
 #include "editor/MemoLines.h"
 #include "editor/uCodeEditor.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "php_personality/uProjectManagement.h"
 #include "shell/browser/uWebBrowser.h"
 #include "shell/commands/uApacheController.h"
 #include "shell/commands/uBaseHubCommands.h"
@@ -63,6 +67,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -74,6 +79,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -365,6 +371,7 @@ private slots:
     void tagsSurviveTheRoundTrip();
     void dropDoubleClickSaveAndRun();
     void postedTextComesBack();
+    void saveAsStartsInTheProjectFolder();
     // Last: it ends a page's process. Under load, this engine release may
     // leave the bridge of a page made after that without an answer for
     // good, so no page is made after it in this process.
@@ -910,6 +917,54 @@ void tst_templatedforme2e::dropDoubleClickSaveAndRun()
 
 // The visitor types a name and clicks the button: the page the post
 // answers shows the name signed in the label and keeps it in the box.
+// Save As of a new form or templated form of a project opened from its
+// file starts in the project's folder.
+void tst_templatedforme2e::saveAsStartsInTheProjectFolder()
+{
+    // A project saved before, opened again: the folder last saved into is
+    // another one.
+    const QString folder = ProjectFolder(QStringLiteral("saveas-site"));
+    const QString projectFile = testsupport::writeFile(folder + QStringLiteral("/site.phprj"),
+                                                       "[PHPProject]\nVersion=3\n[Files]\n");
+    FIde->base->SetLastFolder(ProjectFolder(QStringLiteral("saveas-elsewhere")));
+    QVERIFY(FIde->hub->OpenProject(projectFile));
+    auto *link = dynamic_cast<TBasePersonalityHubLink *>(FIde->hub->BasePersonality());
+    QVERIFY(link);
+    // The project goes and the dialog is the user's again, also when a
+    // comparison fails.
+    struct TRestore
+    {
+        TIDEIntf *Hub;
+        TBasePersonalityHubLink *Link;
+        ~TRestore()
+        {
+            Link->FSaveDialogShown = nullptr;
+            ResetProjects(Hub);
+        }
+    } restore{FIde->hub, link};
+    for (const char *command : {"FileNewFormCommand", "FileNewTemplatedFormCommand"}) {
+        TAction *newPage = FIde->php->Action(QString::fromLatin1(command));
+        QVERIFY(newPage && newPage->Execute());
+        QPointer<TModule> page = FIde->hub->GetActiveModule();
+        QVERIFY(TPHPPageModule::PageOf(page));
+        QString shown;
+        link->FSaveDialogShown = [&shown](QFileDialog &dialog) {
+            shown = dialog.directory().absolutePath();
+            QPointer<QFileDialog> guard(&dialog);
+            QTimer::singleShot(0, &dialog, [guard] {
+                if (guard)
+                    guard->reject();
+            });
+        };
+        Run("FileSaveAsCommand");
+        if (page) {
+            page->FCloseQuietly = true;
+            FIde->hub->CloseModule(page, true);
+        }
+        QVERIFY2(shown == folder, qPrintable(QStringLiteral("%1 shows %2").arg(QLatin1String(command), shown)));
+    }
+}
+
 void tst_templatedforme2e::postedTextComesBack()
 {
     if (TApacheController::FindApacheProgram().isEmpty() || !QFile::exists(QString::fromLatin1(ApachePHPModule)))

@@ -6,7 +6,8 @@
 // keyboard focus, and so do the IDE's other view keys; a handler made from
 // the Object Inspector shows the code with the Code tab marked, so the
 // next click on Design and the next F12 switch. An HTML designer
-// opened and closed leaves the main window no wider than the screen.
+// opened and closed leaves the main window no wider than the screen. The
+// Structure window shows only the shown document's structure.
 
 #include "tests/common/TestSupport.h"
 #include "tests/designer/DesignFixture.h"
@@ -32,6 +33,10 @@
 #include "shell/menus/ActionBands.h"
 #include "shell/mainwindow/uIDETabset.h"
 #include "shell/mainwindow/uMainForm.h"
+#include "shell/toolwindows/uStructure.h"
+#include "shell/browser/uWelcomePage.h"
+#include "language/uCodeExplorerTree.h"
+#include "platform/Prompts.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -297,6 +302,52 @@ private slots:
             module->FCloseQuietly = true;
             FIde->hub->CloseModule(module, true);
         }
+    }
+
+    // The Structure window shows the shown document's structure only: an
+    // HTML page's Design view never keeps the components of the form page
+    // shown before, and after Close All (the welcome page left) no tree of
+    // a closed file stays.
+    void structureShowsOnlyTheShownDocument()
+    {
+        auto *structure = dynamic_cast<TStructure *>(FIde->hub->StructureView());
+        QVERIFY(structure);
+        FIde->form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FIde->form));
+        auto *page = qobject_cast<TPHPPageModule *>(newFromCommand(*FIde, "FileNewFormCommand"));
+        QVERIFY(page);
+        QVERIFY(clickView(QStringLiteral("Design")));
+        QTRY_COMPARE(structure->pages->currentWidget(), structure->objectTree);
+
+        auto *html = qobject_cast<THTMLSourceModule *>(
+            openFile(*FIde, QStringLiteral("structure.html"),
+                     "<!DOCTYPE html>\n<html><head><title>S</title></head><body><p>x</p></body></html>\n"));
+        QVERIFY(html);
+        QVERIFY(clickView(QStringLiteral("Design")));
+        QTRY_VERIFY(html->DesignViewShown());
+        QCOMPARE(structure->pages->currentWidget(), static_cast<QWidget *>(structure->tree));
+        QVERIFY(structure->CodeExplorerTree()->Dump().isEmpty());
+
+        page->FCloseQuietly = true;
+        FIde->hub->CloseModule(page, true);
+        html->FCloseQuietly = true;
+        FIde->hub->CloseModule(html, true);
+        RegisterWelcomePage(FIde->hub);
+        FIde->hub->CreateWelcomePage();
+        QVERIFY(FIde->hub->WelcomePage());
+        const QString unit = WorkFile(QStringLiteral("views/closed.php"), "<?php\nfunction closed_one()\n{\n}\n");
+        QVERIFY(FIde->hub->OpenAndActivateFile(unit));
+        auto shown = [structure] { return structure->CodeExplorerTree()->Dump().join(u'\n'); };
+        QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("closed_one")), 20000);
+        {
+            TPromptScript none;
+            FIde->hub->CloseAllModules();
+        }
+        QCOMPARE(FIde->hub->Modules().size(), 1);
+        QCOMPARE(FIde->hub->GetActiveModule(), FIde->hub->WelcomePage());
+        QCoreApplication::processEvents();
+        QVERIFY2(!shown().contains(QStringLiteral("closed")), qPrintable(shown()));
+        FIde->hub->CloseModule(FIde->hub->WelcomePage(), true);
     }
 
     // An HTML designer neither asks for a main window wider than the screen

@@ -122,12 +122,13 @@ void tst_filesearch::matching_data()
                                                   << false << false << QStringList{QStringLiteral("f.php:0:1:0:МИР")};
     QTest::newRow("Windows-1252 file") << QByteArray("caf\xe9 = 1;") << QStringLiteral("café") << true << false
                                        << false << QStringList{QStringLiteral("f.php:0:1:0:café = 1;")};
-    QTest::newRow("regular expression") << QByteArray("$a1 = $b22;") << "\\$[a-z]\\d+" << true << false << true
-                                        << QStringList{"f.php:0:1:0:$a1 = $b22;", "f.php:6:1:6:$a1 = $b22;"};
-    QTest::newRow("regular expression, whole words") << QByteArray("get getter get") << "g.t" << true << true
-                                                     << true
-                                                     << QStringList{"f.php:0:1:0:get getter get",
-                                                                    "f.php:11:1:11:get getter get"};
+    // The search is a plain text search: a remembered "regular expressions"
+    // choice changes nothing, and no text is a bad expression.
+    QTest::newRow("regular expression choice ignored") << QByteArray("$a1 = $b22; \\$[a-z]\\d+") << "\\$[a-z]\\d+"
+                                                       << true << false << true
+                                                       << QStringList{"f.php:12:1:12:$a1 = $b22; \\$[a-z]\\d+"};
+    QTest::newRow("no bad expression") << QByteArray("if ((a)) a") << "(a" << true << false << true
+                                       << QStringList{"f.php:4:1:4:if ((a)) a"};
 }
 
 void tst_filesearch::matching()
@@ -208,9 +209,6 @@ void tst_filesearch::emptyTextAndBadExpression()
     } catch (const ESilentException &e) {
         QCOMPARE(e.Message(), QStringLiteral("Cannot search for null strings"));
     }
-    search.StrToFind = QStringLiteral("(a");
-    search.RegExp = true;
-    QVERIFY_THROWS_EXCEPTION(ESilentException, search.RunSearch(swDirectories));
     QVERIFY(!search.Busy());
 }
 
@@ -371,6 +369,8 @@ void tst_filesearch::statesSharedByTwoDialogs()
         TFindDlg first(nullptr, root);
         QVERIFY(first.SearchProjectGroup->isChecked());
         QVERIFY(!first.SearchProject->isEnabled());
+        // The search takes plain text only: no regular expression choice.
+        QVERIFY(first.cbFileRegExp->isHidden());
         first.SearchDirectory->setChecked(true);
         first.cbFileCaseSense->click();
         first.rcbGroupResults->click();

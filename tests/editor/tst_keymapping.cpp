@@ -11,6 +11,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include <QFile>
 #include <QTest>
+#include <QTreeWidget>
 
 class tst_keymapping : public QObject
 {
@@ -169,8 +170,21 @@ void tst_keymapping::defaultMappingHasTheEditorsKeys()
     QVERIFY(!m.FindCommand(LineDown)->DisplayName.isEmpty());
     // Ctrl+D is left to Format Source.
     QCOMPARE(m.CommandOfKeys({TShortCut(0x44 | scCtrl)}), 0);
-    for (const TSyntKeyCommandItem &item : m.Items)
+    for (const TSyntKeyCommandItem &item : m.Items) {
         QVERIFY(item.Command != 0);
+        QVERIFY2(KeyCommandCategories().contains(item.Category), qPrintable(item.DisplayName));
+    }
+    // Each command in its category.
+    QCOMPARE(m.FindCommand(LineDown)->Category, QStringLiteral("Navigation, no select"));
+    QCOMPARE(m.FindCommand(QsciScintillaBase::SCI_LINEDOWNEXTEND)->Category, QStringLiteral("Navigation, normal select"));
+    QCOMPARE(m.FindCommand(QsciScintillaBase::SCI_LINEDOWNRECTEXTEND)->Category,
+             QStringLiteral("Navigation, columnar select"));
+    QCOMPARE(m.FindCommand(QsciScintillaBase::SCI_LINESCROLLDOWN)->Category, QStringLiteral("Scrolling"));
+    QCOMPARE(m.FindCommand(QsciScintillaBase::SCI_UNDO)->Category, QStringLiteral("Standard actions"));
+    QCOMPARE(m.FindCommand(QsciScintillaBase::SCI_DELETEBACK)->Category, QStringLiteral("Deleting text"));
+    QCOMPARE(m.FindCommand(QsciScintillaBase::SCI_TAB)->Category, QStringLiteral("Indents and Tabs"));
+    QCOMPARE(m.FindCommand(QsciScintillaBase::SCI_UPPERCASE)->Category, QStringLiteral("Change case"));
+    QCOMPARE(m.FindCommand(QsciScintillaBase::SCI_LINETRANSPOSE)->Category, QStringLiteral("Block operations"));
 }
 
 void tst_keymapping::memoRunsMappedKeystrokes()
@@ -224,6 +238,30 @@ void tst_keymapping::editorControlEditsKeystrokes()
              QStringLiteral("Ctrl+K, Ctrl+U"));
     editor.RemoveKeyStroke(0);
     QCOMPARE(mapping.FindCommand(LineUp)->KeyStrokes.size(), 1);
+
+    // The editor's own mapping is listed under its categories, in their
+    // order; a category row is no command.
+    TSyntKeyMapping all = DefaultKeyMapping();
+    editor.SetKeyMapping(&all);
+    auto *tree = editor.findChild<QTreeWidget *>(QStringLiteral("Commands"));
+    QVERIFY(tree);
+    QStringList groups;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        groups << tree->topLevelItem(i)->text(0);
+    QCOMPARE(groups.mid(0, 4), (QStringList{"Navigation, no select", "Navigation, normal select",
+                                             "Navigation, columnar select", "Scrolling"}));
+    QStringList ordered = KeyCommandCategories();
+    for (int i = ordered.size() - 1; i >= 0; --i)
+        if (!groups.contains(ordered[i]))
+            ordered.removeAt(i);
+    QCOMPARE(groups, ordered);
+    // The command chosen before stays chosen.
+    QCOMPARE(editor.SelectedCommand(), LineUp);
+    QCOMPARE(tree->currentItem()->parent()->text(0), QStringLiteral("Navigation, no select"));
+    editor.SelectCommand(QsciScintillaBase::SCI_UNDO);
+    QCOMPARE(tree->currentItem()->parent()->text(0), QStringLiteral("Standard actions"));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QCOMPARE(editor.SelectedCommand(), 0);
 }
 
 TESSALY_TEST(tst_keymapping)

@@ -150,6 +150,9 @@ private slots:
     void rename();
     void renameAcrossIncludes();
     void renameListsWhatItLeaves();
+    void renameListsPlacesByTheirPath();
+    void renameAddsTheMissingDollar_data();
+    void renameAddsTheMissingDollar();
     void renameKeepsCloseTagColumns();
     void staleEditRefused();
     void deletedFileReported();
@@ -222,6 +225,53 @@ void tst_refactoring_engine::rename_data()
     QTest::newRow("variable variable")
         << QStringList{"<?php", "function f($x) {", "    return $$x;", "}"} << 13 << 1 << "$y"
         << TChanges{{1, "function f($y) {"}, {2, "    return $$y;"}};
+    // Static methods are called through "self::", "parent::" and the
+    // class's name: every such call follows the rename.
+    const QStringList calc{"<?php",
+                           "class Calc",
+                           "{",
+                           "    static function twice($x)",
+                           "    {",
+                           "        return $x * 2;",
+                           "    }",
+                           "    static function quad($x)",
+                           "    {",
+                           "        return self::twice(self::twice($x));",
+                           "    }",
+                           "}",
+                           "echo Calc::quad(3);"};
+    QTest::newRow("static method called through self::")
+        << calc << 22 << 3 << "double"
+        << TChanges{{3, "    static function double($x)"}, {9, "        return self::double(self::double($x));"}};
+    QTest::newRow("static method called through its class")
+        << calc << 21 << 7 << "fourfold"
+        << TChanges{{7, "    static function fourfold($x)"}, {12, "echo Calc::fourfold(3);"}};
+    const QStringList lateBound{"<?php",
+                                "class Base",
+                                "{",
+                                "    static function make()",
+                                "    {",
+                                "        return self::label();",
+                                "    }",
+                                "    static function label()",
+                                "    {",
+                                "        return 'base';",
+                                "    }",
+                                "}",
+                                "class Child extends Base",
+                                "{",
+                                "    static function label()",
+                                "    {",
+                                "        return parent::label() . '+';",
+                                "    }",
+                                "}",
+                                "echo Child::make();"};
+    QTest::newRow("static method called through parent::, its override too")
+        << lateBound << 22 << 7 << "title"
+        << TChanges{{5, "        return self::title();"},
+                    {7, "    static function title()"},
+                    {14, "    static function title()"},
+                    {16, "        return parent::title() . '+';"}};
     // A property of the same name as a global is no use of the global.
     QTest::newRow("global in a method, a property of that name stays")
         << QStringList{"<?php", "class C {", "    public $ary;", "    function f() {", "        global $ary;",
@@ -383,6 +433,72 @@ void tst_refactoring_engine::renameListsWhatItLeaves()
     f.Dialogs.NewName = QStringLiteral("support");
     QVERIFY(f.Engine.Rename(f.ElementAt(11, 1), entered, view));
     QVERIFY(f.Dialogs.Unchanged.isEmpty());
+}
+
+// Two files of one name in different folders of the project: the list
+// names each by its path in the project.
+void tst_refactoring_engine::renameListsPlacesByTheirPath()
+{
+    TFixture f;
+    const QString lib =
+        f.Write(QStringLiteral("lib.php"), {"<?php", "function helper($x)", "{", "  return $x + 1;", "}", "?>"});
+    QDir().mkpath(f.Dir + QStringLiteral("/admin"));
+    QDir().mkpath(f.Dir + QStringLiteral("/shop"));
+    const QString admin = f.Write(QStringLiteral("admin/page.php"), {"<?php", "echo helper(1);", "?>"});
+    const QString shop = f.Write(QStringLiteral("shop/page.php"), {"<?php", "", "echo helper(2);", "?>"});
+    QVERIFY(f.Open(QStringLiteral("lib.php"), f.Read(lib)));
+    f.ProjectFiles = {lib, admin, shop};
+    f.Engine.SetProjectFolder(f.Dir);
+    f.Dialogs.NewName = QStringLiteral("assist");
+    QString entered;
+    bool view = false;
+    QVERIFY(!f.Engine.Rename(f.ElementAt(11, 1), entered, view));
+    QCOMPARE(f.Dialogs.Unchanged,
+             (QStringList{"admin/page.php:2: echo helper(1);", "shop/page.php:3: echo helper(2);"}));
+}
+
+// A variable's or property's new name typed without "$" gets it.
+void tst_refactoring_engine::renameAddsTheMissingDollar_data()
+{
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<TChanges>("changes");
+    QTest::newRow("global variable")
+        << QStringList{"<?php", "$a=1;", "$a=$a+1;", "?>"} << 2 << 1 << "total"
+        << TChanges{{1, "$total=1;"}, {2, "$total=$total+1;"}};
+    QTest::newRow("parameter")
+        << QStringList{"<?php", "function f($x) {", "    return $x;", "}"} << 12 << 1 << "y"
+        << TChanges{{1, "function f($y) {"}, {2, "    return $y;"}};
+    QTest::newRow("field")
+        << QStringList{"<?php", "class C {", "    public $size;", "    function f() {", "        return $this->size;",
+                       "    }", "}"}
+        << 13 << 2 << "width"
+        << TChanges{{2, "    public $width;"}, {4, "        return $this->width;"}};
+}
+
+void tst_refactoring_engine::renameAddsTheMissingDollar()
+{
+    QFETCH(QStringList, input);
+    QFETCH(int, col);
+    QFETCH(int, line);
+    QFETCH(QString, typed);
+    QFETCH(TChanges, changes);
+    TFixture f;
+    QVERIFY(f.Open(QStringLiteral("dollar.php"), input));
+    TElementInfo *element = f.ElementAt(col, line);
+    QVERIFY(element);
+    f.Dialogs.NewName = typed;
+    QString entered;
+    bool view = false;
+    std::unique_ptr<TEditorOpList> ops = f.Engine.Rename(element, entered, view);
+    QVERIFY(ops);
+    QCOMPARE(entered, u'$' + typed);
+    const TApplyResult applied = f.Engine.ApplyEditOps(*ops);
+    QVERIFY2(applied.Ok, qPrintable(applied.Message));
+    f.Save();
+    QCOMPARE(f.Read(f.File), withChanges(input, changes));
 }
 
 void tst_refactoring_engine::renameKeepsCloseTagColumns()

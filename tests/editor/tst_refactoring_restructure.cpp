@@ -422,31 +422,31 @@ void tst_refactoring_restructure::extractSuperclass_data()
         << a << 10 << 11 << "superclass"
         << replaced(a, 11, 24,
                     {"",
-                     "    class superclass",
-                     "    {",
-                     "       public $param1;",
-                     "       ",
-                     "       function method1($param1)",
-                     "       {",
-                     "          global $globalvar;",
-                     "          echo $globalvar;",
-                     "          echo CONSTANT;",
-                     "          echo $param1;",
-                     "          echo $this->param1;",
-                     "          $var1 = 10;",
-                     "          echo $var1;",
-                     "       }",
-                     "       ",
-                     "       function method2($param1)",
-                     "       {",
-                     "          global $globalvar;",
-                     "          echo $globalvar;",
-                     "          echo CONSTANT;",
-                     "          echo $param1;",
-                     "          $var1 = 10;",
-                     "          echo $var1;",
-                     "       }",
-                     "    }",
+                     "  class superclass",
+                     "  {",
+                     "     public $param1;",
+                     "     ",
+                     "     function method1($param1)",
+                     "     {",
+                     "        global $globalvar;",
+                     "        echo $globalvar;",
+                     "        echo CONSTANT;",
+                     "        echo $param1;",
+                     "        echo $this->param1;",
+                     "        $var1 = 10;",
+                     "        echo $var1;",
+                     "     }",
+                     "     ",
+                     "     function method2($param1)",
+                     "     {",
+                     "        global $globalvar;",
+                     "        echo $globalvar;",
+                     "        echo CONSTANT;",
+                     "        echo $param1;",
+                     "        $var1 = 10;",
+                     "        echo $var1;",
+                     "     }",
+                     "  }",
                      "",
                      "  class test extends superclass",
                      "  {",
@@ -455,8 +455,8 @@ void tst_refactoring_restructure::extractSuperclass_data()
     const QStringList oneField{"<?php", "  class test", "  {", "    public $param1;", "  }", "?>"};
     QTest::newRow("from the only field")
         << oneField << 15 << 3 << "Superclass"
-        << QStringList{"<?php", "",   "    class Superclass",
-                       "    {", "       public $param1;", "    }", "", "  class test extends Superclass", "  {", "  }", "?>"};
+        << QStringList{"<?php", "",   "  class Superclass",
+                       "  {", "     public $param1;", "  }", "", "  class test extends Superclass", "  {", "  }", "?>"};
 
     // The class head in eight forms.
     struct THead
@@ -521,7 +521,7 @@ void tst_refactoring_restructure::extractSuperclassTwice()
     std::unique_ptr<TEditorOpList> ops = f.Engine.ExtractSuperclass(f.ElementAt(10, 11), 11, 4, 10);
     QVERIFY(ops);
     const QStringList first = f.Apply(*ops);
-    QCOMPARE(first.value(12), QStringLiteral("    class superclass"));
+    QCOMPARE(first.value(12), QStringLiteral("  class superclass"));
     QVERIFY(f.Open(QStringLiteral("twice.php"), first));
     f.Dialogs.Name = QStringLiteral("super_superclass");
     ops = f.Engine.ExtractSuperclass(f.ElementAt(12, 12), 12, 4, 12);

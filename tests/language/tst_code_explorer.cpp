@@ -2,7 +2,8 @@
 // full rebuild and after an incremental refresh (nodes of unchanged
 // elements kept, nodes of changed ones replaced, a class constant shown as
 // "name = value", a kind switched off absent), both sort orders, the
-// ancestor's content under "extends: ", hiding and showing the content, and
+// ancestor's content under "extends: ", a method's return type from its
+// doc comment also with a tag after "@return", hiding and showing the content, and
 // the two sort orders being strict weak orderings. Every change is checked
 // by Qt's item model tester.
 
@@ -38,6 +39,7 @@ const char *const kMain = "<?php\n"
                           "    /**\n"
                           "     * The area.\n"
                           "     * @return int\n"
+                          "     * @throws RangeException\n"
                           "     */\n"
                           "    function area($w, $h) {}\n"
                           "    protected function hidden() {}\n"

@@ -97,6 +97,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void typingArrowListsMembers();
+    void acceptedMethodStepsOverTypedParentheses();
     void parameterHintAfterBracket();
     void watchPropertiesListsMembers();
     void structureWindowShowsTheFile();
@@ -189,6 +190,48 @@ void tst_codeinsightide::typingArrowListsMembers()
     QCOMPARE(editor->GetLines()->Strings(2), QStringLiteral("$x->"));
 }
 
+// A method accepted from the list comes with "()" and the caret between
+// them; the "(" and ")" the user types next out of habit are stepped over.
+void tst_codeinsightide::acceptedMethodStepsOverTypedParentheses()
+{
+    TPHPSourceModule *module = Open(QStringLiteral("parens.php"), kFixture);
+    QVERIFY(module);
+    TCodeEditor *editor = module->FEditor;
+    FIde->form->activateWindow();
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    TAutoCompletePopup *popup = Popups()->acPopup;
+    // "$obj->", the list, "pai" and Enter: paint is accepted.
+    auto accept = [&](int line) {
+        editor->SetCaretPos(QPoint(0, line));
+        QTest::keyClicks(editor, QStringLiteral("$obj->"));
+        if (!QTest::qWaitFor([&] { return popup->IsShowing(); }, 10000))
+            return false;
+        QTest::keyClicks(editor, QStringLiteral("pai"));
+        if (!QTest::qWaitFor([&] { return popup->Filter() == QStringLiteral("pai") && popup->SelectedIndex() >= 0; },
+                             10000))
+            return false;
+        QTest::keyClick(editor, Qt::Key_Return);
+        return !popup->IsShowing();
+    };
+    QVERIFY(accept(16));
+    QCOMPARE(editor->GetLines()->Strings(16), QStringLiteral("$obj->paint()"));
+    QCOMPARE(editor->CaretPos(), QPoint(12, 16));
+    QTest::keyClicks(editor, QStringLiteral("("));
+    QCOMPARE(editor->GetLines()->Strings(16), QStringLiteral("$obj->paint()"));
+    QCOMPARE(editor->CaretPos(), QPoint(12, 16));
+    QTest::keyClicks(editor, QStringLiteral(")"));
+    QCOMPARE(editor->GetLines()->Strings(16), QStringLiteral("$obj->paint()"));
+    QCOMPARE(editor->CaretPos(), QPoint(13, 16));
+    // Once something else was typed, "(" and ")" are written as typed.
+    QTest::keyClicks(editor, QStringLiteral(";"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(accept(17));
+    QTest::keyClicks(editor, QStringLiteral("1, (2)"));
+    QCOMPARE(editor->GetLines()->Strings(17), QStringLiteral("$obj->paint(1, (2))"));
+    FIde->hub->CloseModule(module, true);
+}
+
 void tst_codeinsightide::watchPropertiesListsMembers()
 {
     // The list's code insight context is the editor it serves, at its caret:
@@ -224,11 +267,14 @@ void tst_codeinsightide::DriveWatchDialog(TWatchProperties *dialog)
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCOMPARE(FIde->hub->WatchProperties(), static_cast<TWatchPropertiesLink *>(dialog));
     QLineEdit *edit = dialog->cbExpression->lineEdit();
+    // The keys go where the keyboard focus is: the box (its edit hands the
+    // focus to it).
+    QComboBox *box = dialog->cbExpression;
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
     QVERIFY(buttons);
     const auto typeAnew = [&](const QString &text) {
         edit->clear();
-        QTest::keyClicks(edit, text);
+        QTest::keyClicks(box, text);
     };
 
     // "->" opens the members of Label, below the expression box.
@@ -238,8 +284,8 @@ void tst_codeinsightide::DriveWatchDialog(TWatchProperties *dialog)
     for (const char *member : {"color", "paint", "getCaption", "Caption"})
         QVERIFY2(popup->Items.IndexOf(QString::fromLatin1(member)) >= 0, member);
     QCOMPARE(popup->Items.IndexOf(QStringLiteral("helper")), -1);
-    const QRect box = dialog->ExpressionBoxRect();
-    QCOMPARE(popup->Window()->geometry().topLeft(), QPoint(box.left(), box.bottom()));
+    const QRect boxRect = dialog->ExpressionBoxRect();
+    QCOMPARE(popup->Window()->geometry().topLeft(), QPoint(boxRect.left(), boxRect.bottom()));
 
     // The review picture: the dialog with the list over it.
     if (const QString dir = qEnvironmentVariable("TESSALY_GRAB_DIR"); !dir.isEmpty()) {
@@ -257,25 +303,25 @@ void tst_codeinsightide::DriveWatchDialog(TWatchProperties *dialog)
 
     // The moving keys go to the list and stay out of the box.
     QVERIFY(popup->Shown().size() > 3);
-    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Home);
     QCOMPARE(popup->SelectedIndex(), popup->Shown().first());
-    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(popup->SelectedIndex(), popup->Shown().at(1));
-    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_End);
     QCOMPARE(popup->SelectedIndex(), popup->Shown().last());
-    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(popup->SelectedIndex(), popup->Shown().at(popup->Shown().size() - 2));
-    QTest::keyClick(edit, Qt::Key_PageUp);
+    QTest::keyClick(box, Qt::Key_PageUp);
     QVERIFY(popup->Shown().indexOf(popup->SelectedIndex()) < popup->Shown().size() - 2);
     QCOMPARE(edit->text(), QStringLiteral("$obj->"));
 
     // Typing narrows it; Enter takes the choice and leaves the dialog open.
-    QTest::keyClicks(edit, QStringLiteral("co"));
+    QTest::keyClicks(box, QStringLiteral("co"));
     QCOMPARE(dialog->GetTypedExpression(), QStringLiteral("co"));
     QTRY_VERIFY(popup->IsShowing() && popup->Filter() == QStringLiteral("co"));
     for (int index : popup->Shown())
         QVERIFY(popup->Items.Strings(index).startsWith(QStringLiteral("co"), Qt::CaseInsensitive));
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(!popup->IsShowing());
     QCOMPARE(edit->text(), QStringLiteral("$obj->color"));
     QVERIFY(dialog->isVisible());
@@ -283,7 +329,7 @@ void tst_codeinsightide::DriveWatchDialog(TWatchProperties *dialog)
     // Escape closes the list only.
     typeAnew(QStringLiteral("$obj->"));
     QTRY_VERIFY_WITH_TIMEOUT(popup->IsShowing(), 10000);
-    QTest::keyClick(edit, Qt::Key_Escape);
+    QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(!popup->IsShowing());
     QVERIFY(dialog->isVisible());
 
@@ -371,6 +417,26 @@ void tst_codeinsightide::structureWindowShowsTheFile()
     module->FEditor->SetCaretPos(QPoint(0, 0));
     structure->treeDblClick(tree->IndexOf(label));
     QCOMPARE(module->FEditor->CaretPos(), QPoint(6, 4));
+    // A double click on a node with children opens or closes it, a group
+    // node ("Functions") too.
+    QModelIndex functions;
+    for (int row = 0; row < view->model()->rowCount(file); ++row)
+        if (view->model()->index(row, 0, file).data().toString() == QStringLiteral("Functions"))
+            functions = view->model()->index(row, 0, file);
+    QVERIFY(functions.isValid());
+    view->scrollTo(functions);
+    const bool wasOpen = view->isExpanded(functions);
+    auto doubleClick = [view](const QModelIndex &index) {
+        // As a mouse gives it: a click, then the double click and its release.
+        const QPoint at = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(functions);
+    QTRY_COMPARE(view->isExpanded(functions), !wasOpen);
+    doubleClick(functions);
+    QTRY_COMPARE(view->isExpanded(functions), wasOpen);
     GrabForReview(FIde->form, QStringLiteral("structure-window"));
 }
 

@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -304,6 +305,10 @@ private slots:
         QVERIFY(narrow.tbDropDown->isVisible());
         QVERIFY(narrow.PopupRegularExpressionCommand->isVisible());
         QVERIFY(!narrow.PopupCaseSensitiveCommand->isVisible());
+        QStringList menu;
+        for (QAction *item : narrow.pmArrow->actions())
+            menu << item->text();
+        QCOMPARE(menu, QStringList({"&Case sensitive", "&Search selection", "&Regular expression", "&Whole words"}));
         // The twin changes the same tick.
         narrow.PopupRegularExpressionCommand->trigger();
         QVERIFY(narrow.cbRegularExpression->isChecked());
@@ -338,6 +343,50 @@ private slots:
         QCOMPARE(editor->text(0), QStringLiteral("cow dog cat\n"));
         QCOMPARE(editor->selectedText(), QStringLiteral("cat"));
         dialog->close();
+    }
+
+    void replaceDialogPrompts()
+    {
+        // With "Prompt on replace" every occurrence is asked about: Yes
+        // replaces it, No leaves it, All replaces the rest without asking,
+        // Cancel stops; a search that finds nothing says so.
+        TCodeEditor *editor = openText(QStringLiteral("search/prompts.txt"), "cat cat cat cat\n");
+        QVERIFY(editor);
+        editor->setCursorPosition(0, 0);
+        QVERIFY(action("SearchReplaceCommand")->Execute());
+        auto *dialog = FIde->form->findChild<TReplaceDialog *>();
+        QVERIFY(dialog);
+        const auto close = qScopeGuard([dialog] { dialog->close(); });
+        dialog->cbFind->setEditText(QStringLiteral("horse"));
+        dialog->btnFindNext->click();
+        QCOMPARE(dialog->lbStatus->text(), QStringLiteral("Search string 'horse' not found."));
+        auto *prompt = dialog->findChild<QCheckBox *>(QStringLiteral("cbPrompt"));
+        QVERIFY(prompt);
+        const auto unprompt = qScopeGuard([prompt] { prompt->setChecked(false); });
+        QVERIFY(!prompt->isChecked());
+        QCOMPARE(prompt->text(), QStringLiteral("&Prompt on replace"));
+        dialog->cbFind->setEditText(QStringLiteral("cat"));
+        dialog->cbReplace->setEditText(QStringLiteral("cow"));
+        prompt->setChecked(true);
+        {
+            TPromptScript script;
+            script.Answer(mrYes).Answer(mrNo).Answer(mrAll);
+            QCOMPARE(dialog->ReplaceAll(), 3);
+            QCOMPARE(script.Remaining(), 0);
+            QCOMPARE(script.Asked().size(), 3);
+            for (const TPromptScript::TAsked &asked : script.Asked()) {
+                QCOMPARE(asked.text, QStringLiteral("Replace this occurence of 'cat'?"));
+                QCOMPARE(asked.buttons, TMsgDlgButtons(mbYes | mbNo | mbCancel | mbAll));
+            }
+        }
+        QCOMPARE(editor->text(), QStringLiteral("cow cat cow cow\n"));
+        {
+            TPromptScript script;
+            script.Answer(mrCancel);
+            QCOMPARE(dialog->ReplaceAll(), 0);
+            QCOMPARE(script.Asked().size(), 1);
+        }
+        QCOMPARE(editor->text(), QStringLiteral("cow cat cow cow\n"));
     }
 
     void saveAsFilterEntry_data()

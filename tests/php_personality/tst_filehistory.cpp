@@ -30,7 +30,10 @@
 #include "shell/hub/uSourceModule.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -110,6 +113,20 @@ void tst_filehistory::historyView()
     QVERIFY(revisionsOf(frame->lvTo).contains("Buffer"));
     QCOMPARE(frame->lvTo->topLevelItemCount(), 5);
 
+    // Info: the header's "Label" section and the label list beside the
+    // comment follow each other.
+    frame->ShowPage(1);
+    QCOMPARE(frame->hcInfo->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Label"));
+    QCOMPARE(frame->hcInfo->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Comments"));
+    QTRY_VERIFY(frame->lbLabels->isVisible());
+    QCOMPARE(frame->hcInfo->height(), frame->hcInfo->sizeHint().height());
+    frame->hcInfo->resizeSection(0, 150);
+    QTRY_COMPARE(frame->lbLabels->width(), 150);
+    frame->spInfo->setSizes({90, frame->spInfo->width() - 90});
+    emit frame->spInfo->splitterMoved(90, 1);
+    QCOMPARE(frame->hcInfo->sectionSize(0), frame->lbLabels->width());
+    QCOMPARE(frame->hcInfo->minimumSectionSize(), 60);
+
     // A revision with itself: its text, no marks.
     frame->ShowPage(2);
     compare(frame, "~1~", "~1~");
@@ -127,6 +144,21 @@ void tst_filehistory::historyView()
     QCOMPARE(marks.size(), 2);
     QCOMPARE(marks.at(0)->ImageIndex, int(TDiffUnit::ImageDeleted));
     QCOMPARE(marks.at(1)->ImageIndex, int(TDiffUnit::ImageAdded));
+    // The change marks stand in band 3, and no band shows fold buttons:
+    // the two views fold nothing.
+    {
+        TCodeEditor *diff = frame->DiffEditor();
+        auto mask = [](TCodeEditor *view, int band) {
+            return unsigned(view->SendScintilla(QsciScintillaBase::SCI_GETMARGINMASKN, band));
+        };
+        const unsigned shownInBand3 = unsigned(diff->SendScintilla(QsciScintillaBase::SCI_MARKERGET, 1)) & mask(diff, 3);
+        QVERIFY(shownInBand3 != 0);
+        QCOMPARE(shownInBand3 & mask(diff, 0), 0u);
+        for (TCodeEditor *view : {frame->DiffEditor(), frame->ContentsEditor()}) {
+            QVERIFY(!view->FoldingEnabled());
+            QCOMPARE(mask(view, 3) & unsigned(QsciScintillaBase::SC_MASK_FOLDERS), 0u);
+        }
+    }
     QVERIFY(frame->GotoNextDifferenceCommand->isEnabled());
     frame->GotoNextDifference();
     QCOMPARE(frame->DiffEditor()->CaretPos().y(), 1);

@@ -1,5 +1,6 @@
 // Format Source in the IDE as the program builds it (main window, base and
-// PHP personalities): the editor's popup menu shows the command; a user
+// PHP personalities): the editor's popup menu shows the command and the
+// refactorings when it pops up; a user
 // selects PHP code in a PHP file, presses Ctrl+D and gets it formatted (the
 // tab marked modified); a file with a syntax error stays as it is and is not
 // marked modified; on an HTML file the command is disabled.
@@ -58,6 +59,8 @@ void tst_formatsource::selectPressCtrlD()
     TAction *command = ide.php->Action(QStringLiteral("EditFormatSourceCommand"));
     QVERIFY(command);
     QCOMPARE(command->ShortCut(), QKeySequence(QStringLiteral("Ctrl+D")));
+    QCOMPARE(command->Caption(), QStringLiteral("For&mat Source"));
+    QCOMPARE(command->Category(), QStringLiteral("FormatSource"));
 
     const QString php = WorkFile(QStringLiteral("page.php"), "<?php\nclass Page1 {\n  function f($a) {\n"
                                                               "if($a) return   1;\n  return 2;\n  }\n}\n?>\n");
@@ -70,11 +73,18 @@ void tst_formatsource::selectPressCtrlD()
     QVERIFY(editor);
     QVERIFY(!editor->isModified());
 
-    // The editor's popup menu shows the command, found by its name.
-    ide.base->ResolvePopupActions();
+    // The editor's popup menu shows the command, found by its name, and
+    // the refactorings in its "Refactoring" submenu, once it pops up.
+    ide.base->editorPopup->popup(ide.form->mapToGlobal(QPoint(40, 40)));
+    QTRY_VERIFY(ide.base->editorPopup->isVisible());
+    ide.base->editorPopup->hide();
     TActionClientItem *item = findItem(ide.base->editorPopup->Items(), command);
     QVERIFY(item);
     QVERIFY(item->Visible());
+    TActionClientItem *rename =
+        findItem(ide.base->editorPopup->Items(), ide.php->Action(QStringLiteral("RefactorRenameCommand")));
+    QVERIFY(rename);
+    QVERIFY(rename->Visible());
 
     // Select the class's body, press Ctrl+D.
     const QString text = editor->text();

@@ -70,7 +70,7 @@ private slots:
                                                     "<?php\necho _(\"Hello\");\necho _(\"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC\");\n");
         const QString base = folder + QLatin1Char('/');
         const QString report = runWizard({page}, base, {QStringLiteral("de_DE")});
-        QVERIFY2(report.endsWith(QStringLiteral("Finished.")), qPrintable(report));
+        QVERIFY2(report.endsWith(QStringLiteral("Finished!!")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("Executing: xgettext")), qPrintable(report));
         const QString catalog = folder + QStringLiteral("/locale/de_DE/LC_MESSAGES/messages.po");
         QString po = readText(catalog);
@@ -119,7 +119,7 @@ private slots:
         wizard.btnNext->click();
         QVERIFY(wizard.TickedCodes().isEmpty());
         wizard.btnNext->click();
-        QCOMPARE(wizard.meReport->toPlainText(), QStringLiteral("Finished."));
+        QCOMPARE(wizard.meReport->toPlainText(), QStringLiteral("Finished!!"));
         QCOMPARE(wizard.btnNext->text(), QStringLiteral("&Finish"));
         // The report is titled as this wizard's own, not as another's.
         auto *title = wizard.findChild<QLabel *>(QStringLiteral("lblReport"));

@@ -170,9 +170,15 @@ void tst_newitems::textFileExtension()
     const QString before = GetStringOption("Extensions", "Extensions");
     auto *text = qobject_cast<TRepositoryNewTextFile *>(ide.hub->FindRepositoryItem("Text"));
     QVERIFY(text);
-    TRepositoryNewTextFile::ShowDialog() = [typed](QDialog *dialog) {
+    QString shown = QStringLiteral("not shown");
+    TRepositoryNewTextFile::ShowDialog() = [typed, &shown](QDialog *dialog) {
         auto *form = static_cast<TNewFileDlg *>(dialog);
         form->show();
+        // The list taking the focus makes its first row current: the field
+        // stays empty until a row is chosen.
+        form->lvExtensions->setFocus();
+        QCoreApplication::processEvents();
+        shown = form->edExtension->text();
         GrabForReview(form, "new-file");
         form->edExtension->setText(typed);
         form->btnOKClick();
@@ -180,6 +186,7 @@ void tst_newitems::textFileExtension()
     };
     text->Execute();
     TRepositoryNewTextFile::ShowDialog() = [](QDialog *dialog) { return dialog->exec(); };
+    QCOMPARE(shown, QString());
     QCOMPARE(activeFileName(ide.hub), file);
     const QString after = GetStringOption("Extensions", "Extensions");
     QCOMPARE(after, stored.isEmpty() ? before : before + QLatin1Char('|') + stored);

@@ -283,6 +283,8 @@ void tst_packages::installedTwiceAsksFirst()
                             "Do you want to load it next time you load the IDE?")
                  .arg(FStandard));
     QCOMPARE(prompts.Asked().at(0).buttons, mbYesNo);
+    QCOMPARE(prompts.Asked().at(0).type, mtConfirmation);
+    QCOMPARE(prompts.Asked().at(0).caption, QStringLiteral("Question"));
     QCOMPARE(FPhp->FComponentClasses.ToStringList(), classes);
     QCOMPARE(FPhp->FPackages.Count(), 5);
 

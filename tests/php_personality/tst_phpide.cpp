@@ -15,6 +15,7 @@
 #include "editor/MemoLines.h"
 #include "editor/SyntaxParser.h"
 #include "editor/uCodeEditor.h"
+#include "language/uElementInfo.h"
 #include "php_personality/uCacheGrindModule.h"
 #include "php_personality/uCodeInsightLink.h"
 #include "php_personality/uPHPPersonalityElements.h"
@@ -27,7 +28,9 @@
 #include "shell/options/uSyntaxHighlightingOptions.h"
 #include "shell/hub/uSyntaxManager.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTabBar>
 
@@ -208,7 +211,8 @@ void tst_phpide::eventMethodsAndIncludes()
 
 // A Ctrl+click on a method called through a field whose class is not
 // known finds no declaration: the caret stays, nothing else opens, and the
-// status line says so (the field itself is another name).
+// status line says so (the field itself is another name); the hint over
+// the name with Ctrl held says the same.
 void tst_phpide::ctrlClickThroughAnUntypedField()
 {
     const QString file = WorkFile(QStringLiteral("report.php"), "<?php\n"
@@ -242,6 +246,30 @@ void tst_phpide::ctrlClickThroughAnUntypedField()
     QCOMPARE(editor->CaretPos(), QPoint(0, 0));
     QCOMPARE(FIde->hub->GetStatusBar()->currentMessage(), QStringLiteral("No declaration of executeSQLArray was found"));
     GrabForReview(FIde->form, QStringLiteral("declaration-not-found"));
+    // The hint over the name says the same while Ctrl is held, and without
+    // Ctrl names nothing else (never the field the chain stopped at).
+    QMouseEvent ctrlMove(QEvent::MouseMove, QPointF(point), editor->viewport()->mapToGlobal(QPointF(point)),
+                         Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
+    QApplication::sendEvent(editor->viewport(), &ctrlMove);
+    const int token = editor->HoveredToken();
+    QVERIFY(token >= 0);
+    QString hint;
+    editor->OnTokenHint(token, hint);
+    QCOMPARE(hint, QStringLiteral("No declaration of executeSQLArray was found"));
+    QMouseEvent plainMove(QEvent::MouseMove, QPointF(point), editor->viewport()->mapToGlobal(QPointF(point)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &plainMove);
+    QCOMPARE(editor->HoveredToken(), -1);
+    QCOMPARE(module->GetTokenHint(on), QString());
+    // Over the field itself (declared in the class) the hint is the field's,
+    // Ctrl held or not.
+    const QPoint field(23, 13);  // on "dict"
+    QVERIFY(module->DeclarationNotFoundText(field, editor->GetIdentifierAtPos(field, false).trimmed()).isEmpty());
+    TElementInfo *dict = FIde->php->FCodeInsight->FindExpressionType(field.y(), field.x(), QStringLiteral("$this->dict"));
+    QVERIFY(dict);
+    QCOMPARE(dict->display, QStringLiteral("$dict"));
+    QVERIFY(!FIde->php->FCodeInsight->FindExpressionType(on.y(), on.x(),
+                                                          QStringLiteral("$this->dict->executeSQLArray")));
     FIde->hub->CloseModule(module, true);
 }
 

@@ -1,7 +1,8 @@
 // The Project Manager window and the project dialogs, in the IDE the main
 // block builds: node texts in the three views, the in-place rename,
 // removing projects, the main script; the folder dialog over a tree with a
-// link loop, Remove From Project, and the Use Unit list.
+// link loop, Remove From Project, the Use Unit list, and Save All after
+// Add to Project.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -159,6 +160,11 @@ private slots:
         window()->SelectNodes({page});
         QCOMPARE(window()->StatusText(), folder + QStringLiteral("/index.php"));
         QCOMPARE(window()->PopupMenuFor(page), window()->pmContextUnits);
+        QStringList entries;
+        for (QAction *entry : window()->pmContextUnits->actions())
+            entries << entry->text();
+        QCOMPARE(entries, (QStringList{"&Open", "&Remove From Project...", "&Save", "Sav&e As...", "Re&name",
+                                       "Toggle &Main Script"}));
         QCOMPARE(window()->PopupMenuFor(static_cast<TProjectNode *>(page->child(0))), window()->pmContextExternals);
         QCOMPARE(window()->PopupMenuFor(window()->GroupNode()), window()->pmContextProjectGroups);
         // The form file node tells the page's form name and base class.
@@ -510,6 +516,39 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.FSelectedFile, lib);
         QVERIFY(TUseUnitDlg::LastWidth() > 0);
+    }
+
+    // Add to Project with every file saved: Save All is offered and writes
+    // the project file, which then names the added file.
+    void saveAllSavesTheProjectAfterAddToProject()
+    {
+        const QString folder = ProjectFolder(QStringLiteral("addsave"));
+        const QString first = touch(folder + QStringLiteral("/first.php"));
+        const QString added = touch(folder + QStringLiteral("/added.php"));
+        const QString projectFile = folder + QStringLiteral("/shop.phprj");
+        TScriptedDialogsScope dialogs(FIde->hub);
+        dialogs.Dialogs.ProjectNames = {projectFile};
+        TProject *project = newProject(projectFile);
+        project->addFile(first);
+        TAction *saveAll = FIde->base->Action(QStringLiteral("FileSaveAllCommand"));
+        QVERIFY(saveAll->Execute());
+        QVERIFY(!project->unnamed);
+        QVERIFY(ReadBytes(projectFile).contains("first.php"));
+        FIde->hub->CloseAllModules();
+        saveAll->Update();
+        QVERIFY(!saveAll->isEnabled());
+
+        dialogs.Dialogs.OpenNames = {added};
+        QVERIFY(FIde->base->Action(QStringLiteral("ProjectAddtoProjectCommand"))->Execute());
+        QVERIFY(project->HasFile(added));
+        FIde->hub->CloseAllModules();
+        saveAll->Update();
+        QVERIFY(saveAll->isEnabled());
+        QVERIFY(saveAll->Execute());
+        QVERIFY(ReadBytes(projectFile).contains("added.php"));
+        QVERIFY(!project->Modified());
+        saveAll->Update();
+        QVERIFY(!saveAll->isEnabled());
     }
 
     void useUnitCommand()

@@ -40,6 +40,7 @@
 #include "shell/mainwindow/uCreateToolWindows.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/hub/uIDEIntf.h"
+#include "shell/toolwindows/uToolWindow.h"
 #include "shell/mainwindow/uMainForm.h"
 
 #include <QAction>
@@ -131,6 +132,7 @@ private slots:
     void includeChainProject();
     void treeOverThreeFiles();
     void staleEditRefusedFromWindow();
+    void popupMenuHasTheWindowCommands();
     void removeAsksOnlyForUnapplied();
     void renameDialogOk_data();
     void renameDialogOk();
@@ -141,6 +143,8 @@ private slots:
     void everyLetterCaseIsAUse_data();
     void everyLetterCaseIsAUse();
     void refactoringReadsTheTextAfterAnUndo();
+    void secondRenameReadsTheFirstOnesEdits_data();
+    void secondRenameReadsTheFirstOnesEdits();
 
 private:
     TIdeFixture *FIde = nullptr;
@@ -406,6 +410,27 @@ void tst_refactoringide::treeOverThreeFiles()
     QCOMPARE(Window()->vtRefactorings->topLevelItemCount(), 0);
 }
 
+// The right-click menu: the four refactoring commands, a separator, and
+// the tool window's "Stay on Top" and "Dockable".
+void tst_refactoringide::popupMenuHasTheWindowCommands()
+{
+    TRefactorings *window = Window();
+    auto *dock = qobject_cast<TToolWindow *>(window->parentWidget());
+    QVERIFY(dock);
+    for (int shown = 0; shown < 2; ++shown) {
+        emit window->vtRefactorings->customContextMenuRequested(QPoint(4, 4));
+        QTRY_VERIFY(window->pmActions->isVisible());
+        window->pmActions->hide();
+        QStringList texts;
+        for (QAction *a : window->pmActions->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, (QStringList{"&Apply Refactoring", "&Undo/Redo", "&Remove", "R&emove All", "-",
+                                     dock->StayonTop1->text(), dock->Dockable1->text()}));
+    }
+    QCOMPARE(window->pmActions->actions().at(5), dock->StayonTop1);
+    QCOMPARE(window->pmActions->actions().at(6), dock->Dockable1);
+}
+
 void tst_refactoringide::staleEditRefusedFromWindow()
 {
     const QString file = WorkFile(QStringLiteral("stale.php"), "<?php\n$a = 1;\necho $a;\n?>\n");
@@ -471,7 +496,7 @@ void tst_refactoringide::renameDialogOk()
     element.parent = &function;
     TfmRenameElementDlg dialog;
     dialog.FillFrom(&element);
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Rename variable '$legolas'"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("rename variable '$legolas'"));
     QCOMPARE(dialog.lbTitle->text(), QStringLiteral("Unit:"));
     QCOMPARE(dialog.etClassOrUnit->text(), QStringLiteral("unit1walk"));
     QVERIFY(!dialog.btOK->isEnabled());
@@ -802,6 +827,86 @@ void tst_refactoringide::refactoringReadsTheTextAfterAnUndo()
     Window()->ApplyRefactoringCommand->trigger();
     QVERIFY(pending.back()->Applied);
     QCOMPARE(editor->GetLines()->ToStringList(), (QStringList{"<?php", "$total = 1;", "echo $total;"}));
+}
+
+// One rename changes other files (open ones in their editors, closed ones
+// on disk); the next rename reads them as they are now, not as code
+// insight parsed them before: Box renamed to Crate, then runIt to go, and
+// both programs still run.
+void tst_refactoringide::secondRenameReadsTheFirstOnesEdits_data()
+{
+    QTest::addColumn<bool>("callersOpen");
+    QTest::newRow("callers open") << true;
+    QTest::newRow("callers only in the project") << false;
+}
+
+void tst_refactoringide::secondRenameReadsTheFirstOnesEdits()
+{
+    QFETCH(bool, callersOpen);
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    QVERIFY2(!php.isEmpty(), "php8.2 runs the programs");
+    const QString folder = ProjectFolder(QStringLiteral("second rename"));
+    TProjectManagerIntf &manager = ProjectManagerIntf();
+    TProject *project = manager.createNewProject(&TPHPProject::staticMetaObject, folder + QStringLiteral("/box.phprj"));
+    manager.projectgroup->SetActiveProject(project);
+    for (const char *name : {"lib.php", "a.php", "b.php"}) {
+        const QString target = folder + u'/' + QString::fromLatin1(name);
+        QVERIFY(QFile::copy(QStringLiteral(LETTER_CASE_FIXTURES "/") + QString::fromLatin1(name), target));
+        project->addFile(target);
+    }
+    auto run = [&](const char *name) {
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        p.start(php, {QString::fromLatin1(name)});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()) +
+               QStringLiteral("exit %1").arg(p.exitCode());
+    };
+    TPHPPersonality *ide = FIde->php;
+    auto &pending = ide->FRefactorCommands->FPendingRefactorings;
+    TChainDialogs dialogs;
+    const auto cleanUp = qScopeGuard([&] {
+        ide->FRefactorCommands->SetDialogs(nullptr);
+        pending.clear();
+        Window()->RefreshTree();
+        ResetProjects(FIde->hub);
+    });
+    QList<TPHPSourceModule *> callers;
+    if (callersOpen)
+        for (const char *name : {"a.php", "b.php"}) {
+            callers << qobject_cast<TPHPSourceModule *>(
+                FIde->hub->OpenAndActivateFile(folder + u'/' + QString::fromLatin1(name)));
+            QVERIFY(callers.last());
+        }
+    auto *lib = qobject_cast<TPHPSourceModule *>(FIde->hub->OpenAndActivateFile(folder + QStringLiteral("/lib.php")));
+    QVERIFY(lib);
+    TAction *rename = ide->Action(QStringLiteral("RefactorRenameCommand"));
+    auto renameAt = [&](QPoint caret, const QString &name) {
+        lib->FEditor->SetCaretPos(caret);
+        if (!QTest::qWaitFor([&] { return ide->FLastParsedFile == lib->FFileName && !FIde->hub->IsDelayedCallArmed() &&
+                                          !ide->FCodeInsight->IsBusy(); },
+                             20000)
+            || !QTest::qWaitFor([&] { return rename->Update(), rename->isEnabled(); }, 20000))
+            return false;
+        dialogs.Name = name;
+        dialogs.ViewReferences = false;
+        pending.clear();
+        ide->FRefactorCommands->SetDialogs(&dialogs);
+        rename->trigger();
+        ide->FRefactorCommands->SetDialogs(nullptr);
+        return pending.size() == 1 && pending.back()->Applied;
+    };
+    QVERIFY(renameAt(QPoint(7, 1), QStringLiteral("Crate")));
+    QVERIFY2(dialogs.Unchanged.isEmpty(), qPrintable(dialogs.Unchanged.join(u'\n')));
+    QVERIFY(renameAt(QPoint(15, 3), QStringLiteral("go")));
+    QVERIFY2(dialogs.Unchanged.isEmpty(), qPrintable(dialogs.Unchanged.join(u'\n')));
+    for (TPHPSourceModule *module : callers + QList<TPHPSourceModule *>{lib})
+        module->Save();
+    QCOMPARE(ReadBytes(folder + QStringLiteral("/a.php")),
+             QByteArray("<?php\nrequire_once 'lib.php';\n$o = new Crate();\necho $o->go(1), \"\\n\";\n"
+                        "echo get_class(make_box()), \"\\n\";\n"));
+    QCOMPARE(run("a.php"), QStringLiteral("2\nCrate\nexit 0"));
+    QCOMPARE(run("b.php"), QStringLiteral("4\nCrate\nexit 0"));
 }
 
 TESSALY_TEST(tst_refactoringide)

@@ -283,6 +283,14 @@ void tst_restructureide::extractClassDialog()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Extract Superclass"));
     QCOMPARE(dialog.lbIntClass->text(), QStringLiteral("Class name:"));
     QCOMPARE(dialog.TickedMembers(), (QStringList{"$param1", "method1", "method2"}));
+    // The member column shows each member's image: a field, then methods.
+    const QList<int> images{2, 0, 0};
+    for (int i = 0; i < images.size(); ++i) {
+        const QIcon shown = dialog.vtMembers->topLevelItem(i)->icon(1);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.pixmap(16, 16).toImage(), MemberTreeImage(images.at(i)).pixmap(16, 16).toImage());
+    }
+    QVERIFY(dialog.vtMembers->topLevelItem(0)->icon(0).isNull());
     dialog.vtMembers->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     QCOMPARE(dialog.TickedMembers(), (QStringList{"$param1", "method2"}));
     dialog.show();
@@ -324,6 +332,8 @@ void tst_restructureide::pullPushDialog()
         QTreeWidgetItem *root = dialog.vtClasses->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("chain.top"));
         QCOMPARE(root->child(0)->text(0), QStringLiteral("chain.middle"));
+        QCOMPARE(root->icon(0).pixmap(16, 16).toImage(), MemberTreeImage(3).pixmap(16, 16).toImage());
+        QVERIFY(!MemberTreeImage(3).isNull());
         QVERIFY(!dialog.btOK->isEnabled());
         root->child(0)->setSelected(true);
         QVERIFY(dialog.btOK->isEnabled());

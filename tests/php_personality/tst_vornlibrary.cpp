@@ -5,7 +5,8 @@
 // component shown, its properties read back into registered variables)
 // runs in the embedded engine; a value-list script walking a method's
 // answer with each() runs from the command line; a form file's values
-// beside CDATA sections are read whole at run time; a page posted back by a
+// beside CDATA sections are read whole at run time, their references as the
+// designer reads them; a page posted back by a
 // submit button runs that button's click handler, and only then; a data
 // module's Service answers SOAP calls under a local server with the
 // functions it offers, and says clearly that the soap extension is missing
@@ -14,6 +15,7 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "designer/uEncodeDecode.h"
 #include "php_personality/PHPEmbed.h"
 #include "php_personality/uPHPIni.h"
 #include "services/uCommon.h"
@@ -37,6 +39,7 @@ private slots:
     void designScriptInTheEngine();
     void valueListScript();
     void formFileValuesBesideSections();
+    void referencesReadAsTheDesignerReadsThem();
     void postedButtonRunsItsClickHandler_data();
     void postedButtonRunsItsClickHandler();
     void soapServiceAnswers();
@@ -246,6 +249,40 @@ void tst_vornlibrary::formFileValuesBesideSections()
     QString output;
     QVERIFY(runScript(script, output, {QStringLiteral("-d"), QStringLiteral("extension=dom")}));
     QCOMPARE(output, QStringLiteral("Label1=xy\nLabel2=123&>\nLabel3=<b>\n"));
+}
+
+// Hand-edited references in a section: the run time reads each as the
+// designer does (digits alone, at most 13 characters from "&" to ";"), so a
+// page shows what its designer showed.
+void tst_vornlibrary::referencesReadAsTheDesignerReadsThem()
+{
+    const QStringList texts{QStringLiteral("&#65;&#x42;&eacute;&amp;lt;"), QStringLiteral("&#x 41;"),
+                            QStringLiteral("&#65 ;"), QStringLiteral("&# 65;"), QStringLiteral("&#x+41;"),
+                            QStringLiteral("&#+65;"), QStringLiteral("&#-65;"), QStringLiteral("&#0000000065;"),
+                            QStringLiteral("&#00000000065;"), QStringLiteral("&#x000000041;"),
+                            QStringLiteral("&#x0000000041;"), QStringLiteral("&#4294967361;"),
+                            QStringLiteral("&#1114112;"), QStringLiteral("&#133;&#x85;"), QStringLiteral("&#0;"),
+                            QStringLiteral("&#55296;"), QStringLiteral("a & b; c &nope; &&#65;")};
+    QStringList encoded;
+    for (const QString &text : texts)
+        encoded << QString::fromLatin1(text.toUtf8().toBase64());
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/references");
+    const QString list = testsupport::writeFile(folder + QStringLiteral("/texts.txt"), encoded.join(u'\n').toLatin1());
+    const QString script = testsupport::writeFile(
+        folder + QStringLiteral("/decode.php"),
+        "<?php\n"
+        "require_once(\"vorn/resources.inc.php\");\n"
+        "foreach (file($argv[1], FILE_IGNORE_NEW_LINES) as $line) {\n"
+        "  echo base64_encode(FormResourceReader::decode(base64_decode($line))), \"\\n\";\n"
+        "}\n");
+    QProcess php;
+    php.start(FPhp, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("include_path=") + FRoot, script, list});
+    QVERIFY(php.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(php.readAllStandardError()), QString());
+    const QList<QByteArray> read = php.readAllStandardOutput().split('\n');
+    QVERIFY(read.size() > texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(read.at(i))), EncodeDecode().Decode(texts.at(i)));
 }
 
 void tst_vornlibrary::postedButtonRunsItsClickHandler_data()

@@ -14,8 +14,13 @@
 #include "shell/hub/uReopenLists.h"
 #include "shell/browser/uWebBrowser.h"
 #include "shell/browser/uWelcomePage.h"
+#include "shell/hub/uEditWindowIntf.h"
+#include "shell/hub/uStatusPanels.h"
+#include "shell/toolwindows/uStructure.h"
 
 #include <QFile>
+#include <QStatusBar>
+#include <QTreeView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -30,6 +35,7 @@ private slots:
     // Runs first: nothing of this process has loaded the web engine yet.
     void startWithAFileLoadsNoWebEngine();
     void firstStartShowsRecentWork();
+    void welcomePageToolWindowsAndStatus();
 };
 
 namespace {
@@ -152,6 +158,86 @@ void tst_welcomeide::firstStartShowsRecentWork()
     QCOMPARE(opened, QStringLiteral("https://www.corvane.example"));
     TAboutDlg::SetWebsiteOpener(nullptr);
     GrabForReview(&dialog, QStringLiteral("about-box"));
+}
+
+// Activating the welcome page after a PHP file empties the Structure
+// window, hides the macro buttons and leaves two status panels (298 and
+// 800 pixels, never widening the window); the first shows the link under
+// the mouse. Back on the file,
+// its buttons and panels return.
+void tst_welcomeide::welcomePageToolWindowsAndStatus()
+{
+    TIdeFixture ide;
+    RegisterWelcomePage(ide.hub);
+    QVERIFY(ide.Show());
+    auto *welcome = qobject_cast<TWelcomePageModule *>(ide.hub->WelcomePage());
+    QVERIFY(welcome);
+    auto *structure = qobject_cast<TStructure *>(TIDEIntf::ToolWindow(QStringLiteral("Structure")));
+    QVERIFY(structure);
+    QWidget *macros = ide.hub->MainEditWindow()->MacroToolbar();
+    QVERIFY(macros);
+    const auto panelWidths = [&ide] {
+        QList<int> widths;
+        if (QStatusBar *bar = ide.hub->GetStatusBar())
+            for (QLabel *label : bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                if (label->property("tessalyStatusPanel").isValid() && label->isVisibleTo(bar))
+                    widths << label->width();
+        return widths;
+    };
+
+    const QString file = WorkFile(QStringLiteral("welcome/tools.php"), "<?php\nfunction shown() {}\n");
+    TModule *module = ide.hub->OpenAndActivateFile(file);
+    QVERIFY(module);
+    QTRY_VERIFY_WITH_TIMEOUT(structure->tree->model() && structure->tree->model()->rowCount() > 0, 30000);
+    QVERIFY(macros->isVisibleTo(ide.form));
+    QCOMPARE(StatusPanelCount(ide.hub->GetStatusBar()), 5);
+
+    const int width = ide.form->width();
+    ide.hub->ActivateModule(welcome);
+    QCOMPARE(structure->tree->model()->rowCount(), 0);
+    QVERIFY(!macros->isVisibleTo(ide.form));
+    QCOMPARE(StatusPanelCount(ide.hub->GetStatusBar()), 2);
+    // The panels keep their widths and never widen the window: what does
+    // not fit is cut at the bar's right edge.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(panelWidths(), (QList<int>{298, 800}));
+    QVERIFY2(ide.form->minimumSizeHint().width() < 298 + 800,
+             qPrintable(QString::number(ide.form->minimumSizeHint().width())));
+    QCOMPARE(ide.form->width(), width);
+
+    // The link under the mouse shows in the first panel.
+    TWebBrowser *browser = welcome->Browser();
+    QTRY_VERIFY_WITH_TIMEOUT(browser->LocationURL() == QLatin1String("qvx:/default.htm")
+                                 && browser->ReadyState() == TWebBrowser::READYSTATE_COMPLETE,
+                             30000);
+    QVariantList rect;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            bool done = false;
+            browser->RunJavaScript(QStringLiteral("(function(){var r=document.getElementById('whats-new')"
+                                                  ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"),
+                                   [&](const QVariant &v) {
+                                       rect = v.toList();
+                                       done = true;
+                                   });
+            return QTest::qWaitFor([&] { return done; }, 10000) && rect.size() == 2;
+        }(),
+        30000);
+    QWidget *page = browser->focusProxy() ? browser->focusProxy() : browser;
+    if (QWidget *inner = page->focusProxy())
+        page = inner;
+    const QPoint over(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QTest::mouseMove(page, over - QPoint(1, 0));
+            QTest::mouseMove(page, over);
+            return StatusPanelText(ide.hub->GetStatusBar(), 0).contains(QLatin1String("qvx:/default.htm#"));
+        }(),
+        30000);
+
+    ide.hub->ActivateModule(module);
+    QVERIFY(macros->isVisibleTo(ide.form));
+    QCOMPARE(StatusPanelCount(ide.hub->GetStatusBar()), 5);
 }
 
 TESSALY_TEST(tst_welcomeide)

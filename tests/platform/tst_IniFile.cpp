@@ -157,7 +157,13 @@ private slots:
         QTest::newRow("new key in empty section") << "[A]\n[B]\n" << "W|A|k|v" << "[A]\nk=v\n[B]\n";
         QTest::newRow("new section at end, after last line without end")
             << "[A]\r\nx=1" << "W|New|k|v" << "[A]\r\nx=1\r\n[New]\r\nk=v\r\n";
-        QTest::newRow("new section in empty file") << "" << "W|S|k|v" << "[S]\nk=v\n";
+        // Built in memory from nothing: CR LF, and an empty line after each
+        // section (a file begun empty keeps line feeds: writeTypedValuesAndSave).
+        QTest::newRow("new section in an empty INI in memory") << "" << "W|S|k|v" << "[S]\r\nk=v\r\n\r\n";
+        QTest::newRow("new section after a spaced one")
+            << "[A]\r\nx=1\r\n\r\n" << "W|B|y|2" << "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n";
+        QTest::newRow("new key in a spaced section")
+            << "[A]\r\nx=1\r\n\r\n" << "W|A|z|3" << "[A]\r\nx=1\r\nz=3\r\n\r\n";
         QTest::newRow("line break in value") << "[S]\n" << "W|S|k|one\r\ntwo\nthree" << "[S]\nk=one two three\n";
         QTest::newRow("value kept raw") << "[S]\n" << "W|S|k|\"q\" ; x\\y" << "[S]\nk=\"q\" ; x\\y\n";
         QTest::newRow("erase section with its lines")

@@ -178,6 +178,19 @@ private slots:
         QCOMPARE(seen, title);
     }
 
+    void ownCaption()
+    {
+        QString seen;
+        pressWhenShown("No", &seen);
+        QCOMPARE(MessageBox("Load it next time?", "Question", mtConfirmation, mbYesNo), mrNo);
+        QCOMPARE(seen, QStringLiteral("Question"));
+        TPromptScript prompts;
+        prompts.Answer(mrYes);
+        QCOMPARE(MessageBox("Load it next time?", "Question", mtConfirmation, mbYesNo), mrYes);
+        QCOMPARE(prompts.Asked().at(0).caption, QStringLiteral("Question"));
+        QCOMPARE(prompts.Asked().at(0).text, QStringLiteral("Load it next time?"));
+    }
+
     void helpButtonKeepsTheDialogOpen()
     {
         QList<int> contexts;

@@ -1,6 +1,7 @@
 // The component library's property editors: the shipped packages loading
 // from bin/plugins/ through the IDE's loader, the colour editors, the
-// string list, value list and tree items editors, the items editors with
+// string list, value list (which refuses a key twice) and tree items
+// editors, the items editors with
 // their new items, pick lists and event handlers (the Rules editor's note
 // on IsValid), path editors, the pictures an image list copies beside its
 // page, and every written value read back by PHP's unserialize().
@@ -25,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -70,6 +72,7 @@ private slots:
     void stringList_data();
     void stringList();
     void valueListAndTreeItems();
+    void valueListRefusesAKeyTwice();
     void gridColumnsNewColumn();
     void actionHandlerByDoubleClick();
     void rulesEditorSaysToCheckIsValid();
@@ -399,6 +402,42 @@ void tst_ostwen::valueListAndTreeItems()
                  "'Items' => array()))))")));
 }
 
+// A second row with a key already used would silently drop the first
+// row's value when written as an array: OK says which rows share the key
+// and the dialog stays open until the key differs.
+void tst_ostwen::valueListRefusesAKeyTwice()
+{
+    TValueListPropertyEditor values;
+    QString result;
+    QString warning;
+    bool stayedOpen = false;
+    int current = -1;
+    int added = -1;
+    QVERIFY(RunEditor(values, QStringLiteral("a:1:{s:5:\"apple\";s:3:\"red\";}"), result, [&](QWidget *w) {
+        auto *dialog = qobject_cast<TValueListEditDlg *>(w);
+        const int row = dialog->veEditor->AddRow();
+        dialog->veEditor->SetKey(row, QStringLiteral("apple"));
+        dialog->veEditor->SetValue(row, QStringLiteral("green"));
+        OnNextModal([&](QWidget *box) {
+            auto *message = qobject_cast<QMessageBox *>(box);
+            warning = message ? message->text() : QString();
+            box->close();
+        });
+        dialog->OKButton->click();
+        stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+        current = dialog->veEditor->currentRow();
+        added = row;
+        dialog->veEditor->SetKey(row, QStringLiteral("pear"));
+        dialog->OKButton->click();
+    }));
+    QVERIFY(stayedOpen);
+    // The row that repeats the key is the one chosen to be changed.
+    QCOMPARE(current, added);
+    QCOMPARE(warning, QStringLiteral("Rows 1 and 2 have the same key \"apple\". A key holds one value: change the "
+                                     "key of one of them, or delete one."));
+    QCOMPARE(PhpUnserialized(result), PhpExport(QStringLiteral("array('apple' => 'red', 'pear' => 'green')")));
+}
+
 void tst_ostwen::gridColumnsNewColumn()
 {
     TGridColumnsPropertyEditor editor;
@@ -465,7 +504,8 @@ void tst_ostwen::actionHandlerByDoubleClick()
         dialog->accept();
     }));
     QCOMPARE(events, QStringList({"Button1Click"}));
-    QCOMPARE(services.AddedEvents, QStringList({"Action1Execute|?>\r\n\r\n<?php"}));
+    // The handler's body is empty: it prints nothing before the page.
+    QCOMPARE(services.AddedEvents, QStringList({"Action1Execute|"}));
     QCOMPARE(handlerRow, QStringLiteral("Action1Execute"));
     QCOMPARE(services.Gotos, (QList<QPair<int, int>>{{4, 12}}));
     QCOMPARE(PhpUnserialized(result),

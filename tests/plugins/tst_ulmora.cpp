@@ -3,9 +3,12 @@
 // list's line count, the value list's rows, the tree items fields, the
 // image list's preview and paths, and the HTML editor's text.
 
+#include "plugins/ostratools/Ostraintf.h"
 #include "plugins/ulmora/uArrayEditor.h"
 #include "plugins/ulmora/uHTMLEdit.h"
 #include "plugins/ulmora/uImgListEdit.h"
+#include "plugins/ulmora/uItemsEditor.h"
+#include "plugins/ulmora/uPicEdit.h"
 #include "plugins/ulmora/uScriptPaths.h"
 #include "plugins/ulmora/uTreeEdit.h"
 #include "plugins/ulmora/ustredit.h"
@@ -25,6 +28,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+#include <memory>
+
 class tst_ulmora : public QObject
 {
     Q_OBJECT
@@ -42,6 +48,8 @@ private slots:
     void treeItemFields();
     void imageListPreviewAndPaths();
     void htmlRoundTrip();
+    void helpShowsTheDialogsPage_data();
+    void helpShowsTheDialogsPage();
 };
 
 namespace {
@@ -351,6 +359,63 @@ void tst_ulmora::htmlRoundTrip()
     cursor.setPosition(9);
     again.WebBrowser->setTextCursor(cursor);
     QVERIFY(!again.actBold->isChecked());
+}
+
+using TDialogFactory = std::function<QDialog *()>;
+Q_DECLARE_METATYPE(TDialogFactory)
+
+void tst_ulmora::helpShowsTheDialogsPage_data()
+{
+    QTest::addColumn<TDialogFactory>("make");
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("array") << TDialogFactory([] { return new TArrayEditorDlg; }) << "array-editor";
+    QTest::newRow("string list") << TDialogFactory([] { return new TStrEditDlg; }) << "string-list-editor";
+    QTest::newRow("value list") << TDialogFactory([] { return new TValueListEditDlg; }) << "value-list-editor";
+    QTest::newRow("tree") << TDialogFactory([] { return new TTreeEditDlg; }) << "items-editor";
+    QTest::newRow("items") << TDialogFactory([] { return new TItemsEditorDlg; }) << "items-editor";
+    QTest::newRow("image list") << TDialogFactory([] { return new TImageListEditorDlg; }) << "imagelist-editor";
+    QTest::newRow("picture") << TDialogFactory([] { return new TPictureEditorDlg; }) << "picture-editor";
+}
+
+// Help and F1 show the IDE's page of the dialog's topic; without a page
+// the button is hidden and F1 shows nothing.
+void tst_ulmora::helpShowsTheDialogsPage()
+{
+    QFETCH(TDialogFactory, make);
+    QFETCH(QString, topic);
+    TOstraServices services = OstraServices();
+    const TOstraServices saved = services;
+    QStringList shown;
+    bool pages = true;
+    services.CanShowHelp = [&pages](const QString &) { return pages; };
+    services.ShowHelp = [&shown, &pages](const QString &t) {
+        if (pages)
+            shown << t;
+        return pages;
+    };
+    SetOstraServices(services);
+    for (bool withPage : {true, false}) {
+        pages = withPage;
+        shown.clear();
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QPushButton *help = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("&Help"))
+                help = button;
+        QVERIFY(help);
+        QCOMPARE(help->isVisible(), withPage);
+        if (withPage)
+            help->click();
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get();
+        QTest::keyClick(focus, Qt::Key_F1);
+        QCOMPARE(shown, withPage ? QStringList({topic, topic}) : QStringList());
+        QVERIFY(dialog->isVisible());
+    }
+    SetOstraServices(saved);
 }
 
 TESSALY_TEST(tst_ulmora)

@@ -229,6 +229,57 @@ private slots:
         QVERIFY(before.copy(row3) != after.copy(row3));
     }
 
+    // The file columns share the grid's width as it is when the comparison
+    // shows and after each resize, file 2's label starts at the middle, and
+    // a change reached out of view is scrolled to the far edge: "V" makes
+    // it the first row shown, "^" the last.
+    void columnsFollowTheGridAndStepsScroll()
+    {
+        TTestLog *log = TestLog();
+        QString changed = lines(1, 199);
+        changed.replace(QStringLiteral("line 60\n"), QStringLiteral("sixty\n"));
+        changed.replace(QStringLiteral("line 150\n"), QStringLiteral("hundred fifty\n"));
+        log->AddMessage(QStringLiteral("first"));
+        log->AddFileComparison(QStringLiteral("two changes"), lines(1, 199), changed);
+        TLogViewer viewer(log);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(900, 600);
+        const auto choose = [&viewer](int row) {
+            viewer.lvItems->setCurrentItem(viewer.lvItems->topLevelItem(row));
+            QCoreApplication::processEvents();
+        };
+        choose(0);
+        viewer.resize(700, 500);
+        QCoreApplication::processEvents();
+        choose(1);
+        QTableWidget *grid = viewer.ResultGrid;
+        const auto shared = [grid] {
+            const int half = (grid->viewport()->width() - 80) / 2;
+            return grid->columnWidth(0) == 40 && grid->columnWidth(2) == 40 && grid->columnWidth(1) == half
+                   && grid->columnWidth(3) == half;
+        };
+        QTRY_VERIFY(shared());
+        QTRY_COMPARE(viewer.lblFile2->x(), viewer.Panel1->width() / 2);
+        viewer.resize(1000, 500);
+        QTRY_VERIFY(shared());
+        QTRY_COMPARE(viewer.lblFile2->x(), viewer.Panel1->width() / 2);
+
+        const int visible = viewer.VisibleRows();
+        QVERIFY(visible > 5 && visible < 60);
+        viewer.SelectRow(0);
+        viewer.SpeedButton2Click();
+        QCOMPARE(viewer.SelectedRow(), 59);
+        QCOMPARE(viewer.TopRow(), 59);
+        viewer.SpeedButton2Click();
+        QCOMPARE(viewer.SelectedRow(), 149);
+        QCOMPARE(viewer.TopRow(), 149);
+        viewer.SpeedButton1Click();
+        QCOMPARE(viewer.SelectedRow(), 59);
+        QCOMPARE(viewer.TopRow(), 59 - visible + 1);
+    }
+
     void oneEmptyFileListsTheOtherWithoutColours()
     {
         TTestLog *log = TestLog();

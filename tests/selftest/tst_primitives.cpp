@@ -244,6 +244,69 @@ private slots:
         QCOMPARE(GetTestResourceFolder(), root + QStringLiteral("/testresources"));
     }
 
+    void windowsVersionClasses_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<QString>("servicePack");
+        QTest::addColumn<int>("versionClass");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("95") << int(wpWin9x) << 4 << 0 << "" << 1 << "";
+        QTest::newRow("98") << int(wpWin9x) << 4 << 10 << " B" << 2 << "w98/";
+        QTest::newRow("98 SE") << int(wpWin9x) << 4 << 10 << " A" << 3 << "w98/";
+        QTest::newRow("Me") << int(wpWin9x) << 4 << 90 << "" << 5 << "w2000/";
+        QTest::newRow("NT 3.51") << int(wpWinNT) << 3 << 51 << "" << 4 << "w2000/";
+        QTest::newRow("NT 4") << int(wpWinNT) << 4 << 0 << "" << 4 << "w2000/";
+        QTest::newRow("2000") << int(wpWinNT) << 5 << 0 << "" << 6 << "w2000/";
+        QTest::newRow("XP") << int(wpWinNT) << 5 << 1 << "" << 8 << "xp/";
+        QTest::newRow("2003") << int(wpWinNT) << 5 << 2 << "" << 7 << "w2000/";
+        QTest::newRow("Vista") << int(wpWinNT) << 6 << 0 << "" << 9 << "vista/";
+        QTest::newRow("7") << int(wpWinNT) << 6 << 1 << "" << 10 << "";
+        QTest::newRow("8") << int(wpWinNT) << 6 << 2 << "" << 0 << "";
+        QTest::newRow("9x other") << int(wpWin9x) << 4 << 20 << "" << 0 << "";
+        QTest::newRow("no platform") << 0 << 5 << 1 << "" << 0 << "";
+    }
+    void windowsVersionClasses()
+    {
+        QFETCH(int, platform);
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(QString, servicePack);
+        QFETCH(int, versionClass);
+        QCOMPARE(WindowsVersionClass(platform, major, minor, servicePack), versionClass);
+        QTEST(WindowsVersionFolder(versionClass), "folder");
+        // This system is no Windows: no version, no sub-folder.
+        QCOMPARE(GetWindowsVersion(), 0);
+    }
+
+    // A version's sub-folder is taken for a file or folder it holds, else
+    // the resource without it.
+    void resourcesOfAVersionFolder()
+    {
+        const QString root = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../testresources"));
+        const QString topic = QStringLiteral("VersionStep%1").arg(QCoreApplication::applicationPid());
+        struct TRemove {
+            QString path;
+            ~TRemove() { QDir(path).removeRecursively(); }
+        } remove{root + QStringLiteral("/xp/") + topic};
+        QVERIFY(QDir().mkpath(remove.path + QStringLiteral("/sub")));
+        testsupport::writeFile(remove.path + QStringLiteral("/there.bmp"), QByteArray("x"));
+        QCOMPARE(TestResourcePathFor(QLatin1Char('\\') + topic + QStringLiteral("\\there.bmp"), 8),
+                 root + QStringLiteral("/xp/") + topic + QStringLiteral("/there.bmp"));
+        QCOMPARE(TestResourcePathFor(QLatin1Char('\\') + topic + QStringLiteral("\\gone.bmp"), 8),
+                 root + QLatin1Char('/') + topic + QStringLiteral("/gone.bmp"));
+        QCOMPARE(TestResourcePathFor(QLatin1Char('\\') + topic + QStringLiteral("\\sub"), 8),
+                 root + QStringLiteral("/xp/") + topic + QStringLiteral("/sub"));
+        QCOMPARE(TestResourcePathFor(QLatin1Char('\\') + topic + QStringLiteral("\\nosub"), 8),
+                 root + QLatin1Char('/') + topic + QStringLiteral("/nosub"));
+        // Windows 7 and this system use no sub-folder.
+        QCOMPARE(TestResourcePathFor(QLatin1Char('\\') + topic + QStringLiteral("\\there.bmp"), 10),
+                 root + QLatin1Char('/') + topic + QStringLiteral("/there.bmp"));
+        QCOMPARE(GetTestResourcePath(QLatin1Char('\\') + topic + QStringLiteral("\\there.bmp")),
+                 root + QLatin1Char('/') + topic + QStringLiteral("/there.bmp"));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> FFolder;
 };

@@ -1,5 +1,6 @@
 // Closing module tabs: the save questions (asked while everything is still
-// whole, Cancel ends the whole operation silently), which tab becomes
+// whole, over the file they name; Cancel ends the whole operation
+// silently), which tab becomes
 // active, views shown in several edit windows, the welcome page and the
 // tabs opened while debugging.
 
@@ -10,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "services/uAbort.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,9 @@ public:
     {
         FTexts << text;
         FActive << FHub->GetActiveModule();
+        // Names outlive the modules: a failed comparison after a close
+        // prints them, never a deleted module.
+        FActiveNames << (FActive.last() ? QFileInfo(FActive.last()->GetFileName()).fileName() : QString());
         return mrNo;
     }
     bool InputQuery(const QString &, const QString &, QString &) override { return false; }
@@ -57,6 +62,7 @@ public:
     TPromptService *FPrevious;
     QStringList FTexts;
     QList<TModule *> FActive;
+    QStringList FActiveNames;
 };
 
 }  // namespace
@@ -181,6 +187,34 @@ private slots:
         QCOMPARE(recorder.FTexts, QStringList{QStringLiteral("Save changes to m1.php?")});
         QCOMPARE(recorder.FActive.first(), modules[0]);
         QCOMPARE(ide.Window->FTabs.TabCount(), 2);
+    }
+
+    // Close All (and so Exit) asks each question over the file it names;
+    // after a Cancel the tab shown before is shown again.
+    void closeAllShowsEachFileItAsksAbout()
+    {
+        THubFixture ide;
+        QList<TSourceModule *> modules = openThree(ide, QStringLiteral("q"));
+        modules[0]->FEditor->insert(QStringLiteral("x"));
+        modules[1]->FEditor->insert(QStringLiteral("y"));
+        ide.Hub->ActivateModule(modules[2]);
+        {
+            TActiveModuleRecorder recorder(ide.Hub.get());
+            ide.Hub->CloseAllModules();
+            QCOMPARE(recorder.FTexts,
+                     (QStringList{QStringLiteral("Save changes to q2.php?"), QStringLiteral("Save changes to q1.php?")}));
+            QCOMPARE(recorder.FActiveNames, (QStringList{QStringLiteral("q2.php"), QStringLiteral("q1.php")}));
+        }
+        QVERIFY(ide.Hub->Modules().isEmpty());
+
+        modules = openThree(ide, QStringLiteral("r"));
+        modules[0]->FEditor->insert(QStringLiteral("x"));
+        ide.Hub->ActivateModule(modules[2]);
+        TPromptScript script;
+        script.Answer(mrCancel);
+        QVERIFY_THROWS_EXCEPTION(EAbort, ide.Hub->CloseAllModules());
+        QCOMPARE(ide.Hub->GetActiveModule(), modules[2]);
+        QCOMPARE(ide.Window->FTabs.TabCount(), 3);
     }
 
     void closeAllOtherKeepsTheChosenTabAndTheWelcomePage()

@@ -21,6 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QToolBar>
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace {
@@ -63,6 +66,7 @@ private slots:
     void roundTrip();
     void unknownPropertiesSkipped();
     void removeRewritesTheFile();
+    void toolbarTextLabels();
     void optionPageWritesOnStore();
 };
 
@@ -144,6 +148,35 @@ void tst_codetemplates::removeRewritesTheFile()
     QCOMPARE(read.Templates.size(), 1);
     QCOMPARE(read.Templates[0].Name, QStringLiteral("cls"));
     QCOMPARE(window.vstTemplates->topLevelItem(0)->childCount(), 1);
+}
+
+// The toolbar's own menu switches the buttons' captions on and off; the
+// list's menu hides and shows the toolbar.
+void tst_codetemplates::toolbarTextLabels()
+{
+    TTemplates window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *add = qobject_cast<QToolButton *>(window.tbActions->widgetForAction(window.TemplateAddCommand));
+    QVERIFY(add);
+    QCOMPARE(add->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const int narrow = add->sizeHint().width();
+    // The menu opens on the toolbar.
+    emit window.tbActions->customContextMenuRequested(QPoint(2, 2));
+    QTRY_VERIFY(window.pmToolbar->isVisible());
+    QCOMPARE(window.pmToolbar->actions(), QList<QAction *>{window.TextLabels1});
+    QCOMPARE(window.TextLabels1->text(), QStringLiteral("Text Labels"));
+    window.pmToolbar->close();
+    window.TextLabels1->trigger();
+    QCOMPARE(add->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY(add->sizeHint().width() > narrow + add->fontMetrics().horizontalAdvance(QStringLiteral("New")) / 2);
+    window.TextLabels1->trigger();
+    QCOMPARE(add->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(add->sizeHint().width(), narrow);
+    window.Toolbar1->trigger();
+    QVERIFY(!window.tbActions->isVisible());
+    window.Toolbar1->trigger();
+    QVERIFY(window.tbActions->isVisible());
 }
 
 void tst_codetemplates::optionPageWritesOnStore()

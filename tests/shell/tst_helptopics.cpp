@@ -36,11 +36,12 @@ private slots:
         // its page.
         static const QRegularExpression named(QStringLiteral(
             "BindHelpButton\\([^;]*QStringLiteral\\(\"([^\"]+)\"\\)\\)\\s*;"
-            "|(?:HelpTopic\\(|\"HelpTopic\",\\s*)QStringLiteral\\(\"([^\"]+)\"\\)"));
+            "|(?:HelpTopic\\(|\"HelpTopic\",\\s*)QStringLiteral\\(\"([^\"]+)\"\\)"
+            "|AddDialogButtons\\([^;]*QStringLiteral\\(\"([^\"]+)\"\\)"));
         QSet<QString> topics;
         for (const char *folder :
              {"services", "widgets", "shell", "editor", "php_personality", "debugger", "dataexplorer",
-              "designer", "app"}) {
+              "designer", "app", "plugins"}) {
             QDirIterator it(QStringLiteral(TESSALY_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp")},
                             QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
@@ -49,7 +50,9 @@ private slots:
                 const QString text = QString::fromUtf8(file.readAll());
                 for (auto m = named.globalMatch(text); m.hasNext();) {
                     const QRegularExpressionMatch match = m.next();
-                    topics.insert(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
+                    for (int group = 1; group <= 3; ++group)
+                        if (!match.captured(group).isEmpty())
+                            topics.insert(match.captured(group));
                 }
             }
         }
@@ -59,6 +62,9 @@ private slots:
         QVERIFY(topics.contains(QStringLiteral("refactor-rename")));
         QVERIFY(topics.contains(QStringLiteral("data-explorer")));
         QVERIFY(topics.contains(QStringLiteral("index")));
+        // The plug-in dialogs' pages.
+        QVERIFY(topics.contains(QStringLiteral("array-editor")));
+        QVERIFY(topics.contains(QStringLiteral("picture-editor")));
         for (const QString &topic : topics) {
             QVERIFY2(QFileInfo(HelpTopicFile(topic)).isFile(), qPrintable(topic));
             QVERIFY2(CanShowHelpTopic(topic), qPrintable(topic));

@@ -7,12 +7,14 @@
 
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
+#include "services/uAbort.h"
 #include "shell/hub/uHubEditorServices.h"
 #include "shell/hub/uStatusPanels.h"
 #include "services/uConfigurationOptions.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -45,6 +47,12 @@ TCountingModule *openCounting(THubFixture &ide, const QString &fileName)
         ide.Hub->CreateModule(fileName, ModuleClass<TCountingModule>(), false));
     module->LoadFromFile(fileName);
     return module;
+}
+
+QByteArray fileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void touchLater(const QString &fileName, const QByteArray &content, int seconds)
@@ -160,13 +168,88 @@ private slots:
             script.Answer(mrYes);
             ide.Hub->CheckModifiedFiles();
             QCOMPARE(script.Asked().size(), 1);
-            QVERIFY(script.Asked().first().text.contains(QLatin1String("In-memory changes to this module")));
+            QCOMPARE(script.Asked().first().text,
+                     QStringLiteral("Module %1's time/date on disk has changed. In-memory changes to this module "
+                                    "have been detected as well. Reloading the module from disk will overwrite "
+                                    "these changes. Reload?")
+                         .arg(file));
         }
         QCOMPARE(module->FEditor->text(), QStringLiteral("changed again"));
         QVERIFY(!module->IsModified());
 
         QFile::remove(file);
         QVERIFY(!module->IsChangedOnDisk());
+    }
+
+    // A file another program wrote while the IDE kept the focus (a
+    // checkout, a line appended) is not overwritten by Save or Save All
+    // unasked; the time or the size alone tells.
+    void saveAsksBeforeOverwritingAFileWrittenOnDisk_data()
+    {
+        QTest::addColumn<bool>("saveAll");
+        QTest::addColumn<bool>("sameTime");  // only the size differs
+        QTest::newRow("save, newer file") << false << false;
+        QTest::newRow("save, other size") << false << true;
+        QTest::newRow("save all, newer file") << true << false;
+    }
+
+    void saveAsksBeforeOverwritingAFileWrittenOnDisk()
+    {
+        QFETCH(bool, saveAll);
+        QFETCH(bool, sameTime);
+        const QString file = testsupport::writeFile(FFolder + QStringLiteral("/outside.php"), "loaded");
+        THubFixture ide;
+        TSourceModule *module = ide.Open(file);
+        const QDateTime loadedAt = QFileInfo(file).lastModified();
+        module->FEditor->setText(QStringLiteral("edited in the IDE"));
+        if (sameTime) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("written by another program");
+            QVERIFY(f.flush());
+            QVERIFY(f.setFileTime(loadedAt, QFileDevice::FileModificationTime));
+        } else {
+            touchLater(file, "written by another program", 5);
+        }
+        auto save = [&] {
+            try {
+                if (saveAll)
+                    ide.Hub->SaveAll();
+                else
+                    module->Save();
+            } catch (const EAbort &) {
+            }
+        };
+        const QString question =
+            QStringLiteral("Module %1's time/date on disk has changed. Saving will overwrite the file on disk. "
+                           "Save anyway?")
+                .arg(file);
+        {
+            TPromptScript script;
+            script.Answer(mrNo);
+            save();
+            QCOMPARE(script.Asked().size(), 1);
+            QCOMPARE(script.Asked().first().text, question);
+            QCOMPARE(script.Asked().first().buttons, mbYesNo);
+        }
+        QCOMPARE(fileBytes(file), QByteArray("written by another program"));
+        QVERIFY(module->IsModified());
+        {
+            TPromptScript script;
+            script.Answer(mrYes);
+            save();
+            QCOMPARE(script.Asked().size(), 1);
+        }
+        QCOMPARE(fileBytes(file), QByteArray("edited in the IDE"));
+        QVERIFY(!module->IsModified());
+        // Written by the IDE itself: the next save asks nothing.
+        module->FEditor->setText(QStringLiteral("edited again"));
+        {
+            TPromptScript none;
+            save();
+            QCOMPARE(none.Asked().size(), 0);
+        }
+        QCOMPARE(fileBytes(file), QByteArray("edited again"));
     }
 
     void title()

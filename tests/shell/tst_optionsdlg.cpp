@@ -111,6 +111,22 @@ public:
     }
 };
 
+// A page whose captions need more room than the dialog's start size gives
+// it: its layout asks for that room, no fixed minimum is set.
+class TLongCaptionsPage : public TTestPage
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TLongCaptionsPage(QWidget *parent = nullptr)
+        : TTestPage(parent)
+    {
+        auto *box = new QCheckBox(
+            QStringLiteral("A switch whose caption is long enough to need more room than the page has at first"), this);
+        box->setObjectName(QStringLiteral("cbLong"));
+        layout()->addWidget(box);
+    }
+};
+
 // The hub with the test registrations.
 struct TDialogIde
 {
@@ -154,6 +170,7 @@ private slots:
     void rememberedGeometry();
     void grab();
     void widePageKeepsTheCaptions();
+    void pageChosenLaterKeepsItsCaptions();
 };
 
 void tst_optionsdlg::treeOfTheIdeContext()
@@ -392,6 +409,38 @@ void tst_optionsdlg::widePageKeepsTheCaptions()
     }
     if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
         dialog.grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/options-wide-page.png"));
+}
+
+void tst_optionsdlg::pageChosenLaterKeepsItsCaptions()
+{
+    // A page chosen in the tree after the dialog shows gets the room its
+    // captions need (the dialog grows, within the screen), and the tree
+    // keeps its own.
+    TDialogIde f;
+    IDEIntf()->RegisterOptionsPage(QStringLiteral("General|Long captions"), &TLongCaptionsPage::staticMetaObject);
+    TOptionsDlg dialog;
+    dialog.startpage = QStringLiteral("General");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidgetItem *node = dialog.NodeOfPath(QStringLiteral("General|Long captions"));
+    QVERIFY(node);
+    dialog.tvCategories->setCurrentItem(node);
+    auto *page = qobject_cast<TLongCaptionsPage *>(dialog.PageOfNode(node));
+    QVERIFY(page);
+    auto *box = page->findChild<QCheckBox *>(QStringLiteral("cbLong"));
+    QVERIFY(box);
+    QTRY_VERIFY2_WITH_TIMEOUT(box->width() >= box->sizeHint().width(),
+                              qPrintable(QStringLiteral("%1 of %2 pixels").arg(box->width()).arg(box->sizeHint().width())),
+                              5000);
+    // The room was not taken from the tree's captions.
+    QTreeWidget *tree = dialog.tvCategories;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        const int needed = depth * tree->indentation() + tree->fontMetrics().horizontalAdvance((*it)->text(0));
+        QVERIFY2(tree->viewport()->width() >= needed, qPrintable((*it)->text(0)));
+    }
 }
 
 TESSALY_TEST(tst_optionsdlg)

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -523,20 +524,36 @@ private slots:
         QVERIFY(okAfterOther);
         QCOMPARE(TDesktops::GetDebugDesktopName(), QStringLiteral("Wide"));
 
-        // A debug desktop that is not listed: the last entry is chosen.
+        // A debug desktop that is not listed: the last entry is shown and
+        // can be confirmed as it stands (with one saved desktop there is no
+        // other entry to choose first).
+        const auto restore = qScopeGuard([] { TDesktops::SetDebugDesktopName(QStringLiteral("Debug Layout")); });
+        bool okForShown = false;
         f.commands->ExecDialog = [&](QDialog *dialog) {
             auto *form = static_cast<TfrmSelectDebugDesktop *>(dialog);
             [&] {
                 QCOMPARE(form->FInitialIndex, -1);
                 QCOMPARE(form->cbDesktops->currentText(), QStringLiteral("Wide"));
-                QVERIFY(!form->btnOk->isEnabled());
             }();
-            return int(QDialog::Rejected);
+            okForShown = form->btnOk->isEnabled();
+            return okForShown ? int(QDialog::Accepted) : int(QDialog::Rejected);
         };
         TDesktops::SetDebugDesktopName(QStringLiteral("Gone"));
         f.commands->DesktopSetDebugDesktopExecute();
-        QCOMPARE(TDesktops::GetDebugDesktopName(), QStringLiteral("Gone"));
-        TDesktops::SetDebugDesktopName(QStringLiteral("Debug Layout"));
+        QVERIFY(okForShown);
+        QCOMPARE(TDesktops::GetDebugDesktopName(), QStringLiteral("Wide"));
+
+        // No saved desktop at all: nothing to confirm.
+        bool okWithoutDesktops = true;
+        for (const QString &name : {QStringLiteral("Debug Layout"), QStringLiteral("Default Layout"),
+                                    QStringLiteral("Wide")})
+            QVERIFY(QFile::remove(GetUserDataDir() + name + QStringLiteral(".dst")));
+        f.commands->ExecDialog = [&](QDialog *dialog) {
+            okWithoutDesktops = static_cast<TfrmSelectDebugDesktop *>(dialog)->btnOk->isEnabled();
+            return int(QDialog::Rejected);
+        };
+        f.commands->DesktopSetDebugDesktopExecute();
+        QVERIFY(!okWithoutDesktops);
     }
 
     void defaultLayoutSurvivesADesktop()

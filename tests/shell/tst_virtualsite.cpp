@@ -14,7 +14,10 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QLocale>
 #include <QTest>
 #include <QTreeWidget>
@@ -279,22 +282,25 @@ void tst_virtualsite::moduleRowsSortedByName()
     QCOMPARE(rows[0].Folder, QStringLiteral("/opt/a/"));
     QCOMPARE(rows[1].Name, QStringLiteral("Libb.so.6.4.2"));
     QCOMPARE(rows[2].Name, QStringLiteral("libz.so.1"));
-    // The real process: its own program and Qt are there.
+    // The real process: its own program and Qt are there, and nothing
+    // else than modules (no data file the process maps, such as the
+    // locale archive or a font cache).
+    QFile data(testsupport::writeFile(testsupport::sandboxDir() + "/mapped.dat", QByteArray(8192, 'x')));
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    QVERIFY(data.map(0, 8192));
     const QStringList paths = LoadedModulePaths();
+    QVERIFY(!paths.contains(QFileInfo(data).canonicalFilePath()));
+    QCOMPARE(paths.value(0), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     const QList<TModuleRow> real = ModuleRows(paths);
     bool qt = false;
     for (const TModuleRow &row : real)
         qt = qt || row.Name.startsWith(QLatin1String("libQt6Core.so"));
     QVERIFY(qt);
-    // From a map file: paths once, in order; anonymous maps skipped.
-    const QString maps = testsupport::writeFile(
-        testsupport::sandboxDir() + "/maps",
-        "55d0-55d1 r--p 00000000 08:01 1 /usr/bin/prog\n"
-        "55d1-55d2 r-xp 00001000 08:01 1 /usr/bin/prog\n"
-        "7f00-7f01 rw-p 00000000 00:00 0 \n"
-        "7f01-7f02 r--p 00000000 08:01 2 /usr/lib/lib x.so (deleted)\n"
-        "7ffd-7ffe rw-p 00000000 00:00 0 [stack]\n");
-    QCOMPARE(LoadedModulePaths(maps), QStringList({"/usr/bin/prog", "/usr/lib/lib x.so"}));
+    for (const QString &path : paths) {
+        QFile module(path);
+        QVERIFY2(module.open(QIODevice::ReadOnly) && module.read(4) == "\x7f" "ELF", qPrintable(path));
+    }
+    QVERIFY(paths.size() == QSet<QString>(paths.begin(), paths.end()).size());
 }
 
 void tst_virtualsite::versionInfoCopiesOneLinePerRow()

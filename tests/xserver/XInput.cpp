@@ -2,6 +2,7 @@
 
 #include "tests/xserver/XSession.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QTest>
 #include <QWidget>
@@ -149,6 +150,17 @@ void doubleClick(QWidget *widget, const QPoint &local)
     const QPoint at = middleOr(widget, local);
     click(at);
     click(at);
+}
+
+bool clickToFocus(QWidget *widget, int timeoutMs)
+{
+    click(widget);
+    return QTest::qWaitFor(
+        [widget] {
+            QWidget *focus = QApplication::focusWidget();
+            return widget->isActiveWindow() && focus && (focus == widget || widget->isAncestorOf(focus));
+        },
+        timeoutMs);
 }
 
 void drag(const QPoint &from, const QPoint &to)

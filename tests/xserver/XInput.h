@@ -21,6 +21,11 @@ void movePointer(const QPoint &global);
 void click(const QPoint &global, Qt::MouseButton button = Qt::LeftButton);
 void click(QWidget *widget, const QPoint &local = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
 void doubleClick(QWidget *widget, const QPoint &local = QPoint(-1, -1));
+// A click on a widget (its middle) that gives it the keyboard: waits until
+// its window is active and the widget (or a widget inside it) has the focus.
+// Keys sent before the window manager gave the window the focus would go
+// to the window that had it: type only after this answered true.
+bool clickToFocus(QWidget *widget, int timeoutMs = 10000);
 // Presses or releases a button where the pointer is (for drags).
 void pressButton(Qt::MouseButton button = Qt::LeftButton);
 void releaseButton(Qt::MouseButton button = Qt::LeftButton);

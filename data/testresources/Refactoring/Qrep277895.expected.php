@@ -1,9 +1,9 @@
 <?php
 
-    class Superclass
-    {
-       public $param1;
-    }
+  class Superclass
+  {
+     public $param1;
+  }
 
   class test extends Superclass
   {

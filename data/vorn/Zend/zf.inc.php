@@ -8,50 +8,53 @@
 
 require_once __DIR__ . '/../vorn.inc.php';
 
-/** An array property: arrays are kept as they are, anything else empties it. */
-function zf_array_value($value): array
+/**
+ * An array property: arrays are kept as they are, anything else empties it.
+ * @return array
+ */
+function zf_array_value($value)
 {
-    return is_array($value) ? $value : [];
+    return is_array($value) ? $value : array();
 }
 
 /** Access control: named rule sets of role and resource rules. */
 class ZACL extends Component
 {
-    protected array $_rules = [];
+    protected $_rules = array();
 
-    public function getRules(): array { return $this->_rules; }
-    public function setRules($value): void { $this->_rules = zf_array_value($value); }
-    public function defaultRules(): array { return []; }
+    public function getRules() { return $this->_rules; }
+    public function setRules($value) { $this->_rules = zf_array_value($value); }
+    public function defaultRules() { return array(); }
 }
 
 /** A feed writer: authors, feed links, images and categories of a feed. */
 class ZFeedWriter extends Component
 {
-    protected array $_authorsfeed = [];
-    protected array $_feedlinksfeed = [];
-    protected array $_imagesfeed = [];
-    protected array $_categoriesfeed = [];
+    protected $_authorsfeed = array();
+    protected $_feedlinksfeed = array();
+    protected $_imagesfeed = array();
+    protected $_categoriesfeed = array();
 
-    public function getAuthorsFeed(): array { return $this->_authorsfeed; }
-    public function setAuthorsFeed($value): void { $this->_authorsfeed = zf_array_value($value); }
-    public function defaultAuthorsFeed(): array { return []; }
-    public function getFeedLinksFeed(): array { return $this->_feedlinksfeed; }
-    public function setFeedLinksFeed($value): void { $this->_feedlinksfeed = zf_array_value($value); }
-    public function defaultFeedLinksFeed(): array { return []; }
-    public function getImagesFeed(): array { return $this->_imagesfeed; }
-    public function setImagesFeed($value): void { $this->_imagesfeed = zf_array_value($value); }
-    public function defaultImagesFeed(): array { return []; }
-    public function getCategoriesFeed(): array { return $this->_categoriesfeed; }
-    public function setCategoriesFeed($value): void { $this->_categoriesfeed = zf_array_value($value); }
-    public function defaultCategoriesFeed(): array { return []; }
+    public function getAuthorsFeed() { return $this->_authorsfeed; }
+    public function setAuthorsFeed($value) { $this->_authorsfeed = zf_array_value($value); }
+    public function defaultAuthorsFeed() { return array(); }
+    public function getFeedLinksFeed() { return $this->_feedlinksfeed; }
+    public function setFeedLinksFeed($value) { $this->_feedlinksfeed = zf_array_value($value); }
+    public function defaultFeedLinksFeed() { return array(); }
+    public function getImagesFeed() { return $this->_imagesfeed; }
+    public function setImagesFeed($value) { $this->_imagesfeed = zf_array_value($value); }
+    public function defaultImagesFeed() { return array(); }
+    public function getCategoriesFeed() { return $this->_categoriesfeed; }
+    public function setCategoriesFeed($value) { $this->_categoriesfeed = zf_array_value($value); }
+    public function defaultCategoriesFeed() { return array(); }
 }
 
 /** A barcode: the folder of the fonts it is drawn with. */
 class ZBarcode extends Component
 {
-    protected string $_fontpath = '';
+    protected $_fontpath = '';
 
-    public function getFontPath(): string { return $this->_fontpath; }
-    public function setFontPath($value): void { $this->_fontpath = (string)$value; }
-    public function defaultFontPath(): string { return ''; }
+    public function getFontPath() { return $this->_fontpath; }
+    public function setFontPath($value) { $this->_fontpath = (string)$value; }
+    public function defaultFontPath() { return ''; }
 }

@@ -5,19 +5,19 @@
  * package and again, taking them back, when it uninstalls it.
  */
 
-function package_line(string $key, string $value): void
+function package_line($key, $value)
 {
     // One declaration a line: a line break inside a value would start another.
-    echo $key, '=', str_replace(["\r", "\n"], ' ', $value), "\n";
+    echo $key, '=', str_replace(array("\r", "\n"), ' ', $value), "\n";
 }
 
-function setPackageTitle(string $title): void
+function setPackageTitle($title)
 {
     package_line('packageTitle', $title);
 }
 
 /** Where the palette icons of the following components lie, below the package's folder. */
-function setIconPath(string $path): void
+function setIconPath($path)
 {
     package_line('iconPath', $path);
 }
@@ -27,8 +27,9 @@ function setIconPath(string $path): void
  * library or on the include path keeps its name; a unit that lies beside
  * the package script (a package written with its components in a folder of
  * their own) is named by its full path.
+ * @return string
  */
-function package_unit(string $unit): string
+function package_unit($unit)
 {
     if ($unit === '' || $unit[0] === '/' || is_file(dirname(__DIR__) . '/' . $unit)
         || stream_resolve_include_path($unit) !== false) {
@@ -44,7 +45,7 @@ function package_unit(string $unit): string
 }
 
 /** Components on a palette page, all defined in one unit. */
-function registerComponents(string $page, array $classes, string $unit): void
+function registerComponents($page, array $classes, $unit)
 {
     $unit = package_unit($unit);
     package_line('page', $page);
@@ -54,7 +55,7 @@ function registerComponents(string $page, array $classes, string $unit): void
 }
 
 /** Components that have no picture on the page (shown as an icon in the designer). */
-function registerNoVisibleComponents(string $page, array $classes, string $unit): void
+function registerNoVisibleComponents($page, array $classes, $unit)
 {
     $unit = package_unit($unit);
     package_line('page', $page);
@@ -64,7 +65,7 @@ function registerNoVisibleComponents(string $page, array $classes, string $unit)
 }
 
 /** Classes known to the designer without a place on the palette. */
-function registerClasses(array $classes, string $unit): void
+function registerClasses(array $classes, $unit)
 {
     $unit = package_unit($unit);
     package_line('page', 'no');
@@ -74,7 +75,7 @@ function registerClasses(array $classes, string $unit): void
 }
 
 /** The values a property offers in the object inspector. */
-function registerPropertyValues(string $class, string $property, array $values): void
+function registerPropertyValues($class, $property, array $values)
 {
     package_line('classname', $class);
     package_line('property', $property);
@@ -83,19 +84,19 @@ function registerPropertyValues(string $class, string $property, array $values):
     }
 }
 
-function registerBooleanProperty(string $class, string $property): void
+function registerBooleanProperty($class, $property)
 {
-    registerPropertyValues($class, $property, ['false', 'true']);
+    registerPropertyValues($class, $property, array('false', 'true'));
 }
 
 /** A property whose value the object inspector hides. */
-function registerPasswordProperty(string $class, string $property): void
+function registerPasswordProperty($class, $property)
 {
-    registerPropertyValues($class, $property, ['password_protected']);
+    registerPropertyValues($class, $property, array('password_protected'));
 }
 
 /** A property edited by an editor of a plug-in ("native") or of a PHP unit. */
-function registerPropertyEditor(string $class, string $property, string $editor, string $unit): void
+function registerPropertyEditor($class, $property, $editor, $unit)
 {
     package_line('classname', $class);
     package_line('property', $property);
@@ -104,7 +105,7 @@ function registerPropertyEditor(string $class, string $property, string $editor,
 }
 
 /** The PHP class that offers verbs on the designer's menu for a component class. */
-function registerComponentEditor(string $class, string $editor, string $unit): void
+function registerComponentEditor($class, $editor, $unit)
 {
     package_line('componentclassname', $class);
     package_line('componenteditorname', $editor);
@@ -112,7 +113,7 @@ function registerComponentEditor(string $class, string $editor, string $unit): v
 }
 
 /** Properties that the object inspector shows under a category. */
-function registerPropertiesInCategory(string $category, array $properties): void
+function registerPropertiesInCategory($category, array $properties)
 {
     package_line('propcategory', $category);
     foreach ($properties as $property) {
@@ -121,7 +122,7 @@ function registerPropertiesInCategory(string $category, array $properties): void
 }
 
 /** Files a component needs beside the page when it is deployed. */
-function registerAsset(string $name, array $files): void
+function registerAsset($name, array $files)
 {
     package_line('asset', $name);
     foreach ($files as $file) {
@@ -130,7 +131,7 @@ function registerAsset(string $name, array $files): void
 }
 
 /** Components the Data Explorer offers for dropped fields and datasets. */
-function registerDataExplorerComponents(array $singleLine, array $multiLine): void
+function registerDataExplorerComponents(array $singleLine, array $multiLine)
 {
     foreach ($singleLine as $class) {
         package_line('singleline', $class);

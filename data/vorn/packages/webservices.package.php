@@ -8,7 +8,7 @@ require_once __DIR__ . '/packager.inc.php';
 setPackageTitle('Vorn Web Services Components');
 setIconPath('../icons');
 
-registerNoVisibleComponents('Web Services', ['Service'], 'webservices.inc.php');
+registerNoVisibleComponents('Web Services', array('Service'), 'webservices.inc.php');
 
 registerBooleanProperty('Service', 'Active');
 registerPropertyEditor('Service', 'Functions', 'TStringListPropertyEditor', 'native');

@@ -22,9 +22,9 @@ class VqRestException extends Exception
 
 class ServerFunctionExecutor
 {
-    private string $className;
+    private $className;
     /** @var array{protocol:string,host:string,port:int,context:string,username:string,password:string} */
-    private array $connectionInfo;
+    private $connectionInfo;
 
     /**
      * @param string $className the server class the proxy stands for
@@ -37,17 +37,20 @@ class ServerFunctionExecutor
         $this->connectionInfo = self::normalize(is_object($connectionInfo) ? get_object_vars($connectionInfo) : (array)$connectionInfo);
     }
 
-    /** The missing settings take the defaults a Tierlink server listens on. */
-    public static function normalize(array $info): array
+    /**
+     * The missing settings take the defaults a Tierlink server listens on.
+     * @return array
+     */
+    public static function normalize(array $info)
     {
-        $protocol = strtolower(trim((string)($info['protocol'] ?? '')));
+        $protocol = strtolower(trim((string)(isset($info['protocol']) ? $info['protocol'] : '')));
         if ($protocol === '') {
             $protocol = 'http';
         }
         if ($protocol !== 'http' && $protocol !== 'https') {
             throw new VqRestException("The protocol \"$protocol\" is not spoken: use http or https.");
         }
-        $host = trim((string)($info['host'] ?? ''));
+        $host = trim((string)(isset($info['host']) ? $info['host'] : ''));
         if ($host === '') {
             $host = '127.0.0.1';
         }
@@ -55,26 +58,26 @@ class ServerFunctionExecutor
         if (preg_match('/^[A-Za-z0-9.\-]+$|^\[[0-9A-Fa-f:.]+\]$/', $host) !== 1) {
             throw new VqRestException("The host \"$host\" is no host name or address.");
         }
-        $port = trim((string)($info['port'] ?? ''));
+        $port = trim((string)(isset($info['port']) ? $info['port'] : ''));
         if ($port === '') {
             $port = $protocol === 'https' ? 443 : 80;
         } elseif (!ctype_digit($port) || (int)$port < 1 || (int)$port > 65535) {
             throw new VqRestException("The port \"$port\" is no port number.");
         }
-        $context = ltrim(trim((string)($info['context'] ?? '')), '/');
+        $context = ltrim(trim((string)(isset($info['context']) ? $info['context'] : '')), '/');
         if ($context === '') {
             $context = 'tierlink/';
         } elseif (substr($context, -1) !== '/') {
             $context .= '/';
         }
-        return [
+        return array(
             'protocol' => $protocol,
             'host' => $host,
             'port' => (int)$port,
             'context' => $context,
-            'username' => (string)($info['username'] ?? ''),
-            'password' => (string)($info['password'] ?? ''),
-        ];
+            'username' => (string)(isset($info['username']) ? $info['username'] : ''),
+            'password' => (string)(isset($info['password']) ? $info['password'] : ''),
+        );
     }
 
     /**
@@ -97,7 +100,7 @@ class ServerFunctionExecutor
         if (is_array($requestFilters) && $requestFilters) {
             $url .= '?' . http_build_query($requestFilters, '', '&', PHP_QUERY_RFC3986);
         }
-        return [$url];
+        return array($url);
     }
 
     /**
@@ -110,28 +113,28 @@ class ServerFunctionExecutor
     {
         $c = $this->connectionInfo;
         $verb = strtoupper((string)$requestType);
-        $url = $this->getMethodURL($methodName, $verb, $params, $requestFilters)[0];
-        $headers = ['Accept: ' . (is_string($accept) && $accept !== '' ? $accept : 'application/json'),
-                    'Connection: close'];
+        list($url) = $this->getMethodURL($methodName, $verb, $params, $requestFilters);
+        $headers = array('Accept: ' . (is_string($accept) && $accept !== '' ? $accept : 'application/json'),
+                    'Connection: close');
         if ($c['username'] !== '' || $c['password'] !== '') {
             // Sent with this request only: redirects are not followed, so
             // the credentials go to no other server.
             $headers[] = 'Authorization: Basic ' . base64_encode($c['username'] . ':' . $c['password']);
         }
-        $http = ['method' => $verb, 'ignore_errors' => true, 'follow_location' => 0, 'timeout' => 30];
+        $http = array('method' => $verb, 'ignore_errors' => true, 'follow_location' => 0, 'timeout' => 30);
         if ($verb === 'POST' || $verb === 'PUT') {
             $headers[] = 'Content-Type: application/json';
             $http['content'] = json_encode(array_values((array)$params));
         }
         $http['header'] = implode("\r\n", $headers) . "\r\n";
         $where = $this->className . '.' . $methodName;
-        $body = @file_get_contents($url, false, stream_context_create(['http' => $http]));
+        $body = @file_get_contents($url, false, stream_context_create(array('http' => $http)));
         if ($body === false) {
             $error = error_get_last();
             throw new VqRestException("The Tierlink server did not answer $where"
                 . ($error ? ': ' . $error['message'] : '.'));
         }
-        $status = self::statusOf($http_response_header ?? []);
+        $status = self::statusOf(isset($http_response_header) ? $http_response_header : array());
         if ($status === 401 || $status === 403) {
             throw new VqRestException("The Tierlink server refused the login of user \"{$c['username']}\" for $where.");
         }
@@ -148,8 +151,11 @@ class ServerFunctionExecutor
         return $answer;
     }
 
-    /** The status of the last response among the headers (redirects come first). */
-    private static function statusOf(array $headers): int
+    /**
+     * The status of the last response among the headers (redirects come first).
+     * @return int
+     */
+    private static function statusOf(array $headers)
     {
         $status = 0;
         foreach ($headers as $line) {

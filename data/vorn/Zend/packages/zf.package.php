@@ -9,4 +9,4 @@ require_once __DIR__ . '/../../packages/packager.inc.php';
 setPackageTitle('Vorn Zend Framework Components');
 setIconPath('../../icons');
 
-registerNoVisibleComponents('Zend', ['ZACL', 'ZFeedWriter', 'ZBarcode'], 'Zend/zf.inc.php');
+registerNoVisibleComponents('Zend', array('ZACL', 'ZFeedWriter', 'ZBarcode'), 'Zend/zf.inc.php');

@@ -8,7 +8,7 @@ require_once __DIR__ . '/../../packages/packager.inc.php';
 setPackageTitle('Vorn Tierlink Components');
 setIconPath('../../icons');
 
-registerNoVisibleComponents('Tierlink', ['VqRestConnection'], 'tierlink/tierlink.inc.php');
+registerNoVisibleComponents('Tierlink', array('VqRestConnection'), 'tierlink/tierlink.inc.php');
 
-registerPropertyValues('VqRestConnection', 'Protocol', ['http', 'https']);
+registerPropertyValues('VqRestConnection', 'Protocol', array('http', 'https'));
 registerPasswordProperty('VqRestConnection', 'Password');

@@ -1,0 +1,54 @@
+#pragma once
+// Places a top-level window by its frame, the window manager's title bar
+// and borders included, rather than by its inside. A window's size and
+// place are those of its inside; what the frame adds is known only once
+// the window is shown, and may come later still. So the window is placed
+// at once with the frame it has (none yet), and each time the frame is seen
+// to change it is placed again, until it was placed with a frame (then it
+// is the user's to move). Where no window manager frames windows (the
+// offscreen platform) the frame is the inside.
+//
+// Placing resizes and moves the very window the placement watches, and a
+// resize may deliver the window's Resize event (and with it a frame just
+// learnt) from inside the placing: a placing never runs inside another; the
+// outer one looks at the frame again once its own steps are done, and only
+// the outermost one lets the window go.
+
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+
+class QWidget;
+
+class TFramePlacement : public QObject
+{
+    Q_OBJECT
+public:
+    // Answers where the frame goes, given the frame's margins around the
+    // inside (empty while not known).
+    using TFrameRule = std::function<QRect(const QMargins &frame)>;
+
+    // Places the window by the rule now and again as its frame becomes
+    // known; the placement belongs to the window.
+    static void Place(QWidget *window, TFrameRule rule);
+    // The window's frame margins as Qt knows them (empty while not known).
+    static QMargins FrameMargins(const QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TFramePlacement(QWidget *window, TFrameRule rule);
+    void place();
+    void placeOnce();
+
+    QPointer<QWidget> FWindow;
+    TFrameRule FRule;
+    QMargins FMargins;
+    bool FPlaced = false;
+    bool FPlacing = false;
+    bool FPlaceAgain = false;
+};
