@@ -32,19 +32,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class tst_dialogplacement : public QObject
+class tst_dialogplacement : public TXIdeTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void cleanup();
     void findProgressOnTheWorkArea();
     void evaluateModifyOnTheWorkArea();
 
 private:
-    TXIde *FIde = nullptr;
     QString FPipe;
 };
 
@@ -68,18 +65,6 @@ void releasePipe(const QString &pipe)
 }
 
 }  // namespace
-
-void tst_dialogplacement::initTestCase()
-{
-    FIde = new TXIde();
-    QVERIFY(FIde->ShowFramed());
-}
-
-void tst_dialogplacement::cleanupTestCase()
-{
-    delete FIde;
-    FIde = nullptr;
-}
 
 void tst_dialogplacement::cleanup()
 {
