@@ -559,7 +559,10 @@ bool TDesktops::LoadDesktop(const QString &fileName)
     // squeezed into the normal size and keep that size when the window is
     // large again.
     const bool keepMaximized = state == 2 && FMainForm->isMaximized() && !FMainForm->isMinimized();
-    if (!keepMaximized) {
+    // A file that says nothing of the main window (the layouts that come
+    // with the IDE) leaves it as it is, maximized or not.
+    const bool stated = ini.ValueExists(Main, QStringLiteral("State"));
+    if (!keepMaximized && (placed || stated)) {
         FMainForm->setWindowState(FMainForm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
         if (placed)
             FMainForm->setGeometry(bounds);
