@@ -351,8 +351,11 @@ bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, d
                                         .compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
     if (fromDefault) {
         defaultLayout();
-        for (const TWindowEntry &e : entries)
+        for (const TWindowEntry &e : entries) {
+            if (e.floating)
+                e.dock->setFloating(true);
             e.dock->setVisible(e.visible);
+        }
         for (const TWindowEntry &e : entries)
             if (e.visible && e.current && !e.dock->isFloating())
                 e.dock->raise();
