@@ -351,11 +351,8 @@ bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, d
                                         .compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
     if (fromDefault) {
         defaultLayout();
-        for (const TWindowEntry &e : entries) {
-            if (e.floating)
-                e.dock->setFloating(true);
+        for (const TWindowEntry &e : entries)
             e.dock->setVisible(e.visible);
-        }
         for (const TWindowEntry &e : entries)
             if (e.visible && e.current && !e.dock->isFloating())
                 e.dock->raise();

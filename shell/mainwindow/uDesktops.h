@@ -45,7 +45,7 @@ void Write(QMainWindow *mainWindow, TIniFile &ini);
 // named in *problems. A file whose [Docking] Layout is "Default" and that
 // has no saved state gets the IDE's own arrangement (defaultLayout, when
 // given) with its window sections saying only which windows show, which
-// float, which is in front of its tab group and the sizes they give. Returns false
+// is in front of its tab group and the sizes they give. Returns false
 // when the file holds no layout.
 bool Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy, const QRect &work,
           QStringList *problems = nullptr, const std::function<void()> &defaultLayout = {});
