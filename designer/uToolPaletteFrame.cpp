@@ -75,7 +75,7 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
             connect(action, &QAction::triggered, this, std::move(work));
         return action;
     };
-    AddCategory = item(tr("Add New Category..."), "AddCategory", [this] { addCategory(); });
+    AddNewCategory = item(tr("Add New Category..."), "AddNewCategory", [this] { addCategory(); });
     DeleteCategory = item(tr("Delete Category"), "DeleteCategory", [this] { deleteCategory(); });
     RenameCategory = item(tr("Rename Category"), "RenameCategory", [this] { renameCategory(); });
     PopupMenu->addSeparator();
@@ -90,6 +90,7 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
     });
     UnhideMenu = PopupMenu->addMenu(tr("Unhide &Button"));
     UnhideMenu->setObjectName(QStringLiteral("UnhideMenu"));
+    UnhideMenu->menuAction()->setObjectName(QStringLiteral("UnhideButton1"));
     PopupMenu->addSeparator();
     AutoCollapseCategories = item(tr("Auto Collapse Categories"), "AutoCollapseCategories", [this] {
         Palette->AutoCollapse = !Palette->AutoCollapse;
