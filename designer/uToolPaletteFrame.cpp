@@ -29,7 +29,11 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto *bar = new QHBoxLayout();
+    // The strip above the list: the categories and deselect buttons and the
+    // search box.
+    auto *toolBar = new QWidget(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(2, 2, 2, 0);
     tbCategories = new QToolButton(this);
     tbCategories->setObjectName(QStringLiteral("tbCategories"));
@@ -60,7 +64,7 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
     bar->addWidget(tbCategories);
     bar->addWidget(tbDeselect);
     bar->addWidget(beFilter, 1);
-    layout->addLayout(bar);
+    layout->addWidget(toolBar);
     Palette = new TPaletteToolList(this);
     Palette->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(Palette, 1);

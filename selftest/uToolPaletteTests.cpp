@@ -946,10 +946,15 @@ void TToolPaletteTests::Test_Qrep279503()
     Wait(1000);
     ShowPageDesign(IDEIntf()->GetActiveModule());
     Wait(300);
+    // A click on the palette's tool bar where its search box lies.
     auto *filter = Frame() ? Frame()->findChild<QLineEdit *>(QStringLiteral("beFilter")) : nullptr;
-    if (filter) {
+    auto *toolBar = Frame() ? Frame()->findChild<QWidget *>(QStringLiteral("ToolBar1")) : nullptr;
+    QWidget *under = toolBar ? toolBar->childAt(100, 4) : nullptr;
+    Check(filter && under && (under == filter || filter->isAncestorOf(under)),
+          QStringLiteral("ERROR Qrep 279503: the search box must lie at (100, 4) of the palette's tool bar"));
+    if (filter && toolBar) {
         FocusPaletteWindow();
-        MoveMouseToControl(filter, 20, 5);
+        MoveMouseToControl(toolBar, 100, 4);
         Wait(100);
         MouseClick();
         filter->setFocus(Qt::MouseFocusReason);
