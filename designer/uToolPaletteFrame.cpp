@@ -29,7 +29,11 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto *bar = new QHBoxLayout();
+    // The strip above the list: the categories and deselect buttons and the
+    // search box.
+    auto *toolBar = new QWidget(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(2, 2, 2, 0);
     tbCategories = new QToolButton(this);
     tbCategories->setObjectName(QStringLiteral("tbCategories"));
@@ -60,7 +64,7 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
     bar->addWidget(tbCategories);
     bar->addWidget(tbDeselect);
     bar->addWidget(beFilter, 1);
-    layout->addLayout(bar);
+    layout->addWidget(toolBar);
     Palette = new TPaletteToolList(this);
     Palette->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(Palette, 1);
@@ -75,7 +79,7 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
             connect(action, &QAction::triggered, this, std::move(work));
         return action;
     };
-    AddCategory = item(tr("Add New Category..."), "AddCategory", [this] { addCategory(); });
+    AddNewCategory = item(tr("Add New Category..."), "AddNewCategory", [this] { addCategory(); });
     DeleteCategory = item(tr("Delete Category"), "DeleteCategory", [this] { deleteCategory(); });
     RenameCategory = item(tr("Rename Category"), "RenameCategory", [this] { renameCategory(); });
     PopupMenu->addSeparator();
@@ -90,6 +94,7 @@ TToolPaletteFrame::TToolPaletteFrame(QWidget *parent) : QWidget(parent)
     });
     UnhideMenu = PopupMenu->addMenu(tr("Unhide &Button"));
     UnhideMenu->setObjectName(QStringLiteral("UnhideMenu"));
+    UnhideMenu->menuAction()->setObjectName(QStringLiteral("UnhideButton1"));
     PopupMenu->addSeparator();
     AutoCollapseCategories = item(tr("Auto Collapse Categories"), "AutoCollapseCategories", [this] {
         Palette->AutoCollapse = !Palette->AutoCollapse;

@@ -31,7 +31,7 @@ public:
     QAction *actDeselect;
     QAction *actFilter;
     QMenu *PopupMenu;
-    QAction *AddCategory;
+    QAction *AddNewCategory;
     QAction *DeleteCategory;
     QAction *RenameCategory;
     QAction *DeleteButton;

@@ -827,6 +827,29 @@ void MouseRightClick()
     release(Qt::RightButton);
 }
 
+void MouseContextClick()
+{
+    press(Qt::RightButton);
+    // The player hands its events to the widgets, past the window system,
+    // so the request a right button brings is sent here, to the widget
+    // under the mouse as the press went.
+    QWidget *target = QApplication::activePopupWidget();
+    if (!target && g_control && g_control->isVisible()) {
+        const QPoint local = g_control->mapFromGlobal(g_mouse);
+        if (g_control->rect().contains(local)) {
+            QWidget *child = g_control->childAt(local);
+            target = child ? child : g_control.data();
+        }
+    }
+    if (!target)
+        target = QApplication::widgetAt(g_mouse);
+    if (target) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, target->mapFromGlobal(g_mouse), g_mouse, HeldModifiers());
+        QApplication::sendEvent(target, &request);
+    }
+    release(Qt::RightButton);
+}
+
 void MouseDoubleClick()
 {
     press(Qt::LeftButton);

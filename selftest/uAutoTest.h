@@ -200,6 +200,9 @@ void MouseUpAt(QPoint point);
 void MouseDownMoveAt(QPoint point);
 void MouseClick();
 void MouseRightClick();
+// A right click as the window system delivers it: the press, the context
+// menu request it brings (on the press, as on Linux), the release.
+void MouseContextClick();
 void MouseDoubleClick();
 void MoveMouseToControl(QWidget *control, int x, int y);
 void MouseDownOnControl(QWidget *control, QPoint point);

@@ -1754,10 +1754,9 @@ QString itemViewText(QAbstractItemView *view)
     return lines.join(QLatin1Char('\n'));
 }
 
-// What the Structure window shows: which of its views, and that view's
-// rows ("code explorer", "syntax tree" or "object tree", a line break,
-// the rows).
-QString structureState()
+}  // namespace
+
+QString StructureWindowState()
 {
     auto *view = dynamic_cast<TStructure *>(IDEIntf()->StructureView());
     QWidget *shown = view && view->pages ? view->pages->currentWidget() : nullptr;
@@ -1770,6 +1769,8 @@ QString structureState()
     auto *rows = qobject_cast<QAbstractItemView *>(shown);
     return QStringLiteral("object tree\n") + itemViewText(rows ? rows : shown->findChild<QAbstractItemView *>());
 }
+
+namespace {
 
 // The main status bar's panels, separated by "|".
 QString statusBarState()
@@ -1813,8 +1814,8 @@ void TBasePersonalityTests::CheckContexts(const QString &context, bool close)
         if (code || history) {
             const QString file = QFileInfo(module->GetFileName()).fileName();
             const QString expected = code ? QStringLiteral("code explorer\n") + file : QStringLiteral("code explorer\n");
-            WaitFor([&] { return code ? structureState().startsWith(expected) : structureState() == expected; }, 3000);
-            const QString structure = structureState();
+            WaitFor([&] { return code ? StructureWindowState().startsWith(expected) : StructureWindowState() == expected; }, 3000);
+            const QString structure = StructureWindowState();
             Check(code ? structure.startsWith(expected) : structure == expected,
                   where + QStringLiteral(": the Structure window must show the code explorer %1, but shows %2")
                               .arg(code ? file : QStringLiteral("empty"), structure));

@@ -9,6 +9,11 @@
 
 class TCodeEditor;
 
+// What the Structure window shows: which of its views, and that view's
+// rows ("code explorer", "syntax tree" or "object tree", a line break,
+// the rows, two blanks deeper per level).
+QString StructureWindowState();
+
 // A source module as it is, made straight through the hub.
 class TTestModule : public TSourceModule
 {

@@ -581,44 +581,6 @@ void TDebuggerTests::Test_WatchesValues()
     CloseActiveAnsweringNo(this);
 }
 
-bool TDebuggerTests::PickFromPalette(const QString &component)
-{
-    TPaletteProbe *palettes = PaletteProbe();
-    QWidget *frame = palettes ? palettes->PaletteFrame() : nullptr;
-    auto *palette = frame ? frame->findChild<QTreeWidget *>(QStringLiteral("Palette")) : nullptr;
-    Check(palette != nullptr, QStringLiteral("There is no Tool Palette to pick %1 from").arg(component));
-    if (!palette)
-        return false;
-    QTreeWidgetItem *row = nullptr;
-    const auto find = [&] {
-        for (int i = 0; i < palette->topLevelItemCount() && !row; ++i)
-            for (int j = 0; j < palette->topLevelItem(i)->childCount() && !row; ++j)
-                if (palette->topLevelItem(i)->child(j)->text(0) == component)
-                    row = palette->topLevelItem(i)->child(j);
-        return row != nullptr;
-    };
-    WaitFor(find, 3000);
-    if (!row) {
-        QStringList rows;
-        for (int i = 0; i < palette->topLevelItemCount(); ++i) {
-            rows << palette->topLevelItem(i)->text(0);
-            for (int j = 0; j < palette->topLevelItem(i)->childCount(); ++j)
-                rows << QStringLiteral("  ") + palette->topLevelItem(i)->child(j)->text(0);
-        }
-        LogMessage(QStringLiteral("The palette shows: ") + rows.join(QLatin1Char('|')));
-    }
-    Check(row != nullptr, QStringLiteral("The Tool Palette has no row %1").arg(component));
-    if (!row)
-        return false;
-    palette->scrollToItem(row);
-    MoveMouseToControl(palette->viewport(), 20, palette->visualItemRect(row).center().y());
-    Wait(100);
-    MouseClick();
-    const bool picked = WaitFor([row] { return row->isSelected(); }, 2000);
-    Check(picked, QStringLiteral("A click on the palette's row %1 must select it").arg(component));
-    return picked;
-}
-
 TModule *TDebuggerTests::NewBenchmarkPage(const QString &message)
 {
     PrepareServer();

@@ -108,7 +108,6 @@ private:
     // Clicks the Tool Palette's row of the component (its categories all
     // open) at x = 20, as a user picks the class the next click places;
     // whether the row came up selected.
-    bool PickFromPalette(const QString &component);
     // A new page of 32 components picked from the palette and dropped on
     // its design surface, the first button's click handler typed with 20
     // statements, a breakpoint on the first; null when a step failed.

@@ -1,10 +1,20 @@
 #include "selftest/uDesignSurfaceTests.h"
 
+#include "selftest/uCoreTests.h"
 #include "selftest/uIDETestPrimitives.h"
+#include "selftest/uInspectorSteps.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uPageDesignLinks.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include <functional>
 
 const TAutoTestClass &TDesignSurfaceTests::Class()
 {
@@ -102,36 +112,143 @@ void TDesignSurfaceTests::SaveAndCompare(const QString &unitReference, const QSt
           QStringLiteral("The page's form file differs from ") + formReference);
 }
 
+namespace {
+
+// What the inspector shows: the component combo's text, then its
+// properties page, a row a line ("name = value", two blanks deeper per
+// level, the rows of an unfolded row below it).
+QString inspectorText()
+{
+    QWidget *frame = InspectorFrame();
+    auto *combo = frame ? frame->findChild<QComboBox *>(QStringLiteral("CC")) : nullptr;
+    QTreeWidget *rows = InspectorActiveList();
+    if (!combo || !rows)
+        return QString();
+    QStringList lines{combo->currentText()};
+    std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *row, int depth) {
+        if (row->isHidden())
+            return;
+        lines << QString(depth * 2, QLatin1Char(' ')) + row->text(0) + QStringLiteral(" = ") + row->text(1);
+        if (row->isExpanded())
+            for (int i = 0; i < row->childCount(); ++i)
+                walk(row->child(i), depth + 1);
+    };
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        walk(rows->topLevelItem(i), 0);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+bool TDesignSurfaceTests::ShowsReference(const std::function<QString()> &shown, const QString &reference,
+                                         const QString &what)
+{
+    // The reference holds what the step's picture showed, as text.
+    const QString path = GetTestResourcePath(QStringLiteral("Designer/") + reference);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LogError(QStringLiteral("Reference file not found: Designer/") + reference);
+        LogMultiline(what, shown());
+        return false;
+    }
+    const QString expected = QString::fromUtf8(file.readAll()).trimmed();
+    WaitFor([&] { return shown().trimmed() == expected; }, 3000);
+    const QString actual = shown().trimmed();
+    Check(actual == expected, what + QStringLiteral(" differs from Designer/") + reference);
+    if (actual != expected)
+        LogFileComparison(what, actual, expected, reference);
+    return actual == expected;
+}
+
+// A component picked on the Tool Palette and dropped on a new page: its
+// hint, the inspector's list of the page's components, and the unit and
+// form file written, then again after renaming the component and the page,
+// with what the inspector and the Structure window show.
 void TDesignSurfaceTests::Test_ComponentHint()
 {
     DeleteTempFiles();
-    NewFormItem();
-    Wait(2000);
+    ExecuteIDEAction(QStringLiteral("PHPPersonality.FileNewFormCommand"));
+    WaitFor([] { return PageDesignForm(IDEIntf()->GetActiveModule()) != nullptr; }, 10000);
     TModule *page = IDEIntf()->GetActiveModule();
-    Check(PageDesignForm(page) != nullptr, QStringLiteral("No new page with a design"));
-    if (!PageDesignForm(page))
+    QWidget *form = ShowPageDesign(page);
+    TPageDesignProbe *probe = PageDesign();
+    QWidget *surface = probe && page ? probe->DesignSurface(page) : nullptr;
+    Check(form && surface, QStringLiteral("No new page with a design"));
+    if (!form || !surface)
         return;
-    DropComponentOnPage(page, QStringLiteral("Button"), 120, 80);
+    // Every category of the palette open; the Button picked on it and
+    // dropped with a click at (120, 80) of the design surface: the form
+    // stands past the rulers and the margin around it, and the drop snaps
+    // to its grid of 8, so the button lies at (80, 56) of the form.
+    IDEIntf()->SetPaletteCategory(QStringLiteral("Components"), false);
+    if (QWidget *frame = PaletteProbe() ? PaletteProbe()->PaletteFrame() : nullptr)
+        if (QAction *expand = frame->findChild<QAction *>(QStringLiteral("ExpandAll")))
+            expand->trigger();
+    Wait(300);
+    if (!PickFromPalette(QStringLiteral("Button"))) {
+        CloseActiveAnsweringNo(this);
+        return;
+    }
+    MoveMouseToControl(surface, 120, 80);
+    Wait(100);
+    MouseClick();
+    Check(WaitFor([probe, page] { return probe->ComponentNames(page) == QStringList{QStringLiteral("Button1")}; }, 5000),
+          QStringLiteral("A click on the design surface must drop Button1, but the page holds ") +
+              probe->ComponentNames(page).join(QLatin1Char(' ')));
     SaveAndCompare(QStringLiteral("unit1.php"), QStringLiteral("unit1.xml.php"));
 
-    TPageDesignProbe *probe = PageDesign();
-    const QStringList names = probe ? probe->ComponentNames(page) : QStringList();
-    Check(names == QStringList{QStringLiteral("Button1")},
-          QStringLiteral("The page must hold Button1 alone, but holds ") + names.join(QLatin1Char(' ')));
-    if (probe && !names.isEmpty()) {
+    // The mouse rests on the button: its hint names it, its class, origin
+    // and size. A hint shows once the mouse has rested after its last move.
+    QToolTip::hideText();
+    WaitFor([] { return !QToolTip::isVisible(); }, 3000);
+    MoveMouseToControl(surface, 124, 84);
+    WaitFor([] { return QToolTip::isVisible(); }, 5000);
+    ShowsReference([] { return QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("(no hint)"); },
+                   QStringLiteral("ComponentHint.txt"), QStringLiteral("The button's hint"));
+    QToolTip::hideText();
+
+    // The inspector's component list, dropped down with a click.
+    QWidget *inspector = InspectorFrame();
+    auto *combo = inspector ? inspector->findChild<QComboBox *>(QStringLiteral("CC")) : nullptr;
+    Check(combo && combo->isVisible(), QStringLiteral("The Object Inspector shows no component list"));
+    if (combo && combo->isVisible()) {
+        MoveMouseToControl(combo, combo->width() - 6, combo->height() / 2);
+        Wait(100);
+        MouseClick();
+        const bool open = WaitFor([combo] { return combo->view() && combo->view()->isVisible(); }, 3000);
+        Check(open, QStringLiteral("A click on the inspector's component list must drop it down"));
+        ShowsReference(
+            [combo] {
+                QStringList items;
+                QAbstractItemModel *model = combo->view() ? combo->view()->model() : nullptr;
+                for (int i = 0; model && i < model->rowCount(); ++i)
+                    items << model->index(i, 0).data().toString();
+                return items.join(QLatin1Char('\n'));
+            },
+            QStringLiteral("ComponentList.txt"), QStringLiteral("The inspector's component list"));
+        if (open)
+            combo->hidePopup();
+        WaitFor([combo] { return !combo->view() || !combo->view()->isVisible(); }, 3000);
+    }
+
+    const QStringList names = probe->ComponentNames(page);
+    if (!names.isEmpty()) {
         const QString refusal = probe->RenameComponent(page, names.first(), QStringLiteral("btnOK"));
         Check(refusal.isEmpty(), QStringLiteral("Renaming Button1 to btnOK was refused: ") + refusal);
     }
     Wait(100);
     SaveAndCompare(QStringLiteral("unit1_renamed.php"), QStringLiteral("unit1_renamed.xml.php"));
+    SetInspectorPage(0);
+    ShowsReference(inspectorText, QStringLiteral("oi_renamed.txt"), QStringLiteral("The Object Inspector"));
+    ShowsReference(StructureWindowState, QStringLiteral("structure_renamed.txt"), QStringLiteral("The Structure window"));
 
-    if (probe) {
-        const QString refusal = probe->RenameComponent(page, QString(), QStringLiteral("Index"));
-        Check(refusal.isEmpty(), QStringLiteral("Renaming the page to Index was refused: ") + refusal);
-        Check(probe->PageName(page) == QStringLiteral("Index"),
-              QStringLiteral("The page must be named Index, but is ") + probe->PageName(page));
-    }
+    const QString refusal = probe->RenameComponent(page, QString(), QStringLiteral("Index"));
+    Check(refusal.isEmpty(), QStringLiteral("Renaming the page to Index was refused: ") + refusal);
+    Check(probe->PageName(page) == QStringLiteral("Index"),
+          QStringLiteral("The page must be named Index, but is ") + probe->PageName(page));
     Wait(100);
     SaveAndCompare(QStringLiteral("index.php"), QStringLiteral("index.xml.php"));
+    ShowsReference(StructureWindowState, QStringLiteral("structure_index_renamed.txt"),
+                   QStringLiteral("The Structure window"));
     CloseActiveModule();
 }

@@ -6,6 +6,8 @@
 
 #include "selftest/uAutoTest.h"
 
+#include <functional>
+
 class TModule;
 
 class TDesignSurfaceTests : public TBaseAutoTest
@@ -25,5 +27,9 @@ private:
     void SaveAndCompare(const QString &unitReference, const QString &formReference);
     // Shows the new module's design, checks where its form stands on the
     // design surface, its size and the rulers, and closes the module unsaved.
+    // Whether the text shown (asked again until it settles) equals the
+    // reference of "Designer/"; a failed check under what, with both texts
+    // logged, when not.
+    bool ShowsReference(const std::function<QString()> &shown, const QString &reference, const QString &what);
     void CheckNewDesign(TModule *module, const QString &kind, bool rulers, QSize size, QPoint origin);
 };

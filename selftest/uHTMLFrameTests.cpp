@@ -356,8 +356,12 @@ void THTMLFrameTests::Test_Qrep279696()
         CloseAllAnsweringNo(this);
         return;
     }
-    // The palette's Button, dropped with a click into the page.
-    Check(design->ChooseComponentClass(QStringLiteral("Button")), QStringLiteral("Error: Cannot find class Button"));
+    // The palette's Button, picked on the Tool Palette and dropped with a
+    // click into the page.
+    if (!PickFromPalette(QStringLiteral("Button"))) {
+        CloseAllAnsweringNo(this);
+        return;
+    }
     MoveMouseToControl(control, 25, 18);
     Wait(100);
     MouseClick();

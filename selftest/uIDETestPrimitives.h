@@ -120,6 +120,10 @@ QWidget *PageDesignForm(TModule *page);
 // The page's design form made visible: when it is hidden and the page is
 // the active module, its Design view (view 1) is shown.
 QWidget *ShowPageDesign(TModule *page);
+// Chooses a component as a user does on the Tool Palette: a click on the
+// row of that name (found in the categories shown, scrolled into view);
+// whether the row is then selected (a failed check when not).
+bool PickFromPalette(const QString &component);
 // Places a component of the library, by its display name (any case), on
 // the page: the class is chosen for placing, as the tool palette does, and
 // the design form clicked at (x, y); the mouse then rests at (x + 5, y + 3).

@@ -211,6 +211,40 @@ bool TProjectManagementTests::IsSelected(const QString &position)
     return tree && node && tree->selectionModel()->isSelected(tree->indexFromItem(node));
 }
 
+QMenu *TProjectManagementTests::OpenContextMenu(const QString &position)
+{
+    QTreeWidget *tree = ProjectTree();
+    QTreeWidgetItem *node = Node(position);
+    if (!tree || !node)
+        return nullptr;
+    tree->scrollToItem(node);
+    const QRect rect = tree->visualItemRect(node);
+    MoveMouseToControl(tree->viewport(), rect.left() + 20, rect.center().y());
+    Wait(100);
+    MouseContextClick();
+    WaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }, 3000);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+bool TProjectManagementTests::ClickMenuEntry(QMenu *menu, const QString &command)
+{
+    QAction *entry = nullptr;
+    if (menu)
+        for (QAction *action : menu->actions())
+            if (action->objectName() == command)
+                entry = action;
+    if (!entry || !entry->isEnabled() || !entry->isVisible()) {
+        if (menu)
+            menu->close();
+        return false;
+    }
+    const QRect item = menu->actionGeometry(entry);
+    MoveMouseToControl(menu, item.center().x(), item.center().y());
+    Wait(100);
+    MouseClick();
+    return true;
+}
+
 QString TProjectManagementTests::NodeFileName(const QString &position)
 {
     QTreeWidgetItem *node = Node(position);
@@ -809,7 +843,9 @@ void TProjectManagementTests::Test_UnitSave()
     AddProject();
     AddProject();
     // Only siblings are selected together: the unit of another project
-    // leaves the selection.
+    // leaves the selection, so Save and Save As act on root.1.1 alone, and
+    // of the answers typed for them (three, as for both units and a box
+    // more) the first alone finds a box.
     Select({QStringLiteral("1.1")});
     Select({QStringLiteral("2.1")}, true);
     // The selection model holds what is selected; an item's own flag can
@@ -824,6 +860,10 @@ void TProjectManagementTests::Test_UnitSave()
                         {QStringLiteral("mivo1{ENTER}"), QStringLiteral("mivo2{ENTER}"), QStringLiteral("mivo3{ENTER}")});
     const QString saved = QStringLiteral("ProjectGroup1|.Project1|..%1|.Project2|..unit2.php|.Project3*|..unit3.php");
     CheckOutline(saved.arg(QStringLiteral("mivo1.php")), QStringLiteral("Units saved as"));
+    Check(QFileInfo::exists(inProjectsFolder(QStringLiteral("mivo1.php"))) &&
+              !QFileInfo::exists(inProjectsFolder(QStringLiteral("mivo2.php"))) &&
+              !QFileInfo::exists(inProjectsFolder(QStringLiteral("mivo3.php"))),
+          QStringLiteral("Save As should write mivo1.php alone"));
 
     // An empty name is refused and leaves the unit as it was.
     Select({QStringLiteral("1.1")});
@@ -1000,13 +1040,13 @@ void TProjectManagementTests::Test_Qrep279924()
     NewFormsApplication();
     ProjectTree()->clearSelection();
     Select({QString()});
-    QWidget *window = ProjectManagerWindow();
-    auto *menu = window ? window->findChild<QMenu *>(QStringLiteral("pmContextProjectGroups")) : nullptr;
-    // The menu updates its commands as it opens.
-    if (menu)
-        QMetaObject::invokeMethod(menu, "aboutToShow");
+    // The group's context menu, opened on the group as a user does.
+    QMenu *menu = OpenContextMenu(QString());
     QAction *save = ProjectCommand(QStringLiteral("ProjectGroupSaveCommand"));
-    Check(save && menu && menu->actions().contains(save) && save->isEnabled(), QStringLiteral("ERROR Qrep279924"));
+    const bool offered = save && menu && menu->isVisible() && menu->actions().contains(save) && save->isEnabled();
+    if (menu)
+        menu->close();
+    Check(offered, QStringLiteral("ERROR Qrep279924"));
     CloseEverything();
 }
 
@@ -1172,7 +1212,11 @@ void TProjectManagementTests::Test_Qrep277958()
     // The proposed names, but the group's own is typed.
     auto typed = AnswerInTurn(QStringList(5, QStringLiteral("{ENTER}")), 0);
     typed->GroupKeys = QStringLiteral("twoprojects{ENTER}");
-    const bool saved = RunCommand(QStringLiteral("ProjectGroupSaveCommand"));
+    // Save Project Group from the group's context menu.
+    const bool saved = ClickMenuEntry(OpenContextMenu(QString()), QStringLiteral("ProjectGroupSaveCommand"));
+    WaitFor([] { return QFileInfo::exists(inProjectsFolder(QStringLiteral("twoprojects.groupproj"))) &&
+                            !QApplication::activeModalWidget(); },
+            10000);
     typed->Stopped = true;
     Check(saved && QFileInfo::exists(inProjectsFolder(QStringLiteral("twoprojects.groupproj"))),
           QStringLiteral("The group was not saved as twoprojects.groupproj (%1 boxes answered)").arg(typed->Answered));

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -69,6 +70,11 @@ public:
     static QString NodeFileName(const QString &position);
     // Whether the node at a position is in the tree's selection.
     static bool IsSelected(const QString &position);
+    // The tree's context menu as a right click on the node opens it (null
+    // when none opened), and a click on its entry of the named command
+    // (false when it has none, or none enabled).
+    static QMenu *OpenContextMenu(const QString &position);
+    static bool ClickMenuEntry(QMenu *menu, const QString &command);
 
     // The answers typed into the modal boxes a statement opens, each into
     // the next box that comes up; Answered counts them, Stop drops the rest.

@@ -470,7 +470,11 @@ void TRefactoringTests::RunCase(const TCase &c)
 void TRefactoringTests::Test_Bug733()
 {
     // The new parameter's place in the call holds null, so the call still
-    // passes every parameter the method now takes.
+    // passes every parameter the method now takes: an empty place
+    // ("method(1, $a, )") passes one argument fewer, and the call fails when
+    // it runs, the new parameter having no default (before PHP 7.3 it does
+    // not even parse). The parameter lists are written with ", " as laid
+    // down.
     RunCase({QStringLiteral("Bug733.php"), {16, 5}, QStringLiteral("%A$nuevo{ENTER}{TAB}{ENTER}"),
              QStringLiteral("RefactorChangeParamsCommand"), QStringLiteral("Bug733.expected.php"),
              QStringLiteral("Change params operation failed")});
@@ -478,6 +482,7 @@ void TRefactoringTests::Test_Bug733()
 
 void TRefactoringTests::Test_RefactorChangeParams()
 {
+    // As Test_Bug733: "$b->method2(5, null);", not an empty place.
     RunCase({QStringLiteral("SampleA.php"), {15, 26}, QStringLiteral("%A$nuevo{ENTER}{TAB}{ENTER}"),
              QStringLiteral("RefactorChangeParamsCommand"), QStringLiteral("ChangeParams.expected.php"),
              QStringLiteral("Change Params operation failed")});
@@ -708,7 +713,14 @@ void TRefactoringTests::Test_Refactor_Bug_736_RenameMethodDerivedClass()
 
 void TRefactoringTests::Test_Bug739()
 {
-    // Applied at once; nothing is queued.
+    // Applied at once; nothing is queued. The new method stands after the
+    // one it came from at that one's indentation (four blanks, its body one
+    // formatter step deeper), separated from it by an empty line as the
+    // class's methods are: generated code is aligned with the code beside
+    // it. The layout written for this case put it two columns further
+    // right (six blanks) with no empty line, a shift its other cases do not
+    // share (a class extracted at the file's left edge stays there, Bug1268),
+    // so no one rule gives them all; the engine keeps to alignment.
     TCase c{QStringLiteral("SmallClass.php"), {0, 7}, QStringLiteral("{ENTER}"),
             QStringLiteral("RefactorExtractMethodCommand"), QStringLiteral("Bug739.expected.php"),
             QStringLiteral("Extract method operation failed")};
@@ -735,7 +747,15 @@ void TRefactoringTests::Test_Bug743()
 
 void TRefactoringTests::Test_RefactorExtractMethod()
 {
-    // Nothing is pending: the apply step changes nothing.
+    // Nothing is pending: the apply step changes nothing. Two departures
+    // from the text first written for this case, both for code that runs:
+    // "$var1", assigned in the extracted lines and read by "echo $var1;"
+    // after them, goes to the new function by reference (passed by value
+    // the echo would read an undefined variable); and the function follows
+    // the one it came from instead of the "<?php" line, where it would
+    // stand before a namespace or declare statement that must open the file
+    // (a fatal error). Its body is in the formatter's layout ("$var1 = 10;",
+    // three blanks a step), with "global $globalvar;" repeated at its head.
     TCase c{QStringLiteral("SampleAPrime.php"), {0, 5}, QStringLiteral("refactoredmethod{ENTER}"),
             QStringLiteral("RefactorExtractMethodCommand"), QStringLiteral("ExtractMethod.expected.php"),
             QStringLiteral("Extract Method operation failed")};
@@ -747,6 +767,9 @@ void TRefactoringTests::Test_RefactorExtractMethod()
 
 void TRefactoringTests::Test_RefactorExtractInterface()
 {
+    // The interface follows the class between empty lines, its method
+    // heads six blanks in, each followed by an empty line; the class is
+    // left as it was.
     RunCase({QStringLiteral("SampleAPrime.php"), {10, 11}, QStringLiteral("newinterface{ENTER}"),
              QStringLiteral("RefactorExtractInterfaceCommand"), QStringLiteral("ExtractInterface.expected.php"),
              QStringLiteral("Extract Interface operation failed")});
@@ -754,6 +777,12 @@ void TRefactoringTests::Test_RefactorExtractInterface()
 
 void TRefactoringTests::Test_RefactorExtractSuperclass()
 {
+    // The new class stands before the old one at the old class's
+    // indentation (two blanks), its members one formatter step in: aligned
+    // with the class beside it, where the layout first written shifted it
+    // two columns right (see Test_Bug739). The lines between its members
+    // hold the members' indentation, as that layout has them; the empty
+    // lines between the moved members stay in the old class.
     RunCase({QStringLiteral("SampleAPrime.php"), {10, 11}, QStringLiteral("superclass{ENTER}"),
              QStringLiteral("RefactorExtractSuperclassCommand"), QStringLiteral("ExtractSuperclass.expected.php"),
              QStringLiteral("Extract Superclass operation failed")});
@@ -761,6 +790,8 @@ void TRefactoringTests::Test_RefactorExtractSuperclass()
 
 void TRefactoringTests::Test_Qrep277895()
 {
+    // Aligned with the class it comes from, as in
+    // Test_RefactorExtractSuperclass.
     RunCase({QStringLiteral("Qrep277895.php"), {15, 3}, QStringLiteral("Superclass{ENTER}"),
              QStringLiteral("RefactorExtractSuperclassCommand"), QStringLiteral("Qrep277895.expected.php"),
              QStringLiteral("Extract Superclass operation failed")});
@@ -806,6 +837,9 @@ void TRefactoringTests::Test_Qrep277899()
 
 void TRefactoringTests::RunExtractSuperclassHead(int number)
 {
+    // The line after the moved field holds the members' indentation (three
+    // blanks), as between the members of Test_RefactorExtractSuperclass;
+    // the rest is the layout written for these heads.
     TCase c{QStringLiteral("ExtractSuperclass_%1.php").arg(number), {11, 1}, QStringLiteral("fourth{ENTER}"),
             QStringLiteral("RefactorExtractSuperclassCommand"), QStringLiteral("ExtractSuperclass_%1.expected.php").arg(number),
             QStringLiteral("Extract Superclass Bug1268_%1 operation failed").arg(number)};

@@ -669,17 +669,61 @@ void TToolPaletteTests::Test_PaletteBehaviourOptions()
           QStringLiteral("The persistent search must still show Button alone, but shows ") + buttons.join(QLatin1Char(',')));
     SetFilterText(QString());
 
+    // A unit has no designer: its palette shows the New-gallery items
+    // (the wizards), and the components only when designer items are
+    // always shown.
+    showComponents();
+    const QStringList componentCategories = CategoryTexts();
+    // The categories once the palette has followed the options.
+    const auto shownCategories = [this, &componentCategories](bool expectComponents) {
+        QStringList shown;
+        WaitFor(
+            [&] {
+                shown = CategoryTexts();
+                bool anyComponents = false;
+                for (const QString &category : shown)
+                    anyComponents = anyComponents || componentCategories.contains(category);
+                return expectComponents ? shown == componentCategories : !shown.isEmpty() && !anyComponents;
+            },
+            3000);
+        return shown;
+    };
     LogMessage(QStringLiteral("Always show designer items"));
     SetPaletteBehaviourOptions(4);
-    Check(GetBooleanOption(paletteOptions, QStringLiteral("AlwaysShowDesignerItems")) &&
-              GetBooleanOption(paletteOptions, QStringLiteral("AutoCollapseCategories")),
-          QStringLiteral("The palette must show designer items always and fold categories"));
+    NewUnitItem();
+    TModule *unit = IDEIntf()->GetActiveModule();
+    Wait(300);
+    Expand();
+    Deselect();
+    QStringList shown = shownCategories(true);
+    Check(!componentCategories.isEmpty() && shown == componentCategories,
+          QStringLiteral("With designer items always shown and no wizards, a unit's palette must show the component "
+                         "categories %1, but shows %2")
+              .arg(componentCategories.join(QLatin1Char(',')), shown.join(QLatin1Char(','))));
+
     LogMessage(QStringLiteral("Always show designer items and wizards"));
     SetPaletteBehaviourOptions(8);
-    Check(GetBooleanOption(paletteOptions, QStringLiteral("ShowPaletteWizards")) &&
-              !GetBooleanOption(paletteOptions, QStringLiteral("AlwaysShowDesignerItems")),
-          QStringLiteral("The palette must show wizards and no designer items always"));
+    Expand();
+    Deselect();
+    shown = shownCategories(false);
+    QStringList listedComponents;
+    for (const QString &category : shown)
+        if (componentCategories.contains(category))
+            listedComponents << category;
+    Check(!shown.isEmpty() && listedComponents.isEmpty(),
+          QStringLiteral("With wizards and no designer items always shown, a unit's palette must show the New-gallery "
+                         "categories alone, but shows %1")
+              .arg(shown.join(QLatin1Char(','))));
+    if (unit && IDEIntf()->GetActiveModule() == unit)
+        CloseActiveAnsweringNo(this);
+    Wait(300);
+    IDEIntf()->SetPaletteCategory(components, false);
+    Wait(100);
 
+    // Reordering is checked by what the list lets a drag do (move its rows
+    // or only carry a component out), not by a drag of a row: a row's drag
+    // runs the drag loop of the window system, which the suite's mouse
+    // player, handing its events to the widgets, does not drive.
     LogMessage(QStringLiteral("Allow element reordering"));
     SetPaletteBehaviourOptions(0);
     Check(palette->dragDropMode() == QAbstractItemView::InternalMove,
@@ -757,7 +801,7 @@ void TToolPaletteTests::Test_PaletteCategoryManagement()
     const QStringList initialCategories = CategoryTexts();
     const QStringList initialRows = RowTexts();
     TPaletteProbe *found = probe();
-    QAction *add = FrameAction(QStringLiteral("AddCategory"));
+    QAction *add = FrameAction(QStringLiteral("AddNewCategory"));
     if (!found || !add || initialRows.size() < 3) {
         RestorePalette();
         return;
@@ -786,7 +830,8 @@ void TToolPaletteTests::Test_PaletteCategoryManagement()
     Check(CategoryTexts() == initialCategories,
           QStringLiteral("The category must be deleted: ") + CategoryTexts().join(QLatin1Char(',')));
 
-    QMenu *unhide = Frame() ? Frame()->findChild<QMenu *>(QStringLiteral("UnhideMenu")) : nullptr;
+    QAction *unhideItem = FrameAction(QStringLiteral("UnhideButton1"));
+    QMenu *unhide = unhideItem ? unhideItem->menu() : nullptr;
     Check(unhide != nullptr, QStringLiteral("The palette has no unhide submenu"));
     const auto unhideEntry = [unhide](bool inFirstSubmenu, int index) -> QAction * {
         if (!unhide)
@@ -901,10 +946,15 @@ void TToolPaletteTests::Test_Qrep279503()
     Wait(1000);
     ShowPageDesign(IDEIntf()->GetActiveModule());
     Wait(300);
+    // A click on the palette's tool bar where its search box lies.
     auto *filter = Frame() ? Frame()->findChild<QLineEdit *>(QStringLiteral("beFilter")) : nullptr;
-    if (filter) {
+    auto *toolBar = Frame() ? Frame()->findChild<QWidget *>(QStringLiteral("ToolBar1")) : nullptr;
+    QWidget *under = toolBar ? toolBar->childAt(100, 4) : nullptr;
+    Check(filter && under && (under == filter || filter->isAncestorOf(under)),
+          QStringLiteral("ERROR Qrep 279503: the search box must lie at (100, 4) of the palette's tool bar"));
+    if (filter && toolBar) {
         FocusPaletteWindow();
-        MoveMouseToControl(filter, 20, 5);
+        MoveMouseToControl(toolBar, 100, 4);
         Wait(100);
         MouseClick();
         filter->setFocus(Qt::MouseFocusReason);
@@ -957,7 +1007,7 @@ void TToolPaletteTests::Test_Qrep278039()
     ShowPageDesign(IDEIntf()->GetActiveModule());
     Wait(300);
     ClickPalette();
-    SendKeys(QStringLiteral("Datasource"));
+    SendKeys(QStringLiteral("DataSource"));
     SendKeys(QStringLiteral("{ENTER}"));
     WaitFor([] { return componentsOnActivePage() >= 1; }, 5000);
     Check(componentsOnActivePage() == 1, QStringLiteral("ERROR Qrep 278039: one component must be on the page, but "

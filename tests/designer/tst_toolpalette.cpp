@@ -275,7 +275,7 @@ void tst_toolpalette::addCategory()
     TScriptedPrompts prompts;
     prompts.Inputs << name;
     const QStringList before = ComponentRegistry().Pages();
-    FFrame->AddCategory->trigger();
+    FFrame->AddNewCategory->trigger();
     QCOMPARE(prompts.Asked, QStringList{"Add category"});
     const QStringList after = ComponentRegistry().Pages();
     QCOMPARE(after.size(), before.size() + (added ? 1 : 0));

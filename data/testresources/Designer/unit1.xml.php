@@ -6,9 +6,9 @@
   <property name="Width">640</property>
   <object class="Button" name="Button1" >
     <property name="Caption">Button1</property>
-    <property name="Left">120</property>
+    <property name="Left">80</property>
     <property name="Name">Button1</property>
-    <property name="Top">80</property>
+    <property name="Top">56</property>
   </object>
 </object>
 ?>

@@ -6,9 +6,9 @@
   <property name="Width">640</property>
   <object class="Button" name="btnOK" >
     <property name="Caption">btnOK</property>
-    <property name="Left">120</property>
+    <property name="Left">80</property>
     <property name="Name">btnOK</property>
-    <property name="Top">80</property>
+    <property name="Top">56</property>
   </object>
 </object>
 ?>
