@@ -935,7 +935,9 @@ void TDesignComponent::WriteProperties(QStringList &lines, int indentation, cons
 {
     const TEncodeDecode &coder = EncodeDecode();
     TDesignForm *form = PageForm();
-    const bool keep = !form || form->IsUtf8();
+    // The page's own values are entity-encoded in every file, UTF-8 or
+    // not; the components placed on a UTF-8 page keep their characters.
+    const bool keep = (!form || form->IsUtf8()) && !FDesignForm;
     const QString pad(indentation, QLatin1Char(' '));
     QString group;
     auto closeGroup = [&] {

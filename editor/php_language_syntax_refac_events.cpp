@@ -17,6 +17,7 @@ TPHPParserRefacEvents::~TPHPParserRefacEvents() = default;
 int TPHPParserRefacEvents::yyparse()
 {
     ResetPosition();
+    FMemberStarts.clear();
     FRefacLexer = FLexer;
     return TPHPRefacParser::yyparse();
 }
@@ -163,13 +164,23 @@ void TPHPParserRefacEvents::MemberStart(const YYSType &arrow)
 {
     FSourcePos->line = arrow.line;
     FSourcePos->col = arrow.col;
+    FMemberStarts.push_back(*FSourcePos);
+    Raise(OnMemberStart, QString(), arrow.line, arrow.col);
 }
 
 void TPHPParserRefacEvents::Member(const YYSType &name, const YYSType &methodOrNot)
 {
+    // A member is reported at the start its own "->" stored, not at that
+    // of the last member read inside its arguments ($this->a($this->b)).
+    TSourcePos start = *FSourcePos;
+    if (!FMemberStarts.empty()) {
+        start = FMemberStarts.back();
+        FMemberStarts.pop_back();
+    }
+    FMemberAfterArrow = true;
     if (OnMember)
-        OnMember(this, name.trad, FSourcePos->line, FSourcePos->col, methodOrNot.endLine, methodOrNot.endCol,
-                 methodOrNot.args);
+        OnMember(this, name.trad, start.line, start.col, methodOrNot.endLine, methodOrNot.endCol, methodOrNot.args);
+    FMemberAfterArrow = false;
 }
 
 void TPHPParserRefacEvents::VariableEnd(const YYSType &base)

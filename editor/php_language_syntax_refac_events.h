@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TPHPLexerRefacEvents;
 class TPHPParserRefacEvents;
@@ -46,6 +47,9 @@ public:
     TPHPLexerRefacEvents *FLexer = nullptr;  // owned by the engine
     // Where the member name after the last "->" starts.
     std::unique_ptr<TSourcePos> FSourcePos;
+    // True while OnMember reports a member after "->" (false for the
+    // static forms after "::").
+    bool MemberAfterArrow() const { return FMemberAfterArrow; }
 
     TRefacNameEvent OnClassBegin;
     TRefacNameEvent OnClassEnd;
@@ -56,6 +60,9 @@ public:
     TRefacCallEvent OnCall;
     TRefacNameEvent OnConstant;
     TRefacNameEvent OnVariableRef;
+    // Raised after each "->", before its member's name and arguments are
+    // read; the member's own OnMember follows once they are.
+    TRefacNameEvent OnMemberStart;
     TRefacMemberEvent OnMember;
     TRefacNameEvent OnVariableEnd;
     TRefacNameEvent OnReturn;
@@ -103,4 +110,10 @@ protected:
 
 private:
     void Raise(const TRefacNameEvent &event, const QString &name, int line, int col);
+
+    // The starts of the "->" members whose names or arguments are still
+    // being read, innermost last: a call's arguments may hold members of
+    // their own.
+    std::vector<TSourcePos> FMemberStarts;
+    bool FMemberAfterArrow = false;
 };

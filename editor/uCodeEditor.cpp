@@ -2,6 +2,7 @@
 
 #include "editor/CodeEditorServices.h"
 #include "editor/MemoLines.h"
+#include "editor/SearchTexts.h"
 #include "editor/SyncEditing.h"
 #include "editor/SyntaxLexer.h"
 #include "editor/SyntaxParser.h"
@@ -821,6 +822,11 @@ void TCodeEditor::ScrollCaretIntoView()
 // ---------------------------------------------------------------------------
 // Search and navigation
 
+QString SearchNotFoundText(const QString &text)
+{
+    return QStringLiteral("Search string '%1' not found.").arg(text);
+}
+
 void TCodeEditor::ShowFind()
 {
     ExecCommand(smResetSearchMarks);
@@ -841,14 +847,22 @@ void TCodeEditor::SearchText(const QString &text)
     ExecCommand(smFindAll);
 }
 
+// Moves to the next (previous) search mark, first marking the find text's
+// occurrences when there are none; a find text that is nowhere in the
+// editor is told in a message box.
 void TCodeEditor::FindNext(bool forward)
 {
     const TMemoOptions saved = Options();
     SetOptions(saved | soKeepSearchMarks);
+    const QString text = CodeEditorServices()->FindParams().Text;
     if (SearchMarks().isEmpty())
-        SearchText(CodeEditorServices()->FindParams().Text);
-    ExecCommand(forward ? smNextSearchMark : smPrevSearchMark);
+        SearchText(text);
+    const bool found = !SearchMarks().isEmpty();
+    if (found)
+        ExecCommand(forward ? smNextSearchMark : smPrevSearchMark);
     SetOptions(saved);
+    if (!found && !text.isEmpty())
+        MessageDlg(SearchNotFoundText(text), mtInformation, mbOK);
 }
 
 void TCodeEditor::ShowReplace()

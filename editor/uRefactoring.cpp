@@ -487,8 +487,17 @@ void TRefactoring::BindSearchHandlers(TPHPParserRefacEvents &parser, TPHPLexerRe
         }
     };
     parser.OnVariableEnd = [this](TPHPParserRefacEvents *, const QString &, int, int) { FExpressionType = nullptr; };
-    parser.OnMember = [this](TPHPParserRefacEvents *, const QString &name, int line, int col, int endLine,
-                             int endCol, const QString &arguments) {
+    // The object's type at each "->": the expressions inside a call's
+    // arguments end before the call's member is reported, and leave the
+    // expression type as they end it.
+    auto memberTypes = std::make_shared<QList<TElementInfo *>>();
+    parser.OnMemberStart = [this, memberTypes](TPHPParserRefacEvents *, const QString &, int, int) {
+        memberTypes->append(FExpressionType);
+    };
+    parser.OnMember = [this, memberTypes](TPHPParserRefacEvents *sender, const QString &name, int line, int col,
+                                          int endLine, int endCol, const QString &arguments) {
+        if (sender->MemberAfterArrow() && !memberTypes->isEmpty())
+            FExpressionType = memberTypes->takeLast();
         // A member after "->" is reported where its name starts; one after
         // "::" (a static call or variable) with the column after its name.
         {

@@ -414,31 +414,34 @@ void TInstanceServer::newConnection()
 
 void TInstanceServer::readClient(QLocalSocket *socket)
 {
-    QPointer<QLocalSocket> guard(socket);
     FBuffers[socket] += socket->readAll();
     if (!FReceiver) {
         if (!FWaiting.contains(socket))
             FWaiting.append(socket);
         return;
     }
+    // Only whole messages are taken here; the receiver gets them from the
+    // event loop (handleMessages), never inside the socket's own signal:
+    // opening a file may show a box whose loop runs while the sender goes
+    // away, and its socket is then freed by that loop.
+    bool taken = false;
     for (;;) {
-        if (!guard)
-            return;
         const QByteArray buffer = FBuffers.value(socket);
         QDataStream in(buffer);
         quint32 code = 0;
         in >> code;
         if (in.status() != QDataStream::Ok)
-            return;  // wait for more
+            break;  // wait for more
         if (code == UM_RESTOREAPPLICATION) {
             FBuffers[socket].remove(0, int(sizeof(quint32)));
-            FReceiver->UMRestoreApplication();
+            FMessages.append({socket, code, QString()});
+            taken = true;
             continue;
         }
         if (code != UM_PREVIOUSINSTPARAMS) {
             FBuffers.remove(socket);
             socket->abort();
-            return;
+            break;
         }
         QString commandLine;
         in >> commandLine;
@@ -447,22 +450,44 @@ void TInstanceServer::readClient(QLocalSocket *socket)
                 FBuffers.remove(socket);
                 socket->abort();
             }
-            return;  // wait for the rest of the text
+            break;  // wait for the rest of the text
         }
         FBuffers[socket].remove(0, int(in.device()->pos()));
+        FMessages.append({socket, code, commandLine});
+        taken = true;
+    }
+    if (taken)
+        QMetaObject::invokeMethod(this, &TInstanceServer::handleMessages, Qt::QueuedConnection);
+}
+
+void TInstanceServer::handleMessages()
+{
+    // A message that comes while one is being opened waits for it: the
+    // call that is handling them takes it next, in order.
+    if (FHandling)
+        return;
+    FHandling = true;
+    const auto done = qScopeGuard([this] { FHandling = false; });
+    while (FReceiver && !FMessages.isEmpty()) {
+        const TMessage message = FMessages.takeFirst();
+        if (message.Code == UM_RESTOREAPPLICATION) {
+            FReceiver->UMRestoreApplication();
+            continue;
+        }
         qint32 answer = 0;
         try {
-            answer = FReceiver->UMPreviousInstParams(commandLine);
+            answer = FReceiver->UMPreviousInstParams(message.CommandLine);
         } catch (...) {
             // The text was taken before opening it failed.
             answer = InstanceAccepted;
         }
-        if (!guard)
-            return;
+        // The sender may have gone meanwhile: nobody to answer.
+        if (!message.Socket || message.Socket->state() != QLocalSocket::ConnectedState)
+            continue;
         QByteArray reply;
         QDataStream out(&reply, QIODevice::WriteOnly);
         out << answer;
-        socket->write(reply);
-        socket->flush();
+        message.Socket->write(reply);
+        message.Socket->flush();
     }
 }

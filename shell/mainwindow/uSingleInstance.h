@@ -23,6 +23,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -114,6 +115,15 @@ public:
 private:
     void newConnection();
     void readClient(QLocalSocket *socket);
+    void handleMessages();
+
+    // A message read whole, waiting for the receiver.
+    struct TMessage
+    {
+        QPointer<QLocalSocket> Socket;
+        quint32 Code = 0;
+        QString CommandLine;
+    };
 
     QString FName;
     QLocalServer *FServer = nullptr;
@@ -122,4 +132,6 @@ private:
     TInstanceReceiver *FReceiver = nullptr;
     QList<QLocalSocket *> FWaiting;
     QHash<QLocalSocket *, QByteArray> FBuffers;
+    QList<TMessage> FMessages;
+    bool FHandling = false;
 };

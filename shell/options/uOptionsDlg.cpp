@@ -114,8 +114,25 @@ void TOptionsDlg::showEvent(QShowEvent *event)
         if (lastTreeWidth != -1 && pnCategories->isVisibleTo(this))
             splitter->setSizes({lastTreeWidth, std::max(100, width() - lastTreeWidth)});
         BuildTree();
+        // A dialog without its tree has a fixed border: the size it shows
+        // with, the page fitted, is the only one.
+        if (FFixedBorder) {
+            if (QLayout *main = layout())
+                main->activate();
+            setFixedSize(size());
+        }
     }
     QDialog::showEvent(event);
+}
+
+void TOptionsDlg::HideTree()
+{
+    pnCategories->hide();
+    setMinimumSize(0, 0);
+    resize(500, 454);
+    FFixedBorder = true;
+    setSizeGripEnabled(false);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 }
 
 void TOptionsDlg::done(int result)
@@ -310,11 +327,8 @@ int TIDEIntf::ShowOptionsDialog(const QString &startPage, bool hideTree, const Q
     QWidget *owner = FMainForm ? FMainForm->Window() : nullptr;
     TOptionsDlg dialog(owner);
     dialog.context = context;
-    if (hideTree) {
-        dialog.pnCategories->hide();
-        dialog.setMinimumSize(0, 0);
-        dialog.resize(500, 454);
-    }
+    if (hideTree)
+        dialog.HideTree();
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
     dialog.startpage = startPage;

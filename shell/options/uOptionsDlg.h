@@ -51,6 +51,10 @@ public:
     // The context whose pages are shown.
     QString context = QStringLiteral("IDE");
 
+    // Hides the tree: the dialog shows the start page alone and keeps the
+    // size it shows with (the user cannot resize it).
+    void HideTree();
+
     // Builds the tree from the hub's registrations (done when the dialog
     // is shown; callable before for tests).
     void BuildTree();
@@ -88,6 +92,7 @@ private:
     // order the nodes were created.
     QList<QPair<QString, QTreeWidgetItem *>> pathnodes;
     QHash<QTreeWidgetItem *, TBaseOptionsFrame *> FPages;
+    bool FFixedBorder = false;
     QWidget *FNoPage;
     int FHelpContext = 0;
     bool FBuilt = false;

@@ -1,6 +1,7 @@
 #include "shell/toolwindows/uReplaceDialog.h"
 
 #include "editor/CodeEditorServices.h"
+#include "editor/SearchTexts.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
 
@@ -50,10 +51,10 @@ TReplaceDialog::TReplaceDialog(QWidget *owner) : QDialog(owner)
     btnFindNext->setDefault(true);
     layout->addWidget(buttons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
-        lbStatus->setText(FindNext() ? QString() : QStringLiteral("Search string '%1' not found.").arg(cbFind->currentText()));
+        lbStatus->setText(FindNext() ? QString() : SearchNotFoundText(cbFind->currentText()));
     });
     connect(btnReplace, &QPushButton::clicked, this, [this] {
-        lbStatus->setText(ReplaceOne() ? QString() : QStringLiteral("Search string '%1' not found.").arg(cbFind->currentText()));
+        lbStatus->setText(ReplaceOne() ? QString() : SearchNotFoundText(cbFind->currentText()));
     });
     connect(btnReplaceAll, &QPushButton::clicked, this,
             [this] { lbStatus->setText(QStringLiteral("%1 occurrences replaced").arg(ReplaceAll())); });

@@ -238,6 +238,9 @@ void tst_formgolden::mobilePage()
                             "<property name=\"DesignConfigWidth\">320</property>",
                             "<property name=\"DesignConfigHeight\">480</property>",
                             "<property name=\"UseBackground\">1</property>"};
+    // In a UTF-8 file the page's own values are entity-encoded all the
+    // same; its components keep their characters.
+    page.Root->SetPropertyValue("Caption", QStringLiteral("Größer »"));
     TDesignComponent *button = page.Add("Button", "Button1");
     button->SetBounds(10, 10, 300, 40);
     button->SetPropertyValue("Caption", QStringLiteral("Größer »"));

@@ -208,6 +208,25 @@ void tst_refactoring_engine::rename_data()
     QTest::newRow("method of a base class renames the override")
         << derivedMethodInput() << 17 << 3 << "comeon"
         << TChanges{{3, "    function comeon()"}, {11, "    function comeon()"}};
+    // A call whose arguments read members of their own is renamed as
+    // well as the calls inside it.
+    QTest::newRow("method called with members of $this in its arguments")
+        << QStringList{"<?php",
+                       "class Circle",
+                       "{",
+                       "    public $radius = 1;",
+                       "    function area($r)",
+                       "    {",
+                       "        return 3.14 * $r * $r;",
+                       "    }",
+                       "    function grow($by)",
+                       "    {",
+                       "        return $this->area($this->radius) + $this->area($this->area($by))->radius;",
+                       "    }",
+                       "}"}
+        << 15 << 4 << "surface"
+        << TChanges{{4, "    function surface($r)"},
+                    {10, "        return $this->surface($this->radius) + $this->surface($this->surface($by))->radius;"}};
     QTest::newRow("class from its declaration")
         << sampleC() << 9 << 9 << "newclass"
         << TChanges{{9, "  class newclass"}, {31, "  $b=new newclass();"}};

@@ -389,6 +389,40 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("cow cat cow cow\n"));
     }
 
+    void searchAgainSaysWhenNothingIsFound()
+    {
+        // Search Again goes to the next occurrence of the find text without
+        // a word; when the text is nowhere in the file it says so.
+        TCodeEditor *editor = openText(QStringLiteral("search/again.txt"), "cat dog\ndog\n");
+        QVERIFY(editor);
+        editor->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 5000);
+        editor->setCursorPosition(0, 0);
+        QString &findText = CodeEditorServices()->FindParams().Text;
+        const QString kept = findText;
+        const auto restore = qScopeGuard([&findText, kept] { findText = kept; });
+        const struct
+        {
+            const char *text;
+            int questions;
+            const char *selected;
+        } cases[] = {{"horse", 1, ""}, {"dog", 0, "dog"}};
+        for (const auto &c : cases) {
+            findText = QString::fromLatin1(c.text);
+            TPromptScript script;
+            if (c.questions)
+                script.Answer(mrOk);
+            QVERIFY(action("SearchAgainCommand")->Execute());
+            QCOMPARE(script.Asked().size(), c.questions);
+            if (c.questions) {
+                QCOMPARE(script.Asked().first().text, QStringLiteral("Search string 'horse' not found."));
+                QCOMPARE(script.Asked().first().type, mtInformation);
+                QCOMPARE(script.Asked().first().buttons, TMsgDlgButtons(mbOK));
+            }
+            QCOMPARE(editor->selectedText(), QString::fromLatin1(c.selected));
+        }
+    }
+
     void saveAsFilterEntry_data()
     {
         QTest::addColumn<QString>("fileName");

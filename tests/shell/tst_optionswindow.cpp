@@ -118,6 +118,7 @@ private slots:
     void toolsOptionsShowsEveryPage();
     void fontAndSchemeFollowAfterOkAndRestart();
     void startUpAppliesKeyMapping();
+    void pageWithoutTreeKeepsItsSize();
 };
 
 void tst_optionswindow::toolsOptionsShowsEveryPage()
@@ -222,6 +223,42 @@ void tst_optionswindow::startUpAppliesKeyMapping()
     QVERIFY(ide.base->Action(QStringLiteral("SearchFindCommand"))->ShortCut().isEmpty());
     QCOMPARE(GetStringOption(QStringLiteral("Editor Options"), QStringLiteral("SpeedSetting")),
              QStringLiteral("IDE classic"));
+}
+
+void tst_optionswindow::pageWithoutTreeKeepsItsSize()
+{
+    // Reopen customizing shows its page without the tree, in a dialog the
+    // user cannot resize; Tools > Options, with its tree, stays resizable.
+    TRunningIde ide;
+    struct TSeen
+    {
+        bool treeShown = true;
+        QString page;
+        QSize size, minimum, maximum;
+    };
+    const auto open = [&](const char *command) {
+        TSeen seen;
+        whenDialogShows([&](TOptionsDlg *dialog) {
+            seen.treeShown = dialog->pnCategories->isVisible();
+            seen.page = dialog->tvCategories->currentItem() ? dialog->tvCategories->currentItem()->text(0) : QString();
+            seen.size = dialog->size();
+            seen.minimum = dialog->minimumSize();
+            seen.maximum = dialog->maximumSize();
+        });
+        TAction *action = ide.base->Action(QString::fromLatin1(command));
+        action->Update();
+        action->trigger();
+        return seen;
+    };
+    const TSeen reopen = open("FileReopenCustomizeCommand");
+    QVERIFY(!reopen.treeShown);
+    QCOMPARE(reopen.page, QStringLiteral("Reopen Menu"));
+    QCOMPARE(reopen.minimum, reopen.size);
+    QCOMPARE(reopen.maximum, reopen.size);
+    const TSeen options = open("ToolsOptionsCommand");
+    QVERIFY(options.treeShown);
+    QCOMPARE(options.minimum, QSize(684, 454));
+    QCOMPARE(options.maximum, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 TESSALY_TEST(tst_optionswindow)

@@ -4,22 +4,27 @@
 // without arguments runs on its own, a start whose arguments are only blanks
 // ends at once, and a killed IDE leaves nothing that blocks the next start.
 // A start in another session of the same user (another display, another
-// home) never hands its file to this session's IDE.
+// home) never hands its file to this session's IDE. A start that goes away
+// while its file is being opened (a message box's loop) leaves the IDE
+// whole and serving the next start.
 
 #include "tests/common/TestSupport.h"
 
 #include "shell/mainwindow/uSingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -143,6 +148,32 @@ QString SampleFile(const QString &name)
     return testsupport::writeFile(testsupport::sandboxDir() + "/home/" + name, "<?php\necho 'hi';\n");
 }
 
+// Opens what it is handed as the IDE does when the file shows a message
+// first: inside a loop of its own, while which the sender may go away.
+class TBoxReceiver : public TInstanceReceiver
+{
+public:
+    std::function<void()> WhileOpening;
+    QStringList Opened;
+
+    void UMRestoreApplication() override {}
+    qint32 UMPreviousInstParams(const QString &commandLine) override
+    {
+        Opened << commandLine;
+        if (WhileOpening)
+            WhileOpening();
+        return InstanceAccepted;
+    }
+};
+
+QByteArray HandOffFrame(const QString &commandLine)
+{
+    QByteArray frame;
+    QDataStream out(&frame, QIODevice::WriteOnly);
+    out << UM_RESTOREAPPLICATION << UM_PREVIOUSINSTPARAMS << commandLine;
+    return frame;
+}
+
 }  // namespace
 
 class tst_startup : public QObject
@@ -161,6 +192,7 @@ private slots:
     void blankArgumentsEndAtOnce();
     void killedIdeDoesNotBlock();
     void nobodyListeningGivesUp();
+    void senderLeavingWhileItsFileOpens();
 };
 
 void tst_startup::initTestCase()
@@ -372,6 +404,44 @@ void tst_startup::nobodyListeningGivesUp()
     QCOMPARE(ForwardCommandLine({QStringLiteral("/x.php")}, limits), 1);
     // It looked for the whole limit before giving up.
     QVERIFY(t.elapsed() >= 500);
+}
+
+void tst_startup::senderLeavingWhileItsFileOpens()
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("ide"));
+    TInstanceServer server(name);
+    QVERIFY(server.Take());
+    TBoxReceiver receiver;
+    server.SetReceiver(&receiver);
+
+    auto sender = std::make_unique<QLocalSocket>();
+    bool letGo = false;
+    receiver.WhileOpening = [&] {
+        sender->abort();
+        // The box stays up until the IDE has let the sender's socket go.
+        letGo = QTest::qWaitFor([&server] { return server.findChildren<QLocalSocket *>().isEmpty(); }, 10000);
+    };
+    sender->connectToServer(name);
+    QVERIFY(sender->waitForConnected(5000));
+    sender->write(HandOffFrame(QStringLiteral("/a.php")));
+    QVERIFY(sender->waitForBytesWritten(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.Opened, QStringList{QStringLiteral("/a.php")}, 10000);
+    QVERIFY(letGo);
+
+    // The next start is served and answered as before.
+    receiver.WhileOpening = nullptr;
+    QLocalSocket next;
+    next.connectToServer(name);
+    QVERIFY(next.waitForConnected(5000));
+    next.write(HandOffFrame(QStringLiteral("/b.php")));
+    QVERIFY(next.waitForBytesWritten(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(next.bytesAvailable() >= qint64(sizeof(qint32)), 10000);
+    QDataStream in(&next);
+    qint32 answer = 0;
+    in >> answer;
+    QCOMPARE(answer, InstanceAccepted);
+    QCOMPARE(receiver.Opened, (QStringList{QStringLiteral("/a.php"), QStringLiteral("/b.php")}));
 }
 
 TESSALY_TEST(tst_startup)
