@@ -29,6 +29,7 @@
 #include "shell/mainwindow/uEditWindow.h"
 #include "shell/commands/uBaseHubCommands.h"
 #include "shell/commands/uLocalServer.h"
+#include "platform/Prompts.h"
 #include "services/uDMLocalization.h"
 #include "services/uFailureGuard.h"
 #include "shell/hub/uIDEIntf.h"
@@ -106,6 +107,7 @@ int main(int argc, char **argv)
     RegisterHTMLEditScheme();
     TGuardedApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tessaly"));
+    SetPlainMessageTitle(strsProductName);
     app.setQuitOnLastWindowClosed(false);
     StartupTimes::Phase(QStringLiteral("application object"));
 

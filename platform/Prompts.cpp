@@ -48,6 +48,13 @@ QString buttonsText(TMsgDlgButtons buttons)
 
 QMutex g_mutex;
 std::function<void(int)> g_helpHandler;
+QString g_plainTitle;
+
+QString plainTitle()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_plainTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : g_plainTitle;
+}
 
 class TDialogPromptService : public TPromptService
 {
@@ -103,7 +110,7 @@ private:
         case mtCustom: box.setIcon(QMessageBox::NoIcon); break;
         }
         box.setWindowTitle(!caption.isEmpty()    ? caption
-                           : type == mtCustom ? QGuiApplication::applicationDisplayName()
+                           : type == mtCustom ? plainTitle()
                                               : QString::fromLatin1(captions[type]));
         box.setText(text);
 
@@ -255,6 +262,12 @@ TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons bu
 TModalResult MessageBox(const QString &text, const QString &caption, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     return PromptService()->MessageBox(text, caption, type, buttons);
+}
+
+void SetPlainMessageTitle(const QString &title)
+{
+    QMutexLocker lock(&g_mutex);
+    g_plainTitle = title;
 }
 
 void ShowMessage(const QString &text)

@@ -92,6 +92,9 @@ TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons bu
 TModalResult MessageBox(const QString &text, const QString &caption, TMsgDlgType type, TMsgDlgButtons buttons);
 // A plain message with an OK button (asked as mtCustom with mbOK).
 void ShowMessage(const QString &text);
+// The title of a plain message without a caption of its own: the product's
+// name, as the main window shows it (the application's name until set).
+void SetPlainMessageTitle(const QString &title);
 bool InputQuery(const QString &caption, const QString &prompt, QString &value);
 
 // Answers prompts from a script while it lives, then restores the service

@@ -76,25 +76,15 @@ const TAutoTestClass &TDesktopTests::Class()
 
 void TDesktopTests::EnsureLayouts()
 {
-    TIDEIntf *hub = IDEIntf();
-    const QStringList existing = hub->Desktops().GetDesktopNames();
-    const QString current = hub->GetCurrentDesktopName();
-    bool saved = false;
+    // The layouts come with the IDE: the user folder receives them at the
+    // first start, and the desktop combo box lists them.
+    const QStringList existing = IDEIntf()->Desktops().GetDesktopNames();
+    QComboBox *combo = desktopCombo();
     for (const QString &name : LayoutNames) {
-        if (existing.contains(name))
-            continue;
-        const bool undocked = name == LayoutNames.first();
-        if (undocked)
-            hub->UndockEditWindow();
-        Wait(100);
-        hub->SaveDesktopAs(name);
-        if (undocked)
-            hub->DockEditWindow();
-        Wait(100);
-        saved = true;
+        Check(existing.contains(name), QStringLiteral("The IDE must ship the layout \"%1\"").arg(name));
+        Check(combo && combo->findText(name) >= 0,
+              QStringLiteral("The desktop combo box must list the layout \"%1\"").arg(name));
     }
-    if (saved)
-        hub->SetCurrentDesktopName(current);
 }
 
 void TDesktopTests::ChooseLayout(int n)

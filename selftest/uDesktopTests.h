@@ -25,8 +25,7 @@ public:
 
     // Chooses the n-th layout (from 1) of the desktop combo box.
     static void ChooseLayout(int n);
-    // The three layouts the tests choose among, saved from the current
-    // arrangement when the IDE has none of that name ("Classic Undocked"
-    // with the edit window undocked).
+    // Checks that the three layouts the tests choose among, which the IDE
+    // ships, are in the user folder and the desktop combo box.
     static void EnsureLayouts();
 };

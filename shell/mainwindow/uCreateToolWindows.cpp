@@ -294,9 +294,12 @@ void ApplyDefaultLayout(QMainWindow *mainForm)
 
 void ShowWholeTabCaptions(QMainWindow *mainForm)
 {
-    // Whole captions; the bar scrolls when they do not fit.
+    // Whole captions in the groups there are; the bar scrolls when they do
+    // not fit. The main window keeps the bars of groups that went for later
+    // ones: those get shortened captions back, so a group made
+    // later shares its row however often a layout was loaded before.
     for (QTabBar *bar : mainForm->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
-        bar->setElideMode(Qt::ElideNone);
+        bar->setElideMode(bar->count() > 0 ? Qt::ElideNone : Qt::ElideRight);
         bar->setUsesScrollButtons(true);
     }
 }

@@ -164,6 +164,10 @@ struct TWindowEntry
     bool current = true;
     bool floating = false;
     QRect bounds;
+    // Whether the section gives the width and the height: a size it leaves
+    // out is the size the window has.
+    bool hasWidth = true;
+    bool hasHeight = true;
 };
 
 QList<TWindowEntry> readEntries(QMainWindow *mainWindow, const TIniFile &ini, TDesktopProblems &problems)
@@ -184,6 +188,8 @@ QList<TWindowEntry> readEntries(QMainWindow *mainWindow, const TIniFile &ini, TD
         e.visible = ini.ReadBool(section, QStringLiteral("Visible"), true);
         e.current = ini.ReadBool(section, QStringLiteral("Current"), true);
         e.floating = ini.ReadBool(section, QStringLiteral("Floating"), false);
+        e.hasWidth = ini.ValueExists(section, QStringLiteral("Width"));
+        e.hasHeight = ini.ValueExists(section, QStringLiteral("Height"));
         e.bounds = QRect(problems.Coordinate(ini, section, QStringLiteral("Left"), dock->x()),
                          problems.Coordinate(ini, section, QStringLiteral("Top"), dock->y()),
                          problems.Number(ini, section, QStringLiteral("Width"), dock->width(), 0, MaxCoordinate),
@@ -335,12 +341,22 @@ void DockLayout::Write(QMainWindow *mainWindow, TIniFile &ini)
 }
 
 bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy, const QRect &work,
-                      QStringList *problemTexts)
+                      QStringList *problemTexts, const std::function<void()> &defaultLayout)
 {
     TDesktopProblems problems{QString()};
     const QString state = ini.ReadString(Docking, QStringLiteral("State"));
     const QList<TWindowEntry> entries = readEntries(mainWindow, ini, problems);
-    if (state.isEmpty() && entries.isEmpty()) {
+    const bool fromDefault = state.isEmpty() && defaultLayout
+                             && ini.ReadString(Docking, QStringLiteral("Layout"))
+                                        .compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+    if (fromDefault) {
+        defaultLayout();
+        for (const TWindowEntry &e : entries)
+            e.dock->setVisible(e.visible);
+        for (const TWindowEntry &e : entries)
+            if (e.visible && e.current && !e.dock->isFloating())
+                e.dock->raise();
+    } else if (state.isEmpty() && entries.isEmpty()) {
         if (problemTexts)
             *problemTexts += problems.Texts();
         return false;
@@ -360,7 +376,7 @@ bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, d
             problems.Add(QStringLiteral("the saved window layout is damaged (it does not match its check) and "
                                         "was not used; the tool windows were placed from their sections"));
     }
-    if (!restored)
+    if (!restored && !fromDefault)
         rebuild(mainWindow, entries);
 
     // Sizes as saved, scaled to this work area and never beyond it: across
@@ -385,11 +401,11 @@ bool DockLayout::Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, d
         if (!e.current || e.area == Qt::NoDockWidgetArea)
             continue;
         const bool along = groupsOfArea.value(e.area).size() > 1;
-        if (isSide(e.area) || along) {
+        if ((isSide(e.area) || along) && e.hasWidth) {
             horizontal.append(e.dock);
             widths.append(width(e.bounds.width()));
         }
-        if (!isSide(e.area) || along) {
+        if ((!isSide(e.area) || along) && e.hasHeight) {
             vertical.append(e.dock);
             heights.append(height(e.bounds.height()));
         }
@@ -543,7 +559,10 @@ bool TDesktops::LoadDesktop(const QString &fileName)
     // squeezed into the normal size and keep that size when the window is
     // large again.
     const bool keepMaximized = state == 2 && FMainForm->isMaximized() && !FMainForm->isMinimized();
-    if (!keepMaximized) {
+    // A file that says nothing of the main window (the layouts that come
+    // with the IDE) leaves it as it is, maximized or not.
+    const bool stated = ini.ValueExists(Main, QStringLiteral("State"));
+    if (!keepMaximized && (placed || stated)) {
         FMainForm->setWindowState(FMainForm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
         if (placed)
             FMainForm->setGeometry(bounds);
@@ -554,7 +573,8 @@ bool TDesktops::LoadDesktop(const QString &fileName)
     }
 
     QStringList layoutProblems;
-    DockLayout::Read(FMainForm, ini, sx, sy, work.isEmpty() ? FMainForm->geometry() : work, &layoutProblems);
+    DockLayout::Read(FMainForm, ini, sx, sy, work.isEmpty() ? FMainForm->geometry() : work, &layoutProblems,
+                     ApplyDefaultLayout);
     for (const QString &text : std::as_const(layoutProblems))
         problems.Add(text);
     return true;

@@ -42,9 +42,13 @@ void Write(QMainWindow *mainWindow, TIniFile &ini);
 // The saved state is used only when it matches the size and digest written
 // beside it; otherwise (and when it does not restore) the layout is rebuilt
 // from the window sections. Values that are not plausible are left out and
-// named in *problems. Returns false when the file holds no layout.
+// named in *problems. A file whose [Docking] Layout is "Default" and that
+// has no saved state gets the IDE's own arrangement (defaultLayout, when
+// given) with its window sections saying only which windows show, which
+// is in front of its tab group and the sizes they give. Returns false
+// when the file holds no layout.
 bool Read(QMainWindow *mainWindow, const TIniFile &ini, double sx, double sy, const QRect &work,
-          QStringList *problems = nullptr);
+          QStringList *problems = nullptr, const std::function<void()> &defaultLayout = {});
 }  // namespace DockLayout
 
 class TDesktops
@@ -64,6 +68,9 @@ public:
     // The edit window inside the main window or floating (absent: docked).
     std::function<bool()> IsEditWindowDocked;
     std::function<void(bool docked)> SetEditWindowDocked;
+    // Lays the tool windows out as the IDE does at start (the layouts that
+    // come with the IDE start from it).
+    std::function<void()> ApplyDefaultLayout;
     // Around a load: hiding and showing windows that must not be in the
     // way, and registering drop targets again (run also after a failure).
     std::function<void()> OnBeforeLoad;

@@ -142,6 +142,10 @@ TIDEDesktopParts &TIDEIntf::DesktopParts() const
             else
                 undockEditWindow();
         };
+        desktops.ApplyDefaultLayout = [] {
+            if (::MainForm)
+                ApplyDefaultLayout(::MainForm);
+        };
         desktops.OnAfterLoad = [hub] {
             // Files dropped anywhere open in the IDE again.
             if (hub->MainForm())

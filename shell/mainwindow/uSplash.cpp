@@ -3,6 +3,7 @@
 #include "services/uDMLocalization.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -67,6 +68,7 @@ TfrmSplash::TfrmSplash(QWidget *owner)
     sbProducts->setFrameShape(QFrame::NoFrame);
     sbProducts->hide();
     FormCreate();
+    qApp->installEventFilter(this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -87,6 +89,17 @@ void TfrmSplash::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     FormShow();
+}
+
+bool TfrmSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && isVisible()) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && window != this && window->isWindow()
+            && (qobject_cast<QDialog *>(window) || window->windowModality() != Qt::NonModal))
+            hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ShowSplashScreen()

@@ -25,6 +25,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A dialog or message box shown while the IDE starts (a file named on
+    // the command line that asks something) would open under the splash,
+    // which stays on top: the splash steps aside for it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // Creates the splash on first use, shows it and paints it at once.

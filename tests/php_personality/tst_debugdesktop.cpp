@@ -19,6 +19,7 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "services/uCommon.h"
 #include "services/uConfigurationOptions.h"
+#include "platform/Prompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +50,39 @@ class tst_debugdesktop : public QObject
     Q_OBJECT
 
 private slots:
+    // A fresh start offers the layouts that come with the IDE in the
+    // desktop combo box, the Default Layout chosen; debugging uses the Debug
+    // Layout, which brings the Watch List to the front of the bottom group.
+    void shippedLayoutsAtAFreshStart()
+    {
+        for (const char *name : {"Classic Undocked", "Debug Layout", "Default Layout"})
+            QFile::remove(GetUserDataDir() + QString::fromLatin1(name) + QStringLiteral(".dst"));
+        TDesktops::SetCurrentDesktopName(QStringLiteral("Default Layout"));
+        TDesktops::SetDebugDesktopName(QStringLiteral("Debug Layout"));
+        TIdeFixture ide;
+        QVERIFY(ide.Show());
+        QComboBox *combo = ide.base->FDesktopCombo;
+        QVERIFY(combo);
+        QStringList listed;
+        for (int i = 0; i < combo->count(); ++i)
+            listed << combo->itemText(i);
+        QCOMPARE(listed, QStringList({QStringLiteral("Classic Undocked"), QStringLiteral("Debug Layout"),
+                                      QStringLiteral("Default Layout")}));
+        QCOMPARE(combo->currentText(), QStringLiteral("Default Layout"));
+        QCOMPARE(ide.hub->Desktops().FCurrentDesktop, QStringLiteral("Default Layout"));
+        QVERIFY(ide.hub->IsEditWindowDocked());
+
+        QCOMPARE(TDesktops::GetDebugDesktopName(), QStringLiteral("Debug Layout"));
+        QDockWidget *watches = TIDEIntf::ToolWindow(QStringLiteral("WatchList"));
+        QVERIFY(watches);
+        QTRY_VERIFY(watches->visibleRegion().isEmpty());
+        ide.hub->Desktops().LoadDebugDesktop();
+        QCOMPARE(ide.hub->Desktops().FCurrentDesktop, QStringLiteral("Debug Layout"));
+        QTRY_VERIFY(!watches->visibleRegion().isEmpty());
+        QCOMPARE(ide.form->dockWidgetArea(watches), Qt::BottomDockWidgetArea);
+        QVERIFY(ide.hub->IsEditWindowDocked());
+    }
+
     // Evaluate/Modify (Ctrl+F7) opens centred on the main window, and the
     // next time where the user left it.
     void evaluateModifyOpensOverTheMainWindow()
@@ -217,8 +251,12 @@ private slots:
         QTRY_VERIFY(ide.form->width() > normal.width() && ide.form->height() > normal.height());
         const QSize full = ide.form->size();
 
-        // The debug desktop: the layout as it is now.
+        // The debug desktop: the layout as it is now, in place of the one
+        // that comes with the IDE.
+        TPromptScript replace;
+        replace.Answer(mrYes);
         QVERIFY(ide.hub->Desktops().SaveDesktopAs(QStringLiteral("Debug Layout")));
+        QCOMPARE(replace.Asked().size(), 1);
         TDesktops::SetDebugDesktopName(QStringLiteral("Debug Layout"));
 
         // The user narrows the left window, widens the right one and raises

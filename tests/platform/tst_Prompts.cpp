@@ -46,7 +46,11 @@ class tst_Prompts : public QObject
 
 private slots:
     void initTestCase() { FTestGuard = SetPromptService(nullptr); }
-    void cleanupTestCase() { SetPromptService(FTestGuard); }
+    void cleanupTestCase()
+    {
+        SetPromptService(FTestGuard);
+        SetPlainMessageTitle(QString());
+    }
 
     void scriptAnswersInOrderAndRecords()
     {
@@ -161,6 +165,7 @@ private slots:
         QTest::newRow("ignore") << int(mtError) << uint(mbAbortRetryIgnore) << "Ignore" << mrIgnore << "Error";
         QTest::newRow("abort") << int(mtError) << uint(mbAbortRetryIgnore) << "Abort" << mrAbort << "Error";
         QTest::newRow("ok") << int(mtInformation) << uint(mbOK) << "OK" << mrOk << "Information";
+        QTest::newRow("plain") << int(mtCustom) << uint(mbOK) << "OK" << mrOk << "Product";
     }
     void defaultDialog()
     {
@@ -173,6 +178,7 @@ private slots:
         QString grabPath;
         if (!grab.isEmpty())
             grabPath = grab + "/prompt-" + QTest::currentDataTag() + ".png";
+        SetPlainMessageTitle(QStringLiteral("Product"));
         pressWhenShown(press, &seen, grab.isEmpty() ? nullptr : &grabPath);
         QTEST(MessageDlg("The file has changed. Reload it?", TMsgDlgType(type), buttons), "result");
         QCOMPARE(seen, title);

@@ -177,6 +177,12 @@ private slots:
         QVERIFY(bar);
         QCOMPARE(bar->tabText(0), QStringLiteral("BottomB"));
         QCOMPARE(bar->tabText(1), QStringLiteral("BottomA"));
+        // A size the file leaves out is the one the window has: loading it
+        // again leaves the tabbed bottom group as high as it is.
+        const int height = f.bottomA->height();
+        desktops.LoadDesktop(file);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.bottomA->height(), height);
 
         // Saving that layout writes the same structure back.
         QVERIFY(desktops.SaveDesktop(file));

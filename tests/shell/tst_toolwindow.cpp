@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -166,6 +167,17 @@ void tst_toolwindow::splash()
     // Shown twice, one window.
     ShowSplashScreen();
     QCOMPARE(SplashScreen(), splash);
+    // A question asked while the IDE starts is not hidden under the splash,
+    // which stays on top: the splash steps aside; a plain window does not
+    // move it.
+    QWidget plain;
+    plain.show();
+    QVERIFY(splash->isVisible());
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Open anyway?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    question.show();
+    QTRY_VERIFY(!splash->isVisible());
+    question.close();
     HideSplashScreen();
     QVERIFY(!SplashScreen());
 }

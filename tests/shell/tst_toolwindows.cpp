@@ -171,8 +171,12 @@ private slots:
         QVERIFY(hub->SaveDesktopAs(QStringLiteral("Floating Editor")));
         TActionClientItem *save = base->FSaveDesktopMenuItem.get();
         QVERIFY(save);
-        QCOMPARE(save->Parent()->Item(0)->DisplayCaption(), QStringLiteral("Floating Editor"));
-        QVERIFY(save->Parent()->Item(1)->IsSeparator());
+        // After the layouts that come with the IDE, in name order.
+        QStringList listed;
+        for (int i = 0; i < 4; ++i)
+            listed << save->Parent()->Item(i)->DisplayCaption();
+        QCOMPARE(listed, (QStringList{"Classic Undocked", "Debug Layout", "Default Layout", "Floating Editor"}));
+        QVERIFY(save->Parent()->Item(4)->IsSeparator());
         QVERIFY(base->FDesktopCombo->findText(QStringLiteral("Floating Editor")) >= 0);
 
         // The edit window leaves the main window and comes back.
