@@ -39,6 +39,12 @@ bool TFramePlacement::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
+        // A window the manager frames where it asked to be (one as large as
+        // the work area, at its corner) is neither moved nor resized by the
+        // framing: its first paint, or its activation, is when the frame is
+        // seen.
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
             place();
             break;
         default:

@@ -26,6 +26,7 @@
 #include "shell/mainwindow/uSplash.h"
 #include "shell/hub/uSyntaxManager.h"
 #include "shell/hub/uSelfTestLink.h"
+#include "widgets/uFramePlacement.h"
 #include "widgets/uThemingSupport.h"
 
 #include <QAction>
@@ -285,9 +286,12 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::FormShow()
 {
     TIDEIntf *hub = IDEIntf();
-    // 1. The whole work area of the screen.
-    if (QScreen *screen = this->screen())
-        setGeometry(screen->availableGeometry());
+    // 1. The whole work area of the screen, title bar and borders included
+    // (placed by the frame, so the title bar is not pushed off the top).
+    if (QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        TFramePlacement::Place(this, [area](const QMargins &) { return area; });
+    }
     // 2. The saved colour schemes.
     loadSyntaxFromRegistry();
     // 3. The editor key mapping and the command shortcuts chosen.

@@ -1,4 +1,4 @@
-// Dialogs the IDE places on the screen itself, on a real X server with a
+// The main window and dialogs the IDE places on the screen itself, on a real X server with a
 // window manager whose work area leaves strips of the screen out: Find in
 // Files' progress window, in the work area's bottom right corner, and
 // Evaluate/Modify, over the main window; each with its frame (title bar
@@ -40,6 +40,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void cleanup();
+    void mainWindowFillsTheWorkArea();
     void findProgressOnTheWorkArea();
     void evaluateModifyOnTheWorkArea();
 
@@ -94,6 +95,14 @@ void tst_dialogplacement::cleanup()
         modal->close();
     if (TfrmEvaluateModify *evaluate = EvaluateModifyWindow())
         evaluate->close();
+}
+
+void tst_dialogplacement::mainWindowFillsTheWorkArea()
+{
+    // The main window takes the work area when it first shows, its title bar
+    // and borders included: the frame learnt after the window manager
+    // framed it puts the title bar back on the screen.
+    QTRY_COMPARE_WITH_TIMEOUT(xserver::frameOf(FIde->form), xserver::workArea(), 10000);
 }
 
 void tst_dialogplacement::findProgressOnTheWorkArea()

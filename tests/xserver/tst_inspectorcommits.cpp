@@ -662,6 +662,16 @@ void tst_inspectorcommits::pageThatStoppedAndTheUserStopsWaiting()
 bool tst_inspectorcommits::selectWithClick(TPHPPageModule *page, TDesignComponent *component, QString *why)
 {
     TFormDesigner *designer = page->FDesignSurface->FormDesigner();
+    // The click that placed the component was at this very spot, maybe a
+    // moment ago: a second press there would be a double click, which
+    // opens the component's default event in the code. As a user clicking
+    // once more after a while, the pointer first leaves the component
+    // (the program has seen it go), and the click is one of its own.
+    xserver::movePointer(component->mapToGlobal(QPoint(component->width() + 24, component->height() + 24)));
+    if (!QTest::qWaitFor([component] { return !component->underMouse(); }, 10000)) {
+        *why = QStringLiteral("the program did not see the pointer leave %1").arg(component->Name());
+        return false;
+    }
     xserver::click(component, QPoint(4, 4));
     const bool selected = QTest::qWaitFor(
         [designer, component] {
