@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -264,15 +265,22 @@ void THTMLDesignerFrame::BuildTagList()
     FTagsLoad = load;
     if (!tagFactory())
         return;
-    // The tags get the names read already: making them asks the page
-    // nothing more.
-    QList<THTMLNamedElement> elements{selection};
-    elements += *named;
-    for (const THTMLNamedElement &element : std::as_const(elements))
-        if (QObject *tag = tagFactory()(this, element)) {
-            tag->setParent(this);
-            FTags.append({tag, element.Element, element.TagName, element.Id});
-        }
+    // The selection's object gets the names read already: making it asks
+    // the page nothing more. The other entries are names only, each tag
+    // name held once for all elements of that tag.
+    QObject *tag = tagFactory()(this, selection);
+    if (!tag)
+        return;
+    tag->setParent(this);
+    FTags.reserve(named->size() + 1);
+    FTags.append({tag, selection.Element, selection.TagName, selection.Id});
+    QSet<QString> tagNames;
+    for (const THTMLNamedElement &element : *named) {
+        auto name = tagNames.constFind(element.TagName);
+        if (name == tagNames.cend())
+            name = tagNames.insert(element.TagName);
+        FTags.append({nullptr, element.Element, *name, element.Id});
+    }
 }
 
 void THTMLDesignerFrame::selectionTimer()

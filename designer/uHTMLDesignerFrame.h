@@ -90,9 +90,12 @@ public:
     using TSelectionHandler = std::function<void(THTMLDesignerFrame *frame, THTMLElement selected)>;
     static void SetSelectionHandler(TSelectionHandler handler);
     // The tag list: entry 0 stands for the selection, then one entry per
-    // element of the document in document order. Each holds its object,
-    // its element, and the tag name and id the page gave the element when
-    // the list was built (entry 0: those of the element selected then).
+    // element of the document in document order. Each holds its element and
+    // the tag name and id the page gave the element when the list was built
+    // (entry 0: those of the element selected then). Only entry 0 has an
+    // object: the list names the others, and one chosen from it becomes the
+    // selection, which entry 0's object then shows. A page of many
+    // thousand elements so costs names, not objects.
     struct TTagEntry
     {
         QPointer<QObject> Tag;

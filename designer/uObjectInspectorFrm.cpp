@@ -549,28 +549,28 @@ void TObjectInspectorFrm::FillTagCombo(THTMLTag *bound)
         frame ? frame->TagEntries() : QList<THTMLDesignerFrame::TTagEntry>{};
     for (int i = 1; i < entries.size(); ++i) {
         const THTMLDesignerFrame::TTagEntry &entry = entries.at(i);
-        if (!entry.Tag)
-            continue;
         // A component's tag shows its component's class.
         const TDesignComponent *component = frame->TagComponent(entry);
         const QString className =
             component ? component->DesignClassName() : THTMLTag::ClassFor(entry.TagName, entry.Id);
         const QString name = THTMLTag::NameFor(entry.TagName, entry.Id);
+        // The item holds the element: chosen, it becomes the selection,
+        // which the bound tag then shows.
         CC->addItem(className.isEmpty() ? name : name + QStringLiteral(": ") + className,
-                    QVariant::fromValue(QPointer<QObject>(entry.Tag)));
+                    QVariant::fromValue(entry.Element));
         if (element && entry.Element == element && current < 0)
             current = CC->count() - 1;
     }
     CC->setCurrentIndex(current);
 }
 
-void TObjectInspectorFrm::ChooseTag(THTMLTag *tag)
+void TObjectInspectorFrm::ChooseTag(THTMLTag *bound, THTMLElement element)
 {
-    // The element is selected in its page, which then shows it as it shows
-    // any selection: its attributes, or a component tag's component.
-    THTMLSourceModule *module = tag->Module();
+    // The element is selected in the bound tag's page, which then shows it
+    // as it shows any selection: its attributes, or a component tag's
+    // component.
+    THTMLSourceModule *module = bound->Module();
     const QPointer<THTMLDesignerFrame> frame = module ? module->DesignerFrame() : nullptr;
-    const THTMLElement element = THTMLEditControlAccess::HandleOf(tag->Element());
     if (!frame || !element)
         return;
     frame->SelectElement(element);
@@ -582,11 +582,11 @@ void TObjectInspectorFrm::ComboSelected(int index)
 {
     if (FFillingCombo)
         return;
-    QObject *chosen = CC->itemData(index).value<QPointer<QObject>>().data();
-    if (auto *tag = qobject_cast<THTMLTag *>(chosen)) {
-        ChooseTag(tag);
+    if (auto *bound = qobject_cast<THTMLTag *>(FBound.data())) {
+        ChooseTag(bound, CC->itemData(index).value<THTMLElement>());
         return;
     }
+    QObject *chosen = CC->itemData(index).value<QPointer<QObject>>().data();
     auto *component = qobject_cast<TDesignComponent *>(chosen);
     if (!component || !FDesigner)
         return;

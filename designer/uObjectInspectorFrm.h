@@ -177,7 +177,8 @@ private:
     void FillCombo();
     void FillTagCombo(THTMLTag *bound);
     void ComboSelected(int index);
-    void ChooseTag(THTMLTag *tag);
+    // Selects an element (a handle of the bound tag's page) in its page.
+    void ChooseTag(THTMLTag *bound, int element);
     void DesignerSelectionChanged();
     void ShowRefusal(const QString &message);
     void ShowContextMenu(const QPoint &position);

@@ -1,5 +1,6 @@
 // The refactoring grammar: the PHP 5.2 language grammar, production for
-// production, with actions that call the action interface of
+// production (and PHP 5.3's "static" as a class before "::" and after
+// "new" or "instanceof"), with actions that call the action interface of
 // TPHPRefacParser (php_language_syntax_refac.h). Two parsers implement it:
 // TPHPParserRefac finds places for the refactoring engine's modes, and
 // TPHPParserRefacEvents reports declarations and uses as events.
@@ -575,9 +576,9 @@ function_call:
 			{ CallBegin($1); }
 		function_call_parameter_list ')'
 			{ Call($1, $4, $5); $$ = $1; $$.trad = $1.trad + u'(' + $4.trad + u')'; $$.kind = vkCall; }
-	|	fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' function_call_parameter_list ')'
+	|	class_scope T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' function_call_parameter_list ')'
 			{ StaticCall($1, $3, $5, $6); $$ = $1; $$.trad = $1.trad + QStringLiteral("::") + $3.trad + u'(' + $5.trad + u')'; $$.kind = vkCall; }
-	|	fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects '(' function_call_parameter_list ')'
+	|	class_scope T_PAAMAYIM_NEKUDOTAYIM variable_without_objects '(' function_call_parameter_list ')'
 			{ StaticCall($1, $3, $5, $6); $$ = $1; $$.trad = $1.trad + QStringLiteral("::") + $3.trad + u'(' + $5.trad + u')'; $$.kind = vkCall; }
 	|	variable_without_objects '(' function_call_parameter_list ')'
 			{ $$ = $1; $$.trad = $1.trad + u'(' + $3.trad + u')'; $$.kind = vkCall; }
@@ -587,8 +588,16 @@ fully_qualified_class_name:
 		T_STRING		{ ClassNameUse($1, ucQualified); }
 ;
 
+// The class before "::"; "static" is no class name of its own: its
+// members are those of the enclosing class, as with "self".
+class_scope:
+		fully_qualified_class_name
+	|	T_STATIC
+;
+
 class_name_reference:
 		T_STRING		{ ClassNameUse($1, ucNew); }
+	|	T_STATIC
 	|	dynamic_class_name_reference
 ;
 
@@ -721,7 +730,7 @@ variable_without_objects:
 ;
 
 static_member:
-		fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects
+		class_scope T_PAAMAYIM_NEKUDOTAYIM variable_without_objects
 			{ StaticVariable($1, $3); $$ = $1; $$.trad = $1.trad + QStringLiteral("::") + $3.trad; }
 ;
 
@@ -837,6 +846,6 @@ isset_variables:
 ;
 
 class_constant:
-		fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING
+		class_scope T_PAAMAYIM_NEKUDOTAYIM T_STRING
 			{ StaticClass($1); Constant($3); $$ = $1; $$.trad = $1.trad + QStringLiteral("::") + $3.trad; }
 ;

@@ -1,11 +1,12 @@
 // The full PHP grammar: the published PHP 5.2 language grammar, production
 // for production and in its order (364 rules with the 17 actions in the
-// middle of rules). Its actions compile nothing: they record declarations,
-// includes, variables and inferred types into the file's model through the
-// builder operations of TPHPParser (php_language_syntax.h). A rule without
-// an action takes the value of its first symbol; an action that sets only
-// part of the value leaves the rest as the previous shift or reduction left
-// it.
+// middle of rules), and PHP 5.3's "static" as a class before "::" and
+// after "new" or "instanceof" (class_scope, class_name_reference). Its
+// actions compile nothing: they record declarations, includes, variables
+// and inferred types into the file's model through the builder operations
+// of TPHPParser (php_language_syntax.h). A rule without an action takes
+// the value of its first symbol; an action that sets only part of the
+// value leaves the rest as the previous shift or reduction left it.
 %class TPHPParser
 %expect 2
 
@@ -580,8 +581,8 @@ function_call:
 			  $$ = $1;
 			  $$.trad = $1.trad + u'(' + $4.trad + u')';
 			}
-	|	fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' function_call_parameter_list ')'
-	|	fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects '(' function_call_parameter_list ')'
+	|	class_scope T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' function_call_parameter_list ')'
+	|	class_scope T_PAAMAYIM_NEKUDOTAYIM variable_without_objects '(' function_call_parameter_list ')'
 	|	variable_without_objects '(' function_call_parameter_list ')'
 ;
 
@@ -589,8 +590,16 @@ fully_qualified_class_name:
 		T_STRING
 ;
 
+// The class before "::". "static" (late static binding) names the class
+// the call runs for; for the model it is the enclosing class, as "self".
+class_scope:
+		fully_qualified_class_name
+	|	T_STATIC
+;
+
 class_name_reference:
 		T_STRING
+	|	T_STATIC
 	|	dynamic_class_name_reference
 ;
 
@@ -729,7 +738,7 @@ variable_without_objects:
 ;
 
 static_member:
-		fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects
+		class_scope T_PAAMAYIM_NEKUDOTAYIM variable_without_objects
 			{ $$.trad = $1.trad + QStringLiteral("::") + $3.trad; $$.parsedType = ptStaticMember; }
 ;
 
@@ -845,5 +854,5 @@ isset_variables:
 ;
 
 class_constant:
-		fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING
+		class_scope T_PAAMAYIM_NEKUDOTAYIM T_STRING
 ;

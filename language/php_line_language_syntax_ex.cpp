@@ -65,7 +65,8 @@ void TPHPLineParserEx::ResolveStaticMember(const QString &classText, const QStri
         return;
     FChainStopped = false;
     TElementInfo *owner = nullptr;
-    if (classText.compare(QStringLiteral("self"), Qt::CaseInsensitive) == 0)
+    if (classText.compare(QStringLiteral("self"), Qt::CaseInsensitive) == 0 ||
+        classText.compare(QStringLiteral("static"), Qt::CaseInsensitive) == 0)
         owner = FClass;
     else if (classText.compare(QStringLiteral("parent"), Qt::CaseInsensitive) == 0)
         owner = FClass ? FUnitList->FindIdInScope(FClass->extends, FCurrentUnit) : nullptr;

@@ -663,7 +663,10 @@ TElementInfo *TCodeInsightFuncs::FindClassByKeyword(const QString &keyword, int 
     TClassFuncElementInfo *function = nullptr;
     TClassFuncElementInfo *aClass = nullptr;
     FindScopeAt(line, column, function, aClass);
-    if (keyword.compare(QStringLiteral("self"), Qt::CaseInsensitive) == 0)
+    // "static" binds late, to the class the call runs for: as far as the
+    // text can tell, the enclosing class, as "self".
+    if (keyword.compare(QStringLiteral("self"), Qt::CaseInsensitive) == 0 ||
+        keyword.compare(QStringLiteral("static"), Qt::CaseInsensitive) == 0)
         return aClass;
     if (keyword.compare(QStringLiteral("parent"), Qt::CaseInsensitive) == 0)
         return aClass ? FindInScope(aClass->extends) : nullptr;

@@ -262,12 +262,12 @@ def derive_line(g):
                       [[], ["function_call_parameter_list", "')'"]])
     g.replace("function_call : T_STRING '(' function_call_parameter_list ')'",
               ["T_STRING", "'('", "function_call_parameter_list_or_not"])
-    g.replace("function_call : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' "
+    g.replace("function_call : class_scope T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' "
               "function_call_parameter_list ')'",
-              ["fully_qualified_class_name", "T_PAAMAYIM_NEKUDOTAYIM", "function_call_scope_op_1"])
-    g.replace("function_call : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects "
+              ["class_scope", "T_PAAMAYIM_NEKUDOTAYIM", "function_call_scope_op_1"])
+    g.replace("function_call : class_scope T_PAAMAYIM_NEKUDOTAYIM variable_without_objects "
               "'(' function_call_parameter_list ')'",
-              ["fully_qualified_class_name", "T_PAAMAYIM_NEKUDOTAYIM", "function_call_scope_op_2"])
+              ["class_scope", "T_PAAMAYIM_NEKUDOTAYIM", "function_call_scope_op_2"])
     g.new_block_after("function_call", "function_call_scope_op_1",
                       [[], ["T_STRING", "'('", "function_call_parameter_list_or_not"]])
     g.new_block_after("function_call_scope_op_1", "function_call_scope_op_2",
@@ -276,8 +276,8 @@ def derive_line(g):
     g.insert_first("variable", [])
     g.append("variable_without_objects", [])
     g.insert_first("object_property", [])
-    g.replace("class_constant : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING",
-              ["fully_qualified_class_name", "T_PAAMAYIM_NEKUDOTAYIM", "class_constant_string_or_not"])
+    g.replace("class_constant : class_scope T_PAAMAYIM_NEKUDOTAYIM T_STRING",
+              ["class_scope", "T_PAAMAYIM_NEKUDOTAYIM", "class_constant_string_or_not"])
     g.new_block_after("class_constant", "class_constant_string_or_not", [[], ["T_STRING"]])
 
     common_values(g)
@@ -294,14 +294,14 @@ def derive_line(g):
           'FOperator = QStringLiteral("->");')
     g.act("variable_properties : variable_properties variable_property",
           "$$ = $1; $$.trad = $1.trad + $2.trad;")
-    g.act("static_member : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects",
+    g.act("static_member : class_scope T_PAAMAYIM_NEKUDOTAYIM variable_without_objects",
           "PushLevel(); AddPart($1); AddPart($3); $$ = $1; $$.trad = $1.trad + $2.trad + $3.trad; "
           '$$.parsedType = ptStaticMember; FOperator = QStringLiteral("::");')
     scoped = "PushLevel(); AddPart($1); if (!$3.trad.isEmpty()) AddPart($3); PopLevel(); " \
              'FOperator = QStringLiteral("::"); $$ = $3;'
-    g.act("function_call : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM function_call_scope_op_1", scoped)
-    g.act("function_call : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM function_call_scope_op_2", scoped)
-    g.act("class_constant : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM class_constant_string_or_not",
+    g.act("function_call : class_scope T_PAAMAYIM_NEKUDOTAYIM function_call_scope_op_1", scoped)
+    g.act("function_call : class_scope T_PAAMAYIM_NEKUDOTAYIM function_call_scope_op_2", scoped)
+    g.act("class_constant : class_scope T_PAAMAYIM_NEKUDOTAYIM class_constant_string_or_not",
           scoped)
     g.act("static_class_constant : T_STRING T_PAAMAYIM_NEKUDOTAYIM T_STRING",
           'PushLevel(); AddPart($1); AddPart($3); PopLevel(); FOperator = QStringLiteral("::"); $$ = $1;')
@@ -365,14 +365,14 @@ def derive_resolving(g):
     g.act("function_call : T_STRING '(' function_call_parameter_list ')'", "ResolveFirst($1.trad); $$ = $1;")
     g.act("scalar : T_STRING", "ResolveFirst($1.trad); $$ = $1; $$.trad = QString();")
     g.act("static_scalar : T_STRING", "ResolveFirst($1.trad); $$ = $1; $$.trad = QString();")
-    g.act("static_member : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects",
+    g.act("static_member : class_scope T_PAAMAYIM_NEKUDOTAYIM variable_without_objects",
           "ResolveStaticMember($1.trad, $3.trad); $$ = $1; $$.trad = $1.trad + $2.trad + $3.trad; "
           "$$.parsedType = ptStaticMember;")
-    g.act("function_call : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' "
+    g.act("function_call : class_scope T_PAAMAYIM_NEKUDOTAYIM T_STRING '(' "
           "function_call_parameter_list ')'", "ResolveStaticMember($1.trad, $3.trad); $$ = $1;")
-    g.act("function_call : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM variable_without_objects '(' "
+    g.act("function_call : class_scope T_PAAMAYIM_NEKUDOTAYIM variable_without_objects '(' "
           "function_call_parameter_list ')'", "ResolveStaticMember($1.trad, $3.trad); $$ = $1;")
-    g.act("class_constant : fully_qualified_class_name T_PAAMAYIM_NEKUDOTAYIM T_STRING",
+    g.act("class_constant : class_scope T_PAAMAYIM_NEKUDOTAYIM T_STRING",
           "ResolveStaticMember($1.trad, $3.trad); $$ = $1; $$.trad = QString();")
     g.act("static_class_constant : T_STRING T_PAAMAYIM_NEKUDOTAYIM T_STRING",
           "ResolveStaticMember($1.trad, $3.trad); $$ = $1; $$.trad = QString();")

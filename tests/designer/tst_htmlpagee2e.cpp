@@ -897,6 +897,10 @@ void tst_htmlpagee2e::componentListNamesTheElements()
     QVERIFY2(QTest::qWaitFor([&] { return ComboEntries(combo) == elements && combo->currentIndex() == 4; }, 10000),
              qPrintable(ComboEntries(combo).join(u'|') + QStringLiteral(" current %1").arg(combo->currentIndex())));
     QVERIFY(combo->isVisible());
+    // The list names the elements; one element object, the selection's,
+    // shows whichever is chosen (a page of many thousand elements would
+    // otherwise hold as many objects).
+    QCOMPARE(frame->findChildren<THTMLTag *>().size(), 1);
 
     // The paragraph chosen in the open list: selected in the page, its
     // attributes in the grid.

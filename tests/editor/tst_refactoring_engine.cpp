@@ -291,6 +291,26 @@ void tst_refactoring_engine::rename_data()
                     {7, "    static function title()"},
                     {14, "    static function title()"},
                     {16, "        return parent::title() . '+';"}};
+    // "static::" binds late: for a rename it is the enclosing class, as
+    // "self::", whether the call comes before the declaration or after it.
+    QStringList calcStatic = calc;
+    calcStatic[9] = "        return static::twice(static::twice($x));";
+    QTest::newRow("static method called through static::")
+        << calcStatic << 22 << 3 << "double"
+        << TChanges{{3, "    static function double($x)"}, {9, "        return static::double(static::double($x));"}};
+    QTest::newRow("static method renamed from its call through static::")
+        << calcStatic << 25 << 9 << "double"
+        << TChanges{{3, "    static function double($x)"}, {9, "        return static::double(static::double($x));"}};
+    QStringList callsFirst = lateBound;
+    callsFirst[5] = "        return static::label() . static::$mark . static::SEP . get_class(new static);";
+    callsFirst.insert(7, "    static $mark = '!';");
+    callsFirst.insert(8, "    const SEP = '/';");
+    QTest::newRow("static:: before the declaration, from the call")
+        << callsFirst << 25 << 5 << "title"
+        << TChanges{{5, "        return static::title() . static::$mark . static::SEP . get_class(new static);"},
+                    {9, "    static function title()"},
+                    {16, "    static function title()"},
+                    {18, "        return parent::title() . '+';"}};
     // A property of the same name as a global is no use of the global.
     QTest::newRow("global in a method, a property of that name stays")
         << QStringList{"<?php", "class C {", "    public $ary;", "    function f() {", "        global $ary;",
@@ -361,6 +381,16 @@ void tst_refactoring_engine::rename()
     QVERIFY2(testsupport::phpLint(f.File, &lint), qPrintable(lint));
     const QString differ = renamedTokensDiffer(input, actual, oldName, newName);
     QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    // A sample that prints something still runs after the rename: a call
+    // left with the old name stops it ("Call to undefined method").
+    const QString php = testsupport::findProgram(QStringLiteral("php8.2"));
+    if (!php.isEmpty() && actual.last().startsWith(QStringLiteral("echo "))) {
+        QProcess run;
+        run.start(php, {QStringLiteral("-n"), f.File});
+        QVERIFY(run.waitForFinished(30000));
+        const QString out = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+        QVERIFY2(run.exitCode() == 0 && !out.contains(QStringLiteral("Error")), qPrintable(out));
+    }
 }
 
 void tst_refactoring_engine::renameAcrossIncludes()

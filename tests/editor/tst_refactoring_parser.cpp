@@ -149,9 +149,9 @@ void tst_refactoring_parser::grammarShape()
         return s;
     };
     QCOMPARE(names(refacShape), names(fullShape));
-    // 364 rules of which 17 are the full grammar's own actions in the
-    // middle of rules.
-    QCOMPARE(refacShape.size(), 364 - 17);
+    // 367 rules (PHP 5.2's and three for "static" as a class) of which 17
+    // are the full grammar's own actions in the middle of rules.
+    QCOMPARE(refacShape.size(), 367 - 17);
     QCOMPARE(refac.yytables().tokenCount, 118);
     // The editor's grammars number their tokens as the full grammar does,
     // so that one scanner serves them all.

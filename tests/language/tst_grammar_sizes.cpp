@@ -36,7 +36,7 @@ const char *const kFullNonterminals =
     "method_modifiers:2 non_empty_member_modifiers:2 member_modifier:6 "
     "class_variable_declaration:4 class_constant_declaration:2 echo_expr_list:2 for_expr:2 "
     "non_empty_for_expr:2 expr_without_variable:66 function_call:4 fully_qualified_class_name:1 "
-    "class_name_reference:2 dynamic_class_name_reference:2 "
+    "class_scope:2 class_name_reference:3 dynamic_class_name_reference:2 "
     "dynamic_class_name_variable_properties:2 dynamic_class_name_variable_property:1 "
     "exit_expr:3 ctor_arguments:2 common_scalar:8 static_scalar:6 static_class_constant:1 "
     "scalar:6 static_array_pair_list:2 possible_comma:2 non_empty_static_array_pair_list:4 "
@@ -137,9 +137,10 @@ void tst_grammar_sizes::fullGrammar()
 {
     TPHPParser parser;
     const TParserTables &t = parser.yytables();
-    QCOMPARE(t.ruleCount - 1, 364);  // rule 0 is $accept
+    // Rule 0 is $accept; PHP 5.2's 364 and three for "static" as a class.
+    QCOMPARE(t.ruleCount - 1, 367);
     // The automaton's final state after $end is listed but never entered.
-    QCOMPARE(t.stateCount - 1, 725);
+    QCOMPARE(t.stateCount - 1, 728);
     QCOMPARE(t.tokenCount, 118);
     int midRules = 0;
     QCOMPARE(shape(t, &midRules), QString::fromLatin1(kFullNonterminals));

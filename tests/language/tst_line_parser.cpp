@@ -77,8 +77,8 @@ void tst_line_parser::lineGrammar()
 {
     TPHPLineParser parser;
     const TParserTables &t = parser.yytables();
-    QCOMPARE(t.ruleCount - 1, 361);  // rule 0 is $accept
-    QCOMPARE(t.stateCount - 1, 711);  // without bison's final state
+    QCOMPARE(t.ruleCount - 1, 364);  // rule 0 is $accept
+    QCOMPARE(t.stateCount - 1, 714);  // without bison's final state
     QCOMPARE(t.tokenCount, 118);
     QCOMPARE(midRuleCount(t), 2);
     // The full grammar's rules in its order, with the line grammar's own
@@ -97,8 +97,8 @@ void tst_line_parser::resolvingGrammar()
 {
     TPHPLineParserEx parser;
     const TParserTables &t = parser.yytables();
-    QCOMPARE(t.ruleCount - 1, 351);
-    QCOMPARE(t.stateCount - 1, 712);
+    QCOMPARE(t.ruleCount - 1, 354);
+    QCOMPARE(t.stateCount - 1, 715);
     QCOMPARE(t.tokenCount, 118);
     QCOMPARE(midRuleCount(t), 4);
     // Without the actions in the middle of rules, the full grammar's rules.

@@ -22,6 +22,8 @@
 #include "tests/xserver/XInput.h"
 #include "tests/xserver/XWindows.h"
 
+#include "editor/uCodeEditor.h"
+#include "editor/MemoLines.h"
 #include "designer/uDesignComponent.h"
 #include "designer/uDesignForm.h"
 #include "designer/uDesignSurface.h"
@@ -51,6 +53,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QDialog>
+#include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QKeyEvent>
@@ -285,6 +290,7 @@ private slots:
     void placeOrSizeOutOfRangeIsRefused();
     void renameFollowsIntoValidationRules();
     void undoneDeleteBringsBackLinksAndOrder();
+    void actionHandlerShownFromTheLeftEdge();
 
 private:
     // An HTML page in its Design view with its paragraph selected and shown
@@ -810,4 +816,66 @@ void tst_inspectorcommits::undoneDeleteBringsBackLinksAndOrder()
 }
 
 TESSALY_TEST(tst_inspectorcommits)
+// An action's OnExecute double-clicked in the Actions editor makes its
+// handler: the Code view shows it with the caret in its body, and the view
+// is not scrolled sideways (its lines start at the left edge).
+void tst_inspectorcommits::actionHandlerShownFromTheLeftEdge()
+{
+    FForm = FIde->NewFormPage();
+    QVERIFY(FForm);
+    const QPointer<TDesignComponent> actions =
+        FIde->PlaceAndSelect(FForm, QStringLiteral("ActionList"), QPoint(300, 24));
+    QVERIFY(actions);
+    TInspectorList *list = grid();
+    QTreeWidgetItem *row = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (row = list->FindItem(QStringLiteral("Actions"))) != nullptr; }, 5000));
+    list->scrollToItem(row);
+    const QPoint value(list->columnViewportPosition(1) + 10, list->visualItemRect(row).center().y());
+    QString failure = QStringLiteral("no editor opened");
+    AnswerNextModal(list, [&](QWidget *dialog) {
+        QPushButton *newItem = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text().remove(u'&') == QLatin1String("New Item"))
+                newItem = button;
+        auto *items = dialog->findChild<QTableWidget *>(QStringLiteral("veProperties"));
+        if (!newItem || !items) {
+            failure = QStringLiteral("not the items editor: ") + dialog->windowTitle();
+            dialog->close();
+            return;
+        }
+        newItem->click();
+        int onExecute = -1;
+        for (int i = 0; i < items->rowCount(); ++i)
+            if (items->item(i, 0) && items->item(i, 0)->text() == QLatin1String("OnExecute"))
+                onExecute = i;
+        if (onExecute < 0 || !items->item(onExecute, 1)) {
+            failure = QStringLiteral("the new action has no OnExecute");
+            dialog->close();
+            return;
+        }
+        items->setCurrentCell(onExecute, 1);
+        items->scrollToItem(items->item(onExecute, 1));
+        const QRect cell = items->visualItemRect(items->item(onExecute, 1));
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(items->viewport(), Qt::LeftButton, {}, cell.center());
+        failure = items->item(onExecute, 1)->text() == QLatin1String("Action1Execute")
+                      ? QString()
+                      : QStringLiteral("OnExecute reads ") + items->item(onExecute, 1)->text();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, value);
+    QTRY_VERIFY_WITH_TIMEOUT(failure != QLatin1String("no editor opened") && !QApplication::activeModalWidget(),
+                             20000);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    TCodeEditor *editor = FForm->FEditor;
+    QVERIFY(editor);
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), 10000);
+    const int head = editor->GetLines()->ToStringList().indexOf(
+        QRegularExpression(QStringLiteral("\\s*function Action1Execute\\(.*")));
+    QVERIFY(head > 0);
+    QCOMPARE(editor->CaretPos().y(), head + 2);
+    xserver::saveShot(QStringLiteral("action-handler-inserted"));
+    QCOMPARE(editor->ScrollPosX(), 0);
+}
+
 #include "tst_inspectorcommits.moc"
