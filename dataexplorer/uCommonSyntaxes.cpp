@@ -262,17 +262,20 @@ std::unique_ptr<TSyntaxAnalyzer> CreateXMLSyntax()
         block.CollapsedText = collapsed;
         a->AddBlockRule(block);
     }
-    // The document type declaration with its internal subset.
+    // The document type declaration with its internal subset: the
+    // declarations inside pair with their own ">", so the block ends at the
+    // subset's "]>".
     TBlockRule doctype;
     doctype.Name = QStringLiteral("DOCTYPE");
     doctype.Kind = TBlockKind::Pair;
     doctype.Open.TokenTypes = {ttTag};
-    doctype.Open.Tags = {QStringLiteral("<!DOCTYPE")};
+    doctype.Open.Tags = {QStringLiteral("<!DOCTYPE"), QStringLiteral("<!ELEMENT"), QStringLiteral("<!ATTLIST"),
+                         QStringLiteral("<!ENTITY"), QStringLiteral("<!NOTATION")};
     doctype.Open.IgnoreCase = true;
     doctype.Close.TokenTypes = {ttTag};
     doctype.Close.Tags = {QStringLiteral(">")};
     doctype.Collapsible = true;
-    doctype.CollapsedText = QStringLiteral("<!DOCTYPE ...>");
+    doctype.CollapsedText = QStringLiteral("Document structure");
     a->AddBlockRule(doctype);
     return a;
 }

@@ -19,7 +19,10 @@ TDataManagementFrame::TDataManagementFrame(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("TDataManagementFrame"));
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->verticalHeader()->setDefaultSectionSize(19);
+    // Rows and titles are 17 pixels high, whatever the font would ask for.
+    grid->verticalHeader()->setMinimumSectionSize(17);
+    grid->verticalHeader()->setDefaultSectionSize(17);
+    grid->horizontalHeader()->setFixedHeight(17);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->setAlternatingRowColors(false);
     pmGrid = new QMenu(this);

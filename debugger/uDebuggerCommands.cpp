@@ -1,5 +1,6 @@
 #include "debugger/uDebuggerCommands.h"
 
+#include "platform/ImageList.h"
 #include "shell/commands/uBaseCommands.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ QIcon standardIcon(QStyle::StandardPixmap pixmap)
 // Trace Into's and Step Over's arrows above the next line.
 QIcon arrowIcon(bool into)
 {
-    return DrawnCommandPicture([into](QPainter &p) {
+    return DrawnPicture([into](QPainter &p) {
         p.setPen(QPen(QColor(0x20, 0x50, 0xA0), 1.6));
         if (into) {
             // Down into the next line.

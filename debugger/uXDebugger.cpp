@@ -219,18 +219,7 @@ void TXDebuggerInstance::handlePacket(const QByteArray &packet)
     case TSessionState::AwaitingInit:
         readInit(reply);
         break;
-    case TSessionState::SendingBreakpoints: {
-        const int transaction = reply.Attribute(QStringLiteral("response"), QStringLiteral("transaction_id")).toInt();
-        for (TXDebugCommand *command : std::as_const(FPending)) {
-            if (command->TransactionId() == transaction) {
-                FBreakpointIds.append({reply.Attribute(QStringLiteral("response"), QStringLiteral("id")),
-                                       static_cast<TBreakpoint *>(command->Attached())});
-                break;
-            }
-        }
-        dispatch(reply);
-        break;
-    }
+    case TSessionState::SendingBreakpoints:
     case TSessionState::Negotiating:
     case TSessionState::Running:
         dispatch(reply);
@@ -389,9 +378,33 @@ void TXDebuggerInstance::sendNextBreakpoint()
         start();
         return;
     }
-    TBreakpoint *breakpoint = FBreakpoints->GetBreakpoint(FCounter++);
+    setBreakpoint(FBreakpoints->GetBreakpoint(FCounter++), [this] { sendNextBreakpoint(); });
+}
+
+// The engine names a breakpoint in its answer to breakpoint_set; until then
+// the breakpoint is known by the command's transaction. A breakpoint deleted
+// before the answer leaves that transaction unclaimed: its id is then
+// removed from the engine at once and never tied to the breakpoint's
+// address, which a new breakpoint may have taken meanwhile. A change made
+// while the answer was awaited is sent once the id is known.
+void TXDebuggerInstance::setBreakpoint(TBreakpoint *breakpoint, std::function<void()> then)
+{
+    FBreakpointSets.insert(FTransactionId, {breakpoint, false});
     Send(QStringLiteral("breakpoint_set"), BreakpointArguments(breakpoint),
-         [this](TXDebugCommand *, TXMLTronHelper &) { sendNextBreakpoint(); }, breakpoint);
+         [this, then = std::move(then)](TXDebugCommand *command, TXMLTronHelper &reply) {
+             const TBreakpointSet set = FBreakpointSets.take(command->TransactionId());
+             const QString id = reply.Attribute(QStringLiteral("response"), QStringLiteral("id"));
+             if (set.breakpoint) {
+                 FBreakpointIds.append({id, set.breakpoint});
+                 if (set.changed && !id.isEmpty())
+                     UpdateBreakpoint(set.breakpoint);
+             } else if (!id.isEmpty() && !reply.IsError()) {
+                 Send(QStringLiteral("breakpoint_remove"), QStringLiteral("-d ") + id);
+             }
+             if (then)
+                 then();
+         },
+         breakpoint);
 }
 
 void TXDebuggerInstance::start()
@@ -518,16 +531,15 @@ QString TXDebuggerInstance::BreakpointId(const TBreakpoint *breakpoint) const
 
 void TXDebuggerInstance::AddBreakpoint(TBreakpoint *breakpoint)
 {
-    Send(QStringLiteral("breakpoint_set"), BreakpointArguments(breakpoint),
-         [this](TXDebugCommand *command, TXMLTronHelper &reply) {
-             FBreakpointIds.append({reply.Attribute(QStringLiteral("response"), QStringLiteral("id")),
-                                    static_cast<TBreakpoint *>(command->Attached())});
-         },
-         breakpoint);
+    setBreakpoint(breakpoint, {});
 }
 
 bool TXDebuggerInstance::RemoveBreakpoint(TBreakpoint *breakpoint)
 {
+    // Not yet named by the engine: its answer will find no breakpoint.
+    for (auto it = FBreakpointSets.begin(); it != FBreakpointSets.end(); ++it)
+        if (it->breakpoint == breakpoint)
+            it->breakpoint = nullptr;
     for (int i = 0; i < FBreakpointIds.size(); ++i) {
         if (FBreakpointIds.at(i).second != breakpoint)
             continue;
@@ -543,8 +555,12 @@ void TXDebuggerInstance::UpdateBreakpoint(TBreakpoint *breakpoint)
 {
     const auto held = std::find_if(FBreakpointIds.cbegin(), FBreakpointIds.cend(),
                                    [breakpoint](const auto &pair) { return pair.second == breakpoint; });
-    if (held == FBreakpointIds.cend())
+    if (held == FBreakpointIds.cend()) {
+        for (auto it = FBreakpointSets.begin(); it != FBreakpointSets.end(); ++it)
+            if (it->breakpoint == breakpoint)
+                it->changed = true;
         return;
+    }
     const QString id = held->first;
     Send(QStringLiteral("breakpoint_update"), QStringLiteral("-d ") + id + QLatin1Char(' ') + BreakpointArguments(breakpoint),
          errorReport(breakpoint), breakpoint);
@@ -921,13 +937,16 @@ void TXDebuggerInstance::readThisChain(TWatch *watch, int part, const QStringLis
                  next();
                  return;
              }
+             // A member the engine cannot read shows the engine's message
+             // (type "Error") as the watch's value, like any read member;
+             // a further member is then not found among its (no) children.
              if (reply.IsError()) {
                  watch->ClearValue();
                  reply.ReadErrorIntoWatch(watch);
-                 next();
-                 return;
+                 watch->Valid = true;
+             } else {
+                 reply.ReadIntoWatch(watch);
              }
-             reply.ReadIntoWatch(watch);
              readThisChain(watch, part + 1, parts, std::move(next));
          },
          watch);

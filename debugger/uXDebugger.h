@@ -166,6 +166,7 @@ private:
     void dispatch(TXMLTronHelper &reply);
     void negotiate();
     void sendNextBreakpoint();
+    void setBreakpoint(TBreakpoint *breakpoint, std::function<void()> then);
     void start();
     void sendRun(TRunOrStep what);
     void statusReply(TXMLTronHelper &reply);
@@ -212,6 +213,14 @@ private:
     // (all but run and the steps, which wait for the script).
     QSet<int> FAwaited;
     QList<QPair<QString, TBreakpoint *>> FBreakpointIds;
+    // The breakpoints whose breakpoint_set awaits its answer, by transaction
+    // id: none once deleted meanwhile; changed when updated meanwhile.
+    struct TBreakpointSet
+    {
+        TBreakpoint *breakpoint = nullptr;
+        bool changed = false;
+    };
+    QHash<int, TBreakpointSet> FBreakpointSets;
     QPointer<TBreakpointManager> FBreakpoints;
     int FCounter = 0;
     int FMaxDepth = 1;

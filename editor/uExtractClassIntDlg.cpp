@@ -2,6 +2,7 @@
 
 #include "language/uElementInfo.h"
 #include "language/uUnitInfo.h"
+#include "platform/ImageList.h"
 #include "services/uHelpIntf.h"
 #include "widgets/uDialogButtonRow.h"
 
@@ -22,31 +23,23 @@
 QIcon MemberTreeImage(int index)
 {
     static const QList<QIcon> images = [] {
-        auto drawn = [](const std::function<void(QPainter &)> &paint) {
-            QPixmap picture(16, 16);
-            picture.fill(Qt::transparent);
-            QPainter p(&picture);
-            p.setRenderHint(QPainter::Antialiasing);
-            paint(p);
-            return QIcon(picture);
-        };
         QList<QIcon> list;
-        list << drawn([](QPainter &p) {  // method
+        list << DrawnPicture([](QPainter &p) {  // method
             p.setPen(QPen(QColor(0x5a, 0x2a, 0x8a), 1));
             p.setBrush(QColor(0x9a, 0x5a, 0xd0));
             p.drawPolygon(QPolygonF({QPointF(8, 2), QPointF(14, 8), QPointF(8, 14), QPointF(2, 8)}));
         });
-        list << drawn([](QPainter &p) {  // other member
+        list << DrawnPicture([](QPainter &p) {  // other member
             p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
             p.setBrush(QColor(0xb0, 0xb0, 0xb0));
             p.drawEllipse(QRectF(4.5, 4.5, 7, 7));
         });
-        list << drawn([](QPainter &p) {  // field
+        list << DrawnPicture([](QPainter &p) {  // field
             p.setPen(QPen(QColor(0x1f, 0x6f, 0x8f), 1));
             p.setBrush(QColor(0x4f, 0xaf, 0xd0));
             p.drawRect(QRectF(4.5, 4.5, 7, 7));
         });
-        list << drawn([](QPainter &p) {  // class
+        list << DrawnPicture([](QPainter &p) {  // class
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0xd0, 0x8a, 0x20));
             p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);

@@ -22,11 +22,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 TDelayedMethod delayedUpdate()
 {
     return static_cast<TDelayedMethod>(&TSourceModule::DelayedUpdate);
+}
+
+// The root element's line of a form file (its second line, where the
+// class and the name stand); none when the file cannot be read or has no
+// such line.
+std::optional<QString> formRootLine(const QString &formFileName)
+{
+    QFile file(formFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 2)
+        return std::nullopt;
+    return lines.at(1);
 }
 
 }  // namespace
@@ -76,13 +92,10 @@ TPHPSourceModule::~TPHPSourceModule() = default;
 
 QString TPHPSourceModule::GetFormBaseClass(const QString &formFileName)
 {
-    QFile file(formFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QString> line = formRootLine(formFileName);
+    if (!line)
         return QString();
-    const QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
-    if (lines.size() < 2)
-        return QString();
-    const QString root = lines.at(1).toLower();
+    const QString root = line->toLower();
     if (root.contains(QLatin1String("baseclass=\"page\"")))
         return QStringLiteral("Page");
     if (root.contains(QLatin1String("baseclass=\"mpage\"")))
@@ -92,13 +105,7 @@ QString TPHPSourceModule::GetFormBaseClass(const QString &formFileName)
 
 QString TPHPSourceModule::GetFormName(const QString &formFileName)
 {
-    QFile file(formFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
-    if (lines.size() < 2)
-        return QString();
-    const QString &root = lines.at(1);
+    const QString root = formRootLine(formFileName).value_or(QString());
     const QString key = QStringLiteral("name=\"");
     const int start = root.indexOf(key);
     if (start < 0)

@@ -1,5 +1,6 @@
 #include "php_personality/uProjectCommands.h"
 
+#include "platform/ImageList.h"
 #include "shell/commands/uBaseCommands.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ void RegisterProjectCommands()
         // A folder with a red minus.
         {"ProjectRemovefromProjectCommand", [] {
              const QIcon folder = standardIcon(QStyle::SP_DirIcon);
-             return DrawnCommandPicture([&folder](QPainter &p) {
+             return DrawnPicture([&folder](QPainter &p) {
                  folder.paint(&p, QRect(0, 0, 16, 16));
                  p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 2));
                  p.drawLine(9, 12, 15, 12);

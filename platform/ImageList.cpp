@@ -84,3 +84,13 @@ void TImageList::Draw(QPainter &painter, int x, int y, int index) const
         return;
     painter.drawPixmap(x, y, FImages.at(index));
 }
+
+QIcon DrawnPicture(const std::function<void(QPainter &)> &draw)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return QIcon(pixmap);
+}

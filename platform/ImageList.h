@@ -4,11 +4,18 @@
 // list's size when they are added. Every change is announced through
 // Changed(), so controls that draw from the list repaint.
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
 
+#include <functional>
+
 class QPainter;
+
+// A 16 x 16 picture drawn by the function on a transparent square,
+// antialiased: the pictures the program draws rather than reads.
+QIcon DrawnPicture(const std::function<void(QPainter &)> &draw);
 
 class TImageList : public QObject
 {

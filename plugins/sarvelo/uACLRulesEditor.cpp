@@ -64,6 +64,8 @@ TRule::TRule(QWidget *parent)
 {
     setAutoFillBackground(true);
     setFixedHeight(KRowHeight);
+    // Up and Down move the focus from row to row.
+    setFocusPolicy(Qt::ClickFocus);
     SetSelected(false);
 }
 
@@ -307,6 +309,7 @@ bool TRulesPanel::eventFilter(QObject *watched, QEvent *event)
                 if (at >= 0 && at < FRules.size()) {
                     SelectRule(FRules.at(at));
                     ensureVisible(0, FRules.at(at)->y() + KRowHeight / 2, 0, KRowHeight / 2);
+                    FRules.at(at)->setFocus(Qt::OtherFocusReason);
                 }
                 return true;
             }
@@ -561,26 +564,42 @@ TfrmACLRulesEditorDlg::TfrmACLRulesEditorDlg(QWidget *owner)
     edRulesetName = new QLineEdit(this);
     edRulesetName->setObjectName(QStringLiteral("edRulesetName"));
     right->addWidget(edRulesetName);
+    // The two panels with their heads, spaced exactly: each panel 5 pixels
+    // below its label, "Resources:" 20 pixels below the roles panel (the
+    // head's buttons are no taller than its label).
+    auto *rules = new QVBoxLayout;
+    rules->setSpacing(0);
     auto *rolesHead = new QHBoxLayout;
-    rolesHead->addWidget(new QLabel(QStringLiteral("Roles:"), this));
+    auto *rolesLabel = new QLabel(QStringLiteral("Roles:"), this);
+    rolesLabel->setObjectName(QStringLiteral("lbRoles"));
+    rolesHead->addWidget(rolesLabel);
     rolesHead->addStretch();
-    rolesHead->addWidget(button(RoleAddCommand));
-    rolesHead->addWidget(button(RoleDeleteCommand));
-    right->addSpacing(5);
-    right->addLayout(rolesHead);
+    for (QAction *action : {RoleAddCommand, RoleDeleteCommand}) {
+        QToolButton *b = button(action);
+        b->setFixedHeight(rolesLabel->sizeHint().height());
+        rolesHead->addWidget(b);
+    }
+    rules->addLayout(rolesHead);
+    rules->addSpacing(5);
     roles = new TRolesPanel(this);
     roles->setFixedHeight(94);
-    right->addWidget(roles);
-    right->addSpacing(20);
+    rules->addWidget(roles);
+    rules->addSpacing(20);
     auto *resourcesHead = new QHBoxLayout;
-    resourcesHead->addWidget(new QLabel(QStringLiteral("Resources:"), this));
+    auto *resourcesLabel = new QLabel(QStringLiteral("Resources:"), this);
+    resourcesLabel->setObjectName(QStringLiteral("lbResources"));
+    resourcesHead->addWidget(resourcesLabel);
     resourcesHead->addStretch();
-    resourcesHead->addWidget(button(ResourceAddCommand));
-    resourcesHead->addWidget(button(ResourceDeleteCommand));
-    right->addLayout(resourcesHead);
-    right->addSpacing(5);
+    for (QAction *action : {ResourceAddCommand, ResourceDeleteCommand}) {
+        QToolButton *b = button(action);
+        b->setFixedHeight(resourcesLabel->sizeHint().height());
+        resourcesHead->addWidget(b);
+    }
+    rules->addLayout(resourcesHead);
+    rules->addSpacing(5);
     resources = new TResourcesPanel(this);
-    right->addWidget(resources, 1);
+    rules->addWidget(resources, 1);
+    right->addLayout(rules, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     btnOK = new QPushButton(QStringLiteral("OK"), this);

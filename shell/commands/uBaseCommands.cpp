@@ -293,16 +293,6 @@ QList<TCommandPicture> CommandPictures(const QString &place)
     return sections().pictures.value(place);
 }
 
-QIcon DrawnCommandPicture(const std::function<void(QPainter &)> &draw)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    return QIcon(pixmap);
-}
-
 const QList<TCommandDef> &BaseCommandTable()
 {
     if (sections().stale)

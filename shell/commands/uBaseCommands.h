@@ -115,8 +115,6 @@ struct TCommandPicture
 };
 void RegisterCommandPictures(const QString &place, const QList<TCommandPicture> &pictures);
 QList<TCommandPicture> CommandPictures(const QString &place);
-// A 16 x 16 picture drawn on a transparent square, antialiased.
-QIcon DrawnCommandPicture(const std::function<void(QPainter &)> &draw);
 
 // The whole table in the order of the personality's form, every registered
 // section in its place.

@@ -1,6 +1,7 @@
 #include "shell/commands/uBasePersonality.h"
 
 #include "platform/CommandFocus.h"
+#include "platform/ImageList.h"
 #include "services/Translations.h"
 #include "services/uCommon.h"
 #include "editor/SyntKeyMapping.h"
@@ -71,7 +72,7 @@ QIcon standardIcon(QStyle::StandardPixmap pixmap)
 // A small picture drawn on a 16 x 16 transparent square.
 QIcon drawnIcon(const std::function<void(QPainter &)> &draw)
 {
-    return DrawnCommandPicture(draw);
+    return DrawnPicture(draw);
 }
 
 QIcon overlaid(const QIcon &base, const std::function<void(QPainter &)> &mark)

@@ -375,7 +375,7 @@ void TBreakpointManager::UpdateEditorMarks(QObject *editor)
 
 void TBreakpointManager::SaveToIni(TIniFile &ini, const std::function<QString(const QString &)> &storedName) const
 {
-    // Entries are read until they end, so none of an earlier save may stay.
+    // No entry of an earlier, longer list may stay beyond the count.
     ini.EraseSection(Section);
     ini.WriteInteger(Section, QStringLiteral("Count"), Count());
     for (int i = 0; i < Count(); ++i) {
@@ -388,10 +388,27 @@ void TBreakpointManager::SaveToIni(TIniFile &ini, const std::function<QString(co
 void TBreakpointManager::LoadFromIni(const TIniFile &ini, const QString &projectFolder)
 {
     DeleteAll();
-    // The entries are read until they end: "Count" is only written, since a
-    // damaged file may claim any number.
-    for (int i = 0; ini.ValueExists(Section, QStringLiteral("Breakpoint%1").arg(i)); ++i) {
-        const QString line = ini.ReadString(Section, QStringLiteral("Breakpoint%1").arg(i));
+    // "Count" says how many entries are read; a missing entry among them is
+    // skipped. The walk never goes past the last entry the section holds, so
+    // a count larger than the file (a hand edit, a damaged file) costs
+    // nothing, and a count that is no number of entries at all (negative,
+    // missing, not a number) reads every entry there is.
+    const QString prefix = QStringLiteral("Breakpoint");
+    int present = 0;
+    for (const QString &key : ini.ReadSection(Section)) {
+        if (!key.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const QString digits = key.mid(prefix.size());
+        const int index = digits.toInt(&ok);
+        if (ok && index >= 0 && digits == QString::number(index))
+            present = std::max(present, index + 1);
+    }
+    bool counted = false;
+    const int count = ini.ReadString(Section, QStringLiteral("Count")).trimmed().toInt(&counted);
+    const int entries = counted && count >= 0 ? std::min(count, present) : present;
+    for (int i = 0; i < entries; ++i) {
+        const QString line = ini.ReadString(Section, prefix + QString::number(i));
         if (line.isEmpty())
             continue;
         const QStringList fields = SplitQuotedFields(line, {0, 2, 4}, 5);

@@ -119,6 +119,19 @@ private slots:
         QVERIFY(foldsFrom(parser, 3));   // orders
         QVERIFY(!foldsFrom(parser, 4));  // the empty order
         QVERIFY(foldsFrom(parser, 5));   // the second order
+
+        // A document type declaration folds whole, its internal subset
+        // with it, under its own caption.
+        parser.SetText(QStringLiteral("<!DOCTYPE orders [\n  <!ELEMENT orders (order*)>\n  <!ELEMENT order EMPTY>\n]>\n"
+                                      "<orders/>\n"));
+        const int doctype = parser.CollapsibleRangeOnLine(0);
+        QVERIFY(doctype >= 0);
+        const TSyntaxRange range = parser.Range(doctype);
+        QCOMPARE(parser.CollapsedText(range), QStringLiteral("Document structure"));
+        std::vector<int> depth;
+        std::vector<bool> header;
+        parser.FoldLevels(0, 4, depth, header);
+        QCOMPARE(depth, (std::vector<int>{0, 1, 1, 1, 0}));
     }
 
     void sqlClausesFold()

@@ -34,6 +34,8 @@
 #include "tests/dataexplorer/PgTestServer.h"
 
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -229,6 +231,9 @@ void tst_explorer_postgres::editSaveAndRollback()
     frame.SetConnection(&c);
     frame.SetTableName(QStringLiteral("customers"));
     frame.OpenTable();
+    // Rows and titles are 17 pixels high.
+    QCOMPARE(frame.grid->rowHeight(0), 17);
+    QCOMPARE(frame.grid->horizontalHeader()->height(), 17);
     QSqlTableModel *model = frame.TableModel();
     int row = -1;
     for (int r = 0; r < model->rowCount(); ++r)

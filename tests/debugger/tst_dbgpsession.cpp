@@ -804,6 +804,69 @@ private slots:
         QCOMPARE(FEvents.size(), 1);
     }
 
+    // A breakpoint deleted before the engine named it: the later id is
+    // removed from the engine and tied to nothing; one changed meanwhile is
+    // updated once named.
+    void breakpointAnsweredAfterItsDeletion()
+    {
+        listen();
+        TBreakpointManager breakpoints;
+        FakeEngine engine(FDebugger->Port());
+        handshake(engine);
+        QCOMPARE(engine.command(), QByteArray("run -i 6"));
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        auto *link = static_cast<TBreakpointDebuggerLink *>(FDebugger.get());
+        TBreakpoint *gone = breakpoints.AddBreakpoint({QStringLiteral("/srv/www/lib.php"), 4, QString(), 0, QString()});
+        link->AddBreakpoint(gone);
+        const QByteArray set = engine.command();
+        QVERIFY(set.startsWith("breakpoint_set -i 7 "));
+        link->RemoveBreakpoint(gone);
+        breakpoints.DeleteBreakpoint(gone, false);
+        TBreakpoint *changed = breakpoints.AddBreakpoint({QStringLiteral("/srv/www/lib.php"), 9, QString(), 0, QString()});
+        link->AddBreakpoint(changed);
+        const QByteArray second = engine.command();
+        QVERIFY(second.startsWith("breakpoint_set -i 8 "));
+        changed->SetEnabled(false);
+        link->UpdateBreakpoint(changed);
+        engine.reply(set, "id=\"55\"/>");
+        QCOMPARE(engine.command(), QByteArray("breakpoint_remove -i 9 -d 55"));
+        QCOMPARE(session->BreakpointId(changed), QString());
+        engine.reply(second, "id=\"56\"/>");
+        QCOMPARE(engine.command(),
+                 QByteArray("breakpoint_update -i 10 -d 56 -t line -s disabled -f file:///srv/www/lib.php -n 9"));
+        QCOMPARE(session->BreakpointId(changed), QStringLiteral("56"));
+    }
+
+    // A member of $this that the engine cannot read shows the engine's
+    // message as the watch's value; a member after it is not found.
+    void thisMemberReadFails()
+    {
+        listen();
+        QString watchesText;
+        recordWatches(watchesText);
+        FakeEngine engine(FDebugger->Port());
+        breakAtLine3(engine);
+        const QString script = QString::fromUtf8(kScript);
+        FDebugger->AddWatch(script, QStringLiteral("$this->var"));
+        FDebugger->AddWatch(script, QStringLiteral("$this->obj->x"));
+        FDebugger->RefreshWatches(script, 1);
+        const QByteArray self = engine.command();
+        QCOMPARE(self, QByteArray("property_get -n $this -i 7"));
+        engine.reply(self, ">" + prop("$this", "object", QByteArray(),
+                                      prop("var", "int", "5") + prop("obj", "object", QByteArray(), prop("x", "int", "1")))
+                               + "</response>");
+        const QByteArray error = "><error code=\"300\"><message><![CDATA[can not get property]]></message></error></response>";
+        const QByteArray var = engine.command();
+        QCOMPARE(var, QByteArray("property_get -n $this->var -i 8"));
+        engine.reply(var, error);
+        const QByteArray obj = engine.command();
+        QCOMPARE(obj, QByteArray("property_get -n $this->obj -i 9"));
+        engine.reply(obj, error);
+        QTRY_COMPARE_WITH_TIMEOUT(watchesText, QStringLiteral("$this->var=can not get property $this->obj->x=!"), 10000);
+        TXDebuggerInstance *session = FDebugger->Sessions().first();
+        QCOMPARE(session->Watches()->Item(0)->TypeName, QStringLiteral("Error"));
+    }
+
     // PHP's backtrace as the session reads it: arguments as parameters, an
     // include frame, a leading {main} of the script; the shown frames
     // follow the text lines whether {main} is hidden or not.

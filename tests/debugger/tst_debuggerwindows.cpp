@@ -99,6 +99,15 @@ private:
     }
 };
 
+// A breakpoint on the line of the file, added to the IDE's list.
+TBreakpoint *addBreakpoint(const QString &file, int line)
+{
+    TBreakpointArgs args;
+    args.FileName = file;
+    args.Line = line;
+    return BreakpointManager().AddBreakpoint(args);
+}
+
 }  // namespace
 
 class tst_debuggerwindows : public QObject
@@ -182,10 +191,7 @@ private slots:
             QVERIFY2(!list.Command(name)->isEnabled(), qPrintable(name));
         QVERIFY(!list.Command(QStringLiteral("BreakpointDeleteCommand"))->isEnabled());
         QVERIFY(list.Command(QStringLiteral("BreakpointAddCommand"))->isEnabled());
-        TBreakpointArgs args;
-        args.FileName = QStringLiteral("/w/page.php");
-        args.Line = 4;
-        BreakpointManager().AddBreakpoint(args);
+        addBreakpoint(QStringLiteral("/w/page.php"), 4);
         QCOMPARE(list.Grid()->model()->rowCount(), 1);
         for (const QString &name : bulk)
             QVERIFY2(list.Command(name)->isEnabled(), qPrintable(name));
@@ -204,10 +210,7 @@ private slots:
     void editKeepsOrReplacesTheBreakpoint()
     {
         TBreakpointList list;
-        TBreakpointArgs args;
-        args.FileName = QStringLiteral("/w/page.php");
-        args.Line = 7;
-        TBreakpoint *b = BreakpointManager().AddBreakpoint(args);
+        TBreakpoint *b = addBreakpoint(QStringLiteral("/w/page.php"), 7);
         QString newFile;
         list.ExecDialog = [&newFile](TfrmBreakpointProperties *dialog) {
             dialog->cbCondition->setEditText(QStringLiteral("$x > 1"));
@@ -232,10 +235,7 @@ private slots:
     void listKeysMenusAndLabels()
     {
         TBreakpointList list;
-        TBreakpointArgs args;
-        args.FileName = QStringLiteral("/w/page.php");
-        args.Line = 3;
-        TBreakpoint *b = BreakpointManager().AddBreakpoint(args);
+        TBreakpoint *b = addBreakpoint(QStringLiteral("/w/page.php"), 3);
         int dialogs = 0;
         list.ExecDialog = [&dialogs](TfrmBreakpointProperties *) {
             ++dialogs;
@@ -300,10 +300,7 @@ private slots:
         QCOMPARE(stack.RowFrame(1).Line, 12);
         QCOMPARE(stack.RowImage(0), 1);
         QCOMPARE(stack.RowImage(1), 0);
-        TBreakpointArgs args;
-        args.FileName = QStringLiteral("/w/index.php");
-        args.Line = 12;
-        BreakpointManager().AddBreakpoint(args);
+        addBreakpoint(QStringLiteral("/w/index.php"), 12);
         QCOMPARE(stack.RowImage(1), 2);
 
         // A stack without {main} (or with it elsewhere) maps the same way.

@@ -115,6 +115,18 @@ private:
         return process;
     }
 
+    // Asks the paused session for the values of the watches named (and for
+    // the call stack); true once the values came.
+    bool askWatches(const QStringList &names, bool callStack)
+    {
+        for (const QString &name : names)
+            FDebugger->AddWatch(FScript, name);
+        FDebugger->RefreshWatches(FScript, 1);
+        if (callStack)
+            FDebugger->GetCallStack(FScript);
+        return QTest::qWaitFor([this] { return !FWatchTexts.isEmpty(); }, 30000);
+    }
+
     static QString ExtractName(const QString &file) { return file.section(QLatin1Char('/'), -1); }
 
     QString pauseAt(int line, TStopReason reason) const
@@ -267,10 +279,7 @@ private slots:
         auto php = runTo(QStringLiteral("values.php"), text, 31);
         QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 30000);
         QCOMPARE(FEvents.at(1), QStringLiteral("pause values.php 31 %1").arg(int(srBreakpoint)));
-        for (const char *name : {"$a1", "$a2", "$a3", "$a4", "$f1", "$f2", "$ot_array[0][1]", "KNOWN", "UNKNOWN"})
-            FDebugger->AddWatch(FScript, QString::fromLatin1(name));
-        FDebugger->RefreshWatches(FScript, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!FWatchTexts.isEmpty(), 30000);
+        QVERIFY(askWatches({"$a1", "$a2", "$a3", "$a4", "$f1", "$f2", "$ot_array[0][1]", "KNOWN", "UNKNOWN"}, false));
         QCOMPARE(FWatchTexts, (QStringList{"$a1=1234", "$a2=-123", "$a3=83", "$a4=26", "$f1=1.234", "$f2=1200",
                                             "$ot_array[0][1]=10", "KNOWN=yes", "UNKNOWN=!"}));
 
@@ -319,10 +328,7 @@ private slots:
                                 "?>\n";
         auto php = runTo(QStringLiteral("class.php"), text, line);
         QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 30000);
-        FDebugger->AddWatch(FScript, QStringLiteral("$this->var"));
-        FDebugger->RefreshWatches(FScript, 1);
-        FDebugger->GetCallStack(FScript);
-        QTRY_VERIFY_WITH_TIMEOUT(!FWatchTexts.isEmpty(), 30000);
+        QVERIFY(askWatches({QStringLiteral("$this->var")}, true));
         QCOMPARE(FWatchTexts, QStringList{watch});
         QTRY_VERIFY_WITH_TIMEOUT(!FDebugger->Sessions().first()->IsBusy(), 30000);
         QCOMPARE(FCallStack, stack);
@@ -358,11 +364,7 @@ private slots:
                                 "$ob->come_on(\"a\\x00b\\r\\n\\xff\\x01\u00fc\");\n";
         auto php = runTo(QStringLiteral("binary.php"), text, 8);
         QTRY_COMPARE_WITH_TIMEOUT(FEvents.size(), 2, 30000);
-        for (const char *name : {"$thisfile_audio", "$this->var", "$this"})
-            FDebugger->AddWatch(FScript, QString::fromLatin1(name));
-        FDebugger->RefreshWatches(FScript, 1);
-        FDebugger->GetCallStack(FScript);
-        QTRY_VERIFY_WITH_TIMEOUT(!FWatchTexts.isEmpty(), 30000);
+        QVERIFY(askWatches({"$thisfile_audio", "$this->var", "$this"}, true));
         QCOMPARE(FWatchTexts.mid(0, 2), (QStringList{"$thisfile_audio=mp3", "$this->var=5"}));
         QVERIFY2(FWatchTexts.at(2).startsWith(QStringLiteral("$this=object(")), qPrintable(FWatchTexts.at(2)));
         QTRY_VERIFY_WITH_TIMEOUT(!FDebugger->Sessions().first()->IsBusy(), 30000);

@@ -77,6 +77,12 @@ public:
     {
         return Insight.FindExpressionElement(line, col, identifierAt(Source.value(line), col).trimmed());
     }
+    // Opens the file and answers the element at the place; null when the
+    // file did not parse or nothing stands there.
+    TElementInfo *OpenAt(const QString &name, const QStringList &lines, int col, int line)
+    {
+        return Open(name, lines) ? ElementAt(col, line) : nullptr;
+    }
 
     // Writes what the engine changed in files that are not open.
     void Save()

@@ -8,6 +8,7 @@
 #include "editor/uRefactoring.h"
 #include "language/uPHPFileIncluder.h"
 #include "tests/common/TestSupport.h"
+#include "tests/editor/RefactoringSamples.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,56 +17,6 @@
 #include <functional>
 
 namespace {
-
-QStringList sampleB()
-{
-    return {"<?php",
-            "    define('CONSTANT',5);",
-            "    function method1($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo CONSTANT;",
-            "      echo $param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "  class baseclass",
-            "  {",
-            "  }",
-            "  class test extends baseclass",
-            "  {",
-            "    public $param1;",
-            "",
-            "    function method1($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo CONSTANT;",
-            "      echo $param1;",
-            "      echo $this->param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "",
-            "    function method2($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo CONSTANT;",
-            "      echo $param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "  }",
-            "  class derived extends test",
-            "  {",
-            "  }",
-            "  $b=new test();",
-            "  $b->method2(5);",
-            "  echo CONSTANT;",
-            "?>"};
-}
 
 QString fieldLine(int n)
 {
@@ -91,7 +42,7 @@ QList<int> range(int first, int last, int step = 1)
 // Sample B with the field lines of the numbers after derived's brace.
 QStringList withFields(const QList<int> &numbers)
 {
-    QStringList l = sampleB();
+    QStringList l = refactoringSampleB();
     int at = 41;
     for (int n : numbers)
         l.insert(at++, fieldLine(n));
@@ -267,17 +218,19 @@ void tst_refactoring_designer::designerEdits_data()
 
     // ---- The designer's own cases
     QTest::newRow("use_unit line after the opening line")
-        << sampleB() << step([](TRefactoring &e, TOutputs &) { return e.AddUseUnit(includeName); })
-        << insertedAt(sampleB(), 1, {"use_unit(\"" + includeName + "\");"}) << noCaret << QStringList() << false;
+        << refactoringSampleB() << step([](TRefactoring &e, TOutputs &) { return e.AddUseUnit(includeName); })
+        << insertedAt(refactoringSampleB(), 1, {"use_unit(\"" + includeName + "\");"}) << noCaret << QStringList()
+        << false;
     QTest::newRow("require_once line after the opening line")
-        << sampleB() << step([](TRefactoring &e, TOutputs &) { return e.AddRequireOnce(includeName); })
-        << insertedAt(sampleB(), 1, {"require_once(\"" + includeName + "\");"}) << noCaret << QStringList()
+        << refactoringSampleB() << step([](TRefactoring &e, TOutputs &) { return e.AddRequireOnce(includeName); })
+        << insertedAt(refactoringSampleB(), 1, {"require_once(\"" + includeName + "\");"}) << noCaret << QStringList()
         << false;
     QTest::newRow("one component field")
-        << sampleB() << step([](TRefactoring &e, TOutputs &) { return e.AddComponentField("derived", "$Button1", 4); })
+        << refactoringSampleB()
+        << step([](TRefactoring &e, TOutputs &) { return e.AddComponentField("derived", "$Button1", 4); })
         << sampleD() << noCaret << QStringList() << false;
     QTest::newRow("eighteen component fields in their order")
-        << sampleB()
+        << refactoringSampleB()
         << step([](TRefactoring &e, TOutputs &) { return e.AddComponentFields("derived", buttonNames(range(1, 18)), 4); })
         << sampleE() << noCaret << QStringList() << false;
     QTest::newRow("component renamed")
@@ -291,7 +244,7 @@ void tst_refactoring_designer::designerEdits_data()
         << noCaret << QStringList() << false;
     QTest::newRow("component field deleted")
         << sampleD() << step([](TRefactoring &e, TOutputs &) { return e.DeleteComponentField("derived", "$Button1"); })
-        << sampleB() << noCaret << QStringList() << false;
+        << refactoringSampleB() << noCaret << QStringList() << false;
     QTest::newRow("nine of eighteen component fields deleted")
         << sampleE()
         << step([](TRefactoring &e, TOutputs &) {
@@ -528,7 +481,8 @@ void tst_refactoring_designer::nothingToDo_data()
         << step([](TRefactoring &e, TOutputs &) { return e.AddComponentFields("derived", {"$Button2", "$BUTTON1"}, 4); })
         << true;
     QTest::newRow("field of an unknown class")
-        << sampleB() << step([](TRefactoring &e, TOutputs &) { return e.AddComponentField("nosuch", "$Button1", 4); })
+        << refactoringSampleB()
+        << step([](TRefactoring &e, TOutputs &) { return e.AddComponentField("nosuch", "$Button1", 4); })
         << true;
     QTest::newRow("deleting a field the class does not have")
         << sampleD() << step([](TRefactoring &e, TOutputs &) { return e.DeleteComponentField("test", "$Button1"); })
@@ -537,7 +491,8 @@ void tst_refactoring_designer::nothingToDo_data()
         << sampleF() << step([](TRefactoring &e, TOutputs &) { return e.RenameEventHandler("test", "newevent", "x"); })
         << false;
     QTest::newRow("renaming a class nobody uses")
-        << sampleB() << step([](TRefactoring &e, TOutputs &) { return e.ChangeClassName("nosuch", "other"); }) << false;
+        << refactoringSampleB() << step([](TRefactoring &e, TOutputs &) { return e.ChangeClassName("nosuch", "other"); })
+        << false;
     QTest::newRow("renaming a component the class does not have")
         << sampleD() << step([](TRefactoring &e, TOutputs &) { return e.RenameComponent("derived", "$Button9", "$x"); })
         << true;
@@ -623,7 +578,7 @@ void tst_refactoring_designer::insertFunction()
 void tst_refactoring_designer::missingFileNameRaises()
 {
     TRefactoring engine;
-    engine.SetSource(sampleB());
+    engine.SetSource(refactoringSampleB());
     int col = 0;
     int line = 0;
     QStringList deleted;

@@ -6,6 +6,7 @@
 // and every result passes the real PHP syntax check.
 
 #include "tests/editor/RefactoringFixture.h"
+#include "tests/editor/RefactoringSamples.h"
 #include "language/uPHPFileIncluder.h"
 #include "language/uUnitInfo.h"
 #include "language/uUnitList.h"
@@ -22,42 +23,16 @@ using namespace php_language_syntax_tokens;
 
 namespace {
 
+// Sample A without its constant (the define and each echo of it) and
+// without method1's echo of the field; the last line calls method2 with 4.
 QStringList sampleC()
 {
-    return {"<?php",
-            "    function method1($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo $param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "  class test",
-            "  {",
-            "    public $param1;",
-            "",
-            "    function method1($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo $param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "",
-            "    function method2($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo $param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "  }",
-            "  $b=new test();",
-            "  $b->method2(4);",
-            "?>"};
+    QStringList l = refactoringSampleA();
+    l.removeIf([](const QString &line) {
+        return line.contains(QLatin1String("CONSTANT")) || line == QLatin1String("      echo $this->param1;");
+    });
+    l.replaceInStrings(QStringLiteral("$b->method2(5);"), QStringLiteral("$b->method2(4);"));
+    return l;
 }
 
 // Sample C with "$this->param1" used in method1 and "$b->param1=5;" at the end.
@@ -357,8 +332,7 @@ void tst_refactoring_engine::rename()
     QFETCH(QString, newName);
     QFETCH(TChanges, changes);
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("unit1.php"), input));
-    TElementInfo *element = f.ElementAt(col, line);
+    TElementInfo *element = f.OpenAt(QStringLiteral("unit1.php"), input, col, line);
     QVERIFY2(element, "no element under the caret");
     QVERIFY(f.Engine.CanRename(element, line, col));
     f.Dialogs.NewName = newName;
@@ -429,8 +403,7 @@ void tst_refactoring_engine::renameAcrossIncludes()
     QVERIFY(testsupport::phpLint(lib));
 
     // The global of main.php, used by user.php which includes it.
-    QVERIFY(f.Open(QStringLiteral("main.php"), f.Read(mainFile)));
-    TElementInfo *global = f.ElementAt(2, 2);
+    TElementInfo *global = f.OpenAt(QStringLiteral("main.php"), f.Read(mainFile), 2, 2);
     QVERIFY(global);
     f.Dialogs.NewName = QStringLiteral("$sum");
     ops = f.Engine.Rename(global, entered, view);
@@ -535,8 +508,7 @@ void tst_refactoring_engine::renameAddsTheMissingDollar()
     QFETCH(QString, typed);
     QFETCH(TChanges, changes);
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("dollar.php"), input));
-    TElementInfo *element = f.ElementAt(col, line);
+    TElementInfo *element = f.OpenAt(QStringLiteral("dollar.php"), input, col, line);
     QVERIFY(element);
     f.Dialogs.NewName = typed;
     QString entered;
@@ -557,8 +529,7 @@ void tst_refactoring_engine::renameKeepsCloseTagColumns()
     // line keeps its "?>".
     TFixture f;
     const QStringList input{"<?php $a = 1; ?><b><?php echo $a; ?></b><?php echo $a ?>"};
-    QVERIFY(f.Open(QStringLiteral("tags.php"), input));
-    TElementInfo *element = f.ElementAt(7, 0);
+    TElementInfo *element = f.OpenAt(QStringLiteral("tags.php"), input, 7, 0);
     QVERIFY(element);
     f.Dialogs.NewName = QStringLiteral("$count");
     QString entered;
@@ -713,8 +684,7 @@ void tst_refactoring_engine::collectVariables()
 void tst_refactoring_engine::syntaxCheckDisablesRename()
 {
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("err.php"), {"<?php", "$a=1;", "?>"}));
-    TElementInfo *element = f.ElementAt(1, 1);
+    TElementInfo *element = f.OpenAt(QStringLiteral("err.php"), {"<?php", "$a=1;", "?>"}, 1, 1);
     QVERIFY(element);
     QVERIFY(f.Engine.CanRename(element, 1, 1));
     f.Engine.SetSource({"<?php", "$a=1 +;", "?>"});

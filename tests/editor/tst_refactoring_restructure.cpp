@@ -9,6 +9,7 @@
 
 #include "editor/uClassRestructuring.h"
 #include "tests/editor/RefactoringFixture.h"
+#include "tests/editor/RefactoringSamples.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,67 +17,10 @@
 
 namespace {
 
-QStringList sampleA()
-{
-    return {"<?php",
-            "    define('CONSTANT',5);",
-            "    function method1($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo CONSTANT;",
-            "      echo $param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "  class test",
-            "  {",
-            "    public $param1;",
-            "",
-            "    function method1($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo CONSTANT;",
-            "      echo $param1;",
-            "      echo $this->param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "",
-            "    function method2($param1)",
-            "    {",
-            "      global $globalvar;",
-            "      echo $globalvar;",
-            "      echo CONSTANT;",
-            "      echo $param1;",
-            "      $var1=10;",
-            "      echo $var1;",
-            "    }",
-            "  }",
-            "  $b=new test();",
-            "  $b->method2(5);",
-            "  echo CONSTANT;",
-            "?>"};
-}
-
 QStringList sampleAPrime()
 {
-    QStringList l = sampleA();
+    QStringList l = refactoringSampleA();
     l[37] = "  $b->param1=5;";
-    return l;
-}
-
-QStringList sampleB()
-{
-    QStringList l = sampleA();
-    l[11] = "  class test extends baseclass";
-    l.insert(11, "  }");
-    l.insert(11, "  {");
-    l.insert(11, "  class baseclass");
-    l.insert(39, "  }");
-    l.insert(39, "  {");
-    l.insert(39, "  class derived extends test");
     return l;
 }
 
@@ -175,6 +119,27 @@ QStringList replaced(QStringList lines, int first, int count, const QStringList 
     return lines;
 }
 
+// method1 (with its line that reads the field) or method2 of the class of
+// sample A as the formatter writes them, at the indentation given: the
+// body one step of three blanks further in.
+QStringList formattedMethod(int number, const QString &indent)
+{
+    QStringList body{"global $globalvar;", "echo $globalvar;", "echo CONSTANT;", "echo $param1;"};
+    if (number == 1)
+        body << "echo $this->param1;";
+    body << "$var1 = 10;" << "echo $var1;";
+    QStringList lines{indent + QStringLiteral("function method%1($param1)").arg(number), indent + u'{'};
+    for (const QString &line : std::as_const(body))
+        lines << indent + QStringLiteral("   ") + line;
+    return lines << indent + u'}';
+}
+
+// Both methods, a line of the indentation between them.
+QStringList formattedMethods(const QString &indent)
+{
+    return formattedMethod(1, indent) + QStringList{indent} + formattedMethod(2, indent);
+}
+
 struct TSelection
 {
     int FirstLine, FirstCol, LastLine, LastCol;
@@ -221,13 +186,9 @@ void tst_refactoring_restructure::extractMethod_data()
     QTest::addColumn<QStringList>("expected");
 
     QStringList bug739 = smallClass();
-    QStringList expected = bug739;
-    expected[7] = "      $this->extracted_method($param1);";
-    expected.insert(9, "    }");
-    expected.insert(9, "       echo $param1;");
-    expected.insert(9, "    {");
-    expected.insert(9, "    function extracted_method($param1)");
-    expected.insert(9, "");
+    QStringList expected = replaced(bug739, 7, 1, {"      $this->extracted_method($param1);"});
+    expected = replaced(expected, 9, 0,
+                        {"", "    function extracted_method($param1)", "    {", "       echo $param1;", "    }"});
     QTest::newRow("one statement of a method, preset name")
         << bug739 << TSelection{7, 0, 7, int(bug739[7].size())} << QString() << expected;
 
@@ -393,8 +354,7 @@ void tst_refactoring_restructure::extractInterface()
 {
     TFixture f;
     const QStringList input = sampleAPrime();
-    QVERIFY(f.Open(QStringLiteral("iface.php"), input));
-    TElementInfo *element = f.ElementAt(10, 11);
+    TElementInfo *element = f.OpenAt(QStringLiteral("iface.php"), input, 10, 11);
     QVERIFY(element);
     QVERIFY(f.Engine.CanExtractInterface(element, 11, 10));
     f.Dialogs.Name = QStringLiteral("newinterface");
@@ -421,37 +381,9 @@ void tst_refactoring_restructure::extractSuperclass_data()
     QTest::newRow("all members of a class")
         << a << 10 << 11 << "superclass"
         << replaced(a, 11, 24,
-                    {"",
-                     "  class superclass",
-                     "  {",
-                     "     public $param1;",
-                     "     ",
-                     "     function method1($param1)",
-                     "     {",
-                     "        global $globalvar;",
-                     "        echo $globalvar;",
-                     "        echo CONSTANT;",
-                     "        echo $param1;",
-                     "        echo $this->param1;",
-                     "        $var1 = 10;",
-                     "        echo $var1;",
-                     "     }",
-                     "     ",
-                     "     function method2($param1)",
-                     "     {",
-                     "        global $globalvar;",
-                     "        echo $globalvar;",
-                     "        echo CONSTANT;",
-                     "        echo $param1;",
-                     "        $var1 = 10;",
-                     "        echo $var1;",
-                     "     }",
-                     "  }",
-                     "",
-                     "  class test extends superclass",
-                     "  {",
-                     "",
-                     ""});
+                    QStringList{"", "  class superclass", "  {", "     public $param1;", "     "}
+                        + formattedMethods(QStringLiteral("     "))
+                        + QStringList{"  }", "", "  class test extends superclass", "  {", "", ""});
     const QStringList oneField{"<?php", "  class test", "  {", "    public $param1;", "  }", "?>"};
     QTest::newRow("from the only field")
         << oneField << 15 << 3 << "Superclass"
@@ -502,8 +434,7 @@ void tst_refactoring_restructure::extractSuperclass()
     QFETCH(QString, name);
     QFETCH(QStringList, expected);
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("super.php"), input));
-    TElementInfo *element = f.ElementAt(col, line);
+    TElementInfo *element = f.OpenAt(QStringLiteral("super.php"), input, col, line);
     QVERIFY(element);
     QVERIFY(f.Engine.CanExtractSuperclass(element, line, col));
     f.Dialogs.Name = name;
@@ -558,36 +489,12 @@ void tst_refactoring_restructure::moveMembers_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("input");
 
-    const QStringList b = sampleB();
+    const QStringList b = refactoringSampleB();
     QTest::newRow("pull the two methods up")
         << true << QStringList{"method1", "method2"} << "baseclass"
         << replaced(b, 13, 25,
-                    {"   function method1($param1)",
-                     "   {",
-                     "      global $globalvar;",
-                     "      echo $globalvar;",
-                     "      echo CONSTANT;",
-                     "      echo $param1;",
-                     "      echo $this->param1;",
-                     "      $var1 = 10;",
-                     "      echo $var1;",
-                     "   }",
-                     "   ",
-                     "   function method2($param1)",
-                     "   {",
-                     "      global $globalvar;",
-                     "      echo $globalvar;",
-                     "      echo CONSTANT;",
-                     "      echo $param1;",
-                     "      $var1 = 10;",
-                     "      echo $var1;",
-                     "   }",
-                     "  }",
-                     "  class test extends baseclass",
-                     "  {",
-                     "    public $param1;",
-                     "",
-                     ""})
+                    formattedMethods(QStringLiteral("   "))
+                        + QStringList{"  }", "  class test extends baseclass", "  {", "    public $param1;", "", ""})
         << b;
     // Pushed down alone, with no call left on the class: the call now
     // goes to method1, which stays.
@@ -596,20 +503,8 @@ void tst_refactoring_restructure::moveMembers_data()
     QTest::newRow("push method2 down")
         << false << QStringList{"method2"} << "derived"
         << replaced(callsMethod1, 28, 14,
-                    {"",
-                     "  }",
-                     "  class derived extends test",
-                     "  {",
-                     "   function method2($param1)",
-                     "   {",
-                     "      global $globalvar;",
-                     "      echo $globalvar;",
-                     "      echo CONSTANT;",
-                     "      echo $param1;",
-                     "      $var1 = 10;",
-                     "      echo $var1;",
-                     "   }",
-                     "  }"})
+                    QStringList{"", "  }", "  class derived extends test", "  {"}
+                        + formattedMethod(2, QStringLiteral("   ")) + QStringList{"  }"})
         << callsMethod1;
 }
 
@@ -621,8 +516,7 @@ void tst_refactoring_restructure::moveMembers()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, input);
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("move.php"), input));
-    TElementInfo *element = f.ElementAt(10, 14);
+    TElementInfo *element = f.OpenAt(QStringLiteral("move.php"), input, 10, 14);
     QVERIFY(element);
     QVERIFY(upwards ? f.Engine.CanPullMembersUp(element, 14, 10) : f.Engine.CanPushMembersDown(element, 14, 10));
     f.Dialogs.Members = members;
@@ -650,14 +544,14 @@ void tst_refactoring_restructure::pushDownLeavingUsesRefused()
     QFETCH(QStringList, members);
     QFETCH(QString, named);
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("push.php"), sampleB()));
+    QVERIFY(f.Open(QStringLiteral("push.php"), refactoringSampleB()));
     f.Dialogs.Members = members;
     f.Dialogs.Target = QStringLiteral("derived");
     std::unique_ptr<TEditorOpList> ops = f.Engine.PullPushMembers(f.ElementAt(10, 14), 14, false, 4, 10);
     QVERIFY(!ops || ops->Count() == 0);
     QVERIFY2(f.Engine.LastRefusal().startsWith(named + QStringLiteral(" is still used on line")),
              qPrintable(f.Engine.LastRefusal()));
-    QCOMPARE(f.Read(f.File), sampleB());
+    QCOMPARE(f.Read(f.File), refactoringSampleB());
 }
 
 void tst_refactoring_restructure::moveMembersChecks()
@@ -686,8 +580,7 @@ void tst_refactoring_restructure::pullFieldFromItsDeclaration()
 {
     // From the field's declaration only the field is listed, and it moves.
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("field.php"), sampleB()));
-    TElementInfo *field = f.ElementAt(13, 16);
+    TElementInfo *field = f.OpenAt(QStringLiteral("field.php"), refactoringSampleB(), 13, 16);
     QVERIFY(field);
     QCOMPARE(field->elementType, etClassField);
     QVERIFY(f.Engine.CanPullMembersUp(field, 16, 13));
@@ -699,7 +592,7 @@ void tst_refactoring_restructure::pullFieldFromItsDeclaration()
     QCOMPARE(result.mid(11, 6), (QStringList{"  class baseclass", "  {", "   public $param1;", "  }",
                                             "  class test extends baseclass", "  {"}));
     QCOMPARE(result.value(17), QString());
-    QCOMPARE(result.size(), sampleB().size());
+    QCOMPARE(result.size(), refactoringSampleB().size());
 }
 
 void tst_refactoring_restructure::moveToAnotherFileRefused()
@@ -709,8 +602,7 @@ void tst_refactoring_restructure::moveToAnotherFileRefused()
     f.Write(QStringLiteral("base.php"), {"<?php", "class base", "{", "}", "?>"});
     const QStringList input{"<?php", "require_once('base.php');", "class child extends base", "{",
                             "  function m() { return 1; }", "}", "?>"};
-    QVERIFY(f.Open(QStringLiteral("child.php"), input));
-    TElementInfo *element = f.ElementAt(8, 2);
+    TElementInfo *element = f.OpenAt(QStringLiteral("child.php"), input, 8, 2);
     QVERIFY(element);
     f.Dialogs.Target = QStringLiteral("base");
     std::unique_ptr<TEditorOpList> ops = f.Engine.PullPushMembers(element, 2, true, 4, 8);
@@ -744,7 +636,7 @@ void tst_refactoring_restructure::changeParams_data()
         << TParams{{"$param1", "", "", "", "existing"}, {"$param2", "", "", "&", "existing"}, {"$nuevo", "", "", "", "new"}}
         << "$param1, &$param2" << expected;
 
-    const QStringList a = sampleA();
+    const QStringList a = refactoringSampleA();
     expected = a;
     expected[26] = "    function method2($param1, $nuevo)";
     expected[37] = "  $b->method2(5, null);";
@@ -791,8 +683,7 @@ void tst_refactoring_restructure::changeParams()
     QFETCH(QString, oldText);
     QFETCH(QStringList, expected);
     TFixture f;
-    QVERIFY(f.Open(QStringLiteral("params.php"), input));
-    TElementInfo *element = f.ElementAt(col, line);
+    TElementInfo *element = f.OpenAt(QStringLiteral("params.php"), input, col, line);
     QVERIFY(element);
     QVERIFY(f.Engine.CanChangeParams(element, line, col));
     for (const QStringList &p : params) {
@@ -816,8 +707,7 @@ void tst_refactoring_restructure::changeParamsCancelled()
 {
     TFixture f;
     const QStringList input{"<?php", "class palmito", "{", "  function vamos()", "  {", "  }", "}", "?>"};
-    QVERIFY(f.Open(QStringLiteral("palmito.php"), input));
-    TElementInfo *element = f.ElementAt(13, 3);
+    TElementInfo *element = f.OpenAt(QStringLiteral("palmito.php"), input, 13, 3);
     QVERIFY(element);
     f.Dialogs.Answer = false;
     QString newText, oldText;

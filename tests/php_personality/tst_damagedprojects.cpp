@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(script.Asked().at(0).text, expected);
     }
 
-    // Counts a desktop claims are not believed: the entries are read until
-    // they end.
+    // Counts a desktop claims beyond its entries cost nothing: only the
+    // entries there are are read.
     void desktopHugeCounts_data()
     {
         QTest::addColumn<QString>("desktop");

@@ -119,6 +119,18 @@ QMap<QString, QStringList> editsByFile(QTreeWidgetItem *refactoring)
     return files;
 }
 
+// What the PHP program of the folder writes (output and errors), then
+// "exit" and its exit code.
+QString runProgram(const QString &php, const QString &folder, const char *name)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(php, {QString::fromLatin1(name)});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())
+           + QStringLiteral("exit %1").arg(p.exitCode());
+}
+
 }  // namespace
 
 class tst_refactoringide : public QObject
@@ -691,14 +703,7 @@ void tst_refactoringide::everyLetterCaseIsAUse()
     for (const char *name : {"lib.php", "a.php", "b.php"})
         QVERIFY(QFile::copy(QStringLiteral(LETTER_CASE_FIXTURES "/") + QString::fromLatin1(name),
                             folder + u'/' + QString::fromLatin1(name)));
-    auto run = [&](const char *name) {
-        QProcess p;
-        p.setWorkingDirectory(folder);
-        p.start(php, {QString::fromLatin1(name)});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()) +
-               QStringLiteral("exit %1").arg(p.exitCode());
-    };
+    auto run = [&](const char *name) { return runProgram(php, folder, name); };
     QCOMPARE(run("a.php"), QStringLiteral("2\nBox\nexit 0"));
     QCOMPARE(run("b.php"), QStringLiteral("4\nBox\nexit 0"));
 
@@ -854,14 +859,7 @@ void tst_refactoringide::secondRenameReadsTheFirstOnesEdits()
         QVERIFY(QFile::copy(QStringLiteral(LETTER_CASE_FIXTURES "/") + QString::fromLatin1(name), target));
         project->addFile(target);
     }
-    auto run = [&](const char *name) {
-        QProcess p;
-        p.setWorkingDirectory(folder);
-        p.start(php, {QString::fromLatin1(name)});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()) +
-               QStringLiteral("exit %1").arg(p.exitCode());
-    };
+    auto run = [&](const char *name) { return runProgram(php, folder, name); };
     TPHPPersonality *ide = FIde->php;
     auto &pending = ide->FRefactorCommands->FPendingRefactorings;
     TChainDialogs dialogs;

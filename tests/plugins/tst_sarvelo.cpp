@@ -56,6 +56,7 @@ private slots:
     void init();
     void ruleSetNames();
     void emptySetsAndDialog();
+    void panelsBelowTheirLabels();
     void readAndWriteRules();
     void editingRows();
     void cancelKeepsValue();
@@ -110,6 +111,22 @@ void tst_sarvelo::emptySetsAndDialog()
     TfrmACLRulesEditorDlg garbage;
     garbage.ReadRules(QStringLiteral("not an array"));
     QCOMPARE(garbage.lbRuleSets->count(), 0);
+}
+
+// Each rules panel lies 5 pixels below its label, "Resources:" 20 pixels
+// below the roles panel, which is 94 pixels high.
+void tst_sarvelo::panelsBelowTheirLabels()
+{
+    TfrmACLRulesEditorDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto *roles = dialog.findChild<QLabel *>(QStringLiteral("lbRoles"));
+    const auto *resources = dialog.findChild<QLabel *>(QStringLiteral("lbResources"));
+    QVERIFY(roles && resources);
+    QCOMPARE(dialog.roles->y() - (roles->y() + roles->height()), 5);
+    QCOMPARE(dialog.roles->height(), 94);
+    QCOMPARE(resources->y() - (dialog.roles->y() + dialog.roles->height()), 20);
+    QCOMPARE(dialog.resources->y() - (resources->y() + resources->height()), 5);
 }
 
 void tst_sarvelo::readAndWriteRules()

@@ -12,6 +12,7 @@
 #include "shell/models/uBreakpoints.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 class tst_breakpoints : public QObject
@@ -161,16 +162,35 @@ private slots:
         QCOMPARE(manager.GetBreakpoint(1)->LineNumber(), 3);
     }
 
-    // The count a desktop claims is not believed: entries are read until
-    // they end, and a save leaves none of an earlier, longer list.
-    void countsAreNotBelieved()
+    // "Count" bounds the entries read, a missing one among them skipped; a
+    // count past the entries, or none a file can mean, reads those there
+    // are. A save leaves none of an earlier, longer list.
+    void countBoundsTheEntries_data()
     {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as written, one missing") << "Count=4" << "a b c";
+        QTest::newRow("fewer") << "Count=2" << "a b";
+        QTest::newRow("none") << "Count=0" << "";
+        QTest::newRow("past the entries") << "Count=2147483647" << "a b c";
+        QTest::newRow("negative") << "Count=-2147483648" << "a b c";
+        QTest::newRow("not a number") << "Count=x" << "a b c";
+        QTest::newRow("missing") << "" << "a b c";
+    }
+    void countBoundsTheEntries()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, expected);
         TIniFile ini;
-        ini.SetText(QStringLiteral("[Breakpoints]\r\nCount=2147483647\r\n"
-                                   "Breakpoint0='a.php',1,'',0,'',1\r\nBreakpoint1='b.php',2,'',0,'',1\r\n"));
+        ini.SetText(QStringLiteral("[Breakpoints]\r\n%1\r\nBreakpoint0='a.php',1,'',0,'',1\r\n"
+                                   "Breakpoint1='b.php',2,'',0,'',1\r\nBreakpoint3='c.php',3,'',0,'',1\r\n")
+                        .arg(count));
         TBreakpointManager manager;
         manager.LoadFromIni(ini, QStringLiteral("/p"));
-        QCOMPARE(manager.Count(), 2);
+        QStringList names;
+        for (int i = 0; i < manager.Count(); ++i)
+            names << QFileInfo(manager.GetBreakpoint(i)->FileName()).completeBaseName();
+        QCOMPARE(names.join(QLatin1Char(' ')), expected);
         manager.DeleteAll();
         manager.AddBreakpoint(at(QStringLiteral("/p/c.php"), 3));
         manager.SaveToIni(ini, {});

@@ -148,6 +148,24 @@ struct TDialogIde
     }
 };
 
+// What is said of the first caption of the tree that its viewport cuts
+// off (with the indentation of its depth); empty when each shows whole.
+QString clippedCaption(QTreeWidget *tree)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        const int needed = depth * tree->indentation() + tree->fontMetrics().horizontalAdvance((*it)->text(0));
+        if (tree->viewport()->width() < needed)
+            return QStringLiteral("\"%1\" needs %2 pixels of %3")
+                .arg((*it)->text(0))
+                .arg(needed)
+                .arg(tree->viewport()->width());
+    }
+    return QString();
+}
+
 }  // namespace
 
 class tst_optionsdlg : public QObject
@@ -400,13 +418,8 @@ void tst_optionsdlg::widePageKeepsTheCaptions()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_VERIFY_WITH_TIMEOUT(dialog.width() >= 900, 5000);
     QTreeWidget *tree = dialog.tvCategories;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        int depth = 1;
-        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
-            ++depth;
-        const int needed = depth * tree->indentation() + tree->fontMetrics().horizontalAdvance((*it)->text(0));
-        QVERIFY2(tree->viewport()->width() >= needed, qPrintable((*it)->text(0)));
-    }
+    const QString clipped = clippedCaption(tree);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
     if (!qEnvironmentVariableIsEmpty("TESSALY_GRAB_DIR"))
         dialog.grab().save(qEnvironmentVariable("TESSALY_GRAB_DIR") + QStringLiteral("/options-wide-page.png"));
 }
@@ -434,13 +447,8 @@ void tst_optionsdlg::pageChosenLaterKeepsItsCaptions()
                               5000);
     // The room was not taken from the tree's captions.
     QTreeWidget *tree = dialog.tvCategories;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        int depth = 1;
-        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
-            ++depth;
-        const int needed = depth * tree->indentation() + tree->fontMetrics().horizontalAdvance((*it)->text(0));
-        QVERIFY2(tree->viewport()->width() >= needed, qPrintable((*it)->text(0)));
-    }
+    const QString clipped = clippedCaption(tree);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
 }
 
 TESSALY_TEST(tst_optionsdlg)

@@ -96,6 +96,31 @@ TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &cla
     return component;
 }
 
+TDesignComponent *TXIde::NewPageWithButton(QPointer<TPHPPageModule> &page, const QPoint &at, QString *why)
+{
+    page = NewFormPage();
+    if (!page) {
+        *why = QStringLiteral("no new form page");
+        return nullptr;
+    }
+    TDesignComponent *button = PlaceAndSelect(page, QStringLiteral("Button"), at);
+    if (!button) {
+        *why = QStringLiteral("no Button placed and selected");
+        return nullptr;
+    }
+    const bool listed = QTest::qWaitFor(
+        [button] {
+            TInspectorList *grid = InspectorGrid(0);
+            return grid && grid->Selection().contains(button) && grid->FindItem(QStringLiteral("Caption"));
+        },
+        20000);
+    if (!listed) {
+        *why = QStringLiteral("the inspector did not show the Button");
+        return nullptr;
+    }
+    return button;
+}
+
 TInspectorList *TXIde::InspectorGrid(int page)
 {
     TObjectInspectorFrm *frame = ObjectInspectorFrame();
@@ -112,4 +137,21 @@ void TXIde::CloseAll()
         module->FCloseQuietly = true;
         hub->CloseModule(module, true);
     }
+}
+
+bool TXIdeTest::StartIde()
+{
+    FIde = new TXIde();
+    return FIde->ShowFramed();
+}
+
+void TXIdeTest::initTestCase()
+{
+    QVERIFY(StartIde());
+}
+
+void TXIdeTest::cleanupTestCase()
+{
+    delete FIde;
+    FIde = nullptr;
 }

@@ -7,6 +7,8 @@
 
 #include "tests/php_personality/IdeFixture.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -31,8 +33,30 @@ struct TXIde : TIdeFixture
     // form), selected with a click through the X server; the Object
     // Inspector's grid of the first page then lists it.
     TDesignComponent *PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at);
+    // A new form page (kept in page) with a Button at the point, selected,
+    // once the Object Inspector's grid lists it with its Caption row; null
+    // with why when a step did not come.
+    TDesignComponent *NewPageWithButton(QPointer<TPHPPageModule> &page, const QPoint &at, QString *why);
     // The grid of the Object Inspector's page (0: properties).
     static TInspectorList *InspectorGrid(int page = 0);
     // Closes every module without asking.
     void CloseAll();
+};
+
+// The base of an X-server test class: the IDE is made and shown framed
+// before the first test function and freed after the last. A class with
+// more to do around the start has an initTestCase of its own that calls
+// StartIde.
+class TXIdeTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    // Makes the IDE and waits until it shows framed and focused.
+    bool StartIde();
+    TXIde *FIde = nullptr;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
 };

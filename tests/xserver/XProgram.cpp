@@ -1,6 +1,7 @@
 #include "tests/xserver/XProgram.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/xserver/XSession.h"
 #include "tests/xserver/XWindows.h"
 
 #include "platform/ChildProcesses.h"
@@ -12,9 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -43,27 +42,13 @@ bool TProgram::Start(const QStringList &arguments, QString *why, const QStringLi
     for (const QString &e : environment)
         env.push_back(e.toStdString());
     const std::string log = FLog.toStdString();
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    const pid_t pid = forkChild(log, SIGKILL);
     if (pid < 0) {
         *why = QStringLiteral("fork failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
         ::setpgid(0, 0);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (out >= 0) {
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-        }
-        if (in >= 0)
-            ::dup2(in, 0);
-        for (int fd = 3; fd < 1024; ++fd)
-            ::close(fd);
         for (const std::string &e : env)
             ::putenv(const_cast<char *>(e.c_str()));
         std::vector<char *> argv;

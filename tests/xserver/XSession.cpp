@@ -95,27 +95,11 @@ TSession g_session;
 // open across exec may be given.
 pid_t spawn(const std::vector<std::string> &args, const std::string &log, int keepOpen = -1)
 {
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    const pid_t pid = xserver::forkChild(log, SIGTERM, keepOpen);
     if (pid < 0)
         giveUp("fork failed: " + std::string(std::strerror(errno)));
     if (pid > 0)
         return pid;
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // The test process went before the request took hold.
-    if (::getppid() != parent)
-        ::_exit(127);
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (out >= 0) {
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-    }
-    if (in >= 0)
-        ::dup2(in, 0);
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != keepOpen)
-            ::close(fd);
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
@@ -253,6 +237,30 @@ void startSession()
 }  // namespace
 
 namespace xserver {
+
+pid_t forkChild(const std::string &log, int deathSignal, int keepOpen)
+{
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::prctl(PR_SET_PDEATHSIG, deathSignal);
+    // The test process went before the request took hold.
+    if (::getppid() != parent)
+        ::_exit(127);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+    }
+    if (in >= 0)
+        ::dup2(in, 0);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepOpen)
+            ::close(fd);
+    return 0;
+}
 
 QString displayName()
 {

@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <string>
+#include <sys/types.h>
+
 using Display = struct _XDisplay;
 
 namespace xserver {
@@ -22,5 +25,12 @@ Display *connection();
 
 // The folder of the server's and the window manager's logs.
 QString logFolder();
+
+// Forks a child of the test for a program to run: its standard output and
+// error go to the log, its input is /dev/null, no other descriptor stays
+// open (but keepOpen), and the kernel sends it the signal when the test
+// process ends, however it ends. The child's pid in the test, 0 in the
+// child (which then execs), -1 when the fork failed.
+pid_t forkChild(const std::string &log, int deathSignal, int keepOpen = -1);
 
 }  // namespace xserver

@@ -45,13 +45,11 @@ const char *const kFixture = "<?php\n"
 
 }  // namespace
 
-class tst_debuggerkeys : public QObject
+class tst_debuggerkeys : public TXIdeTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void cleanup();
     void breakpointListKeys();
     void watchPropertiesCompletion_data();
@@ -59,20 +57,7 @@ private slots:
 
 private:
     TPHPCompletionPopups *Popups() const { return dynamic_cast<TPHPCompletionPopups *>(FIde->php->CompletionPopups()); }
-    TXIde *FIde = nullptr;
 };
-
-void tst_debuggerkeys::initTestCase()
-{
-    FIde = new TXIde();
-    QVERIFY(FIde->ShowFramed());
-}
-
-void tst_debuggerkeys::cleanupTestCase()
-{
-    delete FIde;
-    FIde = nullptr;
-}
 
 void tst_debuggerkeys::cleanup()
 {

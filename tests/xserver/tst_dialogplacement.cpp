@@ -32,20 +32,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class tst_dialogplacement : public QObject
+class tst_dialogplacement : public TXIdeTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void cleanup();
     void mainWindowFillsTheWorkArea();
     void findProgressOnTheWorkArea();
     void evaluateModifyOnTheWorkArea();
 
 private:
-    TXIde *FIde = nullptr;
     QString FPipe;
 };
 
@@ -69,18 +66,6 @@ void releasePipe(const QString &pipe)
 }
 
 }  // namespace
-
-void tst_dialogplacement::initTestCase()
-{
-    FIde = new TXIde();
-    QVERIFY(FIde->ShowFramed());
-}
-
-void tst_dialogplacement::cleanupTestCase()
-{
-    delete FIde;
-    FIde = nullptr;
-}
 
 void tst_dialogplacement::cleanup()
 {

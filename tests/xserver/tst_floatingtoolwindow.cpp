@@ -17,19 +17,15 @@
 #include <QFile>
 #include <QTest>
 
-class tst_floatingtoolwindow : public QObject
+class tst_floatingtoolwindow : public TXIdeTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
     void desktopPlacesFloatingWindow_data();
     void desktopPlacesFloatingWindow();
-
-private:
-    TXIde *FIde = nullptr;
 };
 
 namespace {
@@ -74,14 +70,7 @@ void tst_floatingtoolwindow::initTestCase()
     // The desktops are there before the IDE lists them in its menu.
     for (const TPlace &place : places(xserver::workArea()))
         saveDesktop(place, xserver::workArea());
-    FIde = new TXIde();
-    QVERIFY(FIde->ShowFramed());
-}
-
-void tst_floatingtoolwindow::cleanupTestCase()
-{
-    delete FIde;
-    FIde = nullptr;
+    QVERIFY(StartIde());
 }
 
 void tst_floatingtoolwindow::cleanup()

@@ -28,13 +28,11 @@
 
 #include <functional>
 
-class tst_helpwindows : public QObject
+class tst_helpwindows : public TXIdeTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void helpWindowOnTheWorkArea_data();
@@ -49,21 +47,8 @@ private:
     bool OpenByEvaluateModifyHelp(QString *why);
     // Waits until the help window shows framed on the work area.
     bool HelpWindowPlaced(QString *why);
-    TXIde *FIde = nullptr;
     QPointer<TPHPPageModule> FPage;
 };
-
-void tst_helpwindows::initTestCase()
-{
-    FIde = new TXIde();
-    QVERIFY(FIde->ShowFramed());
-}
-
-void tst_helpwindows::cleanupTestCase()
-{
-    delete FIde;
-    FIde = nullptr;
-}
 
 void tst_helpwindows::init()
 {
@@ -134,16 +119,8 @@ bool tst_helpwindows::HelpWindowPlaced(QString *why)
 
 bool tst_helpwindows::OpenByInspectorF1(QString *why)
 {
-    FPage = FIde->NewFormPage();
-    if (!FPage) {
-        *why = QStringLiteral("no new form page");
+    if (!FIde->NewPageWithButton(FPage, QPoint(40, 40), why))
         return false;
-    }
-    TDesignComponent *button = FIde->PlaceAndSelect(FPage, QStringLiteral("Button"), QPoint(40, 40));
-    if (!button) {
-        *why = QStringLiteral("no button placed and selected");
-        return false;
-    }
     TInspectorList *grid = TXIde::InspectorGrid();
     QTreeWidgetItem *caption = grid ? grid->FindItem(QStringLiteral("Caption")) : nullptr;
     if (!caption) {

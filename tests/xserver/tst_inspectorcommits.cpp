@@ -62,6 +62,7 @@
 #include <QTreeWidgetItem>
 
 #include <atomic>
+#include <functional>
 #include <csignal>
 #include <malloc.h>
 #include <memory>
@@ -127,6 +128,22 @@ bool waitForEditor(TInspectorList *grid, QString *why)
     if (QTest::qWaitFor([grid] { return openEditor(grid) && openEditor(grid)->hasFocus(); }, 20000))
         return true;
     *why = QStringLiteral("no editor took the keys");
+    return false;
+}
+
+// A click on the row's value opens its editor; a text given (not null) is
+// typed into it, all of its text replaced, until the editor shows it.
+bool editRow(TInspectorList *grid, const QString &row, const QString &text, QString *why)
+{
+    if (!clickValueOfRow(grid, row, why) || !waitForEditor(grid, why))
+        return false;
+    if (text.isNull())
+        return true;
+    xserver::keys("Ctrl+A");
+    xserver::typeText(text);
+    if (QTest::qWaitFor([grid, &text] { return editorText(grid) == text; }, 10000))
+        return true;
+    *why = QStringLiteral("the editor shows \"%1\", not the typed \"%2\"").arg(editorText(grid), text);
     return false;
 }
 
@@ -265,17 +282,38 @@ private:
     bool FAfterRelease = false;
 };
 
+// Leaves the open editor the way of the commit: Enter, Tab, the click
+// elsewhere given, or the value chosen from its list.
+bool leaveEditor(TInspectorList *grid, TCommit commit, const QString &value, const std::function<void()> &clickElsewhere,
+                 QString *why)
+{
+    switch (commit) {
+    case TCommit::Enter:
+        xserver::keys("Return");
+        return true;
+    case TCommit::Tab:
+        xserver::keys("Tab");
+        return true;
+    case TCommit::ClickElsewhere:
+        clickElsewhere();
+        return true;
+    case TCommit::ListChoice:
+        return chooseFromList(grid, value, why);
+    }
+    *why = QStringLiteral("no such way to leave the editor");
+    return false;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TCommit)
 
-class tst_inspectorcommits : public QObject
+class tst_inspectorcommits : public TXIdeTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void valueOfAnElement_data();
@@ -302,13 +340,6 @@ private:
     static bool selectWithClick(TPHPPageModule *page, TDesignComponent *component, QString *why);
     // The grid of the inspector's first page.
     static TInspectorList *grid() { return TXIde::InspectorGrid(0); }
-    // Types the text into the open editor, all of its text replaced.
-    static void typeIntoEditor(const QString &text)
-    {
-        xserver::keys("Ctrl+A");
-        xserver::typeText(text);
-    }
-    TXIde *FIde = nullptr;
     QPointer<THTMLSourceModule> FHtml;
     QPointer<TPHPPageModule> FForm;
 };
@@ -317,15 +348,8 @@ void tst_inspectorcommits::initTestCase()
 {
     // A use of freed memory reads the fill pattern and fails at once.
     mallopt(M_PERTURB, 165);
-    FIde = new TXIde();
+    QVERIFY(StartIde());
     RegisterHTMLParts();
-    QVERIFY(FIde->ShowFramed());
-}
-
-void tst_inspectorcommits::cleanupTestCase()
-{
-    delete FIde;
-    FIde = nullptr;
 }
 
 void tst_inspectorcommits::init()
@@ -376,23 +400,7 @@ THTMLEditControl *tst_inspectorcommits::openPage(const QString &name, QString *w
 
 TDesignComponent *tst_inspectorcommits::openForm(QString *why)
 {
-    FForm = FIde->NewFormPage();
-    if (!FForm) {
-        *why = QStringLiteral("no form page");
-        return nullptr;
-    }
-    TDesignComponent *button = FIde->PlaceAndSelect(FForm, QStringLiteral("Button"), QPoint(24, 24));
-    if (!button) {
-        *why = QStringLiteral("no Button selected");
-        return nullptr;
-    }
-    if (!QTest::qWaitFor(
-            [button] { return grid() && grid()->Selection().contains(button) && grid()->FindItem(QStringLiteral("Caption")); },
-            20000)) {
-        *why = QStringLiteral("the inspector did not show the Button");
-        return nullptr;
-    }
-    return button;
+    return FIde->NewPageWithButton(FForm, QPoint(24, 24), why);
 }
 
 void tst_inspectorcommits::valueOfAnElement_data()
@@ -420,32 +428,16 @@ void tst_inspectorcommits::valueOfAnElement()
     const bool list = commit == TCommit::ListChoice;
     const QString row = list ? QStringLiteral("dir") : QStringLiteral("title");
     const QString value = list ? QStringLiteral("rtl") : QStringLiteral("Typed title");
-    QVERIFY2(clickValueOfRow(grid(), row, &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
-    if (!list) {
-        typeIntoEditor(value);
-        QTRY_COMPARE_WITH_TIMEOUT(editorText(grid()), value, 10000);
-    }
+    QVERIFY2(editRow(grid(), row, list ? QString() : value, &why), qPrintable(why));
     // The page busy for a while on its next call: the one that sets the
     // value.
     if (slow)
         QVERIFY(DelayPageAnswer(control, 1500));
-    switch (commit) {
-    case TCommit::Enter:
-        xserver::keys("Return");
-        break;
-    case TCommit::Tab:
-        xserver::keys("Tab");
-        break;
-    case TCommit::ClickElsewhere: {
+    const auto clickTheOtherParagraph = [control] {
         QWidget *page = control->PageWidget();
         xserver::click(page, QPoint(page->width() / 2, page->height() - 20));
-        break;
-    }
-    case TCommit::ListChoice:
-        QVERIFY2(chooseFromList(grid(), value, &why), qPrintable(why));
-        break;
-    }
+    };
+    QVERIFY2(leaveEditor(grid(), commit, value, clickTheOtherParagraph, &why), qPrintable(why));
     const THTMLElement paragraph = control->ElementById(QStringLiteral("p"));
     QTRY_COMPARE_WITH_TIMEOUT(alive ? control->Attribute(paragraph, row).value_or(QString()) : QString(), value, 20000);
     if (commit == TCommit::ClickElsewhere) {
@@ -474,12 +466,7 @@ void tst_inspectorcommits::valueOfAComponent()
     const bool list = commit == TCommit::ListChoice;
     const QString row = list ? QStringLiteral("ButtonType") : QStringLiteral("Caption");
     const QString value = list ? QStringLiteral("btReset") : QStringLiteral("Typed caption");
-    QVERIFY2(clickValueOfRow(grid(), row, &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
-    if (!list) {
-        typeIntoEditor(value);
-        QTRY_COMPARE_WITH_TIMEOUT(editorText(grid()), value, 10000);
-    }
+    QVERIFY2(editRow(grid(), row, list ? QString() : value, &why), qPrintable(why));
     // The engine busy with another script: the render the value asks for
     // waits behind it, and the event loop runs all that time.
     std::unique_ptr<TBusyEngine> busy;
@@ -491,21 +478,11 @@ void tst_inspectorcommits::valueOfAComponent()
         // committed (the key's or button's release).
         busy->ReleaseInsideAHold([] { return !openEditor(grid()); });
     }
-    switch (commit) {
-    case TCommit::Enter:
-        xserver::keys("Return");
-        break;
-    case TCommit::Tab:
-        xserver::keys("Tab");
-        break;
-    case TCommit::ClickElsewhere:
-        // An empty place of the form: the form itself is selected then.
-        xserver::click(FForm->FDesignForm.get(), QPoint(300, 300));
-        break;
-    case TCommit::ListChoice:
-        QVERIFY2(chooseFromList(grid(), value, &why), qPrintable(why));
-        break;
-    }
+    // A click elsewhere: on an empty place of the form, which is selected
+    // then.
+    TDesignForm *form = FForm->FDesignForm.get();
+    const auto clickTheForm = [form] { xserver::click(form, QPoint(300, 300)); };
+    QVERIFY2(leaveEditor(grid(), commit, value, clickTheForm, &why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(button ? button->PropertyText(row) : QString(), value, 20000);
     if (busy)
         QVERIFY2(busy->ReleasedInsideAHold(), "the value was set without a render waiting for the engine");
@@ -532,11 +509,9 @@ void tst_inspectorcommits::editorOpenedWhileTheSelectionIsDue()
     // the selection pass falls due while it answers.
     QVERIFY(DelayPageAnswer(control, 1500));
     frame->RestartSelectionTimer();
-    QVERIFY2(clickValueOfRow(grid(), QStringLiteral("title"), &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
-    // The pass ran after the editor opened; the editor still edits the
+    // The pass runs after the editor opened; the editor still edits the
     // paragraph's title, and takes a value.
-    typeIntoEditor(QStringLiteral("After the pass"));
+    QVERIFY2(editRow(grid(), QStringLiteral("title"), QStringLiteral("After the pass"), &why), qPrintable(why));
     xserver::keys("Return");
     const THTMLElement paragraph = control->ElementById(QStringLiteral("p"));
     QTRY_COMPARE_WITH_TIMEOUT(control->Attribute(paragraph, QStringLiteral("title")).value_or(QString()),
@@ -548,10 +523,7 @@ void tst_inspectorcommits::enterThenAtOnceAClickOnTheForm()
     QString why;
     const QPointer<TDesignComponent> button = openForm(&why);
     QVERIFY2(button, qPrintable(why));
-    QVERIFY2(clickValueOfRow(grid(), QStringLiteral("Caption"), &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
-    typeIntoEditor(QStringLiteral("Clicked away"));
-    QTRY_COMPARE_WITH_TIMEOUT(editorText(grid()), QStringLiteral("Clicked away"), 10000);
+    QVERIFY2(editRow(grid(), QStringLiteral("Caption"), QStringLiteral("Clicked away"), &why), qPrintable(why));
     TBusyEngine busy;
     QTRY_VERIFY_WITH_TIMEOUT(busy.Started(), 10000);
     // The click comes while the component renders: the render's wait holds
@@ -577,10 +549,7 @@ void tst_inspectorcommits::enterThenAtOnceCtrlF4()
     QString why;
     const QPointer<TDesignComponent> button = openForm(&why);
     QVERIFY2(button, qPrintable(why));
-    QVERIFY2(clickValueOfRow(grid(), QStringLiteral("Caption"), &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
-    typeIntoEditor(QStringLiteral("Then closed"));
-    QTRY_COMPARE_WITH_TIMEOUT(editorText(grid()), QStringLiteral("Then closed"), 10000);
+    QVERIFY2(editRow(grid(), QStringLiteral("Caption"), QStringLiteral("Then closed"), &why), qPrintable(why));
     // The page is closed without saving when it asks.
     TPromptScript prompts;
     prompts.Answer(mrNo);
@@ -620,9 +589,7 @@ void tst_inspectorcommits::pageThatStoppedAndTheUserStopsWaiting()
     const QString file = FHtml->GetFileName();
     const QString before = readText(file);
     // An edit, so the save has something to write.
-    QVERIFY2(clickValueOfRow(grid(), QStringLiteral("title"), &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
-    typeIntoEditor(QStringLiteral("Never saved"));
+    QVERIFY2(editRow(grid(), QStringLiteral("title"), QStringLiteral("Never saved"), &why), qPrintable(why));
     xserver::keys("Return");
     const THTMLElement paragraph = control->ElementById(QStringLiteral("p"));
     QTRY_COMPARE_WITH_TIMEOUT(control->Attribute(paragraph, QStringLiteral("title")).value_or(QString()),
@@ -720,10 +687,7 @@ void tst_inspectorcommits::placeOrSizeOutOfRangeIsRefused()
     const QRect geometry = button->geometry();
     TPromptScript prompts;
     prompts.Answer(mrOk);
-    QVERIFY2(clickValueOfRow(grid(), row, &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
-    typeIntoEditor(typed);
-    QTRY_COMPARE_WITH_TIMEOUT(editorText(grid()), typed, 10000);
+    QVERIFY2(editRow(grid(), row, typed, &why), qPrintable(why));
     xserver::keys("Return");
     QTRY_COMPARE_WITH_TIMEOUT(prompts.Asked().size(), 1, 20000);
     QCOMPARE(prompts.Asked().at(0).text, said);
@@ -752,10 +716,7 @@ void tst_inspectorcommits::renameFollowsIntoValidationRules()
                        "s:6:\"Equals\";s:5:\"Edit2\";}i:1;a:2:{s:7:\"Control\";s:5:\"Edit2\";"
                        "s:6:\"Equals\";s:5:\"Edit1\";}}"));
     QVERIFY2(selectWithClick(FForm, edit, &why), qPrintable(why));
-    QVERIFY2(clickValueOfRow(grid(), QStringLiteral("Name"), &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
-    typeIntoEditor(QStringLiteral("NameEdit"));
-    QTRY_COMPARE_WITH_TIMEOUT(editorText(grid()), QStringLiteral("NameEdit"), 10000);
+    QVERIFY2(editRow(grid(), QStringLiteral("Name"), QStringLiteral("NameEdit"), &why), qPrintable(why));
     xserver::keys("Return");
     QTRY_COMPARE_WITH_TIMEOUT(edit ? edit->Name() : QString(), QStringLiteral("NameEdit"), 20000);
     QVERIFY(validator);
@@ -782,8 +743,7 @@ void tst_inspectorcommits::undoneDeleteBringsBackLinksAndOrder()
     QVERIFY(menu);
     QTRY_VERIFY_WITH_TIMEOUT(grid()->Selection().contains(menu.data()) && grid()->FindItem(QStringLiteral("Images")),
                              20000);
-    QVERIFY2(clickValueOfRow(grid(), QStringLiteral("Images"), &why), qPrintable(why));
-    QVERIFY2(waitForEditor(grid(), &why), qPrintable(why));
+    QVERIFY2(editRow(grid(), QStringLiteral("Images"), QString(), &why), qPrintable(why));
     QVERIFY2(chooseFromList(grid(), QStringLiteral("ImageList1"), &why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(menu->PropertyValue(QStringLiteral("Images")), QStringLiteral("ImageList1"), 20000);
     const auto names = [](const QList<TDesignComponent *> &components) {

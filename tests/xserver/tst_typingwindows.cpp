@@ -62,13 +62,11 @@ bool anyBoxHolds(QWidget *window, const QString &text)
 
 }  // namespace
 
-class tst_typingwindows : public QObject
+class tst_typingwindows : public TXIdeTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void typingGoesToTheOpenedWindow_data();
@@ -80,21 +78,8 @@ private:
     // on the name in its second line.
     TSourceModule *openSource();
 
-    TXIde *FIde = nullptr;
     QPointer<TSourceModule> FModule;
 };
-
-void tst_typingwindows::initTestCase()
-{
-    FIde = new TXIde();
-    QVERIFY(FIde->ShowFramed());
-}
-
-void tst_typingwindows::cleanupTestCase()
-{
-    delete FIde;
-    FIde = nullptr;
-}
 
 void tst_typingwindows::init()
 {
