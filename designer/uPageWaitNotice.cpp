@@ -42,6 +42,7 @@ TPageWaitNotice::TPageWaitNotice(QWidget *over, int silentForMs)
     adjustSize();
     if (QWidget *window = parentWidget())
         move(window->geometry().center() - rect().center());
+    FActiveBefore = QApplication::activeWindow();
     show();
     raise();
     activateWindow();
@@ -50,6 +51,9 @@ TPageWaitNotice::TPageWaitNotice(QWidget *over, int silentForMs)
 
 TPageWaitNotice::~TPageWaitNotice()
 {
+    // Hidden here, while it is still this class, so that it gives the
+    // activation back.
+    hide();
     QApplication::restoreOverrideCursor();
 }
 
@@ -71,6 +75,18 @@ void TPageWaitNotice::closeEvent(QCloseEvent *event)
         FStoppedAfter = SilentForMs();
     }
     event->accept();
+}
+
+void TPageWaitNotice::setVisible(bool visible)
+{
+    // Whether the notice holds the activation is known only before it
+    // hides: hiding takes it away. Only what it holds is given back (a user
+    // who went to another program meanwhile stays there).
+    const bool giveBack = !visible && isVisible() && QApplication::activeWindow() == this && FActiveBefore
+                          && FActiveBefore != this;
+    QWidget::setVisible(visible);
+    if (giveBack && FActiveBefore && FActiveBefore->isVisible())
+        FActiveBefore->activateWindow();
 }
 
 void TPageWaitNotice::updateText()

@@ -7,11 +7,16 @@
 // for the page's patience (half a minute).
 //
 // The window is modal to the whole application while it shows: the user's
-// input reaches it alone. Stopping the wait is the same for the caller as
-// a page that stopped answering: it goes without the answer (a save is
-// refused with its message and writes nothing).
+// input reaches it alone. It takes the activation from the window the user
+// was in and gives it back when it goes, so the user's keys reach that
+// window again: no platform is bound to do that by itself (without a window
+// manager, or with one that picks another window, they would reach none).
+// Stopping the wait is the same for the caller as a page that stopped
+// answering: it goes without the answer (a save is refused with its message
+// and writes nothing).
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +30,7 @@ public:
     // silentForMs: how long the page has been silent when the window shows.
     TPageWaitNotice(QWidget *over, int silentForMs);
     ~TPageWaitNotice() override;
+    void setVisible(bool visible) override;
 
     // Whether the user stopped the wait (the button, or closing the window).
     bool StoppedWaiting() const { return FStopped; }
@@ -40,6 +46,8 @@ protected:
 private:
     void updateText();
 
+    // The window that was active when the notice showed.
+    QPointer<QWidget> FActiveBefore;
     QLabel *FText = nullptr;
     QPushButton *FStop = nullptr;
     QTimer FTick;

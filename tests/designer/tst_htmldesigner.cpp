@@ -5,7 +5,8 @@
 // with the font types' pictures), its table commands on a real page each
 // where it can work, and the editing
 // control over a real web page (document source without our editing aids,
-// elements inserted, a cancelled table taken out again).
+// elements inserted, a cancelled table taken out again), and the notice of a
+// wait for a slow page giving the activation back when it goes.
 
 #include "tests/common/TestSupport.h"
 
@@ -15,13 +16,16 @@
 #include "designer/uHTMLEditControl.h"
 #include "designer/uHTMLPersonality.h"
 #include "designer/uHTMLToolbar.h"
+#include "designer/uPageWaitNotice.h"
 #include "services/uCommon.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
@@ -30,6 +34,7 @@
 #include <QToolBar>
 
 #include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -71,6 +76,8 @@ private slots:
     void colourCommandsUseTheWebColourPicker();
     void loadedPageTakesCommandsBeforeAClick();
     void copyAndPasteReachTheClipboard();
+    void waitNoticeGivesTheActivationBack_data();
+    void waitNoticeGivesTheActivationBack();
 
 private:
     bool LoadPage(THTMLEditControl &control, const QString &html, const QString &folder = QString());
@@ -575,6 +582,36 @@ void tst_htmldesigner::copyAndPasteReachTheClipboard()
                  },
                  10000),
              qPrintable(source));
+}
+
+void tst_htmldesigner::waitNoticeGivesTheActivationBack_data()
+{
+    QTest::addColumn<bool>("closedByUser");
+    QTest::newRow("the wait ends") << false;
+    QTest::newRow("the user closes the notice") << true;
+}
+
+// The notice of a wait for a slow page takes the activation while it shows
+// and gives it back when it goes: the window the user was in (a dialog
+// whose page loads) takes the keys again, at the control that had them.
+void tst_htmldesigner::waitNoticeGivesTheActivationBack()
+{
+    QFETCH(bool, closedByUser);
+    QDialog dialog;
+    auto *edit = new QLineEdit(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    auto notice = std::make_unique<TPageWaitNotice>(&dialog, THTMLEditControl::NoticeDelay);
+    QTRY_COMPARE(QApplication::activeWindow(), notice.get());
+    if (closedByUser) {
+        notice->close();
+        QVERIFY(notice->StoppedWaiting());
+    }
+    notice.reset();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    QCOMPARE(QApplication::focusWidget(), edit);
 }
 
 TESSALY_TEST(tst_htmldesigner)
