@@ -732,6 +732,20 @@ QPoint g_mouse;
 QPointer<QWidget> g_control;
 Qt::MouseButtons g_buttons;
 
+// The widget under the pointer: within the control the last move aimed at
+// while it shows there, else whatever window lies at that place.
+QWidget *widgetUnderMouse()
+{
+    if (g_control && g_control->isVisible()) {
+        const QPoint local = g_control->mapFromGlobal(g_mouse);
+        if (g_control->rect().contains(local)) {
+            QWidget *child = g_control->childAt(local);
+            return child ? child : g_control.data();
+        }
+    }
+    return QApplication::widgetAt(g_mouse);
+}
+
 void sendMouse(QEvent::Type type, Qt::MouseButton button)
 {
     QPointer<QWidget> target = QApplication::activePopupWidget();
@@ -744,15 +758,8 @@ void sendMouse(QEvent::Type type, Qt::MouseButton button)
             if (QWidget *child = target->childAt(inside))
                 target = child;
     }
-    if (!target && g_control && g_control->isVisible()) {
-        const QPoint local = g_control->mapFromGlobal(g_mouse);
-        if (g_control->rect().contains(local)) {
-            QWidget *child = g_control->childAt(local);
-            target = child ? child : g_control.data();
-        }
-    }
     if (!target)
-        target = QApplication::widgetAt(g_mouse);
+        target = widgetUnderMouse();
     if (!target)
         target = QWidget::mouseGrabber();
     if (!target)
@@ -834,15 +841,8 @@ void MouseContextClick()
     // so the request a right button brings is sent here, to the widget
     // under the mouse as the press went.
     QWidget *target = QApplication::activePopupWidget();
-    if (!target && g_control && g_control->isVisible()) {
-        const QPoint local = g_control->mapFromGlobal(g_mouse);
-        if (g_control->rect().contains(local)) {
-            QWidget *child = g_control->childAt(local);
-            target = child ? child : g_control.data();
-        }
-    }
     if (!target)
-        target = QApplication::widgetAt(g_mouse);
+        target = widgetUnderMouse();
     if (target) {
         QContextMenuEvent request(QContextMenuEvent::Mouse, target->mapFromGlobal(g_mouse), g_mouse, HeldModifiers());
         QApplication::sendEvent(target, &request);
