@@ -16,13 +16,18 @@
 #include "designer/uPageModules.h"
 #include "designer/uPalettes.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "platform/Waiting.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPHPComponentCreation.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/menus/ActionBands.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -79,20 +84,126 @@ TPHPPageModule *TXIde::NewFormPage()
     return page->FDesignSurface && hub->GetActiveViewIndex() == 1 ? page : nullptr;
 }
 
-TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at)
+namespace {
+
+// What became of a click, told when it selected nothing: each mouse event
+// the program got meanwhile (whom it reached, where, when), and the state
+// the click met.
+class TClickAccount : public QObject
+{
+public:
+    TClickAccount() { qApp->installEventFilter(this); }
+    ~TClickAccount() override { qApp->removeEventFilter(this); }
+    void Note(const QString &line) { FLines << QStringLiteral("%1 ms: %2").arg(FClock.elapsed()).arg(line); }
+    QString Text() const { return FLines.join(QStringLiteral("; ")); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint global = mouse->globalPosition().toPoint();
+            Note(QStringLiteral("%1 %2 at %3,%4 to %5 (%6)%7")
+                     .arg(event->type() == QEvent::MouseButtonPress     ? QStringLiteral("press")
+                          : event->type() == QEvent::MouseButtonRelease ? QStringLiteral("release")
+                                                                        : QStringLiteral("double click"))
+                     .arg(event->spontaneous() ? QString() : QStringLiteral("(sent)"))
+                     .arg(global.x())
+                     .arg(global.y())
+                     .arg(QString::fromLatin1(watched->metaObject()->className()), watched->objectName())
+                     .arg(event->isAccepted() ? QString() : QStringLiteral(" ignored")));
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer FClock = [] {
+        QElapsedTimer clock;
+        clock.start();
+        return clock;
+    }();
+    QStringList FLines;
+};
+
+// Where each of the widget's ancestors is on the screen, and scroll bars' values.
+QString ancestry(const QWidget *widget)
+{
+    QStringList places;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const QPoint at = w->mapToGlobal(QPoint());
+        QString place = QStringLiteral("%1(%2) %3,%4 %5x%6")
+                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(w->width())
+                            .arg(w->height());
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w))
+            place += QStringLiteral(" scrolled %1,%2").arg(area->horizontalScrollBar()->value()).arg(area->verticalScrollBar()->value());
+        places << place;
+    }
+    return places.join(QStringLiteral(" < "));
+}
+
+QString describeWidget(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+}
+
+}  // namespace
+
+TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at,
+                                        QString *why)
 {
     auto *component = qobject_cast<TDesignComponent *>(CreatePHPComponent(className));
-    if (!component)
+    if (!component) {
+        if (why)
+            *why = QStringLiteral("no %1 was made").arg(className);
         return nullptr;
+    }
     component->move(at);
     TFormDesigner *designer = page->FDesignSurface->FormDesigner();
     designer->ClearSelection();
-    if (!QTest::qWaitFor([component] { return component->isVisible(); }, 10000))
+    if (!QTest::qWaitFor([component] { return component->isVisible(); }, 10000)) {
+        if (why)
+            *why = QStringLiteral("the %1 never showed").arg(className);
         return nullptr;
+    }
+    const QPoint target = component->mapToGlobal(QPoint(4, 4));
+    TClickAccount account;
+    account.Note(ancestry(component));
+    account.Note(QStringLiteral("click at %1,%2 over %3, active window %4, input held by %5 waits")
+                     .arg(target.x())
+                     .arg(target.y())
+                     .arg(describeWidget(QApplication::widgetAt(target)), describeWidget(QApplication::activeWindow()))
+                     .arg(WaitsHoldingInput()));
     xserver::click(component, QPoint(4, 4));
     if (!QTest::qWaitFor([designer, component] { return designer->Selection() == QList<TDesignComponent *>{component}; },
-                         10000))
+                         10000)) {
+        if (why) {
+            QStringList selected;
+            for (const TDesignComponent *c : designer->Selection())
+                selected << c->Name();
+            account.Note(QStringLiteral("selected [%1]; %2 now at %3,%4 over %5; popup %6, grabber %7")
+                             .arg(selected.join(u','), component->Name())
+                             .arg(component->mapToGlobal(QPoint(4, 4)).x())
+                             .arg(component->mapToGlobal(QPoint(4, 4)).y())
+                             .arg(describeWidget(QApplication::widgetAt(target)),
+                                  describeWidget(QApplication::activePopupWidget()),
+                                  describeWidget(QWidget::mouseGrabber())));
+            account.Note(ancestry(component));
+            *why = QStringLiteral("the click did not select the %1: %2").arg(className, account.Text());
+        }
         return nullptr;
+    }
     return component;
 }
 
@@ -103,11 +214,9 @@ TDesignComponent *TXIde::NewPageWithButton(QPointer<TPHPPageModule> &page, const
         *why = QStringLiteral("no new form page");
         return nullptr;
     }
-    TDesignComponent *button = PlaceAndSelect(page, QStringLiteral("Button"), at);
-    if (!button) {
-        *why = QStringLiteral("no Button placed and selected");
+    TDesignComponent *button = PlaceAndSelect(page, QStringLiteral("Button"), at, why);
+    if (!button)
         return nullptr;
-    }
     const bool listed = QTest::qWaitFor(
         [button] {
             TInspectorList *grid = InspectorGrid(0);

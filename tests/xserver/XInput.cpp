@@ -109,6 +109,9 @@ void sendButton(Qt::MouseButton button, bool down)
 
 QPoint middleOr(QWidget *widget, const QPoint &local)
 {
+    // The point is where the user sees the widget: a layout still due
+    // (one just asked for, not yet painted) is done first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint at = local == QPoint(-1, -1) ? widget->rect().center() : local;
     return widget->mapToGlobal(at);
 }

@@ -52,6 +52,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QDialog>
 #include <QTableWidget>
@@ -611,16 +612,33 @@ void tst_inspectorcommits::pageThatStoppedAndTheUserStopsWaiting()
     // page, and the user stops waiting with a click.
     QPointer<TPageWaitNotice> notice;
     bool framed = false;
+    // What the test met, told if no message came.
+    QStringList met;
+    QElapsedTimer clock;
+    clock.start();
     AnswerNextModal(FIde->form, [&](QWidget *dialog) {
+        met << QStringLiteral("%1 ms: modal %2").arg(clock.elapsed()).arg(QString::fromLatin1(dialog->metaObject()->className()));
         notice = qobject_cast<TPageWaitNotice *>(dialog);
         if (!notice)
             return;
         framed = WaitUntil([&] { return !notice || xserver::isFramed(notice); }, 10000);
-        if (auto *stop = notice ? notice->findChild<QPushButton *>(QStringLiteral("StopWaitingButton")) : nullptr)
+        if (auto *stop = notice ? notice->findChild<QPushButton *>(QStringLiteral("StopWaitingButton")) : nullptr) {
             xserver::click(stop);
+            met << QStringLiteral("%1 ms: clicked Stop at %2,%3").arg(clock.elapsed())
+                       .arg(stop->mapToGlobal(stop->rect().center()).x())
+                       .arg(stop->mapToGlobal(stop->rect().center()).y());
+        }
     });
     xserver::keys("Ctrl+S");
-    QTRY_VERIFY_WITH_TIMEOUT(!prompts.Asked().isEmpty(), 30000);
+    const bool told = QTest::qWaitFor([&] { return !prompts.Asked().isEmpty(); }, 30000);
+    if (!told && notice) {
+        const QPoint stop = notice->findChild<QPushButton *>(QStringLiteral("StopWaitingButton"))->mapToGlobal(QPoint());
+        met << QStringLiteral("the notice still up, its Stop at %1,%2, stopped %3")
+                   .arg(stop.x())
+                   .arg(stop.y())
+                   .arg(notice->StoppedWaiting());
+    }
+    QVERIFY2(told, qPrintable(met.join(QStringLiteral("; "))));
     QVERIFY(framed);
     QVERIFY(!notice);
     // Stopping is the answer of a page that stopped answering: the message,
