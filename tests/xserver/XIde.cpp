@@ -23,11 +23,7 @@
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/menus/ActionBands.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QScrollBar>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -84,82 +80,6 @@ TPHPPageModule *TXIde::NewFormPage()
     return page->FDesignSurface && hub->GetActiveViewIndex() == 1 ? page : nullptr;
 }
 
-namespace {
-
-// What became of a click, told when it selected nothing: each mouse event
-// the program got meanwhile (whom it reached, where, when), and the state
-// the click met.
-class TClickAccount : public QObject
-{
-public:
-    TClickAccount() { qApp->installEventFilter(this); }
-    ~TClickAccount() override { qApp->removeEventFilter(this); }
-    void Note(const QString &line) { FLines << QStringLiteral("%1 ms: %2").arg(FClock.elapsed()).arg(line); }
-    QString Text() const { return FLines.join(QStringLiteral("; ")); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPoint global = mouse->globalPosition().toPoint();
-            Note(QStringLiteral("%1 %2 at %3,%4 to %5 (%6)%7")
-                     .arg(event->type() == QEvent::MouseButtonPress     ? QStringLiteral("press")
-                          : event->type() == QEvent::MouseButtonRelease ? QStringLiteral("release")
-                                                                        : QStringLiteral("double click"))
-                     .arg(event->spontaneous() ? QString() : QStringLiteral("(sent)"))
-                     .arg(global.x())
-                     .arg(global.y())
-                     .arg(QString::fromLatin1(watched->metaObject()->className()), watched->objectName())
-                     .arg(event->isAccepted() ? QString() : QStringLiteral(" ignored")));
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QElapsedTimer FClock = [] {
-        QElapsedTimer clock;
-        clock.start();
-        return clock;
-    }();
-    QStringList FLines;
-};
-
-// Where each of the widget's ancestors is on the screen, and scroll bars' values.
-QString ancestry(const QWidget *widget)
-{
-    QStringList places;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        const QPoint at = w->mapToGlobal(QPoint());
-        QString place = QStringLiteral("%1(%2) %3,%4 %5x%6")
-                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-                            .arg(at.x())
-                            .arg(at.y())
-                            .arg(w->width())
-                            .arg(w->height());
-        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w))
-            place += QStringLiteral(" scrolled %1,%2").arg(area->horizontalScrollBar()->value()).arg(area->verticalScrollBar()->value());
-        places << place;
-    }
-    return places.join(QStringLiteral(" < "));
-}
-
-QString describeWidget(const QWidget *widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
-}
-
-}  // namespace
-
 TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at,
                                         QString *why)
 {
@@ -178,12 +98,12 @@ TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &cla
         return nullptr;
     }
     const QPoint target = component->mapToGlobal(QPoint(4, 4));
-    TClickAccount account;
-    account.Note(ancestry(component));
+    xserver::TMouseLog account;
+    account.Note(xserver::ancestry(component));
     account.Note(QStringLiteral("click at %1,%2 over %3, active window %4, input held by %5 waits")
                      .arg(target.x())
                      .arg(target.y())
-                     .arg(describeWidget(QApplication::widgetAt(target)), describeWidget(QApplication::activeWindow()))
+                     .arg(xserver::describeWidget(QApplication::widgetAt(target)), xserver::describeWidget(QApplication::activeWindow()))
                      .arg(WaitsHoldingInput()));
     xserver::click(component, QPoint(4, 4));
     if (!QTest::qWaitFor([designer, component] { return designer->Selection() == QList<TDesignComponent *>{component}; },
@@ -196,10 +116,10 @@ TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &cla
                              .arg(selected.join(u','), component->Name())
                              .arg(component->mapToGlobal(QPoint(4, 4)).x())
                              .arg(component->mapToGlobal(QPoint(4, 4)).y())
-                             .arg(describeWidget(QApplication::widgetAt(target)),
-                                  describeWidget(QApplication::activePopupWidget()),
-                                  describeWidget(QWidget::mouseGrabber())));
-            account.Note(ancestry(component));
+                             .arg(xserver::describeWidget(QApplication::widgetAt(target)),
+                                  xserver::describeWidget(QApplication::activePopupWidget()),
+                                  xserver::describeWidget(QWidget::mouseGrabber())));
+            account.Note(xserver::ancestry(component));
             *why = QStringLiteral("the click did not select the %1: %2").arg(className, account.Text());
         }
         return nullptr;

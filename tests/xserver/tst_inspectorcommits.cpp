@@ -733,8 +733,10 @@ void tst_inspectorcommits::renameFollowsIntoValidationRules()
         QStringLiteral("a:2:{i:0;a:3:{s:4:\"Name\";s:5:\"Edit1\";s:7:\"Control\";s:5:\"Edit1\";"
                        "s:6:\"Equals\";s:5:\"Edit2\";}i:1;a:2:{s:7:\"Control\";s:5:\"Edit2\";"
                        "s:6:\"Equals\";s:5:\"Edit1\";}}"));
-    QVERIFY2(selectWithClick(FForm, edit, &why), qPrintable(why));
-    QVERIFY2(editRow(grid(), QStringLiteral("Name"), QStringLiteral("NameEdit"), &why), qPrintable(why));
+    const xserver::TMouseLog mouse;
+    QVERIFY2(selectWithClick(FForm, edit, &why), qPrintable(why + QStringLiteral(": ") + mouse.Text()));
+    const bool edited = editRow(grid(), QStringLiteral("Name"), QStringLiteral("NameEdit"), &why);
+    QVERIFY2(edited, qPrintable(QStringLiteral("%1: %2; Edit1 at %3,%4").arg(why, mouse.Text()).arg(edit->x()).arg(edit->y())));
     xserver::keys("Return");
     QTRY_COMPARE_WITH_TIMEOUT(edit ? edit->Name() : QString(), QStringLiteral("NameEdit"), 20000);
     QVERIFY(validator);
