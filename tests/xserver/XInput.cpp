@@ -112,9 +112,6 @@ void sendButton(Qt::MouseButton button, bool down)
 
 QPoint middleOr(QWidget *widget, const QPoint &local)
 {
-    // The point is where the user sees the widget: a layout still due
-    // (one just asked for, not yet painted) is done first.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint at = local == QPoint(-1, -1) ? widget->rect().center() : local;
     return widget->mapToGlobal(at);
 }
@@ -262,15 +259,17 @@ bool TMouseLog::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    // The window's copy of the event says nothing more than the widget's.
-    if (!watched->isWidgetType())
-        return false;
     const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-    Note(QStringLiteral("%1%2 at %3,%4 to %5")
+    const QString receiver = watched->isWidgetType() ? describeWidget(static_cast<QWidget *>(watched))
+                                                     : QStringLiteral("window %1").arg(watched->objectName());
+    Note(QStringLiteral("%1%2 at %3,%4 to %5 (buttons %6, modal %7, popup %8, grabber %9)")
              .arg(kind, event->spontaneous() ? QString() : QStringLiteral(" (sent)"))
              .arg(global.x())
              .arg(global.y())
-             .arg(describeWidget(static_cast<QWidget *>(watched))));
+             .arg(receiver)
+             .arg(int(QGuiApplication::mouseButtons()))
+             .arg(describeWidget(QApplication::activeModalWidget()), describeWidget(QApplication::activePopupWidget()),
+                  describeWidget(QWidget::mouseGrabber())));
     return false;
 }
 

@@ -629,8 +629,17 @@ void tst_inspectorcommits::pageThatStoppedAndTheUserStopsWaiting()
                        .arg(stop->mapToGlobal(stop->rect().center()).y());
         }
     });
+    const xserver::TMouseLog mouse;
     xserver::keys("Ctrl+S");
     const bool told = QTest::qWaitFor([&] { return !prompts.Asked().isEmpty(); }, 30000);
+    if (!told)
+        met << QStringLiteral("view %1, modal %2, nested %3, holding %4, put off %5; %6")
+                   .arg(FHtml ? FHtml->FNotebook->PageIndex() : -1)
+                   .arg(xserver::describeWidget(QApplication::activeModalWidget()))
+                   .arg(InsideNestedWait())
+                   .arg(WaitsHoldingInput())
+                   .arg(PutOffWorkCount())
+                   .arg(mouse.Text());
     if (!told && notice) {
         const QPoint stop = notice->findChild<QPushButton *>(QStringLiteral("StopWaitingButton"))->mapToGlobal(QPoint());
         met << QStringLiteral("the notice still up, its Stop at %1,%2, stopped %3")
