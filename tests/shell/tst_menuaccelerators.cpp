@@ -17,8 +17,8 @@ class tst_menuaccelerators : public QObject
 private slots:
     void letterRunsTheFirstEnabledCarrier_data();
     void letterRunsTheFirstEnabledCarrier();
-    void controlKeyRunsNothing_data();
-    void controlKeyRunsNothing();
+    void controlKeyIsNoAccelerator_data();
+    void controlKeyIsNoAccelerator();
 };
 
 void tst_menuaccelerators::letterRunsTheFirstEnabledCarrier_data()
@@ -72,21 +72,24 @@ void tst_menuaccelerators::letterRunsTheFirstEnabledCarrier()
     menu->close();
 }
 
-void tst_menuaccelerators::controlKeyRunsNothing_data()
+void tst_menuaccelerators::controlKeyIsNoAccelerator_data()
 {
     // Items without accelerator, as the browser entries of the run buttons'
-    // drop-downs; the key pressed; whether it closes the menu.
+    // drop-downs, the second one highlighted; the key pressed; whether it
+    // closes the menu; the item that runs.
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false;
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << false;
+    QTest::addColumn<QString>("runs");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true << "";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << "";
+    QTest::newRow("Return runs the highlighted item") << int(Qt::Key_Return) << true << "Setup Browsers...";
 }
 
-void tst_menuaccelerators::controlKeyRunsNothing()
+void tst_menuaccelerators::controlKeyIsNoAccelerator()
 {
     QFETCH(int, key);
     QFETCH(bool, closes);
+    QFETCH(QString, runs);
 
     QWidget window;
     window.resize(300, 200);
@@ -99,11 +102,12 @@ void tst_menuaccelerators::controlKeyRunsNothing()
     RunFirstItemOnAccelerator(menu);
     menu->popup(window.mapToGlobal(QPoint(10, 10)));
     QTRY_VERIFY(menu->isVisible());
+    menu->setActiveAction(menu->actions().at(1));
 
     QTest::keyClick(menu, Qt::Key(key));
     if (closes)
         QTRY_VERIFY(!menu->isVisible());
-    QCOMPARE(ran, QString());
+    QTRY_COMPARE(ran, runs);
     menu->close();
 }
 
