@@ -53,10 +53,11 @@ QWidget *editWindow()
 
 void tst_undockededitwindow::init()
 {
-    // Each row starts from the IDE's own arrangement, everything docked.
-    FIde->hub->DockEditWindow();
-    ApplyDefaultLayout(FIde->form);
-    QTRY_VERIFY_WITH_TIMEOUT(FIde->hub->IsEditWindowDocked() && FIde->form->height() > 400, 10000);
+    // Each row starts from the IDE's own arrangement, everything docked,
+    // with the main window active.
+    QVERIFY(FIde->hub->IsEditWindowDocked());
+    FIde->form->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(FIde->form->isActiveWindow() && FIde->form->height() > 400, 10000);
 }
 
 void tst_undockededitwindow::cleanup()
