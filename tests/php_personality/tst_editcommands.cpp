@@ -272,6 +272,16 @@ private slots:
         // second copy.
         QCOMPARE(historyItems().mid(0, 3), QStringList({"beta", "gamma", "alpha"}));
         QCOMPARE(historyItems().count(QStringLiteral("beta")), 1);
+        // Typed in another case, the text stays as typed when the focus
+        // leaves the box.
+        QLineEdit *box = bar()->cbSearchText->lineEdit();
+        bar()->cbSearchText->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 5000);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("BETA"));
+        editor->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 5000);
+        QCOMPARE(bar()->cbSearchText->currentText(), QStringLiteral("BETA"));
         // A new bar (the next start) reads the same list.
         TSearchFrame fresh;
         QStringList stored;
