@@ -352,6 +352,15 @@ private slots:
         QVERIFY(dialog->ReplaceOne());
         QCOMPARE(editor->text(0), QStringLiteral("cow dog cat\n"));
         QCOMPARE(editor->selectedText(), QStringLiteral("cat"));
+        // Texts typed in another case than a remembered one stay as typed
+        // when editing ends: "COW" is not written as "cow".
+        for (QComboBox *box : {dialog->cbFind, dialog->cbReplace}) {
+            box->insertItem(0, QStringLiteral("cow"));
+            box->setEditText(QString());
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("COW"));
+            emit box->lineEdit()->editingFinished();
+            QCOMPARE(box->currentText(), QStringLiteral("COW"));
+        }
         dialog->close();
     }
 
