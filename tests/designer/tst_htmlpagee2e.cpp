@@ -824,8 +824,11 @@ void tst_htmlpagee2e::designOfASlowSilentOrStoppedPage()
         prompts.Answer(mrOk).Answer(mrOk);
         RunDesignCommand(FIde->hub, "FileSaveCommand");
         QCOMPARE(ReadText(file), saved);
-        module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+        // The Code tab clicked: the page cannot hand its design over, so the
+        // Design view stays, and the view tabs say so.
+        FIde->hub->SetActiveViewIndex(THTMLSourceModule::CodeView);
         QCOMPARE(module->FNotebook->PageIndex(), THTMLSourceModule::DesignView);
+        QCOMPARE(FIde->hub->GetActiveViewIndex(), THTMLSourceModule::DesignView);
         QCOMPARE(prompts.Asked().size(), 2);
         const QString silent = QStringLiteral("the editing page has not answered for 300 ms");
         QCOMPARE(prompts.Asked().at(0).text, THTMLSourceModule::SaveRefusedMessage(silent, false));
