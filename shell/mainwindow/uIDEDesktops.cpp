@@ -10,15 +10,19 @@
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
 #include "shell/hub/uSourceModule.h"
+#include "widgets/uFramePlacement.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 void RefreshItemMenu(TActionClientItem *item)
 {
@@ -54,6 +58,67 @@ bool editWindowDocked()
     return !window || window->parentWidget();
 }
 
+// The tool windows that were docked in the main window when it became
+// only its strip of menu and tool bars, and of those the ones in front of
+// their tab group. A dock area has no room in that strip: left shown, its
+// windows and tab bars would lie over the tool bars and take their clicks.
+struct TStrippedToolWindows
+{
+    QList<QPointer<QDockWidget>> Hidden;
+    QList<QPointer<QDockWidget>> Front;
+};
+
+TStrippedToolWindows &strippedToolWindows()
+{
+    static TStrippedToolWindows windows;
+    return windows;
+}
+
+// Hides every tool window docked in the main window, remembering it.
+void hideDockedToolWindows()
+{
+    TStrippedToolWindows &stripped = strippedToolWindows();
+    for (QDockWidget *dock : MainForm->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (dock->isFloating() || dock->isHidden() || MainForm->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
+            continue;
+        stripped.Hidden.append(dock);
+        // A window behind another of its tab group lies off the window.
+        if (dock->geometry().right() >= 0 && dock->geometry().bottom() >= 0)
+            stripped.Front.append(dock);
+        dock->hide();
+    }
+}
+
+// Shows the remembered tool windows that are still docked and hidden, the
+// ones that were in front of their tab groups last, so they are in front
+// again.
+void showStrippedToolWindows()
+{
+    TStrippedToolWindows stripped = std::exchange(strippedToolWindows(), {});
+    auto stillDocked = [](QDockWidget *dock) {
+        return dock && dock->isHidden() && !dock->isFloating()
+               && MainForm->dockWidgetArea(dock) != Qt::NoDockWidgetArea;
+    };
+    for (QDockWidget *dock : std::as_const(stripped.Hidden))
+        if (stillDocked(dock) && !stripped.Front.contains(dock))
+            dock->show();
+    for (QDockWidget *dock : std::as_const(stripped.Front))
+        if (stillDocked(dock)) {
+            dock->show();
+            dock->raise();
+        }
+}
+
+// View > Dock Edit Window is checked exactly while the edit window is
+// docked, whichever way it came there (the command, a desktop, closing the
+// floating window).
+void showDockingState()
+{
+    if (::BasePersonality)
+        if (QAction *command = ::BasePersonality->Action(QStringLiteral("ViewDockEditWindowCommand")))
+            command->setChecked(editWindowDocked());
+}
+
 // Puts the edit window back into the main window, which grows down to the
 // edit window's bottom edge.
 void dockEditWindow()
@@ -69,8 +134,11 @@ void dockEditWindow()
     MainForm->contentpanel->layout()->addWidget(window);
     MainForm->setMinimumHeight(0);
     MainForm->setMaximumHeight(QWIDGETSIZE_MAX);
+    MainForm->setProperty(ToolBarStripOnly, false);
     MainForm->setGeometry(bounds);
+    showStrippedToolWindows();
     window->show();
+    showDockingState();
 }
 
 // Closing the undocked edit window of the main window puts it back into
@@ -99,20 +167,32 @@ void undockEditWindow()
     QWidget *window = mainEditWindow();
     if (!window || window->parentWidget() != MainForm->contentpanel)
         return;
-    const QRect form = MainForm->geometry();
+    const QRect formFrame = MainForm->frameGeometry();
     window->hide();
     MainForm->contentpanel->layout()->removeWidget(window);
     window->setParent(nullptr, Qt::Window);
     window->setWindowTitle(MainForm->windowTitle());
-    window->setGeometry(form);
+    hideDockedToolWindows();
+    MainForm->setProperty(ToolBarStripOnly, true);
     const int strip = std::max(1, toolbarStripHeight(MainForm));
     MainForm->setFixedHeight(strip);
-    window->move(form.left(), MainForm->geometry().bottom() + 1);
+    // The edit window takes the rest of the main window's former place
+    // below the strip, frame to frame (placed again once the window manager
+    // framed it): its bottom stays where the main window's was, on the
+    // screen, and docking it again gives the main window back its height.
+    QRect former = formFrame;
+    if (QScreen *screen = MainForm->screen())
+        former = former.intersected(screen->availableGeometry());
+    TFramePlacement::Place(window, [bottom = former.bottom()](const QMargins &) {
+        const QRect main = MainForm ? MainForm->frameGeometry() : QRect();
+        return QRect(QPoint(main.left(), main.bottom() + 1), QPoint(main.right(), std::max(bottom, main.bottom() + 2)));
+    });
     static QPointer<TDockBackOnClose> dockBack;
     if (!dockBack)
         dockBack = new TDockBackOnClose(qApp);
     window->installEventFilter(dockBack);
     window->show();
+    showDockingState();
 }
 
 }  // namespace
@@ -155,6 +235,10 @@ TIDEDesktopParts &TIDEIntf::DesktopParts() const
             hub->RegisterModuleDropTargets();
             if (::MainForm)
                 ShowWholeTabCaptions(::MainForm);
+            // A layout loaded while the edit window floats may dock tool
+            // windows into the strip again.
+            if (::MainForm && !editWindowDocked())
+                hideDockedToolWindows();
         };
     }
     // The main window's layout is what a desktop keeps.
