@@ -346,13 +346,6 @@ void ShowToolWindow(QDockWidget *window, bool withTabSiblings)
 {
     if (!window)
         return;
-    // While the main window is only its strip of menu and tool bars, a
-    // tool window docked there has no room: it floats.
-    auto *main = qobject_cast<QMainWindow *>(window->parentWidget());
-    if (main && main->property(ToolBarStripOnly).toBool() && !window->isFloating()) {
-        window->setFloating(true);
-        withTabSiblings = false;
-    }
     // A closed window goes back to its place first, then its group follows.
     window->show();
     if (withTabSiblings)

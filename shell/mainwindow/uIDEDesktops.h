@@ -17,10 +17,6 @@ struct TIDEDesktopParts
     TDesktops Desktops;
 };
 
-// The main window's property that is true while the edit window floats and
-// the main window is only its strip of menu and tool bars.
-inline constexpr char ToolBarStripOnly[] = "toolBarStripOnly";
-
 // Shows the changed sub-items of a menu item: an open or shown menu is
 // refilled at once, a bar not yet shown is rebuilt when it next shows.
 void RefreshItemMenu(TActionClientItem *item);

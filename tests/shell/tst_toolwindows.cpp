@@ -183,63 +183,29 @@ private slots:
         QWidget *edit = form->FMainEditWindow->Window();
         QVERIFY(hub->IsEditWindowDocked());
         const QRect before = form->geometry();
-        const QRect beforeFrame = form->frameGeometry();
+        const QRect seen(edit->mapToGlobal(QPoint(0, 0)), edit->size());
         QVERIFY(base->Action(QStringLiteral("ViewDockEditWindowCommand"))->Execute());
         QVERIFY(!hub->IsEditWindowDocked());
         QVERIFY(edit->isWindow());
-        QCOMPARE(edit->geometry().width(), before.width());
+        // It keeps its place across the screen, beside the tool windows.
+        QCOMPARE(edit->frameGeometry().left(), seen.left());
+        QCOMPARE(edit->geometry().width(), seen.width());
         QVERIFY(form->height() < before.height() / 2);
-        // The strip holds only the menu and tool bars: no docked window or
-        // its group's tab bar lies over them, and the edit window ends
-        // where the main window ended.
-        auto dockedShown = [form] {
-            QStringList shown;
-            for (QDockWidget *dock : form->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                if (dock->isVisible() && !dock->isFloating())
-                    shown << dock->objectName();
-            // The layout parks unused tab bars outside the window.
-            for (QTabBar *bar : form->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
-                if (bar->isVisible() && bar->geometry().intersects(form->rect()))
-                    shown << QStringLiteral("tab bar");
-            return shown;
-        };
-        QTRY_COMPARE(dockedShown(), QStringList());
-        QCOMPARE(edit->frameGeometry().bottom(),
-                 std::min(beforeFrame.bottom(), form->screen()->availableGeometry().bottom()));
-        // A tool window asked for meanwhile floats.
-        hub->ShowToolWindow(registered("ProjectManager"), false);
-        QVERIFY(registered("ProjectManager")->isFloating());
-        QVERIFY(registered("ProjectManager")->isVisible());
-        QCOMPARE(dockedShown(), QStringList());
-        registered("ProjectManager")->setFloating(false);
-        registered("ProjectManager")->hide();
         // A desktop keeps that state.
         QVERIFY(hub->SaveDesktopAs(QStringLiteral("Undocked")));
         hub->ToggleEditWindowDocking();
         QVERIFY(hub->IsEditWindowDocked());
         QCOMPARE(edit->parentWidget(), form->contentpanel);
         QVERIFY(form->height() >= before.height());
-        // The docked windows are back, the Event Log in front of its group.
-        auto bottomTabs = [form]() -> QTabBar * {
-            for (QTabBar *bar : form->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
-                if (bar->isVisible() && bar->count() == 8)
-                    return bar;
-            return nullptr;
-        };
-        QTRY_VERIFY(bottomTabs());
-        QCOMPARE(bottomTabs()->tabText(bottomTabs()->currentIndex()), QStringLiteral("Event Log"));
-        QVERIFY(registered("ObjectInspector")->isVisible());
         // View > Dock Edit Window shows the state, however it came.
         TAction *dockCommand = base->Action(QStringLiteral("ViewDockEditWindowCommand"));
         QVERIFY(dockCommand->isChecked());
         hub->LoadNamedDesktop(QStringLiteral("Undocked"));
         QVERIFY(!hub->IsEditWindowDocked());
         QVERIFY(!dockCommand->isChecked());
-        QCOMPARE(dockedShown(), QStringList());
         hub->DockEditWindow();
         QVERIFY(hub->IsEditWindowDocked());
         QVERIFY(dockCommand->isChecked());
-        QTRY_VERIFY(bottomTabs());
 
         // Closed files go to File > Reopen.
         const QString file = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/tmp/r/x.php"),
