@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString WatchesSection = QStringLiteral("Watches");
@@ -22,6 +24,23 @@ QString plainSection(const QString &title)
             name += c;
     }
     return QStringLiteral("Watchgroup_") + name;
+}
+
+// One past the highest index of the entries "<prefix><index>" a section
+// holds; 0 when it holds none.
+int entriesPresent(const TIniFile &ini, const QString &section, const QString &prefix)
+{
+    int present = 0;
+    for (const QString &key : ini.ReadSection(section)) {
+        if (!key.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const QString digits = key.mid(prefix.size());
+        const int index = digits.toInt(&ok);
+        if (ok && index >= 0 && digits == QString::number(index))
+            present = std::max(present, index + 1);
+    }
+    return present;
 }
 
 // The sections of the groups with these titles, in order. Sections compare
@@ -170,20 +189,25 @@ void TWatchGroups::SaveToIni(TIniFile &ini) const
 void TWatchGroups::LoadFromIni(const TIniFile &ini)
 {
     QSignalBlocker quiet(this);
-    // Entries are read until they end: "Groups" and "Count" are only
-    // written, since a damaged file may claim any number. A file without
-    // the list has the one group "Watches".
+    // "Groups" (1 when missing) says how many "group<i>" entries are read,
+    // a group's "Count" (0 when missing) how many "watch<i>" entries; a
+    // missing title reads as "Watches", a missing or empty watch line adds
+    // nothing. Every entry past the last one a section holds reads as that
+    // default, so the walk stops there: a count larger than the file (a
+    // hand edit, a damaged file) costs nothing.
+    const int groups = std::min(ini.ReadInteger(WatchesSection, QStringLiteral("Groups"), 1),
+                                entriesPresent(ini, WatchesSection, QStringLiteral("group")));
     QStringList titles;
-    for (int i = 0; ini.ValueExists(WatchesSection, QStringLiteral("group%1").arg(i)); ++i)
-        titles << ini.ReadString(WatchesSection, QStringLiteral("group%1").arg(i));
-    if (titles.isEmpty())
-        titles << DefaultTitle();
+    for (int i = 0; i < groups; ++i)
+        titles << ini.ReadString(WatchesSection, QStringLiteral("group%1").arg(i), DefaultTitle());
     const QStringList sections = groupSections(titles);
     ResetGroups();
     for (int i = 0; i < titles.size(); ++i) {
         TGroup *group = Group(AddGroup(titles.at(i)));
         const QString &section = sections.at(i);
-        for (int w = 0; ini.ValueExists(section, QStringLiteral("watch%1").arg(w)); ++w) {
+        const int count = std::min(ini.ReadInteger(section, QStringLiteral("Count"), 0),
+                                   entriesPresent(ini, section, QStringLiteral("watch")));
+        for (int w = 0; w < count; ++w) {
             const QString line = ini.ReadString(section, QStringLiteral("watch%1").arg(w));
             if (line.isEmpty())
                 continue;

@@ -273,6 +273,49 @@ private slots:
         QCOMPARE(loaded.Group(0)->Title, QStringLiteral("Watches"));
     }
 
+    // "Groups" and "Count" say how many entries are read; missing, "Groups"
+    // is 1 and "Count" 0, and a missing title reads as "Watches".
+    void groupAndWatchCounts_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("groups");
+        const QString sections = QStringLiteral(
+            "[Watchgroup_Watches]\nCount=1\nwatch0='$a',1,0,0,7\n"
+            "[Watchgroup_Loop]\nCount=2\nwatch0='$i',1,0,0,7\nwatch1='$j',1,0,0,7\nwatch2='$k',1,0,0,7\n");
+        QTest::newRow("Groups cuts the titles")
+            << "[Watches]\nGroups=1\ngroup0=Watches\ngroup1=Loop\n" + sections << "Watches($a)";
+        QTest::newRow("Count cuts the lines")
+            << "[Watches]\nGroups=2\ngroup0=Watches\ngroup1=Loop\n" + sections << "Watches($a) Loop($i $j)";
+        QTest::newRow("no Groups: one title")
+            << "[Watches]\ngroup0=Loop\ngroup1=Watches\n" + sections << "Watches() Loop($i $j)";
+        QTest::newRow("more Groups than titles")
+            << "[Watches]\nGroups=3\ngroup0=Loop\n" + sections << "Watches() Loop($i $j)";
+        QTest::newRow("negative Groups")
+            << "[Watches]\nGroups=-1\ngroup0=Loop\n" + sections << "Watches()";
+        QTest::newRow("no Count: no lines")
+            << QStringLiteral("[Watches]\nGroups=1\ngroup0=Loop\n[Watchgroup_Loop]\nwatch0='$i',1,0,0,7\n")
+            << "Watches() Loop()";
+    }
+
+    void groupAndWatchCounts()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, groups);
+        TIniFile ini;
+        ini.SetText(desktop);
+        TWatchGroups loaded;
+        loaded.AddWatch(loaded.AddGroup(QStringLiteral("Stale")), QStringLiteral("$old"));
+        loaded.LoadFromIni(ini);
+        QStringList described;
+        for (int g = 0; g < loaded.Count(); ++g) {
+            QStringList expressions;
+            for (int w = 0; w < loaded.Group(g)->Watches.Count(); ++w)
+                expressions << loaded.Group(g)->Watches[w]->FullName;
+            described << loaded.Group(g)->Title + QLatin1Char('(') + expressions.join(QLatin1Char(' ')) + QLatin1Char(')');
+        }
+        QCOMPARE(described.join(QLatin1Char(' ')), groups);
+    }
+
     // Sections compare without case, titles with case: groups whose titles
     // differ only in case (or in the "%_" of a twin's section) keep their
     // own sections, and a huge "Groups" or "Count" is not believed.
