@@ -538,6 +538,32 @@ void TPHPPageModule::SaveFile()
         RefreshHistory();
 }
 
+void TPHPPageModule::Rename(const QString &newFileName)
+{
+    const QString oldName = FFileName;
+    // Only the languages of this page: a file that merely looks like a
+    // translation of it may be another unit's form file.
+    QStringList languages = FRootComponent ? FRootComponent->LanguageNames() : QStringList();
+    if (!languages.contains(DefaultLanguage()))
+        languages.prepend(DefaultLanguage());
+    TPHPSourceModule::Rename(newFileName);
+    if (IsSameFile(oldName, FFileName))
+        return;
+    // What WriteCompanionFiles wrote with the save under the new name.
+    const bool written = FDesignForm && FRootComponent && FFormLoaded && !FormFileDamaged();
+    for (const QString &language : languages) {
+        const QString oldForm = ::FormFileName(oldName, language);
+        const QString newForm = ::FormFileName(FFileName, language);
+        if (!QFileInfo::exists(oldForm) || IsSameFile(oldForm, newForm))
+            continue;
+        // A rename onto a file that is already there fails: the old one stays.
+        if (written)
+            QFile::remove(oldForm);
+        else
+            QFile::rename(oldForm, newForm);
+    }
+}
+
 void TPHPPageModule::WriteCompanionFiles()
 {
     // A form file that could not be read is kept as it is.

@@ -111,6 +111,11 @@ public:
     // The Design view shows the page's object tree in the Structure window.
     void UpdateStructureView() override;
     void SaveFile() override;
+    // The page's form files (one per language) go with its unit: the save
+    // under the new name writes them there, and those of the old name are
+    // removed; one the save did not write (a design that could not be read)
+    // is moved instead, so nothing is lost and nothing stays behind.
+    void Rename(const QString &newFileName) override;
     // One form file per language, each backed up first, with the render
     // cache; a file that cannot be written raises ESilentException with
     // FormFileWriteFailure's message.

@@ -93,11 +93,14 @@ QString TPHPFileIncluder::FindIncludeFile(const QString &name, bool isUseUnit) c
         return QString();
     if (QDir::isAbsolutePath(n) && isFile(n))
         return QDir::cleanPath(n);
-    if (isUseUnit) {
-        if (FRootDir.isEmpty() || QDir::isAbsolutePath(n))
-            return QString();
+    // A use_unit name is looked for as the library's use_unit looks for it
+    // when the page runs: below the library's root first, then like any
+    // other include. The IDE itself names a unit of the user's own (a
+    // component of the New Component wizard) relative to the page.
+    if (isUseUnit && !FRootDir.isEmpty() && !QDir::isAbsolutePath(n)) {
         const QString path = QDir::cleanPath(FRootDir + n);
-        return isFile(path) ? path : QString();
+        if (isFile(path))
+            return path;
     }
     // Relative names: the including file's folder first, then every folder
     // of the include path ("." is that same folder; other relative entries

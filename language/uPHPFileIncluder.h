@@ -1,10 +1,11 @@
 #pragma once
 // Which file an include statement names, and what the text and date of a
-// file are. Included files are looked for next to the including file, in
-// the folders of PHP's include_path (read from a php.ini) and, for use_unit
-// includes of the component library, below one root folder. For a file's
-// text and date the owner is asked first, through hooks, so that files open
-// in an editor are read from the editor rather than from disk.
+// file are. Included files are looked for next to the including file and
+// in the folders of PHP's include_path (read from a php.ini); use_unit
+// names are looked for below the component library's root folder first.
+// For a file's text and date the owner is asked first, through hooks, so
+// that files open in an editor are read from the editor rather than from
+// disk.
 //
 // The background parse of code insight runs on another thread. Its reads
 // (LoadFile, GetFileDate) pass no editor-lines slot to OnGetFileText: the

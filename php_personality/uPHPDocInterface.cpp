@@ -118,6 +118,10 @@ TfrmPHPDocInterface::TfrmPHPDocInterface(QWidget *owner) : QDialog(owner)
     row(QStringLiteral("&Converter:"), cbConverter, QStringLiteral("cbConverter"));
     cbTemplate = new QComboBox(this);
     row(QStringLiteral("&Template:"), cbTemplate, QStringLiteral("cbTemplate"));
+    // Their items change with the output type: sized once, the first set
+    // would cut a longer name of a later one ("DocBook").
+    cbConverter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbTemplate->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     chGenerateCode = new QCheckBox(QStringLiteral("&Generate Highlighted Source Code"), this);
     chGenerateCode->setObjectName(QStringLiteral("chGenerateCode"));
     chGenerateCode->setChecked(true);

@@ -280,6 +280,15 @@ void TPHPSourceModule::RefreshIncludesAndEvents()
 
 // ---- Editor events ---------------------------------------------------------------
 
+void TPHPSourceModule::Rename(const QString &newFileName)
+{
+    const QString before = FFileName;
+    TSourceModule::Rename(newFileName);
+    TPHPPersonality *php = PHPPersonality();
+    if (php && FFileName != before && php->FLastParsedFile == before)
+        ParseIfChanged();
+}
+
 void TPHPSourceModule::SaveAs()
 {
     const QString before = FFileName;

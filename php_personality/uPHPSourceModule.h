@@ -58,6 +58,9 @@ public:
     // A file that moves to another folder takes its relative unit paths
     // along (see uUnitPaths).
     void SaveAs() override;
+    // As after Save As, a file the Structure window shows is read again
+    // under its new name at once.
+    void Rename(const QString &newFileName) override;
     void SaveFile() override;
 
     // ---- Own operations

@@ -30,9 +30,14 @@ public:
         if (!menu || event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier) || key->text().size() != 1)
+        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier) || key->text().size() != 1
+            || !key->text().at(0).isPrint())
             return false;
-        const int letter = QKeySequence::mnemonic(QStringLiteral("&") + key->text())[0].key();
+        // Escape, Return and the like carry a control character as text: no
+        // accelerator, and every item without one would match it.
+        const int letter = acceleratorOf(QStringLiteral("&") + key->text());
+        if (letter == 0)
+            return false;
         QAction *first = nullptr;
         int carriers = 0;
         for (QAction *action : menu->actions()) {

@@ -9,7 +9,8 @@
 // why, and the page stays open, modified, with its design; a component of a
 // class the library does not have is a placeholder written back unchanged;
 // a form file that cannot be read leaves the design read-only until a new
-// design is started, which keeps the damaged file; Close All with a project
+// design is started, which keeps the damaged file; a renamed page takes its
+// form files along (a damaged one as it is); Close All with a project
 // asks about each modified page of the project.
 
 #include "tests/common/TestSupport.h"
@@ -109,6 +110,8 @@ private slots:
     void saveFailureKeepsThePage();
     void unknownClassKeptOnSave();
     void damagedFormFileReadOnly();
+    void renameTakesTheFormFiles_data();
+    void renameTakesTheFormFiles();
     void closeAllAsksAboutProjectPages();
     void windowsForm();
 
@@ -725,6 +728,50 @@ void tst_pagemodules::damagedFormFileReadOnly()
     QVERIFY(page);
     QVERIFY(!page->FormFileDamaged());
     QVERIFY(page->FDesignForm->FindComponent(QStringLiteral("Button1")));
+    FIde->hub->CloseModule(page, true);
+}
+
+void tst_pagemodules::renameTakesTheFormFiles_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("design read") << false;
+    QTest::newRow("design that could not be read") << true;
+}
+
+void tst_pagemodules::renameTakesTheFormFiles()
+{
+    // Renaming a page (the Project Manager's File Name row) leaves no form
+    // file behind under the old name; one the page could not read moves as
+    // it is.
+    QFETCH(bool, damaged);
+    const QString unit = CopyPage(damaged ? QStringLiteral("renamedamaged") : QStringLiteral("rename"));
+    const QString folder = QFileInfo(unit).path() + QLatin1Char('/');
+    const QByteArray broken = "<?php\r\n<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">\r\n?>\r\n";
+    if (damaged)
+        testsupport::writeFile(FormFileName(unit), broken);
+    QPointer<TPHPPageModule> page;
+    {
+        TPromptScript prompts;
+        prompts.Answer(mrOk);
+        page = OpenPage(unit);
+    }
+    QVERIFY(page);
+    QCOMPARE(page->FormFileDamaged(), damaged);
+
+    const QString renamed = folder + QStringLiteral("home.php");
+    page->Rename(renamed);
+    QCOMPARE(page->GetFileName(), renamed);
+    QVERIFY(QFileInfo::exists(renamed));
+    QVERIFY(!QFileInfo::exists(unit));
+    QVERIFY(!QFileInfo::exists(FormFileName(unit)));
+    QVERIFY(QFileInfo::exists(FormFileName(renamed)));
+    if (damaged) {
+        QCOMPARE(readBytes(FormFileName(renamed)), broken);
+    } else {
+        QVERIFY(readBytes(FormFileName(renamed)).contains("name=\"Page1\""));
+        QVERIFY(!QFileInfo::exists(FormFileName(unit, QStringLiteral("es"))));
+        QVERIFY(readBytes(FormFileName(renamed, QStringLiteral("es"))).contains("Hola"));
+    }
     FIde->hub->CloseModule(page, true);
 }
 

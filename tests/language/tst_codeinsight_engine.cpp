@@ -4,7 +4,8 @@
 // its limit, and is never entered twice); a syntax error keeps the model
 // the file had; an unchanged file is not parsed again and the predefined
 // classes still count as ancestors afterwards; the parse-done handler runs
-// on the main thread with the model in place.
+// on the main thread with the model in place; a unit named by use_unit
+// beside the file, as the IDE names a user's own unit, lends its classes.
 //
 // The parse thread is held at the file-date question of the include
 // resolver (a hook that waits at a gate the test opens), so the test knows
@@ -192,6 +193,7 @@ private slots:
     void syntaxErrorKeepsPreviousMembers();
     void unchangedFileIsNotParsedAgain();
     void generationsAreCounted();
+    void useUnitBesideTheFileLendsItsClasses();
 };
 
 void tst_codeinsight_engine::parseRunsOnThreadAndEndsOnMainThread()
@@ -375,6 +377,33 @@ void tst_codeinsight_engine::generationsAreCounted()
     QCOMPARE(f.engine.UnitList()->FCurrentTick, first + 1);
     QCOMPARE(f.engine.Funcs()->LibraryUnit()->timeStamp, first + 1);
     QCOMPARE(f.engine.Funcs()->VariablesUnit()->timeStamp, first + 1);
+}
+
+void tst_codeinsight_engine::useUnitBesideTheFileLendsItsClasses()
+{
+    // The library's use_unit finds a unit below its root first and then
+    // beside the calling file; code insight follows it.
+    const QString folder = testsupport::sandboxDir() + QStringLiteral("/engine");
+    testsupport::writeFile(folder + QStringLiteral("/units/base.php"),
+                           "<?php\nclass Base {\n    public $label;\n    function describe() {}\n}\n");
+    testsupport::writeFile(folder + QStringLiteral("/vorn/units/base.php"),
+                           "<?php\nclass Base {\n    public $fromLibrary;\n}\n");
+    const char *page = "<?php\n"
+                       "use_unit(\"units/base.php\");\n"
+                       "class Shape extends Base {\n"
+                       "    public $name;\n"
+                       "}\n"
+                       "$s = new Shape;\n"
+                       "\n";
+    TEngineFixture f;
+    f.includer.SetRootDir(folder + QStringLiteral("/elsewhere"));
+    QVERIFY(f.ParseAndWait(page));
+    QCOMPARE(f.Members(page), QStringList({"name", "label", "describe()"}));
+
+    TEngineFixture library;
+    library.includer.SetRootDir(folder + QStringLiteral("/vorn"));
+    QVERIFY(library.ParseAndWait(page));
+    QCOMPARE(library.Members(page), QStringList({"name", "fromLibrary"}));
 }
 
 TESSALY_TEST(tst_codeinsight_engine)

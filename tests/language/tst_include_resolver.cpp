@@ -1,6 +1,6 @@
 // The include resolver over a temporary tree: the resolution order, names
 // written with either separator, include_path from a php.ini, use_unit
-// names below the root folder, and the hooks through which editor texts
+// names below the root folder first, and the hooks through which editor texts
 // and dates come.
 
 #include "language/uPHPFileIncluder.h"
@@ -75,9 +75,11 @@ void tst_include_resolver::order_data()
     QTest::newRow("missing") << "'missing.php'" << false << "";
     QTest::newRow("a folder is no file") << "'folder.php'" << false << "";
     QTest::newRow("expression") << "dirname(__FILE__) . '/lib/x.php'" << false << "";
-    QTest::newRow("use_unit below the root") << "'Forms.php'" << true << "vorn/Forms.php";
+    QTest::newRow("use_unit below the root before the including folder") << "'Forms.php'" << true << "vorn/Forms.php";
     QTest::newRow("use_unit with folder and backslash") << "\"sub\\Grid.php\"" << true << "vorn/sub/Grid.php";
-    QTest::newRow("use_unit next to the file does not count") << "'lib/x.php'" << true << "";
+    QTest::newRow("use_unit beside the file after the root") << "'lib/x.php'" << true << "site/lib/x.php";
+    QTest::newRow("use_unit through include_path") << "'y.php'" << true << "inc/y.php";
+    QTest::newRow("use_unit missing everywhere") << "'nowhere.php'" << true << "";
 }
 
 void tst_include_resolver::order()

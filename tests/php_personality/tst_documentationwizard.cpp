@@ -1,4 +1,5 @@
-// The Documentation Wizard: its proposals for a project, the mapping of
+// The Documentation Wizard: its proposals for a project, lists that show
+// each choice whole whatever the output type, the mapping of
 // its choices to doxygen's settings (the ones doxygen cannot take disabled
 // with a hint), a real doxygen run over a project whose HTML names the
 // project's class, values doxygen would misread refused, and the
@@ -74,6 +75,21 @@ private slots:
         dialog.cbOutputType->setCurrentText(QStringLiteral("XML"));
         QCOMPARE(dialog.cbConverter->count(), 1);
         QCOMPARE(dialog.cbTemplate->currentText(), QStringLiteral("peardoc2"));
+    }
+
+    void convertersAndTemplatesShowWhole()
+    {
+        // The converter list is first filled for HTML; XML's "DocBook" is
+        // longer than any of those and must not be cut.
+        TfrmPHPDocInterface dialog;
+        dialog.Setup(QStringLiteral("/web/shop/shop.phprj"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.cbOutputType->setCurrentText(QStringLiteral("XML"));
+        QComboBox whole;
+        whole.addItem(QStringLiteral("DocBook"));
+        QTRY_VERIFY2(dialog.cbConverter->width() >= whole.sizeHint().width(),
+                     qPrintable(QString::number(dialog.cbConverter->width())));
     }
 
     void doxygenMapping_data()

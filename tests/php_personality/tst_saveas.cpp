@@ -3,7 +3,7 @@
 // module's own extension and file kind for every kind of module, the folder
 // it starts in, a new unit saved under the proposed name that comes back
 // as a unit of its project on the next start, and the Structure window that
-// names the new path right after Save As.
+// names the new path right after Save As or a rename.
 
 #include "tests/common/TestSupport.h"
 #include "tests/php_personality/IdeFixture.h"
@@ -234,10 +234,19 @@ private slots:
         ResetProjects(ide.hub);
     }
 
-    // After Save As of the file the Structure window shows, the window
-    // names the new path at once, without waiting for an edit.
+    // After Save As or a rename (the Project Manager's) of the file the
+    // Structure window shows, the window names the new path at once,
+    // without waiting for an edit.
+    void structureNamesTheNewPath_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("Save As") << false;
+        QTest::newRow("rename") << true;
+    }
+
     void structureNamesTheNewPath()
     {
+        QFETCH(bool, rename);
         TIdeFixture ide;
         QVERIFY(ide.Show());
         const QString before = WorkFile(QStringLiteral("first/report.php"), "<?php\nfunction report_rows()\n{\n}\n");
@@ -248,7 +257,9 @@ private slots:
         QVERIFY(structure);
         auto shown = [structure] { return structure->CodeExplorerTree()->Dump().join(u'\n'); };
         QTRY_VERIFY_WITH_TIMEOUT(shown().contains(before) && shown().contains(QStringLiteral("report_rows")), 20000);
-        {
+        if (rename) {
+            module->Rename(after);
+        } else {
             TScriptedDialogsScope dialogs(ide.hub);
             dialogs.Dialogs.FileNames << after;
             module->SaveAs();

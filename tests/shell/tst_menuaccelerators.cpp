@@ -17,6 +17,8 @@ class tst_menuaccelerators : public QObject
 private slots:
     void letterRunsTheFirstEnabledCarrier_data();
     void letterRunsTheFirstEnabledCarrier();
+    void controlKeyIsNoAccelerator_data();
+    void controlKeyIsNoAccelerator();
 };
 
 void tst_menuaccelerators::letterRunsTheFirstEnabledCarrier_data()
@@ -67,6 +69,45 @@ void tst_menuaccelerators::letterRunsTheFirstEnabledCarrier()
     QTest::keyClick(menu, letter.at(0).toLatin1());
     QTRY_COMPARE(ran, runs);
     QCOMPARE(menu->isVisible(), runs.isEmpty());
+    menu->close();
+}
+
+void tst_menuaccelerators::controlKeyIsNoAccelerator_data()
+{
+    // Items without accelerator, as the browser entries of the run buttons'
+    // drop-downs, the second one highlighted; the key pressed; whether it
+    // closes the menu; the item that runs.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("runs");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true << "";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << "";
+    QTest::newRow("Return runs the highlighted item") << int(Qt::Key_Return) << true << "Setup Browsers...";
+}
+
+void tst_menuaccelerators::controlKeyIsNoAccelerator()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    QFETCH(QString, runs);
+
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *menu = new QMenu(&window);
+    QString ran;
+    for (const QString &text : {QStringLiteral("Debug using Fake"), QStringLiteral("Setup Browsers...")})
+        connect(menu->addAction(text), &QAction::triggered, this, [&ran, text] { ran += text; });
+    RunFirstItemOnAccelerator(menu);
+    menu->popup(window.mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    menu->setActiveAction(menu->actions().at(1));
+
+    QTest::keyClick(menu, Qt::Key(key));
+    if (closes)
+        QTRY_VERIFY(!menu->isVisible());
+    QTRY_COMPARE(ran, runs);
     menu->close();
 }
 
