@@ -752,6 +752,9 @@ void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool is
         }
         component->ApplyActiveLayer();
     }
+    // The page's own values (its colour above all) take effect on the form
+    // it is designed on, as when they are set in the inspector.
+    root->ApplyProperties();
     form->RenderComponents(toRender);
     form->RegisterReferenceLinks();
 }

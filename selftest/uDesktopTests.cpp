@@ -385,7 +385,6 @@ void TDesktopTests::Test_Qrep278374()
     EnsureLayouts();
     NewFormItem();
     WaitFor([hub] { return hub->GetActiveModule() && hub->GetActiveModule() != hub->WelcomePage(); }, StepTimeout);
-    const TToolWindowSet &w = ToolWindows();
     const QList<std::pair<QDockWidget *, QRect>> floated = {
         {registered("ObjectInspector"), QRect(QPoint(20, 60), QPoint(250, 200))},
         {registered("ToolPalette"), QRect(QPoint(300, 120), QPoint(650, 320))}};

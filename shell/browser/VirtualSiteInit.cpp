@@ -5,17 +5,21 @@
 
 #include <QUrl>
 
+TLocalSchemeReply ServeAppRequest(const QUrl &url)
+{
+    TLocalSchemeReply reply;
+    // A handler that fails (a missing file) answers nothing.
+    const TAppRequest request = ParseAppURL(url.toString(QUrl::FullyEncoded));
+    const TAppContent content = LoadAppData(request);
+    reply.Found = true;
+    reply.Data = content.Data;
+    reply.MimeType = (content.MimeType.isEmpty() ? MimeTypeForFile(request.Path) : content.MimeType).toLatin1();
+    return reply;
+}
+
 void InitVirtualSite()
 {
     if (IsLocalScheme(QStringLiteral("app")))
         return;
-    RegisterLocalScheme(QStringLiteral("app"), [](const QUrl &url) {
-        TLocalSchemeReply reply;
-        // A handler that fails (a missing file) answers nothing.
-        const TAppContent content = LoadAppData(ParseAppURL(url.toString(QUrl::FullyEncoded)));
-        reply.Found = true;
-        reply.Data = content.Data;
-        reply.MimeType = content.MimeType.toLatin1();
-        return reply;
-    });
+    RegisterLocalScheme(QStringLiteral("app"), ServeAppRequest);
 }

@@ -12,13 +12,16 @@
 #include "shell/hub/uSourceModule.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 void RefreshItemMenu(TActionClientItem *item)
 {
@@ -38,6 +41,9 @@ QWidget *mainEditWindow()
     return MainForm && MainForm->FMainEditWindow ? MainForm->FMainEditWindow->Window() : nullptr;
 }
 
+// An undocked edit window is never made lower than this.
+constexpr int MinEditHeight = 120;
+
 // The height of the strip of menu bar and tool bars at the main window's top.
 int toolbarStripHeight(TMainForm *form)
 {
@@ -54,16 +60,28 @@ bool editWindowDocked()
     return !window || window->parentWidget();
 }
 
+// The tool windows that undocking the edit window took out of the main
+// window; docking it again puts those still floating back in their places.
+QList<QPointer<QDockWidget>> &floatedByUndock()
+{
+    static QList<QPointer<QDockWidget>> windows;
+    return windows;
+}
+
 // Puts the edit window back into the main window, which grows down to the
-// edit window's bottom edge.
+// lowest bottom edge of the edit window and the tool windows the undocking
+// floated; those dock again where they were.
 void dockEditWindow()
 {
     QWidget *window = mainEditWindow();
     if (!window || window->parentWidget())
         return;
     const QRect form = MainForm->geometry();
-    const QRect edit = window->geometry();
-    const QRect bounds(QPoint(form.left(), form.top()), QPoint(form.right(), std::max(form.bottom(), edit.bottom())));
+    int bottom = std::max(form.bottom(), window->geometry().bottom());
+    for (const QPointer<QDockWidget> &dock : std::as_const(floatedByUndock()))
+        if (dock && dock->isFloating() && dock->isVisible())
+            bottom = std::max(bottom, dock->geometry().bottom());
+    const QRect bounds(QPoint(form.left(), form.top()), QPoint(form.right(), bottom));
     window->hide();
     window->setParent(MainForm->contentpanel, Qt::Widget);
     MainForm->contentpanel->layout()->addWidget(window);
@@ -71,6 +89,10 @@ void dockEditWindow()
     MainForm->setMaximumHeight(QWIDGETSIZE_MAX);
     MainForm->setGeometry(bounds);
     window->show();
+    const QList<QPointer<QDockWidget>> floated = std::exchange(floatedByUndock(), {});
+    for (const QPointer<QDockWidget> &dock : floated)
+        if (dock && dock->isFloating())
+            dock->setFloating(false);
 }
 
 // Closing the undocked edit window of the main window puts it back into
@@ -92,27 +114,115 @@ protected:
     }
 };
 
-// Makes the edit window a window of its own in the main window's former
-// place; the main window keeps only its strip of menu and tool bars.
+// While the edit window is undocked the main window is only its strip of
+// menu and tool bars: a tool window shown in its place there (a command,
+// a layout) floats instead, in the middle of the screen.
+class TFloatOutOfStrip : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !editWindowDocked())
+            if (auto *dock = qobject_cast<QDockWidget *>(watched); dock && !dock->isFloating())
+                QMetaObject::invokeMethod(this, [dock = QPointer<QDockWidget>(dock)] { floatOutOfStrip(dock); },
+                                          Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static void floatOutOfStrip(QDockWidget *dock)
+    {
+        if (!dock || dock->isFloating() || dock->isHidden() || editWindowDocked() || !MainForm
+            || MainForm->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
+            return;
+        const QScreen *screen = MainForm->screen();
+        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QSize size = dock->sizeHint()
+                               .expandedTo(QSize(320, 240))
+                               .boundedTo(QSize(std::max(320, work.width() / 2), std::max(240, work.height() / 2)));
+        dock->setFloating(true);
+        dock->setGeometry(QRect(QPoint(0, 0), size).translated(work.center() - QPoint(size.width() / 2, size.height() / 2)));
+        floatedByUndock().append(dock);
+    }
+};
+
+// A tool window open in the main window's dock areas: the place on the
+// screen where its group is seen, and whether it is the one in front (the
+// others of a tab group lie outside the main window).
+struct TDockedWindow
+{
+    QDockWidget *Dock;
+    QRect Place;
+    bool Front;
+};
+
+QList<TDockedWindow> dockedToolWindows(QMainWindow *form)
+{
+    const auto inFront = [form](QDockWidget *dock) { return dock->geometry().intersects(form->rect()); };
+    QList<TDockedWindow> docked;
+    for (QDockWidget *dock : form->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (dock->isFloating() || dock->isHidden() || form->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
+            continue;
+        QDockWidget *front = dock;
+        for (QDockWidget *member : TabGroupOf(dock))
+            if (inFront(member))
+                front = member;
+        docked.append({dock, QRect(front->mapToGlobal(QPoint(0, 0)), front->size()), front == dock});
+    }
+    return docked;
+}
+
+// Makes the edit window a window of its own where it was seen in the main
+// window; the main window keeps only its strip of menu and tool bars. The
+// strip has no room for docked tool windows: each floats where it was seen,
+// beside the edit window rather than over it.
 void undockEditWindow()
 {
     QWidget *window = mainEditWindow();
     if (!window || window->parentWidget() != MainForm->contentpanel)
         return;
-    const QRect form = MainForm->geometry();
+    MainForm->layout()->activate();
+    const QRect seen(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const int titleHeight = std::max(0, MainForm->geometry().top() - MainForm->frameGeometry().top());
+    const QList<TDockedWindow> docked = dockedToolWindows(MainForm);
     window->hide();
     MainForm->contentpanel->layout()->removeWidget(window);
     window->setParent(nullptr, Qt::Window);
     window->setWindowTitle(MainForm->windowTitle());
-    window->setGeometry(form);
     const int strip = std::max(1, toolbarStripHeight(MainForm));
     MainForm->setFixedHeight(strip);
-    window->move(form.left(), MainForm->geometry().bottom() + 1);
+    // The frame goes under the strip; the window's bottom edge stays.
+    const int frameTop = MainForm->geometry().top() + strip + 1;
+    const int top = frameTop + titleHeight;
+    window->setGeometry(QRect(seen.left(), top, seen.width(), std::max(MinEditHeight, seen.bottom() + 1 - top)));
+    window->move(seen.left(), frameTop);
+    for (const TDockedWindow &entry : docked) {
+        entry.Dock->setFloating(true);
+        // Its frame where the window was: the title bar takes the top.
+        entry.Dock->setGeometry(entry.Place.adjusted(0, std::min(titleHeight, entry.Place.height() / 2), 0, 0));
+        floatedByUndock().append(entry.Dock);
+    }
+    // A tab group's windows lie on one another, the one that was in front
+    // on top.
+    for (const TDockedWindow &entry : docked)
+        if (entry.Front)
+            entry.Dock->raise();
+    static QPointer<TFloatOutOfStrip> outOfStrip;
+    if (!outOfStrip)
+        outOfStrip = new TFloatOutOfStrip(qApp);
+    for (QDockWidget *dock : MainForm->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        dock->installEventFilter(outOfStrip);
     static QPointer<TDockBackOnClose> dockBack;
     if (!dockBack)
         dockBack = new TDockBackOnClose(qApp);
     window->installEventFilter(dockBack);
     window->show();
+    // The edit window keeps the user's work: it, not a tool window that
+    // floated a moment before it, is the active window.
+    window->activateWindow();
 }
 
 }  // namespace
@@ -143,8 +253,17 @@ TIDEDesktopParts &TIDEIntf::DesktopParts() const
                 undockEditWindow();
         };
         desktops.ApplyDefaultLayout = [] {
-            if (::MainForm)
-                ApplyDefaultLayout(::MainForm);
+            if (!::MainForm)
+                return;
+            // The IDE's arrangement is made in the whole main window; with
+            // the edit window undocked, that arrangement floats as the
+            // undocking leaves it.
+            const bool undocked = !editWindowDocked();
+            if (undocked)
+                dockEditWindow();
+            ApplyDefaultLayout(::MainForm);
+            if (undocked)
+                undockEditWindow();
         };
         desktops.OnAfterLoad = [hub] {
             // Files dropped anywhere open in the IDE again.

@@ -4,6 +4,7 @@
 #include "shell/browser/uHelpBrowser.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uCreateToolWindows.h"
+#include "shell/mainwindow/uEditWindow.h"
 #include "shell/mainwindow/uSplash.h"
 #include "shell/models/uWatchGroups.h"
 #include "shell/toolwindows/uEventLog.h"
@@ -27,6 +28,18 @@ void TToolWindowsHubLink::ShowStructureTree(bool clear)
 {
     if (auto *structure = qobject_cast<TStructure *>(ToolWindows().Structure.data()))
         structure->ShowStructureTree(clear);
+}
+
+void TToolWindowsHubLink::HideHTMLToolbar()
+{
+    // It goes as the next module comes, before that module's views are laid
+    // out and shown: left to the bar's own idle check, it went a moment
+    // later and everything below it jumped up under the user's pointer.
+    auto *edit = IDEIntf() ? dynamic_cast<TEditWindow *>(IDEIntf()->MainEditWindow()) : nullptr;
+    if (!edit || !edit->clientPanel)
+        return;
+    if (auto *bar = edit->clientPanel->findChild<QWidget *>(QStringLiteral("htmlcontrolbar"), Qt::FindDirectChildrenOnly))
+        bar->hide();
 }
 
 void TToolWindowsHubLink::LogEvent(const QString &text, int kind)

@@ -14,7 +14,9 @@ class TToolWindowsHubLink : public TToolWindowsLink
 {
 public:
     void ShowStructureTree(bool clear) override;
-    void HideHTMLToolbar() override {}
+    // The HTML designer's bar above the edit window's views, found by its
+    // name (the shell does not know the designer).
+    void HideHTMLToolbar() override;
     // The palette answers once the designers gave it content (the hub's
     // tool palette link).
     bool PaletteExists() const override;

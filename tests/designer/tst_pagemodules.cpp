@@ -103,6 +103,7 @@ private slots:
     void missingHandlerAsked();
     void translationLoadedAndWritten();
     void outsideEditReloaded();
+    void pageColourFromTheFormFile();
     void revertToFormRevision();
     void placeAndRenameComponent();
     void closeAsksAndSaves();
@@ -438,6 +439,24 @@ void tst_pagemodules::outsideEditReloaded()
     TDesignComponent *button = page->FDesignForm->FindComponent(QStringLiteral("Button1"));
     QVERIFY(button);
     QCOMPARE(button->PropertyValue(QStringLiteral("Caption")), QStringLiteral("Enviar"));
+    FIde->hub->CloseModule(page, true);
+}
+
+// The page's "Color" read from its form file is the colour of the form it
+// is designed on, as when it is set in the inspector.
+void tst_pagemodules::pageColourFromTheFormFile()
+{
+    const QString unit = CopyPage(QStringLiteral("colour"));
+    QFile::remove(FormFileName(unit, QStringLiteral("es")));
+    const QString formFile = FormFileName(unit, QString());
+    QByteArray form = readBytes(formFile);
+    form.replace("<property name=\"Caption\">Page1</property>",
+                 "<property name=\"Caption\">Page1</property>\r\n  <property name=\"Color\">SaddleBrown</property>");
+    testsupport::writeFile(formFile, form);
+    TPHPPageModule *page = OpenPage(unit);
+    QVERIFY(page);
+    QCOMPARE(page->FRootComponent->PropertyValue(QStringLiteral("Color")), QStringLiteral("SaddleBrown"));
+    QCOMPARE(page->FDesignForm->palette().color(QPalette::Window), QColor(0x8B, 0x45, 0x13));
     FIde->hub->CloseModule(page, true);
 }
 

@@ -707,8 +707,9 @@ void tst_templatedforme2e::viewsPaletteAndOptions()
     FIde->hub->SetActiveViewIndex(TPHPTemplatedFormModule::TemplateView);
     form->UpdateToolPalette();
     QCOMPARE(tools->PaletteCategory(), QStringLiteral("HTML+Repository"));
+    // The bar goes at once, before the view below it is laid out.
     form->UpdateHTMLToolbar();
-    QVERIFY(WaitUntil([] { return !GetHTMLToolbarControlBar()->isVisible(); }, 5000));
+    QVERIFY(!GetHTMLToolbarControlBar()->isVisible());
     QVERIFY(THTMLPersonality::Instance()->IsCodeViewActive());
     // The Designer option page's grid reaches the open designed template.
     QVERIFY(ShowDesign(form));

@@ -183,10 +183,13 @@ private slots:
         QWidget *edit = form->FMainEditWindow->Window();
         QVERIFY(hub->IsEditWindowDocked());
         const QRect before = form->geometry();
+        const QRect seen(edit->mapToGlobal(QPoint(0, 0)), edit->size());
         QVERIFY(base->Action(QStringLiteral("ViewDockEditWindowCommand"))->Execute());
         QVERIFY(!hub->IsEditWindowDocked());
         QVERIFY(edit->isWindow());
-        QCOMPARE(edit->geometry().width(), before.width());
+        // It keeps its place across the screen, beside the tool windows.
+        QCOMPARE(edit->frameGeometry().left(), seen.left());
+        QCOMPARE(edit->geometry().width(), seen.width());
         QVERIFY(form->height() < before.height() / 2);
         // A desktop keeps that state.
         QVERIFY(hub->SaveDesktopAs(QStringLiteral("Undocked")));

@@ -5,6 +5,7 @@
 #include "tests/common/TestSupport.h"
 
 #include "shell/browser/VirtualSite.h"
+#include "shell/browser/VirtualSiteInit.h"
 #include "shell/browser/uAboutDlg.h"
 #include "shell/browser/uVersionInfo.h"
 #include "shell/browser/uWelcomePageTools.h"
@@ -34,6 +35,8 @@ private slots:
     void mimeTypesByExtension();
     void firstFileAnswersEveryPath();
     void fallbackTexts();
+    void answerTypes_data();
+    void answerTypes();
     void siteFileTakesFileContent();
     void pathsStayBelowTheFolder_data();
     void pathsStayBelowTheFolder();
@@ -142,6 +145,38 @@ void tst_virtualsite::fallbackTexts()
         SetCurrentVirtualSite(&gone);
     }
     QCOMPARE(CurrentVirtualSite(), nullptr);
+}
+
+void tst_virtualsite::answerTypes_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("handlerType");
+    QTest::addColumn<QByteArray>("answered");
+    // A handler that names no type: the requested file's extension gives it.
+    QTest::newRow("page") << "app:/default.htm?x=1" << "" << QByteArray("text/html");
+    QTest::newRow("style") << "app:/css/site.css" << "" << QByteArray("text/css");
+    QTest::newRow("unknown") << "app:/data.qqzz" << "" << QByteArray("application/octet-stream");
+    // The handler's own type stands.
+    QTest::newRow("named") << "app:/default.htm" << "text/plain" << QByteArray("text/plain");
+}
+
+void tst_virtualsite::answerTypes()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, handlerType);
+    QFETCH(QByteArray, answered);
+    TVirtualSite site;
+    site.WebSiteFiles()->Add()->OnServe = [&handlerType](const QString &, const QString &, QString &type,
+                                                         QByteArray &content) {
+        content = "<html><body>page</body></html>";
+        type = handlerType;
+    };
+    SetCurrentVirtualSite(&site);
+    const TLocalSchemeReply reply = ServeAppRequest(QUrl(url));
+    QVERIFY(reply.Found);
+    QCOMPARE(reply.Data, QByteArray("<html><body>page</body></html>"));
+    QCOMPARE(reply.MimeType, answered);
+    SetCurrentVirtualSite(nullptr);
 }
 
 void tst_virtualsite::siteFileTakesFileContent()

@@ -16,6 +16,7 @@
 #include "designer/uPageModules.h"
 #include "designer/uPalettes.h"
 #include "php_personality/uPHPPersonalityElements.h"
+#include "platform/Waiting.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/hub/uModules.h"
 #include "shell/hub/uPHPComponentCreation.h"
@@ -79,20 +80,50 @@ TPHPPageModule *TXIde::NewFormPage()
     return page->FDesignSurface && hub->GetActiveViewIndex() == 1 ? page : nullptr;
 }
 
-TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at)
+TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at,
+                                        QString *why)
 {
     auto *component = qobject_cast<TDesignComponent *>(CreatePHPComponent(className));
-    if (!component)
+    if (!component) {
+        if (why)
+            *why = QStringLiteral("no %1 was made").arg(className);
         return nullptr;
+    }
     component->move(at);
     TFormDesigner *designer = page->FDesignSurface->FormDesigner();
     designer->ClearSelection();
-    if (!QTest::qWaitFor([component] { return component->isVisible(); }, 10000))
+    if (!QTest::qWaitFor([component] { return component->isVisible(); }, 10000)) {
+        if (why)
+            *why = QStringLiteral("the %1 never showed").arg(className);
         return nullptr;
+    }
+    const QPoint target = component->mapToGlobal(QPoint(4, 4));
+    xserver::TMouseLog account;
+    account.Note(xserver::ancestry(component));
+    account.Note(QStringLiteral("click at %1,%2 over %3, active window %4, input held by %5 waits")
+                     .arg(target.x())
+                     .arg(target.y())
+                     .arg(xserver::describeWidget(QApplication::widgetAt(target)), xserver::describeWidget(QApplication::activeWindow()))
+                     .arg(WaitsHoldingInput()));
     xserver::click(component, QPoint(4, 4));
     if (!QTest::qWaitFor([designer, component] { return designer->Selection() == QList<TDesignComponent *>{component}; },
-                         10000))
+                         10000)) {
+        if (why) {
+            QStringList selected;
+            for (const TDesignComponent *c : designer->Selection())
+                selected << c->Name();
+            account.Note(QStringLiteral("selected [%1]; %2 now at %3,%4 over %5; popup %6, grabber %7")
+                             .arg(selected.join(u','), component->Name())
+                             .arg(component->mapToGlobal(QPoint(4, 4)).x())
+                             .arg(component->mapToGlobal(QPoint(4, 4)).y())
+                             .arg(xserver::describeWidget(QApplication::widgetAt(target)),
+                                  xserver::describeWidget(QApplication::activePopupWidget()),
+                                  xserver::describeWidget(QWidget::mouseGrabber())));
+            account.Note(xserver::ancestry(component));
+            *why = QStringLiteral("the click did not select the %1: %2").arg(className, account.Text());
+        }
         return nullptr;
+    }
     return component;
 }
 
@@ -103,11 +134,9 @@ TDesignComponent *TXIde::NewPageWithButton(QPointer<TPHPPageModule> &page, const
         *why = QStringLiteral("no new form page");
         return nullptr;
     }
-    TDesignComponent *button = PlaceAndSelect(page, QStringLiteral("Button"), at);
-    if (!button) {
-        *why = QStringLiteral("no Button placed and selected");
+    TDesignComponent *button = PlaceAndSelect(page, QStringLiteral("Button"), at, why);
+    if (!button)
         return nullptr;
-    }
     const bool listed = QTest::qWaitFor(
         [button] {
             TInspectorList *grid = InspectorGrid(0);

@@ -32,7 +32,8 @@ struct TXIde : TIdeFixture
     // A component of the class on the page's form at the point (in the
     // form), selected with a click through the X server; the Object
     // Inspector's grid of the first page then lists it.
-    TDesignComponent *PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at);
+    TDesignComponent *PlaceAndSelect(TPHPPageModule *page, const QString &className, const QPoint &at,
+                                     QString *why = nullptr);
     // A new form page (kept in page) with a Button at the point, selected,
     // once the Object Inspector's grid lists it with its Caption row; null
     // with why when a step did not come.

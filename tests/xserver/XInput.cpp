@@ -2,8 +2,11 @@
 
 #include "tests/xserver/XSession.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHash>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -222,6 +225,75 @@ void typeText(const QString &text)
             sendKey(shiftCode, false);
     }
     XSync(display(), False);
+}
+
+TMouseLog::TMouseLog()
+{
+    FClock.start();
+    qApp->installEventFilter(this);
+}
+
+TMouseLog::~TMouseLog()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TMouseLog::Note(const QString &line)
+{
+    FLines << QStringLiteral("%1 ms: %2").arg(FClock.elapsed()).arg(line);
+}
+
+bool TMouseLog::eventFilter(QObject *watched, QEvent *event)
+{
+    QString kind;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        kind = QStringLiteral("press");
+        break;
+    case QEvent::MouseButtonRelease:
+        kind = QStringLiteral("release");
+        break;
+    case QEvent::MouseButtonDblClick:
+        kind = QStringLiteral("double click");
+        break;
+    default:
+        return false;
+    }
+    const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    const QString receiver = watched->isWidgetType() ? describeWidget(static_cast<QWidget *>(watched))
+                                                     : QStringLiteral("window %1").arg(watched->objectName());
+    Note(QStringLiteral("%1%2 at %3,%4 to %5 (buttons %6, modal %7, popup %8, grabber %9)")
+             .arg(kind, event->spontaneous() ? QString() : QStringLiteral(" (sent)"))
+             .arg(global.x())
+             .arg(global.y())
+             .arg(receiver)
+             .arg(int(QGuiApplication::mouseButtons()))
+             .arg(describeWidget(QApplication::activeModalWidget()), describeWidget(QApplication::activePopupWidget()),
+                  describeWidget(QWidget::mouseGrabber())));
+    return false;
+}
+
+QString ancestry(const QWidget *widget)
+{
+    QStringList places;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const QPoint at = w->mapToGlobal(QPoint());
+        QString place =
+            QStringLiteral("%1 %2,%3 %4x%5").arg(describeWidget(w)).arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w))
+            place += QStringLiteral(" scrolled %1,%2")
+                         .arg(area->horizontalScrollBar()->value())
+                         .arg(area->verticalScrollBar()->value());
+        places << place;
+    }
+    return places.join(QStringLiteral(" < "));
+}
+
+QString describeWidget(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
 }
 
 }  // namespace xserver

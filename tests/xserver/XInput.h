@@ -6,9 +6,12 @@
 // taken the events; what they cause happens later in the program's event
 // loop: wait for it (QTRY_…, WaitUntil).
 
+#include <QElapsedTimer>
 #include <QKeySequence>
+#include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -41,5 +44,29 @@ inline void keys(const QString &chord)
 }
 // Types the text key by key, with Shift where a character needs it.
 void typeText(const QString &text);
+
+// What became of the mouse while it lives, told when a check failed: each
+// press, release and double click the program got (whom it reached, where,
+// when), with the lines noted between them.
+class TMouseLog : public QObject
+{
+public:
+    TMouseLog();
+    ~TMouseLog() override;
+    void Note(const QString &line);
+    QString Text() const { return FLines.join(QStringLiteral("; ")); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QElapsedTimer FClock;
+    QStringList FLines;
+};
+
+// Where the widget and each of its ancestors are on the screen (with the
+// scroll bars' values of scroll areas), and the widget's own name.
+QString ancestry(const QWidget *widget);
+QString describeWidget(const QWidget *widget);
 
 }  // namespace xserver

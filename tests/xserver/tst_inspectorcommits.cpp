@@ -52,6 +52,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QDialog>
 #include <QTableWidget>
@@ -611,16 +612,42 @@ void tst_inspectorcommits::pageThatStoppedAndTheUserStopsWaiting()
     // page, and the user stops waiting with a click.
     QPointer<TPageWaitNotice> notice;
     bool framed = false;
+    // What the test met, told if no message came.
+    QStringList met;
+    QElapsedTimer clock;
+    clock.start();
     AnswerNextModal(FIde->form, [&](QWidget *dialog) {
+        met << QStringLiteral("%1 ms: modal %2").arg(clock.elapsed()).arg(QString::fromLatin1(dialog->metaObject()->className()));
         notice = qobject_cast<TPageWaitNotice *>(dialog);
         if (!notice)
             return;
         framed = WaitUntil([&] { return !notice || xserver::isFramed(notice); }, 10000);
-        if (auto *stop = notice ? notice->findChild<QPushButton *>(QStringLiteral("StopWaitingButton")) : nullptr)
+        if (auto *stop = notice ? notice->findChild<QPushButton *>(QStringLiteral("StopWaitingButton")) : nullptr) {
             xserver::click(stop);
+            met << QStringLiteral("%1 ms: clicked Stop at %2,%3").arg(clock.elapsed())
+                       .arg(stop->mapToGlobal(stop->rect().center()).x())
+                       .arg(stop->mapToGlobal(stop->rect().center()).y());
+        }
     });
+    const xserver::TMouseLog mouse;
     xserver::keys("Ctrl+S");
-    QTRY_VERIFY_WITH_TIMEOUT(!prompts.Asked().isEmpty(), 30000);
+    const bool told = QTest::qWaitFor([&] { return !prompts.Asked().isEmpty(); }, 30000);
+    if (!told)
+        met << QStringLiteral("view %1, modal %2, nested %3, holding %4, put off %5; %6")
+                   .arg(FHtml ? FHtml->FNotebook->PageIndex() : -1)
+                   .arg(xserver::describeWidget(QApplication::activeModalWidget()))
+                   .arg(InsideNestedWait())
+                   .arg(WaitsHoldingInput())
+                   .arg(PutOffWorkCount())
+                   .arg(mouse.Text());
+    if (!told && notice) {
+        const QPoint stop = notice->findChild<QPushButton *>(QStringLiteral("StopWaitingButton"))->mapToGlobal(QPoint());
+        met << QStringLiteral("the notice still up, its Stop at %1,%2, stopped %3")
+                   .arg(stop.x())
+                   .arg(stop.y())
+                   .arg(notice->StoppedWaiting());
+    }
+    QVERIFY2(told, qPrintable(met.join(QStringLiteral("; "))));
     QVERIFY(framed);
     QVERIFY(!notice);
     // Stopping is the answer of a page that stopped answering: the message,
@@ -715,8 +742,10 @@ void tst_inspectorcommits::renameFollowsIntoValidationRules()
         QStringLiteral("a:2:{i:0;a:3:{s:4:\"Name\";s:5:\"Edit1\";s:7:\"Control\";s:5:\"Edit1\";"
                        "s:6:\"Equals\";s:5:\"Edit2\";}i:1;a:2:{s:7:\"Control\";s:5:\"Edit2\";"
                        "s:6:\"Equals\";s:5:\"Edit1\";}}"));
-    QVERIFY2(selectWithClick(FForm, edit, &why), qPrintable(why));
-    QVERIFY2(editRow(grid(), QStringLiteral("Name"), QStringLiteral("NameEdit"), &why), qPrintable(why));
+    const xserver::TMouseLog mouse;
+    QVERIFY2(selectWithClick(FForm, edit, &why), qPrintable(why + QStringLiteral(": ") + mouse.Text()));
+    const bool edited = editRow(grid(), QStringLiteral("Name"), QStringLiteral("NameEdit"), &why);
+    QVERIFY2(edited, qPrintable(QStringLiteral("%1: %2; Edit1 at %3,%4").arg(why, mouse.Text()).arg(edit->x()).arg(edit->y())));
     xserver::keys("Return");
     QTRY_COMPARE_WITH_TIMEOUT(edit ? edit->Name() : QString(), QStringLiteral("NameEdit"), 20000);
     QVERIFY(validator);
