@@ -887,6 +887,12 @@ bool TFormDesigner::eventFilter(QObject *watched, QEvent *event)
 {
     if (!FForm)
         return false;
+    // A window opened over the design with the form as its parent (a
+    // component's verb menu, a message box) is the user's to use: its mouse
+    // and keys are not the design's.
+    if (auto *widget = qobject_cast<QWidget *>(watched);
+        widget && widget != FForm && widget->window() != FForm->window())
+        return false;
     switch (event->type()) {
     case QEvent::ChildAdded:
         if (QObject *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())

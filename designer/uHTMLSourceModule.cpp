@@ -225,7 +225,13 @@ void THTMLSourceModule::NotebookPageChanged()
         // it is. A page whose process ended can never hand its changes over.
         if (!FCopyPageGone && host->FNotebook) {
             FKeepDesign = true;
-            host->FNotebook->SetPageIndex(HostDesignView());
+            // Through the view tabs when they show this module: the notebook
+            // alone would leave them on the view the user left for, and a
+            // click on that tab would then do nothing.
+            if (Hub() && Hub()->GetActiveModule() == host)
+                Hub()->SetActiveViewIndex(HostDesignView());
+            else
+                host->FNotebook->SetPageIndex(HostDesignView());
             FKeepDesign = false;
         }
     }

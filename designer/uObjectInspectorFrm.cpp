@@ -645,8 +645,8 @@ QString TObjectInspectorFrm::StatusText() const
 void TObjectInspectorFrm::ShowRefusal(const QString &message)
 {
     emit ValueRefused(message);
-    // Shown once the editor has closed.
-    QTimer::singleShot(0, this, [message] { ShowMessage(message); });
+    // Shown once the editor has closed, as the error it is.
+    QTimer::singleShot(0, this, [message] { MessageDlg(message, mtError, mbOK); });
 }
 
 // ---- Property information ------------------------------------------------------------------

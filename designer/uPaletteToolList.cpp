@@ -424,6 +424,17 @@ void TPaletteToolList::keyPressEvent(QKeyEvent *event)
     QTreeWidget::keyPressEvent(event);
 }
 
+void TPaletteToolList::mousePressEvent(QMouseEvent *event)
+{
+    // The menu that follows acts on the row under the mouse; selecting it
+    // would choose its component for the next click on a page.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
 void TPaletteToolList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeWidgetItem *item = itemAt(event->position().toPoint());

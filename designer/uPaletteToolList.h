@@ -133,6 +133,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The right button only opens the menu: it chooses nothing for placing.
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     // A component entry carries its class to a page it is dropped on.

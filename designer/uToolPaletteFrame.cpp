@@ -2,6 +2,7 @@
 
 #include "designer/uComponentRegistry.h"
 #include "designer/uDesignerManager.h"
+#include "designer/uHTMLPersonality.h"
 #include "designer/uPaletteToolList.h"
 #include "platform/Prompts.h"
 #include "shell/hub/uIDEIntf.h"
@@ -200,10 +201,16 @@ void TToolPaletteFrame::UseItem(QTreeWidgetItem *item, bool forEnter)
         ExecuteAttachedItem(entry);
         return;
     }
-    // An HTML element goes into the HTML view; no HTML page designer takes
-    // elements, so nothing is inserted and placing does not apply either.
-    if (entry && Palette->ShowsContext(html) && TComponentRegistry::PageContext(entry->Page) == html)
+    // An HTML element goes into the HTML view the user works in: the
+    // Design view at its caret, the Code view at its cursor. In any other
+    // view nothing is inserted, and placing does not apply either.
+    if (entry && Palette->ShowsContext(html) && TComponentRegistry::PageContext(entry->Page) == html) {
+        if (THTMLPersonality *personality = THTMLPersonality::Instance()) {
+            DesignerManager().SetChosenClass(entry->ClassName);
+            personality->InsertPaletteItem();
+        }
         return;
+    }
     // The palette's own action: the chosen class on the active designer.
     Q_UNUSED(forEnter);
     const QString chosen = DesignerManager().ChosenClass();

@@ -725,11 +725,15 @@ void tst_designsurface::contextMenuRunsVerbs()
     }
     QCOMPARE(texts.mid(0, 2), (QStringList{QStringLiteral("Sort Items"), QStringLiteral("Clear Items")}));
     QVERIFY(clear);
-    // The chosen verb runs in the component's editor.
+    // The chosen verb, clicked with the mouse (the menu is the form's child,
+    // and the designer leaves its mouse alone), runs in the component's editor.
     TPromptScript prompts;
     prompts.Answer(mrOk);
-    clear->trigger();
-    menu->close();
+    const QPoint onClear = menu->actionGeometry(clear).center();
+    QTest::mouseMove(menu, onClear);
+    QTRY_COMPARE(menu->activeAction(), clear);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, onClear);
+    QTRY_VERIFY(menu.isNull() || !menu->isVisible());
     QCOMPARE(prompts.Asked().size(), 1);
     QCOMPARE(prompts.Asked().first().text, QStringLiteral("Cleared the items of ListBox1"));
 }

@@ -36,6 +36,9 @@
 #include "designer/uDesignerManager.h"
 #include "designer/uHTMLParts.h"
 #include "designer/uPalettes.h"
+#include "designer/uPaletteToolList.h"
+#include "designer/uToolPalette.h"
+#include "designer/uToolPaletteFrame.h"
 #include "designer/uTagEditor.h"
 #include "shell/commands/uBasePersonality.h"
 #include "shell/gallery/uIDEInsight.h"
@@ -158,6 +161,7 @@ private slots:
     void templatedFormKeepsItsTemplate();
     void paletteElementAndTagEditor();
     void insightPlacesAnElement();
+    void paletteDoubleClickInsertsIntoTheView();
     void lookingAtTheDesignKeepsTheCode();
     void oneWordTypedChangesOneWord();
     void inspectorBesideTheHTMLDesigner();
@@ -563,6 +567,45 @@ void tst_htmlpagee2e::insightPlacesAnElement()
     module->FNotebook->SetPageIndex(0);
 }
 
+// A double click on an HTML element of the Tool Palette inserts it into
+// the view the user works in: the Design view at its caret, the Code view
+// at its cursor; the palette then chooses nothing.
+void tst_htmlpagee2e::paletteDoubleClickInsertsIntoTheView()
+{
+    const QString file = WorkFile(QStringLiteral("site/doubleclick.html"),
+                                  "<!DOCTYPE html>\n<html><head><title>D</title></head><body><p>x</p></body></html>\n");
+    THTMLSourceModule *module = Open(file);
+    QVERIFY(module);
+    TToolPalette *content = ToolPaletteContent();
+    QVERIFY(content && content->Frame());
+    TPaletteToolList *palette = content->Frame()->Palette;
+    auto doubleClick = [palette](const QString &caption) {
+        QTreeWidgetItem *item = palette->EntryItem(ComponentRegistry().Find(caption));
+        if (!item)
+            return false;
+        palette->scrollToItem(item);
+        const QPoint at = palette->visualItemRect(item).center();
+        QTest::mouseClick(palette->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(palette->viewport(), Qt::LeftButton, {}, at);
+        return true;
+    };
+    THTMLEditControl *control = ShowDesign(module);
+    QVERIFY(control);
+    QVERIFY(QTest::qWaitFor([palette] { return palette->ShowsContext(QStringLiteral("HTML")); }, 5000));
+    QVERIFY(doubleClick(QStringLiteral("HTML ListBox")));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return control->DocumentSource().value_or(QString()).contains(QLatin1String("<option>one</option>")); },
+        10000));
+    QVERIFY(DesignerManager().ChosenClass().isEmpty());
+
+    module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+    QVERIFY(QTest::qWaitFor([palette] { return palette->ShowsContext(QStringLiteral("HTML")); }, 5000));
+    module->FEditor->SetCaretPos(QPoint(0, 0));
+    QVERIFY(doubleClick(QStringLiteral("HTML Div")));
+    QVERIFY2(CodeText(module).startsWith(QLatin1String("<div>Div</div>")), qPrintable(CodeText(module)));
+    QVERIFY(DesignerManager().ChosenClass().isEmpty());
+}
+
 // Switching to the Design view and back without an edit leaves the code
 // as the user wrote it, not modified, with its selection.
 void tst_htmlpagee2e::lookingAtTheDesignKeepsTheCode()
@@ -781,8 +824,11 @@ void tst_htmlpagee2e::designOfASlowSilentOrStoppedPage()
         prompts.Answer(mrOk).Answer(mrOk);
         RunDesignCommand(FIde->hub, "FileSaveCommand");
         QCOMPARE(ReadText(file), saved);
-        module->FNotebook->SetPageIndex(THTMLSourceModule::CodeView);
+        // The Code tab clicked: the page cannot hand its design over, so the
+        // Design view stays, and the view tabs say so.
+        FIde->hub->SetActiveViewIndex(THTMLSourceModule::CodeView);
         QCOMPARE(module->FNotebook->PageIndex(), THTMLSourceModule::DesignView);
+        QCOMPARE(FIde->hub->GetActiveViewIndex(), THTMLSourceModule::DesignView);
         QCOMPARE(prompts.Asked().size(), 2);
         const QString silent = QStringLiteral("the editing page has not answered for 300 ms");
         QCOMPARE(prompts.Asked().at(0).text, THTMLSourceModule::SaveRefusedMessage(silent, false));

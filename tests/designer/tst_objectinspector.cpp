@@ -885,6 +885,7 @@ void tst_objectinspector::refusedValuesKeepTheOld()
     QCOMPARE(refused.count(), 1);
     QVERIFY(QTest::qWaitFor([&prompts] { return prompts.Remaining() == 0; }, 5000));
     QCOMPARE(prompts.Asked().first().text, said);
+    QCOMPARE(prompts.Asked().first().type, mtError);
     QCOMPARE(button->PropertyValue(QStringLiteral("Width")), before);
     QCOMPARE(button->width(), width);
     QCOMPARE(grid->FindItem(QStringLiteral("Width"))->text(1), before);

@@ -100,6 +100,7 @@ private slots:
     void deleteCategoryThenShowAll();
     void inactivePackageUntouched();
     void menuCaptions();
+    void rightClickChoosesNothing();
     void schemeTable_data();
     void schemeTable();
     void defaultsGiveModernLooks();
@@ -367,6 +368,29 @@ void tst_toolpalette::menuCaptions()
     QVERIFY(!FFrame->DeleteCategory->isEnabled());
     QVERIFY(!FFrame->RenameCategory->isEnabled());
     QVERIFY(FFrame->UnhideMenu->isEnabled());
+    FFrame->PopupMenu->hide();
+}
+
+void tst_toolpalette::rightClickChoosesNothing()
+{
+    // A right click on a button opens the menu about it; the button is not
+    // chosen for the next click on a page, and a chosen one stays chosen.
+    QTreeWidgetItem *label = FList->EntryItem(ComponentRegistry().Find(QStringLiteral("Label")));
+    QTreeWidgetItem *button = FList->EntryItem(ComponentRegistry().Find(QStringLiteral("Button")));
+    QVERIFY(label && button);
+    const QPoint onLabel = FList->visualItemRect(label).center();
+    QTest::mouseClick(FList->viewport(), Qt::RightButton, {}, onLabel);
+    FFrame->PopupMenu->hide();
+    QVERIFY(DesignerManager().ChosenClass().isEmpty());
+    QVERIFY(!label->isSelected());
+    QTest::mouseClick(FList->viewport(), Qt::LeftButton, {}, FList->visualItemRect(button).center());
+    QCOMPARE(DesignerManager().ChosenClass(), QStringLiteral("Button"));
+    QTest::mouseClick(FList->viewport(), Qt::RightButton, {}, onLabel);
+    FFrame->PopupMenu->hide();
+    QCOMPARE(DesignerManager().ChosenClass(), QStringLiteral("Button"));
+    // The menu still names the row under the mouse.
+    FFrame->ShowContextMenu(onLabel);
+    QCOMPARE(FFrame->HideButton->text(), QStringLiteral("&Hide \"Label\" Button"));
     FFrame->PopupMenu->hide();
 }
 

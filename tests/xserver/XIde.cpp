@@ -106,8 +106,13 @@ TDesignComponent *TXIde::PlaceAndSelect(TPHPPageModule *page, const QString &cla
                      .arg(xserver::describeWidget(QApplication::widgetAt(target)), xserver::describeWidget(QApplication::activeWindow()))
                      .arg(WaitsHoldingInput()));
     xserver::click(component, QPoint(4, 4));
-    if (!QTest::qWaitFor([designer, component] { return designer->Selection() == QList<TDesignComponent *>{component}; },
-                         10000)) {
+    // Selected at the press; the click is over once the release came too.
+    if (!QTest::qWaitFor(
+            [designer, component] {
+                return designer->Selection() == QList<TDesignComponent *>{component}
+                       && QGuiApplication::mouseButtons() == Qt::NoButton;
+            },
+            10000)) {
         if (why) {
             QStringList selected;
             for (const TDesignComponent *c : designer->Selection())

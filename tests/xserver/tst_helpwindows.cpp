@@ -100,7 +100,10 @@ void tst_helpwindows::helpWindowOnTheWorkArea()
     // The IDE goes on: its menu bar opens a menu on a click.
     QString menuWhy;
     QVERIFY2(xserver::chooseMenu(FIde->form, {QStringLiteral("Help")}, &menuWhy), qPrintable(menuWhy));
+    // The menu closes before anything else is clicked: while it is up, it
+    // holds the pointer, and a click meant for the menu bar would reach it.
     xserver::keys(QStringLiteral("Escape"));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 bool tst_helpwindows::HelpWindowPlaced(QString *why)

@@ -378,7 +378,8 @@ THTMLEditControl *tst_inspectorcommits::openPage(const QString &name, QString *w
         *why = QStringLiteral("the page did not open");
         return nullptr;
     }
-    FHtml->FNotebook->SetPageIndex(THTMLSourceModule::DesignView);
+    // As a click on the Design tab shows it.
+    FIde->hub->SetActiveViewIndex(THTMLSourceModule::DesignView);
     THTMLEditControl *control = FHtml->DesignerFrame()->EditControl();
     if (!control->WaitReady() || !control->HasEngine()) {
         *why = QStringLiteral("the Design view's page did not load: %1").arg(control->LastFailure());
@@ -672,11 +673,15 @@ bool tst_inspectorcommits::selectWithClick(TPHPPageModule *page, TDesignComponen
         *why = QStringLiteral("the program did not see the pointer leave %1").arg(component->Name());
         return false;
     }
+    // Nothing selected first, so that the selection seen is the click's;
+    // the click is over once the program has its release too (the next
+    // click is a user's next, not part of this one).
+    designer->ClearSelection();
     xserver::click(component, QPoint(4, 4));
     const bool selected = QTest::qWaitFor(
         [designer, component] {
             return designer->Selection() == QList<TDesignComponent *>{component} && grid()
-                   && grid()->Selection().contains(component);
+                   && grid()->Selection().contains(component) && QGuiApplication::mouseButtons() == Qt::NoButton;
         },
         10000);
     if (!selected)
