@@ -776,8 +776,28 @@ void sendMouse(QEvent::Type type, Qt::MouseButton button)
     QApplication::sendEvent(target, &event);
 }
 
+// As a window manager that focuses on click does: a press on a window that
+// is not the active one activates it first, so the focus the press gives
+// a control is the application's keyboard focus. Without it a tool window
+// that took the activation (the help browser F1 opens) kept the keys, and
+// Select All or Delete after a drop on the page went past the design.
+void activateClickedWindow()
+{
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    QWidget *target = widgetUnderMouse();
+    QWidget *window = target ? target->window() : nullptr;
+    if (!window || !window->isVisible() || window->isActiveWindow()
+        || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    window->activateWindow();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void press(Qt::MouseButton button)
 {
+    if (!g_buttons)
+        activateClickedWindow();
     g_buttons |= button;
     sendMouse(QEvent::MouseButtonPress, button);
 }
