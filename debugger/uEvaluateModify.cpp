@@ -4,6 +4,7 @@
 #include "debugger/uDebuggerControl.h"
 #include "debugger/uWatchFrame.h"
 #include "debugger/uWatchList.h"
+#include "editor/HistoryComboBox.h"
 #include "platform/StringList.h"
 #include "services/uCommon.h"
 #include "shell/hub/uEditWindowIntf.h"
@@ -108,6 +109,8 @@ TfrmEvaluateModify::TfrmEvaluateModify(QWidget *owner) : QWidget(owner, Qt::Tool
     cbExpression->setObjectName(QStringLiteral("cbExpression"));
     cbExpression->setEditable(true);
     cbExpression->setInsertPolicy(QComboBox::NoInsert);
+    // PHP names differ by case: "$A" stays "$A" over a remembered "$a".
+    KeepTypedCase(cbExpression);
     TStringList history;
     LoadStringsFromRegistry(historyKey(), QStringLiteral("EvaluateModify"), history);
     for (int i = 0; i < history.Count(); ++i)
@@ -116,6 +119,7 @@ TfrmEvaluateModify::TfrmEvaluateModify(QWidget *owner) : QWidget(owner, Qt::Tool
     cbNewValue = new QComboBox(this);
     cbNewValue->setObjectName(QStringLiteral("cbNewValue"));
     cbNewValue->setEditable(true);
+    KeepTypedCase(cbNewValue);
     mmResult = new QPlainTextEdit(this);
     mmResult->setObjectName(QStringLiteral("mmResult"));
     mmResult->setReadOnly(true);

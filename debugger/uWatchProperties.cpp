@@ -1,5 +1,6 @@
 #include "debugger/uWatchProperties.h"
 
+#include "editor/HistoryComboBox.h"
 #include "platform/StringList.h"
 #include "services/uCommon.h"
 #include "services/uHelpIntf.h"
@@ -39,6 +40,8 @@ TWatchProperties::TWatchProperties(QWidget *owner) : QDialog(owner)
     cbExpression->setEditable(true);
     cbExpression->setInsertPolicy(QComboBox::NoInsert);
     cbExpression->setMinimumWidth(340);
+    // PHP names differ by case: "$A" stays "$A" over a remembered "$a".
+    KeepTypedCase(cbExpression);
     TStringList history;
     LoadStringsFromRegistry(historyKey(), QStringLiteral("WatchProperties"), history);
     for (int i = 0; i < history.Count(); ++i)

@@ -3,6 +3,7 @@
 #include "editor/RegControls.h"
 #include "platform/Registry.h"
 
+#include <QCompleter>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -14,6 +15,17 @@ THistoryComboBox::THistoryComboBox(const QString &name, QWidget *parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
+    KeepTypedCase(this);
+}
+
+void KeepTypedCase(QComboBox *box)
+{
+    // An editable combo box takes the item its text equals, ignoring case,
+    // when editing ends (focus leaves, Enter), as its completer ignores
+    // case: "Radius" typed over a remembered "radius" would become
+    // "radius", and a case-sensitive search would look for the other text.
+    if (QCompleter *completer = box->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
 }
 
 QStringList THistoryComboBox::Items() const

@@ -10,6 +10,10 @@
 
 enum THistorySortType { stHistorical, stAlphabetical };
 
+// Keeps the text typed into an editable combo box as typed: an item that
+// differs only in letter case does not replace it when editing ends.
+void KeepTypedCase(QComboBox *box);
+
 class THistoryComboBox : public QComboBox
 {
     Q_OBJECT

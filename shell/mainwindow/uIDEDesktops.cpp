@@ -68,6 +68,16 @@ QList<QPointer<QDockWidget>> &floatedByUndock()
     return windows;
 }
 
+// View > Dock Edit Window is checked exactly while the edit window is
+// docked, whichever way it came there (the command, a desktop, closing the
+// floating window).
+void showDockingState()
+{
+    if (::BasePersonality)
+        if (QAction *command = ::BasePersonality->Action(QStringLiteral("ViewDockEditWindowCommand")))
+            command->setChecked(editWindowDocked());
+}
+
 // Puts the edit window back into the main window, which grows down to the
 // lowest bottom edge of the edit window and the tool windows the undocking
 // floated; those dock again where they were.
@@ -93,6 +103,7 @@ void dockEditWindow()
     for (const QPointer<QDockWidget> &dock : floated)
         if (dock && dock->isFloating())
             dock->setFloating(false);
+    showDockingState();
 }
 
 // Closing the undocked edit window of the main window puts it back into
@@ -223,6 +234,7 @@ void undockEditWindow()
     // The edit window keeps the user's work: it, not a tool window that
     // floated a moment before it, is the active window.
     window->activateWindow();
+    showDockingState();
 }
 
 }  // namespace

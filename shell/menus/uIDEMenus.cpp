@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QMainWindow>
+#include <QToolBar>
 #include <Qsci/qscimacro.h>
 
 // ---- TMainFormBands --------------------------------------------------------
@@ -56,11 +57,31 @@ TMainFormBands::TMainFormBands(QMainWindow *window) : QObject(window), FWindow(w
     MenuBand->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MenuBand, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmToolbars->popup(MenuBand->mapToGlobal(pos)); });
-    // The window's own tool bar menu is replaced by pmToolbars.
-    window->setContextMenuPolicy(Qt::NoContextMenu);
+    // The whole control bar carries pmToolbars, also its empty stretch to
+    // the right of the last tool bar; the window's own tool bar menu is
+    // never shown, and clicks outside the strip (docked windows, splitters)
+    // get no menu.
+    window->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(window, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (ControlBarRect().contains(pos))
+            pmToolbars->popup(FWindow->mapToGlobal(pos));
+    });
 
     FCustomizeDlg = new TCustomizeDlg(this);
     FCustomizeDlg->SetActionManager(ActionManager);
+}
+
+QRect TMainFormBands::ControlBarRect() const
+{
+    QRect area;
+    for (QToolBar *bar : FWindow->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && !bar->isFloating() && FWindow->toolBarArea(bar) == Qt::TopToolBarArea)
+            area |= bar->geometry();
+    if (area.isEmpty())
+        return area;
+    area.setLeft(0);
+    area.setRight(FWindow->width() - 1);
+    return area;
 }
 
 TMainFormBands::~TMainFormBands()

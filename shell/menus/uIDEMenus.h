@@ -24,6 +24,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,9 @@ public:
     ~TMainFormBands() override;
 
     QMainWindow *Window() const { return FWindow; }
+    // The strip of the window that holds the docked tool bars, across the
+    // window's whole width; empty when no tool bar is docked at the top.
+    QRect ControlBarRect() const;
 
     TActionList *ActionList;
     TAction *Action1;

@@ -1,6 +1,7 @@
 #include "shell/toolwindows/uReplaceDialog.h"
 
 #include "editor/CodeEditorServices.h"
+#include "editor/HistoryComboBox.h"
 #include "editor/SearchTexts.h"
 #include "editor/uCodeEditor.h"
 #include "platform/Prompts.h"
@@ -25,9 +26,11 @@ TReplaceDialog::TReplaceDialog(QWidget *owner) : QDialog(owner)
     cbFind = new QComboBox(this);
     cbFind->setObjectName(QStringLiteral("cbFind"));
     cbFind->setEditable(true);
+    KeepTypedCase(cbFind);
     cbReplace = new QComboBox(this);
     cbReplace->setObjectName(QStringLiteral("cbReplace"));
     cbReplace->setEditable(true);
+    KeepTypedCase(cbReplace);
     form->addRow(QStringLiteral("&Text to find:"), cbFind);
     form->addRow(QStringLiteral("&Replace with:"), cbReplace);
     layout->addLayout(form);

@@ -1,6 +1,7 @@
 #include "shell/toolwindows/uSearchFrame.h"
 
 #include "editor/CodeEditorServices.h"
+#include "editor/HistoryComboBox.h"
 #include "editor/uCodeEditor.h"
 #include "platform/CommandFocus.h"
 #include "platform/StringList.h"
@@ -59,6 +60,7 @@ TSearchFrame::TSearchFrame(QWidget *owner) : QFrame(owner)
     cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
     cbSearchText->setEditable(true);
     cbSearchText->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedCase(cbSearchText);
     cbSearchText->installEventFilter(this);
     cbSearchText->lineEdit()->installEventFilter(this);
     panel1->addWidget(cbSearchText, 1);

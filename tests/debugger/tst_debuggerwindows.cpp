@@ -726,6 +726,21 @@ private slots:
         dialog.reject();
     }
 
+    void expressionBoxesKeepTypedCase()
+    {
+        // PHP names differ by case: a typed "$A" is not replaced by a
+        // remembered "$a" when editing ends.
+        TWatchProperties watch;
+        TfrmEvaluateModify evaluate;
+        for (QComboBox *box : {watch.cbExpression, evaluate.cbExpression, evaluate.cbNewValue}) {
+            box->insertItem(0, QStringLiteral("$a"));
+            box->setEditText(QString());
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("$A"));
+            emit box->lineEdit()->editingFinished();
+            QCOMPARE(box->currentText(), QStringLiteral("$A"));
+        }
+    }
+
     void debugURLs_data()
     {
         QTest::addColumn<bool>("profile");

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +86,7 @@ private slots:
     void fileOfTwoProjectsSearchedOnce();
     void historyCombo();
     void historyComboLimit();
+    void historyComboKeepsTypedCase();
     void statesSharedByTwoDialogs();
     void fileLabel();
 };
@@ -360,6 +362,21 @@ void tst_filesearch::historyComboLimit()
     box.SetRegKey(key);
     QCOMPARE(box.count(), 50);
     QVERIFY(!box.Items().contains("t1"));
+}
+
+void tst_filesearch::historyComboKeepsTypedCase()
+{
+    // A text typed over a remembered one that differs only in case stays
+    // as typed when editing ends, so a case-sensitive search looks for it.
+    THistoryComboBox box(QStringLiteral("case"));
+    box.addItems({QStringLiteral("radius"), QStringLiteral("other")});
+    box.setCurrentIndex(-1);
+    box.lineEdit()->clear();
+    QTest::keyClicks(box.lineEdit(), QStringLiteral("Radius"));
+    QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+    QCOMPARE(box.currentText(), QStringLiteral("Radius"));
+    box.AddToHistory();
+    QCOMPARE(box.Items(), (QStringList{"Radius", "other"}));
 }
 
 void tst_filesearch::statesSharedByTwoDialogs()

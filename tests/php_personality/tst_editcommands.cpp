@@ -272,6 +272,16 @@ private slots:
         // second copy.
         QCOMPARE(historyItems().mid(0, 3), QStringList({"beta", "gamma", "alpha"}));
         QCOMPARE(historyItems().count(QStringLiteral("beta")), 1);
+        // Typed in another case, the text stays as typed when the focus
+        // leaves the box.
+        QLineEdit *box = bar()->cbSearchText->lineEdit();
+        bar()->cbSearchText->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), 5000);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("BETA"));
+        editor->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), 5000);
+        QCOMPARE(bar()->cbSearchText->currentText(), QStringLiteral("BETA"));
         // A new bar (the next start) reads the same list.
         TSearchFrame fresh;
         QStringList stored;
@@ -342,6 +352,15 @@ private slots:
         QVERIFY(dialog->ReplaceOne());
         QCOMPARE(editor->text(0), QStringLiteral("cow dog cat\n"));
         QCOMPARE(editor->selectedText(), QStringLiteral("cat"));
+        // Texts typed in another case than a remembered one stay as typed
+        // when editing ends: "COW" is not written as "cow".
+        for (QComboBox *box : {dialog->cbFind, dialog->cbReplace}) {
+            box->insertItem(0, QStringLiteral("cow"));
+            box->setEditText(QString());
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("COW"));
+            emit box->lineEdit()->editingFinished();
+            QCOMPARE(box->currentText(), QStringLiteral("COW"));
+        }
         dialog->close();
     }
 

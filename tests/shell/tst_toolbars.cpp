@@ -7,7 +7,9 @@
 #include "tests/shell/MenuTexts.h"
 #include "tests/shell/MenusFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QTest>
 
@@ -23,6 +25,7 @@ private slots:
     void heldItems();
     void rows();
     void toggleCommand();
+    void controlBarPopup();
     void paletteToolbarKeepsItsHeight();
     void hiddenBarAndMovedButtonSurviveRestart();
     void loadRebuildsToolbarsMenu();
@@ -199,6 +202,33 @@ void tst_toolbars::toggleCommand()
     standard->hide();
     f.updateAll();
     QVERIFY(!toggle->isChecked());
+}
+
+void tst_toolbars::controlBarPopup()
+{
+    TMenusFixture f;
+    f.window->setCentralWidget(new QWidget);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTRY_VERIFY(f.hub.FindToolbar(1000)->isVisible());
+    // The empty stretch right of the last tool bar of the first row belongs
+    // to the control bar too; the work area below it has no such menu.
+    const QRect strip = f.bands->ControlBarRect();
+    const QPoint empty(f.window->width() - 5, f.bands->MenuBand->geometry().center().y());
+    QVERIFY(strip.contains(empty));
+    QVERIFY(f.window->childAt(empty) == nullptr);
+    const QPoint work(f.window->width() / 2, strip.bottom() + 40);
+    QVERIFY(!strip.contains(work));
+    struct Case {
+        QPoint pos;
+        bool shown;
+    };
+    for (const Case &c : {Case{work, false}, Case{empty, true}}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, c.pos, f.window->mapToGlobal(c.pos));
+        QApplication::sendEvent(f.window.get(), &event);
+        QCOMPARE(f.bands->pmToolbars->isVisible(), c.shown);
+    }
+    f.bands->pmToolbars->hide();
 }
 
 void tst_toolbars::paletteToolbarKeepsItsHeight()

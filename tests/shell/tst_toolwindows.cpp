@@ -197,10 +197,15 @@ private slots:
         QVERIFY(hub->IsEditWindowDocked());
         QCOMPARE(edit->parentWidget(), form->contentpanel);
         QVERIFY(form->height() >= before.height());
+        // View > Dock Edit Window shows the state, however it came.
+        TAction *dockCommand = base->Action(QStringLiteral("ViewDockEditWindowCommand"));
+        QVERIFY(dockCommand->isChecked());
         hub->LoadNamedDesktop(QStringLiteral("Undocked"));
         QVERIFY(!hub->IsEditWindowDocked());
+        QVERIFY(!dockCommand->isChecked());
         hub->DockEditWindow();
         QVERIFY(hub->IsEditWindowDocked());
+        QVERIFY(dockCommand->isChecked());
 
         // Closed files go to File > Reopen.
         const QString file = testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/tmp/r/x.php"),

@@ -2,7 +2,9 @@
 // desktop that floats the Messages window at a place off the work area (or
 // larger than it) is chosen from View > Desktops with the mouse; the window
 // floats, and the frame the window manager drew around it lies on the work
-// area.
+// area. The floating edit window (View > Dock Edit Window) leaves the main
+// window its strip of menu and tool bars, whose empty stretch opens the
+// tool bar popup, and lies on the work area.
 
 #include "tests/common/TestSupport.h"
 #include "tests/xserver/XIde.h"
@@ -12,8 +14,11 @@
 #include "services/uCommon.h"
 #include "shell/hub/uIDEIntf.h"
 #include "shell/mainwindow/uMainForm.h"
+#include "shell/menus/uIDEMenus.h"
+#include "tests/xserver/XInput.h"
 
 #include <QDockWidget>
+#include <QMenu>
 #include <QFile>
 #include <QTest>
 
@@ -26,6 +31,7 @@ private slots:
     void cleanup();
     void desktopPlacesFloatingWindow_data();
     void desktopPlacesFloatingWindow();
+    void floatingEditWindowBelowTheStrip();
 };
 
 namespace {
@@ -98,6 +104,32 @@ void tst_floatingtoolwindow::desktopPlacesFloatingWindow()
     QTRY_VERIFY_WITH_TIMEOUT(messages->isFloating() && xserver::isFramed(messages), 20000);
     // The window manager may settle the frame a moment after it showed.
     QTRY_VERIFY2_WITH_TIMEOUT(xserver::frameOnWorkArea(messages, &why), qPrintable(why), 5000);
+}
+
+void tst_floatingtoolwindow::floatingEditWindowBelowTheStrip()
+{
+    TMainForm *form = FIde->form;
+    QWidget *edit = form->FMainEditWindow->Window();
+    TIDEIntf *hub = IDEIntf();
+    QString why;
+    QVERIFY2(xserver::chooseMenu(form, {QStringLiteral("View"), QStringLiteral("Dock Edit Window")}, &why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!hub->IsEditWindowDocked() && xserver::isFramed(edit), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(xserver::frameOnWorkArea(edit, &why), qPrintable(why), 5000);
+    // Nothing docked lies on the strip: every point of it right of the
+    // last tool bar is the window itself.
+    const QRect strip = hub->MenuHost()->ControlBarRect();
+    QVERIFY(!strip.isEmpty());
+    const QPoint empty(strip.right() - 4, strip.bottom() - 4);
+    QTRY_VERIFY(form->childAt(empty) == nullptr);
+    QMenu *popup = hub->MenuHost()->pmToolbars;
+    xserver::click(form, empty, Qt::RightButton);
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+    popup->hide();
+    QVERIFY2(xserver::chooseMenu(form, {QStringLiteral("View"), QStringLiteral("Dock Edit Window")}, &why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(hub->IsEditWindowDocked(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(xserver::frameOnWorkArea(form, &why), qPrintable(why), 5000);
 }
 
 TESSALY_TEST(tst_floatingtoolwindow)

@@ -58,6 +58,9 @@ void tst_helpwindows::init()
     QTRY_VERIFY(!HelpBrowser());
     FIde->form->activateWindow();
     QTRY_VERIFY(FIde->form->isActiveWindow());
+    // The main window as the rows before left it: on the work area.
+    QString why;
+    QVERIFY2(xserver::frameOnWorkArea(FIde->form, &why), qPrintable(QStringLiteral("the main window: ") + why));
 }
 
 void tst_helpwindows::cleanup()
