@@ -6,6 +6,8 @@
 #include "services/uAbort.h"
 #include "services/uCommon.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -76,6 +78,7 @@ TPaletteEntry *TComponentRegistry::Register(const TPaletteEntry &entry, int page
     auto owned = std::make_unique<TPaletteEntry>(entry);
     TPaletteEntry *added = owned.get();
     auto at = FEntries.end();
+    qsizetype registeredAt = FRegisteredOrder.size();
     if (pageOrder >= 0) {
         int seen = 0;
         for (auto it = FEntries.begin(); it != FEntries.end(); ++it)
@@ -83,8 +86,15 @@ TPaletteEntry *TComponentRegistry::Register(const TPaletteEntry &entry, int page
                 at = it;
                 break;
             }
+        seen = 0;
+        for (qsizetype i = 0; i < FRegisteredOrder.size(); ++i)
+            if (FRegisteredOrder.at(i)->Page == entry.Page && seen++ == pageOrder) {
+                registeredAt = i;
+                break;
+            }
     }
     FEntries.insert(at, std::move(owned));
+    FRegisteredOrder.insert(registeredAt, added);
     emit Changed();
     return added;
 }
@@ -110,9 +120,37 @@ bool TComponentRegistry::Unregister(TPaletteEntry *entry)
     auto it = std::find_if(FEntries.begin(), FEntries.end(), [entry](const auto &e) { return e.get() == entry; });
     if (it == FEntries.end())
         return false;
+    FRegisteredOrder.removeOne(entry);
     FEntries.erase(it);
     emit Changed();
     return true;
+}
+
+void TComponentRegistry::MoveEntry(TPaletteEntry *entry, int pageIndex)
+{
+    auto it = std::find_if(FEntries.begin(), FEntries.end(), [entry](const auto &e) { return e.get() == entry; });
+    if (it == FEntries.end())
+        return;
+    std::unique_ptr<TPaletteEntry> owned = std::move(*it);
+    FEntries.erase(it);
+    // In front of the entry now at that place of the page, else behind the
+    // page's last entry.
+    auto at = FEntries.end();
+    auto last = FEntries.end();
+    int seen = 0;
+    for (auto e = FEntries.begin(); e != FEntries.end(); ++e) {
+        if ((*e)->Page != entry->Page)
+            continue;
+        if (seen++ == pageIndex) {
+            at = e;
+            break;
+        }
+        last = e;
+    }
+    if (at == FEntries.end() && last != FEntries.end())
+        at = std::next(last);
+    FEntries.insert(at, std::move(owned));
+    emit Changed();
 }
 
 QList<TPaletteEntry *> TComponentRegistry::Entries() const
@@ -186,9 +224,27 @@ bool TComponentRegistry::HasHiddenEntries(const QStringList &contexts) const
     return false;
 }
 
+QString TComponentRegistry::entryKey(const TPaletteEntry *entry)
+{
+    return entry->Page + QLatin1Char('|') + entry->DisplayName;
+}
+
+void TComponentRegistry::sortEntries(const QList<TPaletteEntry *> &order)
+{
+    // Stable: what the order does not name keeps its place behind what it
+    // names; only the order within a page shows.
+    QHash<const TPaletteEntry *, qsizetype> rank;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        rank.insert(order.at(i), i);
+    std::stable_sort(FEntries.begin(), FEntries.end(), [&rank, &order](const auto &a, const auto &b) {
+        return rank.value(a.get(), order.size()) < rank.value(b.get(), order.size());
+    });
+}
+
 void TComponentRegistry::Reset()
 {
     FPages = FRegisteredPages;
+    sortEntries(FRegisteredOrder);
     for (const auto &entry : FEntries)
         if (IsAvailable(entry.get()))
             entry->Hidden = false;
@@ -212,10 +268,21 @@ void TComponentRegistry::ReadSettings(const QString &registryRoot)
                 pages << page;
         FPages = pages;
     }
+    if (reg.ValueExists(QStringLiteral("Order"))) {
+        // The stored order of the entries; entries registered since follow
+        // those of their page.
+        const QStringList stored = reg.ReadString(QStringLiteral("Order")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QList<TPaletteEntry *> order;
+        for (const QString &key : stored)
+            for (const auto &entry : FEntries)
+                if (entryKey(entry.get()) == key && !order.contains(entry.get()))
+                    order << entry.get();
+        sortEntries(order);
+    }
     const QStringList hidden = reg.ReadString(QStringLiteral("Hidden")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const auto &entry : FEntries)
         if (IsAvailable(entry.get()))
-            entry->Hidden = hidden.contains(entry->Page + QLatin1Char('|') + entry->DisplayName);
+            entry->Hidden = hidden.contains(entryKey(entry.get()));
     emit Changed();
 }
 
@@ -227,7 +294,7 @@ void TComponentRegistry::SaveSettings(const QString &registryRoot) const
     QStringList hidden;
     for (const auto &entry : FEntries)
         if (entry->Hidden)
-            hidden << entry->Page + QLatin1Char('|') + entry->DisplayName;
+            hidden << entryKey(entry.get());
     QStringList removed;
     for (const QString &page : FRegisteredPages)
         if (!FPages.contains(page))
@@ -235,6 +302,10 @@ void TComponentRegistry::SaveSettings(const QString &registryRoot) const
     reg.WriteString(QStringLiteral("Pages"), FPages.join(QLatin1Char('\n')));
     reg.WriteString(QStringLiteral("Removed"), removed.join(QLatin1Char('\n')));
     reg.WriteString(QStringLiteral("Hidden"), hidden.join(QLatin1Char('\n')));
+    QStringList order;
+    for (const auto &entry : FEntries)
+        order << entryKey(entry.get());
+    reg.WriteString(QStringLiteral("Order"), order.join(QLatin1Char('\n')));
 }
 
 TComponentRegistry &ComponentRegistry()

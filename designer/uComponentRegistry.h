@@ -65,6 +65,9 @@ public:
     TPaletteEntry *FindAttached(const QObject *attached) const;
     // Removes the entry; false when it is not registered.
     bool Unregister(TPaletteEntry *entry);
+    // Moves the entry to that place among the entries of its page (the
+    // last place when past them).
+    void MoveEntry(TPaletteEntry *entry, int pageIndex);
     QList<TPaletteEntry *> Entries() const;
     // The entries filed on the page, in order.
     QList<TPaletteEntry *> PageEntries(const QString &page) const;
@@ -85,10 +88,11 @@ public:
     // hidden.
     bool HasHiddenEntries(const QStringList &contexts) const;
 
-    // Back to the pages as registered, nothing hidden.
+    // Back to the pages and their entries as registered, nothing hidden.
     void Reset();
     // The user's layout under the registry key (the palette's key below
-    // it): the page order of every context and the hidden entries.
+    // it): the page order of every context, the order of the entries
+    // within their pages and the hidden entries.
     void ReadSettings(const QString &registryRoot);
     void SaveSettings(const QString &registryRoot) const;
 
@@ -99,9 +103,15 @@ signals:
     void Changed();
 
 private:
+    static QString entryKey(const TPaletteEntry *entry);
+    // Puts the entries into that order.
+    void sortEntries(const QList<TPaletteEntry *> &order);
+
     QStringList FPages;
     QStringList FRegisteredPages;
     std::vector<std::unique_ptr<TPaletteEntry>> FEntries;
+    // The entries in the order the registrations filed them.
+    QList<TPaletteEntry *> FRegisteredOrder;
     QSet<QString> FInactivePackages;
 };
 

@@ -140,6 +140,8 @@ void TPaletteToolList::SetAllowArrange(bool allow)
     setDragEnabled(true);
     setAcceptDrops(allow);
     setDragDropMode(allow ? QAbstractItemView::InternalMove : QAbstractItemView::DragOnly);
+    // A drop lands on the rows' area, which takes it only when told so.
+    viewport()->setAcceptDrops(allow);
 }
 
 QMimeData *TPaletteToolList::DragData(QTreeWidgetItem *item) const
@@ -455,7 +457,17 @@ void TPaletteToolList::dropEvent(QDropEvent *event)
     if (IsCategory(moved)) {
         QTreeWidgetItem *before = IsCategory(target) ? target : target->parent();
         ComponentRegistry().MovePage(ItemPage(moved), ItemPage(before));
+        return;
     }
+    // A button takes the place of the button it is dropped on (its
+    // category's caption: the first place); on another category it stays.
+    TPaletteEntry *entry = ItemEntry(moved);
+    if (!entry || ItemPage(target) != ItemPage(moved))
+        return;
+    const QList<TPaletteEntry *> entries = ComponentRegistry().PageEntries(ItemPage(moved));
+    const int place = IsCategory(target) ? 0 : int(entries.indexOf(ItemEntry(target)));
+    if (place >= 0)
+        ComponentRegistry().MoveEntry(entry, place);
 }
 
 QRect TPaletteToolList::groupBand(const QTreeWidgetItem *category) const

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 bool sameName(const QString &a, const QString &b)
@@ -134,6 +136,21 @@ QStringList TIniFile::ReadSection(const QString &section) const
                 if (!names.contains(k.name, Qt::CaseInsensitive))
                     names << k.name;
     return names;
+}
+
+int TIniFile::NumberedEntriesEnd(const QString &section, const QString &prefix) const
+{
+    int end = 0;
+    for (const QString &key : ReadSection(section)) {
+        if (!key.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const QString digits = key.mid(prefix.size());
+        const int index = digits.toInt(&ok);
+        if (ok && index >= 0 && digits == QString::number(index))
+            end = std::max(end, index + 1);
+    }
+    return end;
 }
 
 QStringList TIniFile::ReadSectionValues(const QString &section) const

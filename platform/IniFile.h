@@ -37,6 +37,11 @@ public:
     QStringList ReadSection(const QString &section) const;
     // "key=value" lines of a section, in order.
     QStringList ReadSectionValues(const QString &section) const;
+    // One past the highest index of the numbered entries "<prefix><index>"
+    // (the prefix in any letter case) the section holds; 0 when it holds
+    // none. A count written beside such entries is only a claim: a walk
+    // stops here.
+    int NumberedEntriesEnd(const QString &section, const QString &prefix) const;
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &ident) const;
 

@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <cstdio>
@@ -933,12 +934,93 @@ void MoveMouseOnControl(QWidget *control, QPoint from, QPoint to)
     MoveMouseAlongLine(a.x(), a.y(), b.x(), b.y());
 }
 
+namespace {
+
+// One step of a gesture and the pause before it.
+struct TGestureStep
+{
+    int DelayMs = 0;
+    std::function<void()> Play;
+};
+
+// Plays the steps one after the other, each from a timer of its own that
+// the step before arms before it is sent. A move that starts the window
+// system's drag loop (a list's row dragged: QDrag::exec) returns only once
+// the drag has ended, so the moves after it and the release must reach
+// that loop from within, as a hand goes on moving while it runs; a step
+// played inline would wait behind the drag for ever. Returns once the last
+// step has been played and whatever loop it ended has returned.
+void playGesture(const QList<TGestureStep> &steps)
+{
+    struct TState
+    {
+        QList<TGestureStep> Steps;
+        qsizetype Next = 0;
+        bool Done = false;
+        std::function<void()> Play;
+    };
+    auto state = std::make_shared<TState>();
+    state->Steps = steps;
+    state->Play = [weak = std::weak_ptr<TState>(state)] {
+        const std::shared_ptr<TState> s = weak.lock();
+        if (!s || s->Next >= s->Steps.size())
+            return;
+        const TGestureStep step = s->Steps.at(s->Next++);
+        if (s->Next < s->Steps.size())
+            QTimer::singleShot(s->Steps.at(s->Next).DelayMs, qApp, s->Play);
+        step.Play();
+        if (s->Next >= s->Steps.size())
+            s->Done = true;
+    };
+    if (steps.isEmpty())
+        return;
+    qint64 total = 0;
+    for (const TGestureStep &step : steps)
+        total += step.DelayMs;
+    QTimer::singleShot(steps.first().DelayMs, qApp, state->Play);
+    const TConditionWaitScope scope;
+    // Besides the pauses the gesture holds, time for a loaded machine.
+    const int limit = int(total) + 60000;
+    if (!WaitUntil([state] { return state->Done; }, limit)) {
+        NoteRanOutWait(QStringLiteral("the mouse gesture's last step"), limit);
+        // What is left is dropped: no step of it may come later.
+        state->Next = state->Steps.size();
+    }
+}
+
+// The press at from, the moves to the points and, after releaseDelayMs,
+// the release at the last point (screen points). With a control, the
+// presses and release aim at it.
+QList<TGestureStep> dragSteps(QPoint from, const QList<QPoint> &moves, int pressDelayMs, int releaseDelayMs,
+                              QWidget *control)
+{
+    const QPoint to = moves.isEmpty() ? from : moves.last();
+    QList<TGestureStep> steps;
+    QPointer<QWidget> guard(control);
+    steps << TGestureStep{pressDelayMs, [from, guard, control] {
+                              if (control && guard)
+                                  MouseDownOnControl(guard, guard->mapFromGlobal(from));
+                              else
+                                  MouseDownAt(from);
+                          }};
+    for (const QPoint &point : moves)
+        steps << TGestureStep{0, [point] { MoveMouseTo(point); }};
+    steps << TGestureStep{releaseDelayMs, [to, guard, control] {
+                              if (control && guard)
+                                  MouseUpOnControl(guard, guard->mapFromGlobal(to));
+                              else
+                                  MouseUpAt(to);
+                          }};
+    return steps;
+}
+
+}  // namespace
+
 void DragMouse(QPoint from, QPoint to)
 {
     MoveMouseTo(from);
-    MouseDownAt(from);
-    MouseDownMoveAt(to);
-    MouseUpAt(to);
+    // One move straight to the end, no pauses.
+    playGesture(dragSteps(from, {to}, 0, 0, nullptr));
 }
 
 void DragOnControl(QWidget *control, QPoint from, QPoint to)
@@ -946,11 +1028,11 @@ void DragOnControl(QWidget *control, QPoint from, QPoint to)
     Wait(1000);
     MoveMouseToControl(control, from.x(), from.y());
     Wait(1000);
-    MouseDownOnControl(control, from);
-    Wait(1000);
-    MoveMouseOnControl(control, from, to);
-    Wait(1000);
-    MouseUpOnControl(control, to);
+    // The press, the moves and the release as one gesture with the same
+    // pauses, so that a drag the moves start is ended by the release.
+    const QPoint a = controlPoint(control, from);
+    const QPoint b = controlPoint(control, to);
+    playGesture(dragSteps(a, LinePoints(a.x(), a.y(), b.x(), b.y()), 1000, 1000, control));
     Wait(1000);
 }
 

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QScreen>
 
-TfrmTestStatus::TfrmTestStatus(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus)
+// Above the IDE's windows: the main window, maximized, would cover it
+// otherwise, and the caption names the running test.
+TfrmTestStatus::TfrmTestStatus(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Test Status"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -13,6 +16,10 @@ TfrmTestStatus::TfrmTestStatus(QWidget *parent) : QWidget(parent, Qt::Tool | Qt:
     layout->setContentsMargins(0, 0, 0, 0);
     pnStatus = new QLabel(this);
     pnStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The window's width follows the text (UpdateSize); a minimum width of
+    // the label, still that of a longer text before, would keep the window
+    // wider than that and push its right part off the screen.
+    pnStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(pnStatus);
 }
 
@@ -27,7 +34,9 @@ void TfrmTestStatus::UpdateSize()
     const QString text = pnStatus->text();
     const int width = text.isEmpty() ? 250 : qMax(250, QFontMetrics(font()).horizontalAdvance(text) + 20);
     const int screenWidth = screen() ? screen()->geometry().width() : 1024;
-    setGeometry(screenWidth - width - 5, 5, width, qMax(height(), 30));
+    resize(width, qMax(height(), 30));
+    // The window's outer top left (its caption in view).
+    move(screenWidth - width - 5, 5);
 }
 
 void TfrmTestStatus::showEvent(QShowEvent *event)

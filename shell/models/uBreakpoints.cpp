@@ -394,16 +394,7 @@ void TBreakpointManager::LoadFromIni(const TIniFile &ini, const QString &project
     // nothing, and a count that is no number of entries at all (negative,
     // missing, not a number) reads every entry there is.
     const QString prefix = QStringLiteral("Breakpoint");
-    int present = 0;
-    for (const QString &key : ini.ReadSection(Section)) {
-        if (!key.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        bool ok = false;
-        const QString digits = key.mid(prefix.size());
-        const int index = digits.toInt(&ok);
-        if (ok && index >= 0 && digits == QString::number(index))
-            present = std::max(present, index + 1);
-    }
+    const int present = ini.NumberedEntriesEnd(Section, prefix);
     bool counted = false;
     const int count = ini.ReadString(Section, QStringLiteral("Count")).trimmed().toInt(&counted);
     const int entries = counted && count >= 0 ? std::min(count, present) : present;

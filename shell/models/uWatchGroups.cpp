@@ -26,23 +26,6 @@ QString plainSection(const QString &title)
     return QStringLiteral("Watchgroup_") + name;
 }
 
-// One past the highest index of the entries "<prefix><index>" a section
-// holds; 0 when it holds none.
-int entriesPresent(const TIniFile &ini, const QString &section, const QString &prefix)
-{
-    int present = 0;
-    for (const QString &key : ini.ReadSection(section)) {
-        if (!key.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        bool ok = false;
-        const QString digits = key.mid(prefix.size());
-        const int index = digits.toInt(&ok);
-        if (ok && index >= 0 && digits == QString::number(index))
-            present = std::max(present, index + 1);
-    }
-    return present;
-}
-
 // The sections of the groups with these titles, in order. Sections compare
 // without case and titles with case, so "Watches" and "watches" would
 // share one: every group whose plain section is still free takes it (so
@@ -196,7 +179,7 @@ void TWatchGroups::LoadFromIni(const TIniFile &ini)
     // default, so the walk stops there: a count larger than the file (a
     // hand edit, a damaged file) costs nothing.
     const int groups = std::min(ini.ReadInteger(WatchesSection, QStringLiteral("Groups"), 1),
-                                entriesPresent(ini, WatchesSection, QStringLiteral("group")));
+                                ini.NumberedEntriesEnd(WatchesSection, QStringLiteral("group")));
     QStringList titles;
     for (int i = 0; i < groups; ++i)
         titles << ini.ReadString(WatchesSection, QStringLiteral("group%1").arg(i), DefaultTitle());
@@ -206,7 +189,7 @@ void TWatchGroups::LoadFromIni(const TIniFile &ini)
         TGroup *group = Group(AddGroup(titles.at(i)));
         const QString &section = sections.at(i);
         const int count = std::min(ini.ReadInteger(section, QStringLiteral("Count"), 0),
-                                   entriesPresent(ini, section, QStringLiteral("watch")));
+                                   ini.NumberedEntriesEnd(section, QStringLiteral("watch")));
         for (int w = 0; w < count; ++w) {
             const QString line = ini.ReadString(section, QStringLiteral("watch%1").arg(w));
             if (line.isEmpty())

@@ -116,6 +116,7 @@ private slots:
     void expandAllOpensEveryCategory();
     void arrowKeysWalkEveryRow();
     void rowColours();
+    void buttonOrderIsResetAndKept();
 
 private:
     std::unique_ptr<QDockWidget> FWindow;
@@ -660,6 +661,34 @@ void tst_toolpalette::rowColours()
     QCOMPARE(FList->RowColor(second, false), QColor(0, 255, 0));
     QCOMPARE(FList->RowColor(rows.first(), true), QColor(255, 0, 0));
     QVERIFY(!FList->RowColor(nullptr, false).isValid());
+}
+
+
+// The palette's reset puts the buttons back in the order they were
+// registered; the stored layout keeps a changed order for the next start.
+void tst_toolpalette::buttonOrderIsResetAndKept()
+{
+    TComponentRegistry &registry = ComponentRegistry();
+    const QString page = QStringLiteral("Components=Standard");
+    const auto names = [&registry, &page] {
+        QStringList list;
+        for (TPaletteEntry *entry : registry.PageEntries(page))
+            list << entry->DisplayName;
+        return list;
+    };
+    const QStringList registered = names();
+    QCOMPARE(registered, (QStringList{"Button", "Label", "Edit"}));
+    registry.MoveEntry(registry.Find(QStringLiteral("Button")), 5);
+    const QStringList moved{"Label", "Edit", "Button"};
+    QCOMPARE(names(), moved);
+    const QString root = QStringLiteral("Software/Tessaly/Tests/ButtonOrder/");
+    registry.SaveSettings(root);
+    registry.Reset();
+    QCOMPARE(names(), registered);
+    registry.ReadSettings(root);
+    QCOMPARE(names(), moved);
+    registry.Reset();
+    QCOMPARE(names(), registered);
 }
 
 TESSALY_TEST(tst_toolpalette)
