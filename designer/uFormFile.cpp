@@ -71,8 +71,10 @@ QString Visible(const QString &text)
 
 // Refuses a text whose elements nest deeper than kMaxNesting, before a
 // document tree is built of it (building, walking and freeing one go by
-// recursion). Other faults are left to the parser's message.
-void CheckNesting(const QString &xml)
+// recursion). Other faults are left to the parser's message. lineOffset is
+// the number of lines taken off before the text (a form file's PHP opening
+// tag), so that the line named is the one the user finds in the file.
+void CheckNesting(const QString &xml, int lineOffset)
 {
     QXmlStreamReader reader(xml);
     int depth = 0;
@@ -82,7 +84,7 @@ void CheckNesting(const QString &xml)
             if (++depth > kMaxNesting)
                 throw ESilentException(QStringLiteral("The elements nest deeper than %1 levels (line %2).")
                                            .arg(kMaxNesting)
-                                           .arg(reader.lineNumber()));
+                                           .arg(reader.lineNumber() + lineOffset));
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -701,8 +703,10 @@ void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool is
     lines.removeLast();
 
     const QString xml = lines.join(QLatin1Char('\n'));
+    // The parser counts from the line after the PHP opening tag.
+    const int lineOffset = 1;
     try {
-        CheckNesting(xml);
+        CheckNesting(xml, lineOffset);
     } catch (const ESilentException &e) {
         throw EFormFileError(fileName, e.Message());
     }
@@ -710,7 +714,8 @@ void TFormFile::LoadFormFile(TDesignForm *form, const QString &fileName, bool is
     QString message;
     int line = 0, column = 0;
     if (!document.setContent(xml, false, &message, &line, &column))
-        throw EFormFileError(fileName, QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line + 1).arg(column));
+        throw EFormFileError(fileName,
+                             QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line + lineOffset).arg(column));
     const QDomElement rootElement = document.documentElement();
     if (rootElement.tagName() != QLatin1String("object"))
         throw EFormFileError(fileName, QStringLiteral("The form file holds no form."));
@@ -774,12 +779,13 @@ QList<TDesignComponent *> TFormFile::ReadComponents(TDesignForm *form, const QSt
     if (!form || !form->RootComponent())
         return {};
     const QString xml = QStringLiteral("<components>") + text + QStringLiteral("</components>");
-    CheckNesting(xml);
+    // The wrapping element shares the text's first line: lines count as in the text.
+    CheckNesting(xml, 0);
     QDomDocument document;
     QString message;
     int line = 0, column = 0;
     if (!document.setContent(xml, false, &message, &line, &column))
-        throw ESilentException(QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line + 1).arg(column));
+        throw ESilentException(QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column));
     TLoadingFormGuard loading;
     TFormReader reader(form, true);
     const TComponentNamer namer = nameFor ? nameFor : [](const QString &, const QString &name) { return name; };

@@ -112,6 +112,8 @@ private slots:
     void attributesRoundTrip();
     void nestingLimit_data();
     void nestingLimit();
+    void faultNamesItsLine_data();
+    void faultNamesItsLine();
     void unknownClassKeptAsRead();
     void arraysOfEarlierVersions_data();
     void arraysOfEarlierVersions();
@@ -795,12 +797,59 @@ void tst_formfile::nestingLimit()
         TFormFile::LoadFormFile(page.Form.get(), file, true);
         QFAIL("the file was read");
     } catch (const EFormFileError &e) {
-        QVERIFY2(e.Message().startsWith(QStringLiteral("The elements nest deeper than 512 levels (line 2)")),
+        // The deep groups stand on the file's third line.
+        QVERIFY2(e.Message().startsWith(QStringLiteral("The elements nest deeper than 512 levels (line 3)")),
                  qPrintable(e.Message()));
     }
     // Pasted text is held to the same limit.
     QVERIFY_THROWS_EXCEPTION(ESilentException,
                              TFormFile::ReadComponents(page.Form.get(), QString::fromUtf8(text.mid(7)), nullptr, {}));
+}
+
+// A form file that cannot be read names the line of the file where the
+// fault stands (its first line, the PHP tag, counted too); pasted text names
+// the line of the text.
+void tst_formfile::faultNamesItsLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("where");
+    const QByteArray page = "<?php\r\n<object class=\"Page1\" name=\"Page1\" baseclass=\"Page\">\r\n";
+    QByteArray deep;
+    for (int i = 0; i < 513; ++i)
+        deep += "<property name=\"G\">";
+    QTest::newRow("unclosed object") << page + "  <object class=\"Button\" name=\"Button1\" >\r\n"
+                                                "    <property name=\"Caption\">x</property>\r\n</object>\r\n?>\r\n"
+                                     << false << QStringLiteral("(line 5, column 9)");
+    QTest::newRow("stray markup") << page + "  <property name=\"Caption\">a</b></property>\r\n</object>\r\n?>\r\n"
+                                  << false << QStringLiteral("(line 3, column ");
+    QTest::newRow("too deep") << page + "\r\n" + deep + "\r\n</object>\r\n?>\r\n" << false
+                              << QStringLiteral("levels (line 4)");
+    QTest::newRow("pasted") << QByteArray("<object class=\"Button\" name=\"Button1\" >\r\n"
+                                          "  <property name=\"Caption\">a</b></property>\r\n</object>\r\n")
+                            << true << QStringLiteral("(line 2, column ");
+}
+
+void tst_formfile::faultNamesItsLine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, pasted);
+    QFETCH(QString, where);
+    TPage page("Page1", "Page");
+    QString message;
+    try {
+        if (pasted)
+            TFormFile::ReadComponents(page.Form.get(), QString::fromUtf8(text), nullptr, {});
+        else
+            TFormFile::LoadFormFile(page.Form.get(), testsupport::writeFile(Sandbox("fault/unit1.xml.php"), text),
+                                    true);
+        QFAIL("the text was read");
+    } catch (const EFormFileError &e) {
+        message = e.Message();
+    } catch (const ESilentException &e) {
+        message = e.Message();
+    }
+    QVERIFY2(message.contains(where), qPrintable(message));
 }
 
 // A component of a class the library does not have: a marked placeholder
