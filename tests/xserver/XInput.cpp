@@ -229,7 +229,6 @@ void typeText(const QString &text)
 
 TMouseLog::TMouseLog()
 {
-    FClock.start();
     qApp->installEventFilter(this);
 }
 
@@ -240,7 +239,7 @@ TMouseLog::~TMouseLog()
 
 void TMouseLog::Note(const QString &line)
 {
-    FLines << QStringLiteral("%1 ms: %2").arg(FClock.elapsed()).arg(line);
+    FLines << line;
 }
 
 bool TMouseLog::eventFilter(QObject *watched, QEvent *event)

@@ -6,7 +6,6 @@
 // taken the events; what they cause happens later in the program's event
 // loop: wait for it (QTRY_…, WaitUntil).
 
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QObject>
 #include <QPoint>
@@ -46,8 +45,8 @@ inline void keys(const QString &chord)
 void typeText(const QString &text);
 
 // What became of the mouse while it lives, told when a check failed: each
-// press, release and double click the program got (whom it reached, where,
-// when), with the lines noted between them.
+// press, release and double click the program got (whom it reached, where),
+// in order, with the lines noted between them.
 class TMouseLog : public QObject
 {
 public:
@@ -60,7 +59,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QElapsedTimer FClock;
     QStringList FLines;
 };
 

@@ -52,7 +52,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QDialog>
 #include <QTableWidget>
@@ -615,17 +614,15 @@ void tst_inspectorcommits::pageThatStoppedAndTheUserStopsWaiting()
     bool framed = false;
     // What the test met, told if no message came.
     QStringList met;
-    QElapsedTimer clock;
-    clock.start();
     AnswerNextModal(FIde->form, [&](QWidget *dialog) {
-        met << QStringLiteral("%1 ms: modal %2").arg(clock.elapsed()).arg(QString::fromLatin1(dialog->metaObject()->className()));
+        met << QStringLiteral("modal %1").arg(QString::fromLatin1(dialog->metaObject()->className()));
         notice = qobject_cast<TPageWaitNotice *>(dialog);
         if (!notice)
             return;
         framed = WaitUntil([&] { return !notice || xserver::isFramed(notice); }, 10000);
         if (auto *stop = notice ? notice->findChild<QPushButton *>(QStringLiteral("StopWaitingButton")) : nullptr) {
             xserver::click(stop);
-            met << QStringLiteral("%1 ms: clicked Stop at %2,%3").arg(clock.elapsed())
+            met << QStringLiteral("clicked Stop at %1,%2")
                        .arg(stop->mapToGlobal(stop->rect().center()).x())
                        .arg(stop->mapToGlobal(stop->rect().center()).y());
         }
@@ -789,7 +786,7 @@ void tst_inspectorcommits::undoneDeleteBringsBackLinksAndOrder()
     const QStringList drawn = names(form->ChildComponents());
     const QStringList created = names(form->Components());
     QCOMPARE(created, (QStringList{"ImageList1", "Button1", "Button2", "Button3", "MainMenu1"}));
-    for (const QString deleted : {QStringLiteral("Button2"), QStringLiteral("ImageList1")}) {
+    for (const QString &deleted : {QStringLiteral("Button2"), QStringLiteral("ImageList1")}) {
         QVERIFY2(selectWithClick(FForm, form->FindComponent(deleted), &why), qPrintable(why));
         xserver::keys("Delete");
         QTRY_VERIFY_WITH_TIMEOUT(!form->FindComponent(deleted), 20000);
