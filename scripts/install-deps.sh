@@ -18,6 +18,8 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql
   libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-odbc
   libqscintilla2-qt6-dev qt6-webengine-dev libxslt1-dev pkg-config libpcre2-dev
+  # the window manager's word on frames, read beside Qt on X
+  libxcb1-dev
   # PHP: embedded engine, syntax checks, debugger
   php8.2-cli php8.2-cgi libphp8.2-embed php8.2-dev php-xdebug
   # database extensions of PHP for the data explorer's servers

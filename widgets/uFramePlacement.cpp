@@ -1,8 +1,11 @@
 #include "widgets/uFramePlacement.h"
 
+#include "platform/FrameExtents.h"
+
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
+#include <QWindow>
 
 void TFramePlacement::Place(QWidget *window, TFrameRule rule)
 {
@@ -19,16 +22,36 @@ void TFramePlacement::Place(QWidget *window, TFrameRule rule)
 
 QMargins TFramePlacement::FrameMargins(const QWidget *window)
 {
-    const QRect frame = window->frameGeometry();
-    const QRect inside = window->geometry();
-    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                    frame.bottom() - inside.bottom());
+    // The platform window's reading is fresh; the widget's own copy of the
+    // frame is renewed only when the widget moves or resizes.
+    QMargins margins;
+    if (const QWindow *handle = window->windowHandle()) {
+        margins = handle->frameMargins();
+    } else {
+        const QRect frame = window->frameGeometry();
+        const QRect inside = window->geometry();
+        margins = QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    }
+    // A side narrower than nothing is no frame (read while the frame was
+    // being made): as good as none.
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return QMargins();
+    return margins;
 }
 
 TFramePlacement::TFramePlacement(QWidget *window, TFrameRule rule)
     : QObject(window), FWindow(window), FRule(std::move(rule))
 {
     window->installEventFilter(this);
+    if (TFrameExtents *extents = TFrameExtents::Instance()) {
+        connect(extents, &TFrameExtents::Changed, this, [this](WId changed) {
+            if (FWindow && FWindow->windowHandle() && FWindow->windowHandle()->winId() == changed) {
+                FFrameTold = true;
+                place();
+            }
+        });
+    }
     place();
 }
 
@@ -46,6 +69,11 @@ bool TFramePlacement::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Paint:
         case QEvent::WindowActivate:
             place();
+            break;
+        // Maximized, minimized or full screen: the window manager places it.
+        case QEvent::WindowStateChange:
+            if (FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+                release();
             break;
         default:
             break;
@@ -72,12 +100,21 @@ void TFramePlacement::place()
         if (!FPlaceAgain)
             break;
     }
-    // Shown and placed with its frame: the window is the user's now.
-    if (FWindow && FWindow->isVisible() && !FMargins.isNull() && FrameMargins(FWindow) == FMargins) {
+    // Shown and placed with the frame the manager drew: the window is the
+    // user's now.
+    const TFrameExtents *extents = TFrameExtents::Instance();
+    const bool frameTold = FFrameTold || !extents || !extents->Tells();
+    if (FWindow && frameTold && FWindow->isVisible() && !FMargins.isNull() && FrameMargins(FWindow) == FMargins)
+        release();
+}
+
+void TFramePlacement::release()
+{
+    if (FWindow)
         FWindow->removeEventFilter(this);
-        FWindow = nullptr;
-        deleteLater();
-    }
+    FWindow = nullptr;
+    disconnect();
+    deleteLater();
 }
 
 void TFramePlacement::placeOnce()
@@ -87,11 +124,17 @@ void TFramePlacement::placeOnce()
         return;
     FPlaced = true;
     FMargins = margins;
-    // A window's place given by move() is its frame's, also while the
-    // frame's size is not known yet (so the title bar is where wanted from
-    // the start); its size is the inside's.
     const QRect frame = FRule(margins);
-    FWindow->resize(frame.marginsRemoved(margins).size());
-    if (FWindow)
-        FWindow->move(frame.topLeft());
+    if (margins.isNull()) {
+        // A window's place given by move() is its frame's while the frame's
+        // size is not known yet (so the title bar is where wanted from the
+        // start); its size is the inside's.
+        FWindow->resize(frame.size());
+        if (FWindow)
+            FWindow->move(frame.topLeft());
+        return;
+    }
+    // With the frame known, the inside is placed: move() would count with
+    // the widget's own copy of the frame, which may still be the one before.
+    FWindow->setGeometry(frame.marginsRemoved(margins));
 }

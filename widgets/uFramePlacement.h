@@ -4,9 +4,13 @@
 // place are those of its inside; what the frame adds is known only once
 // the window is shown, and may come later still. So the window is placed
 // at once with the frame it has (none yet), and each time the frame is seen
-// to change it is placed again, until it was placed with a frame (then it
-// is the user's to move). Where no window manager frames windows (the
-// offscreen platform) the frame is the inside.
+// to change it is placed again, until it was placed with the frame the
+// window manager says it drew (then it is the user's to move). Margins read
+// while the manager is still taking the window into its frame may be those
+// of a frame half made, and they can change later without the window
+// moving: only the manager's own word on the frame (TFrameExtents) ends the
+// placing, where the platform gives one. Where no window manager frames
+// windows (the offscreen platform) the frame is the inside.
 //
 // Placing resizes and moves the very window the placement watches, and a
 // resize may deliver the window's Resize event (and with it a frame just
@@ -44,6 +48,7 @@ private:
     TFramePlacement(QWidget *window, TFrameRule rule);
     void place();
     void placeOnce();
+    void release();
 
     QPointer<QWidget> FWindow;
     TFrameRule FRule;
@@ -51,4 +56,6 @@ private:
     bool FPlaced = false;
     bool FPlacing = false;
     bool FPlaceAgain = false;
+    // The window manager has said what frame it drew since the placing began.
+    bool FFrameTold = false;
 };

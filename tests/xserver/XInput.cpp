@@ -8,7 +8,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
+
+#include <optional>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -116,6 +120,80 @@ QPoint middleOr(QWidget *widget, const QPoint &local)
     return widget->mapToGlobal(at);
 }
 
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+// What the server shows at a point of the screen: the windows from the
+// root's child down to the deepest one there, each shown (mapped).
+QList<Window> windowsAt(const QPoint &global)
+{
+    Display *d = display();
+    const Window root = DefaultRootWindow(d);
+    QList<Window> chain;
+    int (*previous)(Display *, XErrorEvent *) = XSetErrorHandler(ignoreErrors);
+    Window parent = root;
+    for (int depth = 0; depth < 32; ++depth) {
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(d, root, parent, global.x(), global.y(), &x, &y, &child) || child == 0)
+            break;
+        chain << child;
+        parent = child;
+    }
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return chain;
+}
+
+// Where the server has the window's inside, on the screen (null when the
+// window is gone).
+std::optional<QPoint> serverOrigin(Window window)
+{
+    Display *d = display();
+    int (*previous)(Display *, XErrorEvent *) = XSetErrorHandler(ignoreErrors);
+    int x = 0, y = 0;
+    Window child = 0;
+    const bool ok = XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return ok ? std::optional<QPoint>(QPoint(x, y)) : std::nullopt;
+}
+
+// Whether the server shows the widget's window at the point, where the
+// program has it: the window is where the program last heard it is, and
+// no other window lies over the point.
+bool shownAt(QWidget *widget, const QPoint &global, QString *why)
+{
+    const QWidget *top = widget->window();
+    const QWindow *handle = top->windowHandle();
+    if (!handle || !top->isVisible()) {
+        *why = QStringLiteral("the window is not shown");
+        return false;
+    }
+    const Window id = Window(handle->winId());
+    const std::optional<QPoint> origin = serverOrigin(id);
+    const QPoint expected = top->geometry().topLeft();
+    if (!origin || *origin != expected) {
+        *why = QStringLiteral("the server has the window at %1,%2, the program at %3,%4")
+                   .arg(origin ? origin->x() : -1)
+                   .arg(origin ? origin->y() : -1)
+                   .arg(expected.x())
+                   .arg(expected.y());
+        return false;
+    }
+    const QList<Window> chain = windowsAt(global);
+    if (!chain.contains(id)) {
+        *why = QStringLiteral("another window (0x%1) lies at %2,%3")
+                   .arg(chain.isEmpty() ? 0UL : chain.first(), 0, 16)
+                   .arg(global.x())
+                   .arg(global.y());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace xserver {
@@ -143,14 +221,28 @@ void click(const QPoint &global, Qt::MouseButton button)
     sendButton(button, false);
 }
 
+bool waitUntilShownAt(QWidget *widget, const QPoint &global, int timeoutMs)
+{
+    QString why;
+    const QPointer<QWidget> alive(widget);
+    if (QTest::qWaitFor([&] { return alive && shownAt(alive, global, &why); }, timeoutMs))
+        return true;
+    qWarning().noquote() << "click on" << (alive ? ancestry(alive) : QStringLiteral("a widget gone")) << "at"
+                         << global << "while the server shows it elsewhere:" << why;
+    return false;
+}
+
 void click(QWidget *widget, const QPoint &local, Qt::MouseButton button)
 {
-    click(middleOr(widget, local), button);
+    const QPoint at = middleOr(widget, local);
+    waitUntilShownAt(widget, at);
+    click(at, button);
 }
 
 void doubleClick(QWidget *widget, const QPoint &local)
 {
     const QPoint at = middleOr(widget, local);
+    waitUntilShownAt(widget, at);
     click(at);
     click(at);
 }

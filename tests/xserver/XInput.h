@@ -19,10 +19,18 @@ namespace xserver {
 // The pointer to a point of the screen.
 void movePointer(const QPoint &global);
 // A click (press and release) with a button, at a point of the screen or
-// of a widget (its middle when no point is given).
+// of a widget (its middle when no point is given). A click on a widget is
+// sent once the server shows the widget's window at that point, where the
+// program has it (as a user clicks what is seen): not while the window is
+// still being moved into its place, nor while another window, one just
+// closed, say, still lies over it.
 void click(const QPoint &global, Qt::MouseButton button = Qt::LeftButton);
 void click(QWidget *widget, const QPoint &local = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
 void doubleClick(QWidget *widget, const QPoint &local = QPoint(-1, -1));
+// Waits until the server shows the widget's window at the point of the
+// screen, where the program has it; false (and a warning saying what the
+// server shows) when it did not within the time.
+bool waitUntilShownAt(QWidget *widget, const QPoint &global, int timeoutMs = 10000);
 // A click on a widget (its middle) that gives it the keyboard: waits until
 // its window is active and the widget (or a widget inside it) has the focus.
 // Keys sent before the window manager gave the window the focus would go

@@ -49,12 +49,13 @@ bool chooseFromMenu(QMenu *menu, const QStringList &path, QString *why)
         const QRect place = menu->actionGeometry(entry);
         if (i + 1 < path.size()) {
             // A submenu opens when the pointer rests on its entry.
+            waitUntilShownAt(menu, menu->mapToGlobal(place.center()));
             movePointer(menu->mapToGlobal(place.center()));
             if (!QTest::qWaitFor([entry] { return entry->menu() && entry->menu()->isVisible(); }, 1000))
-                click(menu->mapToGlobal(place.center()));
+                click(menu, place.center());
             menu = entry->menu();
         } else {
-            click(menu->mapToGlobal(place.center()));
+            click(menu, place.center());
         }
     }
     return true;
@@ -81,7 +82,7 @@ bool chooseMenu(QWidget *window, const QStringList &path, QString *why)
         MenuTimeoutMs);
     if (!found)
         return fail(why, QStringLiteral("no \"%1\" in a menu bar of the window").arg(path.first()));
-    click(bar->mapToGlobal(bar->actionGeometry(title).center()));
+    click(bar, bar->actionGeometry(title).center());
     if (!title->menu() || !QTest::qWaitFor([title] { return title->menu()->isVisible(); }, MenuTimeoutMs))
         return fail(why, QStringLiteral("the menu \"%1\" did not open").arg(path.first()));
     return chooseFromMenu(title->menu(), path.mid(1), why);
