@@ -1,5 +1,7 @@
 #include "selftest/uTestStatus.h"
 
+#include "widgets/uFramePlacement.h"
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,9 +36,12 @@ void TfrmTestStatus::UpdateSize()
     const QString text = pnStatus->text();
     const int width = text.isEmpty() ? 250 : qMax(250, QFontMetrics(font()).horizontalAdvance(text) + 20);
     const int screenWidth = screen() ? screen()->geometry().width() : 1024;
-    resize(width, qMax(height(), 30));
-    // The window's outer top left (its caption in view).
-    move(screenWidth - width - 5, 5);
+    const QSize inside(width, qMax(height(), 30));
+    // The window's outer top left (its caption in view), placed again once
+    // the window manager has told the frame it drew.
+    TFramePlacement::Place(this, [inside, screenWidth](const QMargins &frame) {
+        return QRect(QPoint(screenWidth - inside.width() - 5, 5), inside.grownBy(frame));
+    });
 }
 
 void TfrmTestStatus::showEvent(QShowEvent *event)

@@ -104,7 +104,8 @@ void TFramePlacement::place()
     // user's now.
     const TFrameExtents *extents = TFrameExtents::Instance();
     const bool frameTold = FFrameTold || !extents || !extents->Tells();
-    if (FWindow && frameTold && FWindow->isVisible() && !FMargins.isNull() && FrameMargins(FWindow) == FMargins)
+    if (FWindow && frameTold && FWindow->isVisible() && !FMargins.isNull() && FrameMargins(FWindow) == FMargins
+        && placedAsRuled())
         release();
 }
 
@@ -120,11 +121,21 @@ void TFramePlacement::release()
 void TFramePlacement::placeOnce()
 {
     const QMargins margins = FrameMargins(FWindow);
-    if (FPlaced && margins == FMargins)
-        return;
+    const QRect frame = FRule(margins);
+    const QRect inside = frame.marginsRemoved(margins);
+    if (FPlaced && margins == FMargins) {
+        // The same frame: placed again only where the window is not where
+        // it was put with it, a few times at most. The window manager's
+        // answer to an earlier request can come after a later request was
+        // made; the window then takes the earlier place, and a request for
+        // the place the program believes it has already is never sent.
+        if (margins.isNull() || !FWindow->isVisible() || FWindow->geometry() == inside
+            || FCorrections >= MaxCorrections)
+            return;
+        ++FCorrections;
+    }
     FPlaced = true;
     FMargins = margins;
-    const QRect frame = FRule(margins);
     if (margins.isNull()) {
         // A window's place given by move() is its frame's while the frame's
         // size is not known yet (so the title bar is where wanted from the
@@ -136,5 +147,10 @@ void TFramePlacement::placeOnce()
     }
     // With the frame known, the inside is placed: move() would count with
     // the widget's own copy of the frame, which may still be the one before.
-    FWindow->setGeometry(frame.marginsRemoved(margins));
+    FWindow->setGeometry(inside);
+}
+
+bool TFramePlacement::placedAsRuled() const
+{
+    return FWindow->geometry() == FRule(FMargins).marginsRemoved(FMargins) || FCorrections >= MaxCorrections;
 }

@@ -9,7 +9,8 @@
 // while the manager is still taking the window into its frame may be those
 // of a frame half made, and they can change later without the window
 // moving: only the manager's own word on the frame (TFrameExtents) ends the
-// placing, where the platform gives one. Where no window manager frames
+// placing, where the platform gives one, and only with the window where it
+// was put (an answer to an earlier request may come after a later one). Where no window manager frames
 // windows (the offscreen platform) the frame is the inside.
 //
 // Placing resizes and moves the very window the placement watches, and a
@@ -49,6 +50,9 @@ private:
     void place();
     void placeOnce();
     void release();
+    // The window is where the rule puts it with the frame last placed by
+    // (or no more corrections are left).
+    bool placedAsRuled() const;
 
     QPointer<QWidget> FWindow;
     TFrameRule FRule;
@@ -58,4 +62,7 @@ private:
     bool FPlaceAgain = false;
     // The window manager has said what frame it drew since the placing began.
     bool FFrameTold = false;
+    // Placings again with the same frame, the window found elsewhere.
+    static constexpr int MaxCorrections = 4;
+    int FCorrections = 0;
 };
