@@ -72,9 +72,15 @@ void tst_selfteststatus::topRightAboveTheIde()
     QVERIFY2(screen.contains(frame), qPrintable(xserver::rectText(frame)));
     // The screen shows the status window, not the window it lies over.
     const QRect client(status->mapToGlobal(QPoint(0, 0)), status->size());
-    QTRY_VERIFY_WITH_TIMEOUT(xserver::grabScreen(client).pixelColor(client.width() - 4, client.height() / 2) !=
-                                 QColor(Qt::red),
-                             10000);
+    const bool shown = QTest::qWaitFor(
+        [&] { return xserver::grabScreen(client).pixelColor(client.width() - 4, client.height() / 2) != QColor(Qt::red); },
+        10000);
+    if (!shown)
+        qInfo().noquote() << "the screen then:" << xserver::saveShot(QStringLiteral("status-window-covered"));
+    QVERIFY2(shown, qPrintable(QStringLiteral("red at the right of the window's inside %1; its frame on the server %2; "
+                                              "the window active: %3")
+                                   .arg(xserver::rectText(client), xserver::rectText(xserver::frameOf(status.get())))
+                                   .arg(status->isActiveWindow())));
 }
 
 TESSALY_TEST(tst_selfteststatus)
