@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
 
@@ -11,12 +12,30 @@ namespace testsupport {
 
 quint16 freeLoopbackPort()
 {
+    // Below the range of ports the kernel hands out by itself (to outgoing
+    // connections and to listeners on port 0): one from that range, free a
+    // moment ago, may be given to any connection of any program before the
+    // peer binds it. Chosen at random, so that test programs running at
+    // once meet on one port only by rare chance.
+    int ephemeralLow = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const int low = range.readAll().simplified().split(' ').value(0).toInt(&ok);
+        if (ok)
+            ephemeralLow = low;
+    }
+    constexpr int Lowest = 10000;
+    for (int attempt = 0; ephemeralLow > Lowest && attempt < 100; ++attempt) {
+        const auto port = quint16(Lowest + QRandomGenerator::global()->bounded(ephemeralLow - Lowest));
+        QTcpServer server;
+        if (server.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0))
         return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
+    return server.serverPort();
 }
 
 bool phpLint(const QString &file, QString *output)

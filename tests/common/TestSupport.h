@@ -19,8 +19,9 @@ bool registerTest(const char *name, TestFactory factory);
 // live below it). Removed when the process ends.
 QString sandboxDir();
 
-// A TCP port on 127.0.0.1 that was free a moment ago: another process may
-// take it before it is used. A listener of the IDE's own listens on port 0
+// A TCP port on 127.0.0.1 that was free a moment ago, below the range the
+// kernel hands out by itself (no outgoing connection takes it meanwhile):
+// another process may still take it before it is used. A listener of the IDE's own listens on port 0
 // and tells the port it got (the debugger: SetDebuggerPort("0"), then its
 // Port()); a peer that must be told its port beforehand is started again
 // on another one when it cannot bind it.
