@@ -272,11 +272,16 @@ void TComponentRegistry::ReadSettings(const QString &registryRoot)
         // The stored order of the entries; entries registered since follow
         // those of their page.
         const QStringList stored = reg.ReadString(QStringLiteral("Order")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // The entries under each key, in their order (two may share one).
+        QHash<QString, QList<TPaletteEntry *>> byKey;
+        for (const auto &entry : FEntries)
+            byKey[entryKey(entry.get())] << entry.get();
         QList<TPaletteEntry *> order;
-        for (const QString &key : stored)
-            for (const auto &entry : FEntries)
-                if (entryKey(entry.get()) == key && !order.contains(entry.get()))
-                    order << entry.get();
+        for (const QString &key : stored) {
+            const auto found = byKey.find(key);
+            if (found != byKey.end() && !found->isEmpty())
+                order << found->takeFirst();
+        }
         sortEntries(order);
     }
     const QStringList hidden = reg.ReadString(QStringLiteral("Hidden")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -114,7 +114,6 @@ void TFramePlacement::release()
     if (FWindow)
         FWindow->removeEventFilter(this);
     FWindow = nullptr;
-    disconnect();
     deleteLater();
 }
 

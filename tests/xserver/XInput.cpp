@@ -1,6 +1,7 @@
 #include "tests/xserver/XInput.h"
 
 #include "tests/xserver/XSession.h"
+#include "tests/xserver/XWindows.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -120,47 +121,6 @@ QPoint middleOr(QWidget *widget, const QPoint &local)
     return widget->mapToGlobal(at);
 }
 
-int ignoreErrors(Display *, XErrorEvent *)
-{
-    return 0;
-}
-
-// What the server shows at a point of the screen: the windows from the
-// root's child down to the deepest one there, each shown (mapped).
-QList<Window> windowsAt(const QPoint &global)
-{
-    Display *d = display();
-    const Window root = DefaultRootWindow(d);
-    QList<Window> chain;
-    int (*previous)(Display *, XErrorEvent *) = XSetErrorHandler(ignoreErrors);
-    Window parent = root;
-    for (int depth = 0; depth < 32; ++depth) {
-        int x = 0, y = 0;
-        Window child = 0;
-        if (!XTranslateCoordinates(d, root, parent, global.x(), global.y(), &x, &y, &child) || child == 0)
-            break;
-        chain << child;
-        parent = child;
-    }
-    XSync(d, False);
-    XSetErrorHandler(previous);
-    return chain;
-}
-
-// Where the server has the window's inside, on the screen (null when the
-// window is gone).
-std::optional<QPoint> serverOrigin(Window window)
-{
-    Display *d = display();
-    int (*previous)(Display *, XErrorEvent *) = XSetErrorHandler(ignoreErrors);
-    int x = 0, y = 0;
-    Window child = 0;
-    const bool ok = XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-    XSync(d, False);
-    XSetErrorHandler(previous);
-    return ok ? std::optional<QPoint>(QPoint(x, y)) : std::nullopt;
-}
-
 // Whether the server shows the widget's window at the point, where the
 // program has it: the window is where the program last heard it is, and
 // no other window lies over the point.
@@ -173,7 +133,7 @@ bool shownAt(QWidget *widget, const QPoint &global, QString *why)
         return false;
     }
     const Window id = Window(handle->winId());
-    const std::optional<QPoint> origin = serverOrigin(id);
+    const std::optional<QPoint> origin = xserver::insideOrigin(id);
     const QPoint expected = top->geometry().topLeft();
     if (!origin || *origin != expected) {
         *why = QStringLiteral("the server has the window at %1,%2, the program at %3,%4")
@@ -183,7 +143,7 @@ bool shownAt(QWidget *widget, const QPoint &global, QString *why)
                    .arg(expected.y());
         return false;
     }
-    const QList<Window> chain = windowsAt(global);
+    const QList<unsigned long> chain = xserver::windowsAt(global);
     if (!chain.contains(id)) {
         *why = QStringLiteral("another window (0x%1) lies at %2,%3")
                    .arg(chain.isEmpty() ? 0UL : chain.first(), 0, 16)

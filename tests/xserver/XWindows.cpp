@@ -158,6 +158,33 @@ bool isFramed(QWidget *window)
     return window && window->isVisible() && isFramed(window->window()->winId());
 }
 
+std::optional<QPoint> insideOrigin(unsigned long window)
+{
+    TQuietErrors quiet;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!window || !XTranslateCoordinates(display(), window, DefaultRootWindow(display()), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return QPoint(x, y);
+}
+
+QList<unsigned long> windowsAt(const QPoint &global)
+{
+    TQuietErrors quiet;
+    const Window root = DefaultRootWindow(display());
+    QList<unsigned long> chain;
+    Window parent = root;
+    for (int depth = 0; depth < 32; ++depth) {
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(display(), root, parent, global.x(), global.y(), &x, &y, &child) || child == 0)
+            break;
+        chain << child;
+        parent = child;
+    }
+    return chain;
+}
+
 QString rectText(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());

@@ -7,8 +7,11 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -33,6 +36,13 @@ bool isFramed(QWidget *window);
 // work area; why (when given) says where both are.
 bool frameOnWorkArea(unsigned long window, QString *why = nullptr);
 bool frameOnWorkArea(QWidget *window, QString *why = nullptr);
+// Where the server has the window's inside, on the screen (none when the
+// window is gone).
+std::optional<QPoint> insideOrigin(unsigned long window);
+// What the server shows at a point of the screen: the windows from the
+// root's child (a frame, a menu) down to the deepest one there, each shown.
+QList<unsigned long> windowsAt(const QPoint &global);
+
 // "x,y w×h", for messages.
 QString rectText(const QRect &rect);
 
