@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -70,6 +71,40 @@ public:
     }
     QLineEdit *Edit;
     QToolButton *Button;
+};
+
+// An editor whose own event is being handled (its "..." button's click, a
+// pick from its list, Enter in it) stays until that handling has returned:
+// what the row then does with the value may run the event loop (its dialog,
+// a render of the component), and the editor closed before would be deleted
+// in there, under the code of the editor still on the stack. The delegate
+// only hides a pinned editor (destroyEditor); the pin deletes it as it goes.
+const char PinnedProperty[] = "tessalyPinned";
+const char ReleasedProperty[] = "tessalyReleased";
+
+class TEditorPin
+{
+public:
+    explicit TEditorPin(QWidget *editor)
+        : FEditor(editor), FOwn(editor && !editor->property(PinnedProperty).toBool())
+    {
+        if (FOwn)
+            editor->setProperty(PinnedProperty, true);
+    }
+    ~TEditorPin()
+    {
+        if (!FOwn || !FEditor)
+            return;
+        FEditor->setProperty(PinnedProperty, QVariant());
+        if (FEditor->property(ReleasedProperty).toBool())
+            FEditor->deleteLater();
+    }
+    TEditorPin(const TEditorPin &) = delete;
+    TEditorPin &operator=(const TEditorPin &) = delete;
+
+private:
+    QPointer<QWidget> FEditor;
+    bool FOwn;
 };
 
 // The entries of a row's drop-down list, drawn by the row when it draws
@@ -149,6 +184,7 @@ public:
             // A value chosen from the list is accepted at once (set once the
             // editor is closed, see closeEditor).
             QObject::connect(combo, &QComboBox::activated, combo, [this, combo] {
+                const TEditorPin pin(combo);
                 auto *self = const_cast<TInspectorDelegate *>(this);
                 emit self->commitData(combo);
                 emit self->closeEditor(combo);
@@ -162,6 +198,7 @@ public:
             auto *self = const_cast<TInspectorDelegate *>(this);
             const QString path = list->pathOf(item);
             QObject::connect(dialog->Button, &QToolButton::clicked, list, [list, self, dialog, path] {
+                const TEditorPin pin(dialog);
                 // The typed text is dropped; the dialog edits the value.
                 emit self->closeEditor(dialog, QAbstractItemDelegate::RevertModelCache);
                 if (QTreeWidgetItem *target = list->FindItem(path))
@@ -259,6 +296,7 @@ public:
         auto *editor = qobject_cast<QWidget *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
+            const TEditorPin pin(editor);
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -270,6 +308,16 @@ public:
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        // Hidden by the grid already; deleted by its pin (see TEditorPin).
+        if (editor->property(PinnedProperty).toBool()) {
+            editor->setProperty(ReleasedProperty, true);
+            return;
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -1368,12 +1368,18 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
 
     // The dialog is answered as a user would answer it.
     QString failure = QStringLiteral("no modal dialog opened");
+    // The button's click is still being handled while the dialog runs: the
+    // closed editor it sits in must outlive the dialog's loop, and go once
+    // the click has returned.
+    const QPointer<QToolButton> clicked(ellipsis);
+    bool buttonLivedInDialog = true;
     // An answer that waits for the page comes back later instead of waiting
     // inside the dialog's own loop.
     std::function<void(QWidget *)> answer;
     int attempts = 0;
     answer = [&](QWidget *dialog) {
         failure.clear();
+        buttonLivedInDialog = buttonLivedInDialog && clicked;
         QPushButton *ok = nullptr;
         for (QPushButton *push : dialog->findChildren<QPushButton *>())
             if (push->text().remove(u'&') == QLatin1String("OK"))
@@ -1515,6 +1521,8 @@ void tst_objectinspector::libraryRowsEditedThroughTheirDialogs()
     AnswerNextModal(grid, answer);
     QTest::mouseClick(ellipsis, Qt::LeftButton);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(buttonLivedInDialog, "the \"...\" button was deleted while its click ran the dialog");
+    QVERIFY(QTest::qWaitFor([&clicked] { return clicked.isNull(); }, 5000));
 
     // The page's text is read before the dialog closes: the component holds
     // it once the dialog has gone (the page writes the edited caption in a
