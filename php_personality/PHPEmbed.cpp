@@ -19,6 +19,8 @@
 #include <memory>
 #include <mutex>
 
+#include <pthread.h>
+
 // The engine's C headers.
 #include <sapi/embed/php_embed.h>
 #include <Zend/zend_exceptions.h>
@@ -47,15 +49,31 @@ struct TJob
     std::atomic_bool Done{false};
 };
 
-class TEngineThread : public QThread
+// The engine's own thread, a POSIX thread rather than a QThread: stopping
+// it waits until the thread has ended for good, after the libraries the
+// engine used (OpenSSL, ...) have released what they keep for the thread.
+// A QThread's wait returns before that, and the process's exit then tore
+// those libraries down while the thread was still releasing (a double free
+// as the IDE quit).
+class TEngineThread
 {
 public:
-    TEngineThread()
+    TEngineThread() = default;
+    TEngineThread(const TEngineThread &) = delete;
+    TEngineThread &operator=(const TEngineThread &) = delete;
+
+    bool Start()
     {
-        setObjectName(QStringLiteral("PHP engine"));
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
         // Room for the engine's own recursion (deeply nested arrays, regular
         // expressions).
-        setStackSize(32 * 1024 * 1024);
+        pthread_attr_setstacksize(&attributes, 32 * 1024 * 1024);
+        FStarted = pthread_create(&FThread, &attributes, &TEngineThread::Entry, this) == 0;
+        pthread_attr_destroy(&attributes);
+        if (FStarted)
+            pthread_setname_np(FThread, "PHP engine");
+        return FStarted;
     }
 
     void Post(const std::shared_ptr<TJob> &job)
@@ -67,6 +85,8 @@ public:
         FWake.notify_one();
     }
 
+    // Runs lastJob after what is queued, then waits until the thread has
+    // ended.
     void Stop(const std::shared_ptr<TJob> &lastJob)
     {
         {
@@ -75,10 +95,19 @@ public:
             FStopping = true;
         }
         FWake.notify_one();
+        if (FStarted)
+            pthread_join(FThread, nullptr);
+        FStarted = false;
     }
 
-protected:
-    void run() override
+private:
+    static void *Entry(void *self)
+    {
+        static_cast<TEngineThread *>(self)->Run();
+        return nullptr;
+    }
+
+    void Run()
     {
         for (;;) {
             std::shared_ptr<TJob> job;
@@ -99,7 +128,8 @@ protected:
         }
     }
 
-private:
+    pthread_t FThread{};
+    bool FStarted = false;
     std::mutex FLock;
     std::condition_variable FWake;
     std::deque<std::shared_ptr<TJob>> FQueue;
@@ -400,7 +430,6 @@ void StopEngineAtExit()
         GActive = false;
     };
     GThread->Stop(job);
-    GThread->wait();
     delete GThread;
     GThread = nullptr;
 }
@@ -433,8 +462,10 @@ void TPHPEngine::StartupEngine()
     if (GActive)
         return;
     if (!GThread) {
-        GThread = new TEngineThread;
-        GThread->start();
+        auto thread = std::make_unique<TEngineThread>();
+        if (!thread->Start())
+            throw EPHPEngineError(QStringLiteral("Cannot start the PHP engine: no thread for it"));
+        GThread = thread.release();
         if (QCoreApplication::instance())
             qAddPostRoutine(StopEngineAtExit);
     }

@@ -3,6 +3,8 @@
 // or exit()), warnings collected in order, a fatal error or exit() ending only its own
 // run, nothing of one run left for the next, and the window's event loop
 // running while a script runs. The engine reads only the IDE's php.ini.
+// Its thread has ended for good once the engine is stopped as the
+// application object goes.
 
 #include "tests/common/TestSupport.h"
 
@@ -10,16 +12,38 @@
 #include "php_personality/uPHPIni.h"
 #include "services/uCommon.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 QString Script(const QString &name, const QByteArray &text)
 {
     return testsupport::writeFile(testsupport::sandboxDir() + QStringLiteral("/scripts/") + name, text);
+}
+
+// Run as the application object goes, after the engine's own stop (such
+// routines run in the reverse order of their adding): by then the engine's
+// thread must be gone, or the process's exit tears down libraries the
+// thread is still releasing. No test function runs any more: the program's
+// exit status fails.
+void EngineThreadGoneAfterStop()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "PHP engine") {
+            std::fprintf(stderr, "FAIL!  : the PHP engine's thread still ran after the engine was stopped\n");
+            std::_Exit(1);
+        }
+    }
 }
 
 }  // namespace
@@ -60,6 +84,7 @@ void tst_phpengine::initTestCase()
     FEngine.OnScriptError = [this](TPHPEngine *, const QByteArray &text, TPHPErrorType type, const QByteArray &,
                                    int) { FReported << qMakePair(int(type), text); };
     FExec.Engine = &FEngine;
+    qAddPostRoutine(EngineThreadGoneAfterStop);
     FEngine.StartupEngine();
     QVERIFY(FEngine.EngineActive());
     // A second start keeps the running engine.
