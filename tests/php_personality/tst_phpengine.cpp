@@ -36,6 +36,10 @@ QString Script(const QString &name, const QByteArray &text)
 // exit status fails.
 void EngineThreadGoneAfterStop()
 {
+    // The engine was started before this routine was added (several test
+    // classes in one program): its stop comes after.
+    if (TPHPEngine().EngineActive())
+        return;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile name(tasks.filePath(task + QStringLiteral("/comm")));
