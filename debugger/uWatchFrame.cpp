@@ -53,7 +53,7 @@ TWatchFrame::TWatchFrame(QWidget *owner) : TTabbedToolFrame(owner)
         if (FBuilding)
             return;
         FExpanded.insert(pathOf(item));
-        fitNameColumn();
+        fitNameColumnLater();
         // Children the session has not sent: the views are read again one
         // level deeper, and the row comes back expanded.
         TWatch *watch = WatchOf(item);
@@ -176,6 +176,20 @@ void TWatchFrame::fitNameColumn()
     if (FTree->columnWidth(0) < 100)
         FTree->setColumnWidth(0, 100);
     FFittingNames = false;
+}
+
+void TWatchFrame::fitNameColumnLater()
+{
+    if (FFitQueued)
+        return;
+    FFitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FFitQueued = false;
+            fitNameColumn();
+        },
+        Qt::QueuedConnection);
 }
 
 void TWatchFrame::addRows(QTreeWidgetItem *parent, const TWatches *list, const QString &parentPath, bool enabled,

@@ -62,6 +62,10 @@ private:
     // the tree has; never narrows what the user set.
     // The name column as wide as its names, until the user sizes it.
     void fitNameColumn();
+    // The same once the expanding in progress is over: sizing the column
+    // lays the tree out again, under the expanding pass (every row at
+    // once, "*") still walking the tree's rows.
+    void fitNameColumnLater();
     void addRows(QTreeWidgetItem *parent, const TWatches *list, const QString &parentPath, bool enabled,
                  bool arrayParent);
     QString pathOf(QTreeWidgetItem *item) const;
@@ -75,6 +79,7 @@ private:
     bool FBuilding = false;
     bool FFittingNames = false;
     bool FUserSizedNames = false;
+    bool FFitQueued = false;
 };
 
 // The debugger's session state as the value views need it.

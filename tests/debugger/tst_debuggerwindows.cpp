@@ -409,23 +409,43 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&locals));
         locals.Frame()->SetWatchList(&reported);
         QTreeWidget *tree = locals.Frame()->Tree();
+        // Nothing sizes the column while the rows are being expanded: the
+        // tree's expanding pass still walks its rows, which sizing lays out
+        // anew (and frees).
+        const int before = tree->columnWidth(0);
+        QList<int> duringExpansion;
+        const QMetaObject::Connection watching = connect(
+            tree, &QTreeWidget::itemExpanded, tree, [tree, &duringExpansion] { duringExpansion << tree->columnWidth(0); });
         tree->expandAll();
+        disconnect(watching);
+        QVERIFY(!duringExpansion.isEmpty());
+        for (int width : std::as_const(duringExpansion))
+            QCOMPARE(width, before);
         const QFontMetrics metrics = tree->fontMetrics();
-        // Every name fits its column, from where its row's text starts.
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            const QRect cell = tree->visualItemRect(*it);
-            const int textRight = cell.left() + metrics.horizontalAdvance((*it)->text(0));
-            const int columnRight = tree->header()->sectionViewportPosition(0) + tree->columnWidth(0);
-            QVERIFY2(textRight < columnRight + 1,
-                     qPrintable(QStringLiteral("%1: text ends at %2, the column at %3")
-                                    .arg((*it)->text(0)).arg(textRight).arg(columnRight)));
-        }
+        // Then every name fits its column, from where its row's text starts.
+        const auto unfit = [tree, &metrics] {
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const QRect cell = tree->visualItemRect(*it);
+                const int textRight = cell.left() + metrics.horizontalAdvance((*it)->text(0));
+                const int columnRight = tree->header()->sectionViewportPosition(0) + tree->columnWidth(0);
+                if (textRight >= columnRight + 1)
+                    return QStringLiteral("%1: text ends at %2, the column at %3")
+                        .arg((*it)->text(0))
+                        .arg(textRight)
+                        .arg(columnRight);
+            }
+            return QString();
+        };
+        if (!QTest::qWaitFor([&unfit] { return unfit().isEmpty(); }, 5000))
+            QFAIL(qPrintable(unfit()));
         // The user narrows the column by its header: the width stays when
         // the next values come.
         tree->header()->resizeSection(0, 80);
         locals.Frame()->SetWatchList(&reported);
         locals.Frame()->Rebuild();
         tree->expandAll();
+        // The fitting put off by the expanding has run.
+        QCoreApplication::sendPostedEvents(locals.Frame(), QEvent::MetaCall);
         QCOMPARE(tree->columnWidth(0), 80);
         IDEIntf()->SetDebugSession(nullptr);
     }
