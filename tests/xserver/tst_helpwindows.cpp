@@ -16,6 +16,7 @@
 #include "designer/uDesignComponent.h"
 #include "designer/uInspectorList.h"
 #include "designer/uPHPPageModule.h"
+#include "platform/Waiting.h"
 #include "shell/browser/uHelpBrowser.h"
 #include "shell/mainwindow/uMainForm.h"
 
@@ -164,8 +165,20 @@ bool tst_helpwindows::OpenByOptionsHelp(QString *why)
         if (!help || !QTest::qWaitFor([help] { return help->isVisible(); }, 10000)) {
             *why = QStringLiteral("the Options dialog shows no Help button");
         } else {
+            xserver::TMouseLog mouse;
+            bool clicked = false;
+            const QMetaObject::Connection noted =
+                connect(help, &QAbstractButton::clicked, help, [&clicked] { clicked = true; });
+            mouse.Note(QStringLiteral("button at ") + xserver::ancestry(help));
             xserver::click(help);
             placed = HelpWindowPlaced(why);
+            disconnect(noted);
+            if (!placed)
+                *why += QStringLiteral("; the button %1; input held by %2 waits; active window %3; mouse: %4")
+                            .arg(clicked ? QStringLiteral("was clicked") : QStringLiteral("was not clicked"))
+                            .arg(WaitsHoldingInput())
+                            .arg(xserver::describeWidget(QApplication::activeWindow()))
+                            .arg(mouse.Text());
         }
         if (HelpBrowser())
             HelpBrowser()->close();
